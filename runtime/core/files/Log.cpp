@@ -1,0 +1,297 @@
+#include "runtime/core/files/Log.h"
+
+#include "runtime/core/threads/Thread.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kFormatBufferSize = 10240;
+
+// Hooks are single pointer-sized values: replaced by the main thread, read once per message.
+std::atomic<LogPreprocessHook> g_PreprocessHook{nullptr};
+std::atomic<LogCallback> g_LogCallback{nullptr};
+std::atomic<bool> g_LogCallbackAnyThread{false};
+std::atomic<ConsoleHook> g_ConsoleHook{nullptr};
+std::atomic<PostLogCallback> g_PostLogCallback{nullptr};
+std::atomic<FILE*> g_ConsoleOutput{nullptr};
+std::vector<LogListener>* g_Listeners = nullptr;
+
+// 1 while this thread is inside DispatchLogMessage: a message logged from the
+// handling of another message of the same thread is dropped.
+thread_local int t_InsideLog = 0;
+
+std::string WithStackTrace(const char* text, const char* stackTrace)
+{
+    std::string result = text;
+    if (stackTrace)
+    {
+        result += "\n";
+        result += stackTrace;
+    }
+    return result;
+}
+
+int PrintConsoleLevel(int level, const char* format, va_list args)
+{
+    return PrintConsoleV(level, format, args);
+}
+}
+
+LogType LogTypeForMode(int mode)
+{
+    if (mode & 0x20000)
+        return kLogTypeException;
+    if (mode & 0x102951)
+        return kLogTypeError;
+    if (mode & 0x2)
+        return kLogTypeAssert;
+    if (mode & 0x1280)
+        return kLogTypeWarning;
+    return kLogTypeLog;
+}
+
+int ConsoleLevelForMode(int mode)
+{
+    if (mode & 0x404)
+        return kConsoleLog;
+    if (mode & 0x280)
+        return kConsoleWarning;
+    if (mode & 0x2)
+        return kConsoleAssert;
+    return kConsoleError;
+}
+
+void LogEngineMessage(const char* message, int errorNum, const char* file, int line, int mode, Object* context,
+                      int identifier)
+{
+    LogPreprocessHook hook = g_PreprocessHook.load(std::memory_order_acquire);
+    if (!hook)
+    {
+        DispatchLogMessage(message, "", "", errorNum, file, line, mode, context, identifier);
+        return;
+    }
+    std::string messageCopy = message ? message : "";
+    std::string fileString = file ? file : "";
+    std::string processed, full;
+    int lineVar = line;
+    hook(messageCopy, processed, full, errorNum, fileString, lineVar, mode, context);
+    DispatchLogMessage(message, processed.c_str(), full.c_str(), errorNum, fileString.c_str(), lineVar, mode,
+                       context, identifier);
+}
+
+static void PrintToConsole(int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    PrintConsoleLevel(level, format, args);
+    va_end(args);
+}
+
+void DispatchLogMessage(const char* message, const char* processedStackTrace, const char* fullStackTrace,
+                        int errorNum, const char* file, int line, int mode, Object* context, int identifier)
+{
+    if (!message)
+        message = "";
+    if (!file)
+        file = "";
+    LogType type = LogTypeForMode(mode);
+    if (t_InsideLog == 1)
+        return;
+    t_InsideLog = 1;
+
+    LogCallback callback = g_LogCallback.load(std::memory_order_acquire);
+    if (callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread()))
+        callback(std::string(message), std::string(processedStackTrace ? processedStackTrace : ""), type);
+
+    std::string consoleText = WithStackTrace(message, fullStackTrace);
+    std::string callbackText = fullStackTrace ? WithStackTrace(message, processedStackTrace ? processedStackTrace : "")
+                                              : std::string(message);
+
+    if (errorNum != 0)
+        NotifyLogListeners(type, "%s (Error: %d)\n\n", message, errorNum);
+    else
+        NotifyLogListeners(type, "%s\n\n", message);
+
+    int level = ConsoleLevelForMode(mode);
+    bool multiLine = std::strchr(consoleText.c_str(), '\n') != nullptr;
+    long err = errorNum;
+    long lineNumber = line;
+    if (errorNum != 0)
+    {
+        if (multiLine)
+            PrintToConsole(level, "%s \n(Error: %li Filename: %s Line: %li)\n\n", consoleText.c_str(), err, file,
+                           lineNumber);
+        else
+            PrintToConsole(level, "%s (Error: %li Filename: %s Line: %li)\n", consoleText.c_str(), err, file,
+                           lineNumber);
+    }
+    else
+    {
+        if (multiLine)
+            PrintToConsole(level, "%s \n(Filename: %s Line: %li)\n\n", consoleText.c_str(), file, lineNumber);
+        else
+            PrintToConsole(level, "%s (Filename: %s Line: %li)\n", consoleText.c_str(), file, lineNumber);
+    }
+
+    PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
+    if (post)
+        post(callbackText, errorNum, file, line, mode, context, identifier);
+
+    t_InsideLog = 0;
+}
+
+void SetLogPreprocessHook(LogPreprocessHook hook)
+{
+    g_PreprocessHook.store(hook, std::memory_order_release);
+}
+
+void SetLogCallback(LogCallback callback, bool anyThread)
+{
+    g_LogCallbackAnyThread.store(anyThread, std::memory_order_relaxed);
+    g_LogCallback.store(callback, std::memory_order_release);
+}
+
+void SetConsoleHook(ConsoleHook hook)
+{
+    g_ConsoleHook.store(hook, std::memory_order_release);
+}
+
+void SetPostLogCallback(PostLogCallback callback)
+{
+    g_PostLogCallback.store(callback, std::memory_order_release);
+}
+
+void SetConsoleOutput(FILE* stream)
+{
+    g_ConsoleOutput.store(stream, std::memory_order_release);
+}
+
+void AddLogListener(LogListener listener)
+{
+    if (!g_Listeners)
+        g_Listeners = new std::vector<LogListener>();
+    g_Listeners->push_back(listener);
+}
+
+void RemoveLogListener(LogListener listener)
+{
+    if (!g_Listeners)
+        return;
+    for (size_t i = 0; i < g_Listeners->size(); ++i)
+        if ((*g_Listeners)[i] == listener)
+        {
+            g_Listeners->erase(g_Listeners->begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void NotifyLogListeners(LogType type, const char* format, ...)
+{
+    if (!g_Listeners)
+        return;
+    // The end is re-read after each listener.
+    for (size_t i = 0; i < g_Listeners->size(); ++i)
+    {
+        va_list args;
+        va_start(args, format);
+        (*g_Listeners)[i](type, format, args);
+        va_end(args);
+    }
+}
+
+void ClearLogListeners()
+{
+    delete g_Listeners;
+    g_Listeners = nullptr;
+}
+
+int PrintConsoleV(int level, const char* format, va_list args)
+{
+    ConsoleHook hook = g_ConsoleHook.load(std::memory_order_acquire);
+    if (hook)
+    {
+        va_list copy;
+        va_copy(copy, args);
+        int result = hook(level, format, copy);
+        va_end(copy);
+        if (result != 1)
+            return result;
+    }
+    FILE* out = g_ConsoleOutput.load(std::memory_order_acquire);
+    if (!out)
+        out = stdout;
+    if (!out)
+        return 0;
+    int written = std::vfprintf(out, format, args);
+    std::fflush(out);
+    return written;
+}
+
+#define VANTA_PRINT_CONSOLE_AT(name, level)                                                                            \
+    int name(const char* format, ...)                                                                                  \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        int result = PrintConsoleV(level, format, args);                                                               \
+        va_end(args);                                                                                                  \
+        return result;                                                                                                 \
+    }
+VANTA_PRINT_CONSOLE_AT(PrintConsole, kConsolePlain)
+VANTA_PRINT_CONSOLE_AT(PrintConsoleError, kConsoleError)
+VANTA_PRINT_CONSOLE_AT(PrintConsoleAssert, kConsoleAssert)
+VANTA_PRINT_CONSOLE_AT(PrintConsoleWarning, kConsoleWarning)
+VANTA_PRINT_CONSOLE_AT(PrintConsoleLog, kConsoleLog)
+#undef VANTA_PRINT_CONSOLE_AT
+
+void PrintLongText(const char* text, int limit)
+{
+    if (!text)
+        return;
+    if (limit == -1)
+        limit = 1023;
+    if (limit <= 0)
+        return;
+    while (*text == '\n' || *text == '\r')
+        ++text;
+    std::string line;
+    while (*text)
+    {
+        const char* end = text;
+        while (*end && *end != '\n' && *end != '\r')
+            ++end;
+        size_t length = static_cast<size_t>(end - text);
+        if (length > static_cast<size_t>(limit))
+        {
+            line.assign(text, static_cast<size_t>(limit));
+            PrintConsole("%s\n", line.c_str());
+            text += limit;
+            continue;
+        }
+        line.assign(text, length);
+        PrintConsole("%s\n", line.c_str());
+        text = end;
+        while (*text == '\n' || *text == '\r')
+            ++text;
+    }
+}
+
+std::string FormatStringV(const char* format, va_list args)
+{
+    char buffer[kFormatBufferSize];
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (n < 0)
+        return std::string();
+    return std::string(buffer);
+}
+
+std::string FormatString(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string result = FormatStringV(format, args);
+    va_end(args);
+    return result;
+}

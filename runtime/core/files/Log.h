@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+class Object;
+
+// Mode flags given with every log message.
+enum LogModeFlags
+{
+    kLogError = 0x1,                 // engine error; most engine messages
+    kLogAssert = 0x2,
+    kLogMessage = 0x4,               // plain engine log message
+    kLogFatal = 0x10,                // severe error, given with kLogError
+    kLogCountedError = 0x40,
+    kLogCountedWarning = 0x80,
+    kLogScriptingError = 0x100,
+    kLogScriptingWarning = 0x200,
+    kLogScriptingLog = 0x400,
+    kLogScriptClassError = 0x800,
+    kLogCountedWarning2 = 0x1000,
+    kLogCountedError2 = 0x2000,
+    kLogFromScript = 0x4000,         // the pre-processing hook adds no source position
+    kLogReportBug = 0x8000,          // with 0x11 for a few severe reports
+    kLogScriptingException = 0x20000,
+    kLogDontExtractStacktrace = 0x40000,
+    kLogCountedError3 = 0x100000,
+};
+
+// The log type handed to the script-side log callback and to listeners.
+enum LogType
+{
+    kLogTypeError = 0,
+    kLogTypeAssert = 1,
+    kLogTypeWarning = 2,
+    kLogTypeLog = 3,
+    kLogTypeException = 4,
+};
+
+// Console levels passed to the console hook.
+enum ConsoleLevel
+{
+    kConsoleError = 0,
+    kConsoleAssert = 1,
+    kConsoleWarning = 2,
+    kConsoleLog = 3,
+    kConsolePlain = 5,
+};
+
+LogType LogTypeForMode(int mode);
+int ConsoleLevelForMode(int mode);
+
+using LogPreprocessHook = void (*)(std::string& message, std::string& processedStackTrace,
+                                   std::string& fullStackTrace, int errorNum, std::string& file, int& line,
+                                   int mode, Object* context);
+using LogCallback = void (*)(const std::string& message, const std::string& stackTrace, LogType type);
+using ConsoleHook = int (*)(int level, const char* format, va_list args);
+using PostLogCallback = void (*)(const std::string& text, int errorNum, const char* file, int line, int mode,
+                                 Object* context, int identifier);
+using LogListener = void (*)(LogType type, const char* format, va_list args);
+
+// The one routine every engine message goes through.
+void LogEngineMessage(const char* message, int errorNum, const char* file, int line, int mode,
+                      Object* context = nullptr, int identifier = 0);
+// The sink behind LogEngineMessage; a null stack trace means none was given.
+void DispatchLogMessage(const char* message, const char* processedStackTrace, const char* fullStackTrace,
+                        int errorNum, const char* file, int line, int mode, Object* context, int identifier);
+
+void SetLogPreprocessHook(LogPreprocessHook hook);
+void SetLogCallback(LogCallback callback, bool anyThread);
+void SetConsoleHook(ConsoleHook hook);
+void SetPostLogCallback(PostLogCallback callback);
+// Redirects console output (standard output until set); null restores the default.
+void SetConsoleOutput(FILE* stream);
+
+void AddLogListener(LogListener listener);
+void RemoveLogListener(LogListener listener);
+void NotifyLogListeners(LogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ClearLogListeners();
+
+int PrintConsoleV(int level, const char* format, va_list args);
+int PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Prints a long text line by line; limit -1 means 1,023 characters per line.
+void PrintLongText(const char* text, int limit = -1);
+
+// printf-style formatting into a new string, cut at 10,239 characters.
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatStringV(const char* format, va_list args);
+
+// Engine code logs errors with mode 1 and messages with mode 4, an empty file text and its source line.
+#define ErrorString(msg) LogEngineMessage((msg), 0, "", __LINE__, kLogError, nullptr, 0)
+#define ErrorStringObject(msg, obj) LogEngineMessage((msg), 0, "", __LINE__, kLogError, (obj), 0)
+#define WarningString(msg) LogEngineMessage((msg), 0, "", __LINE__, kLogScriptingWarning, nullptr, 0)
+#define LogString(msg) LogEngineMessage((msg), 0, "", __LINE__, kLogMessage, nullptr, 0)
+#define LogStringObject(msg, obj) LogEngineMessage((msg), 0, "", __LINE__, kLogMessage, (obj), 0)

@@ -1,0 +1,246 @@
+#include "runtime/core/files/Log.h"
+
+#include "runtime/core/threads/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Captures what the console printers receive, with their levels, and suppresses stdout.
+struct ConsoleCapture
+{
+    static inline std::vector<std::pair<int, std::string>> lines;
+    static int Hook(int level, const char* format, va_list args)
+    {
+        lines.emplace_back(level, FormatStringV(format, args));
+        return 0;
+    }
+    ConsoleCapture()
+    {
+        lines.clear();
+        SetConsoleHook(&Hook);
+    }
+    ~ConsoleCapture() { SetConsoleHook(nullptr); }
+    std::string Text() const
+    {
+        std::string all;
+        for (auto& l : lines)
+            all += l.second;
+        return all;
+    }
+};
+
+struct ListenerCapture
+{
+    static inline std::vector<std::pair<LogType, std::string>> calls;
+    static void Listener(LogType type, const char* format, va_list args)
+    {
+        calls.emplace_back(type, FormatStringV(format, args));
+    }
+    ListenerCapture()
+    {
+        calls.clear();
+        AddLogListener(&Listener);
+    }
+    ~ListenerCapture() { RemoveLogListener(&Listener); }
+};
+}
+
+TEST(Log, EngineErrorPrintsMultiLineFormatWithPositionLine)
+{
+    ConsoleCapture console;
+    ListenerCapture listeners;
+    LogEngineMessage("Something failed", 0, "", 313, kLogError);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].first, kConsoleError);
+    EXPECT_EQ(console.lines[0].second, "Something failed\n \n(Filename:  Line: 313)\n\n");
+    ASSERT_EQ(listeners.calls.size(), 1u);
+    EXPECT_EQ(listeners.calls[0].first, kLogTypeError);
+    EXPECT_EQ(listeners.calls[0].second, "Something failed\n\n");
+}
+
+TEST(Log, ConsoleFormatsByErrorNumberAndLineBreaks)
+{
+    struct Case
+    {
+        const char* message;
+        int errorNum;
+        const char* fullStack; // null: no stack trace given
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"msg", 2, "", "msg\n \n(Error: 2 Filename: f.cpp Line: 7)\n\n"},
+        {"msg", 0, nullptr, "msg (Filename: f.cpp Line: 7)\n"},
+        {"two\nlines", 0, nullptr, "two\nlines \n(Filename: f.cpp Line: 7)\n\n"},
+        {"msg", 5, nullptr, "msg (Error: 5 Filename: f.cpp Line: 7)\n"},
+        {"msg", 0, "at A\nat B", "msg\nat A\nat B \n(Filename: f.cpp Line: 7)\n\n"},
+    };
+    for (const Case& c : cases)
+    {
+        ConsoleCapture console;
+        DispatchLogMessage(c.message, "", c.fullStack, c.errorNum, "f.cpp", 7, kLogError, nullptr, 0);
+        ASSERT_EQ(console.lines.size(), 1u) << c.message;
+        EXPECT_EQ(console.lines[0].second, c.expected);
+    }
+}
+
+TEST(Log, KindAndConsoleLevelFromModeFlags)
+{
+    struct Case
+    {
+        int mode;
+        LogType type;
+        int level;
+    };
+    const Case cases[] = {
+        {0x1, kLogTypeError, kConsoleError},      {0x2, kLogTypeAssert, kConsoleAssert},
+        {0x4, kLogTypeLog, kConsoleLog},          {0x11, kLogTypeError, kConsoleError},
+        {0x8011, kLogTypeError, kConsoleError},   {0x200, kLogTypeWarning, kConsoleWarning},
+        {0x804, kLogTypeError, kConsoleLog},      {0x4400, kLogTypeLog, kConsoleLog},
+        {0x4200, kLogTypeWarning, kConsoleWarning}, {0x4100, kLogTypeError, kConsoleError},
+        {0x20104, kLogTypeException, kConsoleLog}, {0x80, kLogTypeWarning, kConsoleWarning},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(LogTypeForMode(c.mode), c.type) << std::hex << c.mode;
+        EXPECT_EQ(ConsoleLevelForMode(c.mode), c.level) << std::hex << c.mode;
+    }
+}
+
+namespace
+{
+std::vector<std::string> g_CallbackMessages;
+void LoggingCallback(const std::string& message, const std::string&, LogType)
+{
+    g_CallbackMessages.push_back(message);
+    LogEngineMessage("inner message", 0, "", 1, kLogError);
+}
+}
+
+TEST(Log, MessageLoggedInsideTheCallbackIsDropped)
+{
+    ConsoleCapture console;
+    g_CallbackMessages.clear();
+    SetLogCallback(&LoggingCallback, false);
+    LogEngineMessage("outer message", 0, "", 2, kLogMessage);
+    SetLogCallback(nullptr, false);
+    ASSERT_EQ(g_CallbackMessages.size(), 1u);
+    EXPECT_EQ(g_CallbackMessages[0], "outer message");
+    EXPECT_EQ(console.Text().find("inner message"), std::string::npos);
+    EXPECT_NE(console.Text().find("outer message"), std::string::npos);
+}
+
+namespace
+{
+std::atomic<int> g_CallbackCount{0};
+std::atomic<int> g_WorkerConsolePrints{0};
+void CountingCallback(const std::string&, const std::string&, LogType)
+{
+    ++g_CallbackCount;
+}
+int CountingConsole(int, const char*, va_list)
+{
+    ++g_WorkerConsolePrints;
+    return 0;
+}
+}
+
+TEST(Log, CallbackWithoutAnyThreadFlagIsSkippedOnWorkers)
+{
+    g_CallbackCount = 0;
+    g_WorkerConsolePrints = 0;
+    SetConsoleHook(&CountingConsole);
+    SetLogCallback(&CountingCallback, false);
+    std::thread worker([] { LogEngineMessage("from worker", 0, "", 3, kLogMessage); });
+    worker.join();
+    EXPECT_EQ(g_CallbackCount, 0);
+    EXPECT_EQ(g_WorkerConsolePrints, 1);
+
+    SetLogCallback(&CountingCallback, true);
+    std::thread worker2([] { LogEngineMessage("from worker", 0, "", 3, kLogMessage); });
+    worker2.join();
+    EXPECT_EQ(g_CallbackCount, 1);
+    SetLogCallback(nullptr, false);
+    SetConsoleHook(nullptr);
+}
+
+namespace
+{
+void AddingHook(std::string&, std::string& processed, std::string& full, int, std::string& file, int& line, int,
+                Object*)
+{
+    full = "Stack:Full";
+    processed = "Stack:Processed";
+    file = "Script.cs";
+    line = 42;
+}
+std::string g_PostText;
+void PostLog(const std::string& text, int, const char*, int, int, Object*, int)
+{
+    g_PostText = text;
+}
+}
+
+TEST(Log, PreprocessHookSuppliesStackTracesFileAndLine)
+{
+    ConsoleCapture console;
+    SetLogPreprocessHook(&AddingHook);
+    SetPostLogCallback(&PostLog);
+    LogEngineMessage("hooked", 0, "", 9, kLogError);
+    SetLogPreprocessHook(nullptr);
+    SetPostLogCallback(nullptr);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].second, "hooked\nStack:Full \n(Filename: Script.cs Line: 42)\n\n");
+    EXPECT_EQ(g_PostText, "hooked\nStack:Processed");
+}
+
+TEST(Log, ConsoleHookReturningOneAlsoPrintsToTheStream)
+{
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    SetConsoleOutput(out);
+    SetConsoleHook([](int, const char*, va_list) { return 1; });
+    PrintConsole("value %d\n", 17);
+    SetConsoleHook([](int, const char*, va_list) { return 0; });
+    PrintConsole("hidden\n");
+    SetConsoleHook(nullptr);
+    SetConsoleOutput(nullptr);
+    std::rewind(out);
+    char buffer[64] = {};
+    size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(buffer, n), "value 17\n");
+}
+
+TEST(Log, PrintLongTextSplitsLinesAndSkipsEmptyOnes)
+{
+    {
+        ConsoleCapture console;
+        PrintLongText("\n\nfirst\r\n\nsecond");
+        ASSERT_EQ(console.lines.size(), 2u);
+        EXPECT_EQ(console.lines[0].second, "first\n");
+        EXPECT_EQ(console.lines[1].second, "second\n");
+        EXPECT_EQ(console.lines[0].first, kConsolePlain);
+    }
+    {
+        ConsoleCapture console;
+        std::string text(2500, 'x');
+        PrintLongText(text.c_str(), -1);
+        ASSERT_EQ(console.lines.size(), 3u);
+        EXPECT_EQ(console.lines[0].second.size(), 1024u);
+        EXPECT_EQ(console.lines[1].second.size(), 1024u);
+        EXPECT_EQ(console.lines[2].second.size(), 455u);
+    }
+}
+
+TEST(Log, FormatStringCutsAt10239Characters)
+{
+    std::string big(20000, 'a');
+    std::string result = FormatString("%s", big.c_str());
+    EXPECT_EQ(result.size(), 10239u);
+    EXPECT_EQ(FormatString("%d-%s", 4, "x"), "4-x");
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test.
+#   scripts/test.sh              test build (-O1 -g1), all tests
+#   scripts/test.sh --asan       ASan+UBSan build
+#   scripts/test.sh --tsan       TSan build
+#   scripts/test.sh --o2         run build (-O2 -g1), all tests
+#   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
+#   -L LABEL                     only tests with that ctest label (may repeat the option)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+mode=test
+fuzz_seconds=60
+ctest_args=()
+while (($#)); do
+  case "$1" in
+    --asan) mode=asan ;;
+    --tsan) mode=tsan ;;
+    --o2) mode=o2 ;;
+    --fuzz)
+      mode=fuzz
+      if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
+    -L) ctest_args+=(-L "$2"); shift ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [[ $mode == fuzz ]]; then bash scripts/setup.sh --fuzz; else bash scripts/setup.sh; fi
+
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+jobs=$(nproc)
+config=(-G Ninja -DCMAKE_BUILD_TYPE=Test)
+case $mode in
+  test) dir=build/test ;;
+  o2)   dir=build/run;  config=(-G Ninja -DCMAKE_BUILD_TYPE=Run) ;;
+  asan) dir=build/asan; config+=(-DVANTA_SANITIZE=address -DVANTA_BENCH=OFF) ;;
+  tsan) dir=build/tsan; config+=(-DVANTA_SANITIZE=thread -DVANTA_BENCH=OFF) ;;
+  fuzz) dir=build/fuzz; config+=(-DVANTA_FUZZ=ON -DVANTA_BENCH=OFF
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+esac
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+
+echo "test.sh: configuring $dir"
+cmake -S . -B "$dir" "${config[@]}" >/dev/null
+echo "test.sh: building ($jobs jobs)"
+cmake --build "$dir" -j "$jobs"
+
+if [[ $mode == fuzz ]]; then
+  status=0
+  for f in "$dir"/bin/fuzz_*; do
+    [[ -x $f ]] || continue
+    name=${f##*/fuzz_}
+    corpus=$(mktemp -d)
+    if [[ -d fuzz/corpus/$name ]]; then cp -r fuzz/corpus/"$name"/. "$corpus"/; fi
+    echo "test.sh: fuzzing $name for ${fuzz_seconds}s"
+    if ! "$f" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>"$dir/fuzz_$name.log"; then
+      status=1; tail -40 "$dir/fuzz_$name.log"
+    fi
+    grep -E "stat::number_of_executed_units" "$dir/fuzz_$name.log" || true
+    rm -rf "$corpus"
+  done
+  exit $status
+fi
+
+# TSan needs a fixed address layout on kernels with wide mmap randomisation.
+runner=()
+if [[ $mode == tsan ]] && command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
+"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
