@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev lzma-dev libsparsehash-dev uuid-dev libssl-dev libgc-dev
+  zlib1g-dev lzma-dev libsparsehash-dev uuid-dev libssl-dev libgc-dev rapidjson-dev
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)

@@ -70,3 +70,17 @@ void FreeTempAllocation(void* pointer)
 {
     FreeWithLabel(pointer, kMemTempAlloc);
 }
+
+void AllocationManager::PrepareThread(size_t)
+{
+}
+
+void AllocationManager::ReleaseThread()
+{
+}
+
+AllocationManager& GetAllocationManager()
+{
+    static AllocationManager manager;
+    return manager;
+}

@@ -26,3 +26,18 @@ void FreeTempAllocation(void* pointer);
 #define VANTA_MALLOC_ALIGNED(label, size, align) AllocateWithLabel((size), (align), (label), 0, __FILE__, __LINE__)
 #define VANTA_REALLOC(label, ptr, size) ReallocateWithLabel((ptr), (size), 16, (label), 0, __FILE__, __LINE__)
 #define VANTA_FREE(label, ptr) FreeWithLabel((ptr), (label))
+
+class BaseAllocator;
+
+// Routes requests by label to the allocator that serves it (see MemoryManager.cpp).
+class AllocationManager
+{
+public:
+    // Gives the calling thread its TempAlloc stack; 0 chooses the default size
+    // (512 KB on the main thread at set-up, 64 KB otherwise).
+    void PrepareThread(size_t stackSize = 0);
+    // Takes the calling thread's stack away; on the main thread also tears the allocators down.
+    void ReleaseThread();
+};
+
+AllocationManager& GetAllocationManager();
