@@ -79,9 +79,11 @@ function(vanta_subsystem)
 endfunction()
 
 # Link the engine's global operator new/delete into an executable when enabled.
+# The target may be defined later than the executable, so the link is a generator
+# expression. platform/ sits below the engine and never links it.
 function(vanta_link_new_delete target)
-  if(VANTA_REPLACE_NEW AND TARGET core_new_delete)
-    target_link_libraries(${target} PRIVATE core_new_delete)
+  if(VANTA_REPLACE_NEW AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/platform(/|$)")
+    target_link_libraries(${target} PRIVATE $<TARGET_NAME_IF_EXISTS:core_new_delete>)
   endif()
 endfunction()
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "runtime/core/memory/MemoryLabels.h"
 
+#include <atomic>
 #include <cstddef>
+#include <string>
 
 // Allocation entry points of the engine. Memory is freed under the label it was
 // taken with. Alignment is raised to at least 16. Options bit 0 ("may fail")
@@ -28,16 +30,111 @@ void FreeTempAllocation(void* pointer);
 #define VANTA_FREE(label, ptr) FreeWithLabel((ptr), (label))
 
 class BaseAllocator;
+class StackAllocator;
+class LowLevelAllocator;
+template <class T>
+class TLSAllocator;
+template <class T>
+class DynamicHeapAllocator;
 
-// Routes requests by label to the allocator that serves it (see MemoryManager.cpp).
+// Alignment as the allocators receive it: a multiple of 16, at least the one asked for.
+inline size_t EffectiveAlignment(size_t alignment)
+{
+    return ((alignment - 1) | 15) + 1;
+}
+
+// Routes requests by label to the allocator that serves it.
+//
+// Built on first use inside a static arena (it never uses the heap for its own
+// storage), it serves everything from the fallback heap "ALLOC_FALLBACK" until
+// the main thread's first PrepareThread creates the standard allocators, and
+// again after the main thread's ReleaseThread has torn them down.
 class AllocationManager
 {
 public:
+    static constexpr int kMaxAllocators = 16;
+    static constexpr size_t kFallbackPoolSize = 1024 * 1024;
+    static constexpr size_t kMainThreadStackSize = 512 * 1024;
+    static constexpr size_t kThreadStackSize = 64 * 1024;
+
+    AllocationManager();
+
+    void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
+                   int line = 0);
+    void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
+                     const char* file = "", int line = 0);
+    void Deallocate(void* pointer, MemoryLabel label);
+
+    // The allocator serving a label 0 to 85; null for any other value.
+    BaseAllocator* AllocatorForLabel(MemoryLabel label) const
+    {
+        return static_cast<unsigned>(label) < kMemLabelCount ? m_LabelAllocators[label].load(std::memory_order_relaxed)
+                                                             : nullptr;
+    }
+    BaseAllocator* FindOwningAllocator(const void* pointer);
+    void FreeAnywhere(void* pointer);
+
     // Gives the calling thread its TempAlloc stack; 0 chooses the default size
-    // (512 KB on the main thread at set-up, 64 KB otherwise).
+    // (512 KB on the main thread at set-up, 64 KB otherwise). The main thread's
+    // first call sets the standard allocators up. A thread that has a stack keeps it.
     void PrepareThread(size_t stackSize = 0);
     // Takes the calling thread's stack away; on the main thread also tears the allocators down.
     void ReleaseThread();
+    void EndOfFrame(int flag);
+    // Gives the calling thread's stack a new block; only while it has no live TempAlloc blocks.
+    void SetThreadTempStackSize(size_t size);
+    // Appends the overview of the listed allocators.
+    void WriteMemoryOverview(std::string& text);
+    void PassBegin() {}
+    void PassEnd() {}
+
+    bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
+    bool IsSetUpDone() const { return m_SetUpDone; }
+    int GetAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetAllocator(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetFallbackHeap() const;
+    TLSAllocator<StackAllocator>* GetThreadAllocator() const
+    {
+        return m_ThreadAllocator.load(std::memory_order_relaxed);
+    }
+
+private:
+    void CreateStandardAllocators();
+    void TearDown();
+    void AddAllocator(BaseAllocator* allocator);
+    void SetLabel(MemoryLabel label, BaseAllocator* allocator)
+    {
+        m_LabelAllocators[label].store(allocator, std::memory_order_relaxed);
+    }
+    // Size of a block of an allocator retired at tear-down (0 when none has it).
+    size_t RetiredBlockSize(const void* pointer);
+
+    int m_NumAllocators = 0;
+    BaseAllocator* m_Allocators[kMaxAllocators] = {};
+    bool m_SetUpDone = false;
+    std::atomic<bool> m_Ready{false};
+    std::atomic<TLSAllocator<StackAllocator>*> m_ThreadAllocator{nullptr};
+    DynamicHeapAllocator<LowLevelAllocator>* m_FallbackHeap = nullptr;
+    std::atomic<BaseAllocator*> m_LabelAllocators[kMemLabelCount];
+    // Torn-down allocators: kept (never freed into) so their blocks' sizes stay known.
+    int m_NumRetired = 0;
+    BaseAllocator* m_Retired[kMaxAllocators] = {};
 };
 
 AllocationManager& GetAllocationManager();
+
+// Writes the out-of-memory report (console and log); the allocation then returns null.
+void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
+
+// Memory that lives outside the allocators (graphics buffers and textures), by a
+// key chosen by the caller. A null owner records the key as its own owner.
+struct ExternalAllocation
+{
+    size_t size;
+    const void* owner;
+    const char* file;
+    int line;
+};
+void RegisterExternalAllocation(const void* key, size_t size, const void* owner, const char* file, int line);
+void UnregisterExternalAllocation(const void* key);
+bool FindExternalAllocation(const void* key, ExternalAllocation* record);

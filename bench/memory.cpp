@@ -1,0 +1,218 @@
+// Allocator throughput: the engine's default and dynamic-heap allocators (and the
+// manager's routing on top of them) beside glibc malloc/free, single- and
+// multi-threaded; and TempAlloc against the default allocator for short-lived
+// blocks. A summary at the end prints each figure as a ratio to glibc.
+#include "runtime/core/memory/HeapAllocators.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/memory/StackAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kBatch = 256;
+
+// Shared by all threads of a run, like the engine's allocators.
+VantaDefaultAllocator<LowLevelAllocator>& DefaultHeap()
+{
+    static auto* heap = new VantaDefaultAllocator<LowLevelAllocator>("BENCH_DEFAULT");
+    return *heap;
+}
+
+DynamicHeapAllocator<LowLevelAllocator>& DynamicHeap()
+{
+    static auto* heap = new DynamicHeapAllocator<LowLevelAllocator>(1024 * 1024, 0, true, "BENCH_DYNAMIC");
+    return *heap;
+}
+
+// Request sizes: small (16 to 128 bytes) or mixed (16 bytes to 16 KB, most of them small).
+std::vector<size_t> Sizes(bool mixed, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<size_t> sizes(kBatch);
+    for (size_t& size : sizes)
+    {
+        if (!mixed)
+            size = 16 + random() % 113;
+        else
+        {
+            int log = 4 + static_cast<int>(random() % 11); // 16 B .. 16 KB, uniform in log2
+            size = (size_t(1) << log) + random() % (size_t(1) << log);
+            if (size > 16384)
+                size = 16384;
+        }
+    }
+    return sizes;
+}
+
+struct Glibc
+{
+    static void* Allocate(size_t size) { return std::malloc(size); }
+    static void Free(void* p) { std::free(p); }
+};
+struct Default
+{
+    static void* Allocate(size_t size) { return DefaultHeap().Allocate(size, 16); }
+    static void Free(void* p) { DefaultHeap().Deallocate(p); }
+};
+struct Dynamic
+{
+    static void* Allocate(size_t size) { return DynamicHeap().Allocate(size, 16); }
+    static void Free(void* p) { DynamicHeap().Deallocate(p); }
+};
+// Through the manager: label lookup, Contains on free, then the allocator.
+struct LabelDefault
+{
+    static void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemDefault); }
+    static void Free(void* p) { FreeWithLabel(p, kMemDefault); }
+};
+struct LabelNewDelete
+{
+    static void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemNewDelete); }
+    static void Free(void* p) { FreeWithLabel(p, kMemNewDelete); }
+};
+
+// A batch of blocks taken, then given back in the order taken.
+template <class Ops>
+void BM_Batch(benchmark::State& state)
+{
+    std::vector<size_t> sizes = Sizes(state.range(0) != 0, 17u + static_cast<unsigned>(state.thread_index()));
+    std::vector<void*> blocks(kBatch);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            blocks[i] = Ops::Allocate(sizes[i]);
+            *static_cast<char*>(blocks[i]) = 1;
+        }
+        for (int i = 0; i < kBatch; ++i)
+            Ops::Free(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// Short-lived scratch memory: four blocks taken and given back last in first out.
+template <MemoryLabel kLabel>
+void BM_ShortLived(benchmark::State& state)
+{
+    AllocationManager& manager = GetAllocationManager();
+    bool prepared = manager.GetThreadAllocator() && !manager.GetThreadAllocator()->GetCurrentAllocator();
+    if (prepared)
+        manager.PrepareThread(0);
+    static const size_t kSizes[4] = {64, 256, 1024, 200};
+    void* blocks[4];
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            blocks[i] = AllocateWithLabel(kSizes[i], 16, kLabel);
+            *static_cast<char*>(blocks[i]) = 1;
+        }
+        for (int i = 3; i >= 0; --i)
+            FreeWithLabel(blocks[i], kLabel);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+    if (prepared)
+        manager.ReleaseThread();
+}
+
+void BM_ShortLivedMalloc(benchmark::State& state)
+{
+    static const size_t kSizes[4] = {64, 256, 1024, 200};
+    void* blocks[4];
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            blocks[i] = std::malloc(kSizes[i]);
+            *static_cast<char*>(blocks[i]) = 1;
+        }
+        for (int i = 3; i >= 0; --i)
+            std::free(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+
+void RegisterBatch(const char* name, void (*function)(benchmark::State&))
+{
+    for (int mixed = 0; mixed < 2; ++mixed)
+    {
+        std::string full = std::string("Batch/") + (mixed ? "mixed/" : "small/") + name;
+        benchmark::RegisterBenchmark(full.c_str(), function)->Arg(mixed)->Threads(1)->Threads(4)->UseRealTime();
+    }
+}
+
+// Prints the usual table, then every figure as a ratio to the glibc figure of its group.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            auto found = run.counters.find("items_per_second");
+            if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.benchmark_name();
+            m_Order.push_back(name);
+            m_Rates[name] = found->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nThroughput relative to glibc malloc/free in the same run (higher is faster):\n");
+        for (const std::string& name : m_Order)
+        {
+            std::string baseline = BaselineOf(name);
+            auto base = m_Rates.find(baseline);
+            if (base == m_Rates.end() || baseline == name)
+                continue;
+            std::printf("  %-48s %8.1f M/s  %5.2fx\n", name.c_str(), m_Rates[name] / 1e6,
+                        m_Rates[name] / base->second);
+        }
+    }
+
+private:
+    static std::string BaselineOf(const std::string& name)
+    {
+        if (name.rfind("ShortLived/", 0) == 0)
+            return "ShortLived/glibc";
+        // Batch/<pattern>/<allocator>/<arg>/real_time/threads:N
+        size_t first = name.find('/', 6);
+        size_t second = name.find('/', first + 1);
+        return name.substr(0, first + 1) + "glibc" + name.substr(second);
+    }
+    std::vector<std::string> m_Order;
+    std::map<std::string, double> m_Rates;
+};
+}
+
+int main(int argc, char** argv)
+{
+    // Engine start-up: the main thread sets the standard allocators up and gets its TempAlloc stack.
+    GetAllocationManager().PrepareThread(0);
+
+    RegisterBatch("glibc", &BM_Batch<Glibc>);
+    RegisterBatch("default", &BM_Batch<Default>);
+    RegisterBatch("dynamic", &BM_Batch<Dynamic>);
+    RegisterBatch("label-Default", &BM_Batch<LabelDefault>);
+    RegisterBatch("label-NewDelete", &BM_Batch<LabelNewDelete>);
+    benchmark::RegisterBenchmark("ShortLived/glibc", &BM_ShortLivedMalloc);
+    benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_ShortLived<kMemDefault>);
+    benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

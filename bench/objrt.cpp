@@ -1,0 +1,209 @@
+// The managed object runtime: allocation of small managed objects beside
+// glibc malloc/free, invocation through a method's invoker thunk beside a
+// direct C++ virtual call, and UTF-8 string creation beside a std::u16string
+// conversion. A summary at the end prints each figure as a ratio to its
+// baseline from the same run.
+#define OBJRT_IMAGE "objrt-bench.dll"
+#include "objrt/gc.h"
+#include "objrt/reflection.h"
+#include "objrt/register.h"
+#include "objrt/string.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+// A small managed object: header plus 16 bytes of fields.
+class Small : public System::Object
+{
+    OBJRT_CLASS(Small, System::Object)
+
+public:
+    int32_t m_A;
+    int32_t m_B;
+    objrt::Ref<Small> m_Next;
+
+    virtual int32_t Add(int32_t v) { return m_A += v; }
+    virtual void Step(int32_t v) { m_B += v; }
+};
+}
+
+OBJRT_REGISTER(bench::Small, "Bench", "Small")
+{
+    using T = bench::Small;
+    c.Field("m_A", &T::m_A);
+    c.Field("m_B", &T::m_B);
+    c.Field("m_Next", &T::m_Next);
+    c.Method("Add", &T::Add, objrt::attrs::Public | objrt::attrs::Virtual);
+    c.Method("Step", &T::Step, objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+namespace
+{
+constexpr int kBatch = 256;
+
+// Allocation: a batch of small objects kept alive together (a short linked
+// list), then dropped, as game code does with temporaries.
+void BM_AllocManaged(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        objrt::Ref<bench::Small> head = nullptr;
+        for (int i = 0; i < kBatch; ++i)
+        {
+            objrt::Ref<bench::Small> s = objrt::New<bench::Small>();
+            s->m_Next = head;
+            head = s;
+        }
+        benchmark::DoNotOptimize(head.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+struct NativeSmall
+{
+    void* vptr;
+    void* klass;
+    int32_t a, b;
+    NativeSmall* next;
+};
+
+void BM_AllocMalloc(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        NativeSmall* head = nullptr;
+        for (int i = 0; i < kBatch; ++i)
+        {
+            auto* s = static_cast<NativeSmall*>(std::calloc(1, sizeof(NativeSmall)));
+            s->next = head;
+            head = s;
+        }
+        benchmark::DoNotOptimize(head);
+        while (head)
+        {
+            NativeSmall* next = head->next;
+            std::free(head);
+            head = next;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// Invocation: the engine's way into script code versus a plain virtual call.
+// A void method (engine messages), and one whose int result comes back boxed.
+void BM_InvokeThunk(benchmark::State& state, const char* method)
+{
+    objrt::Ref<bench::Small> obj = objrt::New<bench::Small>();
+    const objrt::MethodInfo* m = objrt::reflection::FindMethod(bench::Small::StaticClass(), method, 1);
+    int32_t one = 1;
+    void* args[] = {&one};
+    for (auto _ : state)
+    {
+        System::Object* exc = nullptr;
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(m->invoker(m, obj.Raw(), args, &exc));
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_DirectVirtual(benchmark::State& state)
+{
+    objrt::Ref<bench::Small> obj = objrt::New<bench::Small>();
+    bench::Small* p = obj.Get();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            benchmark::DoNotOptimize(p);   // keeps the call virtual
+            p->Step(1);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+const char kText[] = "Subscriber OnClick of Game.UI.MainMenu is fired";
+
+void BM_StringNewUtf8(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(System::String::NewUtf8(kText).Raw());
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_U16StringFromAscii(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::u16string s(kText, kText + sizeof(kText) - 1);
+        benchmark::DoNotOptimize(s.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+const std::map<std::string, std::string> kBaselines = {
+    {"Alloc/managed", "Alloc/malloc"},
+    {"Invoke/thunk-void", "Invoke/virtual"},
+    {"Invoke/thunk-boxed-int", "Invoke/virtual"},
+    {"String/NewUtf8", "String/u16string"},
+};
+
+// Prints the usual table, then each figure as a ratio to its baseline.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            auto found = run.counters.find("items_per_second");
+            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
+                m_Rates[run.benchmark_name()] = found->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nThroughput relative to the baseline in the same run (higher is faster):\n");
+        for (const auto& [name, baseline] : kBaselines)
+        {
+            auto a = m_Rates.find(name);
+            auto b = m_Rates.find(baseline);
+            if (a != m_Rates.end() && b != m_Rates.end())
+                std::printf("  %-22s %8.1f M/s   vs %-16s %8.1f M/s   %5.2fx\n", name.c_str(), a->second / 1e6,
+                            baseline.c_str(), b->second / 1e6, a->second / b->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_Rates;
+};
+}
+
+int main(int argc, char** argv)
+{
+    objrt::InitOptions options;
+    options.domainName = "objrt-bench";
+    objrt::Init(options);
+
+    benchmark::RegisterBenchmark("Alloc/managed", &BM_AllocManaged);
+    benchmark::RegisterBenchmark("Alloc/malloc", &BM_AllocMalloc);
+    benchmark::RegisterBenchmark("Invoke/thunk-void", &BM_InvokeThunk, "Step");
+    benchmark::RegisterBenchmark("Invoke/thunk-boxed-int", &BM_InvokeThunk, "Add");
+    benchmark::RegisterBenchmark("Invoke/virtual", &BM_DirectVirtual);
+    benchmark::RegisterBenchmark("String/NewUtf8", &BM_StringNewUtf8);
+    benchmark::RegisterBenchmark("String/u16string", &BM_U16StringFromAscii);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,321 @@
+#include "plat/defaults.h"
+
+#include "plat/bundle.h"
+#include "plat/sandbox.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace plat
+{
+// The entries as a JSON object, one member per key, in insertion order.
+struct UserDefaults::Store
+{
+    rapidjson::Document document;
+    Store() { document.SetObject(); }
+};
+
+namespace
+{
+const char kTypeString[] = "s";
+
+DefaultsValue DecodeEntry(const rapidjson::Value& entry)
+{
+    DefaultsValue value;
+    if (!entry.IsObject())
+        return value;
+    auto typeMember = entry.FindMember("t");
+    auto valueMember = entry.FindMember("v");
+    if (typeMember == entry.MemberEnd() || valueMember == entry.MemberEnd() || !typeMember->value.IsString())
+        return value;
+    const std::string type(typeMember->value.GetString(), typeMember->value.GetStringLength());
+    const rapidjson::Value& v = valueMember->value;
+    if (type == kTypeString)
+    {
+        if (v.IsString())
+        {
+            value.kind = DefaultsValue::Kind::String;
+            value.text.assign(v.GetString(), v.GetStringLength());
+        }
+        return value;
+    }
+    if (type.size() != 1)
+        return value;
+    switch (type[0])
+    {
+    case 'i':
+        if (!v.IsInt())
+            return value;
+        value.integer = v.GetInt();
+        break;
+    case 'q':
+        if (!v.IsInt64())
+            return value;
+        value.integer = v.GetInt64();
+        break;
+    case 'c':
+        if (!v.IsBool())
+            return value;
+        value.integer = v.GetBool() ? 1 : 0;
+        break;
+    case 'f':
+        if (!v.IsNumber())
+            return value;
+        value.real = static_cast<float>(v.GetDouble());
+        break;
+    case 'd':
+        if (!v.IsNumber())
+            return value;
+        value.real = v.GetDouble();
+        break;
+    default:
+        return value;
+    }
+    value.kind = DefaultsValue::Kind::Number;
+    value.type = type[0];
+    return value;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return !in.bad();
+}
+
+// Numbers that JSON cannot spell (NaN, infinities) are written as NaN, Infinity
+// and -Infinity and read back the same way, so one such value cannot spoil the file.
+constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseNanAndInfFlag;
+constexpr unsigned kWriteFlags = rapidjson::kWriteDefaultFlags | rapidjson::kWriteNanAndInfFlag;
+
+rapidjson::Value::MemberIterator FindKey(rapidjson::Document& document, const std::string& key)
+{
+    rapidjson::Value name(rapidjson::StringRef(key.data(), key.size()));
+    return document.FindMember(name);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t written = write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
+UserDefaults& UserDefaults::Standard()
+{
+    static UserDefaults standard(GetPreferencesDirectory() + "/" + Bundle::Main().GetIdentifier() + ".json");
+    std::string path = GetPreferencesDirectory() + "/" + Bundle::Main().GetIdentifier() + ".json";
+    std::lock_guard<std::mutex> lock(standard.m_Mutex);
+    if (standard.m_FilePath != path)
+        standard.OpenLocked(path);
+    return standard;
+}
+
+UserDefaults::UserDefaults(const std::string& filePath)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    OpenLocked(filePath);
+}
+
+UserDefaults::~UserDefaults() = default;
+
+void UserDefaults::OpenLocked(const std::string& filePath)
+{
+    m_FilePath = filePath;
+    LoadLocked();
+}
+
+void UserDefaults::LoadLocked()
+{
+    m_Store = std::make_unique<Store>();
+    m_Dirty = false;
+
+    std::string bytes;
+    if (!ReadFileBytes(m_FilePath, bytes))
+        return;
+
+    rapidjson::Document parsed;
+    parsed.Parse<kParseFlags>(bytes.data(), bytes.size());
+    if (parsed.HasParseError() || !parsed.IsObject())
+    {
+        // Keep the unreadable file for inspection instead of overwriting it at the next write.
+        std::rename(m_FilePath.c_str(), (m_FilePath + ".corrupt").c_str());
+        return;
+    }
+    // A key given twice keeps its last value.
+    auto& allocator = m_Store->document.GetAllocator();
+    for (auto& member : parsed.GetObject())
+    {
+        auto existing = m_Store->document.FindMember(member.name);
+        if (existing != m_Store->document.MemberEnd())
+            existing->value.CopyFrom(member.value, allocator);
+        else
+            m_Store->document.AddMember(rapidjson::Value(member.name, allocator),
+                                        rapidjson::Value(member.value, allocator), allocator);
+    }
+}
+
+std::optional<DefaultsValue> UserDefaults::ValueForKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto& document = m_Store->document;
+    auto member = FindKey(document, key);
+    if (member == document.MemberEnd())
+        return std::nullopt;
+    return DecodeEntry(member->value);
+}
+
+bool UserDefaults::HasKey(const std::string& key)
+{
+    return ValueForKey(key).has_value();
+}
+
+namespace
+{
+template <class Fill> void SetEntry(rapidjson::Document& document, const std::string& key, const char* type, Fill fill)
+{
+    auto& allocator = document.GetAllocator();
+    rapidjson::Value entry(rapidjson::kObjectType);
+    entry.AddMember("t", rapidjson::Value(type, allocator), allocator);
+    rapidjson::Value v;
+    fill(v, allocator);
+    entry.AddMember("v", v, allocator);
+    auto member = FindKey(document, key);
+    if (member != document.MemberEnd())
+        member->value = entry;
+    else
+        document.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator), entry,
+                           allocator);
+}
+} // namespace
+
+void UserDefaults::SetInteger(const std::string& key, int32_t value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, "i", [&](rapidjson::Value& v, auto&) { v.SetInt(value); });
+    m_Dirty = true;
+}
+
+void UserDefaults::SetLongLong(const std::string& key, int64_t value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, "q", [&](rapidjson::Value& v, auto&) { v.SetInt64(value); });
+    m_Dirty = true;
+}
+
+void UserDefaults::SetFloat(const std::string& key, float value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, "f", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
+    m_Dirty = true;
+}
+
+void UserDefaults::SetDouble(const std::string& key, double value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, "d", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
+    m_Dirty = true;
+}
+
+void UserDefaults::SetBool(const std::string& key, bool value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, "c", [&](rapidjson::Value& v, auto&) { v.SetBool(value); });
+    m_Dirty = true;
+}
+
+void UserDefaults::SetString(const std::string& key, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    SetEntry(m_Store->document, key, kTypeString,
+             [&](rapidjson::Value& v, auto& allocator)
+             { v.SetString(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator); });
+    m_Dirty = true;
+}
+
+void UserDefaults::RemoveObjectForKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto& document = m_Store->document;
+    auto member = FindKey(document, key);
+    if (member == document.MemberEnd())
+        return;
+    document.EraseMember(member);
+    m_Dirty = true;
+}
+
+bool UserDefaults::Synchronize()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Dirty)
+        return true;
+    if (!WriteLocked())
+        return false;
+    m_Dirty = false;
+    return true;
+}
+
+bool UserDefaults::WriteLocked()
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      kWriteFlags>
+        writer(buffer);
+    if (!m_Store->document.Accept(writer))
+        return false;
+
+    std::error_code error;
+    std::filesystem::path target(m_FilePath);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), error);
+
+    std::string temporary = m_FilePath + ".tmp-XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, buffer.GetString(), buffer.GetSize()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = std::rename(temporary.c_str(), m_FilePath.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
+}
+
+void UserDefaults::Reload()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadLocked();
+}
+
+std::string UserDefaults::GetFilePath()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_FilePath;
+}
+} // namespace plat

@@ -1,0 +1,129 @@
+#include "plat/bundle.h"
+#include "plat/sandbox.h"
+
+#include <cerrno>
+#include <mutex>
+#include <string>
+
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <uuid/uuid.h>
+
+namespace plat
+{
+namespace
+{
+std::string WorkingDirectory()
+{
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        if (getcwd(buffer.data(), buffer.size()))
+        {
+            buffer.resize(buffer.find('\0'));
+            return buffer;
+        }
+        if (errno != ERANGE)
+            return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Absolute form of a folder path; a trailing "/" is dropped so that folder names
+// can be appended with one "/".
+std::string MakeAbsolute(const std::string& path)
+{
+    std::string result = !path.empty() && path[0] == '/' ? path : WorkingDirectory() + "/" + path;
+    while (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+std::mutex g_SandboxMutex;
+std::string g_Home;
+} // namespace
+
+Bundle& Bundle::Main()
+{
+    static Bundle bundle;
+    return bundle;
+}
+
+void Bundle::SetPath(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Path = MakeAbsolute(path);
+}
+
+std::string Bundle::GetPath()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Path.empty())
+        m_Path = MakeAbsolute("app");
+    return m_Path;
+}
+
+void Bundle::SetIdentifier(const std::string& identifier)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    bool usable = !identifier.empty() && identifier != "." && identifier != ".." &&
+                  identifier.find('/') == std::string::npos && identifier.find('\0') == std::string::npos;
+    m_Identifier = usable ? identifier : kDefaultIdentifier;
+}
+
+std::string Bundle::GetIdentifier()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Identifier;
+}
+
+void SetHomeDirectory(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_SandboxMutex);
+    g_Home = MakeAbsolute(path);
+}
+
+std::string GetHomeDirectory()
+{
+    std::lock_guard<std::mutex> lock(g_SandboxMutex);
+    if (g_Home.empty())
+        g_Home = MakeAbsolute("run/home");
+    return g_Home;
+}
+
+std::string GetDocumentsDirectory()
+{
+    return GetHomeDirectory() + "/Documents";
+}
+
+std::string GetLibraryDirectory()
+{
+    return GetHomeDirectory() + "/Library";
+}
+
+std::string GetCachesDirectory()
+{
+    return GetLibraryDirectory() + "/Caches";
+}
+
+std::string GetPreferencesDirectory()
+{
+    return GetLibraryDirectory() + "/Preferences";
+}
+
+int SetNoBackupAttribute(const char* path)
+{
+    if (!path)
+        return -1;
+    const unsigned char value = 1;
+    return setxattr(path, kNoBackupAttributeName, &value, 1, 0) == 0 ? 0 : -1;
+}
+
+void GenerateUUID(unsigned char out[16])
+{
+    uuid_t id;
+    uuid_generate(id);
+    for (int i = 0; i < 16; ++i)
+        out[i] = id[i];
+}
+} // namespace plat

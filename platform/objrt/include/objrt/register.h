@@ -1,0 +1,650 @@
+#pragma once
+// Registration of managed classes from C++, and the invoker thunks.
+//
+//   OBJRT_REGISTER(game::TaskPool, "", "TaskPool")
+//   {
+//       using T = game::TaskPool;
+//       using namespace objrt::attrs;
+//       c.Field("m_taskList", &T::m_taskList, Private);
+//       c.Ctor(&T::ctor);
+//       c.Method("Update", &T::Update, Private);
+//   }
+//
+// The image is the module's OBJRT_IMAGE (a compile definition set by
+// objrt_add_image in CMake, or defined before including this header).
+// Registrars only record at static-initialisation time; objrt::Init builds
+// the classes. Instance fields are registered in managed declaration order.
+#include <bit>
+#include <cstring>
+#include <initializer_list>
+#include <typeinfo>
+#include <utility>
+
+#include "objrt/box.h"
+#include "objrt/class.h"
+#include "objrt/core_types.h"
+#include "objrt/exceptions.h"
+#include "objrt/gc.h"
+
+namespace objrt
+{
+// Customisation point for C++ types that stand for a managed type without
+// being one (the coroutine return type): specialise with
+//   static constexpr bool kCustom = true;
+//   static ClassInfo* Class();                      // declared type
+//   static System::Object* ToObject(T&& value);     // as a returned object
+template <class T> struct CustomType
+{
+    static constexpr bool kCustom = false;
+};
+
+namespace detail
+{
+template <class T> struct IsRefT : std::false_type {};
+template <class X> struct IsRefT<Ref<X>> : std::true_type { using element = X; };
+template <class T> inline constexpr bool kIsRef = IsRefT<std::remove_cvref_t<T>>::value;
+
+[[noreturn]] void RegistrationError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void ThrowTargetMismatch(const System::Object* self, const ClassInfo* expected);
+[[noreturn]] void ThrowArgumentMismatch(const System::Object* arg, const ClassInfo* expected, int index);
+[[noreturn]] void ThrowMissingArguments(const MethodInfo* method);
+void StoreException(System::Object** exc) noexcept;
+ClassInfo* VoidClass();
+ClassInfo* ClassForCpp(ClassInfo* k, const char* cppName);
+std::string Demangle(const char* mangled);
+
+// Types a field, parameter or result may have.
+template <class T> inline constexpr bool kIsStorable =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Bool> || std::is_same_v<T, void*> ||
+    kIsRef<T> || CustomType<T>::kCustom ||
+    (std::is_class_v<T> && !kIsManagedClass<T> && std::is_trivially_copyable_v<T>);
+
+// The type record of a C++ field/parameter/result type.
+template <class T> inline TypeRecord TypeRecordFor()
+{
+    using U = std::remove_cvref_t<T>;
+    constexpr bool byRef = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
+    if constexpr (std::is_void_v<U>)
+        return TypeRecordOf(VoidClass());
+    else
+    {
+        static_assert(kIsStorable<U>, "unsupported type for a managed field, parameter or result "
+                                      "(use Ref<T>, Bool, fixed-width integers, float, double, char16_t, "
+                                      "void* for IntPtr, enums or registered value structs)");
+        if constexpr (CustomType<U>::kCustom)
+            return TypeRecordOf(CustomType<U>::Class(), byRef);
+        else if constexpr (kIsRef<U>)
+            return TypeRecordOf(ClassOf<typename IsRefT<U>::element>(), byRef);
+        else
+            return TypeRecordOf(ClassOf<U>(), byRef);
+    }
+}
+
+// Arguments of invoker thunks: references arrive as the object pointer,
+// values by the address of their data, by-reference parameters as the
+// address of the slot.
+template <class A> struct Arg
+{
+    using U = std::remove_cvref_t<A>;
+    static constexpr bool kByRef = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+
+    static decltype(auto) Get([[maybe_unused]] void* p, [[maybe_unused]] int index)
+    {
+        if constexpr (kByRef)
+        {
+            if (p == nullptr)
+                ThrowNullReference();
+            return (*static_cast<U*>(p));
+        }
+        else if constexpr (kIsRef<U>)
+        {
+            auto* obj = static_cast<System::Object*>(p);
+#if OBJRT_CHECKS
+            using X = typename IsRefT<U>::element;
+            if (obj != nullptr && !IsInstance(obj, ClassOf<X>()))
+                ThrowArgumentMismatch(obj, ClassOf<X>(), index);
+#endif
+            return U::FromRaw(obj);
+        }
+        else if constexpr (std::is_same_v<U, bool>)
+        {
+            if (p == nullptr)
+                ThrowNullReference();
+            return *static_cast<const uint8_t*>(p) != 0;
+        }
+        else
+        {
+            if (p == nullptr)
+                ThrowNullReference();
+            U value;
+            std::memcpy(&value, p, sizeof(U));
+            return value;
+        }
+    }
+};
+
+template <class R> inline System::Object* ToObject(R&& value)
+{
+    using U = std::remove_cvref_t<R>;
+    if constexpr (CustomType<U>::kCustom)
+        return CustomType<U>::ToObject(static_cast<R&&>(value));
+    else if constexpr (kIsRef<U>)
+        return value.Raw();
+    else if constexpr (std::is_same_v<U, bool>)
+    {
+        Bool b(value);
+        return BoxBytes(ClassOf<Bool>(), &b);
+    }
+    else
+        return BoxBytes(ClassOf<U>(), &value);
+}
+
+// The C++ `this` of a method's declaring class (or interface) for an object.
+template <class C> inline C* SelfAs(System::Object* self)
+{
+    if (self == nullptr)
+        ThrowNullReference();
+    if constexpr (kIsManagedClass<C>)
+    {
+        if (!IsInstance(self, ClassOf<C>()))
+            ThrowTargetMismatch(self, ClassOf<C>());
+        return static_cast<C*>(self);
+    }
+    else
+    {
+        void* p = InterfacePointer(self, ClassOf<C>());
+        if (p == nullptr)
+            ThrowTargetMismatch(self, ClassOf<C>());
+        return static_cast<C*>(p);
+    }
+}
+
+template <class F> struct Thunk;
+
+template <class R, class... A, std::size_t... I>
+inline System::Object* CallStatic(R (*fn)(A...), void** args, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>)
+    {
+        fn(Arg<A>::Get(args[I], static_cast<int>(I))...);
+        return nullptr;
+    }
+    else
+        return ToObject<R>(fn(Arg<A>::Get(args[I], static_cast<int>(I))...));
+}
+
+template <class R, class... A> struct Thunk<R (*)(A...)>
+{
+    using Fn = R (*)(A...);
+    static System::Object* Invoke(const MethodInfo* m, System::Object*, void** args, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            Fn fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            return CallStatic(fn, args, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+            return nullptr;
+        }
+    }
+};
+
+template <class C, class F, class R, class... A, std::size_t... I>
+inline System::Object* CallMember(C* obj, F fn, void** args, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>)
+    {
+        (obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...);
+        return nullptr;
+    }
+    else
+        return ToObject<R>((obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...));
+}
+
+template <class C, class F, class R, class... A> struct MemberThunk
+{
+    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            C* obj = SelfAs<C>(self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            return CallMember<C, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+            return nullptr;
+        }
+    }
+};
+template <class R, class C, class... A>
+struct Thunk<R (C::*)(A...)> : MemberThunk<C, R (C::*)(A...), R, A...> {};
+template <class R, class C, class... A>
+struct Thunk<R (C::*)(A...) const> : MemberThunk<C, R (C::*)(A...) const, R, A...> {};
+
+template <class F> struct Signature;
+template <class R, class... A> struct Signature<R (*)(A...)>
+{
+    static constexpr bool kStatic = true;
+    using Ret = R;
+    static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
+};
+template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
+{
+    static constexpr bool kStatic = false;
+    using Ret = R;
+    static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
+};
+template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+
+// Byte offset of a base-class subobject or data member, from the ABI's
+// representation (no object needed, so abstract classes work too).
+template <class T, class B> inline int32_t BaseOffset()
+{
+    // Pointer arithmetic on a stand-in address; GCC does not instrument upcasts.
+    const uintptr_t fake = 0x10000;
+    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(static_cast<B*>(reinterpret_cast<T*>(fake))) - fake);
+}
+template <class T, class M> inline int32_t MemberOffset(M T::*member)
+{
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers are offsets on this ABI");
+    return static_cast<int32_t>(std::bit_cast<std::ptrdiff_t>(member));
+}
+
+// New object of a managed class: value-initialisation zero-fills and
+// installs the vptrs, the allocator then sets the class.
+void* AllocateInstance(ClassInfo* klass);
+System::Object* FinishInstance(System::Object* obj, ClassInfo* klass);
+template <class T> System::Object* Construct(ClassInfo* klass)
+{
+    void* p = AllocateInstance(klass);
+    return FinishInstance(::new (p) T(), klass);
+}
+System::Object* NewBox(ClassInfo* klass);
+
+template <class T> [[noreturn]] void ThrowAs(System::Object* exception)
+{
+    throw Thrown<T>(exception);
+}
+
+// Static registration record.
+struct Registrar
+{
+    const char* image;
+    const char* nameSpace;
+    const char* name;
+    ClassInfo** slot;
+    void (*shell)(ClassInfo*);
+    void (*build)(ClassInfo*, void (*body)());
+    void (*body)();
+    void (*defaultInit)(void*);   // default-initialises a T (0xCD check); null when not applicable
+    uint32_t size;
+    Registrar* next;
+    Registrar(const char* image, const char* nameSpace, const char* name, ClassInfo** slot, void (*shell)(ClassInfo*),
+              void (*build)(ClassInfo*, void (*)()), void (*body)(), void (*defaultInit)(void*), uint32_t size);
+    Registrar(const Registrar&) = delete;
+    Registrar& operator=(const Registrar&) = delete;
+};
+// Builds and links one class now (generic instances made on first use).
+ClassInfo* RegisterNow(const Registrar& r);
+void AddMethod(ClassInfo* k, MethodInfo* m);
+void AddField(ClassInfo* k, FieldInfo* f);
+void AddInterface(ClassInfo* k, ClassInfo* iface, int32_t offset);
+}
+
+template <class T> class ClassBuilder
+{
+public:
+    explicit ClassBuilder(ClassInfo* k) : m_Class(k) {}
+    ClassInfo* Class() const { return m_Class; }
+
+    // An instance field (member of T or of a base).
+    template <class M, class C> ClassBuilder& Field(const char* name, M C::*member, uint16_t fieldAttrs = attrs::Public)
+    {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "field of another class");
+        M T::*m = member;
+        int32_t offset = detail::MemberOffset<T, M>(m);
+        if constexpr (!kIsManagedClass<T>)
+            offset += static_cast<int32_t>(kObjectHeaderSize);   // value types: offset in the boxed instance
+        AddField(name, detail::TypeRecordFor<M>(), offset, fieldAttrs);
+        return *this;
+    }
+    // A static field in the class's statics block.
+    template <class M, class S> ClassBuilder& StaticField(const char* name, M S::*member, uint16_t fieldAttrs = attrs::Public)
+    {
+        static_assert(std::is_same_v<S, typename T::Statics>, "static fields live in T::Statics");
+        StaticsSlot& slot = StaticsSlotOf<T>();
+        m_Class->statics.size = slot.size;
+        m_Class->statics.init = slot.init;
+        m_Class->statics.slot = &slot;
+        AddField(name, detail::TypeRecordFor<M>(), detail::MemberOffset<S, M>(member),
+                 static_cast<uint16_t>(fieldAttrs | attrs::Static));
+        return *this;
+    }
+    // Uses the statics block without registering fields (class initialiser only).
+    ClassBuilder& Statics()
+    {
+        StaticsSlot& slot = StaticsSlotOf<T>();
+        m_Class->statics = StaticsInfo{slot.size, slot.init, &slot};
+        return *this;
+    }
+    // A literal (const) field.
+    template <class V> ClassBuilder& Const(const char* name, V value, uint16_t fieldAttrs = attrs::Public)
+    {
+        FieldInfo* f = AddField(name, detail::TypeRecordFor<V>(), 0,
+                                static_cast<uint16_t>(fieldAttrs | attrs::Static | attrs::Literal));
+        f->literal = static_cast<int64_t>(value);
+        return *this;
+    }
+
+    // A method; `fn` is a member-function pointer or, for static methods, a function pointer.
+    template <class F> ClassBuilder& Method(const char* name, F fn, uint16_t methodAttrs = attrs::Public)
+    {
+        static_assert(!std::is_function_v<F>);
+        return AddMethodImpl(name, fn, methodAttrs);
+    }
+    // Overload selection: c.Method<void(float)>("Kill", &T::Kill).
+    template <class Sig, class C = T>
+    ClassBuilder& Method(const char* name, Sig C::*fn, uint16_t methodAttrs = attrs::Public)
+        requires(std::is_function_v<Sig> && std::is_class_v<C>)
+    {
+        return AddMethodImpl(name, fn, methodAttrs);
+    }
+    template <class Sig> ClassBuilder& Method(const char* name, Sig* fn, uint16_t methodAttrs = attrs::Public)
+        requires std::is_function_v<Sig>
+    {
+        return AddMethodImpl(name, fn, methodAttrs);
+    }
+    // The managed constructor ".ctor".
+    template <class F> ClassBuilder& Ctor(F fn, uint16_t methodAttrs = attrs::Public)
+    {
+        return AddMethodImpl(".ctor", fn, static_cast<uint16_t>(methodAttrs | attrs::SpecialName | 0x1000));
+    }
+    template <class Sig, class C = T>
+    ClassBuilder& Ctor(Sig C::*fn, uint16_t methodAttrs = attrs::Public)
+        requires(std::is_function_v<Sig> && std::is_class_v<C>)
+    {
+        return AddMethodImpl(".ctor", fn, static_cast<uint16_t>(methodAttrs | attrs::SpecialName | 0x1000));
+    }
+    // A property with its accessors get_Name / set_Name (either may be nullptr).
+    template <class G, class S>
+    ClassBuilder& Property(const char* name, G getter, S setter, uint16_t methodAttrs = attrs::Public)
+    {
+        auto* p = new PropertyInfo();
+        p->name = name;
+        p->parent = m_Class;
+        const uint16_t accessorAttrs = static_cast<uint16_t>(methodAttrs | attrs::SpecialName);
+        if constexpr (!std::is_null_pointer_v<G>)
+        {
+            AddMethodImpl(("get_" + std::string(name)).c_str(), getter, accessorAttrs);
+            p->getter = m_Class->methods.back();
+            p->type = p->getter->ret;
+        }
+        if constexpr (!std::is_null_pointer_v<S>)
+        {
+            AddMethodImpl(("set_" + std::string(name)).c_str(), setter, accessorAttrs);
+            p->setter = m_Class->methods.back();
+            if (!p->getter)
+                p->type = p->setter->params.at(0).type;
+        }
+        m_Class->properties.push_back(p);
+        m_LastAttributes = &p->attributes;
+        return *this;
+    }
+
+    template <class I> ClassBuilder& Implements()
+    {
+        static_assert(std::is_base_of_v<I, T>, "the C++ class must derive from the interface");
+        detail::AddInterface(m_Class, ClassOf<I>(), detail::BaseOffset<T, I>());
+        return *this;
+    }
+
+    // A custom attribute on the last field, method or property (ClassAttr: on the class).
+    template <class A> ClassBuilder& Attr() { return AddAttr<A>(m_LastAttributes, &DefaultFactory<A>); }
+    template <class A, class F> ClassBuilder& Attr(F) { return AddAttr<A>(m_LastAttributes, &LambdaFactory<A, F>); }
+    template <class A> ClassBuilder& ClassAttr() { return AddAttr<A>(&m_Class->attributes, &DefaultFactory<A>); }
+    template <class A, class F> ClassBuilder& ClassAttr(F) { return AddAttr<A>(&m_Class->attributes, &LambdaFactory<A, F>); }
+
+    ClassBuilder& Serializable() { m_Class->typeAttrs |= typeattrs::Serializable; return *this; }
+    ClassBuilder& Abstract() { m_Class->typeAttrs |= typeattrs::Abstract; return *this; }
+    ClassBuilder& Sealed() { m_Class->typeAttrs |= typeattrs::Sealed; return *this; }
+    ClassBuilder& Interface()
+    {
+        m_Class->isInterface = true;
+        m_Class->typeAttrs |= typeattrs::Interface | typeattrs::Abstract;
+        return *this;
+    }
+    template <class Outer> ClassBuilder& Nested()
+    {
+        m_Class->declaringClass = ClassOf<Outer>();
+        m_Class->nameSpace.clear();
+        m_Class->typeAttrs = (m_Class->typeAttrs & ~typeattrs::Public) | typeattrs::NestedPublic;
+        return *this;
+    }
+    // The class's Finalize override runs (on demand) once its object is unreachable.
+    ClassBuilder& Finalizer() { m_Class->hasFinalizer = true; return *this; }
+    // A generic definition with that many type parameters ("List`1").
+    ClassBuilder& GenericDefinition(int parameterCount)
+    {
+        m_Class->isGenericDef = true;
+        m_Class->genericParamCount = parameterCount;
+        return *this;
+    }
+    // This C++ class is an instance of a registered generic definition.
+    ClassBuilder& GenericInstanceOf(ClassInfo* definition, std::vector<TypeRecord> arguments)
+    {
+        m_Class->isGenericInst = true;
+        m_Class->genericDef = definition;
+        m_Class->genericArgs = std::move(arguments);
+        m_Class->kind = ElementType::GenericInst;
+        return *this;
+    }
+    ClassBuilder& Enum(std::initializer_list<EnumValue> values)
+    {
+        m_Class->enumValues.assign(values.begin(), values.end());
+        return *this;
+    }
+
+private:
+    template <class F> ClassBuilder& AddMethodImpl(const char* name, F fn, uint16_t methodAttrs)
+    {
+        using Sig = detail::Signature<F>;
+        static_assert(sizeof(F) <= sizeof(MethodInfo::fn));
+        auto* m = new MethodInfo();
+        m->name = name;
+        m->klass = m_Class;
+        m->attrs = static_cast<uint16_t>(methodAttrs | (Sig::kStatic ? attrs::Static : 0));
+        m->params = Sig::Params();
+        for (std::size_t i = 0; i < m->params.size(); ++i)
+            m->params[i].name = "arg" + std::to_string(i);
+        m->ret = detail::TypeRecordFor<typename Sig::Ret>();
+        m->invoker = &detail::Thunk<F>::Invoke;
+        std::memcpy(m->fn, &fn, sizeof fn);
+        detail::AddMethod(m_Class, m);
+        m_LastAttributes = &m->attributes;
+        return *this;
+    }
+    FieldInfo* AddField(const char* name, TypeRecord type, int32_t offset, uint16_t fieldAttrs)
+    {
+        auto* f = new FieldInfo();
+        f->name = name;
+        f->type = type;
+        f->parent = m_Class;
+        f->offset = offset;
+        f->attrs = fieldAttrs;
+        detail::AddField(m_Class, f);
+        m_LastAttributes = &f->attributes;
+        return f;
+    }
+    template <class A> ClassBuilder& AddAttr(std::vector<AttributeEntry>* list, System::Object* (*factory)())
+    {
+        if (list == nullptr)
+            detail::RegistrationError("%s: Attr<> before any field, method or property", m_Class->Name());
+        list->push_back(AttributeEntry{ClassOf<A>(), factory});
+        return *this;
+    }
+    template <class A> static System::Object* DefaultFactory() { return objrt::New<A>().Raw(); }
+    template <class A, class F> static System::Object* LambdaFactory() { return Ref<A>(F{}()).Raw(); }
+
+    ClassInfo* m_Class;
+    std::vector<AttributeEntry>* m_LastAttributes = nullptr;
+};
+
+namespace detail
+{
+template <class T> constexpr ElementType PrimitiveKind()
+{
+    if constexpr (std::is_same_v<T, Bool>) return ElementType::Boolean;
+    else if constexpr (std::is_same_v<T, char16_t>) return ElementType::Char;
+    else if constexpr (std::is_same_v<T, int8_t>) return ElementType::I1;
+    else if constexpr (std::is_same_v<T, uint8_t>) return ElementType::U1;
+    else if constexpr (std::is_same_v<T, int16_t>) return ElementType::I2;
+    else if constexpr (std::is_same_v<T, uint16_t>) return ElementType::U2;
+    else if constexpr (std::is_same_v<T, int32_t>) return ElementType::I4;
+    else if constexpr (std::is_same_v<T, uint32_t>) return ElementType::U4;
+    else if constexpr (std::is_same_v<T, int64_t>) return ElementType::I8;
+    else if constexpr (std::is_same_v<T, uint64_t>) return ElementType::U8;
+    else if constexpr (std::is_same_v<T, float>) return ElementType::R4;
+    else if constexpr (std::is_same_v<T, double>) return ElementType::R8;
+    else if constexpr (std::is_same_v<T, void*>) return ElementType::I;
+    else return ElementType::End;
+}
+
+template <class T> inline void Shell(ClassInfo* k)
+{
+    k->cppTypeName = Demangle(typeid(T).name());
+    if constexpr (kIsManagedClass<T>)
+    {
+        k->kind = std::is_same_v<T, System::Object>   ? ElementType::Object
+                  : std::is_same_v<T, System::String> ? ElementType::String
+                                                      : ElementType::Class;
+        k->pointerFree = std::is_same_v<T, System::String>;
+        k->instanceSize = static_cast<int32_t>(sizeof(T));
+        k->align = static_cast<int32_t>(alignof(T));
+        k->valueSize = static_cast<int32_t>(sizeof(void*));
+        if constexpr (std::is_abstract_v<T>)
+            k->typeAttrs |= typeattrs::Abstract;
+        if constexpr (std::is_base_of_v<System::Exception, T>)
+            k->isException = true;
+    }
+    else if constexpr (std::is_base_of_v<objrt::Interface, T>)
+    {
+        k->kind = ElementType::Class;
+        k->isInterface = true;
+        k->typeAttrs |= typeattrs::Interface | typeattrs::Abstract;
+        k->valueSize = static_cast<int32_t>(sizeof(void*));
+    }
+    else
+    {
+        k->isValueType = true;
+        k->kind = ElementType::ValueType;
+        k->typeAttrs |= typeattrs::Sealed | typeattrs::Serializable;
+        k->instanceSize = static_cast<int32_t>(kObjectHeaderSize + sizeof(T));
+        k->valueSize = static_cast<int32_t>(sizeof(T));
+        k->align = static_cast<int32_t>(alignof(T));
+        if constexpr (std::is_same_v<T, System::Void>)
+        {
+            k->kind = ElementType::Void;
+            k->valueSize = -1;
+        }
+        else if constexpr (std::is_enum_v<T>)
+        {
+            k->isEnum = true;
+            k->pointerFree = true;
+        }
+        else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Bool> || std::is_same_v<T, void*>)
+        {
+            k->isPrimitive = true;
+            k->pointerFree = true;
+            k->kind = PrimitiveKind<T>();
+        }
+    }
+}
+
+ClassInfo* ValueTypeClass();
+ClassInfo* EnumClass();
+
+template <class T, class Body> inline void Build(ClassInfo* k, void (*body)())
+{
+    if constexpr (kIsManagedClass<T>)
+    {
+        using B = typename T::Base;
+        if constexpr (!std::is_void_v<B>)
+        {
+            k->parent = ClassOf<B>();
+            if (BaseOffset<T, B>() != 0)
+                RegistrationError("%s: the managed base class must come first in the C++ base list", k->Name());
+        }
+        if (BaseOffset<T, System::Object>() != 0)
+            RegistrationError("%s: System::Object must be at the object start", k->Name());
+        if constexpr (!std::is_abstract_v<T>)
+            k->newRaw = &Construct<T>;
+        if constexpr (std::is_base_of_v<System::Exception, T>)
+            k->thrower = &ThrowAs<T>;
+    }
+    else if constexpr (!std::is_base_of_v<objrt::Interface, T>)
+    {
+        if constexpr (std::is_enum_v<T>)
+        {
+            k->parent = EnumClass();
+            k->elementClass = ClassOf<std::underlying_type_t<T>>();
+        }
+        else
+            k->parent = ValueTypeClass();
+        k->newRaw = &NewBox;
+    }
+    ClassBuilder<T> builder(k);
+    reinterpret_cast<Body>(body)(builder);
+}
+
+template <class T> inline void DefaultInit(void* p)
+{
+    ::new (p) T;
+}
+
+template <class T>
+inline Registrar MakeRegistrar(const char* image, const char* nameSpace, const char* name, void (*body)(ClassBuilder<T>&))
+{
+    using Body = void (*)(ClassBuilder<T>&);
+    void (*defaultInit)(void*) = nullptr;
+    uint32_t size = 0;
+    if constexpr (kIsManagedClass<T> && !std::is_abstract_v<T>)
+    {
+        defaultInit = &DefaultInit<T>;
+        size = sizeof(T);
+    }
+    return Registrar(image, nameSpace, name, &ClassSlot<T>::klass, &Shell<T>, &Build<T, Body>,
+                     reinterpret_cast<void (*)()>(body), defaultInit, size);
+}
+
+// Checks a class for constructors that write fields (default member
+// initialisers, members with constructors): default-initialises a T over
+// 0xCD bytes; returns the first changed offset outside the vptr slots, or -1.
+int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassInfo* klass);
+}
+}
+
+#define OBJRT_CAT_I(a, b) a##b
+#define OBJRT_CAT(a, b) OBJRT_CAT_I(a, b)
+#define OBJRT_REGISTER_IN_I(image, T, NS, NAME, id)                                                              \
+    static void OBJRT_CAT(objrt_register_body_, id)(::objrt::ClassBuilder<T> & c);                              \
+    static ::objrt::detail::Registrar OBJRT_CAT(objrt_registrar_, id) =                                         \
+        ::objrt::detail::MakeRegistrar<T>(image, NS, NAME, &OBJRT_CAT(objrt_register_body_, id));              \
+    static void OBJRT_CAT(objrt_register_body_, id)([[maybe_unused]] ::objrt::ClassBuilder<T> & c)
+// Registers T under (namespace, name) in the image given explicitly.
+#define OBJRT_REGISTER_IN(image, T, NS, NAME) OBJRT_REGISTER_IN_I(image, T, NS, NAME, __COUNTER__)
+// Registers T in the module's image (OBJRT_IMAGE).
+#define OBJRT_REGISTER(T, NS, NAME) OBJRT_REGISTER_IN(OBJRT_IMAGE, T, NS, NAME)

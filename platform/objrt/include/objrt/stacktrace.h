@@ -1,0 +1,37 @@
+#pragma once
+// Stack capture and symbolisation (GCC's libbacktrace): cheap capture of
+// return addresses, lazy symbolisation with file, line and inline frames.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace objrt
+{
+class ClassInfo;
+
+namespace stacktrace
+{
+struct Frame
+{
+    uintptr_t pc = 0;
+    std::string function;   // demangled C++ name ("game::Task::DoTask(int)")
+    std::string file;       // as the build recorded it (repo-relative)
+    int line = 0;
+    // The managed form, when the function belongs to a registered class.
+    ClassInfo* klass = nullptr;
+    std::string method;     // "DoTask"
+    std::string params;     // "Int32,String"
+};
+
+// Return addresses of the calling thread, innermost first, after skipping
+// `skip` frames of the caller's own.
+std::vector<uintptr_t> Capture(int skip = 0, int maxFrames = 64);
+// Frames for the addresses, inline frames included (cached per address).
+std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs);
+// The managed frames only, one line each in the runtime's format:
+// "  at Ns.Class.Method (Type,Type) [0x00000] in file:line\n".
+std::string FormatManaged(const std::vector<uintptr_t>& pcs);
+// The managed frames of the calling thread's stack.
+std::string CurrentManaged(int skip = 0);
+}
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Shared state of the runtime's translation units.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "objrt/class.h"
+#include "objrt/exceptions.h"
+#include "objrt/gc.h"
+
+namespace objrt::detail
+{
+struct ObjectAccess
+{
+    static void SetClass(System::Object* obj, ClassInfo* k) { obj->m_Class = k; }
+};
+
+// Guards class creation after start-up (array classes, generic instances, System.Type objects).
+std::recursive_mutex& RegistryMutex();
+// Every class, for validating class pointers found in memory.
+bool IsKnownClass(const void* p);
+void AddKnownClass(ClassInfo* k);
+void LinkClass(ClassInfo* k);
+bool InitFinished();
+
+// Start-up steps.
+void GcInit(const InitOptions& options);
+void RegisterAllClasses();
+void ExceptionsInit();
+void ThreadsInitMain();
+
+// Well-known classes.
+ClassInfo* ObjectClass();
+ClassInfo* StringClass();
+ClassInfo* ArrayClass();
+
+System::Object* NewExceptionObject(ClassInfo* k, const char* message);
+void CheckAllocationAllowed();
+void RegisterFinalizer(System::Object* obj);
+// Strong-handle chunks, which the reachability scan must not enter.
+bool IsHandleChunk(const void* base);
+void ForEachStaticsBlock(void (*fn)(void* block, uint32_t size, void* user), void* user);
+// Keeps the core class registrations linked in.
+void CorlibAnchor();
+// Makes a generic instance registered from C++ the one lookups by name find.
+void RecordGenericInstance(ClassInfo* k);
+}

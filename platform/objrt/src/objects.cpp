@@ -1,0 +1,437 @@
+// Objects, boxes, strings and arrays.
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "internal.h"
+#include "objrt/array.h"
+#include "objrt/box.h"
+#include "objrt/register.h"
+#include "objrt/string.h"
+#include "objrt/type.h"
+
+namespace objrt
+{
+namespace detail
+{
+void UnregisteredClass(const char* cppName)
+{
+    Log(LogLevel::Error, "class %s is used but not registered (or objrt::Init has not run)", cppName);
+    std::abort();
+}
+
+System::Object* FinishInstance(System::Object* obj, ClassInfo* klass)
+{
+    ObjectAccess::SetClass(obj, klass);
+    if (klass->hasFinalizer)
+        RegisterFinalizer(obj);
+    return obj;
+}
+
+System::Object* NewBox(ClassInfo* klass)
+{
+    void* p = gc::Alloc(static_cast<std::size_t>(klass->instanceSize), klass->pointerFree);
+    return FinishInstance(::new (p) BoxedObject(), klass);
+}
+
+void* InterfacePointer(System::Object* obj, const ClassInfo* iface)
+{
+    int32_t offset = obj->klass()->InterfaceOffset(iface);
+    return offset < 0 ? nullptr : reinterpret_cast<char*>(obj) + offset;
+}
+
+bool IsInstance(const System::Object* obj, const ClassInfo* klass)
+{
+    return obj != nullptr && obj->klass()->IsSubclassOf(klass);
+}
+
+void ThrowNullReference()
+{
+    objrt::ThrowNullReference();
+}
+
+void ThrowInvalidCastTo(const System::Object* obj, const ClassInfo* target)
+{
+    std::string message = "Specified cast is not valid. (" + obj->klass()->FullName() + " to " + target->FullName() + ")";
+    objrt::ThrowInvalidCast(message.c_str());
+}
+
+void ThrowIndexOutOfRange()
+{
+    objrt::ThrowIndexOutOfRange();
+}
+
+bool StringEquals(const System::String* a, const System::String* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    return a->View() == b->View();
+}
+
+void* UnboxChecked(System::Object* obj, const ClassInfo* valueClass)
+{
+    if (obj == nullptr)
+        objrt::ThrowNullReference();
+    const ClassInfo* k = obj->klass();
+    bool ok = k == valueClass;
+    if (!ok && k->isValueType && valueClass->isValueType)
+    {
+        // An enum unboxes as its underlying primitive and back.
+        const ClassInfo* a = k->isEnum ? k->elementClass : k;
+        const ClassInfo* b = valueClass->isEnum ? valueClass->elementClass : valueClass;
+        ok = a == b && (k->isEnum != valueClass->isEnum);
+    }
+    if (!ok)
+        ThrowInvalidCastTo(obj, valueClass);
+    return static_cast<BoxedObject*>(obj)->Payload();
+}
+
+ClassInfo* ArrayClassOfElement(ClassInfo* element)
+{
+    return ClassInfo::ArrayClassOf(element);
+}
+}
+
+System::Object* NewObject(ClassInfo* klass)
+{
+    return klass->NewRaw();
+}
+
+System::Object* ClassInfo::NewRaw()
+{
+    if (newRaw == nullptr)
+    {
+        std::string message = "Cannot create an instance of " + FullName() + " (abstract class or interface).";
+        ThrowMissingMethod(message.c_str());
+    }
+    return newRaw(this);
+}
+
+// ---- boxes ---------------------------------------------------------------
+
+BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
+{
+    auto* box = static_cast<BoxedObject*>(detail::NewBox(valueClass));
+    std::memcpy(box->Payload(), data, static_cast<std::size_t>(valueClass->valueSize));
+    return box;
+}
+
+Ref<System::String> BoxedObject::ToString()
+{
+    // Numbers and enums are formatted by the class library; the runtime
+    // itself only knows the type name.
+    return System::Object::ToString();
+}
+
+bool BoxedObject::Equals(Ref<System::Object> other)
+{
+    if (!other || other->klass() != klass())
+        return false;
+    auto* o = static_cast<BoxedObject*>(other.Raw());
+    return std::memcmp(Payload(), o->Payload(), static_cast<std::size_t>(klass()->valueSize)) == 0;
+}
+
+int32_t BoxedObject::GetHashCode()
+{
+    const auto* p = static_cast<const unsigned char*>(Payload());
+    uint32_t h = 2166136261u;
+    for (int32_t i = 0; i < klass()->valueSize; ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return static_cast<int32_t>(h);
+}
+
+// ---- strings -------------------------------------------------------------
+
+namespace
+{
+constexpr char16_t kReplacement = 0xFFFD;
+
+System::String* AllocString(int32_t length, bool uncollectable)
+{
+    if (length < 0)
+        ThrowOverflow();
+    std::size_t bytes = kStringCharsOffset + (static_cast<std::size_t>(length) + 1) * sizeof(char16_t);
+    if (bytes < sizeof(System::String))
+        bytes = sizeof(System::String);
+    ClassInfo* k = System::String::StaticClass();
+    void* p = uncollectable ? gc::AllocUncollectable(bytes, true) : gc::Alloc(bytes, true);
+    auto* s = ::new (p) System::String();
+    detail::ObjectAccess::SetClass(s, k);
+    std::memcpy(reinterpret_cast<char*>(s) + kStringLengthOffset, &length, sizeof length);
+    return s;
+}
+
+// UTF-8 -> UTF-16. Invalid input: one U+FFFD per maximal invalid subpart.
+std::u16string DecodeUtf8(const unsigned char* s, std::size_t n)
+{
+    std::u16string out;
+    out.reserve(n);
+    std::size_t i = 0;
+    while (i < n)
+    {
+        unsigned c = s[i];
+        if (c < 0x80)
+        {
+            out.push_back(static_cast<char16_t>(c));
+            ++i;
+            continue;
+        }
+        int len;
+        unsigned cp;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            len = 3;
+            cp = c & 0x0F;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            len = 4;
+            cp = c & 0x07;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        }
+        else
+        {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool bad = false;
+        for (int k = 1; k < len; ++k, ++j)
+        {
+            unsigned lower = k == 1 ? lo : 0x80, upper = k == 1 ? hi : 0xBF;
+            if (j >= n || s[j] < lower || s[j] > upper)
+            {
+                bad = true;
+                break;
+            }
+            cp = (cp << 6) | (s[j] & 0x3F);
+        }
+        if (bad)
+        {
+            out.push_back(kReplacement);
+            i = j;   // skip the maximal subpart read so far
+            continue;
+        }
+        if (cp >= 0x10000)
+        {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        }
+        else
+            out.push_back(static_cast<char16_t>(cp));
+        i = j;
+    }
+    return out;
+}
+
+std::size_t EncodeUtf8(const char16_t* u, int32_t n, char* out)
+{
+    char* o = out;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        uint32_t c = u[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            ++i;
+        }
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80)
+            *o++ = static_cast<char>(c);
+        else if (c < 0x800)
+        {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *o = 0;
+    return static_cast<std::size_t>(o - out);
+}
+}
+
+}
+
+namespace System
+{
+using objrt::AllocString;
+using objrt::DecodeUtf8;
+using objrt::EncodeUtf8;
+
+objrt::Ref<String> String::Allocate(int32_t length)
+{
+    return AllocString(length, false);
+}
+
+objrt::Ref<String> String::NewUtf16(const char16_t* units, int32_t length)
+{
+    String* s = AllocString(length, false);
+    if (length > 0)
+        std::memcpy(s->m_Chars, units, static_cast<std::size_t>(length) * sizeof(char16_t));
+    return s;
+}
+
+objrt::Ref<String> String::NewUtf8(const char* utf8)
+{
+    if (utf8 == nullptr)
+        return nullptr;
+    return NewUtf8(utf8, std::strlen(utf8));
+}
+
+objrt::Ref<String> String::NewUtf8(const char* utf8, std::size_t byteCount)
+{
+    if (utf8 == nullptr)
+        return nullptr;
+    std::u16string u = DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8), byteCount);
+    return NewUtf16(u.data(), static_cast<int32_t>(u.size()));
+}
+
+objrt::Ref<String> String::Empty()
+{
+    return OBJRT_STR("");
+}
+
+std::string String::ToUtf8() const
+{
+    std::string out(static_cast<std::size_t>(m_Length) * 3 + 1, '\0');
+    out.resize(ToUtf8(out.data()));
+    return out;
+}
+
+std::size_t String::ToUtf8(char* out) const
+{
+    return EncodeUtf8(m_Chars, m_Length, out);
+}
+
+objrt::Ref<String> String::ToString()
+{
+    return this;
+}
+
+bool String::Equals(objrt::Ref<Object> other)
+{
+    return other && other->klass() == klass() && objrt::detail::StringEquals(this, static_cast<String*>(other.Raw()));
+}
+
+int32_t String::GetHashCode()
+{
+    uint32_t h = 2166136261u;
+    for (int32_t i = 0; i < m_Length; ++i)
+        h = (h ^ m_Chars[i]) * 16777619u;
+    return static_cast<int32_t>(h);
+}
+
+// ---- System.Object -----------------------------------------------------------
+
+objrt::Ref<String> Object::ToString()
+{
+    return String::NewUtf8(klass()->FullName());
+}
+
+bool Object::Equals(objrt::Ref<Object> other)
+{
+    return other.Raw() == this;
+}
+
+int32_t Object::GetHashCode()
+{
+    auto a = reinterpret_cast<uintptr_t>(this) >> 4;
+    return static_cast<int32_t>(a ^ (a >> 32));
+}
+
+void Object::Finalize()
+{
+}
+
+objrt::Ref<Type> Object::GetType()
+{
+    return klass()->SystemType();
+}
+
+objrt::ClassInfo* Object::StaticClass()
+{
+    return objrt::detail::SlotGet<Object>("System::Object");
+}
+}
+
+namespace objrt
+{
+
+std::string ToUtf8(const Ref<String>& s)
+{
+    return s.Raw() ? s.Get()->ToUtf8() : std::string();
+}
+
+String* InternUtf8(const char* utf8, std::size_t byteCount)
+{
+    static std::mutex* mutex = new std::mutex();
+    static auto* table = new std::unordered_map<std::string, String*>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    std::string key(utf8, byteCount);
+    auto it = table->find(key);
+    if (it != table->end())
+        return it->second;
+    std::u16string u = DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8), byteCount);
+    String* s = AllocString(static_cast<int32_t>(u.size()), true);
+    if (!u.empty())
+        std::memcpy(s->MutableChars(), u.data(), u.size() * sizeof(char16_t));
+    table->emplace(std::move(key), s);
+    return s;
+}
+
+// ---- arrays --------------------------------------------------------------
+
+ArrayObject* ArrayObject::New(ClassInfo* elementClass, int32_t length)
+{
+    if (length < 0)
+        ThrowOverflow("Arithmetic operation resulted in an overflow.");
+    ClassInfo* arrayClass = ClassInfo::ArrayClassOf(elementClass);
+    const std::size_t elementSize = static_cast<std::size_t>(ValueSizeOf(elementClass));
+    const std::size_t bytes = kArrayDataOffset + elementSize * static_cast<std::size_t>(length);
+    void* p = gc::Alloc(bytes, arrayClass->pointerFree);
+    auto* a = ::new (p) ArrayObject();
+    detail::ObjectAccess::SetClass(a, arrayClass);
+    a->m_Length = length;
+    return a;
+}
+
+ClassInfo* ArrayObject::ElementClass() const
+{
+    return klass()->elementClass;
+}
+
+int32_t ArrayObject::ElementSize() const
+{
+    return ValueSizeOf(klass()->elementClass);
+}
+
+void* ArrayObject::At(int32_t index, int32_t elementSize)
+{
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
+        objrt::ThrowIndexOutOfRange();
+    return static_cast<char*>(Data()) + static_cast<std::size_t>(index) * static_cast<std::size_t>(elementSize);
+}
+}

@@ -1,0 +1,134 @@
+// Managed exceptions as C++ exceptions, creation by name and stack traces.
+#include <gtest/gtest.h>
+
+#include "TestClasses.h"
+#include "objrt/reflection.h"
+#include "objrt/stacktrace.h"
+
+using namespace objrt_test;
+using objrt::ClassOf;
+
+namespace
+{
+// Which handlers of the hierarchy catch a NullReferenceException.
+template <class Catch> bool Catches()
+{
+    try
+    {
+        try
+        {
+            objrt::ThrowNullReference();
+        }
+        catch (const Catch&)
+        {
+            return true;
+        }
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+}
+
+TEST(Exceptions, TypedCatchFollowsTheManagedHierarchy)
+{
+    EXPECT_TRUE(Catches<objrt::Thrown<System::NullReferenceException>>());
+    EXPECT_TRUE(Catches<objrt::Thrown<System::SystemException>>());
+    EXPECT_TRUE(Catches<objrt::Thrown<System::Exception>>());
+    EXPECT_TRUE(Catches<objrt::ManagedException>());
+    EXPECT_TRUE(Catches<std::exception>());
+    EXPECT_FALSE(Catches<objrt::Thrown<System::ArgumentException>>());
+    EXPECT_FALSE(Catches<objrt::Thrown<System::InvalidCastException>>());
+}
+
+TEST(Exceptions, CarrierKeepsTheObjectAndCopiesShareIt)
+{
+    std::exception_ptr saved;
+    try
+    {
+        objrt::ThrowInvalidOperation("kept");
+    }
+    catch (...)
+    {
+        saved = std::current_exception();
+    }
+    objrt::gc::Collect();   // only the carrier's handle holds the object
+    try
+    {
+        std::rethrow_exception(saved);
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        objrt::ManagedException copy = e;
+        EXPECT_EQ(copy.Object(), e.Object());
+        EXPECT_EQ(e.Object()->klass(), ClassOf<System::InvalidOperationException>());
+        EXPECT_STREQ(e.what(), "System.InvalidOperationException: kept");
+    }
+}
+
+TEST(Exceptions, CreateByName)
+{
+    struct Row
+    {
+        const char* ns;
+        const char* name;
+        objrt::ClassInfo* expected;
+    };
+    const Row rows[] = {
+        {"System", "ArgumentException", ClassOf<System::ArgumentException>()},
+        {"System.IO", "FileNotFoundException", ClassOf<System::IO::FileNotFoundException>()},
+        {"System", "NoSuchException", nullptr},
+        {"System", "String", nullptr},   // not an exception class
+    };
+    for (const Row& r : rows)
+    {
+        Ref<System::Exception> e = objrt::exceptions::CreateByName(nullptr, r.ns, r.name, "msg");
+        EXPECT_EQ(e ? e->klass() : nullptr, r.expected) << r.name;
+        if (e)
+        {
+            EXPECT_EQ(e->get_Message()->ToUtf8(), "msg");
+        }
+    }
+    EXPECT_EQ(objrt::New<System::Exception>()->get_Message()->ToUtf8(), "Exception of type 'System.Exception' was thrown.");
+}
+
+TEST(Exceptions, FormattedMessagesAreCutToTheBuffer)
+{
+    std::string longText(6000, 'a');
+    try
+    {
+        objrt::exceptions::RaiseFormatted(nullptr, "System", "ArgumentException", "%s", longText.c_str());
+    }
+    catch (const objrt::Thrown<System::ArgumentException>& e)
+    {
+        EXPECT_EQ(e.Object()->_message->Length(), int32_t(objrt::exceptions::kMessageBufferSize - 1));
+    }
+    // A missing class still raises, as System.Exception.
+    EXPECT_THROW(objrt::exceptions::RaiseFormatted(nullptr, "System", "Missing", "x"), objrt::Thrown<System::Exception>);
+}
+
+TEST(Exceptions, StackTraceNamesTheRegisteredMethod)
+{
+    Ref<Animal> a = objrt::New<Animal>();
+    System::Object* exc = nullptr;
+    objrt::reflection::FindMethod(ClassOf<Animal>(), "ThrowManaged")->Invoke(a.Raw(), nullptr, &exc);
+    ASSERT_NE(exc, nullptr);
+    auto* e = static_cast<System::Exception*>(exc);
+    ASSERT_TRUE(e->_stackTraceIps);
+    std::string trace = e->get_StackTrace()->ToUtf8();
+    EXPECT_NE(trace.find("  at Zoo.Animal.ThrowManaged () [0x00000] in "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("TestClasses.cpp:"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("objrt::"), std::string::npos) << trace;   // runtime frames are dropped
+
+    std::string text = e->ToString()->ToUtf8();
+    EXPECT_EQ(text.rfind("System.InvalidOperationException: bad state\n  at ", 0), 0u) << text;
+}
+
+TEST(Exceptions, InnerExceptionsInText)
+{
+    Ref<System::Exception> inner = objrt::New<System::ArgumentException>(String::NewUtf8("inner"));
+    Ref<System::Exception> outer = objrt::New<System::Exception>(String::NewUtf8("outer"), inner);
+    EXPECT_EQ(outer->ToString()->ToUtf8(),
+              "System.Exception: outer ---> System.ArgumentException: inner\n  --- End of inner exception stack trace ---");
+}

@@ -1,0 +1,247 @@
+// Collection: what stays reachable, GC handles, finalizers on demand,
+// attached threads and the reachability scan.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "TestClasses.h"
+#include "objrt/threads.h"
+
+using namespace objrt_test;
+using objrt::ClassOf;
+namespace gc = objrt::gc;
+
+namespace
+{
+// Allocates garbage so that freed blocks get reused (a dangling object
+// would then show foreign contents).
+void Churn()
+{
+    for (int i = 0; i < 200; ++i)
+        String::NewUtf8("churn churn churn churn");
+    gc::Collect();
+}
+
+[[gnu::noinline]] void FillShelter()
+{
+    Ref<Shelter> s = objrt::New<Shelter>();
+    s->m_Animals = Array<Ref<Animal>>::New(3);
+    (*s->m_Animals)[0] = objrt::New<Animal>(String::NewUtf8("first"), int32_t(1));
+    (*s->m_Animals)[2] = objrt::New<Dog>();
+    s->m_Next = objrt::New<Shelter>();
+    s->m_Next->m_Next = s;   // a cycle
+    Shelter::S().s_main = s;
+}
+
+[[gnu::noinline]] uint32_t HandleToNewAnimal(objrt::gc::HandleKind kind, const char* name)
+{
+    return gc::NewHandle(objrt::New<Animal>(String::NewUtf8(name), int32_t(3)).Raw(), kind);
+}
+
+[[gnu::noinline]] void MakeFinalizables(int n)
+{
+    for (int i = 0; i < n; ++i)
+        objrt::New<Finalizable>()->m_Id = i;
+}
+
+// Clears stale copies of pointers in the stack below the caller.
+[[gnu::noinline]] void ScrubStack()
+{
+    volatile char buffer[16384];
+    for (auto& b : buffer)
+        b = 0;
+}
+}
+
+TEST(Collection, ObjectsReachableFromStaticsSurvive)
+{
+    FillShelter();
+    Churn();
+    Ref<Shelter> s = Shelter::S().s_main;
+    ASSERT_TRUE(s);
+    EXPECT_EQ((*s->m_Animals)[0]->m_Name->ToUtf8(), "first");
+    EXPECT_EQ((*s->m_Animals)[2]->Speak()->ToUtf8(), "woof");
+    EXPECT_EQ(s->m_Next->m_Next.Raw(), s.Raw());
+    EXPECT_EQ(ClassOf<Shelter>()->FindField("s_main")->Address(nullptr), &Shelter::S().s_main);
+}
+
+TEST(Collection, StrongHandleKeepsItsTargetWeakHandleClears)
+{
+    uint32_t strong = HandleToNewAnimal(gc::HandleKind::Strong, "held");
+    EXPECT_NE(strong, 0u);
+    std::vector<uint32_t> weak;
+    for (int i = 0; i < 32; ++i)
+        weak.push_back(HandleToNewAnimal(gc::HandleKind::Weak, "weak"));
+    Ref<Animal> alsoHeld = objrt::New<Animal>();
+    uint32_t weakToHeld = gc::NewHandle(alsoHeld.Raw(), gc::HandleKind::Weak);
+
+    // Conservative scanning may keep a few alive by chance; most must go.
+    int cleared = 0;
+    for (int attempt = 0; attempt < 5 && cleared < 16; ++attempt)
+    {
+        ScrubStack();
+        Churn();
+        cleared = static_cast<int>(std::count_if(weak.begin(), weak.end(),
+                                                 [](uint32_t h) { return gc::HandleTarget(h) == nullptr; }));
+    }
+    EXPECT_GE(cleared, 16);
+    auto* held = static_cast<Animal*>(gc::HandleTarget(strong));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->klass(), ClassOf<Animal>());
+    EXPECT_EQ(held->m_Name->ToUtf8(), "held");
+    EXPECT_EQ(gc::HandleTarget(weakToHeld), alsoHeld.Raw());
+
+    std::size_t live = gc::LiveHandleCount();
+    gc::FreeHandle(strong);
+    gc::FreeHandle(weakToHeld);
+    for (uint32_t h : weak)
+        gc::FreeHandle(h);
+    EXPECT_EQ(gc::LiveHandleCount(), live - 34);
+
+    objrt::Handle<Animal> raii(objrt::New<Animal>());
+    objrt::Handle<Animal> copy = raii;
+    EXPECT_NE(copy.Value(), raii.Value());
+    EXPECT_EQ(copy.Target().Raw(), raii.Target().Raw());
+}
+
+TEST(Collection, FinalizersRunOnlyWhenAskedOnTheCallingThread)
+{
+    Counters::finalized = 0;
+    gc::RunPendingFinalizers();   // nothing from earlier tests counts
+    Counters::finalized = 0;
+    MakeFinalizables(64);
+    for (int attempt = 0; attempt < 5 && !gc::HasPendingFinalizers(); ++attempt)
+    {
+        ScrubStack();
+        Churn();
+    }
+    EXPECT_EQ(Counters::finalized, 0);   // collected, but not finalized yet
+    EXPECT_TRUE(gc::HasPendingFinalizers());
+    int ran = gc::RunPendingFinalizers();
+    EXPECT_GT(ran, 0);
+    EXPECT_EQ(Counters::finalized, ran);
+    EXPECT_EQ(Counters::finalizerThread, static_cast<unsigned long>(pthread_self()));
+    // Each object is finalized once.
+    Churn();
+    gc::RunPendingFinalizers();
+    EXPECT_LE(Counters::finalized, 64);
+}
+
+TEST(Threads, AttachedWorkerAllocatesAndDetaches)
+{
+    EXPECT_TRUE(objrt::threads::IsMainThread());
+    System::Threading::Thread* mainThread = objrt::threads::Current();
+    ASSERT_NE(mainThread, nullptr);
+    EXPECT_EQ(objrt::threads::Attach(), mainThread);
+
+    bool ok = false;
+    int32_t workerId = 0;
+    bool currentAfterDetach = true;
+    std::thread worker([&] {
+        System::Threading::Thread* t = objrt::threads::Attach();
+        workerId = t->m_ManagedThreadId;
+        Ref<Array<Ref<String>>> strings = Array<Ref<String>>::New(100);
+        for (int32_t i = 0; i < 100; ++i)
+            (*strings)[i] = String::NewUtf8(std::to_string(i));
+        gc::Collect();
+        ok = !objrt::threads::IsMainThread() && (*strings)[99]->ToUtf8() == "99" &&
+             System::Threading::Thread::get_CurrentThread().Raw() == t;
+        objrt::threads::Detach(t);
+        currentAfterDetach = objrt::threads::Current() != nullptr;
+    });
+    // The main thread keeps allocating and collecting meanwhile.
+    for (int i = 0; i < 50; ++i)
+        objrt::New<Animal>();
+    gc::Collect();
+    worker.join();
+    EXPECT_TRUE(ok);
+    EXPECT_NE(workerId, mainThread->m_ManagedThreadId);
+    EXPECT_FALSE(currentAfterDetach);
+}
+
+namespace
+{
+struct Reported
+{
+    std::set<System::Object*> objects;
+    int batches = 0;
+};
+
+void Collect(System::Object** objects, int count, void* user)
+{
+    auto* r = static_cast<Reported*>(user);
+    r->batches++;
+    for (int i = 0; i < count; ++i)
+        r->objects.insert(objects[i]);
+}
+
+struct Graph
+{
+    uint32_t dog, animal, cat, lonely, lonelyDog, rootOnly;
+};
+
+// Builds the graph and returns handles only, so that no reference to it
+// stays in the test's own frame.
+[[gnu::noinline]] Graph BuildGraph()
+{
+    FillShelter();
+    Ref<Shelter> s = Shelter::S().s_main;
+    Shelter::S().s_kennels = Array<Ref<Animal>>::New(1);
+    Ref<Cat> cat = objrt::New<Cat>(int32_t(9));
+    (*Shelter::S().s_kennels)[0] = cat;
+    Ref<Shelter> root = objrt::New<Shelter>();
+    root->m_Animals = Array<Ref<Animal>>::New(1);
+    (*root->m_Animals)[0] = objrt::New<Puppy>();
+    auto strong = [](System::Object* o) { return gc::NewHandle(o, gc::HandleKind::Strong); };
+    Graph g;
+    g.dog = strong((*s->m_Animals)[2].Raw());
+    g.animal = strong((*s->m_Animals)[0].Raw());
+    g.cat = strong(cat.Raw());
+    g.lonely = strong(objrt::New<Animal>().Raw());   // held by a handle only
+    g.lonelyDog = strong(objrt::New<Dog>().Raw());
+    g.rootOnly = strong(root.Raw());
+    return g;
+}
+
+[[gnu::noinline]] Reported Scan(objrt::ClassInfo* filter, int capacity, uint32_t rootHandle)
+{
+    Reported r;
+    objrt::liveness::State* state = objrt::liveness::Begin(filter, capacity, &Collect, &r);
+    if (rootHandle)
+        objrt::liveness::FromRoot(gc::HandleTarget(rootHandle), state);
+    else
+        objrt::liveness::FromStatics(state);
+    objrt::liveness::End(state);
+    return r;
+}
+}
+
+TEST(Liveness, ReportsExactlyTheFilterClassReachableFromStatics)
+{
+    Graph g = BuildGraph();
+    ScrubStack();
+    auto target = [](uint32_t h) { return gc::HandleTarget(h); };
+
+    Reported animals = Scan(ClassOf<Animal>(), 100, 0);
+    std::set<System::Object*> expected = {target(g.dog), target(g.animal), target(g.cat)};
+    EXPECT_EQ(animals.objects, expected);   // handles are not roots: lonely ones are absent
+
+    Reported dogs = Scan(ClassOf<Dog>(), 100, 0);
+    EXPECT_EQ(dogs.objects, std::set<System::Object*>{target(g.dog)});
+
+    Reported batched = Scan(ClassOf<Animal>(), 1, 0);
+    EXPECT_EQ(batched.objects, expected);
+    EXPECT_EQ(batched.batches, 3);
+
+    // From one root: only what that object reaches.
+    Reported fromRoot = Scan(ClassOf<Animal>(), 100, g.rootOnly);
+    ASSERT_EQ(fromRoot.objects.size(), 1u);
+    EXPECT_EQ((*fromRoot.objects.begin())->klass(), ClassOf<Puppy>());
+
+    for (uint32_t h : {g.dog, g.animal, g.cat, g.lonely, g.lonelyDog, g.rootOnly})
+        gc::FreeHandle(h);
+}

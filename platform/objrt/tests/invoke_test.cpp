@@ -1,0 +1,188 @@
+// Invocation through the thunks: argument passing, results, dispatch, and
+// exceptions that never escape.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestClasses.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
+
+using namespace objrt_test;
+using objrt::ClassOf;
+using objrt::MethodInfo;
+namespace refl = objrt::reflection;
+
+namespace
+{
+const MethodInfo* M(objrt::ClassInfo* k, const char* name, int params = -1)
+{
+    const MethodInfo* m = refl::FindMethod(k, name, params);
+    EXPECT_NE(m, nullptr) << name;
+    return m;
+}
+}
+
+TEST(Invoke, ArgumentsAndResults)
+{
+    Ref<Animal> a = objrt::New<Animal>();
+    System::Object* exc = nullptr;
+
+    int32_t three = 3;
+    void* addArgs[] = {&three};
+    System::Object* r = M(ClassOf<Animal>(), "AddLegs")->Invoke(a.Raw(), addArgs, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(objrt::Unbox<int32_t>(Ref<System::Object>(r)), 7);
+
+    int32_t v = 21;
+    void* twiceArgs[] = {&v};
+    r = M(ClassOf<Animal>(), "Twice")->Invoke(nullptr, twiceArgs, &exc);   // static: no target
+    EXPECT_EQ(objrt::Unbox<int32_t>(Ref<System::Object>(r)), 42);
+
+    uint32_t two = 2;   // a boolean pushed as 2 arrives as true
+    void* tameArgs[] = {&two};
+    EXPECT_EQ(M(ClassOf<Animal>(), "SetTame")->Invoke(a.Raw(), tameArgs, &exc), nullptr);   // void: null
+    EXPECT_EQ(a->m_Tame.value, 1);
+    r = M(ClassOf<Animal>(), "IsTame")->Invoke(a.Raw(), nullptr, &exc);
+    EXPECT_EQ(r->klass(), ClassOf<bool>());
+    EXPECT_TRUE(objrt::Unbox<objrt::Bool>(Ref<System::Object>(r)));
+
+    // By-reference parameters: the address of the slot.
+    System::Object* name = String::NewUtf8("rex").Raw();
+    void* renameArgs[] = {&name};
+    M(ClassOf<Animal>(), "Rename")->Invoke(a.Raw(), renameArgs, &exc);
+    EXPECT_EQ(a->m_Name->ToUtf8(), "rex");
+    EXPECT_EQ(static_cast<String*>(name)->ToUtf8(), "animal");
+    Point p{1.0f, 2.0f};
+    float dx = 0.5f;
+    void* moveArgs[] = {&p, &dx};
+    M(ClassOf<Animal>(), "Move")->Invoke(a.Raw(), moveArgs, &exc);
+    EXPECT_EQ(p.x, 1.5f);
+
+    // Value results are boxed with their own class.
+    r = M(ClassOf<Animal>(), "Position")->Invoke(a.Raw(), nullptr, &exc);
+    EXPECT_EQ(r->klass(), ClassOf<Point>());
+    EXPECT_EQ(objrt::Unbox<Point>(Ref<System::Object>(r)).x, 1.5f);
+    a->m_Color = Color::Green;
+    r = M(ClassOf<Animal>(), "GetColor")->Invoke(a.Raw(), nullptr, &exc);
+    EXPECT_EQ(r->klass(), ClassOf<Color>());
+
+    // Reference arguments are the object pointers themselves.
+    Ref<String> rex = String::NewUtf8("rex");
+    int32_t legs = 3;
+    void* ctorArgs[] = {rex.Raw(), &legs};
+    Ref<Animal> b = Ref<Animal>::FromRaw(ClassOf<Animal>()->NewRaw());
+    M(ClassOf<Animal>(), ".ctor", 2)->Invoke(b.Raw(), ctorArgs, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(b->m_Name->ToUtf8(), "rex");
+    EXPECT_EQ(b->m_Legs, 3);
+}
+
+TEST(Invoke, DispatchIsVirtualAndReachesInterfaces)
+{
+    Ref<Puppy> puppy = objrt::New<Puppy>();
+    System::Object* exc = nullptr;
+    System::Object* r = M(ClassOf<Animal>(), "Speak")->Invoke(puppy.Raw(), nullptr, &exc);
+    EXPECT_EQ(static_cast<String*>(r)->ToUtf8(), "woof");
+    r = M(ClassOf<IShape>(), "Area")->Invoke(puppy.Raw(), nullptr, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(objrt::Unbox<double>(Ref<System::Object>(r)), 2.5);
+    r = M(ClassOf<ILabelled>(), "Label")->Invoke(puppy.Raw(), nullptr, &exc);
+    EXPECT_EQ(static_cast<String*>(r)->ToUtf8(), "mutt");
+}
+
+TEST(Invoke, ExceptionsAreReturnedNeverThrown)
+{
+    Ref<Animal> a = objrt::New<Animal>();
+    Ref<Cat> cat = objrt::New<Cat>(int32_t(9));
+    struct Row
+    {
+        const char* method;
+        System::Object* target;
+        objrt::ClassInfo* expected;
+        const char* message;   // null: not checked
+    };
+    const Row rows[] = {
+        {"ThrowManaged", a.Raw(), ClassOf<System::InvalidOperationException>(), "bad state"},
+        {"ThrowStd", a.Raw(), ClassOf<System::Exception>(), "native exception: disk on fire"},
+        {"ThrowUnknown", a.Raw(), ClassOf<System::Exception>(), "unknown native exception"},
+        {"AddLegs", nullptr, ClassOf<System::NullReferenceException>(), objrt::exceptions::kNullReferenceMessage},
+        {"Fetch", cat.Raw(), ClassOf<System::Reflection::TargetException>(), nullptr},   // wrong target class
+        {"AddLegs", a.Raw(), ClassOf<System::Reflection::TargetParameterCountException>(), nullptr},   // no arguments
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.method);
+        objrt::ClassInfo* k = std::string(r.method) == "Fetch" ? ClassOf<Dog>() : ClassOf<Animal>();
+        System::Object* exc = nullptr;
+        System::Object* result = M(k, r.method)->Invoke(r.target, nullptr, &exc);
+        EXPECT_EQ(result, nullptr);
+        ASSERT_NE(exc, nullptr);
+        EXPECT_EQ(exc->klass(), r.expected);
+        if (r.message)
+        {
+            EXPECT_EQ(static_cast<System::Exception*>(exc)->_message->ToUtf8(), r.message);
+        }
+    }
+    // A later successful call clears the slot.
+    System::Object* exc = a.Raw();
+    M(ClassOf<Animal>(), "Speak")->Invoke(a.Raw(), nullptr, &exc);
+    EXPECT_EQ(exc, nullptr);
+}
+
+namespace
+{
+std::atomic<int> g_Live{0};
+
+// Scope-bound resources of a native function.
+struct Guard
+{
+    std::unique_ptr<std::vector<int>> data = std::make_unique<std::vector<int>>(1000, 7);
+    std::string text = std::string(200, 'x');
+    Guard() { ++g_Live; }
+    ~Guard() { --g_Live; }
+};
+
+void RaiseDeep(int depth);
+void (*volatile g_Next)(int) = &RaiseDeep;
+
+[[gnu::noinline]] void RaiseDeep(int depth)
+{
+    Guard g;
+    if (depth == 0)
+        objrt::exceptions::RaiseFormatted(nullptr, "System", "ArgumentException", "bad value %d", 42);
+    g_Next(depth - 1);
+}
+
+// An internal-call-like native function that raises.
+int32_t NativeWithResources(int32_t depth)
+{
+    Guard outer;
+    auto owned = std::make_unique<char[]>(4096);
+    RaiseDeep(depth);
+    return 0;
+}
+}
+
+TEST(Invoke, RaisingFromNativeCodeUnwindsAndReleasesScopeBoundObjects)
+{
+    objrt::MethodInfo m;
+    m.name = "NativeWithResources";
+    m.klass = ClassOf<Animal>();
+    m.attrs = objrt::attrs::Static;
+    auto fn = &NativeWithResources;
+    std::memcpy(m.fn, &fn, sizeof fn);
+    m.invoker = &objrt::detail::Thunk<int32_t (*)(int32_t)>::Invoke;
+
+    int32_t depth = 5;
+    void* args[] = {&depth};
+    System::Object* exc = nullptr;
+    EXPECT_EQ(m.Invoke(nullptr, args, &exc), nullptr);
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(exc->klass(), ClassOf<System::ArgumentException>());
+    EXPECT_EQ(static_cast<System::Exception*>(exc)->_message->ToUtf8(), "bad value 42");
+    EXPECT_EQ(g_Live.load(), 0);
+}

@@ -1,0 +1,201 @@
+// Strings, arrays, boxes, references and construction.
+#include <gtest/gtest.h>
+
+#include "TestClasses.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
+
+using namespace objrt_test;
+using objrt::ClassInfo;
+using objrt::ClassOf;
+
+TEST(Strings, Utf8ToUtf16AndBack)
+{
+    struct Row
+    {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        std::string back;   // UTF-8 of the UTF-16 text
+    };
+    const Row rows[] = {
+        {"ascii", "Hello", u"Hello", "Hello"},
+        {"empty", "", u"", ""},
+        {"2-byte", "caf\xC3\xA9", u"caf\u00E9", "caf\xC3\xA9"},
+        {"3-byte", "\xE2\x82\xAC", u"\u20AC", "\xE2\x82\xAC"},
+        {"4-byte", "\xF0\x9F\x98\x80", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"embedded NUL", std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        {"invalid byte", "a\xFFz", u"a\uFFFDz", "a\xEF\xBF\xBDz"},
+        {"truncated", "a\xE2\x82", u"a\uFFFD", "a\xEF\xBF\xBD"},
+        {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate encoded", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        Ref<String> s = String::NewUtf8(r.utf8.data(), r.utf8.size());
+        ASSERT_TRUE(s);
+        EXPECT_EQ(std::u16string(s->View()), r.utf16);
+        EXPECT_EQ(s->Length(), int32_t(r.utf16.size()));
+        EXPECT_EQ(s->Chars()[s->Length()], u'\0');
+        EXPECT_EQ(s->ToUtf8(), r.back);
+    }
+    EXPECT_FALSE(String::NewUtf8(nullptr));
+    EXPECT_EQ(objrt::ToUtf8(Ref<String>(nullptr)), "");
+    const char16_t lone[] = {u'x', 0xD800, u'y'};
+    EXPECT_EQ(String::NewUtf16(lone, 3)->ToUtf8(), "x\xEF\xBF\xBDy");
+}
+
+TEST(Strings, EqualityAndInterning)
+{
+    Ref<String> a = String::NewUtf8("same");
+    Ref<String> b = String::NewUtf8("same");
+    EXPECT_NE(a.Raw(), b.Raw());
+    EXPECT_TRUE(a == b);   // strings compare by value
+    EXPECT_TRUE(a->Equals(b));
+    EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
+    EXPECT_FALSE(a == String::NewUtf8("other"));
+
+    auto literal = [] { return OBJRT_STR("literal"); };
+    System::String* first = literal().Get();
+    objrt::gc::Collect();
+    EXPECT_EQ(literal().Get(), first);
+    EXPECT_EQ(first->ToUtf8(), "literal");
+    EXPECT_EQ(objrt::InternUtf8("literal", 7), first);
+}
+
+TEST(Arrays, LayoutBoundsAndElementClasses)
+{
+    Ref<Array<int32_t>> ints = Array<int32_t>::New(4);
+    ASSERT_EQ(ints->Length(), 4);
+    for (int32_t v : *ints.Get())
+        EXPECT_EQ(v, 0);
+    (*ints)[3] = 9;
+    EXPECT_EQ(*static_cast<int32_t*>(ints->Object()->At(3, 4)), 9);
+    EXPECT_THROW(ints->Object()->At(4, 4), objrt::Thrown<System::IndexOutOfRangeException>);
+    EXPECT_EQ(reinterpret_cast<char*>(ints.Raw()) + objrt::kArrayDataOffset + 3 * sizeof(int32_t),
+              reinterpret_cast<char*>(&(*ints)[3]));
+    EXPECT_THROW((*ints)[4], objrt::Thrown<System::IndexOutOfRangeException>);
+    EXPECT_THROW((*ints)[-1], objrt::Thrown<System::IndexOutOfRangeException>);
+    EXPECT_THROW(Array<int32_t>::New(-1), objrt::Thrown<System::OverflowException>);
+    EXPECT_TRUE(ints->klass()->pointerFree);
+    EXPECT_EQ(ints->ElementClass(), ClassOf<int32_t>());
+
+    Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(2);
+    EXPECT_FALSE(animals->klass()->pointerFree);
+    EXPECT_EQ(animals->ElementSize(), int32_t(sizeof(void*)));
+    EXPECT_FALSE((*animals)[1]);
+    (*animals)[1] = objrt::New<Dog>();
+    EXPECT_EQ((*animals)[1]->Speak()->ToUtf8(), "woof");
+
+    objrt::ArrayObject* points = objrt::ArrayObject::New(ClassOf<Point>(), 3);
+    EXPECT_EQ(points->ElementSize(), int32_t(sizeof(Point)));
+    EXPECT_EQ(points->klass()->FullName(), "Zoo.Point[]");
+    EXPECT_EQ(ClassOf<objrt::ArrayObject>()->newRaw, nullptr);
+}
+
+TEST(Boxes, ExactUnboxing)
+{
+    Ref<System::Object> boxed = objrt::Box(int32_t(5));
+    EXPECT_EQ(boxed->klass(), ClassOf<int32_t>());
+    EXPECT_EQ(objrt::Unbox<int32_t>(boxed), 5);
+    EXPECT_THROW(objrt::Unbox<int64_t>(boxed), objrt::Thrown<System::InvalidCastException>);
+    EXPECT_THROW(objrt::Unbox<float>(boxed), objrt::Thrown<System::InvalidCastException>);
+    EXPECT_THROW(objrt::Unbox<int32_t>(Ref<System::Object>(nullptr)), objrt::Thrown<System::NullReferenceException>);
+    EXPECT_THROW(objrt::Unbox<int32_t>(Ref<System::Object>(String::NewUtf8("5"))),
+                 objrt::Thrown<System::InvalidCastException>);
+
+    // An enum and its underlying type unbox as each other.
+    Ref<System::Object> blue = objrt::Box(Color::Blue);
+    EXPECT_EQ(blue->klass(), ClassOf<Color>());
+    EXPECT_EQ(objrt::Unbox<int32_t>(blue), 2);
+    EXPECT_EQ(objrt::Unbox<Color>(boxed), Color(5));
+
+    Ref<System::Object> flag = objrt::Box(true);
+    EXPECT_EQ(flag->klass(), ClassOf<bool>());
+    EXPECT_TRUE(objrt::Unbox<objrt::Bool>(flag));
+
+    Ref<System::Object> p = objrt::Box(Point{1.5f, -2.0f});
+    EXPECT_EQ(objrt::Unbox<Point>(p).y, -2.0f);
+    EXPECT_TRUE(p->Equals(objrt::Box(Point{1.5f, -2.0f})));
+    EXPECT_FALSE(p->Equals(objrt::Box(Point{1.5f, 2.0f})));
+    // A new value-type object without constructor is a zeroed box.
+    EXPECT_EQ(objrt::Unbox<Point>(Ref<System::Object>(ClassOf<Point>()->NewRaw())).x, 0.0f);
+}
+
+TEST(References, NullChecksAndClassTests)
+{
+    Ref<Animal> none = nullptr;
+    EXPECT_FALSE(none);
+    try
+    {
+        none->AddLegs(1);
+        FAIL() << "no exception";
+    }
+    catch (const objrt::Thrown<System::NullReferenceException>& e)
+    {
+        EXPECT_EQ(e.Object()->_message->ToUtf8(), objrt::exceptions::kNullReferenceMessage);
+    }
+
+    Ref<Animal> dog = objrt::New<Dog>();
+    struct Row
+    {
+        bool isDog, isPuppy, isShape, isUnused, isString;
+    };
+    Row r{dog.Is<Dog>(), dog.Is<Puppy>(), dog.Is<IShape>(), dog.Is<IUnused>(), dog.Is<String>()};
+    EXPECT_TRUE(r.isDog);
+    EXPECT_FALSE(r.isPuppy);
+    EXPECT_TRUE(r.isShape);
+    EXPECT_FALSE(r.isUnused);
+    EXPECT_FALSE(r.isString);
+    EXPECT_FALSE(dog.As<Puppy>());
+    EXPECT_EQ(dog.As<Dog>().Raw(), dog.Raw());
+    EXPECT_EQ(dog.Cast<IShape>()->Area(), 2.5);
+    EXPECT_THROW(dog.Cast<Puppy>(), objrt::Thrown<System::InvalidCastException>);
+    EXPECT_FALSE(none.Cast<Puppy>());   // null casts to null
+    EXPECT_TRUE(objrt::ReferenceEquals(dog, Ref<System::Object>(dog)));
+}
+
+TEST(Construction, NewWithoutConstructorThenDefaultConstructor)
+{
+    struct Row
+    {
+        ClassInfo* klass;
+        int32_t legs;        // after the default constructor
+        const char* breed;   // Dog family only
+    };
+    const Row rows[] = {
+        {ClassOf<Animal>(), 4, nullptr},
+        {ClassOf<Dog>(), 4, "mutt"},
+        {ClassOf<Puppy>(), 4, "mutt"},   // no constructor of its own: Dog's runs
+        {ClassOf<Cat>(), 0, nullptr},    // only a constructor with parameters: nothing runs
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.klass->FullName());
+        auto* obj = static_cast<Animal*>(r.klass->NewRaw());
+        EXPECT_EQ(obj->klass(), r.klass);
+        EXPECT_EQ(obj->m_Legs, 0);
+        EXPECT_FALSE(obj->m_Name);
+        System::Object* exc = reinterpret_cast<System::Object*>(1);
+        objrt::reflection::RunDefaultCtor(obj, &exc);
+        EXPECT_EQ(exc, nullptr);
+        EXPECT_EQ(obj->m_Legs, r.legs);
+        if (r.breed)
+        {
+            EXPECT_EQ(static_cast<Dog*>(obj)->m_Breed->ToUtf8(), r.breed);
+        }
+    }
+
+    // A throwing constructor: the exception comes back, the object is kept.
+    Ref<Grumpy> grumpy = Ref<Grumpy>::FromRaw(ClassOf<Grumpy>()->NewRaw());
+    System::Object* exc = nullptr;
+    objrt::reflection::RunDefaultCtor(grumpy.Raw(), &exc);
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(exc->klass(), ClassOf<System::ArgumentException>());
+    EXPECT_EQ(grumpy->m_Mood, 1);
+    objrt::reflection::RunDefaultCtor(nullptr, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_THROW(ClassOf<AbstractBase>()->NewRaw(), objrt::Thrown<System::MissingMethodException>);
+    EXPECT_THROW(ClassOf<IShape>()->NewRaw(), objrt::Thrown<System::MissingMethodException>);
+}

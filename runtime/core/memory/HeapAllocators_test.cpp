@@ -1,0 +1,406 @@
+#include "runtime/core/memory/HeapAllocators.h"
+
+#include "runtime/core/memory/MemoryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using DefaultAllocator = VantaDefaultAllocator<LowLevelAllocator>;
+using DynamicHeap = DynamicHeapAllocator<LowLevelAllocator>;
+
+constexpr size_t kPoolSize = 1024 * 1024;
+
+bool IsAligned(const void* pointer, size_t alignment)
+{
+    return reinterpret_cast<uintptr_t>(pointer) % alignment == 0;
+}
+}
+
+TEST(AddressBitmap, SetTestClearAcrossDistantAddresses)
+{
+    for (bool concurrent : {false, true})
+    {
+        AddressBitmap bitmap(concurrent);
+        // Addresses far apart need separate tables at every level.
+        const uintptr_t addresses[] = {0x10, 0x7fff'ffff'fff0, 0x5555'0000'1000, 0x5555'0000'1010,
+                                       0x5555'0000'9000};
+        for (uintptr_t a : addresses)
+            ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(a)));
+        for (uintptr_t a : addresses)
+        {
+            EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(a)));
+            EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a + 16 * 3)));
+            EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a + 1))) << "only 16-byte aligned starts";
+        }
+        EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 48)));
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(uintptr_t(1) << 48)));
+
+        size_t tables = bitmap.GetTableBytes();
+        bitmap.Clear(reinterpret_cast<void*>(0x5555'0000'1000));
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1000)));
+        EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1010)));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables) << "the leaf still holds a bit";
+        bitmap.Clear(reinterpret_cast<void*>(0x5555'0000'1010));
+        size_t expected = concurrent ? tables : tables - sizeof(AddressBitmap::Leaf);
+        EXPECT_EQ(bitmap.GetTableBytes(), expected) << "locked mode frees an emptied leaf; lock-free mode never";
+    }
+}
+
+TEST(VantaDefaultAllocator, AlignsBlocksAndReportsTheRequestedSize)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    struct Case
+    {
+        size_t size, alignment;
+    } cases[] = {{1, 16}, {100, 16}, {100, 32}, {3000, 64}, {7, 128}, {0, 16}, {65536, 4096}};
+    std::vector<void*> blocks;
+    size_t total = 0;
+    for (const Case& c : cases)
+    {
+        void* block = allocator.Allocate(c.size, c.alignment);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(IsAligned(block, c.alignment)) << c.alignment;
+        EXPECT_EQ(allocator.GetBlockSize(block), c.size);
+        EXPECT_EQ(allocator.GetBlockHeader(block), block);
+        std::memset(block, 0xab, c.size);
+        blocks.push_back(block);
+        total += c.size;
+    }
+    EXPECT_EQ(allocator.GetAllocatedBytes(), total);
+    EXPECT_EQ(allocator.GetPeakBytes(), total);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), std::size(cases));
+    for (void* block : blocks)
+        allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0u);
+    EXPECT_EQ(allocator.GetPeakBytes(), total);
+}
+
+TEST(VantaDefaultAllocator, ContainsOnlyTheStartOfLiveBlocks)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    DefaultAllocator other("ALLOC_OTHER");
+    char* block = static_cast<char*>(allocator.Allocate(256, 16));
+    char* foreign = static_cast<char*>(other.Allocate(256, 16));
+    alignas(16) char onStack[32];
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains(block + 16));
+    EXPECT_FALSE(allocator.Contains(block + 1));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(onStack));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    allocator.Deallocate(block);
+    EXPECT_FALSE(allocator.Contains(block));
+    other.Deallocate(foreign);
+}
+
+TEST(VantaDefaultAllocator, ReallocateKeepsContentsAndMovesOwnership)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    char* block = static_cast<char*>(allocator.Allocate(64, 16));
+    for (int i = 0; i < 64; ++i)
+        block[i] = static_cast<char>(i);
+    // Grow a lot (moves), with a larger alignment (changes the gap).
+    char* grown = static_cast<char*>(allocator.Reallocate(block, 1 << 20, 256));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(IsAligned(grown, 256));
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(grown[i], static_cast<char>(i));
+    EXPECT_TRUE(allocator.Contains(grown));
+    if (grown != block)
+    {
+        EXPECT_FALSE(allocator.Contains(block));
+    }
+    EXPECT_EQ(allocator.GetBlockSize(grown), size_t(1) << 20);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), size_t(1) << 20);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 1u);
+
+    // A size that cannot be had fails and leaves the block as it was.
+    EXPECT_EQ(allocator.Reallocate(grown, SIZE_MAX - 8, 16), nullptr);
+    if (memtest::kCLibraryMayFail)
+    {
+        EXPECT_EQ(allocator.Reallocate(grown, SIZE_MAX / 2, 16), nullptr) << "refused by the C library";
+    }
+    EXPECT_TRUE(allocator.Contains(grown));
+    EXPECT_EQ(allocator.GetBlockSize(grown), size_t(1) << 20);
+    EXPECT_EQ(grown[63], 63);
+
+    void* fresh = allocator.Reallocate(nullptr, 32, 16);
+    EXPECT_TRUE(allocator.Contains(fresh));
+    allocator.Deallocate(fresh);
+    allocator.Deallocate(grown);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(VantaDefaultAllocator, ThreadsAllocateAndFreeAtOnce)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    constexpr int kThreads = 4;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t));
+            std::vector<char*> mine;
+            for (int i = 0; i < 3000; ++i)
+            {
+                if (mine.size() < 50 && random() % 3 != 0)
+                {
+                    char* p = static_cast<char*>(allocator.Allocate(16 + random() % 500, 16));
+                    *p = static_cast<char>(t);
+                    mine.push_back(p);
+                }
+                else if (!mine.empty())
+                {
+                    char* p = mine.back();
+                    mine.pop_back();
+                    if (!allocator.Contains(p) || *p != static_cast<char>(t))
+                        ++failures[t];
+                    allocator.Deallocate(p);
+                }
+            }
+            for (char* p : mine)
+                allocator.Deallocate(p);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0u);
+}
+
+TEST(IphoneNewLabelAllocator, ContainsIsExactForForeignPointers)
+{
+    IphoneNewLabelAllocator allocator;
+    DefaultAllocator heap("ALLOC_TEST");
+    void* block = allocator.Allocate(100, 16);
+    void* heapBlock = heap.Allocate(100, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_GE(allocator.MallocSize(block), 100u);
+    // Pointers the C library never handed to this allocator are not its own.
+    EXPECT_FALSE(allocator.Contains(heapBlock));
+    EXPECT_EQ(allocator.MallocSize(heapBlock), 0u);
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u) << "its statistics stay 0";
+
+    std::memset(block, 'x', 100);
+    void* moved = allocator.Reallocate(block, 5000, 64);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(IsAligned(moved, 64));
+    EXPECT_EQ(static_cast<char*>(moved)[99], 'x');
+    EXPECT_TRUE(allocator.Contains(moved));
+    // Reallocating to 0 bytes still gives a block (glibc's realloc would free and answer null).
+    void* empty = allocator.Reallocate(moved, 0, 16);
+    EXPECT_NE(empty, nullptr);
+    EXPECT_TRUE(allocator.Contains(empty));
+    allocator.Deallocate(empty);
+    EXPECT_FALSE(allocator.Contains(empty));
+    heap.Deallocate(heapBlock);
+}
+
+TEST(DynamicHeapAllocator, RequestSizeRoundsToAThirtySecondOfItsPowerOfTwo)
+{
+    // n = size + alignment + header word - 1.
+    const size_t slack = 16 + HeapBlock::kWordSize - 1;
+    struct Case
+    {
+        size_t n, expected;
+    } cases[] = {{slack, slack}, {32, 32}, {33, 33}, {63, 63}, {64, 64}, {65, 66}, {1000, 1008}, {1008, 1008},
+                 {4097, 4224}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DynamicHeap::RequestSize(c.n - slack, 16), c.expected) << c.n;
+    EXPECT_EQ(DynamicHeap::RequestSize(SIZE_MAX - 20, 16), 0u) << "overflow";
+}
+
+TEST(DynamicHeapAllocator, FreeingTheLastBlockOfAPoolReleasesIt)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    void* block = heap.Allocate(1000, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(heap.Contains(block));
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    EXPECT_EQ(heap.GetReservedBytes(), kPoolSize);
+    EXPECT_EQ(heap.GetBlockSize(block), 1000u);
+    EXPECT_EQ(heap.GetBlockHeader(block), block);
+    heap.Deallocate(block);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+    EXPECT_FALSE(heap.Contains(block));
+}
+
+TEST(DynamicHeapAllocator, QuarterPoolRequestsAreLargeAllocations)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    // With no pool yet, a quarter pool or more gets its own block.
+    char* large = static_cast<char*>(heap.Allocate(kPoolSize / 4, 16));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 1);
+    EXPECT_EQ(heap.GetReservedBytes(), kPoolSize / 4);
+    EXPECT_TRUE(heap.Contains(large));
+    EXPECT_FALSE(heap.Contains(large + 16)) << "a large block is known by its start only";
+    // Just below a quarter: a pool is made for it.
+    void* pooled = heap.Allocate(kPoolSize / 4 - 1, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    // More than the pool holds: large again.
+    void* larger = heap.Allocate(kPoolSize, 16);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 2);
+    EXPECT_EQ(heap.GetReservedBytes(), kPoolSize + kPoolSize / 4 + kPoolSize);
+    heap.Deallocate(large);
+    heap.Deallocate(larger);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), kPoolSize);
+    heap.Deallocate(pooled);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+}
+
+TEST(DynamicHeapAllocator, FreeingAnUnknownPointerLogsAndChangesNothing)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    void* block = heap.Allocate(64, 16);
+    // A pointer with a well-formed header that the heap never handed out.
+    alignas(16) size_t foreign[4] = {0, 32 * 2, 0, 0};
+    memtest::ConsoleCapture console;
+    heap.Deallocate(&foreign[2]);
+    EXPECT_EQ(memtest::Count(console.Get(), "Could not find reallocpointer in LargeAllocationlist"), 1u);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 64u);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 1u);
+    EXPECT_TRUE(heap.Contains(block));
+    heap.Deallocate(block);
+}
+
+TEST(DynamicHeapAllocator, ReallocateInPoolToLargeAndBack)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    char* block = static_cast<char*>(heap.Allocate(100, 16));
+    for (int i = 0; i < 100; ++i)
+        block[i] = static_cast<char>(i);
+    char* grown = static_cast<char*>(heap.Reallocate(block, 4000, 16));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(heap.GetBlockSize(grown), 4000u);
+    char* large = static_cast<char*>(heap.Reallocate(grown, 2 * kPoolSize, 16));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 1);
+    char* back = static_cast<char*>(heap.Reallocate(large, 50, 64));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(IsAligned(back, 64));
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(back[i], static_cast<char>(i));
+    EXPECT_EQ(heap.GetAllocatedBytes(), 50u);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 1u);
+    heap.Deallocate(back);
+}
+
+TEST(DynamicHeapAllocator, FailedReallocateKeepsTheOldBlock)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    char* block = static_cast<char*>(heap.Allocate(100, 16));
+    std::memset(block, 'k', 100);
+    memtest::ConsoleCapture console;
+    EXPECT_EQ(heap.Reallocate(block, SIZE_MAX - 64, 16), nullptr);
+    if (memtest::kCLibraryMayFail)
+    {
+        EXPECT_EQ(heap.Reallocate(block, SIZE_MAX / 2, 16), nullptr) << "refused by the C library";
+    }
+    EXPECT_TRUE(heap.Contains(block));
+    EXPECT_EQ(heap.GetBlockSize(block), 100u);
+    EXPECT_EQ(block[99], 'k');
+    EXPECT_EQ(heap.GetAllocatedBytes(), 100u);
+    EXPECT_EQ(heap.Allocate(SIZE_MAX - 64, 16), nullptr);
+    EXPECT_NE(console.Get().find("DynamicHeapAllocator out of memory - Could not get memory for large allocation"),
+              std::string::npos);
+    heap.Deallocate(block);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+}
+
+TEST(DynamicHeapAllocator, SmallListBelowTheThresholdAndHistograms)
+{
+    DynamicHeap heap(64 * 1024, 256, false, "ALLOC_SPLIT");
+    void* small = heap.Allocate(100, 16); // request 123: below the threshold
+    void* other = heap.Allocate(1000, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 2) << "one pool per list";
+    size_t used[32], free[32];
+    heap.UsedBlockHistogram(used, 32);
+    heap.FreeBlockHistogram(free, 32);
+    size_t usedCount = 0, freeCount = 0;
+    for (int i = 0; i < 32; ++i)
+    {
+        usedCount += used[i];
+        freeCount += free[i];
+    }
+    EXPECT_EQ(usedCount, 2u);
+    EXPECT_EQ(freeCount, 2u);
+    EXPECT_EQ(used[6] + used[7], 1u) << "the 100-byte block: log2 of 128 or so";
+    size_t clamped[2];
+    heap.FreeBlockHistogram(clamped, 2);
+    EXPECT_EQ(clamped[1], 2u) << "large blocks fall into the last bucket";
+    EXPECT_TRUE(heap.CheckIntegrity());
+    heap.Deallocate(small);
+    heap.Deallocate(other);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+}
+
+TEST(DynamicHeapAllocator, ManyPoolsUnderRandomUseAcrossThreads)
+{
+    DynamicHeap heap(64 * 1024, 0, true, "ALLOC_FALLBACK");
+    constexpr int kThreads = 4;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(100 + t));
+            std::vector<std::pair<unsigned char*, size_t>> mine;
+            for (int i = 0; i < 2000; ++i)
+            {
+                size_t size = 1 + random() % 3000;
+                int action = static_cast<int>(random() % 4);
+                if (action < 2 || mine.empty())
+                {
+                    auto* p = static_cast<unsigned char*>(heap.Allocate(size, 16));
+                    std::memset(p, t + 1, size);
+                    mine.emplace_back(p, size);
+                }
+                else
+                {
+                    size_t index = random() % mine.size();
+                    auto [p, oldSize] = mine[index];
+                    if (p[0] != t + 1 || p[oldSize - 1] != t + 1 || !heap.Contains(p))
+                        ++failures[t];
+                    if (action == 2)
+                    {
+                        heap.Deallocate(p);
+                        mine[index] = mine.back();
+                        mine.pop_back();
+                    }
+                    else
+                    {
+                        p = static_cast<unsigned char*>(heap.Reallocate(p, size, 16));
+                        std::memset(p, t + 1, size);
+                        mine[index] = {p, size};
+                    }
+                }
+            }
+            for (auto& [p, size] : mine)
+                heap.Deallocate(p);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    EXPECT_TRUE(heap.CheckIntegrity());
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+}

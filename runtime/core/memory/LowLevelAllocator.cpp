@@ -1,0 +1,52 @@
+#include "runtime/core/memory/LowLevelAllocator.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+void* Finish(void* raw, size_t size)
+{
+    if (!raw)
+        return nullptr;
+    std::memcpy(raw, &size, sizeof(size));
+    return static_cast<char*>(raw) + LowLevelAllocator::kPrefixSize;
+}
+}
+
+void* LowLevelAllocator::Malloc(size_t size)
+{
+    if (size > SIZE_MAX - kPrefixSize)
+        return nullptr;
+    return Finish(std::malloc(size + kPrefixSize), size);
+}
+
+void* LowLevelAllocator::Calloc(size_t count, size_t size)
+{
+    if (size != 0 && count > (SIZE_MAX - kPrefixSize) / size)
+        return nullptr;
+    return Finish(std::calloc(1, count * size + kPrefixSize), count * size);
+}
+
+void* LowLevelAllocator::Realloc(void* pointer, size_t size)
+{
+    if (!pointer)
+        return Malloc(size);
+    if (size > SIZE_MAX - kPrefixSize)
+        return nullptr;
+    return Finish(std::realloc(static_cast<char*>(pointer) - kPrefixSize, size + kPrefixSize), size);
+}
+
+void LowLevelAllocator::Free(void* pointer)
+{
+    if (pointer)
+        std::free(static_cast<char*>(pointer) - kPrefixSize);
+}
+
+size_t LowLevelAllocator::GetSize(const void* pointer)
+{
+    size_t size;
+    std::memcpy(&size, static_cast<const char*>(pointer) - kPrefixSize, sizeof(size));
+    return size;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+// The C library under the heap allocators. Every block carries a 16-byte prefix
+// holding the requested length, so the pointer handed out keeps the C library's
+// 16-byte alignment. Sizes that would overflow with the prefix fail with null.
+class LowLevelAllocator
+{
+public:
+    static constexpr size_t kPrefixSize = 16;
+
+    static void* Malloc(size_t size);
+    static void* Calloc(size_t count, size_t size);
+    static void* Realloc(void* pointer, size_t size);
+    static void Free(void* pointer);
+    // The length stored in the prefix of a block.
+    static size_t GetSize(const void* pointer);
+};

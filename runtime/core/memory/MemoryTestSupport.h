@@ -1,0 +1,81 @@
+#pragma once
+// Helpers shared by the memory tests.
+#include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <mutex>
+#include <string>
+
+namespace memtest
+{
+// Sanitizer allocators abort on requests the C library would refuse with null, so
+// tests that need the C library itself to fail run only without them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCLibraryMayFail = false;
+#else
+constexpr bool kCLibraryMayFail = true;
+#endif
+
+// Collects everything printed to the console while it lives (and keeps it off stdout).
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Text().clear();
+        SetConsoleHook(&Hook);
+    }
+    ~ConsoleCapture() { SetConsoleHook(nullptr); }
+    std::string Get() const
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return Text();
+    }
+
+private:
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static int Hook(int, const char* format, va_list args)
+    {
+        std::string line = FormatStringV(format, args);
+        std::lock_guard<std::mutex> lock(Mutex());
+        Text() += line;
+        return 0;
+    }
+};
+
+inline size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The standard allocators, set up by the main thread's first PrepareThread. False
+// when an earlier test of this process tore them down (each test normally runs in
+// a process of its own).
+inline bool StandardAllocatorsReady()
+{
+    AllocationManager& manager = GetAllocationManager();
+    if (!manager.IsSetUpDone())
+        manager.PrepareThread(0);
+    return manager.IsReady();
+}
+}
+
+#define REQUIRE_STANDARD_ALLOCATORS()                                                                              \
+    if (!memtest::StandardAllocatorsReady())                                                                       \
+    GTEST_SKIP() << "the standard allocators were torn down earlier in this process"

@@ -1,0 +1,33 @@
+#include "runtime/core/objects/GameManager.h"
+
+#include "runtime/core/objects/ClassRegistration.h"
+
+void EditorExtension::RegisterClass()
+{
+    RegisterClassRecordOf<EditorExtension>("EditorExtension", false);
+}
+
+void GameManager::RegisterClass()
+{
+    RegisterClassRecordOf<GameManager>("GameManager", true);
+}
+
+void LevelGameManager::RegisterClass()
+{
+    RegisterClassRecordOf<LevelGameManager>("LevelGameManager", true);
+}
+
+void GlobalGameManager::RegisterClass()
+{
+    RegisterClassRecordOf<GlobalGameManager>("GlobalGameManager", true);
+}
+
+const char* LevelGameManager::GetName() const
+{
+    return ClassIDToName(GetClassID()).c_str();
+}
+
+const char* GlobalGameManager::GetName() const
+{
+    return ClassIDToName(GetClassID()).c_str();
+}
