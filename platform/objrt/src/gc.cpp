@@ -128,6 +128,16 @@ void* Alloc(std::size_t bytes, bool pointerFree)
     return p;
 }
 
+void* AllocUncleared(std::size_t bytes)
+{
+    detail::CheckAllocationAllowed();
+    MaybeStress();
+    void* p = GC_MALLOC_ATOMIC(bytes);
+    if (p == nullptr)
+        OutOfMemory();
+    return p;
+}
+
 void* AllocUncollectable(std::size_t bytes, bool pointerFree)
 {
     void* p = pointerFree ? GC_MALLOC_ATOMIC_UNCOLLECTABLE(bytes) : GC_MALLOC_UNCOLLECTABLE(bytes);

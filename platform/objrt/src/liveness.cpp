@@ -6,6 +6,7 @@
 #include <gc/gc_mark.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -103,15 +104,20 @@ void ScanBlock(void* block, uint32_t size, void* user)
     ScanRange(static_cast<State*>(user), block, static_cast<char*>(block) + size);
 }
 
-__attribute__((noinline, no_sanitize_address)) void ScanStack(State* s)
+// Scans the registers and the stack from `top` (a frame of the runtime's
+// caller) to the stack base. The runtime's own frames below `top` are left
+// out: their unused slots hold stale values of earlier calls.
+__attribute__((noinline, no_sanitize_address)) void ScanStack(State* s, const char* top)
 {
-    // Spill callee-saved registers into this frame, then scan from here to the stack base.
+    // setjmp fills only part of the buffer (not the signal mask): clear the rest first.
     std::jmp_buf registers;
+    std::memset(&registers, 0, sizeof registers);
     setjmp(registers);
+    ScanRange(s, &registers, reinterpret_cast<const char*>(&registers) + sizeof registers);
     GC_stack_base base;
     if (GC_get_stack_base(&base) != GC_SUCCESS)
         return;
-    ScanRange(s, &registers, base.mem_base);
+    ScanRange(s, top, base.mem_base);
 }
 }
 
@@ -126,12 +132,15 @@ State* Begin(ClassInfo* filter, int capacity, Callback callback, void* userData)
     return s;
 }
 
-void FromStatics(State* state)
+__attribute__((noinline)) void FromStatics(State* state)
 {
+    // This frame's address, less room for the callee-saved registers its
+    // prologue pushed (they may hold the caller's references).
+    const char* top = static_cast<const char*>(__builtin_frame_address(0)) - 8 * sizeof(void*);
     std::lock_guard<std::recursive_mutex> lock(detail::RegistryMutex());
     detail::ForEachStaticsBlock(&ScanBlock, state);
     Drain(state);
-    ScanStack(state);
+    ScanStack(state, top);
     Drain(state);
     Flush(state);
 }

@@ -157,25 +157,26 @@ System::String* AllocString(int32_t length, bool uncollectable)
     if (bytes < sizeof(System::String))
         bytes = sizeof(System::String);
     ClassInfo* k = System::String::StaticClass();
-    void* p = uncollectable ? gc::AllocUncollectable(bytes, true) : gc::Alloc(bytes, true);
+    // Pointer-free and not cleared: the caller writes every unit.
+    void* p = uncollectable ? gc::AllocUncollectable(bytes, true) : gc::AllocUncleared(bytes);
     auto* s = ::new (p) System::String();
     detail::ObjectAccess::SetClass(s, k);
     std::memcpy(reinterpret_cast<char*>(s) + kStringLengthOffset, &length, sizeof length);
+    s->MutableChars()[length] = 0;
     return s;
 }
 
-// UTF-8 -> UTF-16. Invalid input: one U+FFFD per maximal invalid subpart.
-std::u16string DecodeUtf8(const unsigned char* s, std::size_t n)
+// UTF-8 -> UTF-16, calling out(unit) for each unit. Invalid input: one
+// U+FFFD per maximal invalid subpart.
+template <class Out> void DecodeUtf8Units(const unsigned char* s, std::size_t n, Out&& out)
 {
-    std::u16string out;
-    out.reserve(n);
     std::size_t i = 0;
     while (i < n)
     {
         unsigned c = s[i];
         if (c < 0x80)
         {
-            out.push_back(static_cast<char16_t>(c));
+            out(static_cast<char16_t>(c));
             ++i;
             continue;
         }
@@ -199,7 +200,7 @@ std::u16string DecodeUtf8(const unsigned char* s, std::size_t n)
         }
         else
         {
-            out.push_back(kReplacement);
+            out(kReplacement);
             ++i;
             continue;
         }
@@ -217,21 +218,44 @@ std::u16string DecodeUtf8(const unsigned char* s, std::size_t n)
         }
         if (bad)
         {
-            out.push_back(kReplacement);
+            out(kReplacement);
             i = j;   // skip the maximal subpart read so far
             continue;
         }
         if (cp >= 0x10000)
         {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            out(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         }
         else
-            out.push_back(static_cast<char16_t>(cp));
+            out(static_cast<char16_t>(cp));
         i = j;
     }
-    return out;
+}
+
+// A string from UTF-8: units counted first, then written in place.
+System::String* StringFromUtf8(const char* utf8, std::size_t n, bool uncollectable)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8);
+    std::size_t units = 0;
+    bool ascii = true;
+    for (std::size_t i = 0; i < n; ++i)
+        ascii &= u[i] < 0x80;
+    if (ascii)
+        units = n;
+    else
+        DecodeUtf8Units(u, n, [&](char16_t) { ++units; });
+    if (units > 0x7fffffff)
+        ThrowOverflow();
+    System::String* s = AllocString(static_cast<int32_t>(units), uncollectable);
+    char16_t* w = s->MutableChars();
+    if (ascii)
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = u[i];
+    else
+        DecodeUtf8Units(u, n, [&](char16_t c) { *w++ = c; });
+    return s;
 }
 
 std::size_t EncodeUtf8(const char16_t* u, int32_t n, char* out)
@@ -278,12 +302,13 @@ std::size_t EncodeUtf8(const char16_t* u, int32_t n, char* out)
 namespace System
 {
 using objrt::AllocString;
-using objrt::DecodeUtf8;
 using objrt::EncodeUtf8;
 
 objrt::Ref<String> String::Allocate(int32_t length)
 {
-    return AllocString(length, false);
+    String* s = AllocString(length, false);
+    std::memset(s->m_Chars, 0, static_cast<std::size_t>(length) * sizeof(char16_t));
+    return s;
 }
 
 objrt::Ref<String> String::NewUtf16(const char16_t* units, int32_t length)
@@ -305,8 +330,7 @@ objrt::Ref<String> String::NewUtf8(const char* utf8, std::size_t byteCount)
 {
     if (utf8 == nullptr)
         return nullptr;
-    std::u16string u = DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8), byteCount);
-    return NewUtf16(u.data(), static_cast<int32_t>(u.size()));
+    return objrt::StringFromUtf8(utf8, byteCount, false);
 }
 
 objrt::Ref<String> String::Empty()
@@ -394,10 +418,7 @@ String* InternUtf8(const char* utf8, std::size_t byteCount)
     auto it = table->find(key);
     if (it != table->end())
         return it->second;
-    std::u16string u = DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8), byteCount);
-    String* s = AllocString(static_cast<int32_t>(u.size()), true);
-    if (!u.empty())
-        std::memcpy(s->MutableChars(), u.data(), u.size() * sizeof(char16_t));
+    String* s = StringFromUtf8(utf8, byteCount, true);
     table->emplace(std::move(key), s);
     return s;
 }

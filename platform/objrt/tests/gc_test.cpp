@@ -207,38 +207,65 @@ struct Graph
     return g;
 }
 
-[[gnu::noinline]] Reported Scan(objrt::ClassInfo* filter, int capacity, uint32_t rootHandle)
+struct ScanResult
 {
-    Reported r;
-    objrt::liveness::State* state = objrt::liveness::Begin(filter, capacity, &Collect, &r);
+    Reported reported;
+    System::Object* stackLocal = nullptr;   // a Dog the scanning thread held in a local
+};
+
+[[gnu::noinline]] void ScanNow(objrt::ClassInfo* filter, int capacity, uint32_t rootHandle, bool holdLocal,
+                               ScanResult& out)
+{
+    Ref<Dog> local = holdLocal ? objrt::New<Dog>() : Ref<Dog>(nullptr);
+    out.stackLocal = local.Raw();
+    objrt::liveness::State* state = objrt::liveness::Begin(filter, capacity, &Collect, &out.reported);
     if (rootHandle)
         objrt::liveness::FromRoot(gc::HandleTarget(rootHandle), state);
     else
         objrt::liveness::FromStatics(state);
     objrt::liveness::End(state);
-    return r;
+    asm volatile("" : : "r"(local.Raw()) : "memory");   // the local stays live across the scan
+}
+
+// The scan covers the calling thread's stack, conservatively. It runs on a
+// new thread, whose stack holds nothing but the scan, so that stale copies
+// of pointers in this thread's frames cannot add objects (what is left below
+// the thread's first frame is scrubbed).
+ScanResult Scan(objrt::ClassInfo* filter, int capacity, uint32_t rootHandle, bool holdLocal = false)
+{
+    ScanResult result;
+    std::thread([&]() {
+        System::Threading::Thread* t = objrt::threads::Attach();
+        ScrubStack();   // attaching may have run the collector on this stack
+        ScanNow(filter, capacity, rootHandle, holdLocal, result);
+        objrt::threads::Detach(t);
+    }).join();
+    return result;
 }
 }
 
 TEST(Liveness, ReportsExactlyTheFilterClassReachableFromStatics)
 {
     Graph g = BuildGraph();
-    ScrubStack();
     auto target = [](uint32_t h) { return gc::HandleTarget(h); };
 
-    Reported animals = Scan(ClassOf<Animal>(), 100, 0);
+    Reported animals = Scan(ClassOf<Animal>(), 100, 0).reported;
     std::set<System::Object*> expected = {target(g.dog), target(g.animal), target(g.cat)};
     EXPECT_EQ(animals.objects, expected);   // handles are not roots: lonely ones are absent
 
-    Reported dogs = Scan(ClassOf<Dog>(), 100, 0);
+    Reported dogs = Scan(ClassOf<Dog>(), 100, 0).reported;
     EXPECT_EQ(dogs.objects, std::set<System::Object*>{target(g.dog)});
 
-    Reported batched = Scan(ClassOf<Animal>(), 1, 0);
+    Reported batched = Scan(ClassOf<Animal>(), 1, 0).reported;
     EXPECT_EQ(batched.objects, expected);
     EXPECT_EQ(batched.batches, 3);
 
+    // A reference on the scanning thread's stack counts.
+    ScanResult withLocal = Scan(ClassOf<Dog>(), 100, 0, true);
+    EXPECT_EQ(withLocal.reported.objects, (std::set<System::Object*>{target(g.dog), withLocal.stackLocal}));
+
     // From one root: only what that object reaches.
-    Reported fromRoot = Scan(ClassOf<Animal>(), 100, g.rootOnly);
+    Reported fromRoot = Scan(ClassOf<Animal>(), 100, g.rootOnly).reported;
     ASSERT_EQ(fromRoot.objects.size(), 1u);
     EXPECT_EQ((*fromRoot.objects.begin())->klass(), ClassOf<Puppy>());
 

@@ -51,6 +51,8 @@ namespace gc
 // Allocation. Pointer-free memory is not scanned.
 void* Alloc(std::size_t bytes, bool pointerFree);
 void* AllocUncollectable(std::size_t bytes, bool pointerFree);
+// Pointer-free memory whose contents the caller writes entirely.
+void* AllocUncleared(std::size_t bytes);
 void FreeUncollectable(void* p);
 
 void Collect();
