@@ -70,6 +70,11 @@ if [[ $mode == fuzz ]]; then
 fi
 
 # TSan needs a fixed address layout on kernels with wide mmap randomisation.
+# The collector stops the world with signals, which TSan does not deliver
+# reliably, so the object runtime's tests run in the other builds only.
 runner=()
-if [[ $mode == tsan ]] && command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
+if [[ $mode == tsan ]]; then
+  ctest_args+=(-LE objrt)
+  if command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
+fi
 "${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
