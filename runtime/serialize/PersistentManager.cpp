@@ -1,10 +1,5 @@
 #include "runtime/serialize/PersistentManager.h"
 
-namespace
-{
-constexpr InstanceID kReservedPersistentInstanceIDs = 10000;
-}
-
 PersistentManager::PersistentManager() = default;
 
 PersistentManager& GetPersistentManager()
@@ -43,38 +38,27 @@ int PersistentManager::FileIndexForPath(const std::string& path)
 InstanceID PersistentManager::InstanceIDForPathAndLocalID(const std::string& path, int32_t pathID)
 {
     MutexLock lock(m_Mutex);
-    FileReference reference{FileIndexForPath(path), pathID};
-    auto it = m_FileToInstanceID.find(reference);
-    if (it != m_FileToInstanceID.end())
-        return it->second;
-    m_HighestInstanceID += 2;
-    InstanceID instanceID = m_HighestInstanceID;
-    m_FileToInstanceID.emplace(reference, instanceID);
-    m_InstanceIDToFile.emplace(instanceID, reference);
-    return instanceID;
+    return m_Remapper.LocalToInstanceID(FileLocalID{FileIndexForPath(path), pathID});
 }
 
 bool PersistentManager::InstanceIDToPathAndLocalID(InstanceID instanceID, std::string* path, int32_t* pathID)
 {
     MutexLock lock(m_Mutex);
-    auto it = m_InstanceIDToFile.find(instanceID);
-    if (it == m_InstanceIDToFile.end())
+    FileLocalID local;
+    if (!m_Remapper.InstanceIDToLocal(instanceID, local))
         return false;
     if (path)
-        *path = m_Paths[static_cast<size_t>(it->second.fileIndex)];
+        *path = m_Paths[static_cast<size_t>(local.serializedFileIndex)];
     if (pathID)
-        *pathID = it->second.pathID;
+        *pathID = local.localIdentifierInFile;
     return true;
 }
 
 void PersistentManager::MakeObjectNonPersistent(InstanceID instanceID, int)
 {
-    MutexLock lock(m_Mutex);
-    auto it = m_InstanceIDToFile.find(instanceID);
-    if (it != m_InstanceIDToFile.end())
     {
-        m_FileToInstanceID.erase(it->second);
-        m_InstanceIDToFile.erase(it);
+        MutexLock lock(m_Mutex);
+        m_Remapper.RemoveInstanceID(instanceID);
     }
     if (Object* object = Object::FindByInstanceID(instanceID))
         object->SetPersistent(false);
@@ -84,8 +68,8 @@ void PersistentManager::ReserveFirstInstanceIDs()
 {
     {
         MutexLock lock(m_Mutex);
-        if (m_HighestInstanceID < kReservedPersistentInstanceIDs)
-            m_HighestInstanceID = kReservedPersistentInstanceIDs;
+        if (m_Remapper.GetHighestInstanceID() < FileIDRemapper::kStartupReservedInstanceIDs)
+            m_Remapper.SetHighestInstanceID(FileIDRemapper::kStartupReservedInstanceIDs);
     }
     ReserveLowRuntimeInstanceIDs();
 }
@@ -93,5 +77,27 @@ void PersistentManager::ReserveFirstInstanceIDs()
 InstanceID PersistentManager::GetHighestInstanceID()
 {
     MutexLock lock(m_Mutex);
-    return m_HighestInstanceID;
+    return m_Remapper.GetHighestInstanceID();
+}
+
+void PersistentManager::InstanceIDToFileReference(InstanceID, LocalFileReference& reference)
+{
+    // No serialized file is being written.
+    reference = LocalFileReference{};
+}
+
+void PersistentManager::FileReferenceToInstanceID(const LocalFileReference&, InstanceID& instanceID)
+{
+    // No serialized file is being read.
+    instanceID = 0;
+}
+
+void InstanceIDToLocalFileReference(InstanceID instanceID, LocalFileReference& reference)
+{
+    GetPersistentManager().InstanceIDToFileReference(instanceID, reference);
+}
+
+void LocalFileReferenceToInstanceID(const LocalFileReference& reference, InstanceID& instanceID)
+{
+    GetPersistentManager().FileReferenceToInstanceID(reference, instanceID);
 }

@@ -1,13 +1,20 @@
 #pragma once
 #include "runtime/core/objects/Object.h"
 #include "runtime/core/threads/Mutex.h"
+#include "runtime/serialize/FileIDRemapper.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
+
+// An object reference as a serialized file stores it: m_FileID 0 is the file itself,
+// n > 0 its n-th external reference; m_PathID the object's local id in that file.
+struct LocalFileReference
+{
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+};
 
 // Maps the instance ids of stored objects to (file, path id) and loads objects
 // on demand. Files are named by path and known by a file index; every object
@@ -15,7 +22,8 @@
 // process's life.
 //
 // No serialized-file reader is attached yet, so no file is loaded: objects
-// cannot be read, only their ids are managed.
+// cannot be read, only their ids are managed, and no file is being read or written,
+// so file references convert to nothing.
 class PersistentManager
 {
 public:
@@ -49,26 +57,28 @@ public:
     void ReserveFirstInstanceIDs();
     InstanceID GetHighestInstanceID();
 
-private:
-    struct FileReference
-    {
-        int fileIndex;
-        int32_t pathID;
-        bool operator<(const FileReference& other) const
-        {
-            return fileIndex != other.fileIndex ? fileIndex < other.fileIndex : pathID < other.pathID;
-        }
-    };
+    // The reference that the serialized file being written stores for the id; (0, 0)
+    // for id 0 and for ids the manager does not hold.
+    void InstanceIDToFileReference(InstanceID instanceID, LocalFileReference& reference);
+    // The instance id of a reference stored in the serialized file being read; 0 when
+    // it cannot be resolved.
+    void FileReferenceToInstanceID(const LocalFileReference& reference, InstanceID& instanceID);
 
+    // The (file index, path id) <-> instance id mapping; use under Lock().
+    FileIDRemapper& GetRemapper() { return m_Remapper; }
+
+private:
     int FileIndexForPath(const std::string& path);
 
     Mutex m_Mutex;
     std::vector<std::string> m_Paths;
     std::map<std::string, int> m_PathToFileIndex;
-    std::unordered_map<InstanceID, FileReference> m_InstanceIDToFile;
-    std::map<FileReference, InstanceID> m_FileToInstanceID;
-    InstanceID m_HighestInstanceID = 0;
+    FileIDRemapper m_Remapper;
 };
 
 // The process's one persistent manager (created on first use).
 PersistentManager& GetPersistentManager();
+
+// The conversions of object references used by the binary visitors with kTransferFileReferences.
+void InstanceIDToLocalFileReference(InstanceID instanceID, LocalFileReference& reference);
+void LocalFileReferenceToInstanceID(const LocalFileReference& reference, InstanceID& instanceID);

@@ -9,6 +9,8 @@ constexpr int kClassTerrainData = 156;
 constexpr int kClassRigidbody2D = 50;
 constexpr int kClassRigidbody = 54;
 constexpr int kClassCanvas = 223;
+
+ScriptExecutionOrderFunction g_ScriptExecutionOrder = nullptr;
 }
 
 PostLoadQueue::PostLoadQueue(MemoryLabel label)
@@ -54,6 +56,14 @@ void PostLoadQueue::Add(Object* object)
 {
     int classID = object->GetStoredClassID();
     m_Buckets[BucketForClass(classID)].PushBack(Entry{object, object->GetInstanceID(), classID});
+}
+
+void PostLoadQueue::RegisterAllObjects()
+{
+    ObjectRegistryLock lock;
+    for (const DynamicArray<Entry>& bucket : m_Buckets)
+        for (const Entry& entry : bucket)
+            Object::SetClassIDAndRegister(entry.object);
 }
 
 void PostLoadQueue::RunBucket(int bucket, int mode)
@@ -115,10 +125,14 @@ void PostLoadQueue::ClearAll()
 int GetScriptExecutionOrder(InstanceID instanceID)
 {
     Object* object = ResolveObjectPPtr(instanceID);
-    if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour))
+    if (!object || !g_ScriptExecutionOrder || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour))
         return 0;
-    // Script components and their scripts' execution order come with the scripting bridge.
-    return 0;
+    return g_ScriptExecutionOrder(object);
+}
+
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
+{
+    g_ScriptExecutionOrder = function;
 }
 
 void CallPostLoad(Object* object, int mode)

@@ -27,6 +27,9 @@ public:
     void Reserve(uint32_t count);
     // Appends the object to the bucket of its class; duplicates are not detected.
     void Add(Object* object);
+    // Enters every queued object into the instance-id map under one hold of the registry
+    // lock (objects produced on the loading thread are not registered yet).
+    void RegisterAllObjects();
     // Buckets 0 to 7 in order; bucket 7 is sorted by script execution order first.
     void RunPostLoad(int mode);
     void RunPostLoadSortedByID(int mode);
@@ -44,6 +47,11 @@ private:
     DynamicArray<Entry> m_Buckets[kBucketCount];
 };
 
-// The execution order of a script component's script; 0 for every other object.
+// The execution order of a script component's script; 0 for every other object and
+// while no provider is installed.
 int GetScriptExecutionOrder(InstanceID instanceID);
+// The scripting bridge installs the function that answers a script component's
+// execution order (its script's m_ExecutionOrder, 0 without script); null removes it.
+using ScriptExecutionOrderFunction = int (*)(Object* scriptComponent);
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
 void CallPostLoad(Object* object, int mode);

@@ -10,6 +10,7 @@
 #include "runtime/core/threads/Mutex.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
 #include <new>
@@ -154,21 +155,8 @@ bool Object::HasVariableLayout() const
     return false;
 }
 
-void Object::TransferWrite(WriteTransfer&)
-{
-}
-
-void Object::TransferRead(ReadTransfer&)
-{
-}
-
-void Object::TransferRemapPPtrs(RemapPPtrsTransfer&)
-{
-}
-
-void Object::TransferTypeTree(TypeTreeTransfer&)
-{
-}
+// An object without fields of its own writes no bytes and describes itself as one "Base" node.
+IMPLEMENT_OBJECT_SERIALIZE(Object)
 
 void Object::SetPersistent(bool persistent)
 {

@@ -112,6 +112,13 @@ public:
     virtual void TransferRemapPPtrs(RemapPPtrsTransfer& transfer);
     virtual void TransferTypeTree(TypeTreeTransfer& transfer);
 
+    // The field list the four transfer operations run (runtime/serialize/TransferUtility.h);
+    // every class lists its base's fields first. Object has none.
+    template <class TransferFunction>
+    void Transfer(TransferFunction&)
+    {
+    }
+
     // Packed word.
     InstanceID GetInstanceID() const { return m_InstanceID; }
     MemoryLabel GetMemoryLabel() const { return static_cast<MemoryLabel>(m_Bits & kLabelMask); }

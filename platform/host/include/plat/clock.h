@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+namespace plat
+{
+// The host clock. Every time read of the engine and the game goes through it.
+//
+// Virtual mode (the default) makes runs repeatable: time moves only when the host
+// loop advances it by display refreshes, 1/60 s each, so the monotonic time is
+// exactly refreshes / 60. Real mode reads CLOCK_MONOTONIC. In both modes the
+// monotonic time counts from the first reading after the mode was chosen.
+class Clock
+{
+public:
+    enum class Mode
+    {
+        Virtual,
+        Real,
+    };
+
+    static constexpr int kRefreshesPerSecond = 60;
+
+    static void SetMode(Mode mode);
+    static Mode GetMode();
+
+    // Seconds since the first reading.
+    static double GetMonotonicSeconds();
+
+    // Virtual mode: moves time on by whole refreshes. Ignored in real mode.
+    static void AdvanceRefreshes(uint64_t count);
+    // Refreshes the virtual clock has advanced by since the mode was chosen.
+    static uint64_t GetRefreshCount();
+};
+} // namespace plat

@@ -1,0 +1,138 @@
+// Copying objects through their serialized form.
+#include "runtime/serialize/SerializeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace serialize_test;
+
+namespace
+{
+// One byte followed by alignment: a buffer of fewer than 4 bytes leaves the read beyond it.
+class AlignedByte : public Object
+{
+public:
+    AlignedByte() : Object(kMemBaseObject, 0) {}
+    DECLARE_OBJECT_SERIALIZE()
+    uint8_t value = 0;
+};
+
+template <class TransferFunction>
+void AlignedByte::Transfer(TransferFunction& transfer)
+{
+    Object::Transfer(transfer);
+    transfer.Transfer(value, "value");
+    transfer.Align();
+}
+
+class ObjectCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Start(); }
+};
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AlignedByte)
+
+TEST_F(ObjectCopyTest, CloneCopiesTheSerializedStateAndPostLoads)
+{
+    auto* source = Produce<TestObject>();
+    auto* destination = Produce<TestObject>();
+    source->everything = MakeEverything();
+    source->follow = destination; // references are kept as they are
+    source->lazy = source;
+    destination->everything.name = "replaced";
+    destination->everything.points.resize(9);
+
+    objects_test::LogCapture log;
+    CloneSerializedState(*source, *destination);
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_TRUE(destination->everything == source->everything);
+    EXPECT_EQ(destination->follow.GetInstanceID(), destination->GetInstanceID());
+    EXPECT_EQ(destination->lazy.GetInstanceID(), source->GetInstanceID());
+    EXPECT_EQ(destination->postLoadModes, std::vector<int>{4});
+    EXPECT_TRUE(source->postLoadModes.empty());
+    EXPECT_EQ(source->everything.name, "Seven");
+
+    DestroyObjectNow(source);
+    DestroyObjectNow(destination);
+}
+
+TEST_F(ObjectCopyTest, CopyBetweenDifferentClassesLogsAndChangesNothing)
+{
+    auto* source = Produce<TestObject>();
+    auto* destination = Produce<TestOther>();
+    source->everything = MakeEverything();
+    destination->speed = 2.5f;
+
+    objects_test::LogCapture log;
+    CloneSerializedState(*source, *destination);
+    EXPECT_EQ(log.Count("Source and Destination Types do not match"), 1);
+    EXPECT_EQ(log.All().size(), 1u);
+    EXPECT_EQ(destination->speed, 2.5f);
+    EXPECT_TRUE(destination->postLoadModes.empty());
+
+    DestroyObjectNow(source);
+    DestroyObjectNow(destination);
+}
+
+TEST_F(ObjectCopyTest, PerObjectLayoutsMustMatch)
+{
+    auto* source = Produce<TestScripted>();
+    auto* same = Produce<TestScripted>();
+    auto* different = Produce<TestScripted>();
+    source->fieldNames = {"m_Health", "m_Speed"};
+    source->values = {100, 7};
+    same->fieldNames = {"m_Health", "m_Speed"};
+    different->fieldNames = {"m_Health", "m_Armor"};
+    different->values = {1, 2};
+
+    objects_test::LogCapture log;
+    CloneSerializedState(*source, *different);
+    EXPECT_EQ(log.Count("Source and Destination Types do not match"), 1);
+    EXPECT_EQ(different->values, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(different->postLoadModes.empty());
+
+    log.Clear();
+    CloneSerializedState(*source, *same);
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_EQ(same->values, (std::vector<int32_t>{100, 7}));
+    EXPECT_EQ(same->postLoadModes, std::vector<int>{4});
+
+    for (Object* o : {static_cast<Object*>(source), static_cast<Object*>(same), static_cast<Object*>(different)})
+        DestroyObjectNow(o);
+}
+
+TEST_F(ObjectCopyTest, WriteAndReadThroughMemory)
+{
+    auto* source = Produce<TestObject>();
+    auto* destination = Produce<TestObject>();
+    source->everything = MakeEverything();
+
+    DynamicArray<uint8_t> buffer(kMemTempAlloc);
+    WriteObjectToMemory(*source, buffer, 0);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 4), WriteToBytes(source->everything.number));
+    EXPECT_EQ(buffer.Capacity(), buffer.Size());
+
+    // Stopping short of the end is not an error.
+    uint8_t extra = 0x77;
+    buffer.PushBack(extra);
+    objects_test::LogCapture log;
+    ReadObjectFromMemory(*destination, buffer, 0);
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_TRUE(destination->everything == source->everything);
+    EXPECT_TRUE(destination->postLoadModes.empty()); // reading alone does not post-load
+
+    // Running past the end is.
+    AlignedByte byte;
+    DynamicArray<uint8_t> one;
+    one.PushBack(9);
+    ReadObjectFromMemory(byte, one, 0);
+    EXPECT_EQ(byte.value, 9);
+    EXPECT_EQ(log.Count("Error while reading serialized data."), 1);
+
+    DestroyObjectNow(source);
+    DestroyObjectNow(destination);
+}
