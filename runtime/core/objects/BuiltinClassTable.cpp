@@ -5,6 +5,7 @@
 #include "runtime/core/objects/ClassRegistration.h"
 #include "runtime/core/objects/GameObject.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/player/Behaviour.h"
 
 #include <cstddef>
 #include <utility>
@@ -17,13 +18,13 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {2, "Component", 18, false, false},
     {3, "LevelGameManager", 9, true, false},
     {4, "Transform", 2, false, false},
-    {5, "TimeManager", 6, false, true},
+    {5, "TimeManager", 6, false, false},
     {6, "GlobalGameManager", 9, true, false},
-    {8, "Behaviour", 2, true, true},
+    {8, "Behaviour", 2, true, false},
     {9, "GameManager", 0, true, false},
     {11, "AudioManager", 6, false, true},
     {12, "ParticleAnimator", 2, false, true},
-    {13, "InputManager", 6, false, true},
+    {13, "InputManager", 6, false, false},
     {15, "EllipsoidParticleEmitter", 88, false, true},
     {17, "Pipeline", 2, false, true},
     {18, "EditorExtension", 0, false, false},
@@ -78,7 +79,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {94, "ScriptMapper", 6, false, true},
     {95, "Animator", 8, false, true},
     {96, "TrailRenderer", 25, false, true},
-    {98, "DelayedCallManager", 6, false, true},
+    {98, "DelayedCallManager", 6, false, false},
     {102, "TextMesh", 2, false, true},
     {104, "RenderSettings", 3, false, true},
     {108, "Light", 8, false, true},
@@ -200,6 +201,20 @@ template <>
 struct BuiltClass<kClassEditorExtension>
 {
     using Type = EditorExtension;
+};
+// The base of placeholder behaviours: enabled and disabled like any behaviour, but
+// joins no update list (the class that runs its updates is not built yet).
+class PlaceholderBehaviourBase : public Behaviour
+{
+public:
+    PlaceholderBehaviourBase(MemoryLabel label, int mode) : Behaviour(label, mode) {}
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+};
+template <>
+struct BuiltClass<kClassBehaviour>
+{
+    using Type = PlaceholderBehaviourBase;
 };
 template <>
 struct BuiltClass<kClassGlobalGameManager>

@@ -187,7 +187,7 @@ const ExpectedClass kExpectedClasses[] = {
 // Classes still registered as stand-ins because their subsystem is not built yet.
 // A subsystem that implements one of them removes it here.
 const std::set<std::string> kExpectedPlaceholders = {
-    "TimeManager", "Behaviour", "AudioManager", "ParticleAnimator", "InputManager", "EllipsoidParticleEmitter",
+    "AudioManager", "ParticleAnimator", "EllipsoidParticleEmitter",
     "Pipeline", "Physics2DSettings", "Camera", "Material", "MeshRenderer", "Renderer", "ParticleRenderer",
     "Texture", "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
     "QualitySettings", "Shader", "TextAsset", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
@@ -196,7 +196,7 @@ const std::set<std::string> kExpectedPlaceholders = {
     "AnimationClip", "ConstantForce", "WorldParticleCollider", "TagManager", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
     "AnimatorController", "GUILayer", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
-    "DelayedCallManager", "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
+    "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
     "RiziScript", "RiziManager", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings", "NamedObject",
     "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
@@ -378,7 +378,7 @@ TEST_F(ClassRegistryTest, PlaceholderClassesAreListedAndProduceInstancesOfTheirC
         if (const Object::ClassRecord* record = Object::ClassIDToRecord(id); record && record->isPlaceholder)
             placeholders.insert(record->name);
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 149u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 145u);
 
     // Every concrete class produces an object answering its own class id; abstract ones produce nothing.
     for (const ExpectedClass& c : kExpectedClasses)

@@ -1,10 +1,16 @@
 #include "runtime/core/objects/GameManager.h"
 
 #include "runtime/core/objects/ClassRegistration.h"
+#include "runtime/core/objects/ManagerSlots.h"
 
 void EditorExtension::RegisterClass()
 {
     RegisterClassRecordOf<EditorExtension>("EditorExtension", false);
+}
+
+GameManager::~GameManager()
+{
+    ClearManagerSlotsHolding(this);
 }
 
 void GameManager::RegisterClass()

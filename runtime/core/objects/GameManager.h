@@ -22,6 +22,8 @@ public:
     static constexpr int kClassID = kClassGameManager;
 
     GameManager(MemoryLabel label, int mode) : Object(label, mode) {}
+    // Empties every manager slot that holds this manager first.
+    ~GameManager() override;
     int GetClassID() const override { return kClassID; }
 
     // Run on the managers of slots 13 and 14 when the application quits and once per frame.

@@ -8,6 +8,7 @@
 #include "runtime/core/objects/BuiltinClassTable.h"
 #include "runtime/core/objects/GameObject.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/Transform.h"
 
 #include <new>
@@ -25,6 +26,7 @@ inline void StartObjectModel()
         RunInitFunctions();
         RegisterCoreClassCallbacks();
         RegisterTransformClassCallbacks();
+        RegisterPlayerLoopClassCallbacks();
         RegisterPlaceholderClassCallbacks();
         Object::BuildClassRegistry();
         CreateMessageHandlerTable();

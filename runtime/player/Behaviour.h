@@ -1,0 +1,179 @@
+#pragma once
+// Behaviours: components that can be enabled and disabled and that take part in
+// the per-frame updates, and the managers that run those updates.
+#include "runtime/core/objects/Component.h"
+
+#include <cstdint>
+#include <map>
+
+class Behaviour;
+
+// An intrusive link of a behaviour in one update list: previous, next, owner. A
+// node whose previous link is null is in no list. List heads are circular
+// sentinels of the same shape without an owner.
+struct BehaviourListNode
+{
+    BehaviourListNode* prev = nullptr;
+    BehaviourListNode* next = nullptr;
+    Behaviour* owner = nullptr;
+
+    bool IsInList() const { return prev != nullptr; }
+    // Joins the neighbours and clears both links; returns the old previous neighbour (null when unlinked).
+    BehaviourListNode* Unlink();
+    // Makes this node an empty list head.
+    void MakeEmptyHead()
+    {
+        prev = this;
+        next = this;
+    }
+    bool IsEmptyHead() const { return next == this; }
+    // Appends the node before this head (at the end of the list); the node must be unlinked.
+    void PushBack(BehaviourListNode& node)
+    {
+        node.prev = prev;
+        node.next = this;
+        prev->next = &node;
+        prev = &node;
+    }
+};
+
+// A component that can be enabled and that is registered with the update managers
+// while it is enabled and its game object is active in the hierarchy. Concrete
+// classes decide which managers they join (EnterActiveState / LeaveActiveState).
+class Behaviour : public Component
+{
+public:
+    using Super = Component;
+    static constexpr int kClassID = kClassBehaviour;
+
+    Behaviour(MemoryLabel label, int mode);
+    // Leaves every update list the behaviour is still linked into.
+    ~Behaviour() override;
+
+    void PostLoad(int mode) override;
+    int GetClassID() const override { return kClassID; }
+    void Deactivate(int mode) override;
+
+    void TransferWrite(WriteTransfer& transfer) override;
+    void TransferRead(ReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Enabled, "m_Enabled", kMetaEnabled);
+        transfer.Align();
+    }
+
+    // Operations added after Component's, in this order.
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void SetEnabled(bool enabled);
+    // Join (or leave) the managers the concrete class needs.
+    virtual void EnterActiveState() = 0;
+    virtual void LeaveActiveState() = 0;
+
+    bool GetEnabled() const { return m_Enabled != 0; }
+    bool IsAddedToManager() const { return m_AddedToManager != 0; }
+    // Registers or unregisters so that the behaviour is registered exactly while active and enabled.
+    void UpdateEnabledState(bool active);
+
+    // The links a concrete class uses with the three managers.
+    BehaviourListNode& GetUpdateNode() { return m_UpdateNode; }
+    BehaviourListNode& GetFixedUpdateNode() { return m_FixedUpdateNode; }
+    BehaviourListNode& GetLateUpdateNode() { return m_LateUpdateNode; }
+
+    static void RegisterClass();
+
+    // "m_Enabled" is a UInt8 with these meta flags, followed by alignment.
+    static constexpr uint32_t kMetaEnabled = 0x101;
+
+private:
+    uint8_t m_Enabled = 1;
+    uint8_t m_AddedToManager = 0;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+};
+
+// Update lists by execution order. Behaviours queued since the last pass wait in a
+// pending list and join at the start of the manager's next pass, so that behaviours
+// may enable, disable, add and remove one another while a pass runs.
+class BaseBehaviourManager
+{
+public:
+    BaseBehaviourManager() = default;
+    // Frees the list heads; the behaviours' nodes are not touched.
+    virtual ~BaseBehaviourManager();
+    BaseBehaviourManager(const BaseBehaviourManager&) = delete;
+    BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
+
+    // Runs the manager's update operation on every registered behaviour, buckets in ascending order.
+    virtual void Update() = 0;
+
+    // Appends the node to the pending list of the order's bucket (unlinking it first when linked).
+    void QueueBehaviour(BehaviourListNode& node, int executionOrder);
+    // Appends every pending list to the end of its bucket's live list.
+    void MergePendingLists();
+
+    // Linked nodes over all buckets (live and pending); for tests and statistics.
+    int CountRegistered() const;
+
+protected:
+    struct Bucket
+    {
+        BehaviourListNode* live = nullptr;
+        BehaviourListNode* pending = nullptr;
+    };
+
+    // One pass: `call` is invoked with each behaviour.
+    template <class Call>
+    void RunPass(Call call);
+
+private:
+    std::map<int, Bucket> m_Buckets;
+};
+
+// Update.
+class BehaviourManager : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// FixedUpdate, once per fixed step.
+class FixedBehaviourManager : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// LateUpdate.
+class LateBehaviourManager : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// A second Update pass after the native message queue.
+class UpdateManager : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// The four singletons; null before Behaviour's class initialisation and after its clean-up.
+BehaviourManager* GetBehaviourManagerPtr();
+FixedBehaviourManager* GetFixedBehaviourManagerPtr();
+LateBehaviourManager* GetLateBehaviourManagerPtr();
+UpdateManager* GetUpdateManagerPtr();
+inline BehaviourManager& GetBehaviourManager() { return *GetBehaviourManagerPtr(); }
+inline FixedBehaviourManager& GetFixedBehaviourManager() { return *GetFixedBehaviourManagerPtr(); }
+inline LateBehaviourManager& GetLateBehaviourManager() { return *GetLateBehaviourManagerPtr(); }
+inline UpdateManager& GetUpdateManager() { return *GetUpdateManagerPtr(); }
+
+// Behaviour's class initialisation and clean-up callbacks.
+void CreateBehaviourManagers();
+void DestroyBehaviourManagers();

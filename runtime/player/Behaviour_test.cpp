@@ -1,0 +1,198 @@
+#include "runtime/player/Behaviour.h"
+
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace player_test;
+
+namespace
+{
+class BehaviourTest : public ::testing::Test, public PlayerFixture
+{
+protected:
+    ~BehaviourTest() override
+    {
+        for (RecordingBehaviour* behaviour : made)
+            DestroyBehaviourAndGameObject(behaviour);
+    }
+
+    RecordingBehaviour* Add(const std::string& tag, int order = 0, bool active = true)
+    {
+        made.push_back(AddRecordingBehaviour(&record, tag, order, active));
+        return made.back();
+    }
+
+    // The Update calls of one pass.
+    std::vector<std::string> UpdatePass()
+    {
+        record.clear();
+        GetBehaviourManager().Update();
+        return record;
+    }
+
+    std::vector<std::string> record;
+    std::vector<RecordingBehaviour*> made;
+};
+
+TEST_F(BehaviourTest, PassesRunBucketsInAscendingOrderAndRegistrationOrderWithinOne)
+{
+    Add("five", 5);
+    Add("minus", -1);
+    Add("zeroA", 0);
+    Add("zeroB", 0);
+    EXPECT_EQ(UpdatePass(),
+              (std::vector<std::string>{"minus.Update", "zeroA.Update", "zeroB.Update", "five.Update"}));
+
+    record.clear();
+    GetFixedBehaviourManager().Update();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(record, (std::vector<std::string>{"minus.FixedUpdate", "zeroA.FixedUpdate", "zeroB.FixedUpdate",
+                                                "five.FixedUpdate", "minus.LateUpdate", "zeroA.LateUpdate",
+                                                "zeroB.LateUpdate", "five.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, ChangesDuringAPassTakeEffectAtTheRightTime)
+{
+    RecordingBehaviour* first = Add("first");
+    RecordingBehaviour* second = Add("second");
+    RecordingBehaviour* late = Add("late", 3, false);
+    late->SetEnabled(false);
+    late->GetGameObjectPtr()->Activate();
+
+    // The first disables the second before its turn and enables another: neither runs in this pass.
+    first->onUpdate = [&](RecordingBehaviour&) {
+        second->SetEnabled(false);
+        late->SetEnabled(true);
+    };
+    EXPECT_EQ(UpdatePass(), std::vector<std::string>{"first.Update"});
+
+    // The newly enabled behaviour gets its LateUpdate in the same frame, its Update in the next.
+    record.clear();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(record, (std::vector<std::string>{"first.LateUpdate", "late.LateUpdate"}));
+    first->onUpdate = nullptr;
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"first.Update", "late.Update"}));
+}
+
+TEST_F(BehaviourTest, ABehaviourReEnablingItselfMovesToTheEndOfItsBucket)
+{
+    RecordingBehaviour* a = Add("a");
+    Add("b");
+    a->onUpdate = [](RecordingBehaviour& self) {
+        self.onUpdate = nullptr;
+        self.SetEnabled(false);
+        self.SetEnabled(true);
+    };
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"a.Update", "b.Update"}));
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b.Update", "a.Update"}));
+}
+
+TEST_F(BehaviourTest, RegistrationFollowsEnabledAndActiveInHierarchy)
+{
+    RecordingBehaviour* behaviour = Add("b", 0, false);
+    EXPECT_TRUE(behaviour->GetEnabled());
+    EXPECT_FALSE(behaviour->IsAddedToManager()); // its game object is inactive
+
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(true);
+    EXPECT_FALSE(behaviour->IsAddedToManager());
+    EXPECT_TRUE(UpdatePass().empty());
+
+    behaviour->GetGameObjectPtr()->Activate();
+    EXPECT_TRUE(behaviour->IsAddedToManager());
+    EXPECT_EQ(UpdatePass(), std::vector<std::string>{"b.Update"});
+
+    behaviour->GetGameObjectPtr()->Deactivate(0);
+    EXPECT_FALSE(behaviour->IsAddedToManager());
+    EXPECT_TRUE(UpdatePass().empty());
+    EXPECT_EQ(GetBehaviourManager().CountRegistered(), 0);
+}
+
+TEST_F(BehaviourTest, SettingTheCurrentValueCallsNothing)
+{
+    // Counts entries into and out of the active state.
+    class CountingBehaviour : public Behaviour
+    {
+    public:
+        CountingBehaviour() : Behaviour(kMemBaseObject, 0) {}
+        int GetClassID() const override { return kClassRiziBehaviour; }
+        void EnterActiveState() override { ++enters; }
+        void LeaveActiveState() override { ++leaves; }
+        int enters = 0;
+        int leaves = 0;
+    };
+    auto* behaviour = new (AllocateForObject(sizeof(CountingBehaviour), kMemBaseObject, 16)) CountingBehaviour();
+    Object::AssignNewInstanceID(behaviour);
+    GameObject* gameObject = objects_test::NewGameObject("counting");
+    gameObject->AddComponentInternal(behaviour);
+    gameObject->Activate();
+    EXPECT_EQ(behaviour->enters, 1);
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(behaviour->enters, 1);
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(behaviour->leaves, 1);
+    objects_test::DestroyHierarchy(gameObject);
+}
+
+TEST_F(BehaviourTest, AnExceptionDetachesTheRestOfTheBucketAndLeavesOthersIntact)
+{
+    Add("a");
+    RecordingBehaviour* b = Add("b");
+    RecordingBehaviour* c = Add("c");
+    Add("later", 1);
+    b->onUpdate = [](RecordingBehaviour&) { throw std::runtime_error("update failed"); };
+    EXPECT_THROW(UpdatePass(), std::runtime_error);
+    EXPECT_FALSE(c->GetUpdateNode().IsInList());
+
+    // a and b were visited and stay; c waits for a new registration.
+    b->onUpdate = nullptr;
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"a.Update", "b.Update", "later.Update"}));
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "later.Update"}));
+}
+
+TEST_F(BehaviourTest, DestroyingARegisteredBehaviourLeavesTheLists)
+{
+    RecordingBehaviour* killer = Add("killer");
+    RecordingBehaviour* doomed = AddRecordingBehaviour(&record, "doomed");
+    Add("kept");
+    // Destroyed by another behaviour during the pass, before its turn.
+    killer->onUpdate = [&](RecordingBehaviour& self) {
+        self.onUpdate = nullptr;
+        DestroyBehaviourAndGameObject(doomed);
+    };
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"killer.Update", "kept.Update"}));
+    EXPECT_EQ(GetBehaviourManager().CountRegistered(), 2);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"killer.Update", "kept.Update"}));
+}
+
+TEST_F(BehaviourTest, EnabledIsOneByteFollowedByAlignment)
+{
+    RecordingBehaviour* behaviour = Add("b");
+    behaviour->SetEnabled(false);
+    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(static_cast<Behaviour&>(*behaviour));
+    ASSERT_GE(bytes.size(), 4u);
+    // The component part comes first; the enabled byte and its padding close the stream.
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, behaviour, sizeof(RecordingBehaviour));
+    behaviour->TransferTypeTree(transfer);
+    const TypeTree* enabled = FindTypeTreeNodeByPath(tree, "m_Enabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(tree.m_Name, "Base");
+    EXPECT_EQ(tree.m_Type, "RiziBehaviour");
+    EXPECT_EQ(enabled->m_Type, "UInt8");
+    EXPECT_EQ(enabled->m_ByteSize, 1);
+    EXPECT_EQ(enabled->m_MetaFlag & 0x101u, 0x101u);
+    EXPECT_NE(enabled->m_MetaFlag & kMetaAlignBytes, 0u);
+}
+}

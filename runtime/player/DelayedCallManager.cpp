@@ -1,0 +1,196 @@
+#include "runtime/player/DelayedCallManager.h"
+
+#include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/objects/ClassRegistration.h"
+#include "runtime/core/objects/ManagerSlots.h"
+#include "runtime/player/TimeManager.h"
+
+#include <atomic>
+#include <iterator>
+#include <mutex>
+#include <new>
+
+namespace
+{
+constexpr int kNodePoolBubbleSize = 32768;
+
+std::once_flag g_NodePoolOnce;
+std::atomic<FixedBlockPool*> g_NodePool{nullptr};
+
+// The current clock's time and frame count; 0 without a time manager.
+double CurrentTime()
+{
+    TimeManager* time = GetTimeManager();
+    return time ? time->GetCurTime() : 0.0;
+}
+
+int CurrentFrame()
+{
+    TimeManager* time = GetTimeManager();
+    return time ? time->GetFrameCount() : 0;
+}
+}
+
+FixedBlockPool* GetDelayedCallNodePool()
+{
+    return g_NodePool.load(std::memory_order_acquire);
+}
+
+void* AllocateDelayedCallNode(size_t size)
+{
+    std::call_once(g_NodePoolOnce, [size] {
+        g_NodePool.store(NewRegisteredFixedBlockPool("mempoolalloc", static_cast<int>(size), kNodePoolBubbleSize),
+                         std::memory_order_release);
+    });
+    void* node = GetDelayedCallNodePool()->Allocate(size);
+    if (!node)
+        throw std::bad_alloc();
+    return node;
+}
+
+void FreeDelayedCallNode(void* node)
+{
+    GetDelayedCallNodePool()->Deallocate(node);
+}
+
+DelayedCallManager::DelayedCallManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode)
+{
+    m_NextEntry = m_Queue.end();
+}
+
+DelayedCallManager::~DelayedCallManager()
+{
+    Clear();
+}
+
+void DelayedCallManager::Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
+                                  CleanupCallback cleanup, int mode)
+{
+    Entry entry;
+    double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
+    entry.time = static_cast<float>(CurrentTime() + offset);
+    entry.frame = (mode & kWaitForNextFrame) ? CurrentFrame() + 1 : -1;
+    entry.repeatRate = repeatRate;
+    entry.repeat = repeatRate != 0.0f;
+    entry.userData = userData;
+    entry.callback = callback;
+    entry.cleanup = cleanup;
+    entry.object = object ? object->GetInstanceID() : 0;
+    entry.mode = mode;
+    entry.stamp = m_UpdateStamp;
+    m_Queue.insert(entry);
+}
+
+DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
+{
+    if (it == m_NextEntry)
+        ++m_NextEntry;
+    return m_Queue.erase(it);
+}
+
+void DelayedCallManager::Update(int modeMask)
+{
+    float now = static_cast<float>(CurrentTime());
+    int frame = CurrentFrame();
+    ++m_UpdateStamp;
+
+    Queue::iterator it = m_Queue.begin();
+    while (it != m_Queue.end() && !(it->time > now))
+    {
+        m_NextEntry = std::next(it);
+        const Entry& entry = *it;
+        if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
+        {
+            it = m_NextEntry;
+            continue;
+        }
+
+        Object* object = Object::FindByInstanceID(entry.object);
+        Callback callback = entry.callback;
+        CleanupCallback cleanup = entry.cleanup;
+        void* userData = entry.userData;
+        if (!object)
+        {
+            // The object is gone: the call is dropped with its clean-up.
+            Remove(it);
+            if (cleanup && userData)
+                cleanup(userData);
+        }
+        else if (entry.repeat)
+        {
+            Entry again = entry;
+            again.time += again.repeatRate;
+            if (again.mode & kWaitForNextFrame)
+                again.frame = CurrentFrame() + 1;
+            m_Queue.insert(again);
+            Remove(it);
+            callback(object, userData);
+        }
+        else
+        {
+            Remove(it);
+            callback(object, userData);
+            if (cleanup && userData)
+                cleanup(userData);
+        }
+        it = m_NextEntry;
+    }
+    m_NextEntry = m_Queue.end();
+}
+
+template <class Match>
+void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
+{
+    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end();)
+    {
+        Queue::iterator next = std::next(it);
+        if (it->object == object && match(*it))
+        {
+            CleanupCallback cleanup = it->cleanup;
+            void* userData = it->userData;
+            Remove(it);
+            if (cleanup && userData)
+                cleanup(userData);
+        }
+        it = next;
+    }
+}
+
+void DelayedCallManager::Cancel(Object* object, Callback callback, MatchFunction match, void* matchData)
+{
+    RemoveMatching(object ? object->GetInstanceID() : 0, [&](const Entry& entry) {
+        return entry.callback == callback && (!match || match(entry.userData, matchData));
+    });
+}
+
+void DelayedCallManager::CancelCallbacks(Object* object, Callback callbackA, Callback callbackB)
+{
+    RemoveMatching(object ? object->GetInstanceID() : 0, [&](const Entry& entry) {
+        return entry.callback == callbackA || entry.callback == callbackB;
+    });
+}
+
+void DelayedCallManager::Clear()
+{
+    // Clean-ups may cancel or schedule calls: take the entries out one at a time.
+    while (!m_Queue.empty())
+    {
+        Queue::iterator first = m_Queue.begin();
+        CleanupCallback cleanup = first->cleanup;
+        void* userData = first->userData;
+        Remove(first);
+        if (cleanup && userData)
+            cleanup(userData);
+    }
+    m_NextEntry = m_Queue.end();
+}
+
+void DelayedCallManager::RegisterClass()
+{
+    RegisterClassRecordOf<DelayedCallManager>("DelayedCallManager", false);
+}
+
+DelayedCallManager* GetDelayedCallManager()
+{
+    return static_cast<DelayedCallManager*>(GetManagerInSlot(kDelayedCallManagerSlot));
+}

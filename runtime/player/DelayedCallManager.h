@@ -1,0 +1,115 @@
+#pragma once
+// The queue of calls that run later: after a delay, not before the next frame,
+// repeatedly at a rate, and only in certain passes of the player loop.
+#include "runtime/core/objects/GameManager.h"
+
+#include <cstddef>
+#include <set>
+
+class FixedBlockPool;
+
+// The passes of the player loop a call may run in (bits of its mode).
+enum DelayedCallMode
+{
+    kRunFixedFrameRate = 1,        // the pass of each fixed step
+    kRunDynamicFrameRate = 2,      // the passes after Update and after LateUpdate
+    kRunStartupFrame = 4,          // the pass after input processing, at frame start
+    kWaitForNextFrame = 8,         // not before the next frame
+    kEndOfFrame = 0x20,            // the pass after rendering
+};
+
+// The queue's nodes come from one shared pool of equal blocks ("mempoolalloc",
+// PoolAlloc, bubbles of 32768 bytes), created under a one-time initialisation by
+// the first node allocation with the node's size. Null before that.
+FixedBlockPool* GetDelayedCallNodePool();
+void* AllocateDelayedCallNode(size_t size);
+void FreeDelayedCallNode(void* node);
+
+// Allocator of the queue's nodes: every node is one block of the shared pool.
+template <class T>
+struct DelayedCallNodeAllocator
+{
+    using value_type = T;
+    DelayedCallNodeAllocator() = default;
+    template <class U>
+    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count) { return static_cast<T*>(AllocateDelayedCallNode(sizeof(T) * count)); }
+    void deallocate(T* pointer, size_t) { FreeDelayedCallNode(pointer); }
+    template <class U>
+    bool operator==(const DelayedCallNodeAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+// The global manager of delayed calls (manager slot 8). Main thread only.
+class DelayedCallManager : public GlobalGameManager
+{
+public:
+    using Super = GlobalGameManager;
+    static constexpr int kClassID = 98;
+
+    // The call: (object, user data). The clean-up releases the user data.
+    using Callback = void (*)(Object* object, void* userData);
+    using CleanupCallback = void (*)(void* userData);
+    // Cancel's filter: (user data of the call, match data) → true to remove the call.
+    using MatchFunction = bool (*)(void* callUserData, void* matchData);
+
+    DelayedCallManager(MemoryLabel label, int mode);
+    // Runs the clean-up of every queued call.
+    ~DelayedCallManager() override;
+    int GetClassID() const override { return kClassID; }
+
+    // Runs the due calls whose mode has a bit of the mask.
+    virtual void Update(int modeMask);
+
+    // Adds one call of the object, due after `delay` seconds on the current clock (a
+    // delay of exactly 0 is due at once, ahead of calls due exactly now). A non-zero
+    // repeat rate repeats the call at that interval.
+    void Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
+                  CleanupCallback cleanup, int mode);
+    // Removes every call of the object with that callback that the match function accepts
+    // (all of them without one), running their clean-ups.
+    void Cancel(Object* object, Callback callback, MatchFunction match, void* matchData);
+    // Removes every call of the object whose callback is one of the two, with clean-up.
+    void CancelCallbacks(Object* object, Callback callbackA, Callback callbackB);
+    // Runs every clean-up in queue order and empties the queue; no callback runs.
+    void Clear();
+
+    int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size()); }
+
+    static void RegisterClass();
+
+private:
+    struct Entry
+    {
+        float time;        // due time on the current clock
+        int frame;         // earliest frame in which the call may run; -1 none
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        Callback callback;
+        CleanupCallback cleanup;
+        InstanceID object;
+        int mode;
+        int stamp;         // m_UpdateStamp when scheduled
+
+        // Equal times keep their scheduling order (multiset insertion goes after equals).
+        bool operator<(const Entry& other) const { return time < other.time; }
+    };
+    using Queue = std::multiset<Entry, std::less<Entry>, DelayedCallNodeAllocator<Entry>>;
+
+    // Erases the entry, moving m_NextEntry on when it points at it.
+    Queue::iterator Remove(Queue::iterator it);
+    template <class Match>
+    void RemoveMatching(InstanceID object, Match match);
+
+    Queue m_Queue;
+    Queue::iterator m_NextEntry;
+    int m_UpdateStamp = 0;
+};
+
+// The manager in manager slot 8, or null before it exists.
+DelayedCallManager* GetDelayedCallManager();

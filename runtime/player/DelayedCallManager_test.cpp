@@ -1,0 +1,242 @@
+#include "runtime/player/DelayedCallManager.h"
+
+#include "runtime/player/PlayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace player_test;
+
+namespace
+{
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> s_Events;
+    return s_Events;
+}
+
+// The user data of a test call: its name, what it does when called, and its clean-up count.
+struct Call
+{
+    std::string name;
+    std::function<void()> then;
+    int cleanups = 0;
+};
+
+void RecordCall(Object*, void* userData)
+{
+    auto* call = static_cast<Call*>(userData);
+    Events().push_back(call->name);
+    if (call->then)
+        call->then();
+}
+
+void OtherCallback(Object*, void* userData)
+{
+    Events().push_back("other:" + static_cast<Call*>(userData)->name);
+}
+
+void CountCleanup(void* userData)
+{
+    ++static_cast<Call*>(userData)->cleanups;
+}
+
+void Mark(const char* marker)
+{
+    Events().push_back(marker);
+}
+
+class DelayedCallTest : public ::testing::Test, public PlayerFixture
+{
+protected:
+    DelayedCallTest() : owner(objects_test::NewGameObject("owner")) { Events().clear(); }
+    ~DelayedCallTest() override
+    {
+        delayedCalls->Clear(); // before the calls' user data goes
+        if (owner)
+            DestroyObjectNow(owner);
+    }
+
+    Call* NewCall(const std::string& name)
+    {
+        calls.push_back(std::make_unique<Call>());
+        calls.back()->name = name;
+        return calls.back().get();
+    }
+
+    Call* Schedule(const std::string& name, int mode, float delay = 0.0f, float repeatRate = 0.0f)
+    {
+        Call* call = NewCall(name);
+        delayedCalls->Schedule(&RecordCall, owner, delay, call, repeatRate, &CountCleanup, mode);
+        return call;
+    }
+
+    std::vector<std::string> TakeEvents()
+    {
+        std::vector<std::string> events = Events();
+        Events().clear();
+        return events;
+    }
+
+    // The loop's surroundings mark where each pass runs.
+    void InstallMarkers()
+    {
+        PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+        hooks[kHookCanvasFrameStart] = [] { Mark("<frame start>"); };
+        hooks[kHookFixedAnimatorLate] = [] { Mark("<fixed step end>"); };
+        PlayerLoopServices& services = GetPlayerLoopServices();
+        services.deliverPlatformEvents = [] { Mark("<platform events>"); };
+        services.guiRepaint = [] { Mark("<repaint>"); };
+        services.deviceEndFrame = [] { Mark("<end frame>"); };
+    }
+
+    GameObject* owner;
+    std::vector<std::unique_ptr<Call>> calls;
+};
+
+TEST_F(DelayedCallTest, EachModeRunsInItsPassAndFrame)
+{
+    InstallMarkers();
+    std::vector<std::string> record;
+    RecordingBehaviour* behaviour = AddRecordingBehaviour(&record, "b");
+    behaviour->onUpdate = [](RecordingBehaviour& self) { Events().push_back(self.Tag() + ".Update"); };
+    behaviour->onFixedUpdate = [](RecordingBehaviour& self) { Events().push_back(self.Tag() + ".FixedUpdate"); };
+    behaviour->onLateUpdate = [](RecordingBehaviour& self) { Events().push_back(self.Tag() + ".LateUpdate"); };
+
+    // Frame 1 runs the free fixed step after the reset; frame 2 (time 0.02) exactly one
+    // fixed step; frame 3 none.
+    Frame();
+    TakeEvents();
+    Schedule("frame start (4)", kRunStartupFrame);
+    Schedule("fixed step (1)", kRunFixedFrameRate);
+    Call* afterUpdate = Schedule("after update (2)", kRunDynamicFrameRate);
+    Schedule("end of frame (0x20)", kEndOfFrame, -1.0f);
+    Schedule("next frame (10)", kRunDynamicFrameRate | kWaitForNextFrame);
+    // Scheduled during the pass after Update: neither runs in that pass.
+    afterUpdate->then = [&] {
+        Schedule("from pass (10)", kRunDynamicFrameRate | kWaitForNextFrame);
+        Schedule("from pass (2)", kRunDynamicFrameRate);
+    };
+
+    Frame();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{
+                                "<frame start>", "frame start (4)", "<platform events>", "b.FixedUpdate",
+                                "<fixed step end>", "fixed step (1)", "b.Update", "after update (2)",
+                                "next frame (10)", "b.LateUpdate", "from pass (2)", "<repaint>",
+                                "end of frame (0x20)", "<end frame>"}));
+    Frame();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"<frame start>", "<platform events>", "b.Update",
+                                                      "from pass (10)", "b.LateUpdate", "<repaint>",
+                                                      "<end frame>"}));
+    for (const auto& call : calls)
+        EXPECT_EQ(call->cleanups, 1) << call->name;
+    DestroyBehaviourAndGameObject(behaviour);
+}
+
+TEST_F(DelayedCallTest, ZeroDelayGoesFirstAndCallsScheduledInAPassWaitForTheNext)
+{
+    time->Update();
+    time->Update();
+    Schedule("due now", kRunDynamicFrameRate, 0.05f);
+    plat::Clock::AdvanceRefreshes(6);
+    time->Update(); // the first call is due
+    Call* zero = Schedule("zero delay", kRunDynamicFrameRate);
+    zero->then = [&] { Schedule("scheduled in the pass", kRunDynamicFrameRate); };
+
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"zero delay", "due now"}));
+    delayedCalls->Update(kRunFixedFrameRate); // not its mode
+    EXPECT_TRUE(TakeEvents().empty());
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"scheduled in the pass"});
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+}
+
+TEST_F(DelayedCallTest, ARepeatingCallRunsOncePerPassAndCatchesUp)
+{
+    time->Update();
+    time->Update();
+    Call* repeating = Schedule("tick", kRunDynamicFrameRate, 0.01f, 0.01f);
+    plat::Clock::AdvanceRefreshes(3);
+    time->Update(); // about 0.05 s later: several repetitions are due
+    time->SetTimeScale(0.0f);
+
+    std::vector<int> perPass;
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        delayedCalls->Update(kRunDynamicFrameRate);
+        perPass.push_back(static_cast<int>(TakeEvents().size()));
+    }
+    // Once per pass until caught up with the clock, then no more.
+    EXPECT_EQ(perPass[0], 1);
+    int ran = 0;
+    bool stopped = false;
+    for (int count : perPass)
+    {
+        EXPECT_LE(count, 1);
+        if (count == 0)
+            stopped = true;
+        else
+            EXPECT_FALSE(stopped) << "ran again after catching up";
+        ran += count;
+    }
+    EXPECT_GE(ran, 4);
+    EXPECT_LE(ran, 5);
+    EXPECT_EQ(repeating->cleanups, 0); // still queued
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
+}
+
+TEST_F(DelayedCallTest, CallsOfADestroyedObjectAreDroppedWithTheirCleanUp)
+{
+    Call* a = Schedule("a", kRunDynamicFrameRate);
+    Call* b = Schedule("b", kRunDynamicFrameRate, 0.0f, 1.0f);
+    DestroyObjectNow(owner);
+    owner = nullptr;
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(a->cleanups, 1);
+    EXPECT_EQ(b->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+}
+
+TEST_F(DelayedCallTest, CancellingRemovesWhatMatchesWithItsCleanUp)
+{
+    Call* keep = Schedule("keep", kRunDynamicFrameRate);
+    Call* drop = Schedule("drop", kRunDynamicFrameRate);
+    Call* other = NewCall("other");
+    delayedCalls->Schedule(&OtherCallback, owner, 0.0f, other, 0.0f, &CountCleanup, kRunDynamicFrameRate);
+
+    auto never = [](void*, void*) { return false; };
+    delayedCalls->Cancel(owner, &RecordCall, never, nullptr);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 3);
+
+    auto same = [](void* callData, void* matchData) { return callData == matchData; };
+    delayedCalls->Cancel(owner, &RecordCall, same, drop);
+    EXPECT_EQ(drop->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 2);
+
+    // A call cancelled during a pass before its turn does not run.
+    Call* first = Schedule("first", kRunDynamicFrameRate, -2.0f);
+    first->then = [&] { delayedCalls->CancelCallbacks(owner, &OtherCallback, nullptr); };
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"first", "keep"}));
+    EXPECT_EQ(other->cleanups, 1);
+    EXPECT_EQ(keep->cleanups, 1);
+}
+
+TEST_F(DelayedCallTest, ClearRunsTheCleanUpsButNoCallback)
+{
+    Call* a = Schedule("a", kRunDynamicFrameRate);
+    Call* b = Schedule("b", kEndOfFrame, 5.0f, 1.0f);
+    delayedCalls->Clear();
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(a->cleanups, 1);
+    EXPECT_EQ(b->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+    ASSERT_NE(GetDelayedCallNodePool(), nullptr);
+}
+}

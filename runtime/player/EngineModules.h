@@ -1,0 +1,149 @@
+#pragma once
+// How the optional parts of the engine plug into its core without the core knowing
+// them: engine callback lists run at a few engine events, the optional-module list
+// through which modules register their classes, and one interface pointer per
+// module interface. Written at start-up on the main thread, read afterwards.
+#include "runtime/core/math/Bounds.h"
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Engine callback lists
+
+using EngineCallback = void (*)();
+
+// Six function slots, empty at start.
+struct EngineCallbackList
+{
+    static constexpr int kSlotCount = 6;
+    EngineCallback slots[kSlotCount] = {};
+
+    // Stores the function in the first empty slot. A full list keeps its six
+    // functions: the call logs an error and answers false.
+    bool Add(EngineCallback function);
+    // Empties every slot holding the function.
+    void Remove(EngineCallback function);
+    // Calls every non-empty slot, slot 0 first.
+    void InvokeAll() const;
+};
+
+// The lists in use: 0 at the end of every level load, 1 never run, 2 after the
+// previous level's objects were destroyed, 5 once after graphics initialisation.
+enum EngineCallbackListIndex
+{
+    kLevelLoadedCallbacks = 0,
+    kUnusedCallbacks = 1,
+    kLevelObjectsDestroyedCallbacks = 2,
+    kGraphicsInitializedCallbacks = 5,
+    kEngineCallbackListCount = 8,
+};
+
+struct EngineCallbackTable
+{
+    EngineCallbackList lists[kEngineCallbackListCount];
+
+    EngineCallbackList& operator[](int index) { return lists[index]; }
+    // Empties every list.
+    void Initialize();
+};
+
+EngineCallbackTable& GetEngineCallbackTable();
+
+// ---------------------------------------------------------------------------
+// Optional modules
+
+// A module's two registration functions: its classes, and its internal calls.
+struct OptionalModuleEntry
+{
+    void (*registerClasses)();
+    void (*registerInternalCalls)();
+};
+
+// The seven optional modules, in the order their registrations run.
+enum OptionalModule
+{
+    kNavigationModule = 0,
+    kLegacyAnimationModule,
+    kPhysicsModule,
+    kTerrainModule,
+    kPhysics2DModule,
+    kAudioModule,
+    kCanvasUIModule,
+    kOptionalModuleCount,
+};
+
+constexpr int kMaxOptionalModules = 10;
+
+// A module installs the function that registers it (by calling RegisterOptionalModule,
+// and for audio also installing its IAudio) before the engine starts; unset modules are absent.
+void SetOptionalModuleRegistration(OptionalModule module, void (*registration)());
+// Enters a module; an entry beyond the tenth is refused with an error (false).
+bool RegisterOptionalModule(const OptionalModuleEntry& entry);
+// Runs the installed module registrations in module order; once, on first use.
+void BuildOptionalModuleList();
+// At engine start, after the core classes: every module's class registration, in list order.
+void RegisterModuleClasses();
+// After the internal calls are registered: every module's second function, in list order.
+void RunModuleRegistrations();
+int GetOptionalModuleCount();
+const OptionalModuleEntry& GetOptionalModuleEntry(int index);
+
+// ---------------------------------------------------------------------------
+// Module interfaces: one global pointer each, null until the module installs it.
+
+// The audio module as the player sees it.
+class IAudio
+{
+public:
+    virtual ~IAudio() = default;
+    virtual void SetPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void NotifyLevelChange() = 0;
+};
+
+// Defined by their modules.
+class IAnimationStateNetworkProvider;
+class IPhysics;
+class IRaycast;
+class ITerrainManager;
+class IPhysics2D;
+class IAnimation;
+
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* physics);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrain);
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
+void SetIPhysics2D(IPhysics2D* physics2D);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);
+
+// ---------------------------------------------------------------------------
+// Bounding boxes of segment batches (the 3D raycast tests batches of segments
+// against candidate shapes with these).
+
+struct BoundsSegment
+{
+    uintptr_t leading; // the caller's word (the raycast keeps its query there)
+    Vector3f start;
+    Vector3f end;
+};
+
+struct MinMaxBox
+{
+    Vector3f min;
+    Vector3f max;
+};
+
+// The box around both points of every segment; +infinity / -infinity corners for none.
+MinMaxBox SegmentListBounds(const BoundsSegment* segments, int count);
+// Whether the segment's box overlaps any of the boxes, inclusively on all three axes.
+bool SegmentBoundsOverlapAny(const BoundsSegment& segment, const AABB* boxes, int count);
