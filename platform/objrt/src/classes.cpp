@@ -236,12 +236,17 @@ bool SameArgs(const std::vector<TypeRecord>& a, const std::vector<TypeRecord>& b
 
 TypeRecord Substitute(const TypeRecord& r, const std::vector<TypeRecord>& args)
 {
-    if (r.kind == ElementType::Var && r.genericParam >= 0 && static_cast<std::size_t>(r.genericParam) < args.size())
+    if (r.genericParam < 0 || static_cast<std::size_t>(r.genericParam) >= args.size())
+        return r;
+    const TypeRecord& a = args[static_cast<std::size_t>(r.genericParam)];
+    if (r.kind == ElementType::Var)
     {
-        TypeRecord s = args[static_cast<std::size_t>(r.genericParam)];
+        TypeRecord s = a;
         s.byRef = r.byRef;
         return s;
     }
+    if (r.kind == ElementType::SzArray && r.klass == nullptr && a.klass)
+        return TypeRecordOf(ClassInfo::ArrayClassOf(a.klass), r.byRef);
     return r;
 }
 }
@@ -268,6 +273,9 @@ ClassInfo* MakeGenericInstance(ClassInfo* def, const std::vector<TypeRecord>& ar
 {
     auto* instances = &GenericInstances();
     std::lock_guard<std::recursive_mutex> lock(detail::RegistryMutex());
+    // During start-up a registration body may ask for an instance before the
+    // definition's own body has run.
+    detail::EnsureBuilt(def);
     auto range = instances->equal_range(def);
     for (auto it = range.first; it != range.second; ++it)
         if (SameArgs(it->second->genericArgs, args))
@@ -315,9 +323,32 @@ ClassInfo* MakeGenericInstance(ClassInfo* def, const std::vector<TypeRecord>& ar
             p.type = Substitute(p.type, args);
         k->methods.push_back(nm);
     }
+    for (const PropertyInfo* p : def->properties)
+    {
+        auto* np = new PropertyInfo(*p);
+        np->parent = k;
+        np->type = Substitute(p->type, args);
+        np->getter = nullptr;
+        np->setter = nullptr;
+        for (std::size_t i = 0; i < def->methods.size(); ++i)
+        {
+            if (def->methods[i] == p->getter)
+                np->getter = k->methods[i];
+            if (def->methods[i] == p->setter)
+                np->setter = k->methods[i];
+        }
+        k->properties.push_back(np);
+    }
+    k->statics = def->statics;
+    k->instanceLayout = nullptr;
+    if (def->instanceLayout)
+        def->instanceLayout(k);
     detail::AddKnownClass(k);
     k->linked = false;
-    detail::LinkClass(k);
+    k->built = true;
+    // Before start-up has finished, the final link pass links it.
+    if (detail::InitFinished())
+        detail::LinkClass(k);
     instances->emplace(def, k);
     return k;
 }

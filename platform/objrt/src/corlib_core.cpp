@@ -113,8 +113,13 @@ OBJRT_PRIMITIVE(void*, "IntPtr")
 
 namespace objrt::detail
 {
+void DelegatesAnchor();
+void CoroAnchor();
 void CorlibAnchor()
 {
+    // Registration units that nothing else may reference.
+    DelegatesAnchor();
+    CoroAnchor();
 }
 
 ClassInfo* ObjectClass()
@@ -141,4 +146,78 @@ ClassInfo* EnumClass()
 {
     return ClassSlot<System::Enum>::klass;
 }
+}
+
+// ---- core interfaces ---------------------------------------------------------
+
+#include "objrt/interfaces.h"
+
+OBJRT_REGISTER_IN(kCorlibImage, System::IDisposable, "System", "IDisposable")
+{
+    c.Method("Dispose", &System::IDisposable::Dispose, objrt::attrs::Public | objrt::attrs::Virtual | objrt::attrs::Abstract);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::IComparable, "System", "IComparable")
+{
+    c.Method("CompareTo", &System::IComparable::CompareTo, objrt::attrs::Public | objrt::attrs::Virtual | objrt::attrs::Abstract);
+}
+
+namespace
+{
+constexpr uint16_t kAbstractMember = objrt::attrs::Public | objrt::attrs::Virtual | objrt::attrs::Abstract;
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IEnumerator, "System.Collections", "IEnumerator")
+{
+    using T = System::Collections::IEnumerator;
+    c.Method("MoveNext", &T::MoveNext, kAbstractMember);
+    c.Property("Current", &T::get_Current, nullptr, kAbstractMember);
+    c.Method("Reset", &T::Reset, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IEnumerable, "System.Collections", "IEnumerable")
+{
+    c.Method("GetEnumerator", &System::Collections::IEnumerable::GetEnumerator, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::ICollection, "System.Collections", "ICollection")
+{
+    c.Implements<System::Collections::IEnumerable>();
+    c.Property("Count", &System::Collections::ICollection::get_Count, nullptr, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IList, "System.Collections", "IList")
+{
+    using T = System::Collections::IList;
+    c.Implements<System::Collections::ICollection>();
+    c.Method("Add", &T::IList_Add, kAbstractMember);
+    c.Property("Item", &T::IList_get_Item, &T::IList_set_Item, kAbstractMember);
+    c.Method("Clear", &T::Clear, kAbstractMember);
+    c.Method("Contains", &T::IList_Contains, kAbstractMember);
+    c.Method("RemoveAt", &T::IList_RemoveAt, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IDictionary, "System.Collections", "IDictionary")
+{
+    using T = System::Collections::IDictionary;
+    c.Implements<System::Collections::ICollection>();
+    c.Property("Item", &T::IDictionary_get_Item, &T::IDictionary_set_Item, kAbstractMember);
+    c.Method("Add", &T::IDictionary_Add, kAbstractMember);
+    c.Method("Contains", &T::IDictionary_Contains, kAbstractMember);
+    c.Method("Remove", &T::IDictionary_Remove, kAbstractMember);
+    c.Method("Clear", &T::Clear, kAbstractMember);
+    c.Property("Keys", &T::IDictionary_get_Keys, nullptr, kAbstractMember);
+    c.Property("Values", &T::IDictionary_get_Values, nullptr, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IComparer, "System.Collections", "IComparer")
+{
+    c.Method("Compare", &System::Collections::IComparer::Compare, kAbstractMember);
+}
+
+OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IEqualityComparer, "System.Collections", "IEqualityComparer")
+{
+    using T = System::Collections::IEqualityComparer;
+    c.Method("Equals", &T::KeyEquals, kAbstractMember);
+    c.Method("GetHashCode", &T::KeyHashCode, kAbstractMember);
 }

@@ -165,6 +165,26 @@ void ThrowMissingMethod(const char* message)
 {
     ThrowNew<System::MissingMethodException>(message);
 }
+void ThrowFormat(const char* message)
+{
+    ThrowNew<System::FormatException>(message);
+}
+void ThrowKeyNotFound(const char* message)
+{
+    ThrowNew<System::Collections::Generic::KeyNotFoundException>(message);
+}
+void ThrowByClass(ClassInfo* k, const char* message)
+{
+    Ref<System::Exception> e = Ref<System::Exception>::FromRaw(k->NewRaw());
+    if (message)
+        e->_message = System::String::NewUtf8(message);
+    else
+    {
+        System::Object* exc = nullptr;
+        reflection::RunDefaultCtor(e.Raw(), &exc);
+    }
+    Throw(e);
+}
 
 namespace detail
 {
@@ -409,3 +429,16 @@ OBJRT_DEFINE_EXCEPTION(System::IO::FileNotFoundException, "System.IO", "FileNotF
 OBJRT_DEFINE_EXCEPTION(System::IO::DirectoryNotFoundException, "System.IO", "DirectoryNotFoundException",
                        "Directory not found.")
 OBJRT_DEFINE_EXCEPTION(System::Security::SecurityException, "System.Security", "SecurityException", nullptr)
+OBJRT_DEFINE_EXCEPTION(System::ObjectDisposedException, "System", "ObjectDisposedException",
+                       "The object was used after being disposed.")
+OBJRT_DEFINE_EXCEPTION(System::UnauthorizedAccessException, "System", "UnauthorizedAccessException",
+                       "Attempted to perform an unauthorized operation.")
+OBJRT_DEFINE_EXCEPTION(System::Threading::SynchronizationLockException, "System.Threading",
+                       "SynchronizationLockException",
+                       "Object synchronization method was called from an unsynchronized block of code.")
+OBJRT_DEFINE_EXCEPTION(System::IO::EndOfStreamException, "System.IO", "EndOfStreamException",
+                       "Attempted to read past the end of the stream.")
+OBJRT_DEFINE_EXCEPTION(System::IO::InvalidDataException, "System.IO", "InvalidDataException",
+                       "Found invalid data while decoding.")
+OBJRT_DEFINE_EXCEPTION(System::Security::Cryptography::CryptographicException, "System.Security.Cryptography",
+                       "CryptographicException", "Error occurred during a cryptographic operation.")

@@ -21,6 +21,8 @@ std::recursive_mutex& RegistryMutex();
 bool IsKnownClass(const void* p);
 void AddKnownClass(ClassInfo* k);
 void LinkClass(ClassInfo* k);
+// Runs a registered class's registration body now if start-up has not reached it yet.
+void EnsureBuilt(ClassInfo* k);
 bool InitFinished();
 
 // Start-up steps.

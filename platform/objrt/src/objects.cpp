@@ -1,4 +1,5 @@
 // Objects, boxes, strings and arrays.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -119,10 +120,23 @@ BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
     return box;
 }
 
+namespace
+{
+std::atomic<Ref<System::String> (*)(System::Object*)> g_BoxFormatter{nullptr};
+}
+
+void detail::SetBoxFormatter(Ref<System::String> (*formatter)(System::Object* box))
+{
+    g_BoxFormatter.store(formatter);
+}
+
 Ref<System::String> BoxedObject::ToString()
 {
-    // Numbers and enums are formatted by the class library; the runtime
-    // itself only knows the type name.
+    // Numbers, enums and the class library's value types are formatted by
+    // the class library when it is linked; the runtime itself only knows the
+    // type name.
+    if (auto formatter = g_BoxFormatter.load())
+        return formatter(this);
     return System::Object::ToString();
 }
 

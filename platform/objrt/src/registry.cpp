@@ -192,6 +192,8 @@ void LinkClass(ClassInfo* k)
         k->ancestors = k->parent->ancestors;
     }
     k->ancestors.push_back(k);
+    if (k->parent && k->parent->isDelegate)
+        k->isDelegate = true;
     if (k->isGenericInst && k->genericDef && k->newRaw != k->genericDef->newRaw)
         RecordGenericInstance(k);
     // Flatten the interfaces: the parent's, then each declared one with the interfaces it extends.
@@ -248,6 +250,7 @@ ClassInfo* RegisterNow(const Registrar& r)
     if (*r.slot != nullptr)
         return *r.slot;
     ClassInfo* k = MakeShell(r);
+    k->built = true;
     r.build(k, r.body);
     // While start-up registers everything, linking waits for all classes to be built.
     if (InitFinished())
@@ -268,12 +271,28 @@ void RegisterAllClasses()
         classes.push_back(MakeShell(**it));
     std::size_t i = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it, ++i)
-        (*it)->build(classes[i], (*it)->body);
+        if (!classes[i]->built)
+        {
+            classes[i]->built = true;
+            (*it)->build(classes[i], (*it)->body);
+        }
     // Link everything known so far (array classes made while building included).
     std::vector<const void*> known(KnownClasses().begin(), KnownClasses().end());
     for (const void* p : known)
         LinkClass(const_cast<ClassInfo*>(static_cast<const ClassInfo*>(p)));
     g_ClassesReady.store(true, std::memory_order_release);
+}
+
+void EnsureBuilt(ClassInfo* k)
+{
+    std::lock_guard<std::recursive_mutex> lock(RegistryMutex());
+    if (k->built)
+        return;
+    auto it = RegistrarOf().find(k);
+    if (it == RegistrarOf().end())
+        return;
+    k->built = true;
+    it->second->build(k, it->second->body);
 }
 
 int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassInfo* klass)

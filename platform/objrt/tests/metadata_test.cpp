@@ -338,9 +338,9 @@ TEST(Registration, CustomAttributes)
     EXPECT_FALSE(refl::FindMethod(ClassOf<Animal>(), "Overload", 1)->HasAttribute(tag));
     EXPECT_TRUE(ClassOf<Dog>()->HasAttribute(tag));
     EXPECT_FALSE(ClassOf<Puppy>()->HasAttribute(tag));   // class attributes are not inherited here
-    std::vector<System::Object*> found = refl::GetCustomAttributes(legs->attributes, tag);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(static_cast<TagAttribute*>(found[0])->m_Value, 3);
+    Ref<Array<Ref<System::Object>>> found = refl::GetCustomAttributes(legs->attributes, tag);
+    ASSERT_EQ(found->Length(), 1);
+    EXPECT_EQ((*found)[0].Cast<TagAttribute>()->m_Value, 3);
 }
 
 TEST(Registration, StaticsRunTheClassInitialiserOnceUntilReset)

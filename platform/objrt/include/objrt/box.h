@@ -30,6 +30,8 @@ inline Ref<System::Object> Box(bool value) { return Box(Bool(value)); }
 
 namespace detail
 {
+// Installed by the class library: the text of a boxed value (ToString).
+void SetBoxFormatter(Ref<System::String> (*formatter)(System::Object* box));
 // The payload of a box of exactly `valueClass` (an enum and its underlying
 // primitive unbox as each other); null raises NullReferenceException, a
 // mismatch InvalidCastException.

@@ -86,7 +86,8 @@ struct TypeRecord
 {
     ElementType kind = ElementType::End;
     bool byRef = false;
-    int16_t genericParam = -1;       // kind Var: index into the instance's generic arguments
+    int16_t genericParam = -1;       // kind Var: index into the instance's generic arguments;
+                                     // kind SzArray with no class: an array of that argument
     ClassInfo* klass = nullptr;
 
     // The element class of an array type (null otherwise).
@@ -227,6 +228,7 @@ public:
     bool hasFinalizer = false;
     bool customNull = false;
     bool linked = false;
+    bool built = false;              // its registration body has run
 
     ClassInfo* elementClass = nullptr;   // arrays: element class; enums: underlying class
     ClassInfo* genericDef = nullptr;
@@ -251,6 +253,12 @@ public:
     System::Object* (*newRaw)(ClassInfo* klass) = nullptr;   // null for abstract classes and interfaces
     void (*thrower)(System::Object* exception) = nullptr;   // throws the exception's C++ carrier
     std::string cppTypeName;         // demangled C++ name, for stack traces
+    // Generic definitions whose instances' layout depends on the arguments
+    // (value types such as KeyValuePair`2): sets the new instance's sizes and
+    // field offsets before it is linked.
+    void (*instanceLayout)(ClassInfo* instance) = nullptr;
+    // The class library's equality, hashing and ordering of the class's values (set on first use).
+    std::atomic<const void*> valueOps{nullptr};
 
     // Queries.
     const char* Name() const { return name.c_str(); }

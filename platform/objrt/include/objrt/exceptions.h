@@ -63,6 +63,12 @@ OBJRT_DECLARE_EXCEPTION(MemberAccessException, SystemException)
 OBJRT_DECLARE_EXCEPTION(MissingMemberException, MemberAccessException)
 OBJRT_DECLARE_EXCEPTION(MissingMethodException, MissingMemberException)
 OBJRT_DECLARE_EXCEPTION(TypeInitializationException, SystemException)
+OBJRT_DECLARE_EXCEPTION(ObjectDisposedException, InvalidOperationException)
+OBJRT_DECLARE_EXCEPTION(UnauthorizedAccessException, SystemException)
+}
+namespace System::Threading
+{
+OBJRT_DECLARE_EXCEPTION(SynchronizationLockException, SystemException)
 }
 namespace System::Collections::Generic
 {
@@ -78,10 +84,16 @@ namespace System::IO
 OBJRT_DECLARE_EXCEPTION(IOException, SystemException)
 OBJRT_DECLARE_EXCEPTION(FileNotFoundException, IOException)
 OBJRT_DECLARE_EXCEPTION(DirectoryNotFoundException, IOException)
+OBJRT_DECLARE_EXCEPTION(EndOfStreamException, IOException)
+OBJRT_DECLARE_EXCEPTION(InvalidDataException, SystemException)
 }
 namespace System::Security
 {
 OBJRT_DECLARE_EXCEPTION(SecurityException, SystemException)
+}
+namespace System::Security::Cryptography
+{
+OBJRT_DECLARE_EXCEPTION(CryptographicException, SystemException)
 }
 
 namespace objrt
@@ -132,6 +144,14 @@ template <> struct Thrown<System::Exception> : ManagedException
 [[noreturn]] void ThrowNotSupported(const char* message = nullptr);
 [[noreturn]] void ThrowOverflow(const char* message = nullptr);
 [[noreturn]] void ThrowMissingMethod(const char* message);
+[[noreturn]] void ThrowFormat(const char* message = nullptr);
+[[noreturn]] void ThrowKeyNotFound(const char* message = nullptr);
+// Raises a new exception of that class (null message: its default message).
+[[noreturn]] void ThrowByClass(ClassInfo* exceptionClass, const char* message);
+template <class T> [[noreturn]] inline void ThrowOf(const char* message = nullptr)
+{
+    ThrowByClass(T::StaticClass(), message);
+}
 
 namespace exceptions
 {

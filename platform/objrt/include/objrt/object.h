@@ -14,6 +14,7 @@
 namespace objrt
 {
 class ClassInfo;
+class Image;
 class Interface;
 template <class T> class Ref;
 
@@ -266,9 +267,19 @@ static_assert(std::is_trivially_default_constructible_v<Ref<System::Object>>);
 System::Object* NewObject(ClassInfo* klass);
 template <class T, class... A> inline Ref<T> New(A&&... args)
 {
-    T* obj = static_cast<T*>(NewObject(T::StaticClass()));
-    obj->ctor(static_cast<A&&>(args)...);
-    return Ref<T>(obj);
+    if constexpr (ManagedView<T>)
+    {
+        // Typed views (List<T> ...) over an object of their erased class.
+        Ref<T> r = Ref<T>::FromRaw(NewObject(T::StaticClass()));
+        r.Get()->ctor(static_cast<A&&>(args)...);
+        return r;
+    }
+    else
+    {
+        T* obj = static_cast<T*>(NewObject(T::StaticClass()));
+        obj->ctor(static_cast<A&&>(args)...);
+        return Ref<T>(obj);
+    }
 }
 
 // Declares the class's registration hooks inside a managed class:

@@ -1,0 +1,302 @@
+// The class library: Dictionary and List operations beside std::unordered_map
+// and std::vector, and number formatting beside snprintf, each pair measured
+// in the same run. A summary prints each figure as a ratio to its baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "System/Collections/Generic/Dictionary.h"
+#include "objrt/fmt.h"
+#include "objrt/gc.h"
+
+namespace
+{
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
+
+constexpr int32_t kKeys = 1024;
+
+// Build a dictionary of kKeys int keys, then look every key up.
+void BM_DictionaryIntManaged(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto d = objrt::New<Dictionary<int32_t, int32_t>>();
+        for (int32_t i = 0; i < kKeys; ++i)
+            d->set_Item(i * 7, i);
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+        {
+            int32_t v = 0;
+            d->TryGetValue(i * 7, v);
+            sum += v;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+void BM_DictionaryIntStd(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::unordered_map<int32_t, int32_t> d;
+        for (int32_t i = 0; i < kKeys; ++i)
+            d[i * 7] = i;
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+        {
+            auto it = d.find(i * 7);
+            sum += it != d.end() ? it->second : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+// Lookups by string key (the player-state dictionary shape), keys made once.
+void BM_DictionaryStringManaged(benchmark::State& state)
+{
+    auto keys = objrt::Array<objrt::Ref<System::String>>::New(kKeys);
+    for (int32_t i = 0; i < kKeys; ++i)
+        (*keys)[i] = System::String::NewUtf8("key_" + std::to_string(i));
+    auto d = objrt::New<Dictionary<objrt::Ref<System::String>, int32_t>>();
+    for (int32_t i = 0; i < kKeys; ++i)
+        d->Add((*keys)[i], i);
+    for (auto _ : state)
+    {
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            sum += d->get_Item((*keys)[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_DictionaryStringStd(benchmark::State& state)
+{
+    std::vector<std::u16string> keys;
+    for (int32_t i = 0; i < kKeys; ++i)
+    {
+        std::string k = "key_" + std::to_string(i);
+        keys.emplace_back(k.begin(), k.end());
+    }
+    std::unordered_map<std::u16string, int32_t> d;
+    for (int32_t i = 0; i < kKeys; ++i)
+        d.emplace(keys[static_cast<std::size_t>(i)], i);
+    for (auto _ : state)
+    {
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            sum += d.find(keys[static_cast<std::size_t>(i)])->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+// Fill a list, then read it by index and with a range-for.
+void BM_ListManaged(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto list = objrt::New<List<int32_t>>();
+        for (int32_t i = 0; i < kKeys; ++i)
+            list->Add(i);
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            sum += list->get_Item(i);
+        for (int32_t v : *list.Get())
+            sum += v;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 3);
+}
+
+void BM_ListStd(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<int32_t> list;
+        for (int32_t i = 0; i < kKeys; ++i)
+            list.push_back(i);
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            sum += list.at(static_cast<std::size_t>(i));
+        for (int32_t v : list)
+            sum += v;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 3);
+}
+
+void BM_ListSortManaged(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto list = objrt::New<List<int32_t>>();
+        for (int32_t i = 0; i < kKeys; ++i)
+            list->Add((i * 7919) % kKeys);
+        list->Sort();
+        benchmark::DoNotOptimize(list->get_Item(0));
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_ListSortStd(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<int32_t> list;
+        for (int32_t i = 0; i < kKeys; ++i)
+            list.push_back((i * 7919) % kKeys);
+        std::stable_sort(list.begin(), list.end());
+        benchmark::DoNotOptimize(list[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+// Number formatting into a managed string / a char buffer.
+void BM_FormatIntManaged(benchmark::State& state)
+{
+    int32_t v = 123456;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(objrt::fmt::ToString(v++, u"D8").Raw());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatIntSnprintf(benchmark::State& state)
+{
+    int32_t v = 123456;
+    char buf[32];
+    for (auto _ : state)
+    {
+        std::snprintf(buf, sizeof buf, "%08d", v++);
+        benchmark::DoNotOptimize(buf);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatFloatManaged(benchmark::State& state)
+{
+    double v = 1234.5678;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(objrt::fmt::ToString(v, u"F2").Raw());
+        v += 0.25;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatFloatSnprintf(benchmark::State& state)
+{
+    double v = 1234.5678;
+    char buf[64];
+    for (auto _ : state)
+    {
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+        benchmark::DoNotOptimize(buf);
+        v += 0.25;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatCompositeManaged(benchmark::State& state)
+{
+    auto format = System::String::NewUtf8("{0:00}:{1:00}:{2:00} x{3:F1}");
+    int32_t s = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(objrt::fmt::Format(format, s / 3600, (s / 60) % 60, s % 60, 1.5f).Raw());
+        ++s;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatCompositeSnprintf(benchmark::State& state)
+{
+    int32_t s = 0;
+    char buf[64];
+    for (auto _ : state)
+    {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d x%.1f", s / 3600, (s / 60) % 60, s % 60, 1.5);
+        benchmark::DoNotOptimize(buf);
+        ++s;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+const std::map<std::string, std::string> kBaselines = {
+    {"Dictionary/int", "Dictionary/std-int"},
+    {"Dictionary/string", "Dictionary/std-u16string"},
+    {"List/add-read", "List/std-vector"},
+    {"List/sort", "List/std-stable_sort"},
+    {"Format/int-D8", "Format/snprintf-int"},
+    {"Format/double-F2", "Format/snprintf-double"},
+    {"Format/composite", "Format/snprintf-composite"},
+};
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            auto found = run.counters.find("items_per_second");
+            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
+                m_Rates[run.benchmark_name()] = found->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nThroughput relative to the baseline in the same run (higher is faster):\n");
+        for (const auto& [name, baseline] : kBaselines)
+        {
+            auto a = m_Rates.find(name);
+            auto b = m_Rates.find(baseline);
+            if (a != m_Rates.end() && b != m_Rates.end())
+                std::printf("  %-20s %8.2f M/s   vs %-26s %8.2f M/s   %5.2fx\n", name.c_str(), a->second / 1e6,
+                            baseline.c_str(), b->second / 1e6, a->second / b->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_Rates;
+};
+}
+
+int main(int argc, char** argv)
+{
+    objrt::InitOptions options;
+    options.domainName = "corlib-bench";
+    objrt::Init(options);
+
+    benchmark::RegisterBenchmark("Dictionary/int", &BM_DictionaryIntManaged);
+    benchmark::RegisterBenchmark("Dictionary/std-int", &BM_DictionaryIntStd);
+    benchmark::RegisterBenchmark("Dictionary/string", &BM_DictionaryStringManaged);
+    benchmark::RegisterBenchmark("Dictionary/std-u16string", &BM_DictionaryStringStd);
+    benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged);
+    benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd);
+    benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged);
+    benchmark::RegisterBenchmark("List/std-stable_sort", &BM_ListSortStd);
+    benchmark::RegisterBenchmark("Format/int-D8", &BM_FormatIntManaged);
+    benchmark::RegisterBenchmark("Format/snprintf-int", &BM_FormatIntSnprintf);
+    benchmark::RegisterBenchmark("Format/double-F2", &BM_FormatFloatManaged);
+    benchmark::RegisterBenchmark("Format/snprintf-double", &BM_FormatFloatSnprintf);
+    benchmark::RegisterBenchmark("Format/composite", &BM_FormatCompositeManaged);
+    benchmark::RegisterBenchmark("Format/snprintf-composite", &BM_FormatCompositeSnprintf);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,280 @@
+#pragma once
+// System.Collections.Generic.Dictionary`2, HashSet`1 and KeyValuePair`2.
+// Dictionary<K,V> and HashSet<T> are typed views of one erased hash table
+// (buckets, an entries array and a free list): enumeration follows insertion
+// order while nothing was removed; freed entries are reused most recently
+// freed first.
+#include "System/Collections/Generic/List.h"
+
+namespace objrt
+{
+// The erased hash table shared by Dictionary`2 and HashSet`1.
+class HashCore : public System::Object
+{
+public:
+    using Base = System::Object;
+    static ClassInfo* StaticClass() { return System::Object::StaticClass(); }
+
+    Ref<Array<int32_t>> _buckets;    // entry index per bucket, -1 for none
+    Ref<Array<int32_t>> _entries;    // two per entry: hash (-1 when free), next entry
+    Ref<ArrayObject> _keys;
+    Ref<ArrayObject> _values;        // null for sets
+    int32_t _count;                  // entries used so far, free ones included
+    int32_t _freeList;
+    int32_t _freeCount;
+    int32_t _version;
+    Ref<System::Object> _comparer;   // an IEqualityComparer, or null for the default
+
+    void ctor();
+    void ctor(int32_t capacity);
+    void ctor(Ref<System::Collections::IEqualityComparer> comparer);
+
+    bool IsSet();
+    ClassInfo* KeyClass();
+    ClassInfo* ValueClass();
+    const ValueOps* KeyOps();
+    const ValueOps* ValueOpsOrNull();
+    int32_t get_Count() { return _count - _freeCount; }
+
+    int32_t FindRaw(const void* key);
+    // Adds (duplicate: ArgumentException unless `overwrite`) and returns the entry index.
+    int32_t InsertRaw(const void* key, const void* value, bool overwrite, bool* added);
+    bool RemoveRaw(const void* key);
+    bool ContainsValueRaw(const void* value);
+    void Clear();
+    void* KeyAt(int32_t entry) { return static_cast<char*>(_keys->Data()) + static_cast<std::size_t>(entry) * KeyOps()->size; }
+    void* ValueAt(int32_t entry)
+    {
+        return static_cast<char*>(_values->Data()) + static_cast<std::size_t>(entry) * ValueOpsOrNull()->size;
+    }
+    // Used entry at or after `entry` (-1 when none): the enumeration order.
+    int32_t NextUsed(int32_t entry);
+    void CheckVersion(int32_t version)
+    {
+        if (version != _version)
+            ListCore::ThrowModified();
+    }
+    [[noreturn]] static void ThrowKeyNotFound();
+
+    Ref<System::Collections::IEnumerator> NewEnumerator();
+    System::Object* NewKeyValuePair(int32_t entry);   // boxed KeyValuePair (sets: the boxed key)
+    ArrayObject* KeysToArray();
+    ArrayObject* ValuesToArray();
+};
+
+class DictionaryImpl : public HashCore, public System::Collections::IDictionary
+{
+    OBJRT_CLASS(DictionaryImpl, HashCore)
+
+public:
+    int32_t get_Count() override { return HashCore::get_Count(); }
+    void Clear() override { HashCore::Clear(); }
+    Ref<System::Collections::IEnumerator> GetEnumerator() override { return NewEnumerator(); }
+    Ref<System::Object> IDictionary_get_Item(Ref<System::Object> key) override;
+    void IDictionary_set_Item(Ref<System::Object> key, Ref<System::Object> value) override;
+    void IDictionary_Add(Ref<System::Object> key, Ref<System::Object> value) override;
+    bool IDictionary_Contains(Ref<System::Object> key) override;
+    void IDictionary_Remove(Ref<System::Object> key) override;
+    Ref<System::Collections::ICollection> IDictionary_get_Keys() override;
+    Ref<System::Collections::ICollection> IDictionary_get_Values() override;
+};
+
+class HashSetImpl : public HashCore, public System::Collections::ICollection
+{
+    OBJRT_CLASS(HashSetImpl, HashCore)
+
+public:
+    int32_t get_Count() override { return HashCore::get_Count(); }
+    Ref<System::Collections::IEnumerator> GetEnumerator() override { return NewEnumerator(); }
+};
+
+namespace detail
+{
+ClassInfo* KeyValuePairClass(const TypeRecord& key, const TypeRecord& value);
+}
+}
+
+namespace System::Collections::Generic
+{
+template <class K, class V> struct KeyValuePair
+{
+    K key;
+    V value;
+
+    K get_Key() const { return key; }
+    V get_Value() const { return value; }
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::ClassInfo* const k =
+            objrt::detail::KeyValuePairClass(objrt::detail::TypeRecordFor<K>(), objrt::detail::TypeRecordFor<V>());
+        return k;
+    }
+};
+
+// Typed views of Dictionary`2 and HashSet`1 objects (see List<T>).
+template <class K, class V> class Dictionary
+{
+public:
+    using ObjrtViewOf = objrt::DictionaryImpl;
+    using Pair = KeyValuePair<K, V>;
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::ClassInfo* const k = objrt::MakeGenericInstance(
+            objrt::DictionaryImpl::StaticClass(), {objrt::detail::TypeRecordFor<K>(), objrt::detail::TypeRecordFor<V>()});
+        return k;
+    }
+
+    Dictionary() = delete;
+    Dictionary(const Dictionary&) = delete;
+    objrt::DictionaryImpl* Object() { return std::launder(reinterpret_cast<objrt::DictionaryImpl*>(this)); }
+
+    void ctor() { Object()->HashCore::ctor(); }
+    void ctor(int32_t capacity) { Object()->HashCore::ctor(capacity); }
+    void ctor(objrt::Ref<System::Collections::IEqualityComparer> comparer) { Object()->HashCore::ctor(comparer); }
+
+    int32_t get_Count() { return Object()->HashCore::get_Count(); }
+    // Adds; an existing key raises ArgumentException, a null key ArgumentNullException.
+    void Add(K key, V value) { Object()->InsertRaw(&key, &value, false, nullptr); }
+    // A missing key raises KeyNotFoundException.
+    V get_Item(K key)
+    {
+        int32_t i = Object()->FindRaw(&key);
+        if (i < 0)
+            objrt::HashCore::ThrowKeyNotFound();
+        return Values()[i];
+    }
+    void set_Item(K key, V value) { Object()->InsertRaw(&key, &value, true, nullptr); }
+    bool TryGetValue(K key, V& value)
+    {
+        int32_t i = Object()->FindRaw(&key);
+        if (i < 0)
+        {
+            value = V{};
+            return false;
+        }
+        value = Values()[i];
+        return true;
+    }
+    bool ContainsKey(K key) { return Object()->FindRaw(&key) >= 0; }
+    bool ContainsValue(V value) { return Object()->ContainsValueRaw(&value); }
+    bool Remove(K key) { return Object()->RemoveRaw(&key); }
+    void Clear() { Object()->HashCore::Clear(); }
+    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() { return Object()->NewEnumerator(); }
+    // Snapshots in enumeration order.
+    objrt::Ref<List<K>> get_Keys()
+    {
+        objrt::Ref<List<K>> out = objrt::New<List<K>>(get_Count());
+        for (int32_t i = Object()->NextUsed(0); i >= 0; i = Object()->NextUsed(i + 1))
+            out->Add(Keys()[i]);
+        return out;
+    }
+    objrt::Ref<List<V>> get_Values()
+    {
+        objrt::Ref<List<V>> out = objrt::New<List<V>>(get_Count());
+        for (int32_t i = Object()->NextUsed(0); i >= 0; i = Object()->NextUsed(i + 1))
+            out->Add(Values()[i]);
+        return out;
+    }
+
+    class Iterator
+    {
+    public:
+        Iterator(Dictionary* d, int32_t entry) : m_Dict(d), m_Entry(entry), m_Version(d->Object()->_version) {}
+        Pair operator*() const { return Pair{m_Dict->Keys()[m_Entry], m_Dict->Values()[m_Entry]}; }
+        Iterator& operator++()
+        {
+            m_Entry = m_Dict->Object()->NextUsed(m_Entry + 1);
+            return *this;
+        }
+        bool operator!=(const Iterator&) const
+        {
+            m_Dict->Object()->CheckVersion(m_Version);
+            return m_Entry >= 0;
+        }
+
+    private:
+        Dictionary* m_Dict;   // lives on the stack of the loop
+        int32_t m_Entry;
+        int32_t m_Version;
+    };
+    Iterator begin() { return Iterator(this, Object()->NextUsed(0)); }
+    Iterator end() { return Iterator(this, -1); }
+
+    K* Keys() { return static_cast<K*>(Object()->_keys->Data()); }
+    V* Values() { return static_cast<V*>(Object()->_values->Data()); }
+};
+
+template <class T> class HashSet
+{
+public:
+    using ObjrtViewOf = objrt::HashSetImpl;
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::ClassInfo* const k =
+            objrt::MakeGenericInstance(objrt::HashSetImpl::StaticClass(), {objrt::detail::TypeRecordFor<T>()});
+        return k;
+    }
+
+    HashSet() = delete;
+    HashSet(const HashSet&) = delete;
+    objrt::HashSetImpl* Object() { return std::launder(reinterpret_cast<objrt::HashSetImpl*>(this)); }
+
+    void ctor() { Object()->HashCore::ctor(); }
+    void ctor(objrt::Ref<System::Collections::IEqualityComparer> comparer) { Object()->HashCore::ctor(comparer); }
+    int32_t get_Count() { return Object()->HashCore::get_Count(); }
+    // False when the value is already present.
+    bool Add(T value)
+    {
+        bool added = false;
+        Object()->InsertRaw(&value, nullptr, true, &added);
+        return added;
+    }
+    bool Contains(T value) { return Object()->FindRaw(&value) >= 0; }
+    bool Remove(T value) { return Object()->RemoveRaw(&value); }
+    void Clear() { Object()->HashCore::Clear(); }
+    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() { return Object()->NewEnumerator(); }
+    void UnionWith(const objrt::Ref<HashSet>& other)
+    {
+        for (T v : *other.Get())
+            Add(v);
+    }
+    objrt::Ref<List<T>> ToList()
+    {
+        objrt::Ref<List<T>> out = objrt::New<List<T>>(get_Count());
+        for (int32_t i = Object()->NextUsed(0); i >= 0; i = Object()->NextUsed(i + 1))
+            out->Add(static_cast<T*>(Object()->_keys->Data())[i]);
+        return out;
+    }
+
+    class Iterator
+    {
+    public:
+        Iterator(HashSet* s, int32_t entry) : m_Set(s), m_Entry(entry), m_Version(s->Object()->_version) {}
+        T operator*() const { return static_cast<T*>(m_Set->Object()->_keys->Data())[m_Entry]; }
+        Iterator& operator++()
+        {
+            m_Entry = m_Set->Object()->NextUsed(m_Entry + 1);
+            return *this;
+        }
+        bool operator!=(const Iterator&) const
+        {
+            m_Set->Object()->CheckVersion(m_Version);
+            return m_Entry >= 0;
+        }
+
+    private:
+        HashSet* m_Set;
+        int32_t m_Entry;
+        int32_t m_Version;
+    };
+    Iterator begin() { return Iterator(this, Object()->NextUsed(0)); }
+    Iterator end() { return Iterator(this, -1); }
+};
+}
+
+namespace objrt
+{
+template <class K, class V> using Dictionary = System::Collections::Generic::Dictionary<K, V>;
+template <class K, class V> using KeyValuePair = System::Collections::Generic::KeyValuePair<K, V>;
+template <class T> using HashSet = System::Collections::Generic::HashSet<T>;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Formatting and parsing of values, invariant culture (en-US currency).
+//
+// Composite formatting (String.Format): "{index[,alignment][:format]}",
+// "{{" and "}}" for braces. Standard numeric formats D, X/x, F, N, C, P,
+// E/e, G/g, R with an optional precision; custom numeric formats ("0", "#",
+// ".", ",", "%", "‰", "E+0", quoted literals, "\" escapes, ";" sections);
+// DateTime and TimeSpan formats (see System/DateTime.h). The default text
+// of float and double is the shortest that reads back as the same value, in
+// general form ("0.1", "1E+15", "1.5E-05"); fixed-point formats round the
+// 15 (double) or 7 (float) significant digits half away from zero.
+//
+// Errors raise the managed exceptions: a bad format string FormatException,
+// unparsable text FormatException, a number outside the type OverflowException,
+// null text ArgumentNullException.
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "objrt/array.h"
+#include "objrt/box.h"
+#include "objrt/exceptions.h"
+#include "objrt/string.h"
+
+namespace objrt::fmt
+{
+using StringRef = Ref<System::String>;
+using ObjectArray = Ref<Array<Ref<System::Object>>>;
+
+StringRef ToString(int32_t value);
+StringRef ToString(int64_t value);
+StringRef ToString(uint32_t value);
+StringRef ToString(uint64_t value);
+StringRef ToString(float value);
+StringRef ToString(double value);
+StringRef ToString(int32_t value, std::u16string_view format);
+StringRef ToString(int64_t value, std::u16string_view format);
+StringRef ToString(uint32_t value, std::u16string_view format);
+StringRef ToString(uint64_t value, std::u16string_view format);
+StringRef ToString(float value, std::u16string_view format);
+StringRef ToString(double value, std::u16string_view format);
+// Any object's text: strings as they are, boxed numbers, booleans, chars,
+// enums (by name), DateTime, TimeSpan and Guid formatted, other objects by
+// their ToString; null gives "".
+StringRef ToString(const Ref<System::Object>& value);
+StringRef ToString(const Ref<System::Object>& value, std::u16string_view format);
+// The text of a value type's boxes (ToString(format)); value types without
+// one show their type name.
+using ValueFormatter = StringRef (*)(const void* payload, std::u16string_view format);
+void SetValueFormatter(ClassInfo* valueClass, ValueFormatter formatter);
+// UTF-8 conveniences for native code.
+StringRef ToString(int32_t value, const char* format);
+StringRef ToString(double value, const char* format);
+
+// String.Format with an argument array (null entries format as "").
+StringRef Format(const StringRef& format, const ObjectArray& args);
+StringRef Format(std::u16string_view format, Ref<System::Object>* args, int32_t count);
+
+namespace detail
+{
+inline Ref<System::Object> Arg(const Ref<System::Object>& v) { return v; }
+template <class U> inline Ref<System::Object> Arg(const Ref<U>& v) { return Ref<System::Object>::FromRaw(v.Raw()); }
+inline Ref<System::Object> Arg(const char* utf8) { return System::String::NewUtf8(utf8); }
+inline Ref<System::Object> Arg(bool v) { return Box(Bool(v)); }
+template <class V>
+    requires(!std::is_pointer_v<V> && !std::is_array_v<V>)
+inline Ref<System::Object> Arg(const V& v)
+{
+    return Box(v);
+}
+}
+
+// String.Format(format, args...): each argument boxed as a managed call would.
+template <class... A> inline StringRef Format(const StringRef& format, const A&... args)
+{
+    if (!format)
+        ThrowArgumentNull("format");
+    Ref<System::Object> boxed[sizeof...(A) + 1] = {detail::Arg(args)..., nullptr};
+    return Format(format->View(), boxed, static_cast<int32_t>(sizeof...(A)));
+}
+template <class... A> inline StringRef Format(const char* utf8Format, const A&... args)
+{
+    return Format(System::String::NewUtf8(utf8Format), args...);
+}
+
+// Parsing, invariant culture. Integers: [white space][sign]digits[white space].
+// Floating point also takes a fraction, an exponent, thousands separators,
+// "Infinity", "-Infinity" and "NaN".
+int32_t ParseInt32(const StringRef& s);
+int64_t ParseInt64(const StringRef& s);
+uint32_t ParseUInt32(const StringRef& s);
+float ParseSingle(const StringRef& s);
+double ParseDouble(const StringRef& s);
+bool ParseBoolean(const StringRef& s);
+bool TryParseInt32(const StringRef& s, int32_t& result);
+bool TryParseInt64(const StringRef& s, int64_t& result);
+bool TryParseSingle(const StringRef& s, float& result);
+bool TryParseDouble(const StringRef& s, double& result);
+bool TryParseBoolean(const StringRef& s, bool& result);
+// Hexadecimal digits only (NumberStyles.HexNumber).
+int32_t ParseHexInt32(const StringRef& s);
+
+// Convert.ToInt32 of a floating-point value: rounded half to even; NaN or
+// out of range raises OverflowException.
+int32_t ToInt32(double value);
+int64_t ToInt64(double value);
+// Math.Round (half to even) with a number of decimals.
+double Round(double value, int32_t decimals = 0);
+}

@@ -1,0 +1,419 @@
+// Collections: order, modification checks, sorting, erased access by name
+// and reflection, and the non-generic collections.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/StackQueue.h"
+#include "System/Collections/NonGeneric.h"
+#include "TestClasses.h"
+#include "objrt/reflection.h"
+#include "objrt/type.h"
+
+using namespace objrt_test;
+using objrt::Ref;
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::HashSet;
+using System::Collections::Generic::List;
+using System::Collections::Generic::Queue;
+using System::Collections::Generic::Stack;
+using StringRef = Ref<String>;
+
+namespace
+{
+StringRef S(const char* s)
+{
+    return String::NewUtf8(s);
+}
+
+StringRef Key(int32_t i)
+{
+    return String::NewUtf8("k" + std::to_string(i));
+}
+
+void Churn()
+{
+    for (int i = 0; i < 64; ++i)
+        String::NewUtf8("churn churn churn churn");
+    objrt::gc::Collect();
+}
+
+template <class D> std::string Keys(D& d)
+{
+    std::string out;
+    for (auto kv : d)
+        out += kv.key->ToUtf8() + ";";
+    return out;
+}
+}
+
+TEST(Collections, DictionaryKeepsInsertionOrderUntilARemoval)
+{
+    // Operations: +k adds k, -k removes k; the expected enumeration order follows.
+    struct Case
+    {
+        std::vector<std::string> ops;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"+a", "+b", "+c", "+d", "+e"}, "a;b;c;d;e;"},
+        {{"+a", "+b", "+c", "-b", "+d"}, "a;d;c;"},                 // the freed slot is reused
+        {{"+a", "+b", "+c", "-a", "-c", "+x", "+y"}, "y;b;x;"},      // most recently freed first
+        {{"+a", "+b", "-a", "-b", "+c"}, "c;"},
+        {{"+a", "-a", "+a"}, "a;"},
+    };
+    for (const Case& tc : cases)
+    {
+        auto d = objrt::New<Dictionary<StringRef, int32_t>>();
+        for (const std::string& op : tc.ops)
+        {
+            if (op[0] == '+')
+                d->Add(S(op.c_str() + 1), 1);
+            else
+                EXPECT_TRUE(d->Remove(S(op.c_str() + 1)));
+            Churn();
+        }
+        std::string order;
+        for (auto kv : *d)
+            order += kv.key->ToUtf8() + ";";
+        std::string joined;
+        for (const std::string& op : tc.ops)
+            joined += op + " ";
+        EXPECT_EQ(order, tc.expected) << joined;
+    }
+
+    // Many entries, forcing growth: order still follows insertion.
+    auto big = objrt::New<Dictionary<int32_t, Ref<String>>>();
+    for (int32_t i = 0; i < 500; ++i)
+        big->set_Item((i * 7919) % 1000, S(std::to_string(i).c_str()));
+    int32_t expected = 0;
+    for (auto kv : *big)
+    {
+        EXPECT_EQ(kv.key, (expected * 7919) % 1000);
+        EXPECT_EQ(kv.value->ToUtf8(), std::to_string(expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, 500);
+    EXPECT_EQ(big->get_Count(), 500);
+}
+
+TEST(Collections, DictionaryLookupsAndErrors)
+{
+    auto d = objrt::New<Dictionary<StringRef, Ref<System::Object>>>();
+    d->Add(S("gold"), objrt::Box(int32_t(10)));
+    d->set_Item(S("name"), S("hero"));
+    // Keys compare by value: a different string object with the same text finds the entry.
+    EXPECT_EQ(objrt::Unbox<int32_t>(d->get_Item(S("gold"))), 10);
+    EXPECT_TRUE(d->ContainsKey(S("name")));
+    Ref<System::Object> out = nullptr;
+    EXPECT_FALSE(d->TryGetValue(S("missing"), out));
+    EXPECT_THROW(d->get_Item(S("missing")), objrt::Thrown<System::Collections::Generic::KeyNotFoundException>);
+    EXPECT_THROW(d->Add(S("gold"), nullptr), objrt::Thrown<System::ArgumentException>);
+    EXPECT_THROW(d->Add(nullptr, nullptr), objrt::Thrown<System::ArgumentNullException>);
+    d->set_Item(S("gold"), objrt::Box(int32_t(11)));   // overwrite keeps the order
+    EXPECT_EQ(Keys(*d.Get()), "gold;name;");
+
+    // Type keys (the service map) compare by identity.
+    auto services = objrt::New<Dictionary<Ref<System::Type>, Ref<System::Object>>>();
+    services->Add(objrt::TypeOf<Animal>(), objrt::New<Animal>());
+    services->Add(objrt::TypeOf<Dog>(), objrt::New<Dog>());
+    EXPECT_TRUE(services->get_Item(objrt::TypeOf<Dog>()).Is<Dog>());
+    EXPECT_THROW(services->get_Item(objrt::TypeOf<Dog>()).Cast<Cat>(), objrt::Thrown<System::InvalidCastException>);
+
+    // The managed enumerator yields boxed KeyValuePairs with the registered layout.
+    Ref<System::Collections::IEnumerator> e = d->GetEnumerator();
+    ASSERT_TRUE(e->MoveNext());
+    Ref<System::Object> pair = e->get_Current();
+    objrt::ClassInfo* pairClass = pair->klass();
+    EXPECT_EQ(pairClass->FullName(), "System.Collections.Generic.KeyValuePair`2[System.String,System.Object]");
+    using Pair = System::Collections::Generic::KeyValuePair<StringRef, Ref<System::Object>>;
+    EXPECT_EQ(pairClass, objrt::ClassOf<Pair>());
+    // The layout computed for the instance is the C++ struct's.
+    EXPECT_EQ(pairClass->valueSize, static_cast<int32_t>(sizeof(Pair)));
+    EXPECT_EQ(pairClass->fields[1]->offset - static_cast<int32_t>(objrt::kObjectHeaderSize), static_cast<int32_t>(offsetof(Pair, value)));
+    using Mixed = System::Collections::Generic::KeyValuePair<int8_t, double>;
+    objrt::ClassInfo* mixed = objrt::ClassOf<Mixed>();
+    EXPECT_EQ(mixed->valueSize, static_cast<int32_t>(sizeof(Mixed)));
+    EXPECT_EQ(mixed->fields[1]->offset - static_cast<int32_t>(objrt::kObjectHeaderSize), static_cast<int32_t>(offsetof(Mixed, value)));
+    EXPECT_TRUE(mixed->pointerFree);
+    const objrt::FieldInfo* key = pairClass->FindField("key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(Ref<String>::FromRaw(objrt::reflection::FieldGetValue(key, pair.Raw()))->ToUtf8(), "gold");
+}
+
+TEST(Collections, ModifyingDuringEnumerationRaises)
+{
+    auto list = objrt::New<List<int32_t>>();
+    for (int32_t i = 0; i < 5; ++i)
+        list->Add(i);
+    // Range-for: the step after the change raises.
+    int visited = 0;
+    try
+    {
+        for (int32_t v : *list.Get())
+        {
+            ++visited;
+            if (v == 2)
+                list->Add(99);
+        }
+        ADD_FAILURE() << "no error";
+    }
+    catch (const objrt::Thrown<System::InvalidOperationException>& e)
+    {
+        EXPECT_STREQ(e.what(), "System.InvalidOperationException: Collection was modified; enumeration operation may not execute.");
+    }
+    EXPECT_EQ(visited, 3);
+
+    // Managed enumerators of each collection, after each kind of change.
+    auto list2 = objrt::New<List<int32_t>>();
+    list2->Add(1);
+    list2->Add(2);
+    auto dict = objrt::New<Dictionary<int32_t, int32_t>>();
+    dict->Add(1, 1);
+    dict->Add(2, 2);
+    auto set = objrt::New<HashSet<int32_t>>();
+    set->Add(1);
+    auto stack = objrt::New<Stack<int32_t>>();
+    stack->Push(1);
+    auto queue = objrt::New<Queue<int32_t>>();
+    queue->Enqueue(1);
+    auto table = objrt::New<System::Collections::Hashtable>();
+    table->Add(S("k"), S("v"));
+    struct Case
+    {
+        const char* name;
+        Ref<System::Collections::IEnumerator> e;
+        void (*change)(Ref<System::Object>);
+        Ref<System::Object> target;
+    };
+    const Case cases[] = {
+        {"list set", list->GetEnumerator(), [](Ref<System::Object> o) { o.Cast<List<int32_t>>()->set_Item(0, 7); }, list},
+        {"list remove", list2->GetEnumerator(), [](Ref<System::Object> o) { o.Cast<List<int32_t>>()->RemoveAt(0); }, list2},
+        {"dictionary overwrite", dict->GetEnumerator(),
+         [](Ref<System::Object> o) { o.Cast<Dictionary<int32_t, int32_t>>()->set_Item(1, 5); }, dict},
+        {"set add", set->GetEnumerator(), [](Ref<System::Object> o) { o.Cast<HashSet<int32_t>>()->Add(2); }, set},
+        {"stack push", stack->GetEnumerator(), [](Ref<System::Object> o) { o.Cast<Stack<int32_t>>()->Push(2); }, stack},
+        {"queue dequeue", queue->GetEnumerator(), [](Ref<System::Object> o) { o.Cast<Queue<int32_t>>()->Dequeue(); }, queue},
+        {"hashtable remove", table->GetEnumerator(),
+         [](Ref<System::Object> o) { o.Cast<System::Collections::Hashtable>()->Remove(S("k")); }, table},
+    };
+    for (const Case& tc : cases)
+    {
+        ASSERT_TRUE(tc.e->MoveNext()) << tc.name;
+        tc.change(tc.target);
+        EXPECT_THROW(tc.e->MoveNext(), objrt::Thrown<System::InvalidOperationException>) << tc.name;
+    }
+    // Removing the current key while iterating a dictionary raises too.
+    EXPECT_THROW(
+        {
+            for (auto kv : *dict.Get())
+                dict->Remove(kv.key);
+        },
+        objrt::Thrown<System::InvalidOperationException>);
+}
+
+TEST(Collections, ListOperations)
+{
+    auto list = objrt::New<List<StringRef>>();
+    for (const char* s : {"delta", "Alpha", "charlie", "bravo", "alpha"})
+        list->Add(S(s));
+    EXPECT_EQ(list->get_Count(), 5);
+    EXPECT_EQ(list->IndexOf(S("charlie")), 2);
+    EXPECT_TRUE(list->Contains(S("bravo")));
+    list->Insert(0, S("echo"));
+    EXPECT_TRUE(list->Remove(S("charlie")));
+    EXPECT_FALSE(list->Remove(S("zulu")));
+    list->RemoveAt(0);
+    EXPECT_THROW(list->get_Item(4), objrt::Thrown<System::ArgumentOutOfRangeException>);
+    EXPECT_THROW(list->Insert(9, S("x")), objrt::Thrown<System::ArgumentOutOfRangeException>);
+    // Default order of strings: case-insensitive, ordinal tie-break.
+    list->Sort();
+    std::string sorted;
+    for (StringRef s : *list.Get())
+        sorted += s->ToUtf8() + ",";
+    EXPECT_EQ(sorted, "Alpha,alpha,bravo,delta,");
+    // A comparison delegate; equal elements keep their order.
+    auto numbers = objrt::New<List<int32_t>>();
+    for (int32_t v : {31, 12, 21, 42, 11, 32})
+        numbers->Add(v);
+    numbers->Sort(objrt::NewDelegate<System::Comparison<int32_t>>([](int32_t a, int32_t b) { return a / 10 - b / 10; }));
+    std::vector<int32_t> got(numbers->Data(), numbers->Data() + numbers->get_Count());
+    EXPECT_EQ(got, (std::vector<int32_t>{12, 11, 21, 31, 32, 42}));
+    // RemoveAll, FindAll, GetRange, Reverse, ToArray.
+    EXPECT_EQ(numbers->RemoveAll(objrt::NewDelegate<System::Predicate<int32_t>>([](int32_t v) { return v % 2 == 0; })), 3);
+    numbers->Reverse();
+    Ref<objrt::Array<int32_t>> array = numbers->ToArray();
+    ASSERT_EQ(array->Length(), 3);
+    EXPECT_EQ((*array)[0], 31);
+    EXPECT_EQ((*array)[2], 11);
+    EXPECT_EQ(numbers->GetRange(1, 2)->get_Item(0), 21);
+    EXPECT_EQ(numbers->FindAll(objrt::NewDelegate<System::Predicate<int32_t>>([](int32_t v) { return v > 20; }))->get_Count(), 2);
+}
+
+TEST(Collections, SortErrorsLeaveTheListUnchanged)
+{
+    auto list = objrt::New<List<Ref<System::Object>>>();
+    list->Add(objrt::New<Animal>());
+    list->Add(objrt::New<Animal>());
+    // Objects without IComparable cannot be ordered by default.
+    try
+    {
+        list->Sort();
+        ADD_FAILURE() << "sorted unorderable objects";
+    }
+    catch (const objrt::Thrown<System::InvalidOperationException>& e)
+    {
+        ASSERT_TRUE(e.Object()->_innerException);
+        EXPECT_TRUE(Ref<System::Object>(e.Object()->_innerException).Is<System::ArgumentException>());
+    }
+    // An exception from a comparison comes back wrapped; the order is kept.
+    auto numbers = objrt::New<List<int32_t>>();
+    for (int32_t v : {3, 1, 2})
+        numbers->Add(v);
+    auto failing = objrt::NewDelegate<System::Comparison<int32_t>>([](int32_t a, int32_t) -> int32_t {
+        if (a == 2)
+            objrt::ThrowNotSupported("no");
+        return 0;
+    });
+    EXPECT_THROW(numbers->Sort(failing), objrt::Thrown<System::InvalidOperationException>);
+    EXPECT_EQ(numbers->get_Item(0), 3);
+    EXPECT_EQ(numbers->get_Item(2), 2);
+    // An inconsistent comparison cannot make the sort run outside the list.
+    for (int32_t i = 0; i < 200; ++i)
+        numbers->Add((i * 37) % 101);
+    uint32_t seed = 1;
+    numbers->SortWith([&seed](int32_t, int32_t) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>(seed >> 16) % 3 - 1;
+    });
+    EXPECT_EQ(numbers->get_Count(), 203);
+}
+
+TEST(Collections, InstancesByNameShareTheTypedLayout)
+{
+    // The name the serializer and type lookups use, and the C++ instance, are one class.
+    objrt::ClassInfo* byName = objrt::FindClassByName("System.Collections.Generic.List`1[[System.Int32, corlib]]");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName, objrt::ClassOf<List<int32_t>>());
+    EXPECT_EQ(byName->name, "List`1");
+    EXPECT_TRUE(byName->image->isCorlib);
+    ASSERT_GE(byName->fields.size(), 5u);
+    EXPECT_EQ(byName->fields[0]->name, "DefaultCapacity");
+    EXPECT_EQ(byName->fields[1]->name, "_items");
+    EXPECT_EQ(byName->fields[1]->type.klass, objrt::ClassInfo::ArrayClassOf(objrt::ClassOf<int32_t>()));
+    EXPECT_EQ(byName->fields[2]->name, "_size");
+    EXPECT_EQ(byName->fields[3]->name, "_version");
+    EXPECT_EQ(byName->fields[4]->name, "EmptyArray");
+    EXPECT_TRUE(byName->fields[4]->IsStatic());
+
+    // A list made by name (no C++ type involved), filled through reflection.
+    objrt::ClassInfo* strings = objrt::FindClassByName("System.Collections.Generic.List`1[System.String]");
+    ASSERT_NE(strings, nullptr);
+    System::Object* raw = strings->NewRaw();
+    System::Object* exc = nullptr;
+    objrt::reflection::RunDefaultCtor(raw, &exc);
+    ASSERT_EQ(exc, nullptr);
+    const objrt::MethodInfo* add = objrt::reflection::FindMethod(strings, "Add", 1);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->params[0].type.klass, String::StaticClass());
+    for (const char* s : {"x", "y"})
+    {
+        void* args[] = {S(s).Raw()};
+        add->Invoke(raw, args, &exc);
+        ASSERT_EQ(exc, nullptr);
+    }
+    Ref<List<StringRef>> typed = Ref<System::Object>(raw).Cast<List<StringRef>>();
+    EXPECT_EQ(typed->get_Count(), 2);
+    EXPECT_EQ(typed->get_Item(1)->ToUtf8(), "y");
+
+    // The non-generic IList view boxes and checks exact types.
+    Ref<System::Collections::IList> ilist = Ref<System::Object>(objrt::New<List<int32_t>>()).Cast<System::Collections::IList>();
+    ilist->IList_Add(objrt::Box(int32_t(4)));
+    EXPECT_EQ(objrt::Unbox<int32_t>(ilist->IList_get_Item(0)), 4);
+    EXPECT_THROW(ilist->IList_Add(objrt::Box(int64_t(4))), objrt::Thrown<System::ArgumentException>);
+    EXPECT_THROW(ilist->IList_Add(S("4")), objrt::Thrown<System::ArgumentException>);
+    EXPECT_EQ(ilist->get_Count(), 1);
+
+    // A dictionary by name, through IDictionary.
+    objrt::ClassInfo* dictClass = objrt::FindClassByName("System.Collections.Generic.Dictionary`2[System.String,System.Object]");
+    ASSERT_EQ(dictClass, (objrt::ClassOf<Dictionary<StringRef, Ref<System::Object>>>()));
+    Ref<System::Object> dict = dictClass->NewRaw();
+    objrt::reflection::RunDefaultCtor(dict.Raw(), &exc);
+    Ref<System::Collections::IDictionary> idict = dict.Cast<System::Collections::IDictionary>();
+    idict->IDictionary_Add(S("a"), objrt::Box(1.5));
+    EXPECT_EQ(objrt::Unbox<double>(idict->IDictionary_get_Item(S("a"))), 1.5);
+    EXPECT_FALSE(idict->IDictionary_get_Item(S("b")));
+    EXPECT_EQ(idict->IDictionary_get_Keys()->get_Count(), 1);
+}
+
+TEST(Collections, StacksQueuesSetsAndTheNonGenericCollections)
+{
+    auto stack = objrt::New<Stack<StringRef>>();
+    stack->Push(S("a"));
+    stack->Push(S("b"));
+    stack->Push(S("c"));
+    std::string order;
+    for (StringRef s : *stack.Get())
+        order += s->ToUtf8();
+    EXPECT_EQ(order, "cba");
+    EXPECT_EQ(stack->Pop()->ToUtf8(), "c");
+    EXPECT_EQ(stack->Peek()->ToUtf8(), "b");
+    stack->Clear();
+    EXPECT_THROW(stack->Pop(), objrt::Thrown<System::InvalidOperationException>);
+
+    // A queue that wraps around its ring buffer and then grows.
+    auto queue = objrt::New<Queue<int32_t>>();
+    int32_t next = 0, expect = 0;
+    for (int round = 0; round < 10; ++round)
+    {
+        for (int i = 0; i < 3; ++i)
+            queue->Enqueue(next++);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(queue->Dequeue(), expect++);
+    }
+    std::vector<int32_t> rest;
+    for (int32_t v : *queue.Get())
+        rest.push_back(v);
+    ASSERT_EQ(rest.size(), 10u);
+    EXPECT_EQ(rest.front(), 20);
+    EXPECT_EQ(rest.back(), 29);
+    EXPECT_TRUE(queue->Contains(25));
+
+    auto set = objrt::New<HashSet<StringRef>>();
+    EXPECT_TRUE(set->Add(S("x")));
+    EXPECT_FALSE(set->Add(S("x")));
+    EXPECT_TRUE(set->Add(S("y")));
+    EXPECT_TRUE(set->Remove(S("x")));
+    EXPECT_EQ(set->get_Count(), 1);
+
+    auto list = objrt::New<System::Collections::ArrayList>();
+    list->Add(objrt::Box(int32_t(3)));
+    list->Add(S("s"));
+    list->Add(nullptr);
+    EXPECT_EQ(list->get_Count(), 3);
+    EXPECT_TRUE(list->Contains(objrt::Box(int32_t(3))));   // boxes compare by value
+    EXPECT_FALSE(list->get_Item(2));
+
+    // Hashtable: missing keys read as null; duplicates and null keys raise.
+    auto table = objrt::New<System::Collections::Hashtable>();
+    for (int32_t i = 0; i < 100; ++i)
+        table->set_Item(Key(i), objrt::Box(i));
+    EXPECT_EQ(table->get_Count(), 100);
+    EXPECT_EQ(objrt::Unbox<int32_t>(table->get_Item(S("k42"))), 42);
+    EXPECT_FALSE(table->get_Item(S("nope")));
+    EXPECT_THROW(table->Add(S("k1"), nullptr), objrt::Thrown<System::ArgumentException>);
+    EXPECT_THROW(table->get_Item(nullptr), objrt::Thrown<System::ArgumentNullException>);
+    for (int32_t i = 0; i < 100; i += 2)
+        table->Remove(Key(i));
+    EXPECT_EQ(table->get_Count(), 50);
+    int seen = 0;
+    for (System::Collections::DictionaryEntry e : *table.Get())
+    {
+        EXPECT_EQ(objrt::Unbox<int32_t>(e._value) % 2, 1);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 50);
+    EXPECT_TRUE(table->ContainsValue(objrt::Box(int32_t(99))));
+}

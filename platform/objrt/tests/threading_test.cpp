@@ -1,0 +1,167 @@
+// Monitor locks across attached threads and the class library's timers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "System/Threading/Timer.h"
+#include "TestClasses.h"
+#include "objrt/monitor.h"
+#include "objrt/threads.h"
+
+using namespace objrt_test;
+using objrt::Ref;
+
+namespace
+{
+// Waits (bounded) for a condition set by another thread.
+class Signal
+{
+public:
+    void Set(int value)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Values.push_back(value);
+        m_Cond.notify_all();
+    }
+    bool WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, std::chrono::seconds(20), [&] { return m_Values.size() >= count; });
+    }
+    std::vector<int> Values()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Values;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    std::vector<int> m_Values;
+};
+Signal* g_Signal = nullptr;
+}
+
+TEST(Threading, MonitorIsRecursiveAndChecksTheOwner)
+{
+    Ref<Animal> a = objrt::New<Animal>();
+    objrt::Monitor::Enter(a.Raw());
+    objrt::Monitor::Enter(a.Raw());
+    EXPECT_TRUE(objrt::Monitor::IsEntered(a.Raw()));
+    objrt::Monitor::Exit(a.Raw());
+    EXPECT_TRUE(objrt::Monitor::IsEntered(a.Raw()));
+    objrt::Monitor::Exit(a.Raw());
+    EXPECT_FALSE(objrt::Monitor::IsEntered(a.Raw()));
+    EXPECT_THROW(objrt::Monitor::Exit(a.Raw()), objrt::Thrown<System::Threading::SynchronizationLockException>);
+    EXPECT_THROW(objrt::Monitor::Enter(nullptr), objrt::Thrown<System::ArgumentNullException>);
+
+    // Threads incrementing a field under the object's lock lose no update.
+    constexpr int kThreads = 4, kRounds = 2000;
+    a->m_Legs = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([target = a.Raw()] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            for (int i = 0; i < kRounds; ++i)
+            {
+                objrt::Lock lock(target);
+                auto* animal = static_cast<Animal*>(target);
+                int32_t v = animal->m_Legs;
+                if (i % 64 == 0)
+                    std::this_thread::yield();
+                animal->m_Legs = v + 1;
+            }
+            objrt::threads::Detach(self);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(a->m_Legs, kThreads * kRounds);
+    // Another thread cannot take a held lock.
+    objrt::Lock held(a);
+    bool taken = true;
+    std::thread([&] { taken = objrt::Monitor::TryEnter(a.Raw()); }).join();
+    EXPECT_FALSE(taken);
+}
+
+TEST(Threading, OneShotTimersRunOnTheTimerThreadInDueOrder)
+{
+    Signal signal;
+    g_Signal = &signal;
+    Ref<Animal> target = objrt::New<Animal>();
+    target->m_Legs = 0;
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread::id* ranOnPtr = &ranOn;
+    // The later one first; each takes the target's monitor, as a task's delayed kill does.
+    objrt::threading::Timer::OneShot(300, [target] {
+        objrt::Lock lock(target);
+        target->m_Legs = target->m_Legs * 10 + 2;
+        g_Signal->Set(2);
+    });
+    objrt::threading::Timer::OneShot(0, [target, ranOnPtr] {
+        objrt::Lock lock(target);
+        *ranOnPtr = std::this_thread::get_id();
+        target->m_Legs = target->m_Legs * 10 + 1;
+        g_Signal->Set(1);
+    });
+    // A failing callback is logged and does not stop the thread.
+    objrt::threading::Timer::OneShot(100, [] { objrt::ThrowInvalidOperation("callback failed"); });
+    ASSERT_TRUE(signal.WaitFor(2));
+    EXPECT_EQ(signal.Values(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(target->m_Legs, 12);
+    EXPECT_NE(ranOn, mainThread);
+    g_Signal = nullptr;
+}
+
+TEST(Threading, CancellationAndTheManagedTimer)
+{
+    int64_t id = objrt::threading::Timer::OneShot(600000, [] {});
+    EXPECT_TRUE(objrt::threading::Cancel(id));
+    EXPECT_FALSE(objrt::threading::Cancel(id));
+
+    Signal signal;
+    g_Signal = &signal;
+    auto callback = objrt::NewDelegate<System::Threading::TimerCallback>([](Ref<System::Object> state) {
+        g_Signal->Set(objrt::Unbox<int32_t>(state));
+    });
+    // Infinite due time: nothing scheduled until Change.
+    auto timer = objrt::New<System::Threading::Timer>(callback, objrt::Box(int32_t(7)), System::Threading::Timer::Infinite,
+                                                      System::Threading::Timer::Infinite);
+    EXPECT_EQ(timer->m_Scheduled, 0);
+    timer->Change(600000, System::Threading::Timer::Infinite);
+    EXPECT_NE(timer->m_Scheduled, 0);
+    timer->Dispose();
+    EXPECT_EQ(timer->m_Scheduled, 0);
+    EXPECT_THROW(timer->Change(0, 0), objrt::Thrown<System::ObjectDisposedException>);
+    EXPECT_THROW(objrt::New<System::Threading::Timer>(callback, nullptr, -2, -1), objrt::Thrown<System::ArgumentOutOfRangeException>);
+
+    // A periodic timer fires until disposed.
+    auto periodic = objrt::New<System::Threading::Timer>(callback, objrt::Box(int32_t(3)), 0, 5);
+    ASSERT_TRUE(signal.WaitFor(3));
+    periodic->Dispose();
+    // The timer thread runs one callback at a time: once this one has run,
+    // no callback of the disposed timer is still running or due.
+    objrt::threading::Timer::OneShot(0, [] { g_Signal->Set(-1); });
+    std::vector<int> values;
+    for (int attempt = 0; attempt < 2000; ++attempt)
+    {
+        values = signal.Values();
+        if (!values.empty() && values.back() == -1)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(values.empty());
+    ASSERT_EQ(values.back(), -1);
+    values.pop_back();
+    EXPECT_GE(values.size(), 3u);
+    for (int v : values)
+        EXPECT_EQ(v, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(signal.Values().size(), values.size() + 1);   // nothing after disposal
+    g_Signal = nullptr;
+}
