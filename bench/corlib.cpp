@@ -3,6 +3,8 @@
 // in the same run. A summary prints each figure as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -241,37 +243,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"Format/composite", "Format/snprintf-composite"},
 };
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
-                m_Rates[run.benchmark_name()] = found->second.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nThroughput relative to the baseline in the same run (higher is faster):\n");
-        for (const auto& [name, baseline] : kBaselines)
-        {
-            auto a = m_Rates.find(name);
-            auto b = m_Rates.find(baseline);
-            if (a != m_Rates.end() && b != m_Rates.end())
-                std::printf("  %-20s %8.2f M/s   vs %-26s %8.2f M/s   %5.2fx\n", name.c_str(), a->second / 1e6,
-                            baseline.c_str(), b->second / 1e6, a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Rates;
-};
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -295,7 +267,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Format/snprintf-composite", &BM_FormatCompositeSnprintf);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",
+                                         vanta::bench::BaselinesFromTable(kBaselines));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

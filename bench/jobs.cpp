@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -100,42 +102,6 @@ void BM_ThreadPerCore(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
-            {
-                m_Order.push_back(run.benchmark_name());
-                m_Rates[run.benchmark_name()] = found->second.value;
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nJobs per second relative to the plain loop with the same job size (higher is faster):\n");
-        for (const std::string& name : m_Order)
-        {
-            // <kind>/<size>/real_time: the baseline is PlainLoop/<size>/real_time.
-            std::string baseline = "PlainLoop" + name.substr(name.find('/'));
-            auto base = m_Rates.find(baseline);
-            if (base == m_Rates.end())
-                continue;
-            std::printf("  %-36s %9.2f M jobs/s  %5.2fx\n", name.c_str(), m_Rates[name] / 1e6,
-                        m_Rates[name] / base->second);
-        }
-    }
-
-private:
-    std::vector<std::string> m_Order;
-    std::map<std::string, double> m_Rates;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,7 +115,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("ThreadPerCore", &BM_ThreadPerCore)->Arg(size)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vanta::bench::RatioReporter reporter(
+        "Jobs per second relative to the plain loop with the same job size (higher is faster):",
+        [](const std::string& name) { return "PlainLoop" + name.substr(name.find('/')); });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     StopJobScheduler();

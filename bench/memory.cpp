@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -80,8 +82,7 @@ struct LabelNewDelete
 };
 
 // A batch of blocks taken, then given back in the order taken.
-template <class Ops>
-void BM_Batch(benchmark::State& state)
+template <class Ops> void BM_Batch(benchmark::State& state)
 {
     std::vector<size_t> sizes = Sizes(state.range(0) != 0, 17u + static_cast<unsigned>(state.thread_index()));
     std::vector<void*> blocks(kBatch);
@@ -99,8 +100,7 @@ void BM_Batch(benchmark::State& state)
 }
 
 // Short-lived scratch memory: four blocks taken and given back last in first out.
-template <MemoryLabel kLabel>
-void BM_ShortLived(benchmark::State& state)
+template <MemoryLabel kLabel> void BM_ShortLived(benchmark::State& state)
 {
     AllocationManager& manager = GetAllocationManager();
     bool prepared = manager.GetThreadAllocator() && !manager.GetThreadAllocator()->GetCurrentAllocator();
@@ -149,52 +149,17 @@ void RegisterBatch(const char* name, void (*function)(benchmark::State&))
     }
 }
 
-// Prints the usual table, then every figure as a ratio to the glibc figure of its group.
-class RatioReporter : public benchmark::ConsoleReporter
+// Every figure is compared with the glibc figure of its group.
+std::string MemoryBaselineOf(const std::string& name)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("items_per_second");
-            if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            m_Order.push_back(name);
-            m_Rates[name] = found->second.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nThroughput relative to glibc malloc/free in the same run (higher is faster):\n");
-        for (const std::string& name : m_Order)
-        {
-            std::string baseline = BaselineOf(name);
-            auto base = m_Rates.find(baseline);
-            if (base == m_Rates.end() || baseline == name)
-                continue;
-            std::printf("  %-48s %8.1f M/s  %5.2fx\n", name.c_str(), m_Rates[name] / 1e6,
-                        m_Rates[name] / base->second);
-        }
-    }
-
-private:
-    static std::string BaselineOf(const std::string& name)
-    {
-        if (name.rfind("ShortLived/", 0) == 0)
-            return "ShortLived/glibc";
-        // Batch/<pattern>/<allocator>/<arg>/real_time/threads:N
-        size_t first = name.find('/', 6);
-        size_t second = name.find('/', first + 1);
-        return name.substr(0, first + 1) + "glibc" + name.substr(second);
-    }
-    std::vector<std::string> m_Order;
-    std::map<std::string, double> m_Rates;
-};
+    if (name.rfind("ShortLived/", 0) == 0)
+        return "ShortLived/glibc";
+    // Batch/<pattern>/<allocator>/<arg>/real_time/threads:N
+    size_t first = name.find('/', 6);
+    size_t second = name.find('/', first + 1);
+    return name.substr(0, first + 1) + "glibc" + name.substr(second);
 }
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -211,7 +176,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vanta::bench::RatioReporter reporter("Throughput relative to glibc malloc/free in the same run (higher is faster):",
+                                         MemoryBaselineOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -32,7 +34,7 @@ public:
     virtual int32_t Add(int32_t v) { return m_A += v; }
     virtual void Step(int32_t v) { m_B += v; }
 };
-}
+} // namespace bench
 
 OBJRT_REGISTER(bench::Small, "Bench", "Small")
 {
@@ -121,7 +123,7 @@ void BM_DirectVirtual(benchmark::State& state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            benchmark::DoNotOptimize(p);   // keeps the call virtual
+            benchmark::DoNotOptimize(p); // keeps the call virtual
             p->Step(1);
         }
     }
@@ -155,37 +157,8 @@ const std::map<std::string, std::string> kBaselines = {
 };
 
 // Prints the usual table, then each figure as a ratio to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
-                m_Rates[run.benchmark_name()] = found->second.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nThroughput relative to the baseline in the same run (higher is faster):\n");
-        for (const auto& [name, baseline] : kBaselines)
-        {
-            auto a = m_Rates.find(name);
-            auto b = m_Rates.find(baseline);
-            if (a != m_Rates.end() && b != m_Rates.end())
-                std::printf("  %-22s %8.1f M/s   vs %-16s %8.1f M/s   %5.2fx\n", name.c_str(), a->second / 1e6,
-                            baseline.c_str(), b->second / 1e6, a->second / b->second);
-        }
-    }
 
-private:
-    std::map<std::string, double> m_Rates;
-};
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -202,7 +175,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("String/u16string", &BM_U16StringFromAscii);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",
+                                         vanta::bench::BaselinesFromTable(kBaselines));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

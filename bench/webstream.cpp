@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <lzma/LzmaDec.h>
 
 #include <cstdio>
@@ -139,38 +141,6 @@ void BM_WebStream(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.dataSize));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
-            {
-                m_Order.push_back(run.benchmark_name());
-                m_Rates[run.benchmark_name()] = found->second.value;
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto base = m_Rates.find("LzmaDecoder/real_time");
-        if (base == m_Rates.end())
-            return;
-        std::printf("\nDecoded bytes per second relative to the LZMA SDK's one-call decoder in the same run:\n");
-        for (const std::string& name : m_Order)
-            std::printf("  %-28s %8.1f MB/s  %5.2fx\n", name.c_str(), m_Rates[name] / 1e6,
-                        m_Rates[name] / base->second);
-    }
-
-private:
-    std::vector<std::string> m_Order;
-    std::map<std::string, double> m_Rates;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +155,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("WebStream", &BM_WebStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vanta::bench::RatioReporter reporter(
+        "Decoded bytes per second relative to the LZMA SDK's one-call decoder in the same run:",
+        [](const std::string&) { return std::string("LzmaDecoder/real_time"); }, "bytes_per_second", "MB/s");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     ShutdownWebStreams();

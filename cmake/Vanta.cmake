@@ -104,6 +104,7 @@ endfunction()
 function(vanta_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${A_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   vanta_link_new_delete(bench_${name})
   add_test(NAME bench_${name}.smoke

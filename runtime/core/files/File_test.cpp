@@ -1,6 +1,7 @@
 #include "runtime/core/files/File.h"
 
 #include "runtime/core/files/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,35 +18,12 @@
 #include <unistd.h>
 
 using vanta::test::ReadFile;
+using ConsoleCapture = vanta::test::LogCapture;
 using vanta::test::TempDir;
 using vanta::test::WriteFile;
 
 namespace
 {
-// Collects console output for the life of the object.
-struct ConsoleCapture
-{
-    static inline std::string text;
-    static int Hook(int, const char* format, va_list args)
-    {
-        text += FormatStringV(format, args);
-        return 0;
-    }
-    ConsoleCapture()
-    {
-        text.clear();
-        SetConsoleHook(&Hook);
-    }
-    ~ConsoleCapture() { SetConsoleHook(nullptr); }
-
-    static size_t Count(const std::string& needle)
-    {
-        size_t count = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-            ++count;
-        return count;
-    }
-};
 
 // Resets the engine's current directory after a test that sets it.
 struct CurrentDirectoryGuard
@@ -70,14 +48,14 @@ TEST(File, FailedOpenIsLoggedWithThePathUnlessSilent)
     {
         ConsoleCapture console;
         EXPECT_FALSE(file.Open(missing, FileOpenMode::Read));
-        EXPECT_EQ(console.Count("Failed to open file at path: " + missing + "\n"), 1u) << console.text;
-        EXPECT_EQ(console.Count("Line: 294)"), 1u) << console.text;
+        EXPECT_EQ(console.Count("Failed to open file at path: " + missing + "\n"), 1u) << console.ConsoleText();
+        EXPECT_EQ(console.Count("Line: 294)"), 1u) << console.ConsoleText();
     }
     {
         ConsoleCapture console;
         EXPECT_FALSE(file.Open(missing, FileOpenMode::Read, FileOpenFlags::Silent));
         EXPECT_FALSE(file.Open(missing, static_cast<FileOpenMode>(7), FileOpenFlags::Silent));
-        EXPECT_EQ(console.text, "");
+        EXPECT_EQ(console.ConsoleText(), "");
     }
     EXPECT_FALSE(file.IsOpen());
 }
@@ -111,7 +89,7 @@ TEST(File, RetryFindsAFileThatAppearsWhileWaiting)
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 4u);
     EXPECT_EQ(std::string(buffer), "late");
     file.Close();
-    EXPECT_EQ(console.text, "");
+    EXPECT_EQ(console.ConsoleText(), "");
 }
 
 TEST(File, OperationsWithoutAnOpenFileLogTheirErrors)
@@ -137,7 +115,7 @@ TEST(File, OperationsWithoutAnOpenFileLogTheirErrors)
         ConsoleCapture console;
         File file;
         EXPECT_TRUE(c.call(file)) << c.name;
-        EXPECT_EQ(console.text, std::string(c.message) + "\n \n(Filename:  Line: " + std::to_string(c.line) + ")\n\n")
+        EXPECT_EQ(console.ConsoleText(), std::string(c.message) + "\n \n(Filename:  Line: " + std::to_string(c.line) + ")\n\n")
             << c.name;
     }
 }

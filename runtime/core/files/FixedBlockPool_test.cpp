@@ -1,6 +1,7 @@
 #include "runtime/core/files/FixedBlockPool.h"
 
 #include "runtime/core/files/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,38 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-struct LoggedMessage
-{
-    std::string text;
-    int line;
-    int mode;
-};
-
-// Records engine messages and keeps them off the console.
-struct LogCapture
-{
-    static inline std::vector<LoggedMessage> messages;
-    static int Silent(int, const char*, va_list) { return 0; }
-    static void Post(const std::string& text, int, const char*, int line, int mode, Object*, int)
-    {
-        // The message without the stack-trace part the log appends.
-        messages.push_back({text.substr(0, text.find('\n')), line, mode});
-    }
-    LogCapture()
-    {
-        messages.clear();
-        SetConsoleHook(&Silent);
-        SetPostLogCallback(&Post);
-    }
-    ~LogCapture()
-    {
-        SetPostLogCallback(nullptr);
-        SetConsoleHook(nullptr);
-    }
-};
-}
+using vanta::test::LogCapture;
 
 TEST(FixedBlockPool, BlockSizeIsRaisedToHoldTheFreeLink)
 {
@@ -98,13 +68,13 @@ TEST(FixedBlockPool, RequestLargerThanBlockSizeLogsAndFails)
     LogCapture log;
     FixedBlockPool pool(true, "test", 24, 4096, kMemPoolAlloc);
     EXPECT_EQ(pool.Allocate(25), nullptr);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].text, "requested larger amount than block size! requested: 25, blocksize: 24");
-    EXPECT_EQ(log.messages[0].mode, kLogError);
-    EXPECT_EQ(log.messages[0].line, 144);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "requested larger amount than block size! requested: 25, blocksize: 24");
+    EXPECT_EQ(log.Messages()[0].mode, kLogError);
+    EXPECT_EQ(log.Messages()[0].line, 144);
     EXPECT_EQ(pool.GetBubbleCount(), 0);
     EXPECT_NE(pool.Allocate(24), nullptr);
-    EXPECT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST(FixedBlockPool, BubbleSmallerThanABlockHandsOutNothingAndAllocatesNothing)

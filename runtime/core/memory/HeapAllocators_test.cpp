@@ -273,7 +273,7 @@ TEST(DynamicHeapAllocator, FreeingAnUnknownPointerLogsAndChangesNothing)
     alignas(16) size_t foreign[4] = {0, 32 * 2, 0, 0};
     memtest::ConsoleCapture console;
     heap.Deallocate(&foreign[2]);
-    EXPECT_EQ(memtest::Count(console.Get(), "Could not find reallocpointer in LargeAllocationlist"), 1u);
+    EXPECT_EQ(memtest::Count(console.ConsoleText(), "Could not find reallocpointer in LargeAllocationlist"), 1u);
     EXPECT_EQ(heap.GetAllocatedBytes(), 64u);
     EXPECT_EQ(heap.GetLiveBlockCount(), 1u);
     EXPECT_TRUE(heap.Contains(block));
@@ -319,7 +319,7 @@ TEST(DynamicHeapAllocator, FailedReallocateKeepsTheOldBlock)
     EXPECT_EQ(block[99], 'k');
     EXPECT_EQ(heap.GetAllocatedBytes(), 100u);
     EXPECT_EQ(heap.Allocate(SIZE_MAX - 64, 16), nullptr);
-    EXPECT_NE(console.Get().find("DynamicHeapAllocator out of memory - Could not get memory for large allocation"),
+    EXPECT_NE(console.ConsoleText().find("DynamicHeapAllocator out of memory - Could not get memory for large allocation"),
               std::string::npos);
     heap.Deallocate(block);
     EXPECT_EQ(heap.GetPoolCount(), 0);

@@ -220,12 +220,12 @@ TEST(MemoryManager, FailedAllocationPrintsTheReportUnlessItMayFail)
         EXPECT_EQ(AllocateWithLabel(huge, 4, kMemTexture, kAllocateOptionMayFail), nullptr);
         void* block = AllocateWithLabel(8, 16, kMemTexture);
         EXPECT_EQ(ReallocateWithLabel(block, huge, 16, kMemTexture, kAllocateOptionMayFail), nullptr);
-        EXPECT_EQ(console.Get(), "");
+        EXPECT_EQ(console.ConsoleText(), "");
         FreeWithLabel(block, kMemTexture);
     }
     memtest::ConsoleCapture console;
     EXPECT_EQ(AllocateWithLabel(huge, 4, kMemTexture, 0, "Renderer.cpp", 77), nullptr);
-    std::string text = console.Get();
+    std::string text = console.ConsoleText();
     std::string report = "Could not allocate memory: System out of memory!\n"
                          "Trying to allocate: " +
                          std::to_string(huge) +
@@ -386,7 +386,7 @@ TEST(ExternalAllocations, DuplicateKeysKeepTheFirstRecord)
     std::string expected = FormatString(
         "allocation 0x%p already registered @ Buffer.cpp:l10 size 4096; now calling from Texture.cpp:l20 size 8192?",
         key);
-    EXPECT_EQ(memtest::Count(console.Get(), expected), 1u) << console.Get();
+    EXPECT_EQ(memtest::Count(console.ConsoleText(), expected), 1u) << console.ConsoleText();
 
     ExternalAllocation record{};
     ASSERT_TRUE(FindExternalAllocation(key, &record));

@@ -3,6 +3,8 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -20,41 +22,7 @@ constexpr bool kCLibraryMayFail = true;
 #endif
 
 // Collects everything printed to the console while it lives (and keeps it off stdout).
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Text().clear();
-        SetConsoleHook(&Hook);
-    }
-    ~ConsoleCapture() { SetConsoleHook(nullptr); }
-    std::string Get() const
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        return Text();
-    }
-
-private:
-    static std::string& Text()
-    {
-        static std::string text;
-        return text;
-    }
-    static std::mutex& Mutex()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static int Hook(int, const char* format, va_list args)
-    {
-        std::string line = FormatStringV(format, args);
-        std::lock_guard<std::mutex> lock(Mutex());
-        Text() += line;
-        return 0;
-    }
-};
+using ConsoleCapture = vanta::test::LogCapture;
 
 inline size_t Count(const std::string& text, const std::string& what)
 {

@@ -145,7 +145,7 @@ TEST(TLSAllocator, OnlyOneInstanceIsExpected)
     {
         TLSAllocator<StackAllocator> second("ALLOC_TEMP_THREAD");
     }
-    EXPECT_EQ(memtest::Count(console.Get(),
+    EXPECT_EQ(memtest::Count(console.ConsoleText(),
                              "Only one instance of the TLS allocator is allowed because of TLS implementation"),
               1u);
 }

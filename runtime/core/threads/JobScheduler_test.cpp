@@ -5,6 +5,8 @@
 
 #include "plat/system.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,28 +17,7 @@
 
 namespace
 {
-struct LogCapture
-{
-    static inline std::mutex lock;
-    static inline std::vector<std::string> messages;
-    static int Silent(int, const char*, va_list) { return 0; }
-    static void Post(const std::string& text, int, const char*, int, int, Object*, int)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        messages.push_back(text.substr(0, text.find('\n')));
-    }
-    LogCapture()
-    {
-        messages.clear();
-        SetConsoleHook(&Silent);
-        SetPostLogCallback(&Post);
-    }
-    ~LogCapture()
-    {
-        SetPostLogCallback(nullptr);
-        SetConsoleHook(nullptr);
-    }
-};
+using vanta::test::LogCapture;
 
 struct Work
 {
@@ -183,7 +164,7 @@ TEST(JobScheduler, GroupLimitsAndInvalidGroups)
         if (workers > 0)
             expected.insert(expected.end(), {"Invalid job group ID", "Invalid job group ID"});
         expected.insert(expected.end(), {"Invalid job group ID", "Invalid job group ID"});
-        EXPECT_EQ(LogCapture::messages, expected);
+        EXPECT_EQ(log.Texts(), expected);
         for (int group : groups)
             scheduler.CompleteGroup(group);
         EXPECT_EQ(scheduler.ReserveGroup(4), 0);

@@ -5,6 +5,8 @@
 #include "runtime/core/memory/StackAllocator.h"
 #include "runtime/core/threads/Mutex.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,35 +18,7 @@
 
 namespace
 {
-// Records engine messages from any thread and keeps them off the console.
-struct LogCapture
-{
-    static inline std::mutex lock;
-    static inline std::vector<std::pair<std::string, int>> messages;
-    static int Silent(int, const char*, va_list) { return 0; }
-    static void Post(const std::string& text, int, const char*, int, int mode, Object*, int)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        // The message without the stack-trace part the log appends.
-        messages.emplace_back(text.substr(0, text.find('\n')), mode);
-    }
-    LogCapture()
-    {
-        messages.clear();
-        SetConsoleHook(&Silent);
-        SetPostLogCallback(&Post);
-    }
-    ~LogCapture()
-    {
-        SetPostLogCallback(nullptr);
-        SetConsoleHook(nullptr);
-    }
-    std::vector<std::pair<std::string, int>> Messages()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return messages;
-    }
-};
+using vanta::test::LogCapture;
 
 struct Observed
 {
@@ -231,10 +205,10 @@ TEST(Thread, JoiningItselfLogsAndReturns)
     EXPECT_FALSE(context.thread.IsRunning());
     auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].first, "***Thread 'Loader' tried to join itself!***");
-    EXPECT_EQ(messages[0].second, kLogError);
-    EXPECT_EQ(messages[1].first, "Error joining threads: " + std::to_string(EDEADLK));
-    EXPECT_EQ(messages[1].second, kLogError);
+    EXPECT_EQ(messages[0].text, "***Thread 'Loader' tried to join itself!***");
+    EXPECT_EQ(messages[0].mode, kLogError);
+    EXPECT_EQ(messages[1].text, "Error joining threads: " + std::to_string(EDEADLK));
+    EXPECT_EQ(messages[1].mode, kLogError);
 }
 
 TEST(Thread, PrioritiesUnderTheDefaultPolicyLogNothing)

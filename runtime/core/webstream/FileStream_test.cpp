@@ -229,7 +229,7 @@ TEST(FileStream, UncompressedOverrunIsLoggedAndKeepsWhatFitted)
     stream.Feed(Bytes(second), 50);
     EXPECT_EQ(stream.GetProcessedSize(), 110u);
     EXPECT_EQ(stream.GetTotalSize(), 100u);
-    EXPECT_EQ(log.ErrorMessages(), std::vector<std::string>{"Processing more than expected, 100 < 110"});
+    EXPECT_EQ(log.Texts(kLogError), std::vector<std::string>{"Processing more than expected, 100 < 110"});
 
     // The first 60 bytes are kept: a file inside them is readable, one reaching past the
     // expected size is never listed.

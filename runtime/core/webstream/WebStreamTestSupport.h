@@ -12,6 +12,8 @@
 
 #include "plat/sandbox.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <cstdarg>
 #include <map>
 #include <mutex>
@@ -135,64 +137,7 @@ struct ScopedBundleCache
     ~ScopedBundleCache() { SetWebStreamBundleCache(nullptr); }
 };
 
-// Records console output and engine messages from any thread, off the console.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Console().clear();
-        Messages().clear();
-        SetConsoleHook(&Hook);
-        SetPostLogCallback(&Post);
-    }
-    ~LogCapture()
-    {
-        SetPostLogCallback(nullptr);
-        SetConsoleHook(nullptr);
-    }
-    std::string ConsoleText()
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        return Console();
-    }
-    std::vector<std::string> ErrorMessages()
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        return Messages();
-    }
-
-private:
-    static std::mutex& Lock()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static std::string& Console()
-    {
-        static std::string text;
-        return text;
-    }
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-    static int Hook(int, const char* format, va_list args)
-    {
-        std::string text = FormatStringV(format, args);
-        std::lock_guard<std::mutex> lock(Lock());
-        Console() += text;
-        return 0;
-    }
-    static void Post(const std::string& text, int, const char*, int, int mode, Object*, int)
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        if (mode & kLogError)
-            Messages().push_back(text.substr(0, text.find('\n')));
-    }
-};
+using vanta::test::LogCapture;
 
 // Deterministic file contents: compressible text with a seed-dependent pattern.
 inline std::string MakeBytes(size_t size, unsigned seed)
