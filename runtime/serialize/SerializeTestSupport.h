@@ -179,12 +179,22 @@ public:
 
     TestOther(MemoryLabel label, int mode) : EditorExtension(label, mode) {}
     int GetClassID() const override { return kClassID; }
-    void PostLoad(int mode) override { postLoadModes.push_back(mode); }
+    void PostLoad(int mode) override
+    {
+        postLoadModes.push_back(mode);
+        if (s_PostLoadHook)
+            s_PostLoadHook(this, mode);
+    }
+    void PostLoadThreaded() override { ++threadAwakeCount; }
+
+    // Called after every post-load when set (tests that watch integration).
+    static inline void (*s_PostLoadHook)(TestOther* object, int mode) = nullptr;
 
     DECLARE_OBJECT_SERIALIZE()
 
     float speed = 0;
     std::vector<int> postLoadModes;
+    int threadAwakeCount = 0;
 };
 
 template <class TransferFunction>

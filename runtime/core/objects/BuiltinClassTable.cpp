@@ -5,7 +5,12 @@
 #include "runtime/core/objects/ClassRegistration.h"
 #include "runtime/core/objects/GameObject.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/core/objects/NamedObject.h"
+#include "runtime/core/objects/TagManager.h"
 #include "runtime/player/Behaviour.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/Transform.h"
 
 #include <cstddef>
 #include <utility>
@@ -64,7 +69,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {74, "AnimationClip", 207, false, true},
     {75, "ConstantForce", 8, false, true},
     {76, "WorldParticleCollider", 2, false, true},
-    {78, "TagManager", 6, false, true},
+    {78, "TagManager", 6, false, false},
     {81, "AudioListener", 180, false, true},
     {82, "AudioSource", 180, false, true},
     {83, "AudioClip", 130, false, true},
@@ -100,7 +105,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {127, "HaloManager", 3, false, true},
     {128, "Font", 130, false, true},
     {129, "PlayerSettings", 6, false, true},
-    {130, "NamedObject", 18, true, true},
+    {130, "NamedObject", 18, true, false},
     {131, "GUITexture", 133, false, true},
     {132, "GUIText", 133, false, true},
     {133, "GUIElement", 8, true, true},
@@ -202,6 +207,12 @@ struct BuiltClass<kClassEditorExtension>
 {
     using Type = EditorExtension;
 };
+// Placeholder assets keep their names.
+template <>
+struct BuiltClass<kClassNamedObject>
+{
+    using Type = NamedObject;
+};
 // The base of placeholder behaviours: enabled and disabled like any behaviour, but
 // joins no update list (the class that runs its updates is not built yet).
 class PlaceholderBehaviourBase : public Behaviour
@@ -274,8 +285,13 @@ void RegisterPlaceholders(std::index_sequence<Indices...>)
     (
         [] {
             if constexpr (kClassTable[Indices].isPlaceholder)
-                RegisterClassCallbacks(kClassTable[Indices].classID, &Placeholder<Indices>::Register, nullptr,
-                                       nullptr, nullptr);
+            {
+                // A class an optional module registered itself is left to the module.
+                const ClassCallbacks* existing = GetClassCallbacks(kClassTable[Indices].classID);
+                if (!existing || !existing->registerClass)
+                    RegisterClassCallbacks(kClassTable[Indices].classID, &Placeholder<Indices>::Register, nullptr,
+                                           nullptr, nullptr);
+            }
         }(),
         ...);
 }
@@ -295,6 +311,17 @@ void RegisterCoreClassCallbacks()
     RegisterClassCallbacks(kClassGameObject, &GameObject::RegisterClass, &CreateActiveGameObjectLists, nullptr,
                            &DestroyMessageHandlerTable);
     RegisterClassCallbacks(kClassComponent, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kClassNamedObject, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+void RegisterBuiltinClasses()
+{
+    RegisterCoreClassCallbacks();
+    RegisterTransformClassCallbacks();
+    RegisterPlayerLoopClassCallbacks();
+    RegisterModuleClasses();
+    RegisterPlaceholderClassCallbacks();
 }
 
 void RegisterPlaceholderClassCallbacks()

@@ -19,7 +19,13 @@ constexpr int kClassTableSize = 158;
 const ClassTableEntry* GetClassTable();
 
 // Enters the callbacks of the classes the core runtime implements (EditorExtension,
-// the manager bases, GameObject, Component).
+// the manager bases, GameObject, Component, NamedObject, TagManager).
 void RegisterCoreClassCallbacks();
-// Enters a registration callback for every placeholder class of the table.
+// Enters a registration callback for every placeholder class of the table that has
+// no callbacks yet.
 void RegisterPlaceholderClassCallbacks();
+// Hands the callbacks of every engine class to the class registry, once at engine
+// start before the registry is built: the core runtime's classes, the player's
+// (Transform, behaviours and the loop's managers), the optional modules' classes,
+// then stand-ins for every class whose subsystem is not built yet.
+void RegisterBuiltinClasses();

@@ -193,12 +193,12 @@ const std::set<std::string> kExpectedPlaceholders = {
     "QualitySettings", "Shader", "TextAsset", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
     "Collider", "Joint", "CircleCollider2D", "HingeJoint", "PolygonCollider2D", "BoxCollider2D",
     "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
-    "AnimationClip", "ConstantForce", "WorldParticleCollider", "TagManager", "AudioListener", "AudioSource",
+    "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
     "AnimatorController", "GUILayer", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
     "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
     "RiziScript", "RiziManager", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
-    "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings", "NamedObject",
+    "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
     "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "BuildSettings", "AssetBundle", "CharacterController",
     "CharacterJoint", "SpringJoint", "WheelCollider", "ResourceManager", "NetworkView", "NetworkManager",
@@ -378,7 +378,7 @@ TEST_F(ClassRegistryTest, PlaceholderClassesAreListedAndProduceInstancesOfTheirC
         if (const Object::ClassRecord* record = Object::ClassIDToRecord(id); record && record->isPlaceholder)
             placeholders.insert(record->name);
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 145u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 143u);
 
     // Every concrete class produces an object answering its own class id; abstract ones produce nothing.
     for (const ExpectedClass& c : kExpectedClasses)

@@ -1,6 +1,8 @@
 #pragma once
 #include "runtime/core/objects/GameManager.h"
 #include "runtime/core/objects/LazyObjectRef.h"
+#include "runtime/serialize/PPtr.h"
+#include "runtime/serialize/SerializeTraits.h"
 
 #include <cstdint>
 
@@ -18,6 +20,8 @@ public:
     Component(MemoryLabel label, int mode);
 
     void PostLoad(int mode) override;
+    // After loading: a component whose game object does not list it attaches itself again.
+    void CheckConsistency() override;
     const char* GetName() const override;
     void SetName(const char* name) override;
     int GetClassID() const override { return kClassID; }
@@ -44,6 +48,23 @@ public:
     void BroadcastToGameObject(const ComponentMessage& message, MessageData& data);
 
     static void RegisterClass();
+
+    // Meta flags of the hierarchy references (m_GameObject, GameObject's m_Component).
+    static constexpr uint32_t kMetaHierarchyReference = 0x10041;
+
+    void TransferWrite(WriteTransfer& transfer) override;
+    void TransferRead(ReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    // The component part; every component class transfers it before its own fields.
+    // Copying one object's state onto another leaves the game object out.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        if ((transfer.GetFlags() & kTransferCopyThroughMemory) == 0)
+            transfer.Transfer(m_GameObject, "m_GameObject", kMetaHierarchyReference);
+    }
 
 private:
     mutable LazyObjectRef<GameObject> m_GameObject;

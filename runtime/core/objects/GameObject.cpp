@@ -6,6 +6,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/Transform.h"
 #include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/serialize/TransferUtility.h"
 
 #include <new>
 
@@ -16,6 +17,11 @@ ActiveGameObjectLists* g_ActiveLists = nullptr;
 constexpr int kNestedActivationLine = 184;
 constexpr int kNoTransformLine = 814;
 constexpr int kLayerRangeLine = 915;
+constexpr int kComponentUnavailableLine = 843;
+constexpr int kBrokenGameObjectReferenceLine = 877;
+constexpr int kForeignComponentLine = 882;
+constexpr int kUnresolvedComponentLine = 888;
+constexpr int kUnreferencedComponentLine = 1345;
 
 void InitSentinel(ActiveGameObjectNode& sentinel)
 {
@@ -161,6 +167,25 @@ void Component::RegisterClass()
     RegisterClassRecordOf<Component>("Component", false);
 }
 
+IMPLEMENT_OBJECT_SERIALIZE(Component)
+
+void Component::CheckConsistency()
+{
+    Super::CheckConsistency();
+    GameObject* gameObject = m_GameObject.Get();
+    if (!gameObject)
+        return;
+    GameObject::Container& components = gameObject->GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (components[i].component.Get() == this)
+            return;
+    LogEngineMessage(
+        FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName().c_str())
+            .c_str(),
+        0, "", kUnreferencedComponentLine, kLogError, gameObject);
+    gameObject->AddComponentInternal(this);
+}
+
 // ---------------------------------------------------------------------------
 // GameObject: record
 
@@ -205,6 +230,68 @@ void GameObject::SetHideFlags(int flags)
 void GameObject::RegisterClass()
 {
     RegisterClassRecordOf<GameObject>("GameObject", false);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+
+    // Entries whose component no file or live object can supply.
+    for (uint32_t i = 0; i < m_Components.Size();)
+    {
+        if (IsInstanceIDAvailable(m_Components[i].component.GetInstanceID()))
+        {
+            ++i;
+            continue;
+        }
+        LogEngineMessage(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                                      ClassIDToName(m_Components[i].classID).c_str())
+                             .c_str(),
+                         0, "", kComponentUnavailableLine, kLogError, this);
+        m_Components.Erase(m_Components.begin() + i);
+    }
+
+    // Resolving may load the components.
+    for (uint32_t i = 0; i < m_Components.Size(); ++i)
+        m_Components[i].component.Get();
+
+    // Every remaining component must belong to this game object.
+    for (uint32_t i = 0; i < m_Components.Size();)
+    {
+        Component* component = m_Components[i].component.Get();
+        if (!component)
+        {
+            LogEngineMessage(
+                ("Failed to load component (" + ClassIDToName(m_Components[i].classID) + ")! Removing it!").c_str(), 0,
+                "", kUnresolvedComponentLine, kLogError, this);
+            m_Components.Erase(m_Components.begin() + i);
+            continue;
+        }
+        GameObject* owner = component->GetGameObjectPtr();
+        if (owner == this)
+        {
+            ++i;
+            continue;
+        }
+        if (owner)
+        {
+            // It belongs to another game object: hidden and dropped here, not destroyed.
+            LogEngineMessage(("Failed to load component (" + component->GetClassName() + ")! Removing it!").c_str(), 0,
+                             "", kForeignComponentLine, kLogError, this);
+            component->SetHideFlags(kHideAndDontSave);
+            m_Components.Erase(m_Components.begin() + i);
+            continue;
+        }
+        component->SetGameObjectInternal(this);
+        LogEngineMessage(
+            ("Component (" + component->GetClassName() + ") has a broken GameObject reference. Fixing!").c_str(), 0, "",
+            kBrokenGameObjectReferenceLine, kLogError, this);
+        ++i;
+    }
+
+    EnsureTransformFirst(false, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/core/objects/Component.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/core/objects/NameTransfer.h"
 #include "runtime/player/SharedNameString.h"
 
 #include <cstdint>
@@ -45,10 +46,20 @@ public:
     using Super = EditorExtension;
     static constexpr int kClassID = kClassGameObject;
 
+    // One entry of the component list; serialized as "pair" of the class id ("first")
+    // and the component reference ("second").
     struct ComponentPair
     {
         int classID;
         LazyObjectRef<Component> component;
+
+        static const char* GetTypeString() { return "pair"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(classID, "first");
+            transfer.Transfer(component, "second");
+        }
     };
     using Container = DynamicArray<ComponentPair>;
 
@@ -59,6 +70,10 @@ public:
     ~GameObject() override;
 
     void PostLoad(int mode) override;
+    // After loading: drops entries whose component cannot be loaded or belongs to
+    // another game object, repairs broken back references and makes sure a
+    // transform comes first.
+    void CheckConsistency() override;
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;
@@ -111,6 +126,31 @@ public:
     static bool AnyComponentHandles(Container& components, const ComponentMessage& message);
 
     static void RegisterClass();
+
+    static constexpr int kSerializedVersion = 4;
+
+    void TransferWrite(WriteTransfer& transfer) override;
+    void TransferRead(ReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    // m_Component (left out when one object's state is copied onto another), m_Layer,
+    // m_Name, m_Tag, m_IsActive; nothing is padded after the active flag.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.SetVersion(kSerializedVersion);
+        if ((transfer.GetFlags() & kTransferCopyThroughMemory) == 0)
+            transfer.Transfer(m_Components, "m_Component", Component::kMetaHierarchyReference);
+        transfer.Transfer(m_Layer, "m_Layer");
+        SharedNameField name{m_Name, GetMemoryLabel()};
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(m_Tag, "m_Tag");
+        bool active = m_IsActive != 0;
+        transfer.Transfer(active, "m_IsActive");
+        if constexpr (TransferFunction::IsReading())
+            m_IsActive = active ? 1 : 0;
+    }
 
 private:
     void ActivateRecursively(int mode, PostLoadQueue& queue);

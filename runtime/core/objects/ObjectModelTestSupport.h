@@ -7,6 +7,7 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/objects/BuiltinClassTable.h"
 #include "runtime/core/objects/GameObject.h"
+#include "runtime/core/objects/ManagerSlots.h"
 #include "runtime/core/objects/MessageRegistry.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/Transform.h"
@@ -24,12 +25,10 @@ inline void StartObjectModel()
     static const bool s_Started = [] {
         GetAllocationManager().PrepareThread(); // the standard allocators, as at engine start
         RunInitFunctions();
-        RegisterCoreClassCallbacks();
-        RegisterTransformClassCallbacks();
-        RegisterPlayerLoopClassCallbacks();
-        RegisterPlaceholderClassCallbacks();
+        RegisterBuiltinClasses();
         Object::BuildClassRegistry();
         CreateMessageHandlerTable();
+        InitManagerSlotClassIDs();
         CallClassInitCallbacks();
         CallClassGraphicsInitCallbacks();
         FinishMessageRegistration();

@@ -191,10 +191,10 @@ TEST_F(ObjectRegistryTest, DestroyTellsCallbacksWhileTheObjectIsStillFoundByID)
     DestroyObjectNow(nullptr);
     InstanceID storedID = GetPersistentManager().InstanceIDForPathAndLocalID("archive:/scene", 18);
     Object* stored = Make(kMeshFilter, storedID);
+    stored->SetPersistent(true); // as the persistent manager marks what it reads
     Object::DestroyByInstanceID(storedID);
     EXPECT_EQ(Object::FindByInstanceID(storedID), nullptr);
     EXPECT_FALSE(GetPersistentManager().InstanceIDToPathAndLocalID(storedID, nullptr, nullptr));
-    (void)stored;
 }
 
 TEST_F(ObjectRegistryTest, RemovedCallbacksAreNotTold)

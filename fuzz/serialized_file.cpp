@@ -1,0 +1,64 @@
+// The serialized-file reader over arbitrary bytes held in memory: the header and
+// metadata are parsed, then every listed object is produced and read.
+#include "runtime/serialize/SerializedFile.h"
+
+#include "runtime/serialize/SerializeTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace serialize_test;
+
+namespace serialize_test
+{
+IMPLEMENT_OBJECT_SERIALIZE(TestObject)
+IMPLEMENT_OBJECT_SERIALIZE(TestOther)
+IMPLEMENT_OBJECT_SERIALIZE(TestScripted)
+}
+
+namespace
+{
+int Silence(int, const char*, va_list)
+{
+    return 0;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool s_Started = [] {
+        Start();
+        SetConsoleHook(&Silence); // corrupted-file messages are expected
+        return true;
+    }();
+    (void)s_Started;
+
+    // Split into 102,400-byte blocks of exactly their length, so reads past a block are seen.
+    const size_t blockSize = MemoryCacherReadBlocks::kDefaultBlockSize;
+    std::vector<std::vector<uint8_t>> storage;
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < size; at += blockSize)
+        storage.emplace_back(data + at, data + std::min(size, at + blockSize));
+    for (auto& block : storage)
+        blocks.push_back(block.data());
+
+    SerializedFile file;
+    if (!file.OpenFromMemory(blocks.empty() ? nullptr : blocks.data(), size, 0, 0))
+        return 0;
+    std::vector<int32_t> ids;
+    file.GetLoadableObjectIDs(ids);
+    for (size_t i = 0; i < ids.size() && i < 64; ++i)
+    {
+        Object* object = nullptr;
+        file.LoadObjectData(ids[i], 0, kCreateObjectDefault, false, object);
+        if (object)
+        {
+            ObjectRegistryLock lock;
+            Object::DeleteInternal(object);
+        }
+    }
+    for (size_t i = 0; i < file.GetExternalReferenceCount(); ++i)
+        (void)file.GetExternalReference(i).pathName.size();
+    return 0;
+}

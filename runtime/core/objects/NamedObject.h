@@ -1,0 +1,39 @@
+#pragma once
+#include "runtime/core/objects/GameManager.h"
+#include "runtime/core/objects/NameTransfer.h"
+#include "runtime/player/SharedNameString.h"
+#include "runtime/serialize/SerializeTraits.h"
+
+// The base of every asset with a name of its own (textures, meshes, fonts, ...).
+// Derived classes transfer this part ("m_Name") before their own fields.
+class NamedObject : public EditorExtension
+{
+public:
+    using Super = EditorExtension;
+    static constexpr int kClassID = kClassNamedObject;
+
+    NamedObject(MemoryLabel label, int mode);
+
+    // Never null.
+    const char* GetName() const override { return m_Name.c_str(); }
+    // Setting the name it already has changes nothing.
+    void SetName(const char* name) override;
+    int GetClassID() const override { return kClassID; }
+
+    void TransferWrite(WriteTransfer& transfer) override;
+    void TransferRead(ReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        SharedNameField name{m_Name, GetMemoryLabel()};
+        transfer.Transfer(name, "m_Name");
+    }
+
+    static void RegisterClass();
+
+private:
+    SharedNameString m_Name;
+};

@@ -1,0 +1,527 @@
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include "runtime/core/objects/BuiltinClassTable.h"
+#include "runtime/serialize/BinaryTransfer.h"
+#include "runtime/serialize/PersistentManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <unistd.h>
+
+namespace serialized
+{
+// ---------------------------------------------------------------------------
+// Fields
+
+template <class T>
+void FieldWriter::Number(T value)
+{
+    uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    if (m_BigEndian)
+        std::reverse(bytes, bytes + sizeof(T));
+    m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(T));
+}
+
+void FieldWriter::Float(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    Number(bits);
+}
+
+void FieldWriter::Double(double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    Number(bits);
+}
+
+void FieldWriter::String(const std::string& value)
+{
+    UInt32(static_cast<uint32_t>(value.size()));
+    Raw(value.data(), value.size());
+    Align();
+}
+
+void FieldWriter::Raw(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
+}
+
+void FieldWriter::Align()
+{
+    while (m_Bytes.size() % 4)
+        m_Bytes.push_back(0);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+namespace
+{
+class WriterReferences : public FileReferenceWriteConverter
+{
+public:
+    std::map<InstanceID, std::pair<int32_t, int32_t>> map;
+
+    LocalFileReference Convert(InstanceID instanceID) override
+    {
+        auto it = map.find(instanceID);
+        if (it == map.end())
+            return LocalFileReference{};
+        return LocalFileReference{it->second.first, it->second.second};
+    }
+};
+
+struct ConverterScope
+{
+    explicit ConverterScope(FileReferenceWriteConverter* converter) { SetFileReferenceWriteConverter(converter); }
+    ~ConverterScope() { SetFileReferenceWriteConverter(nullptr); }
+};
+
+std::vector<uint8_t> WriteObjectBytes(Object& object)
+{
+    DynamicArray<uint8_t> buffer;
+    MemoryCacheWriter cache(buffer);
+    WriteTransfer transfer(kTransferFileReferences);
+    transfer.GetCache().InitWrite(cache);
+    object.TransferWrite(transfer);
+    transfer.GetCache().FinishWriting();
+    return std::vector<uint8_t>(buffer.begin(), buffer.end());
+}
+
+void PutBigEndian32(std::vector<uint8_t>& out, size_t at, uint32_t value)
+{
+    out[at + 0] = static_cast<uint8_t>(value >> 24);
+    out[at + 1] = static_cast<uint8_t>(value >> 16);
+    out[at + 2] = static_cast<uint8_t>(value >> 8);
+    out[at + 3] = static_cast<uint8_t>(value);
+}
+}
+
+void SerializedFileWriter::AddObject(int64_t pathID, int classID, std::vector<uint8_t> data, uint16_t isDestroyed)
+{
+    m_Entries.push_back(Entry{pathID, classID, isDestroyed, nullptr, std::move(data)});
+}
+
+void SerializedFileWriter::AddObject(int64_t pathID, Object& object)
+{
+    m_Entries.push_back(Entry{pathID, object.GetClassID(), 0, &object, {}});
+}
+
+int32_t SerializedFileWriter::AddExternalReference(const ExternalReference& reference)
+{
+    m_References.push_back(reference);
+    return static_cast<int32_t>(m_References.size());
+}
+
+int32_t SerializedFileWriter::AddExternalReference(const std::string& pathName)
+{
+    ExternalReference reference;
+    reference.pathName = pathName;
+    return AddExternalReference(reference);
+}
+
+void SerializedFileWriter::MapExternalObject(InstanceID instanceID, int32_t fileID, int32_t pathID)
+{
+    m_ExternalObjects[instanceID] = {fileID, pathID};
+}
+
+std::vector<uint8_t> SerializedFileWriter::Metadata(const std::vector<const Entry*>& entries,
+                                                    const std::vector<std::vector<uint8_t>>& datas,
+                                                    const std::vector<uint32_t>& starts) const
+{
+    FieldWriter meta(bigEndian);
+    auto text = [&](const std::string& value) {
+        meta.Raw(value.data(), value.size());
+        meta.UInt8(0);
+    };
+    const uint32_t version = formatVersion;
+    if (version >= 7)
+        text(engineVersion);
+    if (version >= 8)
+        meta.UInt32(targetPlatform);
+    meta.UInt32(typeTreeFlag);
+    if (version >= 7)
+        meta.UInt32(longPathIDs ? 1 : 0);
+    meta.UInt32(static_cast<uint32_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const Entry& entry = *entries[i];
+        if (longPathIDs && version >= 7)
+            meta.Int64(entry.pathID);
+        else
+            meta.Int32(static_cast<int32_t>(entry.pathID));
+        meta.UInt32(starts[i]);
+        meta.UInt32(static_cast<uint32_t>(datas[i].size()));
+        meta.Int32(entry.classID); // type id
+        meta.Int16(static_cast<int16_t>(entry.classID));
+        meta.UInt16(entry.isDestroyed);
+    }
+    meta.UInt32(static_cast<uint32_t>(m_References.size()));
+    for (const ExternalReference& reference : m_References)
+    {
+        if (version >= 5)
+        {
+            if (version >= 6)
+                text(reference.assetPath);
+            for (uint32_t word : reference.guid)
+                meta.UInt32(word);
+            meta.Int32(reference.type);
+        }
+        text(reference.pathName);
+    }
+    if (version >= 5)
+        text("");
+    return meta.Bytes();
+}
+
+std::vector<uint8_t> SerializedFileWriter::Write() const
+{
+    // The reader finds entries by binary search: the table goes out in path-id order.
+    std::vector<const Entry*> entries;
+    for (const Entry& entry : m_Entries)
+        entries.push_back(&entry);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry* a, const Entry* b) { return a->pathID < b->pathID; });
+
+    WriterReferences references;
+    for (const Entry* entry : entries)
+        if (entry->object)
+            references.map[entry->object->GetInstanceID()] = {0, static_cast<int32_t>(entry->pathID)};
+    for (const auto& [id, reference] : m_ExternalObjects)
+        references.map[id] = reference;
+
+    std::vector<std::vector<uint8_t>> datas;
+    {
+        ConverterScope scope(&references);
+        for (const Entry* entry : entries)
+            datas.push_back(entry->object ? WriteObjectBytes(*entry->object) : entry->data);
+    }
+
+    // Object data, each object at a multiple of the alignment from the data region's start.
+    const uint32_t alignment = std::max<uint32_t>(objectAlignment, 1);
+    std::vector<uint32_t> starts;
+    std::vector<uint8_t> data;
+    for (const std::vector<uint8_t>& bytes : datas)
+    {
+        while (data.size() % alignment)
+            data.push_back(0);
+        starts.push_back(static_cast<uint32_t>(data.size()));
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+
+    std::vector<uint8_t> file(20, 0);
+    if (formatVersion >= 9)
+    {
+        std::vector<uint8_t> metadata = Metadata(entries, datas, starts);
+        file.insert(file.end(), metadata.begin(), metadata.end());
+        while (file.size() % 16)
+            file.push_back(0);
+        const uint32_t dataOffset = static_cast<uint32_t>(file.size());
+        file.insert(file.end(), data.begin(), data.end());
+        PutBigEndian32(file, 0, static_cast<uint32_t>(metadata.size()));
+        PutBigEndian32(file, 4, static_cast<uint32_t>(file.size()));
+        PutBigEndian32(file, 8, formatVersion);
+        PutBigEndian32(file, 12, dataOffset);
+        file[16] = bigEndian ? 1 : 0;
+        return file;
+    }
+    // Older layouts: the data from the file's first byte (object starts count past the
+    // header), then the byte-order byte and the metadata at the end.
+    for (uint32_t& start : starts)
+        start += 20;
+    std::vector<uint8_t> metadata = Metadata(entries, datas, starts);
+    file.insert(file.end(), data.begin(), data.end());
+    file.push_back(bigEndian ? 1 : 0);
+    file.insert(file.end(), metadata.begin(), metadata.end());
+    PutBigEndian32(file, 0, static_cast<uint32_t>(metadata.size() + 1));
+    PutBigEndian32(file, 4, static_cast<uint32_t>(file.size()));
+    PutBigEndian32(file, 8, formatVersion);
+    return file;
+}
+
+bool SerializedFileWriter::WriteToFile(const std::string& path) const
+{
+    std::vector<uint8_t> bytes = Write();
+    std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Text descriptions
+
+namespace
+{
+bool ParseQuoted(std::istringstream& in, std::string& out)
+{
+    in >> std::ws;
+    if (in.get() != '"')
+        return false;
+    out.clear();
+    for (int c = in.get(); c != EOF; c = in.get())
+    {
+        if (c == '"')
+            return true;
+        if (c == '\\')
+        {
+            int next = in.get();
+            if (next == 'n')
+                out.push_back('\n');
+            else if (next == '"' || next == '\\')
+                out.push_back(static_cast<char>(next));
+            else
+                return false;
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return false;
+}
+
+template <class T>
+bool ParseNumber(std::istringstream& in, T& out)
+{
+    std::string word;
+    if (!(in >> word))
+        return false;
+    char* end = nullptr;
+    if constexpr (std::is_floating_point_v<T>)
+        out = static_cast<T>(std::strtod(word.c_str(), &end));
+    else if constexpr (std::is_signed_v<T>)
+        out = static_cast<T>(std::strtoll(word.c_str(), &end, 0));
+    else
+        out = static_cast<T>(std::strtoull(word.c_str(), &end, 0));
+    return end && *end == 0;
+}
+
+int ClassIDForName(const std::string& name)
+{
+    char* end = nullptr;
+    long number = std::strtol(name.c_str(), &end, 10);
+    if (end && *end == 0 && !name.empty())
+        return static_cast<int>(number);
+    const ClassTableEntry* table = GetClassTable();
+    for (int i = 0; i < kClassTableSize; ++i)
+        if (name == table[i].name)
+            return table[i].classID;
+    return -1;
+}
+
+bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields)
+{
+    if (type == "align")
+    {
+        fields.Align();
+        return true;
+    }
+    std::string name;
+    if (!(in >> name))
+        return false;
+    auto floats = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            float value;
+            if (!ParseNumber(in, value))
+                return false;
+            fields.Float(value);
+        }
+        return true;
+    };
+    if (type == "int8" || type == "uint8" || type == "bool")
+    {
+        int64_t value;
+        if (!ParseNumber(in, value))
+            return false;
+        fields.UInt8(static_cast<uint8_t>(value));
+        return true;
+    }
+    if (type == "int16" || type == "uint16")
+    {
+        int64_t value;
+        if (!ParseNumber(in, value))
+            return false;
+        fields.UInt16(static_cast<uint16_t>(value));
+        return true;
+    }
+    if (type == "int32" || type == "uint32")
+    {
+        int64_t value;
+        if (!ParseNumber(in, value))
+            return false;
+        fields.UInt32(static_cast<uint32_t>(value));
+        return true;
+    }
+    if (type == "int64")
+    {
+        int64_t value;
+        if (!ParseNumber(in, value))
+            return false;
+        fields.Int64(value);
+        return true;
+    }
+    if (type == "float")
+        return floats(1);
+    if (type == "vector3")
+        return floats(3);
+    if (type == "quaternion" || type == "color")
+        return floats(4);
+    if (type == "double")
+    {
+        double value;
+        if (!ParseNumber(in, value))
+            return false;
+        fields.Double(value);
+        return true;
+    }
+    if (type == "string")
+    {
+        std::string value;
+        if (!ParseQuoted(in, value))
+            return false;
+        fields.String(value);
+        return true;
+    }
+    if (type == "pptr")
+    {
+        int32_t fileID, pathID;
+        if (!ParseNumber(in, fileID) || !ParseNumber(in, pathID))
+            return false;
+        fields.PPtr(fileID, pathID);
+        return true;
+    }
+    if (type == "bytes")
+    {
+        std::string hex;
+        while (in >> hex)
+        {
+            if (hex.size() % 2)
+                return false;
+            for (size_t i = 0; i < hex.size(); i += 2)
+            {
+                char* end = nullptr;
+                std::string pair = hex.substr(i, 2);
+                long value = std::strtol(pair.c_str(), &end, 16);
+                if (!end || *end)
+                    return false;
+                fields.UInt8(static_cast<uint8_t>(value));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+}
+
+bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+
+    struct Pending
+    {
+        int64_t pathID;
+        int classID;
+        uint16_t destroyed;
+        FieldWriter fields;
+    };
+    std::vector<Pending> objects;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+
+    while (std::getline(lines, line))
+    {
+        ++lineNumber;
+        size_t hash = line.find('#');
+        // A '#' inside a quoted string is kept.
+        if (hash != std::string::npos && line.find('"') == std::string::npos)
+            line.erase(hash);
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word))
+            continue;
+        if (word == "version")
+        {
+            if (!ParseNumber(in, writer.formatVersion))
+                return fail("version needs a number");
+        }
+        else if (word == "bigendian")
+            writer.bigEndian = true;
+        else if (word == "longpathids")
+            writer.longPathIDs = true;
+        else if (word == "typetrees")
+        {
+            if (!ParseNumber(in, writer.typeTreeFlag))
+                return fail("typetrees needs a number");
+        }
+        else if (word == "target")
+        {
+            if (!ParseNumber(in, writer.targetPlatform))
+                return fail("target needs a number");
+        }
+        else if (word == "engine")
+        {
+            std::string version;
+            if (!ParseQuoted(in, version))
+                return fail("engine needs a quoted text");
+            writer.engineVersion = version;
+        }
+        else if (word == "external")
+        {
+            std::string path;
+            if (!ParseQuoted(in, path))
+                return fail("external needs a quoted path");
+            writer.AddExternalReference(path);
+        }
+        else if (word == "object")
+        {
+            int64_t pathID;
+            std::string className, flag;
+            if (!ParseNumber(in, pathID) || !(in >> className))
+                return fail("object needs a path id and a class");
+            int classID = ClassIDForName(className);
+            if (classID < 0)
+                return fail("unknown class '" + className + "'");
+            uint16_t destroyed = 0;
+            if (in >> flag)
+            {
+                if (flag != "destroyed")
+                    return fail("unexpected '" + flag + "'");
+                destroyed = 1;
+            }
+            objects.push_back(Pending{pathID, classID, destroyed, FieldWriter(writer.bigEndian)});
+        }
+        else
+        {
+            if (objects.empty())
+                return fail("field '" + word + "' outside an object");
+            if (!ParseField(word, in, objects.back().fields))
+                return fail("bad field '" + word + "'");
+            std::string rest;
+            if (in >> rest)
+                return fail("unexpected '" + rest + "'");
+        }
+    }
+    for (Pending& object : objects)
+        writer.AddObject(object.pathID, object.classID, object.fields.Bytes(), object.destroyed);
+    return true;
+}
+}
