@@ -2,30 +2,565 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/core/objects/GameObject.h"
+#include "runtime/player/Behaviour.h"
+#include "runtime/player/Transform.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <set>
+#include <strings.h>
 
-Component* AddComponentToGameObject(GameObject& gameObject, int classID, Object*, std::string* error)
+namespace
 {
-    const std::string& className = Object::ClassIDToName(classID);
+ComponentScriptHooks g_ScriptHooks{};
+bool g_HasScriptHooks = false;
+
+const ComponentScriptHooks* Hooks()
+{
+    return g_HasScriptHooks ? &g_ScriptHooks : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The component rules.
+
+struct RequirementTable
+{
+    std::map<int, std::vector<int>> required;
+    std::map<int, std::vector<int>> conflicting;
+    std::set<int> allowMultiple;
+    bool filled = false;
+};
+
+RequirementTable& Table()
+{
+    static RequirementTable s_Table;
+    return s_Table;
+}
+
+void InsertSorted(std::vector<int>& set, int value)
+{
+    auto it = std::lower_bound(set.begin(), set.end(), value);
+    if (it == set.end() || *it != value)
+        set.insert(it, value);
+}
+
+// The class and every registered class derived from it, abstract ones included.
+std::vector<int> ClassAndDerived(int classID)
+{
+    std::vector<int> ids;
+    Object::CollectDerivedClassIDs(classID, ids, false);
+    if (std::find(ids.begin(), ids.end(), classID) == ids.end())
+        ids.push_back(classID);
+    return ids;
+}
+
+void AddRequirement(RequirementTable& table, const char* className, const char* requiredName)
+{
+    int classID = Object::CStringToClassID(className);
+    int requiredID = Object::CStringToClassID(requiredName);
+    if (classID < 0 || requiredID < 0)
+        return;
+    for (int id : ClassAndDerived(classID))
+        InsertSorted(table.required[id], requiredID);
+}
+
+void AddConflict(RequirementTable& table, const char* className, const char* otherName)
+{
+    int classID = Object::CStringToClassID(className);
+    int otherID = Object::CStringToClassID(otherName);
+    if (classID < 0 || otherID < 0)
+        return;
+    for (int id : ClassAndDerived(classID))
+        InsertSorted(table.conflicting[id], otherID);
+}
+
+void AddAllowMultiple(RequirementTable& table, const char* className)
+{
+    int classID = Object::CStringToClassID(className);
+    if (classID >= 0)
+        table.allowMultiple.insert(classID);
+}
+
+void InitComponentRequirementTable()
+{
+    RequirementTable& table = Table();
+    if (table.filled)
+        return;
+    table.filled = true;
+    table.required.clear();
+    table.conflicting.clear();
+    table.allowMultiple.clear();
+
+    static const char* const kRequiresTransform[] = {
+        "Renderer", "MeshFilter", "ParticleAnimator", "EllipsoidParticleEmitter", "WorldParticleCollider",
+        "ParticleSystem", "ParticleSystemRenderer", "Camera", "Light", "SpriteRenderer", "Rigidbody",
+        "Rigidbody2D", "Collider2D", "Joint2D", "GUIElement", "AudioSource", "AudioListener", "AudioReverbZone",
+        "TextMesh", "Collider", "Halo", "Cloth"};
+    for (const char* name : kRequiresTransform)
+        AddRequirement(table, name, "Transform");
+    AddRequirement(table, "Joint2D", "Rigidbody2D");
+    static const char* const kAudioFilters[] = {"AudioLowPassFilter",    "AudioEchoFilter",   "AudioDistortionFilter",
+                                                "AudioReverbFilter",     "AudioHighPassFilter", "AudioChorusFilter"};
+    for (const char* name : kAudioFilters)
+        AddRequirement(table, name, "AudioBehaviour");
+    AddRequirement(table, "TextMesh", "MeshRenderer");
+    AddRequirement(table, "Joint", "Rigidbody");
+    AddRequirement(table, "ConstantForce", "Rigidbody");
+    AddRequirement(table, "FlareLayer", "Camera");
+    AddRequirement(table, "GUILayer", "Camera");
+    AddRequirement(table, "Canvas", "RectTransform");
+    AddRequirement(table, "ClothRenderer", "InteractiveCloth");
+    AddRequirement(table, "SkinnedCloth", "SkinnedMeshRenderer");
+
+    AddConflict(table, "MeshFilter", "SpriteRenderer");
+    AddConflict(table, "MeshRenderer", "SpriteRenderer");
+    AddConflict(table, "SpriteRenderer", "MeshFilter");
+    AddConflict(table, "SpriteRenderer", "MeshRenderer");
+    static const char* const k3D[] = {"Rigidbody", "Collider", "Joint", "ConstantForce"};
+    static const char* const k2D[] = {"Rigidbody2D", "Collider2D", "Joint2D"};
+    for (const char* a : k3D)
+        for (const char* b : k2D)
+        {
+            AddConflict(table, a, b);
+            AddConflict(table, b, a);
+        }
+
+    static const char* const kAllowMultiple[] = {
+        "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D",  "SliderJoint2D",   "WheelJoint2D",  "HingeJoint",
+        "FixedJoint",    "CharacterJoint",  "ConfigurableJoint", "SpringJoint", "AudioSource",   "OffMeshLink",
+        "Skybox",        "RiziBehaviour",   "NetworkView",   "BoxCollider",     "SphereCollider", "CapsuleCollider",
+        "MeshCollider",  "CircleCollider2D", "BoxCollider2D", "EdgeCollider2D", "PolygonCollider2D"};
+    for (const char* name : kAllowMultiple)
+        AddAllowMultiple(table, name);
+}
+
+bool IsScriptComponentClass(int classID)
+{
+    return Object::IsDerivedFrom(classID, kClassRiziBehaviour);
+}
+
+const char* ClassName(int classID)
+{
+    return Object::ClassIDToName(classID).c_str();
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+// ---------------------------------------------------------------------------
+// An add request.
+
+struct PendingComponent
+{
+    int classID;
+    ScriptingClassPtr scriptClass;
+};
+using PendingList = std::vector<PendingComponent>;
+
+bool CheckRequiredComponentIsConcrete(GameObject& gameObject, int classID, std::string* error)
+{
+    const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+    if (!record || !record->isAbstract)
+        return true;
+    if (error)
+    {
+        std::vector<int> derived;
+        Object::CollectDerivedClassIDs(classID, derived, true);
+        std::sort(derived.begin(), derived.end());
+        std::string names;
+        for (int id : derived)
+        {
+            if (id == classID)
+                continue;
+            if (!names.empty())
+                names += " or ";
+            names += "'" + Object::ClassIDToName(id) + "'";
+        }
+        *error = FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
+                              names.c_str(), gameObject.GetName());
+    }
+    return false;
+}
+
+bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
+                            PendingList& pending, std::string* error);
+
+// The class a pending entry stands for, as a script class.
+ScriptingClassPtr PendingEntryClass(const ComponentScriptHooks& hooks, const PendingComponent& entry)
+{
+    if (entry.scriptClass)
+        return entry.scriptClass;
+    return hooks.getClassForClassID ? hooks.getClassForClassID(entry.classID) : nullptr;
+}
+
+bool ScriptChecks(GameObject& gameObject, ScriptingClassPtr scriptClass, PendingList& addOrder, PendingList& pending,
+                  std::string* error)
+{
+    const ComponentScriptHooks* hooks = Hooks();
+    if (!hooks || !scriptClass)
+        return true;
+
+    // The script's state.
+    Object* script = hooks->findScriptForClass ? hooks->findScriptForClass(scriptClass) : nullptr;
+    if (script && hooks->getScriptType)
+    {
+        int type = hooks->getScriptType(script);
+        if (type != 0)
+        {
+            if (error)
+            {
+                std::string name = hooks->getScriptName ? hooks->getScriptName(script) : std::string();
+                const char* format;
+                if (type == -3)
+                    format = "Can't add script behaviour %s. The scripts file name does not match the name of the "
+                             "class defined in the script!";
+                else if (hooks->isEditorScript && hooks->isEditorScript(script))
+                    format = "Can't add script behaviour %s because it is an editor script. To attach a script it "
+                             "needs to be outside the 'Editor' folder.";
+                else if (type == -5)
+                    format = "Can't add script behaviour %s. The script can't be an interface!";
+                else if (type == -4)
+                    format = "Can't add script behaviour %s. The script class can't be abstract!";
+                else if (type == -1)
+                    format = "Script %s has not finished compilation yet. Please wait until compilation of the "
+                             "script has finished and try again.";
+                else if (type == -6)
+                    format = "Can't add script behaviour %s. Generic RiziBehaviours are not supported!";
+                else
+                    format = "Can't add script behaviour %s. The script needs to derive from RiziBehaviour!";
+                *error = FormatString(format, name.c_str());
+            }
+            return false;
+        }
+    }
+
+    // A class that allows one instance only.
+    ScriptingClassPtr disallowing =
+        hooks->findDisallowingParentClass ? hooks->findDisallowingParentClass(scriptClass) : nullptr;
+    if (disallowing && hooks->getComponentScriptClass && hooks->isSubclassOf)
+    {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            if (!IsScriptComponentClass(gameObject.GetComponentClassIDAtIndex(i)))
+                continue;
+            Component* component = gameObject.GetComponentAtIndex(i);
+            ScriptingClassPtr existing = component ? hooks->getComponentScriptClass(component) : nullptr;
+            if (!existing || !hooks->isSubclassOf(existing, disallowing))
+                continue;
+            if (error)
+            {
+                std::string requested = script && hooks->getScriptClassName ? hooks->getScriptClassName(script)
+                                                                              : hooks->getClassName(scriptClass);
+                std::string existingName = hooks->getClassName(existing);
+                if (existing == disallowing)
+                    *error = FormatString("Can't add '%s' to %s because a '%s' is already added to the game object!",
+                                          requested.c_str(), gameObject.GetName(), existingName.c_str());
+                else
+                    *error = FormatString("Can't add '%s' to %s because a '%s' is already added to the game "
+                                          "object!\nA GameObject can only contain one '%s' component",
+                                          requested.c_str(), gameObject.GetName(), existingName.c_str(),
+                                          hooks->getClassName(disallowing).c_str());
+            }
+            return false;
+        }
+    }
+
+    // Declared requirements.
+    if (!hooks->getRequiredComponentTypes)
+        return true;
+    std::vector<ScriptingClassPtr> requiredTypes = hooks->getRequiredComponentTypes(scriptClass);
+    for (ScriptingClassPtr required : requiredTypes)
+    {
+        if (!required)
+            continue;
+        bool satisfied = false;
+        for (const PendingComponent& entry : pending)
+        {
+            ScriptingClassPtr entryClass = PendingEntryClass(*hooks, entry);
+            if (entryClass && hooks->isSubclassOf(entryClass, required))
+            {
+                satisfied = true;
+                break;
+            }
+        }
+        for (int i = 0; !satisfied && i < gameObject.GetComponentCount(); ++i)
+            satisfied = IsComponentOfScriptClass(gameObject.GetComponentAtIndex(i), required);
+        if (satisfied)
+            continue;
+
+        int requiredClassID = -1;
+        ScriptingClassPtr requiredScriptClass = nullptr;
+        std::string ns = hooks->getClassNamespace ? hooks->getClassNamespace(required) : std::string();
+        int engineID = -1;
+        if (strcasecmp(ns.c_str(), "VantaEngine") == 0)
+            engineID = Object::NameToClassID(hooks->getClassName(required));
+        if (engineID >= 0 && Object::IsDerivedFrom(engineID, kClassComponent))
+            requiredClassID = engineID;
+        else
+        {
+            Object* requiredScript = hooks->findScriptForClass ? hooks->findScriptForClass(required) : nullptr;
+            if (!requiredScript)
+                continue;
+            requiredClassID = kClassRiziBehaviour;
+            requiredScriptClass = required;
+        }
+        if (!CheckRequiredComponentIsConcrete(gameObject, requiredClassID, error))
+            return false;
+        if (!CollectComponentsToAdd(gameObject, requiredClassID, requiredScriptClass, addOrder, pending, error))
+            return false;
+    }
+    return true;
+}
+
+bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
+                            PendingList& pending, std::string* error)
+{
     if (!Object::IsDerivedFrom(classID, kClassComponent))
     {
-        if (error)
-            *error = FormatString("Can't add component because '%s' is not derived from Component.", className.c_str());
+        SetError(error, FormatString("Can't add component because '%s' is not derived from Component.", ClassName(classID)));
+        return false;
+    }
+
+    if (Component* existing = gameObject.FindConflictingComponent(classID))
+    {
+        SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
+                                     "derived component!",
+                                     ClassName(classID), gameObject.GetName(), existing->GetClassName().c_str()));
+        return false;
+    }
+
+    const std::vector<int>& conflicting = FindConflictingComponents(classID);
+    if (!pending.empty() && !conflicting.empty())
+    {
+        for (const PendingComponent& entry : pending)
+            for (int other : conflicting)
+                if (Object::IsDerivedFrom(entry.classID, other))
+                {
+                    SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' "
+                                                 "derived component!",
+                                                 ClassName(classID), gameObject.GetName(), ClassName(other)));
+                    return false;
+                }
+    }
+
+    if (gameObject.CountComponentsDerivedFrom(classID) > 0 && !DoesComponentAllowMultipleInclusion(classID))
+    {
+        SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
+                                     "game object!",
+                                     ClassName(classID), gameObject.GetName()));
+        return false;
+    }
+
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditable))
+    {
+        SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab "
+                                     "and can only be modified through an AssetPostprocessor.",
+                                     ClassName(classID), gameObject.GetName()));
+        return false;
+    }
+
+    const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+    if (record && record->isAbstract)
+    {
+        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                     "that is derived from '%s' instead.",
+                                     ClassName(classID), ClassName(classID)));
+        return false;
+    }
+
+    pending.push_back(PendingComponent{classID, scriptClass});
+
+    // A copy: the recursion below may grow the table's sets of other classes only, but
+    // the reference must not be held across calls that insert map entries.
+    std::vector<int> required = FindRequiredComponents(classID);
+    for (int requiredID : required)
+    {
+        bool satisfied = gameObject.CountComponentsDerivedFrom(requiredID) > 0;
+        for (size_t i = 0; !satisfied && i < pending.size(); ++i)
+            satisfied = Object::IsDerivedFrom(pending[i].classID, requiredID);
+        if (satisfied)
+            continue;
+        if (!CheckRequiredComponentIsConcrete(gameObject, requiredID, error))
+            return false;
+        if (!CollectComponentsToAdd(gameObject, requiredID, nullptr, addOrder, pending, error))
+            return false;
+    }
+
+    if (classID == kClassRiziBehaviour && !ScriptChecks(gameObject, scriptClass, addOrder, pending, error))
+        return false;
+
+    addOrder.push_back(PendingComponent{classID, scriptClass});
+    return true;
+}
+
+void ActivateAndAddComponents(GameObject* gameObject, bool activate, const std::vector<const char*>& componentNames)
+{
+    gameObject->PostLoad(4);
+    if (activate)
+        gameObject->Activate();
+    AddComponentsByName(*gameObject, componentNames);
+}
+
+GameObject* NewGameObject(const char* name, int hideFlags, bool setHideFlags)
+{
+    void* memory = AllocateForObject(sizeof(GameObject), kMemBaseObject, 16, __FILE__, __LINE__);
+    auto* gameObject = ::new (memory) GameObject(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(gameObject);
+    if (setHideFlags)
+        gameObject->SetHideFlags(hideFlags);
+    gameObject->Reset();
+    gameObject->SetName(name);
+    return gameObject;
+}
+
+// Appends the components of the game object derived from the class (active or not as asked), then its children's.
+void CollectInChildren(GameObject& gameObject, bool includeInactive, int classID, DynamicArray<Component*>& out)
+{
+    if (includeInactive || gameObject.IsActiveInHierarchy())
+    {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), classID))
+                if (Component* component = gameObject.GetComponentAtIndex(i))
+                    out.PushBack(component);
+    }
+    Transform* transform = gameObject.GetTransformComponent();
+    if (!transform)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                CollectInChildren(*childObject, includeInactive, classID, out);
+}
+}
+
+void SetComponentScriptHooks(const ComponentScriptHooks* hooks)
+{
+    g_HasScriptHooks = hooks != nullptr;
+    g_ScriptHooks = hooks ? *hooks : ComponentScriptHooks{};
+}
+
+const ComponentScriptHooks* GetComponentScriptHooks()
+{
+    return Hooks();
+}
+
+const std::vector<int>& FindRequiredComponents(int classID)
+{
+    InitComponentRequirementTable();
+    return Table().required[classID];
+}
+
+const std::vector<int>& FindConflictingComponents(int classID)
+{
+    InitComponentRequirementTable();
+    return Table().conflicting[classID];
+}
+
+bool DoesComponentAllowMultipleInclusion(int classID)
+{
+    InitComponentRequirementTable();
+    return Table().allowMultiple.count(classID) != 0;
+}
+
+const std::vector<int>& GetConflictingComponentClasses(int classID)
+{
+    return FindConflictingComponents(classID);
+}
+
+Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+                                        std::string* error)
+{
+    PendingList addOrder;
+    PendingList pending;
+    if (!CollectComponentsToAdd(gameObject, classID, scriptClass, addOrder, pending, error))
+        return nullptr;
+    Component* last = nullptr;
+    for (const PendingComponent& entry : addOrder)
+    {
+        std::string local;
+        last = AddComponentUnchecked(gameObject, entry.classID, entry.scriptClass, &local);
+        if (!local.empty() && error)
+            *error += local;
+    }
+    return last;
+}
+
+Component* AddComponentByName(GameObject& gameObject, const char* name, std::string* error)
+{
+    std::string rest = name ? name : "";
+    static constexpr char kPrefix[] = "VantaEngine.";
+    if (rest.compare(0, sizeof(kPrefix) - 1, kPrefix) == 0)
+        rest.erase(0, sizeof(kPrefix) - 1);
+    int classID = Object::NameToClassID(rest);
+    if (classID >= 0 && Object::IsDerivedFrom(classID, kClassComponent))
+        return AddComponentWithRequirements(gameObject, classID, nullptr, error);
+    if (const ComponentScriptHooks* hooks = Hooks())
+    {
+        Object* script = hooks->findScriptByClassName ? hooks->findScriptByClassName(rest) : nullptr;
+        if (script && hooks->getScriptClass)
+            return AddComponentWithRequirements(gameObject, kClassRiziBehaviour, hooks->getScriptClass(script), error);
+    }
+    if (classID < 0)
+        SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", rest.c_str()));
+    else
+        SetError(error, FormatString("Can't add component because '%s' is not derived from Component.", rest.c_str()));
+    return nullptr;
+}
+
+Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+                                 std::string* error)
+{
+    Object* script = nullptr;
+    const ComponentScriptHooks* hooks = Hooks();
+    if (scriptClass && hooks && hooks->findScriptForClass)
+        script = hooks->findScriptForClass(scriptClass);
+    return ProduceAndAttachComponent(gameObject, classID, scriptClass, script, error);
+}
+
+Component* AddComponentToGameObject(GameObject& gameObject, int classID, Object* script, std::string* error)
+{
+    ScriptingClassPtr scriptClass = nullptr;
+    const ComponentScriptHooks* hooks = Hooks();
+    if (script && hooks && hooks->getScriptClass)
+        scriptClass = hooks->getScriptClass(script);
+    return ProduceAndAttachComponent(gameObject, classID, scriptClass, script, error);
+}
+
+Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+                                     Object* script, std::string* error)
+{
+    if (classID == kClassTransform && gameObject.FindComponentOfExactClass(kClassTransform))
+    {
+        SetError(error, FormatString("Can't add a %s component because one is already added.", ClassName(kClassTransform)));
         return nullptr;
     }
-    Object* produced = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    // Only components can be attached; the rule checks normally refuse others first.
+    Object* produced = Object::IsDerivedFrom(classID, kClassComponent)
+                           ? Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault)
+                           : nullptr;
     if (!produced)
     {
-        if (error)
-            *error = FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
-                                  "that is derived from '%s' instead.",
-                                  className.c_str(), className.c_str());
+        SetError(error, FormatString("Can't add component because the component '%s' can't be produced.", ClassName(classID)));
         return nullptr;
     }
     auto* component = static_cast<Component*>(produced);
     component->Reset();
     gameObject.AddComponentInternal(component);
+
+    if (IsScriptComponentClass(classID))
+    {
+        InstanceID id = component->GetInstanceID();
+        const ComponentScriptHooks* hooks = Hooks();
+        if (hooks && hooks->setComponentScript)
+            hooks->setComponentScript(component, script, scriptClass);
+        if (Object::FindByInstanceID(id) != component)
+            return nullptr;
+    }
+
     component->Reset();
     component->ResetWithContext();
     if (classID == kClassTransform || classID == kClassRectTransform)
@@ -34,12 +569,233 @@ Component* AddComponentToGameObject(GameObject& gameObject, int classID, Object*
     return component;
 }
 
-const std::vector<int>& GetConflictingComponentClasses(int classID)
+void AddComponentsByName(GameObject& gameObject, const std::vector<const char*>& names)
 {
-    // The component rules of the engine classes; no rule is entered while the
-    // classes they name are stand-ins.
-    static const std::map<int, std::vector<int>> s_Rules;
-    static const std::vector<int> s_None;
-    auto it = s_Rules.find(classID);
-    return it == s_Rules.end() ? s_None : it->second;
+    for (const char* name : names)
+    {
+        if (!name)
+            return;
+        std::string error;
+        if (!AddComponentByName(gameObject, name, &error))
+            ErrorString(error.c_str());
+    }
+}
+
+GameObject* CreateGameObjectWithComponents(const char* name, const std::vector<const char*>& componentNames)
+{
+    GameObject* gameObject = NewGameObject(name, 0, false);
+    ActivateAndAddComponents(gameObject, true, componentNames);
+    return gameObject;
+}
+
+GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags,
+                                          const std::vector<const char*>& componentNames)
+{
+    GameObject* gameObject = NewGameObject(name, hideFlags, true);
+    ActivateAndAddComponents(gameObject, activate, componentNames);
+    return gameObject;
+}
+
+GameObject* CreateNewGameObject(const char* name)
+{
+    return CreateGameObjectWithComponents(name ? name : "New Game Object", {"Transform"});
+}
+
+int CanRemoveComponent(Component& component, std::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject || gameObject->IndexOfComponent(&component) == -1)
+        return 0;
+    int classID = component.GetStoredClassID();
+    if (classID == kClassTransform)
+    {
+        SetError(error, FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, "
+                                     "please call 'Destroy' on the game object instead. Destroying the transform "
+                                     "component is not allowed.",
+                                     gameObject->GetName()));
+        return 0;
+    }
+
+    const ComponentScriptHooks* hooks = Hooks();
+    bool isScript = IsScriptComponentClass(classID);
+    ScriptingClassPtr ownScriptClass =
+        isScript && hooks && hooks->getComponentScriptClass ? hooks->getComponentScriptClass(&component) : nullptr;
+
+    std::string dependents;
+    int sameKind = 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        int otherClass = gameObject->GetComponentClassIDAtIndex(i);
+        const std::vector<int>& required = FindRequiredComponents(otherClass);
+        if (std::binary_search(required.begin(), required.end(), classID))
+        {
+            if (!dependents.empty())
+                dependents += ", ";
+            dependents += Object::ClassIDToName(otherClass);
+        }
+        if (isScript)
+        {
+            if (IsScriptComponentClass(otherClass) && ownScriptClass)
+            {
+                Component* other = gameObject->GetComponentAtIndex(i);
+                if (other && hooks->getComponentScriptClass(other) == ownScriptClass)
+                    ++sameKind;
+            }
+        }
+        else if (otherClass == classID)
+            ++sameKind;
+    }
+    if (!dependents.empty() && sameKind < 2)
+    {
+        SetError(error, FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
+                                     dependents.c_str()));
+        return 0;
+    }
+    if (error)
+        error->clear();
+    return 1;
+}
+
+Component* CastToRiziBehaviour(Object* object)
+{
+    if (!object || !IsScriptComponentClass(object->GetStoredClassID()))
+        return nullptr;
+    return static_cast<Component*>(object);
+}
+
+bool IsComponentOfScriptClass(Component* component, ScriptingClassPtr scriptClass)
+{
+    const ComponentScriptHooks* hooks = Hooks();
+    if (!component || !scriptClass || !hooks || !hooks->isSubclassOf)
+        return false;
+    ScriptingClassPtr own = nullptr;
+    if (IsScriptComponentClass(component->GetStoredClassID()))
+        own = hooks->getComponentScriptClass ? hooks->getComponentScriptClass(component) : nullptr;
+    else
+        own = hooks->getClassForClassID ? hooks->getClassForClassID(component->GetStoredClassID()) : nullptr;
+    return own && hooks->isSubclassOf(own, scriptClass);
+}
+
+std::string GetComponentDisplayName(Component& component)
+{
+    const ComponentScriptHooks* hooks = Hooks();
+    if (IsScriptComponentClass(component.GetStoredClassID()) && hooks && hooks->getComponentScriptClassName)
+        return hooks->getComponentScriptClassName(&component) + " (Script)";
+    return component.GetClassName();
+}
+
+std::string ObjectToString(Object* object)
+{
+    if (!object)
+        return "null";
+    std::string typeName;
+    const ComponentScriptHooks* hooks = Hooks();
+    if (object->GetStoredClassID() == kClassRiziBehaviour && hooks && hooks->getComponentScriptFullClassName)
+        typeName = hooks->getComponentScriptFullClassName(static_cast<Component*>(object));
+    else
+        typeName = "VantaEngine." + object->GetClassName();
+    return FormatString("%s (%s)", object->GetName(), typeName.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Queries and broadcasts.
+
+void SendMessageToAllActiveGameObjects(const ComponentMessage& message, MessageData& data)
+{
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(kClassGameObject, &gameObjects, 0);
+    std::set<InstanceID> ids;
+    for (Object* object : gameObjects)
+        if (static_cast<GameObject*>(object)->IsActiveInHierarchy())
+            ids.insert(object->GetInstanceID());
+    for (InstanceID id : ids)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameObject))
+            continue;
+        auto* gameObject = static_cast<GameObject*>(object);
+        if (gameObject->IsActiveInHierarchy())
+            gameObject->BroadcastToComponents(message, data);
+    }
+}
+
+void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out)
+{
+    ActiveGameObjectLists* lists = GetActiveGameObjectLists();
+    if (!lists)
+        return;
+    for (ActiveGameObjectNode* node = lists->tagged.next; node && node != &lists->tagged; node = node->next)
+        if (node->owner && node->owner->GetTag() == tag)
+            out.push_back(node->owner);
+}
+
+Component* FindMainCamera()
+{
+    constexpr int kClassCamera = 20;
+    std::vector<GameObject*> tagged;
+    FindGameObjectsWithTag(kMainCameraTag, tagged);
+    for (GameObject* gameObject : tagged)
+    {
+        Component* camera = gameObject->FindComponentOfExactClass(kClassCamera);
+        if (camera && Object::IsDerivedFrom(camera->GetStoredClassID(), kClassBehaviour) &&
+            static_cast<Behaviour*>(camera)->GetEnabled())
+            return camera;
+    }
+    return nullptr;
+}
+
+Component* FindAncestorComponent(GameObject& gameObject, int classID)
+{
+    for (Transform* transform = gameObject.GetTransformComponent(); transform; transform = transform->GetParent())
+    {
+        GameObject* owner = transform->GetGameObjectPtr();
+        if (!owner)
+            return nullptr;
+        if (Component* component = owner->FindComponentOfExactClass(classID))
+            return component;
+    }
+    return nullptr;
+}
+
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Object* script)
+{
+    if (classID != kClassRiziBehaviour)
+        return gameObject.FindComponentDerivedFrom(classID);
+    const ComponentScriptHooks* hooks = Hooks();
+    if (!script || !hooks || !hooks->getScriptClass || !hooks->getComponentScriptClass || !hooks->isSubclassOf)
+        return nullptr;
+    ScriptingClassPtr wanted = hooks->getScriptClass(script);
+    if (!wanted)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!IsScriptComponentClass(gameObject.GetComponentClassIDAtIndex(i)))
+            continue;
+        Component* component = gameObject.GetComponentAtIndex(i);
+        ScriptingClassPtr own = component ? hooks->getComponentScriptClass(component) : nullptr;
+        if (own && hooks->isSubclassOf(own, wanted))
+            return component;
+    }
+    return nullptr;
+}
+
+void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
+                                 DynamicArray<Component*>& out)
+{
+    CollectInChildren(gameObject, includeInactive, classID, out);
+}
+
+void CollectComponentsOfExactClassInHierarchy(GameObject& gameObject, int classID, DynamicArray<Component*>& out)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (gameObject.GetComponentClassIDAtIndex(i) == classID)
+            if (Component* component = gameObject.GetComponentAtIndex(i))
+                out.PushBack(component);
+    Transform* transform = gameObject.GetTransformComponent();
+    if (!transform)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                CollectComponentsOfExactClassInHierarchy(*childObject, classID, out);
 }

@@ -6,6 +6,7 @@
 #include "runtime/core/objects/ClassRegistration.h"
 #include "runtime/core/objects/GameObject.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/serialize/TransferUtility.h"
 
 #include <cmath>
 #include <cstring>
@@ -952,6 +953,8 @@ Transform* FindGameObjectByPath(std::string_view path)
 
 // ---------------------------------------------------------------------------
 // Registration
+
+IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 void Transform::RegisterClass()
 {

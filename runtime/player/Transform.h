@@ -199,6 +199,10 @@ public:
     // Transfer flag: one object's state is copied onto another; the hierarchy links stay out.
     static constexpr uint32_t kTransferCopyingThroughMemory = 0x4000;
 
+    void TransferWrite(WriteTransfer& transfer) override;
+    void TransferRead(ReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
     // The serialized fields in stream order, after the component part.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -1,0 +1,253 @@
+#include "runtime/player/ObjectDestruction.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/objects/GameObject.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/Transform.h"
+#include "runtime/serialize/PersistentManager.h"
+
+namespace
+{
+constexpr int kClassAssetBundle = 142;
+
+constexpr const char* kMultipleTimes =
+    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+constexpr const char* kGameObjectActivating = "Cannot destroy GameObject while it is being activated or deactivated.";
+
+bool StillResolvesTo(InstanceID id, Object* object)
+{
+    return Object::FindByInstanceID(id) == object;
+}
+
+void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
+{
+    const ComponentScriptHooks* hooks = GetComponentScriptHooks();
+    if (Object::IsDerivedFrom(component.GetStoredClassID(), kClassRiziBehaviour) && hooks && hooks->isBeingDestroyed &&
+        hooks->isBeingDestroyed(&component))
+    {
+        ErrorString(kMultipleTimes);
+        return;
+    }
+
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject)
+    {
+        component.WillDestroyGameObject();
+        DestroyObjectNow(&component);
+        return;
+    }
+    if (IsImmediateDestroyForbidden())
+    {
+        ErrorStringObject("Destroying components immediately is not permitted during physics trigger/contact, "
+                          "animation event callbacks or OnValidate. You must use Destroy instead.",
+                          &component);
+        return;
+    }
+    if (gameObject->IsBeingDestroyed())
+    {
+        ErrorString(kMultipleTimes);
+        return;
+    }
+    if (gameObject->IsActivating())
+    {
+        ErrorStringObject("Cannot destroy Component while GameObject is being activated or deactivated.", gameObject);
+        return;
+    }
+    if (!skipDependencyCheck)
+    {
+        std::string error;
+        if (!CanRemoveComponent(component, &error))
+        {
+            ErrorStringObject(error.c_str(), &component);
+            return;
+        }
+    }
+    if (component.GetStoredClassID() == kClassRectTransform)
+    {
+        ErrorStringObject(FormatString("Can't destroy RectTransform component of '%s'. If you want to destroy the game "
+                                       "object, please call 'Destroy' on the game object instead. Destroying the "
+                                       "RectTransform component is not allowed.",
+                                       gameObject->GetName())
+                              .c_str(),
+                          &component);
+        return;
+    }
+
+    InstanceID id = component.GetInstanceID();
+    if (gameObject->IsActiveInHierarchy())
+    {
+        component.Deactivate(2);
+        if (!StillResolvesTo(id, &component))
+            return;
+    }
+    component.WillDestroyGameObject();
+    if (!StillResolvesTo(id, &component))
+        return;
+
+    int index = gameObject->IndexOfComponent(&component);
+    if (index == -1)
+        ErrorString("Component Removing internal failure");
+    else
+        gameObject->RemoveComponentAtIndex(index);
+    DestroyObjectNow(&component);
+}
+
+// Depth first, parent before children; returns false when the game object is being activated.
+void PrepareHierarchyForDestruction(GameObject& gameObject, uint32_t& counter)
+{
+    if (gameObject.IsActivating())
+    {
+        ErrorStringObject(kGameObjectActivating, &gameObject);
+        return;
+    }
+    gameObject.BeginDestruction();
+    counter += static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
+    Transform* transform = gameObject.GetTransformComponent();
+    if (!transform)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                PrepareHierarchyForDestruction(*childObject, counter);
+}
+
+void AppendToDestroyList(Object* object, DestroyList& list)
+{
+    if (object->IsPersistent())
+        GetPersistentManager().MakeObjectNonPersistent(object->GetInstanceID(), 1);
+    if (list.count < list.capacity)
+        list.items[list.count++] = object;
+}
+
+// Children first, then the components in list order, then the game object.
+void CollectHierarchyForDestruction(GameObject& gameObject, DestroyList& list)
+{
+    Transform* transform = gameObject.GetTransformComponent();
+    if (gameObject.IsActivating())
+    {
+        // Left out of the preparation pass together with its subtree: the subtree
+        // stays alive as a hierarchy of its own rather than under a deleted parent.
+        if (transform)
+            transform->RemoveFromParent(1);
+        ErrorStringObject(kGameObjectActivating, &gameObject);
+        return;
+    }
+    if (transform)
+    {
+        // A child may leave the list while it is visited (see above): walk a copy.
+        std::vector<GameObject*> children;
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (Transform* child = transform->GetChild(i))
+                if (GameObject* childObject = child->GetGameObjectPtr())
+                    children.push_back(childObject);
+        for (GameObject* child : children)
+            CollectHierarchyForDestruction(*child, list);
+    }
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetComponentAtIndex(i))
+            AppendToDestroyList(component, list);
+    AppendToDestroyList(&gameObject, list);
+}
+}
+
+void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
+{
+    if (!object)
+        return;
+    int classID = object->GetStoredClassID();
+    if (Object::IsDerivedFrom(classID, kClassComponent))
+    {
+        DestroyComponentImmediate(*static_cast<Component*>(object), skipDependencyCheck);
+        return;
+    }
+    if (Object::IsDerivedFrom(classID, kClassGameObject))
+    {
+        auto& gameObject = *static_cast<GameObject*>(object);
+        if (IsImmediateDestroyForbidden())
+        {
+            ErrorStringObject("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
+                              "animation event callbacks or OnValidate. You must use Destroy instead.",
+                              object);
+            return;
+        }
+        if (gameObject.IsBeingDestroyed())
+        {
+            ErrorString(kMultipleTimes);
+            return;
+        }
+        if (gameObject.IsActivating())
+        {
+            ErrorStringObject(kGameObjectActivating, object);
+            return;
+        }
+        if (Transform* transform = gameObject.GetTransformComponent())
+            if (Transform* parent = transform->GetParent())
+                if (GameObject* parentObject = parent->GetGameObjectPtr(); parentObject && parentObject->IsActivating())
+                {
+                    ErrorStringObject(kGameObjectActivating, object);
+                    return;
+                }
+        DestroyGameObjectHierarchy(gameObject);
+        return;
+    }
+    if (Object::IsDerivedFrom(classID, kClassAssetBundle))
+    {
+        ErrorStringObject("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
+                          "asset bundle.",
+                          object);
+        return;
+    }
+    DestroyObjectNow(object);
+}
+
+void DestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    gameObject.Deactivate(3);
+
+    uint32_t counter = 0;
+    PrepareHierarchyForDestruction(gameObject, counter);
+
+    if (Transform* transform = gameObject.GetTransformComponent())
+        transform->RemoveFromParent(1);
+
+    DestroyList list;
+    list.capacity = counter;
+    if (counter > 0)
+        list.items = static_cast<Object**>(
+            AllocateWithLabel(sizeof(Object*) * counter, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    CollectHierarchyForDestruction(gameObject, list);
+    DestroyObjectList(list);
+}
+
+void DestroyObjectsByInstanceID(const InstanceID* instanceIDs, int count)
+{
+    if (count <= 0)
+        return;
+    DestroyList list;
+    list.capacity = static_cast<uint32_t>(count);
+    list.items = static_cast<Object**>(
+        AllocateWithLabel(sizeof(Object*) * list.capacity, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    for (int i = 0; i < count; ++i)
+        list.items[list.count++] = Object::FindByInstanceID(instanceIDs[i]);
+    DestroyObjectList(list);
+}
+
+void DestroyObjectList(DestroyList& list)
+{
+    LockObjectRegistry();
+    for (uint32_t i = 0; i < list.count; ++i)
+    {
+        Object* object = list.items[i];
+        if (!object)
+            continue;
+        Object::UnregisterInstance(object);
+        Object::DeleteWithoutUnregister(object);
+    }
+    UnlockObjectRegistry();
+    if (list.items)
+        FreeWithLabel(list.items, kMemTempAlloc);
+    list.items = nullptr;
+    list.count = 0;
+    list.capacity = 0;
+}
