@@ -1,0 +1,16 @@
+# Runs the player once and checks its exit status and output.
+#   cmake -DPLAYER=<exe> -DARGS=<list> -DEXPECT_STATUS=<n> -DEXPECT_OUTPUT=<regex>
+#         [-DEMPTY_DIR=<folder made empty first>] -P RunPlayer.cmake
+if(DEFINED EMPTY_DIR)
+  file(REMOVE_RECURSE ${EMPTY_DIR})
+  file(MAKE_DIRECTORY ${EMPTY_DIR})
+endif()
+execute_process(COMMAND ${PLAYER} ${ARGS}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}${errors}")
+if(NOT status STREQUAL "${EXPECT_STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}")
+endif()
+if(NOT "${output}${errors}" MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "the output does not match: ${EXPECT_OUTPUT}")
+endif()

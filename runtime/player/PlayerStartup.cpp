@@ -1,0 +1,272 @@
+#include "runtime/player/PlayerStartup.h"
+
+#include "runtime/core/files/File.h"
+#include "runtime/core/files/InitCleanup.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/files/PathUtility.h"
+#include "runtime/core/files/StringUtility.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/objects/BuiltinClassTable.h"
+#include "runtime/core/objects/GameManager.h"
+#include "runtime/core/objects/GlobalManagers.h"
+#include "runtime/core/objects/ManagerSlots.h"
+#include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/InputManager.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/PostLoadQueue.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+constexpr const char* kEngineVersionText = "4.6.4p4 (v63a3257zivo)";
+constexpr const char* kFirstFocusVersion = "2.6.1f3";
+
+bool s_EngineStatics = false;
+bool s_EngineInitialized = false;
+bool s_GraphicsInitialized = false;
+int s_PlayerPauseState = kPlayerRunning;
+int s_TargetFrameRate = -1;
+int s_LoadedLevelIndex = -1;
+std::string s_DataFolder;
+std::string s_DataVersion = "4.6.4p4";
+
+// Class registry, messages, manager slots and every class's initialisation; once
+// per process.
+void InitializeEngine()
+{
+    if (s_EngineInitialized)
+        return;
+    s_EngineInitialized = true;
+    Thread::SetCurrentThreadAsMainThread();
+    RegisterBuiltinClasses();
+    Object::BuildClassRegistry();
+    CreateMessageHandlerTable();
+    InitManagerSlotClassIDs();
+    CallClassInitCallbacks();
+    FinishMessageRegistration();
+}
+
+// Once per process: the version line, the graphics initialisation of every class and
+// the engine callbacks of graphics initialisation.
+void InitializeEngineGraphics()
+{
+    if (s_GraphicsInitialized)
+        return;
+    s_GraphicsInitialized = true;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    // No graphics device exists in this player yet; frames run without rendering.
+    PrintConsole("No graphics device: running without rendering.\n");
+    CallClassGraphicsInitCallbacks();
+    GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
+}
+
+// Destroys every manager (their destructors empty their slots) and runs the classes'
+// clean-up callbacks.
+void CleanupEngine()
+{
+    DestroyLevelManagers();
+    std::vector<Object*> managers;
+    Object::FindObjectsOfClass(kClassGameManager, &managers, 0);
+    for (Object* manager : managers)
+        DestroyObjectNow(manager);
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        SetManagerInSlot(slot, nullptr);
+    if (s_EngineInitialized)
+        CallClassCleanupCallbacks();
+}
+
+void SendToAllActive(const ComponentMessage& message, MessageData data)
+{
+    SendMessageToAllActiveGameObjects(message, data);
+}
+
+void ClearCursorState()
+{
+    // The screen manager's cursor-inside-window flag and cursor lock: the screen
+    // manager reaches the loop through this service.
+    if (PlayerLoopServices& services = GetPlayerLoopServices(); services.setCursorInsideWindow)
+        services.setCursorInsideWindow(false);
+}
+} // namespace
+
+void InitEngineStatics()
+{
+    if (s_EngineStatics)
+        return;
+    Thread::SetCurrentThreadAsMainThread();
+    s_EngineStatics = true;
+    GetAllocationManager().PrepareThread();
+    RunInitFunctions();
+    std::atexit(&ShutdownEngineStatics);
+}
+
+void ShutdownEngineStatics()
+{
+    if (!s_EngineStatics)
+        return;
+    s_EngineStatics = false;
+    RunCleanupFunctions();
+    s_DataFolder.clear();
+    GetAllocationManager().EndOfFrame(1);
+    GetAllocationManager().ReleaseThread();
+}
+
+void LowercaseAscii(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+void RegisterBuiltinResourcePaths(const std::string& applicationFolder)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathRemap("library/vanta default resources",
+                         JoinPath(applicationFolder, "Data/vanta default resources"));
+    std::string extra = "Resources/vanta_builtin_extra";
+    std::string lowered = extra;
+    LowercaseAscii(lowered);
+    manager.SetPathRemap(lowered, extra);
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    if (!FileExists(JoinPath(dataFolder, kMainDataFileName)))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    GetPersistentManager();
+    s_DataFolder = dataFolder;
+    RegisterBuiltinResourcePaths(applicationFolder);
+    InitializeEngine();
+    std::string error = PreloadGlobalManagers(JoinPath(dataFolder, kMainDataFileName));
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    InitializeEngineGraphics();
+    std::string error = PlayerLoadGlobalManagers(JoinPath(s_DataFolder, kMainDataFileName));
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void PlayerLoadFirstLevel()
+{
+    PostLoadQueue queue(kMemTempAlloc);
+    InstallLoadedManagers(queue);
+    s_LoadedLevelIndex = 0;
+    if (TimeManager* time = GetTimeManager())
+        time->ResetClocks();
+}
+
+int GetLoadedLevelIndex()
+{
+    return s_LoadedLevelIndex;
+}
+
+const std::string& GetDataFolder()
+{
+    return s_DataFolder;
+}
+
+int ChangePlayerPauseState(int state)
+{
+    if (state == s_PlayerPauseState)
+        return s_PlayerPauseState;
+    if (!GetManagerInSlot(kBuildSettingsSlot))
+        return 0;
+    bool paused = state != kPlayerRunning;
+    if (IAudio* audio = GetIAudio())
+        audio->SetPause(paused);
+    if (TimeManager* time = GetTimeManager())
+        time->NotifyPauseChanged();
+    if (paused)
+    {
+        ClearCursorState();
+        s_PlayerPauseState = kPlayerPaused;
+    }
+    else
+        s_PlayerPauseState = kPlayerRunning;
+    SendToAllActive(kOnApplicationPause, MessageData::Bool(state == kPlayerPaused));
+    return 0;
+}
+
+int GetPlayerPauseState()
+{
+    return s_PlayerPauseState;
+}
+
+void SetPlayerDataVersion(const std::string& version)
+{
+    s_DataVersion = version;
+}
+
+void ChangePlayerFocus(bool focused)
+{
+    if (!GetManagerInSlot(kBuildSettingsSlot))
+        return;
+    static std::once_flag s_Once;
+    static bool s_SendFocus = false;
+    std::call_once(s_Once, [] { s_SendFocus = ParseVersionNumber(s_DataVersion) > ParseVersionNumber(kFirstFocusVersion); });
+    if (s_SendFocus)
+        SendToAllActive(kOnApplicationFocus, MessageData::Bool(focused));
+}
+
+bool SendQuitMessageToScripts(bool force)
+{
+    if (!GetManagerInSlot(kPlayerSettingsSlot))
+        return true;
+    InputManager* input = GetInputManager();
+    if (input)
+        input->RequestQuit();
+    SendToAllActive(kOnApplicationQuit, MessageData());
+    if (!force && input && !input->IsQuitRequested())
+        return false;
+    if (IAudio* audio = GetIAudio())
+        audio->StopVideoTextures();
+    // The network managers (slots 13 and 14) have no network layer to leave yet.
+    ClearCursorState();
+    return true;
+}
+
+bool ShutdownPlayer(int mode, bool force)
+{
+    s_PlayerPauseState = kPlayerPaused;
+    if (!SendQuitMessageToScripts(force))
+    {
+        s_PlayerPauseState = kPlayerRunning;
+        return false;
+    }
+    if (mode == 1)
+        CleanupEngine();
+    return true;
+}
+
+int GetTargetFrameRate()
+{
+    return s_TargetFrameRate;
+}
+
+void SetTargetFrameRate(int frameRate)
+{
+    s_TargetFrameRate = frameRate;
+}

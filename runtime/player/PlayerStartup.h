@@ -1,0 +1,65 @@
+#pragma once
+// The player's life outside the single frame: engine statics, the start without
+// graphics from the data folder, the start of graphics, the first level, pause,
+// focus, the quit request and shutdown. The shell calls, in this order:
+// InitEngineStatics, PlayerInitEngineNoGraphics, PlayerInitEngineGraphics,
+// PlayerLoadFirstLevel, one PlayerLoop per frame while running (with
+// ChangePlayerPauseState and ChangePlayerFocus on application events), then
+// ShutdownPlayer and ShutdownEngineStatics. Main thread only.
+#include <string>
+
+enum PlayerPauseState
+{
+    kPlayerRunning = 0,
+    kPlayerPaused = 2,
+};
+
+// Once per process: records the main thread, prepares its allocators and runs the
+// registered initialise functions. ShutdownEngineStatics undoes it; it is safe to
+// call twice and is also registered with atexit.
+void InitEngineStatics();
+void ShutdownEngineStatics();
+
+// Starts the engine from the data folder: needs "mainData" there, registers the
+// built-in resource paths, initialises the object model and loads the settings
+// managers. False (after one console line) on failure; the shell then exits with 1.
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
+// Maps the built-in resource file names onto the application folder.
+void RegisterBuiltinResourcePaths(const std::string& applicationFolder);
+// Prints the engine version, runs the graphics initialisation callbacks and loads
+// the remaining global managers. There is no graphics device yet: the player says
+// so and runs frames without rendering.
+bool PlayerInitEngineGraphics();
+// Installs the loaded managers (the level managers made from code) and resets the
+// clocks. Level 0 itself ("mainData" with "sharedassets0.assets") is not loaded yet.
+void PlayerLoadFirstLevel();
+
+// The build index of the loaded level: -1 before the first level, then 0.
+int GetLoadedLevelIndex();
+// The data folder given to PlayerInitEngineNoGraphics ("" before and after).
+const std::string& GetDataFolder();
+
+// 0 running, 2 paused. Changing the state tells audio and time and sends
+// "OnApplicationPause" to all active game objects; asking for the current state
+// changes nothing. Returns the state when unchanged, else 0 (also when the build
+// settings do not exist, in which case nothing changes).
+int ChangePlayerPauseState(int state);
+int GetPlayerPauseState();
+// Sends "OnApplicationFocus" when the data is newer than engine version 2.6.1f3.
+void ChangePlayerFocus(bool focused);
+// The engine version the data was built with, for the focus decision (set by
+// start-up; "4.6.4p4" when never set). Must be set before the first focus change.
+void SetPlayerDataVersion(const std::string& version);
+
+// Sets the quit request, sends "OnApplicationQuit"; false when a script cancelled a
+// quit that was not forced.
+bool SendQuitMessageToScripts(bool force);
+// Mode 1 also cleans up the engine. False (player running again) when a script
+// cancelled the quit.
+bool ShutdownPlayer(int mode, bool force);
+
+int GetTargetFrameRate();
+void SetTargetFrameRate(int frameRate);
+
+// Lowers A-Z in place, other bytes unchanged.
+void LowercaseAscii(std::string& text);
