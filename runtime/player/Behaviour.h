@@ -54,10 +54,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void Deactivate(int mode) override;
 
-    void TransferWrite(WriteTransfer& transfer) override;
-    void TransferRead(ReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

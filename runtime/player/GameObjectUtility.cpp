@@ -417,23 +417,41 @@ GameObject* NewGameObject(const char* name, int hideFlags, bool setHideFlags)
     return gameObject;
 }
 
-// Appends the components of the game object derived from the class (active or not as asked), then its children's.
-void CollectInChildren(GameObject& gameObject, bool includeInactive, int classID, DynamicArray<Component*>& out)
+// Calls visit on the game object, then on its descendants, depth first.
+template <class Visit>
+void VisitHierarchy(GameObject& gameObject, const Visit& visit)
 {
-    if (includeInactive || gameObject.IsActiveInHierarchy())
-    {
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), classID))
-                if (Component* component = gameObject.GetComponentAtIndex(i))
-                    out.PushBack(component);
-    }
+    visit(gameObject);
     Transform* transform = gameObject.GetTransformComponent();
     if (!transform)
         return;
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
         if (Transform* child = transform->GetChild(i))
             if (GameObject* childObject = child->GetGameObjectPtr())
-                CollectInChildren(*childObject, includeInactive, classID, out);
+                VisitHierarchy(*childObject, visit);
+}
+
+// Appends the components of each game object of the hierarchy (active or not as asked)
+// that the predicate accepts by class id.
+template <class AcceptClass>
+void CollectInHierarchy(GameObject& gameObject, bool includeInactive, const AcceptClass& accept,
+                        DynamicArray<Component*>& out)
+{
+    VisitHierarchy(gameObject, [&](GameObject& current) {
+        if (!includeInactive && !current.IsActiveInHierarchy())
+            return;
+        for (int i = 0; i < current.GetComponentCount(); ++i)
+            if (accept(current.GetComponentClassIDAtIndex(i)))
+                if (Component* component = current.GetComponentAtIndex(i))
+                    out.PushBack(component);
+    });
+}
+
+// Appends the components of the game object derived from the class (active or not as asked), then its children's.
+void CollectInChildren(GameObject& gameObject, bool includeInactive, int classID, DynamicArray<Component*>& out)
+{
+    CollectInHierarchy(
+        gameObject, includeInactive, [classID](int id) { return Object::IsDerivedFrom(id, classID); }, out);
 }
 }
 
@@ -787,15 +805,5 @@ void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, i
 
 void CollectComponentsOfExactClassInHierarchy(GameObject& gameObject, int classID, DynamicArray<Component*>& out)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (gameObject.GetComponentClassIDAtIndex(i) == classID)
-            if (Component* component = gameObject.GetComponentAtIndex(i))
-                out.PushBack(component);
-    Transform* transform = gameObject.GetTransformComponent();
-    if (!transform)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                CollectComponentsOfExactClassInHierarchy(*childObject, classID, out);
+    CollectInHierarchy(gameObject, true, [classID](int id) { return id == classID; }, out);
 }

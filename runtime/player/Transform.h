@@ -196,13 +196,8 @@ public:
     static constexpr uint32_t kMetaLocalValues = 0x800 | 0x200000;
     static constexpr uint32_t kMetaChildren = 0x10041;
     static constexpr uint32_t kMetaFather = 0x10001;
-    // Transfer flag: one object's state is copied onto another; the hierarchy links stay out.
-    static constexpr uint32_t kTransferCopyingThroughMemory = 0x4000;
 
-    void TransferWrite(WriteTransfer& transfer) override;
-    void TransferRead(ReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER_SLOTS()
     // The serialized fields in stream order, after the component part.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -213,7 +208,7 @@ public:
         transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaLocalValues);
         if constexpr (TransferFunction::IsReading())
             UpdateScaleKind();
-        if ((transfer.GetFlags() & kTransferCopyingThroughMemory) == 0)
+        if ((transfer.GetFlags() & kTransferCopyThroughMemory) == 0)
         {
             transfer.Transfer(m_Children, "m_Children", kMetaChildren);
             transfer.Transfer(m_Father, "m_Father", kMetaFather);

@@ -21,10 +21,7 @@
 #include "runtime/serialize/TypeTree.h"
 
 #define DECLARE_OBJECT_SERIALIZE()                                                                             \
-    void TransferWrite(WriteTransfer& transfer) override;                                                      \
-    void TransferRead(ReadTransfer& transfer) override;                                                        \
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;                                            \
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;                                                \
+    DECLARE_OBJECT_TRANSFER_SLOTS()                                                                            \
     template <class TransferFunction>                                                                          \
     void Transfer(TransferFunction& transfer);
 

@@ -52,10 +52,7 @@ public:
     // Meta flags of the hierarchy references (m_GameObject, GameObject's m_Component).
     static constexpr uint32_t kMetaHierarchyReference = 0x10041;
 
-    void TransferWrite(WriteTransfer& transfer) override;
-    void TransferRead(ReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER_SLOTS()
     // The component part; every component class transfers it before its own fields.
     // Copying one object's state onto another leaves the game object out.
     template <class TransferFunction>

@@ -129,10 +129,7 @@ public:
 
     static constexpr int kSerializedVersion = 4;
 
-    void TransferWrite(WriteTransfer& transfer) override;
-    void TransferRead(ReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER_SLOTS()
     // m_Component (left out when one object's state is copied onto another), m_Layer,
     // m_Name, m_Tag, m_IsActive; nothing is padded after the active flag.
     template <class TransferFunction>

@@ -20,10 +20,7 @@ public:
     void SetName(const char* name) override;
     int GetClassID() const override { return kClassID; }
 
-    void TransferWrite(WriteTransfer& transfer) override;
-    void TransferRead(ReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -64,6 +64,15 @@ constexpr int kDerivedClassMatrixWords = (kClassIDLimit * kClassIDLimit + 31) / 
 extern uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
 }
 
+// Declares a class's overrides of the four transfer operations of Object; the class
+// lists its fields in a Transfer template and one source file instantiates them with
+// IMPLEMENT_OBJECT_SERIALIZE (runtime/serialize/TransferUtility.h).
+#define DECLARE_OBJECT_TRANSFER_SLOTS()                                                                        \
+    void TransferWrite(WriteTransfer& transfer) override;                                                      \
+    void TransferRead(ReadTransfer& transfer) override;                                                        \
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;                                            \
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+
 // The root of every engine object that can be serialized, referenced from
 // scripts or found by class.
 class Object
