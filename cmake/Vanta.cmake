@@ -117,6 +117,7 @@ endfunction()
 # point linked to a replay driver that ctest runs over fuzz/corpus/<name>/.
 function(vanta_fuzz_target name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VANTA_FUZZ_TARGETS fuzz_${name})
   if(VANTA_FUZZ)
     add_executable(fuzz_${name} ${A_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})

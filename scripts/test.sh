@@ -50,7 +50,12 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 echo "test.sh: configuring $dir"
 cmake -S . -B "$dir" "${config[@]}" >/dev/null
 echo "test.sh: building ($jobs jobs)"
-cmake --build "$dir" -j "$jobs"
+if [[ $mode == fuzz ]]; then
+  # Only the fuzz targets: the rest of the tree is tested in the other builds.
+  cmake --build "$dir" -j "$jobs" --target fuzz_all
+else
+  cmake --build "$dir" -j "$jobs"
+fi
 
 if [[ $mode == fuzz ]]; then
   status=0

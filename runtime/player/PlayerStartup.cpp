@@ -1,5 +1,7 @@
 #include "runtime/player/PlayerStartup.h"
 
+#include "runtime/assets/LevelLoading.h"
+
 #include "runtime/core/files/File.h"
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
@@ -34,7 +36,6 @@ bool s_EngineInitialized = false;
 bool s_GraphicsInitialized = false;
 int s_PlayerPauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
-int s_LoadedLevelIndex = -1;
 std::string s_DataFolder;
 std::string s_DataVersion = "4.6.4p4";
 
@@ -173,14 +174,23 @@ void PlayerLoadFirstLevel()
 {
     PostLoadQueue queue(kMemTempAlloc);
     InstallLoadedManagers(queue);
-    s_LoadedLevelIndex = 0;
+    LoadMainDataLevel();
+    if (TimeManager* time = GetTimeManager())
+        time->ResetClocks();
+}
+
+void LoadMainDataLevel()
+{
+    GetLoadedLevelState().Reset(0);
+    int count = LoadLevelBlocking(JoinPath(s_DataFolder, kMainDataFileName), 0);
+    PrintConsole("Loaded level 0: %d objects\n", count);
     if (TimeManager* time = GetTimeManager())
         time->ResetClocks();
 }
 
 int GetLoadedLevelIndex()
 {
-    return s_LoadedLevelIndex;
+    return GetLoadedLevelState().m_LevelIndex;
 }
 
 const std::string& GetDataFolder()

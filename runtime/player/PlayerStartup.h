@@ -30,9 +30,11 @@ void RegisterBuiltinResourcePaths(const std::string& applicationFolder);
 // the remaining global managers. There is no graphics device yet: the player says
 // so and runs frames without rendering.
 bool PlayerInitEngineGraphics();
-// Installs the loaded managers (the level managers made from code) and resets the
-// clocks. Level 0 itself ("mainData" with "sharedassets0.assets") is not loaded yet.
+// Installs the loaded managers, loads level 0 and resets the clocks.
 void PlayerLoadFirstLevel();
+// Loads level 0 (the file "mainData" of the data folder) with its scene objects,
+// blocking until it is active, and prints "Loaded level 0: N objects".
+void LoadMainDataLevel();
 
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();

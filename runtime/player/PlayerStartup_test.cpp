@@ -10,6 +10,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/player/Transform.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -114,6 +115,34 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         EXPECT_NE(GetManagerInSlot(slot), nullptr) << slot;
+
+    // The scene of level 0 is loaded and active: "Root" at (1, 2, 3) with "Child".
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, 0);
+    GameObject* root = nullptr;
+    for (Object* object : gameObjects)
+        if (std::string(object->GetName()) == "Root")
+            root = static_cast<GameObject*>(object);
+    ASSERT_NE(root, nullptr);
+    EXPECT_GT(root->GetInstanceID(), 0);
+    EXPECT_EQ(Object::FindByInstanceID(root->GetInstanceID()), root);
+    EXPECT_TRUE(root->IsActiveInHierarchy());
+    Transform* rootTransform = root->GetTransformComponent();
+    ASSERT_NE(rootTransform, nullptr);
+    EXPECT_EQ(rootTransform->GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(rootTransform->GetLocalPosition().y, 2.0f);
+    ASSERT_EQ(rootTransform->GetChildrenCount(), 1);
+    Transform* childTransform = rootTransform->GetChild(0);
+    ASSERT_NE(childTransform, nullptr);
+    EXPECT_EQ(childTransform->GetParent(), rootTransform);
+    GameObject* child = childTransform->GetGameObjectPtr();
+    ASSERT_NE(child, nullptr);
+    EXPECT_STREQ(child->GetName(), "Child");
+    EXPECT_TRUE(child->IsActiveInHierarchy());
+    // The managers of the file were loaded once.
+    std::vector<Object*> timeManagers;
+    Object::FindObjectsOfClass(GetManagerInSlot(kTimeManagerSlot)->GetStoredClassID(), &timeManagers, 0);
+    EXPECT_EQ(timeManagers.size(), 1u);
 
     // Pause: a second request for the same state sends nothing and answers the state.
     objects_test::RebuildMessageRegistry(

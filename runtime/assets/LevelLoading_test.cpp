@@ -1,0 +1,162 @@
+// Loading a level file into the player: objects read on the loading thread, the
+// managers of the file loaded once, the scene objects registered and active.
+#include "runtime/assets/LevelLoading.h"
+
+#include "runtime/core/objects/GameObject.h"
+#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/player/Transform.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A time manager and a scene: "Root" at (1, 2, 3) with the child "Child" at (0, 1, 0).
+constexpr const char* kLevelText = R"(version 9
+engine "4.6.4p4"
+object 1 TimeManager
+  float m_FixedTimestep 0.05
+  float m_MaximumAllowedTimestep 0.3333333
+  float m_TimeScale 1
+object 2 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 3
+  uint32 m_Layer 0
+  string m_Name "Root"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 3 Transform
+  pptr m_GameObject 0 2
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 1 2 3
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 1
+  pptr data 0 5
+  pptr m_Father 0 0
+object 4 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 5
+  uint32 m_Layer 0
+  string m_Name "Child"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 5 Transform
+  pptr m_GameObject 0 4
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 1 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 3
+)";
+
+bool WriteLevel(const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(kLevelText, writer, error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return writer.WriteToFile(path);
+}
+
+GameObject* FindGameObjectNamed(const char* name)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, 0);
+    for (Object* object : objects)
+        if (std::string(object->GetName()) == name)
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+size_t CountObjectsOfClass(int classID)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(classID, &objects, 0);
+    return objects.size();
+}
+} // namespace
+
+TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
+{
+    objects_test::StartObjectModel();
+    vanta::test::TempDir dir;
+    const std::string path = dir / "level";
+    ASSERT_TRUE(WriteLevel(path));
+
+    // The file's manager is already loaded, as the global managers are at start-up.
+    PersistentManager& manager = GetPersistentManager();
+    InstanceID managerID = manager.InstanceIDForPathAndLocalID(path, 1);
+    Object* time = manager.LoadObject(managerID);
+    ASSERT_NE(time, nullptr);
+    const int timeClass = time->GetStoredClassID();
+    const size_t timeManagersBefore = CountObjectsOfClass(timeClass);
+
+    GetLoadedLevelState().Reset(7);
+    EXPECT_EQ(LoadLevelBlocking(path, 7), 4); // the four scene objects, not the manager
+    EXPECT_EQ(GetLoadedLevelState().m_LevelIndex, 7);
+    EXPECT_EQ(CountObjectsOfClass(timeClass), timeManagersBefore);
+    EXPECT_EQ(Object::FindByInstanceID(managerID), time);
+
+    GameObject* root = FindGameObjectNamed("Root");
+    GameObject* child = FindGameObjectNamed("Child");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(child, nullptr);
+    for (GameObject* gameObject : {root, child})
+    {
+        EXPECT_GT(gameObject->GetInstanceID(), 0);
+        EXPECT_EQ(Object::FindByInstanceID(gameObject->GetInstanceID()), gameObject);
+        EXPECT_TRUE(gameObject->IsActiveInHierarchy()) << gameObject->GetName();
+    }
+    Transform* rootTransform = root->GetTransformComponent();
+    Transform* childTransform = child->GetTransformComponent();
+    ASSERT_NE(rootTransform, nullptr);
+    ASSERT_NE(childTransform, nullptr);
+    EXPECT_GT(rootTransform->GetInstanceID(), 0);
+    EXPECT_EQ(rootTransform->GetParent(), nullptr);
+    ASSERT_EQ(rootTransform->GetChildrenCount(), 1);
+    EXPECT_EQ(rootTransform->GetChild(0), childTransform);
+    EXPECT_EQ(childTransform->GetParent(), rootTransform);
+    EXPECT_FLOAT_EQ(rootTransform->GetLocalPosition().z, 3.0f);
+    EXPECT_FLOAT_EQ(childTransform->GetLocalPosition().y, 1.0f);
+
+    // The scene objects belong to the level, not to the file: loading the file again
+    // makes a fresh scene under new ids, still without a second manager.
+    EXPECT_EQ(LoadLevelBlocking(path, 8), 4);
+    EXPECT_EQ(CountObjectsOfClass(GameObject::kClassID), 4u);
+    EXPECT_EQ(CountObjectsOfClass(timeClass), timeManagersBefore);
+}
+
+TEST(LevelLoading, MissingFileLoadsNothing)
+{
+    objects_test::StartObjectModel();
+    objects_test::LogCapture log;
+    vanta::test::TempDir dir;
+    EXPECT_EQ(LoadLevelBlocking(dir / "no-such-level", 1), -1);
+}
+
+TEST(LoadedLevelState, ResetFreesKeptObjectsAndClearsTheNames)
+{
+    LoadedLevelState state;
+    EXPECT_EQ(state.m_LevelIndex, -1);
+    *state.m_KeptObjects.AppendSlot() = 12;
+    state.m_FromMemoryStream = true;
+    state.m_LevelName = "a";
+    state.m_PendingLevelName = "b";
+    state.Reset(0);
+    EXPECT_EQ(state.m_LevelIndex, 0);
+    EXPECT_EQ(state.m_KeptObjects.Size(), 0u);
+    EXPECT_FALSE(state.m_FromMemoryStream);
+    EXPECT_TRUE(state.m_LevelName.empty());
+    EXPECT_TRUE(state.m_PendingLevelName.empty());
+}
