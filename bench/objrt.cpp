@@ -156,8 +156,6 @@ const std::map<std::string, std::string> kBaselines = {
     {"String/NewUtf8", "String/u16string"},
 };
 
-// Prints the usual table, then each figure as a ratio to its baseline.
-
 } // namespace
 
 int main(int argc, char** argv)

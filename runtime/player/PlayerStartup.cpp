@@ -74,12 +74,7 @@ void InitializeEngineGraphics()
 void CleanupEngine()
 {
     DestroyLevelManagers();
-    std::vector<Object*> managers;
-    Object::FindObjectsOfClass(kClassGameManager, &managers, 0);
-    for (Object* manager : managers)
-        DestroyObjectNow(manager);
-    for (int slot = 0; slot < kManagerSlotCount; ++slot)
-        SetManagerInSlot(slot, nullptr);
+    DestroyAllManagers();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
 }

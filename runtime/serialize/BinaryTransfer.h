@@ -25,9 +25,7 @@ public:
     static constexpr bool IsRemapPPtrTransfer() { return false; }
     static constexpr bool IsTypeTreeTransfer() { return false; }
     uint32_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint32_t flags) { m_Flags = flags; }
     bool ConvertsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
-    bool IsCopyingThroughMemory() const { return (m_Flags & kTransferCopyThroughMemory) != 0; }
     BufferedCacheReader& GetCache() { return m_Cache; }
 
     template <class T>
@@ -208,9 +206,7 @@ public:
     static constexpr bool IsRemapPPtrTransfer() { return false; }
     static constexpr bool IsTypeTreeTransfer() { return false; }
     uint32_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint32_t flags) { m_Flags = flags; }
     bool ConvertsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
-    bool IsCopyingThroughMemory() const { return (m_Flags & kTransferCopyThroughMemory) != 0; }
     BufferedCacheWriter& GetCache() { return m_Cache; }
 
     template <class T>

@@ -186,16 +186,35 @@ bool File::SeekTo(int64_t offset)
     return true;
 }
 
-size_t File::ReadFromStream(void* buffer, size_t size, bool& failed)
+// After a failed read or write the stream may have moved by an unknown amount, so
+// the position becomes unknown (-1) and stays so until a positioned access seeks.
+
+size_t File::ReadAndAdvance(void* buffer, size_t size)
 {
     std::clearerr(m_Stream);
     size_t count = std::fread(buffer, 1, size, m_Stream);
-    failed = count < size && std::ferror(m_Stream);
+    if (count < size && std::ferror(m_Stream))
+    {
+        m_Position = kUnknownPosition;
+        return 0;
+    }
+    if (m_Position != kUnknownPosition)
+        m_Position += static_cast<int64_t>(count);
     return count;
 }
 
-// After a failed read or write the stream may have moved by an unknown amount, so
-// the position becomes unknown (-1) and stays so until a positioned access seeks.
+bool File::WriteAndAdvance(const void* data, size_t size)
+{
+    std::clearerr(m_Stream);
+    if (std::fwrite(data, 1, size, m_Stream) != size)
+    {
+        m_Position = kUnknownPosition;
+        return false;
+    }
+    if (m_Position != kUnknownPosition)
+        m_Position += static_cast<int64_t>(size);
+    return true;
+}
 
 size_t File::Read(void* buffer, size_t size)
 {
@@ -204,16 +223,7 @@ size_t File::Read(void* buffer, size_t size)
         LogFileError("Reading failed because the file was not opened", 349);
         return 0;
     }
-    bool failed = false;
-    size_t count = ReadFromStream(buffer, size, failed);
-    if (failed)
-    {
-        m_Position = kUnknownPosition;
-        return 0;
-    }
-    if (m_Position != kUnknownPosition)
-        m_Position += static_cast<int64_t>(count);
-    return count;
+    return ReadAndAdvance(buffer, size);
 }
 
 size_t File::ReadAt(int64_t offset, void* buffer, size_t size)
@@ -225,16 +235,7 @@ size_t File::ReadAt(int64_t offset, void* buffer, size_t size)
     }
     if (offset != m_Position && !SeekTo(offset))
         return 0;
-    bool failed = false;
-    size_t count = ReadFromStream(buffer, size, failed);
-    if (failed)
-    {
-        m_Position = kUnknownPosition;
-        return 0;
-    }
-    if (m_Position != kUnknownPosition)
-        m_Position += static_cast<int64_t>(count);
-    return count;
+    return ReadAndAdvance(buffer, size);
 }
 
 bool File::Write(const void* data, size_t size)
@@ -244,15 +245,7 @@ bool File::Write(const void* data, size_t size)
         LogFileError("Writing failed because the file was not opened", 423);
         return false;
     }
-    std::clearerr(m_Stream);
-    if (std::fwrite(data, 1, size, m_Stream) != size)
-    {
-        m_Position = kUnknownPosition;
-        return false;
-    }
-    if (m_Position != kUnknownPosition)
-        m_Position += static_cast<int64_t>(size);
-    return true;
+    return WriteAndAdvance(data, size);
 }
 
 bool File::WriteAt(int64_t offset, const void* data, size_t size)
@@ -264,15 +257,7 @@ bool File::WriteAt(int64_t offset, const void* data, size_t size)
     }
     if (offset != m_Position && !SeekTo(offset))
         return false;
-    std::clearerr(m_Stream);
-    if (std::fwrite(data, 1, size, m_Stream) != size)
-    {
-        m_Position = kUnknownPosition;
-        return false;
-    }
-    if (m_Position != kUnknownPosition)
-        m_Position += static_cast<int64_t>(size);
-    return true;
+    return WriteAndAdvance(data, size);
 }
 
 bool File::Flush()

@@ -64,7 +64,9 @@ public:
 
 private:
     bool SeekTo(int64_t offset);
-    size_t ReadFromStream(void* buffer, size_t size, bool& failed);
+    // Read or write at the current position and keep the position up to date.
+    size_t ReadAndAdvance(void* buffer, size_t size);
+    bool WriteAndAdvance(const void* data, size_t size);
 
     int64_t m_Position = 0;
     std::string m_Path;

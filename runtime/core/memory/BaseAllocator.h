@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 
 class StackAllocator;
 
@@ -71,6 +72,17 @@ protected:
         m_AllocatedBytes.Sub(size);
         m_BookkeepingBytes.Sub(bookkeeping);
         m_LiveBlocks.Sub(1);
+    }
+    // Moves a block of oldSize bytes into a new block of this allocator, copying the
+    // smaller of the two sizes; when none can be had the old block stays as it was.
+    void* MoveToNewBlock(void* pointer, size_t oldSize, size_t size, size_t alignment)
+    {
+        void* moved = Allocate(size, alignment);
+        if (!moved)
+            return nullptr;
+        std::memcpy(moved, pointer, oldSize < size ? oldSize : size);
+        Deallocate(pointer);
+        return moved;
     }
     void UpdatePeak()
     {

@@ -572,13 +572,7 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, size
         }
     }
     Unlock();
-    // Move to a new block; when none can be had the old one stays as it was.
-    void* moved = Allocate(size, alignment);
-    if (!moved)
-        return nullptr;
-    std::memcpy(moved, pointer, oldSize < size ? oldSize : size);
-    Deallocate(pointer);
-    return moved;
+    return MoveToNewBlock(pointer, oldSize, size, alignment);
 }
 
 template <class LLAlloc>

@@ -117,13 +117,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         UpdatePeak();
         return pointer;
     }
-    // Move; when no new block can be had the old one stays as it was.
-    void* moved = Allocate(size, alignment);
-    if (!moved)
-        return nullptr;
-    std::memcpy(moved, pointer, oldSize < size ? oldSize : size);
-    Deallocate(pointer);
-    return moved;
+    return MoveToNewBlock(pointer, oldSize, size, alignment);
 }
 
 bool StackAllocator::Contains(const void* pointer)

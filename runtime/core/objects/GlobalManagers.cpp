@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 const int kPreloadedManagerSlots[kPreloadedManagerSlotCount] = {
     kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot, kQualitySettingsSlot,
@@ -192,4 +193,14 @@ void DestroyLevelManagers()
     CollectLevelManagerIDs(ids);
     for (int id : ids)
         DestroyObjectNow(Object::FindByInstanceID(id)); // no loading; null is ignored
+}
+
+void DestroyAllManagers()
+{
+    std::vector<Object*> managers;
+    Object::FindObjectsOfClass(kClassGameManager, &managers, 0);
+    for (Object* manager : managers)
+        DestroyObjectNow(manager);
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        SetManagerInSlot(slot, nullptr);
 }

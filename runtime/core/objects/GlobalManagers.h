@@ -46,3 +46,5 @@ void InstallLoadedManagers(PostLoadQueue& queue);
 void CollectLevelManagerIDs(DynamicArray<int>& ids);
 // Destroys the managers of the loaded scene; their slots empty.
 void DestroyLevelManagers();
+// Destroys every manager object, global and level, and empties all slots (shutdown).
+void DestroyAllManagers();

@@ -75,16 +75,6 @@ protected:
     }
     void TearDown() override { DestroyAllManagers(); }
 
-    static void DestroyAllManagers()
-    {
-        std::vector<Object*> managers;
-        Object::FindObjectsOfClass(kClassGameManager, &managers, 0);
-        for (Object* manager : managers)
-            DestroyObjectNow(manager);
-        for (int slot = 0; slot < kManagerSlotCount; ++slot)
-            SetManagerInSlot(slot, nullptr);
-    }
-
     // A main data file holding one manager of each class, made from code and written
     // with its own transfer; the objects made for writing are gone afterwards.
     std::string WriteMainData(const std::vector<int>& classes)

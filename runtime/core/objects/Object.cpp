@@ -13,6 +13,7 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace
@@ -326,7 +327,12 @@ void Object::ExcludeLiveInstanceIDs(InstanceID* ids, int count)
             ids[i] = 0;
 }
 
-int Object::FindObjectIDsOfClass(int classID, std::vector<InstanceID>* out, int sort)
+namespace
+{
+// Counts the live objects derived from the class and, when out is given, appends
+// what entry(id, object) makes of each; sort 1 orders the appended part by id.
+template <class T, class Entry, class Less>
+int CollectObjectsOfClass(int classID, std::vector<T>* out, int sort, Entry entry, Less less)
 {
     if (!g_InstanceMap)
         return 0;
@@ -334,35 +340,29 @@ int Object::FindObjectIDsOfClass(int classID, std::vector<InstanceID>* out, int 
     size_t first = out ? out->size() : 0;
     for (const auto& [id, object] : *g_InstanceMap)
     {
-        if (!IsDerivedFrom(object->GetStoredClassID(), classID))
+        if (!Object::IsDerivedFrom(object->GetStoredClassID(), classID))
             continue;
         if (out)
-            out->push_back(id);
+            out->push_back(entry(id, object));
         ++count;
     }
     if (out && count > 0 && sort == 1)
-        std::sort(out->begin() + static_cast<ptrdiff_t>(first), out->end());
+        std::sort(out->begin() + static_cast<ptrdiff_t>(first), out->end(), less);
     return count;
+}
+}
+
+int Object::FindObjectIDsOfClass(int classID, std::vector<InstanceID>* out, int sort)
+{
+    return CollectObjectsOfClass(
+        classID, out, sort, [](InstanceID id, Object*) { return id; }, std::less<InstanceID>());
 }
 
 int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, int sort)
 {
-    if (!g_InstanceMap)
-        return 0;
-    int count = 0;
-    size_t first = out ? out->size() : 0;
-    for (const auto& [id, object] : *g_InstanceMap)
-    {
-        if (!IsDerivedFrom(object->GetStoredClassID(), classID))
-            continue;
-        if (out)
-            out->push_back(object);
-        ++count;
-    }
-    if (out && count > 0 && sort == 1)
-        std::sort(out->begin() + static_cast<ptrdiff_t>(first), out->end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return count;
+    return CollectObjectsOfClass(
+        classID, out, sort, [](InstanceID, Object* object) { return object; },
+        [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
 // ---------------------------------------------------------------------------

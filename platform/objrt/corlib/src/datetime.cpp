@@ -882,13 +882,8 @@ bool TimeSpan::TryParse(const Ref<String>& s, TimeSpan& result)
     result = TimeSpan{0};
     if (!s)
         return false;
-    std::u16string_view v = s->View();
-    std::size_t b = 0, e = v.size();
-    while (b < e && objrt::text::IsWhiteSpace(v[b]))
-        ++b;
-    while (e > b && objrt::text::IsWhiteSpace(v[e - 1]))
-        --e;
-    Cursor c{v.substr(b, e - b)};
+    std::u16string_view v = objrt::text::TrimWhiteSpace(s->View());
+    Cursor c{v};
     const bool negative = c.Eat(u'-');
     int64_t first = 0, days = 0, hours = 0, minutes = 0, seconds = 0, fraction = 0;
     if (!c.Digits(1, 8, first))
@@ -1132,13 +1127,8 @@ bool DateTime::TryParse(const Ref<String>& s, DateTime& result)
     result = DateTime{0};
     if (!s)
         return false;
-    std::u16string_view v = s->View();
-    std::size_t b = 0, e = v.size();
-    while (b < e && objrt::text::IsWhiteSpace(v[b]))
-        ++b;
-    while (e > b && objrt::text::IsWhiteSpace(v[e - 1]))
-        --e;
-    return ParseGeneral(v.substr(b, e - b), result);
+    std::u16string_view v = objrt::text::TrimWhiteSpace(s->View());
+    return ParseGeneral(v, result);
 }
 
 DateTime DateTime::Parse(const Ref<String>& s)
@@ -1256,13 +1246,7 @@ bool Guid::TryParse(const Ref<String>& s, Guid& result)
     result = Guid{};
     if (!s)
         return false;
-    std::u16string_view v = s->View();
-    std::size_t b = 0, e = v.size();
-    while (b < e && objrt::text::IsWhiteSpace(v[b]))
-        ++b;
-    while (e > b && objrt::text::IsWhiteSpace(v[e - 1]))
-        --e;
-    v = v.substr(b, e - b);
+    std::u16string_view v = objrt::text::TrimWhiteSpace(s->View());
     if (v.size() == 38 && ((v.front() == u'{' && v.back() == u'}') || (v.front() == u'(' && v.back() == u')')))
         v = v.substr(1, 36);
     uint8_t bytes[16];

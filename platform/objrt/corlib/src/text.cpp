@@ -61,6 +61,16 @@ bool IsWhiteSpace(char16_t c)
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+std::u16string_view TrimWhiteSpace(std::u16string_view v)
+{
+    std::size_t b = 0, e = v.size();
+    while (b < e && IsWhiteSpace(v[b]))
+        ++b;
+    while (e > b && IsWhiteSpace(v[e - 1]))
+        --e;
+    return v.substr(b, e - b);
+}
+
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';

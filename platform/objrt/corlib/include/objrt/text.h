@@ -57,6 +57,8 @@ StringRef ToUpper(const StringRef& s);
 char16_t ToLower(char16_t c);
 char16_t ToUpper(char16_t c);
 bool IsWhiteSpace(char16_t c);
+// The text without leading and trailing white space.
+std::u16string_view TrimWhiteSpace(std::u16string_view v);
 bool IsDigit(char16_t c);
 bool IsLetter(char16_t c);
 bool IsLetterOrDigit(char16_t c);
