@@ -9,6 +9,7 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/sandbox.h"
+#include "runtime/assets/LevelLoading.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     plat::Clock::SetMode(plat::Clock::Mode::Virtual);
 
     InitEngineStatics();
+    InstallLevelLoader();
     SetupCommandLine(static_cast<int>(options.engineArguments.size()), options.engineArguments.data());
 
     std::string dataFolder = JoinPath(bundle, "Data");

@@ -2,7 +2,7 @@
 // every object reference this way) and making and destroying objects. Each
 // figure has a baseline beside it: the same lookups in std::unordered_map, and
 // a bare allocation plus map insert/erase for the create-destroy cycle.
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

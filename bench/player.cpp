@@ -1,7 +1,8 @@
 // One frame's Update pass over 10,000 registered behaviours, per behaviour. Baseline
 // in the same run: a plain loop of the same virtual Update calls over the same
 // objects in the same order (the least work any update list can do).
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/player/Behaviour.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ struct Scene
     // The behaviours spread over `buckets` execution orders.
     explicit Scene(int buckets)
     {
-        objects_test::StartObjectModel();
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
         std::vector<std::vector<Behaviour*>> byOrder(static_cast<size_t>(buckets));
         for (int i = 0; i < kBehaviours; ++i)
         {

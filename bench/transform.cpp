@@ -4,8 +4,8 @@
 // cubic per sample with the segment known in advance.
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Matrix.h"
-#include "runtime/core/objects/ObjectModelTestSupport.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
 
 #include <benchmark/benchmark.h>
 

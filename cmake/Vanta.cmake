@@ -74,11 +74,12 @@ function(vanta_subsystem)
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
   if(test_src)
     vanta_test_executable(${A_NAME}_tests LABEL ${A_LABEL}
-      SOURCES ${test_src} DEPS ${A_NAME} ${A_TEST_DEPS})
+      SOURCES ${test_src} DEPS ${A_TEST_DEPS} ${A_NAME})
   endif()
 endfunction()
 
-# Link the engine's global operator new/delete into an executable when enabled.
+# Link the engine's global operator new/delete into an executable when enabled; call it
+# before the executable's other libraries so that core is listed once, after them.
 # The target may be defined later than the executable, so the link is a generator
 # expression. platform/ sits below the engine and never links it.
 function(vanta_link_new_delete target)
@@ -91,8 +92,9 @@ endfunction()
 function(vanta_test_executable name)
   cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock vanta_test_main)
   vanta_link_new_delete(${name})
+  # Higher libraries first, so that no library has to be listed twice on the link line.
+  target_link_libraries(${name} PRIVATE ${A_DEPS} vanta_test_main GTest::gmock GTest::gtest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
@@ -105,8 +107,8 @@ function(vanta_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${A_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   vanta_link_new_delete(bench_${name})
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   add_test(NAME bench_${name}.smoke
     COMMAND bench_${name} --benchmark_min_time=0.001)
   set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench)
@@ -124,8 +126,13 @@ function(vanta_fuzz_target name)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(fuzz_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # A target of the platform layer alone runs without the engine's allocators.
+    set(engine_deps ${A_DEPS})
+    list(FILTER engine_deps EXCLUDE REGEX "^(host|objrt|objrt_corlib)$")
+    if(engine_deps)
+      vanta_link_new_delete(fuzz_${name})
+    endif()
     target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
-    vanta_link_new_delete(fuzz_${name})
     add_test(NAME fuzz_${name}.replay
       COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_${name}.replay PROPERTIES LABELS fuzz)

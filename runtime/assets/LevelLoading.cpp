@@ -1,10 +1,11 @@
 #include "runtime/assets/LevelLoading.h"
 
-#include "runtime/core/objects/GameManager.h"
-#include "runtime/core/objects/GameObject.h"
-#include "runtime/core/objects/GlobalManagers.h"
+#include "runtime/objects/GameManager.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/GlobalManagers.h"
 #include "runtime/core/threads/Thread.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
 
@@ -102,4 +103,24 @@ int LoadLevelBlocking(const std::string& path, int levelIndex)
     GetLoadedLevelState().m_LevelIndex = levelIndex;
     LoadLevelIntoPlayer(queue, loaded);
     return static_cast<int>(loaded.size());
+}
+
+namespace
+{
+int LoadLevelForPlayer(const std::string& path, int levelIndex)
+{
+    GetLoadedLevelState().Reset(levelIndex);
+    return LoadLevelBlocking(path, levelIndex);
+}
+
+int LoadedLevelIndex()
+{
+    return GetLoadedLevelState().m_LevelIndex;
+}
+} // namespace
+
+void InstallLevelLoader()
+{
+    const LevelLoaderHooks hooks{&LoadLevelForPlayer, &LoadedLevelIndex};
+    SetLevelLoaderHooks(&hooks);
 }

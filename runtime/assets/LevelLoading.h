@@ -4,7 +4,7 @@
 // thread, post-loaded in class order, and the level is activated (level managers
 // installed, game objects activated and their components awoken).
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 
 #include <string>
 #include <vector>
@@ -43,3 +43,6 @@ void LoadLevelIntoPlayer(PostLoadQueue& queue, const std::vector<InstanceID>& lo
 // The whole blocking load of one level file; returns the number of objects loaded,
 // -1 when the file cannot be opened.
 int LoadLevelBlocking(const std::string& path, int levelIndex);
+
+// Installs this loader as the player's level loader (at start-up, before the first level).
+void InstallLevelLoader();

@@ -2,10 +2,11 @@
 // managers of the file loaded once, the scene objects registered and active.
 #include "runtime/assets/LevelLoading.h"
 
-#include "runtime/core/objects/GameObject.h"
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/player/TimeManager.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -89,7 +90,7 @@ size_t CountObjectsOfClass(int classID)
 
 TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
 {
-    objects_test::StartObjectModel();
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
     vanta::test::TempDir dir;
     const std::string path = dir / "level";
     ASSERT_TRUE(WriteLevel(path));
@@ -139,7 +140,7 @@ TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
 
 TEST(LevelLoading, MissingFileLoadsNothing)
 {
-    objects_test::StartObjectModel();
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
     objects_test::LogCapture log;
     vanta::test::TempDir dir;
     EXPECT_EQ(LoadLevelBlocking(dir / "no-such-level", 1), -1);

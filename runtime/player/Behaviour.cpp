@@ -1,7 +1,7 @@
 #include "runtime/player/Behaviour.h"
 
-#include "runtime/core/objects/ClassRegistration.h"
-#include "runtime/core/objects/GameObject.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/serialize/TransferUtility.h"
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // Behaviours: components that can be enabled and disabled and that take part in
 // the per-frame updates, and the managers that run those updates.
-#include "runtime/core/objects/Component.h"
+#include "runtime/objects/Component.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "runtime/player/DelayedCallManager.h"
 
 #include "runtime/core/files/FixedBlockPool.h"
-#include "runtime/core/objects/ClassRegistration.h"
-#include "runtime/core/objects/ManagerSlots.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/TimeManager.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 // The queue of calls that run later: after a delay, not before the next frame,
 // repeatedly at a rate, and only in certain passes of the player loop.
-#include "runtime/core/objects/GameManager.h"
+#include "runtime/objects/GameManager.h"
 
 #include <cstddef>
 #include <set>

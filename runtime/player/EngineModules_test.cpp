@@ -1,6 +1,6 @@
 #include "runtime/player/EngineModules.h"
 
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "runtime/player/GameObjectUtility.h"
 
 #include "runtime/core/files/Log.h"
-#include "runtime/core/objects/GameObject.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/player/Behaviour.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/Transform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -325,7 +325,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    if (Component* existing = gameObject.FindConflictingComponent(classID))
+    if (Component* existing = FindConflictingComponent(gameObject, classID))
     {
         SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
                                      "derived component!",
@@ -472,6 +472,16 @@ const std::vector<int>& FindRequiredComponents(int classID)
     return Table().required[classID];
 }
 
+Component* FindConflictingComponent(GameObject& gameObject, int classID)
+{
+    const std::vector<int>& conflicting = FindConflictingComponents(classID);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        for (int other : conflicting)
+            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
+                return gameObject.GetComponentAtIndex(i);
+    return nullptr;
+}
+
 const std::vector<int>& FindConflictingComponents(int classID)
 {
     InitComponentRequirementTable();
@@ -482,11 +492,6 @@ bool DoesComponentAllowMultipleInclusion(int classID)
 {
     InitComponentRequirementTable();
     return Table().allowMultiple.count(classID) != 0;
-}
-
-const std::vector<int>& GetConflictingComponentClasses(int classID)
-{
-    return FindConflictingComponents(classID);
 }
 
 Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,

@@ -5,7 +5,7 @@
 // check that decides whether a component may be removed; and the queries and
 // broadcasts over game objects and their hierarchies.
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/scripting/ScriptingHandles.h"
+#include "runtime/objects/ScriptingHandles.h"
 
 #include <string>
 #include <vector>
@@ -69,8 +69,8 @@ const std::vector<int>& FindRequiredComponents(int classID);
 // Classes that must not share a game object with the class, ascending.
 const std::vector<int>& FindConflictingComponents(int classID);
 bool DoesComponentAllowMultipleInclusion(int classID);
-// The game object's conflict test reads the conflicting set through this name.
-const std::vector<int>& GetConflictingComponentClasses(int classID);
+// The first component of the game object that conflicts with the class, or null.
+Component* FindConflictingComponent(GameObject& gameObject, int classID);
 
 // ---------------------------------------------------------------------------
 // Adding components. Where an operation takes `error`, a refusal writes its

@@ -1,6 +1,6 @@
 #include "runtime/player/GameObjectUtility.h"
 
-#include "runtime/core/objects/ClassRegistration.h"
+#include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/ObjectCloning.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -66,7 +66,7 @@ IMPLEMENT_OBJECT_SERIALIZE(LinkComponent)
 void RegisterTestClasses()
 {
     static const bool s_Done = [] {
-        StartObjectModel();
+        StartObjectModel(&RegisterBuiltinClasses);
         RegisterClassRecordOf<LinkComponent>("LinkComponent", false);
         Object::BuildClassRegistry();
         return true;
@@ -220,7 +220,7 @@ TEST_F(GameObjectRulesTest, AddByName)
 
     // The list form logs each refusal as an error and goes on.
     AddComponentsByName(*gameObject, {"NoSuchThing", "MeshFilter"});
-    EXPECT_EQ(m_Log.Count("Can't add component because class 'NoSuchThing' doesn't exist!"), 1);
+    EXPECT_EQ(m_Log.CountMessages("Can't add component because class 'NoSuchThing' doesn't exist!"), 1);
     EXPECT_NE(gameObject->FindComponentOfExactClass(kMeshFilter), nullptr);
 }
 
@@ -280,18 +280,18 @@ TEST_F(DestructionTest, ComponentRefusals)
     Component* rigidbody = gameObject->FindComponentOfExactClass(kRigidbody);
 
     DestroyObjectImmediate(gameObject->GetTransformComponent());
-    EXPECT_EQ(m_Log.Count("Can't destroy Transform component of 'Holder'. If you want to destroy the game object, "
+    EXPECT_EQ(m_Log.CountMessages("Can't destroy Transform component of 'Holder'. If you want to destroy the game object, "
                           "please call 'Destroy' on the game object instead. Destroying the transform component is "
                           "not allowed."),
               1);
     DestroyObjectImmediate(rigidbody);
-    EXPECT_EQ(m_Log.Count("Can't remove Rigidbody because HingeJoint depends on it"), 1);
+    EXPECT_EQ(m_Log.CountMessages("Can't remove Rigidbody because HingeJoint depends on it"), 1);
     EXPECT_EQ(ClassesOf(*gameObject), (std::vector<int>{kClassTransform, kRigidbody, kHingeJoint}));
 
     SetImmediateDestroyForbidden(1);
     DestroyObjectImmediate(gameObject);
     SetImmediateDestroyForbidden(0);
-    EXPECT_EQ(m_Log.Count("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
+    EXPECT_EQ(m_Log.CountMessages("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
                           "animation event callbacks or OnValidate. You must use Destroy instead."),
               1);
     EXPECT_EQ(Object::FindByInstanceID(gameObject->GetInstanceID()), gameObject);
@@ -310,9 +310,9 @@ TEST_F(DestructionTest, RectTransformIsNeverDestroyedAlone)
     Component* rect = gameObject->GetTransformComponent();
     // A dependent blocks it first.
     DestroyObjectImmediate(rect);
-    EXPECT_EQ(m_Log.Count("Can't remove RectTransform because Canvas depends on it"), 1);
+    EXPECT_EQ(m_Log.CountMessages("Can't remove RectTransform because Canvas depends on it"), 1);
     DestroyObjectImmediate(rect, true);
-    EXPECT_EQ(m_Log.Count("Can't destroy RectTransform component of 'Panel'. If you want to destroy the game object, "
+    EXPECT_EQ(m_Log.CountMessages("Can't destroy RectTransform component of 'Panel'. If you want to destroy the game object, "
                           "please call 'Destroy' on the game object instead. Destroying the RectTransform component "
                           "is not allowed."),
               1);

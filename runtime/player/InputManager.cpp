@@ -1,8 +1,8 @@
 #include "runtime/player/InputManager.h"
 
 #include "runtime/core/files/Log.h"
-#include "runtime/core/objects/ClassRegistration.h"
-#include "runtime/core/objects/ManagerSlots.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
 

@@ -3,7 +3,7 @@
 // for the current frame. The application shell feeds it (key events, joystick
 // values, pointer and scroll movement) before each frame; the player loop
 // evaluates the axes once per frame and clears the frame's state at its end.
-#include "runtime/core/objects/GameManager.h"
+#include "runtime/objects/GameManager.h"
 
 #include <cstdint>
 #include <string>

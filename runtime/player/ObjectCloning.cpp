@@ -1,8 +1,8 @@
 #include "runtime/player/ObjectCloning.h"
 
-#include "runtime/core/objects/GameObject.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/player/GameObjectUtility.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/serialize/ObjectCopy.h"
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/SerializeTraits.h"

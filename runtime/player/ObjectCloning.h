@@ -8,7 +8,7 @@
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/RemapPPtrsTransfer.h"
 
 class Component;

@@ -2,9 +2,9 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
-#include "runtime/core/objects/GameObject.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/player/GameObjectUtility.h"
-#include "runtime/player/Transform.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/serialize/PersistentManager.h"
 
 namespace

@@ -2,7 +2,7 @@
 // Destroying objects now: a component (taken off its game object), a game object
 // with all its descendants and their components, or any other object. Refusals
 // are logged as errors and leave every object as it was.
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 
 #include <cstdint>
 

@@ -289,7 +289,7 @@ TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndTheOuterFrameGoesOn)
 
     std::vector<std::string> events = FrameEvents();
     EXPECT_TRUE(nestedResult);
-    EXPECT_EQ(log.Count("PlayerLoop called recursively!"), 1);
+    EXPECT_EQ(log.CountMessages("PlayerLoop called recursively!"), 1);
     EXPECT_EQ(log.Find("PlayerLoop called recursively!")->mode, kLogError);
     // The nested call ran nothing; the outer frame finished.
     EXPECT_EQ(Count(events, "hook 20"), 1);
@@ -303,7 +303,7 @@ TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndTheOuterFrameGoesOn)
     b->onUpdate = nullptr;
     log.Clear();
     EXPECT_TRUE(Frame());
-    EXPECT_EQ(log.Count("PlayerLoop called recursively!"), 0);
+    EXPECT_EQ(log.CountMessages("PlayerLoop called recursively!"), 0);
 }
 
 TEST_F(PlayerLoopTest, ALostDeviceSkipsTheFrameOrItsRendering)
@@ -337,7 +337,7 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheFrameOrItsRendering)
     EXPECT_EQ(Count(events, "gui repaint"), 0);
     EXPECT_EQ(Count(events, "present"), 1);
     EXPECT_EQ(Count(events, "reset device stats"), 1);
-    EXPECT_EQ(log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"), 1);
+    EXPECT_EQ(log.CountMessages("Skipped rendering frame because GfxDevice is in invalid state (device lost)"), 1);
 }
 
 TEST_F(PlayerLoopTest, PhaseTimesReachTheShellAndRenderingTimeOneFrameLater)

@@ -1,6 +1,5 @@
 #include "runtime/player/PlayerStartup.h"
 
-#include "runtime/assets/LevelLoading.h"
 
 #include "runtime/core/files/File.h"
 #include "runtime/core/files/InitCleanup.h"
@@ -8,12 +7,13 @@
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/core/memory/MemoryManager.h"
-#include "runtime/core/objects/BuiltinClassTable.h"
-#include "runtime/core/objects/GameManager.h"
-#include "runtime/core/objects/GlobalManagers.h"
-#include "runtime/core/objects/ManagerSlots.h"
-#include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/objects/BuiltinClassTable.h"
+#include "runtime/objects/GameManager.h"
+#include "runtime/objects/GlobalManagers.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/core/threads/Thread.h"
+#include "runtime/player/Behaviour.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
@@ -38,6 +38,7 @@ int s_PlayerPauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
 std::string s_DataFolder;
 std::string s_DataVersion = "4.6.4p4";
+LevelLoaderHooks s_LevelLoader;
 
 // Class registry, messages, manager slots and every class's initialisation; once
 // per process.
@@ -91,7 +92,26 @@ void ClearCursorState()
     if (PlayerLoopServices& services = GetPlayerLoopServices(); services.setCursorInsideWindow)
         services.setCursorInsideWindow(false);
 }
+
+// The base of placeholder behaviours: enabled and disabled like any behaviour, but
+// joins no update list (the class that runs its updates is not built yet).
+class PlaceholderBehaviourBase : public Behaviour
+{
+public:
+    PlaceholderBehaviourBase(MemoryLabel label, int mode) : Behaviour(label, mode) {}
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+};
 } // namespace
+
+void RegisterBuiltinClasses()
+{
+    RegisterObjectClasses();
+    RegisterPlaceholderBaseOf<PlaceholderBehaviourBase>(kClassBehaviour);
+    RegisterPlayerLoopClassCallbacks();
+    RegisterModuleClasses();
+    RegisterPlaceholderClassCallbacks();
+}
 
 void InitEngineStatics()
 {
@@ -176,8 +196,8 @@ void PlayerLoadFirstLevel()
 
 void LoadMainDataLevel()
 {
-    GetLoadedLevelState().Reset(0);
-    int count = LoadLevelBlocking(JoinPath(s_DataFolder, kMainDataFileName), 0);
+    int count = s_LevelLoader.loadLevelBlocking ? s_LevelLoader.loadLevelBlocking(JoinPath(s_DataFolder, kMainDataFileName), 0)
+                                                : -1;
     PrintConsole("Loaded level 0: %d objects\n", count);
     if (TimeManager* time = GetTimeManager())
         time->ResetClocks();
@@ -185,7 +205,12 @@ void LoadMainDataLevel()
 
 int GetLoadedLevelIndex()
 {
-    return GetLoadedLevelState().m_LevelIndex;
+    return s_LevelLoader.loadedLevelIndex ? s_LevelLoader.loadedLevelIndex() : -1;
+}
+
+void SetLevelLoaderHooks(const LevelLoaderHooks* hooks)
+{
+    s_LevelLoader = hooks ? *hooks : LevelLoaderHooks{};
 }
 
 const std::string& GetDataFolder()

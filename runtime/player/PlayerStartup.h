@@ -33,8 +33,28 @@ bool PlayerInitEngineGraphics();
 // Installs the loaded managers, loads level 0 and resets the clocks.
 void PlayerLoadFirstLevel();
 // Loads level 0 (the file "mainData" of the data folder) with its scene objects,
-// blocking until it is active, and prints "Loaded level 0: N objects".
+// blocking until it is active, and prints "Loaded level 0: N objects" (-1 when the
+// file cannot be opened or no level loader is installed).
 void LoadMainDataLevel();
+
+// How the player loads levels: the asset loader installs these at start-up, before
+// the first level.
+struct LevelLoaderHooks
+{
+    // Loads the level file under the build index, blocking until it is active; the
+    // number of objects loaded, -1 when the file cannot be opened.
+    int (*loadLevelBlocking)(const std::string& path, int levelIndex) = nullptr;
+    // The build index of the loaded level, -1 before the first.
+    int (*loadedLevelIndex)() = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetLevelLoaderHooks(const LevelLoaderHooks* hooks);
+
+// Hands the callbacks of every engine class below the shell to the class registry,
+// once at engine start before the registry is built: the object layer's classes,
+// the player's (behaviours and the loop's managers), the optional modules' classes,
+// then stand-ins for every class whose subsystem is not built yet.
+void RegisterBuiltinClasses();
 
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();

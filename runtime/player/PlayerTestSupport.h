@@ -3,8 +3,9 @@
 // as the player does, the global managers made from code in their slots, the
 // virtual host clock restarted at 0, and a behaviour class that records its calls.
 #include "plat/clock.h"
-#include "runtime/core/objects/ManagerSlots.h"
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/player/Behaviour.h"
 #include "runtime/player/DelayedCallManager.h"
 #include "runtime/player/EngineModules.h"
@@ -46,7 +47,7 @@ class PlayerFixture
 public:
     PlayerFixture()
     {
-        objects_test::StartObjectModel();
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
         ClearLoopTables();
         plat::Clock::SetMode(plat::Clock::Mode::Virtual);
         input = CreateManagerFromCode<InputManager>(kInputManagerSlot);

@@ -2,8 +2,8 @@
 
 #include "plat/clock.h"
 #include "runtime/core/files/Log.h"
-#include "runtime/core/objects/ClassRegistration.h"
-#include "runtime/core/objects/ManagerSlots.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cmath>

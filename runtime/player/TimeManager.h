@@ -1,7 +1,7 @@
 #pragma once
 // The engine's clocks: the frame clock advanced once per frame, the fixed-step
 // clock stepped in equal increments, and the current clock every reader sees.
-#include "runtime/core/objects/GameManager.h"
+#include "runtime/objects/GameManager.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The binary visitors: fields in routine order, in the machine's byte order, with
 // no tags. Strings are a u32 length plus the characters, arrays a u32 count plus
 // the elements, object references two 32-bit words.
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/CacheReader.h"
 #include "runtime/serialize/CacheWriter.h"
 #include "runtime/serialize/PPtr.h"

@@ -221,7 +221,7 @@ TEST_F(CacheTest, MemoryWriterGrowsInBlocksAndTrimsToTheLength)
 
     objects_test::LogCapture log;
     EXPECT_EQ(cache.GetAddressOfMemory(), nullptr);
-    EXPECT_EQ(log.Count("GetAddressOfMemory called on CacheWriterBase which does not support it"), 1);
+    EXPECT_EQ(log.CountMessages("GetAddressOfMemory called on CacheWriterBase which does not support it"), 1);
 
     DynamicArray<uint8_t> empty;
     MemoryCacheWriter emptyCache(empty);
@@ -355,11 +355,11 @@ TEST_F(CacheTest, FileReaderEvictsTheLeastRecentlyUsedUnlockedBlock)
     objects_test::LogCapture log;
     std::vector<uint8_t> tail(10, 0xee);
     file.ReadUncached(tail.data(), 75, 10);
-    EXPECT_EQ(log.Count("m_FileSize - position < size"), 1);
+    EXPECT_EQ(log.CountMessages("m_FileSize - position < size"), 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(tail.data()), 5), content.substr(75));
     EXPECT_EQ(tail[5], 0); // what the file did not give reads as zero
     EXPECT_EQ(file.GetAddressOfMemory(), nullptr);
-    EXPECT_EQ(log.Count("GetAddressOfMemory called on CacheReaderBase which does not support it"), 1);
+    EXPECT_EQ(log.CountMessages("GetAddressOfMemory called on CacheReaderBase which does not support it"), 1);
 }
 
 TEST_F(CacheTest, MissingFileIsReportedAndReadsAsEmpty)
@@ -367,7 +367,7 @@ TEST_F(CacheTest, MissingFileIsReportedAndReadsAsEmpty)
     vanta::test::TempDir dir;
     objects_test::LogCapture log;
     FileCacherRead file(dir / "missing.bin", FileCacherRead::kDefaultBlockSize, FileCacherRead::kDefaultMaxCachedBlocks);
-    EXPECT_EQ(log.Count("Could not open file " + (dir / "missing.bin") + " for read"), 1);
+    EXPECT_EQ(log.CountMessages("Could not open file " + (dir / "missing.bin") + " for read"), 1);
     EXPECT_EQ(file.GetLength(), 0u);
 
     BufferedCacheReader reader;
@@ -434,7 +434,7 @@ TEST_F(CacheTest, ResourceImagesFeedArraysByOffset)
     EXPECT_EQ(transfer.GetCache().FetchResourceImageData(5)[0], 5);
     transfer.GetCache().ClearActiveResourceImage();
     EXPECT_EQ(transfer.GetCache().FetchResourceImageData(5), nullptr);
-    EXPECT_EQ(log.Count("Resource image for 'MemoryStream' couldn't be loaded!"), 1);
+    EXPECT_EQ(log.CountMessages("Resource image for 'MemoryStream' couldn't be loaded!"), 1);
     EXPECT_EQ(transfer.GetCache().EndRead(), stream.size());
 }
 

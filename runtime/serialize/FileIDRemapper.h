@@ -2,7 +2,7 @@
 // The two-way mapping between the instance ids of loaded objects and their place
 // on disk (file index, path id), and the counter that hands those ids out.
 #include "runtime/core/files/FixedBlockPool.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Copying objects through their serialized form, and small operations on object
 // graphs and layout descriptions built on the transfer visitors.
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/TypeTree.h"
 
 #include <cstdint>

@@ -69,7 +69,7 @@ TEST_F(ObjectCopyTest, CopyBetweenDifferentClassesLogsAndChangesNothing)
 
     objects_test::LogCapture log;
     CloneSerializedState(*source, *destination);
-    EXPECT_EQ(log.Count("Source and Destination Types do not match"), 1);
+    EXPECT_EQ(log.CountMessages("Source and Destination Types do not match"), 1);
     EXPECT_EQ(log.All().size(), 1u);
     EXPECT_EQ(destination->speed, 2.5f);
     EXPECT_TRUE(destination->postLoadModes.empty());
@@ -91,7 +91,7 @@ TEST_F(ObjectCopyTest, PerObjectLayoutsMustMatch)
 
     objects_test::LogCapture log;
     CloneSerializedState(*source, *different);
-    EXPECT_EQ(log.Count("Source and Destination Types do not match"), 1);
+    EXPECT_EQ(log.CountMessages("Source and Destination Types do not match"), 1);
     EXPECT_EQ(different->values, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(different->postLoadModes.empty());
 
@@ -131,7 +131,7 @@ TEST_F(ObjectCopyTest, WriteAndReadThroughMemory)
     one.PushBack(9);
     ReadObjectFromMemory(byte, one, 0);
     EXPECT_EQ(byte.value, 9);
-    EXPECT_EQ(log.Count("Error while reading serialized data."), 1);
+    EXPECT_EQ(log.CountMessages("Error while reading serialized data."), 1);
 
     DestroyObjectNow(source);
     DestroyObjectNow(destination);

@@ -1,7 +1,7 @@
 #pragma once
 // Object references as serialized fields.
-#include "runtime/core/objects/LazyObjectRef.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/LazyObjectRef.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/SerializeTraits.h"
 
 #include <string>

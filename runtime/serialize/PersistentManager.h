@@ -1,6 +1,6 @@
 #pragma once
 #include "runtime/core/files/FixedBlockPool.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/core/threads/Mutex.h"
 #include "runtime/serialize/FileIDRemapper.h"
 #include "runtime/serialize/SerializedFile.h"

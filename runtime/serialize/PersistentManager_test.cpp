@@ -25,20 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace
 {
-std::string& ConsoleText()
-{
-    static std::string s_Text;
-    return s_Text;
-}
-
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char buffer[512];
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    ConsoleText() += buffer;
-    return n;
-}
-
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -163,7 +149,7 @@ TEST_F(PersistentManagerTest, LoadsOnDemandAndResolvesReferencesThroughExternalF
     EXPECT_EQ(other->speed, 7.0f);
     TestOther* runtimeObject = Produce<TestOther>();
     EXPECT_FALSE(manager.ReloadObjectFromDisk(runtimeObject));
-    EXPECT_EQ(log.Count("Trying to reload asset from disk that is not stored on disk"), 1);
+    EXPECT_EQ(log.CountMessages("Trying to reload asset from disk that is not stored on disk"), 1);
     DestroyObjectNow(runtimeObject);
 
     EXPECT_TRUE(log.Find("Failed to read file") == nullptr);
@@ -221,7 +207,7 @@ TEST_F(PersistentManagerTest, UnloadedFilesReopenWithTheSameInstanceIDs)
     {
         objects_test::LogCapture log;
         EXPECT_FALSE(manager.LoadStreamFromFile("archive:/file", pathS));
-        EXPECT_EQ(log.Count("Tryng to load a stream which is already loaded."), 1);
+        EXPECT_EQ(log.CountMessages("Tryng to load a stream which is already loaded."), 1);
     }
 
     InstanceID first = manager.InstanceIDForPathAndLocalID(pathA, 1);
@@ -236,10 +222,7 @@ TEST_F(PersistentManagerTest, UnloadedFilesReopenWithTheSameInstanceIDs)
     }
 
     objects_test::LogCapture log;
-    ConsoleText().clear();
-    SetConsoleHook(&CaptureConsole);
     manager.UnloadUnusedSerializedFiles();
-    SetConsoleHook(nullptr);
     int open = 0;
     for (const std::string& path : {pathA, pathB})
         open += manager.IsStreamOpen(path);
@@ -247,9 +230,9 @@ TEST_F(PersistentManagerTest, UnloadedFilesReopenWithTheSameInstanceIDs)
     EXPECT_TRUE(manager.IsStreamOpen("archive:/memory"));
     EXPECT_TRUE(manager.IsStreamOpen("archive:/file"));
     // Earlier tests of this process may have left files open: check the pattern and the kept count.
-    EXPECT_NE(ConsoleText().find(" Unused Serialized files (Serialized files now loaded: 2 / Dirty serialized files: 0)\n"),
+    EXPECT_NE(log.ConsoleText().find(" Unused Serialized files (Serialized files now loaded: 2 / Dirty serialized files: 0)\n"),
               std::string::npos)
-        << ConsoleText();
+        << log.ConsoleText();
 
     auto* again = static_cast<TestOther*>(LoadObjectByInstanceID(first));
     ASSERT_NE(again, nullptr);

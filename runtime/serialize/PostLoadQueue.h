@@ -1,6 +1,6 @@
 #pragma once
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The visitor that passes every object reference of an object to a functor, which
 // maps it (cloning) or collects it (finding what an object depends on).
 #include "runtime/core/memory/DynamicArray.h"
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/serialize/SerializeTraits.h"
 #include "runtime/serialize/SerializedLayout.h"

@@ -2,8 +2,8 @@
 // Shared set-up of the serialization tests, benchmark and fuzz target: the object
 // model started as the player does, a few test classes with field lists, and
 // helpers that run the binary visitors over memory.
-#include "runtime/core/objects/ClassRegistration.h"
-#include "runtime/core/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/serialize/ObjectCopy.h"
 #include "runtime/serialize/TransferUtility.h"
 

@@ -11,7 +11,7 @@
 //   20 metadata; object data at data offset + each object's byte start.
 // Versions 0 and 2 to 8 keep the metadata (after its byte-order byte) at the end
 // of the file and the data from the file's first byte. Version 1 is refused.
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 #include "runtime/serialize/CacheReader.h"
 
 #include <cstddef>

@@ -157,11 +157,11 @@ TEST_F(SerializedFileTest, CorruptedMetadataIsReportedAndTargetNamed)
     bytes[28] = 8; // target platform
     objects_test::LogCapture log;
     EXPECT_FALSE(Open(bytes));
-    EXPECT_EQ(log.Count("The file can not be loaded because it was created for another build target that is not "
+    EXPECT_EQ(log.CountMessages("The file can not be loaded because it was created for another build target that is not "
                         "compatible with this platform.\nPlease make sure to build asset bundles using the build "
                         "target platform that it is used by.\nFile's Build target is: 8"),
               1);
-    EXPECT_EQ(log.Count("Failed to read file 'none' because it is corrupted."), 1);
+    EXPECT_EQ(log.CountMessages("Failed to read file 'none' because it is corrupted."), 1);
 
     // Every metadata block cut short fails; only the trailing text may run to the end.
     for (uint32_t size = 0; size < 49; ++size)
@@ -196,7 +196,7 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
         EXPECT_EQ(Open(WriterFile(c.version, c.withObject), c.options), c.opens) << c.version;
         if (!c.opens)
         {
-            EXPECT_EQ(log.Count(std::string("Invalid serialized file version. File: \"none\". Expected version: "
+            EXPECT_EQ(log.CountMessages(std::string("Invalid serialized file version. File: \"none\". Expected version: "
                                             "4.6.4p4. Actual version: ") +
                                 c.version + "."),
                       1)
@@ -211,7 +211,7 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
     writer.AddObject(1, TestOther::kClassID, Bytes{0, 0, 0, 0});
     objects_test::LogCapture log;
     EXPECT_TRUE(Open(writer.Write()));
-    EXPECT_EQ(log.Count("Serialized file contains typetrees but the target can't use them. Will ignore typetrees."),
+    EXPECT_EQ(log.CountMessages("Serialized file contains typetrees but the target can't use them. Will ignore typetrees."),
               1);
 }
 
@@ -298,7 +298,7 @@ TEST_F(SerializedFileTest, ObjectReads)
     file->LoadObjectData(1, 0, kCreateObjectDefault, true, object);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<TestOther*>(object)->speed, 2.5f);
-    EXPECT_EQ(log.Count("Mismatched serialization in the builtin class 'TestOther'. (Read 4 bytes but expected 8 "
+    EXPECT_EQ(log.CountMessages("Mismatched serialization in the builtin class 'TestOther'. (Read 4 bytes but expected 8 "
                         "bytes)"),
               1);
     EXPECT_EQ(object->GetHideFlags(), 15); // built-in resource
@@ -312,7 +312,7 @@ TEST_F(SerializedFileTest, ObjectReads)
     Object* none = nullptr;
     file->LoadObjectData(3, 0, kCreateObjectDefault, true, none);
     EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(log.Count("Could not produce class with ID " + std::to_string(unknownClass)), 1);
+    EXPECT_EQ(log.CountMessages("Could not produce class with ID " + std::to_string(unknownClass)), 1);
     DestroyObjectNow(object);
 }
 

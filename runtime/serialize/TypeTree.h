@@ -2,7 +2,7 @@
 // The self-description of a serialized layout, and the visitor that builds it
 // from a class's field list.
 #include "runtime/core/memory/MemoryLabels.h"
-#include "runtime/core/objects/LabelAllocator.h"
+#include "runtime/objects/LabelAllocator.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/serialize/SerializeTraits.h"
 

@@ -12,10 +12,11 @@ namespace vanta::test
 {
 struct LoggedMessage
 {
-    std::string text; // the message without the stack-trace part the log appends
+    std::string text; // the message without the line breaks the log appends
     int line = 0;
     int mode = 0;
     int errorNum = 0;
+    Object* context = nullptr;
 
     bool operator==(const LoggedMessage&) const = default;
 };
@@ -43,6 +44,15 @@ public:
     std::string ConsoleText() const
     {
         std::lock_guard<std::mutex> guard(Lock());
+        std::string text;
+        for (const std::string& line : State().console)
+            text += line;
+        return text;
+    }
+    // The console output, one entry per print.
+    std::vector<std::string> ConsoleLines() const
+    {
+        std::lock_guard<std::mutex> guard(Lock());
         return State().console;
     }
     // Logged messages in order.
@@ -50,6 +60,24 @@ public:
     {
         std::lock_guard<std::mutex> guard(Lock());
         return State().messages;
+    }
+    // The same without a copy, for tests in which no other thread logs.
+    const std::vector<LoggedMessage>& All() const { return State().messages; }
+    // The first logged message with exactly this text, or null (no other thread logging).
+    const LoggedMessage* Find(const std::string& text) const
+    {
+        for (const LoggedMessage& m : State().messages)
+            if (m.text == text)
+                return &m;
+        return nullptr;
+    }
+    // How many logged messages have exactly this text.
+    int CountMessages(const std::string& text) const
+    {
+        int n = 0;
+        for (const LoggedMessage& m : Messages())
+            n += m.text == text;
+        return n;
     }
     // The texts of the logged messages whose mode shares a bit with the mask
     // (kLogError for the errors only).
@@ -80,7 +108,7 @@ public:
 private:
     struct Captured
     {
-        std::string console;
+        std::vector<std::string> console;
         std::vector<LoggedMessage> messages;
     };
     static Captured& State()
@@ -97,13 +125,17 @@ private:
     {
         std::string text = FormatStringV(format, args);
         std::lock_guard<std::mutex> guard(Lock());
-        State().console += text;
+        State().console.push_back(std::move(text));
         return 0;
     }
-    static void Post(const std::string& text, int errorNum, const char*, int line, int mode, Object*, int)
+    static void Post(const std::string& text, int errorNum, const char*, int line, int mode, Object* context, int)
     {
         std::lock_guard<std::mutex> guard(Lock());
-        State().messages.push_back({text.substr(0, text.find('\n')), line, mode, errorNum});
+        // The engine appends its (here empty) stack trace after a line break.
+        std::string message = text;
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        State().messages.push_back({std::move(message), line, mode, errorNum, context});
     }
 };
 }

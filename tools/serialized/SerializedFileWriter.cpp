@@ -1,6 +1,6 @@
 #include "tools/serialized/SerializedFileWriter.h"
 
-#include "runtime/core/objects/BuiltinClassTable.h"
+#include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PersistentManager.h"
 

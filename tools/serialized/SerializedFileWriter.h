@@ -3,7 +3,7 @@
 // block (object table, external references) and the object data, in the layout the
 // engine's reader expects. Objects are given as bytes (see FieldWriter) or as engine
 // objects built in code, written with their binary write transfer.
-#include "runtime/core/objects/Object.h"
+#include "runtime/objects/Object.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "runtime/core/files/FixedBlockPool.h"
 #include "runtime/core/files/Log.h"
-#include "runtime/core/objects/EventCallbackList.h"
+#include "runtime/core/utility/EventCallbackList.h"
 
 #include <gtest/gtest.h>
 

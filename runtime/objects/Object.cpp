@@ -1,0 +1,515 @@
+// The Object record, creation by class id, instance ids and the id-to-object
+// map, destruction, event callbacks and the script wrapper.
+#include "runtime/objects/Object.h"
+
+#include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/InitCleanup.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/objects/ClassRegistryInternal.h"
+#include "runtime/objects/ObjectInstanceMap.h"
+#include "runtime/core/threads/Mutex.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+
+namespace
+{
+Mutex& RegistryMutex()
+{
+    static Mutex s_Mutex;
+    return s_Mutex;
+}
+// The registry lock exists from static initialisation on.
+[[maybe_unused]] Mutex& g_RegistryMutexAtStartup = RegistryMutex();
+
+// The last run-time id handed out; guarded by the registry lock.
+int g_RuntimeInstanceIDCounter = -10;
+constexpr int kReservedRuntimeInstanceIDs = -10000;
+
+ObjectInstanceMap* g_InstanceMap = nullptr;
+
+uint8_t g_ImmediateDestroyForbidden = 0;
+bool g_PlayModeActive = true;
+CursorRecord* g_CursorRecord = nullptr;
+
+void CreateInstanceMap()
+{
+    if (g_InstanceMap)
+        return;
+    void* memory = AllocateWithLabel(sizeof(ObjectInstanceMap), alignof(ObjectInstanceMap), kMemBaseObject, 0,
+                                     __FILE__, __LINE__);
+    g_InstanceMap = ::new (memory) ObjectInstanceMap();
+}
+
+void* const g_ObjectRegistryRegistration =
+    RegisterInitCleanupPair(nullptr, &InitializeObjectRegistry, &CleanupObjectRegistry, 0);
+}
+
+void InitializeObjectRegistry()
+{
+    object_detail::CreateClassMaps();
+    CreateInstanceMap();
+}
+
+void CleanupObjectRegistry()
+{
+    // Objects still alive are not destroyed here.
+    if (g_InstanceMap)
+    {
+        g_InstanceMap->~ObjectInstanceMap();
+        FreeWithLabel(g_InstanceMap, kMemBaseObject);
+        g_InstanceMap = nullptr;
+    }
+    object_detail::DestroyClassMaps();
+}
+
+ObjectInstanceMap* GetObjectInstanceMap()
+{
+    return g_InstanceMap;
+}
+
+void LockObjectRegistry()
+{
+    RegistryMutex().Lock();
+}
+
+void UnlockObjectRegistry()
+{
+    RegistryMutex().Unlock();
+}
+
+// ---------------------------------------------------------------------------
+// The record
+
+Object::Object(MemoryLabel label, int)
+{
+    // Bits 13-19 start clear; the class id bits stay 0 until the object is registered.
+    m_Bits = static_cast<uint32_t>(label) & kLabelMask;
+}
+
+Object::~Object()
+{
+    if (m_ScriptWrapper)
+        SetManagedWrapper(nullptr);
+}
+
+bool Object::MainThreadCleanup()
+{
+    return false;
+}
+
+void Object::PostLoad(int)
+{
+}
+
+void Object::PostLoadThreaded()
+{
+}
+
+void Object::CheckConsistency()
+{
+}
+
+void Object::Reset()
+{
+}
+
+void Object::ResetWithContext()
+{
+}
+
+const char* Object::GetName() const
+{
+    return "";
+}
+
+void Object::SetName(const char*)
+{
+}
+
+bool Object::ClassTraitQuery() const
+{
+    return false;
+}
+
+void Object::SetHideFlags(int flags)
+{
+    m_Bits = (m_Bits & ~kHideFlagsMask) | ((static_cast<uint32_t>(flags) & 0xFu) << kHideFlagsShift);
+}
+
+int Object::GetDataSize()
+{
+    return 0;
+}
+
+int Object::GetClassID() const
+{
+    return kClassObject;
+}
+
+bool Object::HasVariableLayout() const
+{
+    return false;
+}
+
+// An object without fields of its own writes no bytes and describes itself as one "Base" node.
+IMPLEMENT_OBJECT_SERIALIZE(Object)
+
+void Object::SetPersistent(bool persistent)
+{
+    m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~kPersistentBit);
+}
+
+void Object::SetHierarchyWalkMark(bool mark)
+{
+    m_Bits = mark ? (m_Bits | kWalkMarkBit) : (m_Bits & ~kWalkMarkBit);
+}
+
+void Object::SetStoredClassID(int classID)
+{
+    m_Bits = (m_Bits & ((1u << kClassIDShift) - 1)) | (static_cast<uint32_t>(classID) << kClassIDShift);
+}
+
+// ---------------------------------------------------------------------------
+// Creation and ids
+
+Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, int mode)
+{
+    const ClassRecord* record = ClassIDToRecord(classID);
+    if (!record || !record->factory)
+        return nullptr;
+    Object* object = record->factory(label, mode);
+    if (!object)
+        return nullptr; // abstract classes make no objects
+
+    if (instanceID != 0)
+    {
+        object->m_InstanceID = instanceID;
+        object->SetStoredClassID(object->GetClassID());
+        if (mode == kCreateObjectDefault)
+            RegisterInstanceLocked(object);
+        else if (mode == kCreateObjectDefaultNoLock)
+            RegisterInstance(object);
+        return object;
+    }
+
+    if (mode == kCreateObjectDefaultNoLock)
+    {
+        g_RuntimeInstanceIDCounter -= 2;
+        object->m_InstanceID = g_RuntimeInstanceIDCounter;
+        object->SetStoredClassID(object->GetClassID());
+        RegisterInstance(object);
+    }
+    else
+        AssignNewInstanceID(object);
+    return object;
+}
+
+Object* Object::AssignNewInstanceID(Object* object)
+{
+    ObjectRegistryLock lock;
+    g_RuntimeInstanceIDCounter -= 2;
+    object->m_InstanceID = g_RuntimeInstanceIDCounter;
+    object->SetStoredClassID(object->GetClassID());
+    RegisterInstance(object);
+    return object;
+}
+
+void Object::SetClassIDAndRegister(Object* object)
+{
+    object->SetStoredClassID(object->GetClassID());
+    RegisterInstance(object);
+}
+
+void Object::RegisterInstance(Object* object)
+{
+    CreateInstanceMap();
+    g_InstanceMap->Insert(object->m_InstanceID, object);
+}
+
+void Object::RegisterInstanceLocked(Object* object)
+{
+    ObjectRegistryLock lock;
+    RegisterInstance(object);
+}
+
+void Object::UnregisterInstance(Object* object)
+{
+    if (object->m_EventList)
+    {
+        object->NotifyEventCallbacks(kObjectEventDestroyed);
+        // Read the head again: a callback may have added or removed nodes.
+        if (FixedBlockPool* pool = GetEventCallbackPool())
+            EventCallbackList::FreeAll(pool, object->m_EventList);
+        object->m_EventList = nullptr;
+    }
+    if (g_InstanceMap)
+    {
+        // An id registered twice keeps its first object; the second must not take that entry with it.
+        ObjectInstanceMap::iterator it = g_InstanceMap->Find(object->m_InstanceID);
+        if (it != g_InstanceMap->end() && it->second == object)
+            g_InstanceMap->Erase(object->m_InstanceID);
+    }
+    object->m_InstanceID = 0;
+}
+
+void ReserveLowRuntimeInstanceIDs()
+{
+    ObjectRegistryLock lock;
+    if (g_RuntimeInstanceIDCounter >= kReservedRuntimeInstanceIDs + 1)
+        g_RuntimeInstanceIDCounter = kReservedRuntimeInstanceIDs;
+}
+
+int GetRuntimeInstanceIDCounter()
+{
+    ObjectRegistryLock lock;
+    return g_RuntimeInstanceIDCounter;
+}
+
+// ---------------------------------------------------------------------------
+// Lookup
+
+Object* Object::FindByInstanceID(InstanceID instanceID)
+{
+    return g_InstanceMap ? g_InstanceMap->FindObject(instanceID) : nullptr;
+}
+
+Object* Object::FindByInstanceIDLocked(InstanceID instanceID)
+{
+    ObjectRegistryLock lock;
+    return FindByInstanceID(instanceID);
+}
+
+Object* LoadObjectByInstanceID(InstanceID instanceID)
+{
+    if (instanceID < 1)
+        return nullptr; // run-time objects are never loaded
+    return GetPersistentManager().LoadObject(instanceID);
+}
+
+Object* ResolveObjectPPtr(InstanceID instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::FindByInstanceID(instanceID))
+        return object;
+    return LoadObjectByInstanceID(instanceID);
+}
+
+Object* ResolveInstanceIDFromAnyThread(InstanceID instanceID)
+{
+    if (Thread::IsMainThread())
+        return ResolveObjectPPtr(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::FindByInstanceIDLocked(instanceID))
+        return object;
+    return GetPersistentManager().LoadObjectThreaded(instanceID);
+}
+
+bool Object::IsInstanceIDAvailable(InstanceID instanceID)
+{
+    if (FindByInstanceID(instanceID))
+        return true;
+    return GetPersistentManager().IsInstanceIDAvailable(instanceID);
+}
+
+void Object::ExcludeLiveInstanceIDs(InstanceID* ids, int count)
+{
+    if (!g_InstanceMap)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (g_InstanceMap->Find(ids[i]) != g_InstanceMap->end())
+            ids[i] = 0;
+}
+
+namespace
+{
+// Counts the live objects derived from the class and, when out is given, appends
+// what entry(id, object) makes of each; sort 1 orders the appended part by id.
+template <class T, class Entry, class Less>
+int CollectObjectsOfClass(int classID, std::vector<T>* out, int sort, Entry entry, Less less)
+{
+    if (!g_InstanceMap)
+        return 0;
+    int count = 0;
+    size_t first = out ? out->size() : 0;
+    for (const auto& [id, object] : *g_InstanceMap)
+    {
+        if (!Object::IsDerivedFrom(object->GetStoredClassID(), classID))
+            continue;
+        if (out)
+            out->push_back(entry(id, object));
+        ++count;
+    }
+    if (out && count > 0 && sort == 1)
+        std::sort(out->begin() + static_cast<ptrdiff_t>(first), out->end(), less);
+    return count;
+}
+}
+
+int Object::FindObjectIDsOfClass(int classID, std::vector<InstanceID>* out, int sort)
+{
+    return CollectObjectsOfClass(
+        classID, out, sort, [](InstanceID id, Object*) { return id; }, std::less<InstanceID>());
+}
+
+int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, int sort)
+{
+    return CollectObjectsOfClass(
+        classID, out, sort, [](InstanceID, Object* object) { return object; },
+        [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+
+void Object::DeleteWithoutUnregister(Object* object)
+{
+    MemoryLabel label = object->GetMemoryLabel();
+    object->~Object();
+    FreeWithLabel(object, label);
+}
+
+void Object::DeleteInternal(Object* object)
+{
+    if (!object)
+        return;
+    UnregisterInstance(object);
+    DeleteWithoutUnregister(object);
+}
+
+void Object::DestroyByInstanceID(InstanceID instanceID)
+{
+    GetPersistentManager().MakeObjectNonPersistent(instanceID, 0);
+    if (Object* object = FindByInstanceID(instanceID))
+    {
+        ObjectRegistryLock lock;
+        DeleteInternal(object);
+    }
+}
+
+void DestroyObjectNow(Object* object)
+{
+    if (!object)
+        return;
+    if (object->IsPersistent())
+        GetPersistentManager().MakeObjectNonPersistent(object->GetInstanceID(), 1);
+    ObjectRegistryLock lock;
+    Object::DeleteInternal(object);
+}
+
+void SetImmediateDestroyForbidden(uint8_t forbidden)
+{
+    g_ImmediateDestroyForbidden = forbidden;
+}
+
+uint8_t IsImmediateDestroyForbidden()
+{
+    return g_ImmediateDestroyForbidden;
+}
+
+// ---------------------------------------------------------------------------
+// Event callbacks
+
+void Object::AddEventCallback(EventCallback callback, void* userData)
+{
+    // Events can be attached only while the node pool exists (engine start to clean-up).
+    if (FixedBlockPool* pool = GetEventCallbackPool())
+        m_EventList = EventCallbackList::Push(pool, callback, userData, m_EventList);
+}
+
+void Object::RemoveEventCallback(EventCallback callback, void* userData)
+{
+    if (FixedBlockPool* pool = GetEventCallbackPool())
+        m_EventList = EventCallbackList::Remove(pool, m_EventList, callback, userData);
+}
+
+bool Object::HasEventCallback(EventCallback callback, void* userData) const
+{
+    return EventCallbackList::Contains(m_EventList, callback, userData);
+}
+
+void Object::NotifyEventCallbacks(int eventCode)
+{
+    EventCallbackList::InvokeAll(m_EventList, this, eventCode);
+}
+
+// ---------------------------------------------------------------------------
+// Script wrapper
+
+void Object::SetManagedWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper)
+    {
+        if (m_ScriptWrapper)
+            return; // an object keeps the wrapper it has
+        m_ScriptHandle = ScriptingGCHandleNew(wrapper, kGCHandleStrong);
+        m_ScriptWrapper = wrapper;
+        return;
+    }
+    if (!m_ScriptWrapper)
+        return;
+    // The script object no longer stands for this object.
+    ScriptingObjectSetCachedPtr(m_ScriptWrapper, nullptr);
+    ScriptingGCHandleFree(m_ScriptHandle);
+    m_ScriptHandle = 0;
+    m_ScriptWrapper = nullptr;
+}
+
+bool IsScriptWrapperAlive(ScriptingObjectPtr wrapper)
+{
+    if (!wrapper)
+        return false;
+    if (ScriptingObjectGetCachedPtr(wrapper))
+        return true;
+    Object* object = ResolveObjectPPtr(ScriptingObjectGetInstanceID(wrapper));
+    if (!object)
+        return false;
+    // A script component is alive only through its cached pointer.
+    return object->GetStoredClassID() != kClassRiziBehaviour;
+}
+
+bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
+{
+    bool aDead = !a || !IsScriptWrapperAlive(a);
+    bool bDead = !b || !IsScriptWrapperAlive(b);
+    if (aDead || bDead)
+        return aDead && bDead;
+    return ScriptingObjectGetInstanceID(a) == ScriptingObjectGetInstanceID(b);
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide records beside the registry
+
+bool IsPlayModeActive()
+{
+    return g_PlayModeActive;
+}
+
+void SetDefaultCursor(Object* texture, float hotSpotX, float hotSpotY)
+{
+    if (!g_CursorRecord)
+        g_CursorRecord = new CursorRecord{};
+    if (!texture)
+        return;
+    CursorRecord::Entry entry{0, texture->GetInstanceID(), hotSpotX, hotSpotY};
+    g_CursorRecord->current = entry;
+    g_CursorRecord->defaultCursor = entry;
+    g_CursorRecord->changed = true;
+}
+
+const CursorRecord* GetCursorRecord()
+{
+    return g_CursorRecord;
+}
+
+void DestroyCursorRecord()
+{
+    delete g_CursorRecord;
+    g_CursorRecord = nullptr;
+}

@@ -1,0 +1,294 @@
+#pragma once
+#include "runtime/core/memory/MemoryLabels.h"
+#include "runtime/core/utility/EventCallbackList.h"
+#include "runtime/objects/ScriptingHandles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The transfer visitors of the serialization layer; every serializable class
+// implements the four transfer operations below against them.
+class WriteTransfer;
+class ReadTransfer;
+class RemapPPtrsTransfer;
+class TypeTreeTransfer;
+
+// Names one object for its whole life. 0 = no object; ids are even. Run-time
+// objects count down from -12, loaded objects get positive ids from the
+// persistent manager. No id is reused while the process runs.
+using InstanceID = int32_t;
+
+// How Object::Produce registers the new object.
+enum ObjectCreationMode
+{
+    kCreateObjectDefault = 0,        // registered under the registry lock
+    kCreateObjectFromNonMainThread = 1, // a given id is stored, registration is left to the caller
+    kCreateObjectDefaultNoLock = 2,  // registered; the caller holds the registry lock
+};
+
+// Values of the hide flags (script enumeration HideFlags).
+enum HideFlags
+{
+    kHideInHierarchy = 1,
+    kHideInInspector = 2,
+    kDontSave = 4,
+    kNotEditable = 8,
+    kHideAndDontSave = 13,
+};
+
+// Class ids of the classes the core runtime refers to by number.
+enum CoreClassID
+{
+    kClassObject = 0,
+    kClassGameObject = 1,
+    kClassComponent = 2,
+    kClassLevelGameManager = 3,
+    kClassTransform = 4,
+    kClassGlobalGameManager = 6,
+    kClassBehaviour = 8,
+    kClassGameManager = 9,
+    kClassEditorExtension = 18,
+    kClassRiziBehaviour = 114,
+    kClassNamedObject = 130,
+    kClassRectTransform = 224,
+};
+
+// Every class id is below this; it is the dimension of the derived-class matrix.
+constexpr int kClassIDLimit = 236;
+
+namespace object_detail
+{
+// Bit (derived * kClassIDLimit + base): `derived` is registered and `base` is itself or an ancestor.
+constexpr int kDerivedClassMatrixWords = (kClassIDLimit * kClassIDLimit + 31) / 32;
+extern uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
+}
+
+// Declares a class's overrides of the four transfer operations of Object; the class
+// lists its fields in a Transfer template and one source file instantiates them with
+// IMPLEMENT_OBJECT_SERIALIZE (runtime/serialize/TransferUtility.h).
+#define DECLARE_OBJECT_TRANSFER_SLOTS()                                                                        \
+    void TransferWrite(WriteTransfer& transfer) override;                                                      \
+    void TransferRead(ReadTransfer& transfer) override;                                                        \
+    void TransferRemapPPtrs(RemapPPtrsTransfer& transfer) override;                                            \
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+
+// The root of every engine object that can be serialized, referenced from
+// scripts or found by class.
+class Object
+{
+public:
+    static constexpr int kClassID = kClassObject;
+
+    // Allocates the object under the label and constructs it; (memory label, creation mode).
+    using FactoryFunction = Object* (*)(MemoryLabel label, int mode);
+
+    struct ClassRecord
+    {
+        const ClassRecord* base; // null for Object and when the base was not registered first
+        FactoryFunction factory; // null only for Object
+        int classID;
+        std::string name;
+        int size; // bytes of the class's record
+        bool isAbstract;
+        // Registered with its true id, name and base by the class table while the
+        // subsystem that implements it is not built yet; its objects are plain
+        // instances of the nearest built base.
+        bool isPlaceholder;
+    };
+
+    Object(MemoryLabel label, int mode);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Virtual operations in slot order; every class keeps this order and adds its own after the last.
+    virtual ~Object();
+    virtual bool MainThreadCleanup();
+    virtual void PostLoad(int mode);
+    virtual void PostLoadThreaded();
+    virtual void CheckConsistency();
+    virtual void Reset();
+    virtual void ResetWithContext();
+    virtual const char* GetName() const;
+    virtual void SetName(const char* name);
+    virtual bool ClassTraitQuery() const;
+    virtual void SetHideFlags(int flags);
+    virtual int GetDataSize();
+    virtual int GetClassID() const;
+    virtual bool HasVariableLayout() const;
+    virtual void TransferWrite(WriteTransfer& transfer);
+    virtual void TransferRead(ReadTransfer& transfer);
+    virtual void TransferRemapPPtrs(RemapPPtrsTransfer& transfer);
+    virtual void TransferTypeTree(TypeTreeTransfer& transfer);
+
+    // The field list the four transfer operations run (runtime/serialize/TransferUtility.h);
+    // every class lists its base's fields first. Object has none.
+    template <class TransferFunction>
+    void Transfer(TransferFunction&)
+    {
+    }
+
+    // Packed word.
+    InstanceID GetInstanceID() const { return m_InstanceID; }
+    MemoryLabel GetMemoryLabel() const { return static_cast<MemoryLabel>(m_Bits & kLabelMask); }
+    int GetHideFlags() const { return static_cast<int>((m_Bits >> kHideFlagsShift) & 0xF); }
+    bool IsPersistent() const { return (m_Bits & kPersistentBit) != 0; }
+    void SetPersistent(bool persistent);
+    // The class id written when the object was registered; 0 before.
+    int GetStoredClassID() const { return static_cast<int>(m_Bits >> kClassIDShift); }
+    bool HasAllocatorHeader() const { return (m_Bits & kAllocatorHeaderBit) != 0; }
+    // Scratch mark of walks over a transform hierarchy.
+    bool GetHierarchyWalkMark() const { return (m_Bits & kWalkMarkBit) != 0; }
+    void SetHierarchyWalkMark(bool mark);
+    const std::string& GetClassName() const { return ClassIDToName(GetStoredClassID()); }
+
+    // Class registry (start-up on the main thread; read without a lock afterwards).
+    static void RegisterClassRecord(int classID, int baseClassID, const char* name, int size, FactoryFunction factory,
+                                    bool isAbstract);
+    static void RegisterClass();
+    static void BuildClassRegistry();
+    static const ClassRecord* ClassIDToRecord(int classID);
+    static const std::string& ClassIDToName(int classID);
+    static int NameToClassID(const std::string& name);
+    static int CStringToClassID(const char* name);
+    static int GetBaseClassID(int classID);
+    static bool IsDerivedFrom(int classID, int baseClassID)
+    {
+        if (static_cast<unsigned>(classID) >= static_cast<unsigned>(kClassIDLimit) ||
+            static_cast<unsigned>(baseClassID) >= static_cast<unsigned>(kClassIDLimit))
+            return false;
+        unsigned bit = static_cast<unsigned>(classID) * kClassIDLimit + static_cast<unsigned>(baseClassID);
+        return (object_detail::g_DerivedClassMatrix[bit >> 5] >> (bit & 31)) & 1u;
+    }
+    static void CollectDerivedClassIDs(int baseClassID, std::vector<int>& out, bool nonAbstractOnly);
+    // -1 when no class is registered.
+    static int GetHighestRegisteredClassID();
+    // Marks a registered class as a stand-in for a class whose subsystem is not built yet.
+    static void MarkClassAsPlaceholder(int classID);
+
+    // Creation, ids and lookup.
+    static Object* Produce(int classID, InstanceID instanceID, MemoryLabel label, int mode);
+    static Object* AssignNewInstanceID(Object* object);
+    static void SetClassIDAndRegister(Object* object); // caller holds the registry lock
+    static void RegisterInstance(Object* object);      // caller holds the registry lock
+    static void RegisterInstanceLocked(Object* object);
+    static void UnregisterInstance(Object* object);    // caller holds the registry lock
+    static Object* FindByInstanceID(InstanceID instanceID);
+    static Object* FindByInstanceIDLocked(InstanceID instanceID);
+    static bool IsInstanceIDAvailable(InstanceID instanceID);
+    static void ExcludeLiveInstanceIDs(InstanceID* ids, int count);
+    // Live objects derived from the class; with an array their ids (pointers) are appended,
+    // ascending by instance id when sort is 1. Returns the number found.
+    static int FindObjectIDsOfClass(int classID, std::vector<InstanceID>* out, int sort);
+    static int FindObjectsOfClass(int classID, std::vector<Object*>* out, int sort);
+    // Stores an instance id given by the loader (mode 1 objects, registered later).
+    void SetInstanceID(InstanceID instanceID) { m_InstanceID = instanceID; }
+
+    // Destruction.
+    static void DestroyByInstanceID(InstanceID instanceID);
+    static void DeleteInternal(Object* object);        // caller holds the registry lock
+    static void DeleteWithoutUnregister(Object* object);
+
+    // Event callbacks (destruction sends kObjectEventDestroyed).
+    void AddEventCallback(EventCallback callback, void* userData);
+    void RemoveEventCallback(EventCallback callback, void* userData);
+    bool HasEventCallback(EventCallback callback, void* userData) const;
+    void NotifyEventCallbacks(int eventCode);
+
+    // Script wrapper: a strong handle keeps the script object alive while it stands for this object.
+    void SetManagedWrapper(ScriptingObjectPtr wrapper);
+    ScriptingObjectPtr GetManagedWrapper() const { return m_ScriptWrapper; }
+    ScriptingGCHandle GetManagedWrapperHandle() const { return m_ScriptHandle; }
+
+protected:
+    void SetStoredClassID(int classID);
+
+private:
+    static constexpr uint32_t kLabelMask = 0x1FFFu;
+    static constexpr uint32_t kAllocatorHeaderBit = 1u << 13;
+    static constexpr uint32_t kWalkMarkBit = 1u << 14;
+    static constexpr int kHideFlagsShift = 15;
+    static constexpr uint32_t kHideFlagsMask = 0xFu << kHideFlagsShift;
+    static constexpr uint32_t kPersistentBit = 1u << 19;
+    static constexpr int kClassIDShift = 20;
+
+    InstanceID m_InstanceID = 0;
+    uint32_t m_Bits = 0;
+    EventCallbackNode* m_EventList = nullptr;
+    ScriptingGCHandle m_ScriptHandle = 0;
+    ScriptingObjectPtr m_ScriptWrapper = nullptr;
+};
+
+// Class callbacks, one entry per class id (start-up, main thread).
+using ClassCallbackFunction = void (*)();
+struct ClassCallbacks
+{
+    ClassCallbackFunction registerClass;
+    ClassCallbackFunction init;
+    ClassCallbackFunction graphicsInit;
+    ClassCallbackFunction cleanup;
+};
+void RegisterClassCallbacks(int classID, ClassCallbackFunction registerClass, ClassCallbackFunction init,
+                            ClassCallbackFunction graphicsInit, ClassCallbackFunction cleanup);
+// The entry of a class id; null outside the table.
+const ClassCallbacks* GetClassCallbacks(int classID);
+void CallClassInitCallbacks();
+void CallClassGraphicsInitCallbacks();
+void CallClassCleanupCallbacks();
+// Registers a class's base first when the base has no record yet (registration functions call it).
+void EnsureClassRegistered(int classID);
+
+// The registry lock: a recursive mutex guarding the run-time id counter and the instance map.
+void LockObjectRegistry();
+void UnlockObjectRegistry();
+struct ObjectRegistryLock
+{
+    ObjectRegistryLock() { LockObjectRegistry(); }
+    ~ObjectRegistryLock() { UnlockObjectRegistry(); }
+    ObjectRegistryLock(const ObjectRegistryLock&) = delete;
+    ObjectRegistryLock& operator=(const ObjectRegistryLock&) = delete;
+};
+
+// Set-up and clean-up of the registry's containers (entered in the start-up table;
+// the containers are also created on first use).
+void InitializeObjectRegistry();
+void CleanupObjectRegistry();
+
+// Lookup that loads: the live object, else a positive id is loaded through the persistent manager.
+Object* ResolveObjectPPtr(InstanceID instanceID);
+Object* LoadObjectByInstanceID(InstanceID instanceID);
+Object* ResolveInstanceIDFromAnyThread(InstanceID instanceID);
+
+// Later run-time ids run from -10002 down (called once after the global managers are loaded).
+void ReserveLowRuntimeInstanceIDs();
+// The last run-time id handed out (-10 before the first).
+int GetRuntimeInstanceIDCounter();
+
+// Drops the persistent mapping (persistent objects), then unregisters, destroys and frees; null is ignored.
+void DestroyObjectNow(Object* object);
+void SetImmediateDestroyForbidden(uint8_t forbidden);
+uint8_t IsImmediateDestroyForbidden();
+
+// Script-side identity of engine objects.
+bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
+bool IsScriptWrapperAlive(ScriptingObjectPtr wrapper);
+
+bool IsPlayModeActive();
+
+// The default cursor record (kept for the player settings; nothing on this platform reads it).
+struct CursorRecord
+{
+    struct Entry
+    {
+        int32_t reserved;
+        InstanceID texture;
+        float hotSpotX;
+        float hotSpotY;
+    };
+    Entry current;
+    Entry defaultCursor;
+    bool changed;
+};
+void SetDefaultCursor(Object* texture, float hotSpotX, float hotSpotY);
+const CursorRecord* GetCursorRecord();
+void DestroyCursorRecord();

@@ -1,0 +1,431 @@
+#include "runtime/objects/Object.h"
+
+#include "runtime/objects/ObjectInstanceMap.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/serialize/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace objects_test;
+
+namespace
+{
+constexpr int kMeshFilter = 33;
+constexpr int kTimeManager = 5;
+
+class ObjectRegistryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { StartObjectModel(); }
+
+    static Object* Make(int classID, InstanceID id = 0, int mode = kCreateObjectDefault)
+    {
+        return Object::Produce(classID, id, kMemBaseObject, mode);
+    }
+};
+}
+
+TEST_F(ObjectRegistryTest, RuntimeIdsCountDownByTwoAndMoveBelowMinus10000WhenReserved)
+{
+    const int counter = GetRuntimeInstanceIDCounter();
+    Object* first = Make(kClassEditorExtension);
+    Object* second = Make(kClassEditorExtension);
+    if (counter == -10) // the first run-time objects of the process
+    {
+        EXPECT_EQ(first->GetInstanceID(), -12);
+        EXPECT_EQ(second->GetInstanceID(), -14);
+    }
+    EXPECT_EQ(first->GetInstanceID(), counter - 2);
+    EXPECT_EQ(second->GetInstanceID(), counter - 4);
+
+    // Mode 2: the caller holds the lock; the same counter.
+    LockObjectRegistry();
+    Object* third = Make(kClassEditorExtension, 0, kCreateObjectDefaultNoLock);
+    UnlockObjectRegistry();
+    EXPECT_EQ(third->GetInstanceID(), counter - 6);
+    EXPECT_EQ(Object::FindByInstanceID(third->GetInstanceID()), third);
+
+    const bool lowIdsFree = third->GetInstanceID() > -10000;
+    ReserveLowRuntimeInstanceIDs();
+    Object* afterReserve = Make(kClassEditorExtension);
+    if (lowIdsFree)
+        EXPECT_EQ(afterReserve->GetInstanceID(), -10002);
+    else
+        EXPECT_EQ(afterReserve->GetInstanceID(), third->GetInstanceID() - 2);
+
+    // Reserving again leaves a counter at or below -10000 alone.
+    ReserveLowRuntimeInstanceIDs();
+    Object* next = Make(kClassEditorExtension);
+    EXPECT_EQ(next->GetInstanceID(), afterReserve->GetInstanceID() - 2);
+
+    for (Object* o : {first, second, third, afterReserve, next})
+        DestroyObjectNow(o);
+}
+
+TEST_F(ObjectRegistryTest, ProduceRegistersAsTheCreationModeSays)
+{
+    // Mode 0 with a given id: registered, class id bits written.
+    Object* a = Make(kMeshFilter, 900000);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetInstanceID(), 900000);
+    EXPECT_EQ(a->GetStoredClassID(), kMeshFilter);
+    EXPECT_EQ(Object::FindByInstanceID(900000), a);
+
+    // Mode 1 with a given id: stored but not found until registered.
+    Object* b = Make(kMeshFilter, 900002, kCreateObjectFromNonMainThread);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetInstanceID(), 900002);
+    EXPECT_EQ(b->GetStoredClassID(), kMeshFilter);
+    EXPECT_EQ(Object::FindByInstanceID(900002), nullptr);
+    Object::RegisterInstanceLocked(b);
+    EXPECT_EQ(Object::FindByInstanceIDLocked(900002), b);
+
+    // Mode 1 without an id behaves as mode 0.
+    Object* c = Make(kMeshFilter, 0, kCreateObjectFromNonMainThread);
+    EXPECT_LT(c->GetInstanceID(), 0);
+    EXPECT_EQ(Object::FindByInstanceID(c->GetInstanceID()), c);
+
+    // Mode 2 with a given id: registered without taking the lock.
+    LockObjectRegistry();
+    Object* d = Make(kMeshFilter, 900004, kCreateObjectDefaultNoLock);
+    UnlockObjectRegistry();
+    EXPECT_EQ(Object::FindByInstanceID(900004), d);
+
+    // Nothing is made for Object, abstract classes or unknown ids.
+    for (int classID : {0, int(kClassGameManager), int(kClassBehaviour), int(kClassNamedObject), 7, 500, -3})
+        EXPECT_EQ(Make(classID), nullptr) << classID;
+
+    for (Object* o : {a, b, c, d})
+        DestroyObjectNow(o);
+    for (InstanceID id : {900000, 900002, 900004})
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+}
+
+TEST_F(ObjectRegistryTest, AnIdRegisteredTwiceKeepsItsFirstObject)
+{
+    Object* first = Make(kMeshFilter, 900010);
+    Object* second = Make(kMeshFilter, 900010);
+    EXPECT_EQ(Object::FindByInstanceID(900010), first);
+
+    // Destroying the second object must not take the first one's entry with it.
+    DestroyObjectNow(second);
+    EXPECT_EQ(Object::FindByInstanceID(900010), first);
+    DestroyObjectNow(first);
+    EXPECT_EQ(Object::FindByInstanceID(900010), nullptr);
+
+    // The map's marker keys name no object.
+    Object* marker = Make(kMeshFilter, ObjectInstanceMap::kDeletedKey);
+    EXPECT_EQ(Object::FindByInstanceID(ObjectInstanceMap::kDeletedKey), nullptr);
+    DestroyObjectNow(marker);
+}
+
+namespace
+{
+struct DestroyProbe
+{
+    InstanceID id = 0;
+    std::vector<std::string> calls;
+    bool foundDuringCallback = false;
+    bool persistentDuringCallback = true;
+    bool mappedDuringCallback = true;
+    Object* alsoDestroy = nullptr;
+};
+
+void ProbeCallbackA(void* userData, Object* sender, int eventCode)
+{
+    auto* probe = static_cast<DestroyProbe*>(userData);
+    probe->calls.push_back("A" + std::to_string(eventCode));
+    probe->foundDuringCallback = Object::FindByInstanceID(probe->id) == sender && sender->GetInstanceID() == probe->id;
+    probe->persistentDuringCallback = sender->IsPersistent();
+    probe->mappedDuringCallback = GetPersistentManager().InstanceIDToPathAndLocalID(probe->id, nullptr, nullptr);
+}
+
+void ProbeCallbackB(void* userData, Object*, int eventCode)
+{
+    auto* probe = static_cast<DestroyProbe*>(userData);
+    probe->calls.push_back("B" + std::to_string(eventCode));
+    // The registry lock is recursive: destroying another object from here works.
+    if (probe->alsoDestroy)
+    {
+        DestroyObjectNow(probe->alsoDestroy);
+        probe->alsoDestroy = nullptr;
+    }
+}
+}
+
+TEST_F(ObjectRegistryTest, DestroyTellsCallbacksWhileTheObjectIsStillFoundByID)
+{
+    // A stored object: its file mapping is dropped before the callbacks run.
+    InstanceID id = GetPersistentManager().InstanceIDForPathAndLocalID("archive:/scene", 17);
+    Object* object = Make(kMeshFilter, id);
+    object->SetPersistent(true);
+    Object* other = Make(kMeshFilter);
+    InstanceID otherID = other->GetInstanceID();
+
+    DestroyProbe probe;
+    probe.id = id;
+    probe.alsoDestroy = other;
+    object->AddEventCallback(&ProbeCallbackA, &probe);
+    object->AddEventCallback(&ProbeCallbackB, &probe);
+    EXPECT_TRUE(object->HasEventCallback(&ProbeCallbackA, &probe));
+
+    DestroyObjectNow(object);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"B2", "A2"})); // newest first, event code 2
+    EXPECT_TRUE(probe.foundDuringCallback);
+    EXPECT_FALSE(probe.persistentDuringCallback);
+    EXPECT_FALSE(probe.mappedDuringCallback);
+
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    EXPECT_EQ(ResolveObjectPPtr(id), nullptr);
+    EXPECT_FALSE(Object::IsInstanceIDAvailable(id));
+    EXPECT_EQ(Object::FindByInstanceID(otherID), nullptr);
+
+    // Destroying null does nothing; destroying by id drops the mapping first as well.
+    DestroyObjectNow(nullptr);
+    InstanceID storedID = GetPersistentManager().InstanceIDForPathAndLocalID("archive:/scene", 18);
+    Object* stored = Make(kMeshFilter, storedID);
+    stored->SetPersistent(true); // as the persistent manager marks what it reads
+    Object::DestroyByInstanceID(storedID);
+    EXPECT_EQ(Object::FindByInstanceID(storedID), nullptr);
+    EXPECT_FALSE(GetPersistentManager().InstanceIDToPathAndLocalID(storedID, nullptr, nullptr));
+}
+
+TEST_F(ObjectRegistryTest, RemovedCallbacksAreNotTold)
+{
+    Object* object = Make(kMeshFilter);
+    DestroyProbe probe;
+    probe.id = object->GetInstanceID();
+    object->AddEventCallback(&ProbeCallbackA, &probe);
+    object->AddEventCallback(&ProbeCallbackB, &probe);
+    object->RemoveEventCallback(&ProbeCallbackB, &probe);
+    EXPECT_FALSE(object->HasEventCallback(&ProbeCallbackB, &probe));
+    object->NotifyEventCallbacks(0);
+    DestroyObjectNow(object);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"A0", "A2"}));
+}
+
+TEST_F(ObjectRegistryTest, ResolvingIdsWithoutLiveObjects)
+{
+    EXPECT_EQ(ResolveObjectPPtr(0), nullptr);
+    EXPECT_EQ(ResolveObjectPPtr(-123456), nullptr); // run-time ids are never loaded
+    EXPECT_EQ(LoadObjectByInstanceID(-4), nullptr);
+    EXPECT_EQ(LoadObjectByInstanceID(0), nullptr);
+    EXPECT_EQ(ResolveObjectPPtr(77777778), nullptr); // no loaded file holds it
+
+    Object* live = Make(kMeshFilter);
+    EXPECT_EQ(ResolveObjectPPtr(live->GetInstanceID()), live);
+    EXPECT_EQ(ResolveInstanceIDFromAnyThread(live->GetInstanceID()), live);
+    EXPECT_TRUE(Object::IsInstanceIDAvailable(live->GetInstanceID()));
+
+    // Other threads look the id up under the registry lock.
+    Object* fromWorker = nullptr;
+    Object* unknownFromWorker = reinterpret_cast<Object*>(1);
+    std::thread worker([&] {
+        fromWorker = ResolveInstanceIDFromAnyThread(live->GetInstanceID());
+        unknownFromWorker = ResolveInstanceIDFromAnyThread(-98765432);
+    });
+    worker.join();
+    EXPECT_EQ(fromWorker, live);
+    EXPECT_EQ(unknownFromWorker, nullptr);
+
+    InstanceID ids[] = {live->GetInstanceID(), 55555556, 0};
+    Object::ExcludeLiveInstanceIDs(ids, 3);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ(ids[1], 55555556);
+    DestroyObjectNow(live);
+}
+
+TEST_F(ObjectRegistryTest, FindObjectsOfClassCountsDerivedObjectsAndSortsByID)
+{
+    constexpr int kTrailRenderer = 96;
+    constexpr int kRenderer = 25;
+    std::vector<Object*> made = {Make(kTrailRenderer, 700004), Make(kTrailRenderer), Make(23, 700000),
+                                 Make(kTrailRenderer), Make(kMeshFilter)};
+
+    std::vector<InstanceID> ids;
+    int count = Object::FindObjectIDsOfClass(kRenderer, &ids, 1);
+    EXPECT_EQ(count, static_cast<int>(ids.size()));
+    EXPECT_EQ(Object::FindObjectIDsOfClass(kRenderer, nullptr, 1), count);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), made[i]->GetInstanceID()), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), made[4]->GetInstanceID()), 0); // not a renderer
+    EXPECT_LT(ids.front(), 0);                                                 // run-time objects first
+    EXPECT_EQ(ids.back(), 700004);
+
+    std::vector<Object*> objects{nullptr}; // results are appended
+    EXPECT_EQ(Object::FindObjectsOfClass(kRenderer, &objects, 1), count);
+    ASSERT_EQ(objects.size(), ids.size() + 1);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(objects[i + 1]->GetInstanceID(), ids[i]);
+
+    for (Object* o : made)
+        DestroyObjectNow(o);
+    EXPECT_EQ(Object::FindObjectIDsOfClass(kRenderer, nullptr, 0), count - 4);
+}
+
+TEST_F(ObjectRegistryTest, ObjectsMadeOnManyThreadsGetDistinctIds)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 500;
+    std::vector<std::vector<Object*>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                made[t].push_back(Make(kMeshFilter));
+        });
+    for (std::thread& t : threads)
+        t.join();
+
+    std::set<InstanceID> ids;
+    for (auto& list : made)
+        for (Object* o : list)
+        {
+            ids.insert(o->GetInstanceID());
+            EXPECT_EQ(Object::FindByInstanceID(o->GetInstanceID()), o);
+        }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kThreads * kPerThread));
+    for (auto& list : made)
+        for (Object* o : list)
+            DestroyObjectNow(o);
+}
+
+namespace
+{
+// A stand-in script runtime: wrappers are plain records and handles index a table.
+struct FakeWrapper
+{
+    int32_t instanceID;
+    void* cachedPtr;
+};
+
+struct FakeScriptRuntime
+{
+    static inline std::map<ScriptingGCHandle, std::pair<ScriptingObjectPtr, ScriptingGCHandleKind>> handles;
+    static inline ScriptingGCHandle nextHandle = 4;
+
+    static FakeWrapper* W(ScriptingObjectPtr o) { return reinterpret_cast<FakeWrapper*>(o); }
+    static ScriptingObjectPtr P(FakeWrapper& w) { return reinterpret_cast<ScriptingObjectPtr>(&w); }
+
+    FakeScriptRuntime()
+    {
+        handles.clear();
+        ScriptingRuntimeHooks hooks{};
+        hooks.gcHandleNew = [](ScriptingObjectPtr o, ScriptingGCHandleKind kind) {
+            ScriptingGCHandle h = nextHandle;
+            nextHandle += 4;
+            handles[h] = {o, kind};
+            return h;
+        };
+        hooks.gcHandleFree = [](ScriptingGCHandle h) { handles.erase(h); };
+        hooks.gcHandleTarget = [](ScriptingGCHandle h) {
+            auto it = handles.find(h);
+            return it == handles.end() ? nullptr : it->second.first;
+        };
+        hooks.getInstanceID = [](ScriptingObjectPtr o) { return W(o)->instanceID; };
+        hooks.getCachedPtr = [](ScriptingObjectPtr o) { return W(o)->cachedPtr; };
+        hooks.setCachedPtr = [](ScriptingObjectPtr o, void* p) { W(o)->cachedPtr = p; };
+        SetScriptingRuntimeHooks(&hooks);
+    }
+    ~FakeScriptRuntime() { SetScriptingRuntimeHooks(nullptr); }
+
+    // A wrapper bound to the object, as the scripting bridge binds one.
+    static FakeWrapper Bind(Object* object)
+    {
+        return FakeWrapper{object->GetInstanceID(), object};
+    }
+};
+
+void ExpectWrapperAttachedDuringDestroy(void* userData, Object* sender, int)
+{
+    auto* wrapper = static_cast<FakeWrapper*>(userData);
+    EXPECT_EQ(sender->GetManagedWrapper(), FakeScriptRuntime::P(*wrapper));
+    EXPECT_EQ(wrapper->cachedPtr, sender);
+}
+}
+
+TEST_F(ObjectRegistryTest, ScriptWrapperIsHeldByAStrongHandleAndReleasedLastOnDestroy)
+{
+    FakeScriptRuntime runtime;
+    Object* object = Make(kMeshFilter);
+    FakeWrapper wrapper = FakeScriptRuntime::Bind(object);
+    FakeWrapper another = FakeScriptRuntime::Bind(object);
+
+    object->SetManagedWrapper(FakeScriptRuntime::P(wrapper));
+    ScriptingGCHandle handle = object->GetManagedWrapperHandle();
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(FakeScriptRuntime::handles.at(handle).second, kGCHandleStrong);
+    object->SetManagedWrapper(FakeScriptRuntime::P(another)); // keeps the wrapper it has
+    EXPECT_EQ(object->GetManagedWrapper(), FakeScriptRuntime::P(wrapper));
+    EXPECT_EQ(FakeScriptRuntime::handles.size(), 1u);
+
+    object->AddEventCallback(&ExpectWrapperAttachedDuringDestroy, &wrapper);
+    DestroyObjectNow(object);
+    EXPECT_EQ(wrapper.cachedPtr, nullptr);
+    EXPECT_TRUE(FakeScriptRuntime::handles.empty());
+
+    // Detaching by hand clears the wrapper's pointer and frees the handle too.
+    Object* kept = Make(kMeshFilter);
+    FakeWrapper keptWrapper = FakeScriptRuntime::Bind(kept);
+    kept->SetManagedWrapper(FakeScriptRuntime::P(keptWrapper));
+    kept->SetManagedWrapper(nullptr);
+    EXPECT_EQ(keptWrapper.cachedPtr, nullptr);
+    EXPECT_EQ(kept->GetManagedWrapper(), nullptr);
+    EXPECT_EQ(kept->GetManagedWrapperHandle(), 0u);
+    EXPECT_TRUE(FakeScriptRuntime::handles.empty());
+    DestroyObjectNow(kept);
+}
+
+TEST_F(ObjectRegistryTest, CompareBaseObjectsAndWrapperLiveness)
+{
+    FakeScriptRuntime runtime;
+    Object* a = Make(kMeshFilter);
+    Object* b = Make(kTimeManager);
+    Object* script = Make(kClassRiziBehaviour);
+    Object* gone = Make(kMeshFilter);
+    FakeWrapper wa1 = FakeScriptRuntime::Bind(a), wa2 = FakeScriptRuntime::Bind(a), wb = FakeScriptRuntime::Bind(b);
+    FakeWrapper wScript = FakeScriptRuntime::Bind(script);
+    FakeWrapper wGone = FakeScriptRuntime::Bind(gone);
+    gone->SetManagedWrapper(FakeScriptRuntime::P(wGone));
+    DestroyObjectNow(gone);
+
+    // Alive through the cached pointer, else through the instance id (except script components).
+    FakeWrapper byID{a->GetInstanceID(), nullptr};
+    FakeWrapper scriptByID{script->GetInstanceID(), nullptr};
+    EXPECT_TRUE(IsScriptWrapperAlive(FakeScriptRuntime::P(wa1)));
+    EXPECT_TRUE(IsScriptWrapperAlive(FakeScriptRuntime::P(byID)));
+    EXPECT_TRUE(IsScriptWrapperAlive(FakeScriptRuntime::P(wScript)));
+    EXPECT_FALSE(IsScriptWrapperAlive(FakeScriptRuntime::P(scriptByID)));
+    EXPECT_FALSE(IsScriptWrapperAlive(FakeScriptRuntime::P(wGone)));
+    EXPECT_FALSE(IsScriptWrapperAlive(nullptr));
+
+    auto P = FakeScriptRuntime::P;
+    EXPECT_TRUE(CompareBaseObjects(nullptr, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(nullptr, P(wGone)));
+    EXPECT_TRUE(CompareBaseObjects(P(wGone), nullptr));
+    EXPECT_TRUE(CompareBaseObjects(P(wa1), P(wa2)));
+    EXPECT_TRUE(CompareBaseObjects(P(wa1), P(byID)));
+    EXPECT_FALSE(CompareBaseObjects(P(wa1), P(wb)));
+    EXPECT_FALSE(CompareBaseObjects(P(wa1), nullptr));
+    EXPECT_FALSE(CompareBaseObjects(P(wGone), P(wb)));
+
+    for (Object* o : {a, b, script})
+        DestroyObjectNow(o);
+}
+
+TEST_F(ObjectRegistryTest, ProcessWideFlags)
+{
+    EXPECT_TRUE(IsPlayModeActive());
+    uint8_t previous = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(1);
+    EXPECT_EQ(IsImmediateDestroyForbidden(), 1);
+    SetImmediateDestroyForbidden(previous);
+}

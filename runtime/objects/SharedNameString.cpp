@@ -1,0 +1,138 @@
+#include "runtime/objects/SharedNameString.h"
+
+#include "runtime/core/files/InitCleanup.h"
+#include "runtime/core/memory/MemoryManager.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+CommonNameTable* g_CommonNameTable = nullptr;
+void* const g_CommonNameTableRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateCommonNameTable, &DestroyCommonNameTable, 0);
+
+uint32_t* HeaderOf(uintptr_t word)
+{
+    return reinterpret_cast<uint32_t*>((word & ~uintptr_t(1)) - sizeof(uint32_t));
+}
+}
+
+// ---------------------------------------------------------------------------
+
+CommonNameTable::CommonNameTable()
+{
+    Add("");
+    Add("TextMesh");
+}
+
+CommonNameTable::~CommonNameTable()
+{
+    for (int i = 0; i < m_Count; ++i)
+        FreeWithLabel(const_cast<char*>(m_Names[i]), kMemStaticString);
+    if (m_Names)
+        FreeWithLabel(m_Names, kMemDynamicArray);
+}
+
+const char* CommonNameTable::Find(const char* text) const
+{
+    for (int i = 0; i < m_Count; ++i)
+        if (std::strcmp(m_Names[i], text) == 0)
+            return m_Names[i];
+    return nullptr;
+}
+
+void CommonNameTable::Add(const char* text)
+{
+    if (m_Count == m_Capacity)
+    {
+        int capacity = m_Capacity ? m_Capacity * 2 : 4;
+        auto** names = static_cast<const char**>(
+            ReallocateWithLabel(m_Names, sizeof(const char*) * static_cast<size_t>(capacity), alignof(const char*),
+                                kMemDynamicArray, 0, __FILE__, __LINE__));
+        if (!names)
+            return;
+        m_Names = names;
+        m_Capacity = capacity;
+    }
+    size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(AllocateWithLabel(length + 1, 16, kMemStaticString, 0, __FILE__, __LINE__));
+    if (!copy)
+        return;
+    std::memcpy(copy, text, length + 1);
+    m_Names[m_Count++] = copy;
+}
+
+CommonNameTable& GetCommonNameTable()
+{
+    if (!g_CommonNameTable)
+        CreateCommonNameTable();
+    return *g_CommonNameTable;
+}
+
+void CreateCommonNameTable()
+{
+    if (g_CommonNameTable)
+        return;
+    void* memory =
+        AllocateWithLabel(sizeof(CommonNameTable), alignof(CommonNameTable), kMemString, 0, __FILE__, __LINE__);
+    g_CommonNameTable = ::new (memory) CommonNameTable();
+}
+
+void DestroyCommonNameTable()
+{
+    if (!g_CommonNameTable)
+        return;
+    g_CommonNameTable->~CommonNameTable();
+    FreeWithLabel(g_CommonNameTable, kMemString);
+    g_CommonNameTable = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+void SharedNameString::Set(const char* text, MemoryLabel label)
+{
+    Release();
+    if (!text)
+        text = "";
+    if (const char* common = GetCommonNameTable().Find(text))
+    {
+        m_Word = reinterpret_cast<uintptr_t>(common);
+        return;
+    }
+    size_t length = std::strlen(text);
+    auto* block = static_cast<char*>(AllocateWithLabel(length + 5, 16, label, 0, __FILE__, __LINE__));
+    if (!block)
+        return; // reported by the allocator; the name stays empty
+    uint32_t header = 1u | (static_cast<uint32_t>(label) << 16);
+    std::memcpy(block, &header, sizeof(header));
+    std::memcpy(block + sizeof(header), text, length + 1);
+    m_Word = reinterpret_cast<uintptr_t>(block + sizeof(header)) | 1u;
+}
+
+void SharedNameString::Copy(const SharedNameString& other)
+{
+    uintptr_t word = other.m_Word;
+    if (word & 1u)
+        __atomic_add_fetch(HeaderOf(word), 1u, __ATOMIC_ACQ_REL);
+    Release();
+    m_Word = word;
+}
+
+void SharedNameString::SetEmpty()
+{
+    Release();
+    m_Word = reinterpret_cast<uintptr_t>(GetCommonNameTable().EmptyName());
+}
+
+void SharedNameString::Release()
+{
+    if (m_Word & 1u)
+    {
+        uint32_t* header = HeaderOf(m_Word);
+        uint32_t after = __atomic_sub_fetch(header, 1u, __ATOMIC_ACQ_REL);
+        if ((after & 0xFFFFu) == 0)
+            FreeWithLabel(header, static_cast<MemoryLabel>(after >> 16));
+    }
+    m_Word = 0;
+}

@@ -1,0 +1,69 @@
+// The engine's class set as the player assembles it: every class of the table is
+// registered, and exactly the classes whose subsystem is not built are stand-ins.
+#include "runtime/objects/BuiltinClassTable.h"
+#include "runtime/player/PlayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+// Classes still registered as stand-ins because their subsystem is not built yet.
+// A subsystem that implements one of them removes it here.
+const std::set<std::string> kExpectedPlaceholders = {
+    "AudioManager", "ParticleAnimator", "EllipsoidParticleEmitter",
+    "Pipeline", "Physics2DSettings", "Camera", "Material", "MeshRenderer", "Renderer", "ParticleRenderer",
+    "Texture", "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
+    "QualitySettings", "Shader", "TextAsset", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
+    "Collider", "Joint", "CircleCollider2D", "HingeJoint", "PolygonCollider2D", "BoxCollider2D",
+    "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
+    "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
+    "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
+    "AnimatorController", "GUILayer", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
+    "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
+    "RiziScript", "RiziManager", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
+    "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
+    "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
+    "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "BuildSettings", "AssetBundle", "CharacterController",
+    "CharacterJoint", "SpringJoint", "WheelCollider", "ResourceManager", "NetworkView", "NetworkManager",
+    "PreloadData", "ConfigurableJoint", "TerrainCollider", "MasterServerInterface", "TerrainData",
+    "LightmapSettings", "WebCamTexture", "InteractiveCloth", "ClothRenderer", "SkinnedCloth", "AudioReverbFilter",
+    "AudioHighPassFilter", "AudioChorusFilter", "AudioReverbZone", "AudioEchoFilter", "AudioLowPassFilter",
+    "AudioDistortionFilter", "SparseTexture", "AudioBehaviour", "AudioFilter", "WindZone", "Cloth",
+    "SubstanceArchive", "ProceduralMaterial", "ProceduralTexture", "OffMeshLink", "OcclusionArea", "Tree",
+    "NavMesh", "NavMeshAgent", "NavMeshSettings", "LightProbes", "ParticleSystem", "ParticleSystemRenderer",
+    "LODGroup", "Motion", "NavMeshObstacle", "SpriteRenderer", "Sprite", "LightProbeGroup",
+    "AnimatorOverrideController", "CanvasRenderer", "Canvas", "CanvasGroup", "AnchoredJoint2D", "Joint2D",
+    "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D", "SliderJoint2D", "WheelJoint2D"
+};
+
+}
+
+TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
+{
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    std::set<std::string> placeholders;
+    std::set<std::string> flagged;
+    const ClassTableEntry* table = GetClassTable();
+    for (int i = 0; i < kClassTableSize; ++i)
+    {
+        const Object::ClassRecord* record = Object::ClassIDToRecord(table[i].classID);
+        ASSERT_NE(record, nullptr) << table[i].name;
+        if (record->isPlaceholder)
+            placeholders.insert(record->name);
+        if (table[i].isPlaceholder)
+            flagged.insert(table[i].name);
+    }
+    EXPECT_EQ(placeholders, kExpectedPlaceholders);
+    EXPECT_EQ(flagged, kExpectedPlaceholders);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 143u);
+
+    // Stand-in behaviours are behaviours.
+    Object* camera = Object::Produce(Object::CStringToClassID("Camera"), 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(dynamic_cast<Behaviour*>(camera), nullptr);
+    EXPECT_EQ(camera->GetClassName(), "Camera");
+    DestroyObjectNow(camera);
+}

@@ -1,0 +1,180 @@
+// The player's start-up from a data folder, pause and quit. These tests start the
+// engine the way the player does, once per process, so they live in their own test
+// program (player_startup_tests) apart from the tests that start the object model
+// themselves.
+#include "runtime/player/PlayerStartup.h"
+
+#include "runtime/assets/LevelLoading.h"
+
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/InputManager.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/objects/Transform.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using objects_test::RecordingComponent;
+
+namespace
+{
+constexpr int kMeshFilter = 33;
+
+std::vector<std::string>& ConsoleLines()
+{
+    static std::vector<std::string> s_Lines;
+    return s_Lines;
+}
+
+int RecordConsole(int, const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof(text), format, args);
+    ConsoleLines().push_back(text);
+    return 0;
+}
+
+std::vector<int>& PauseMessages()
+{
+    static std::vector<int> s_Messages;
+    return s_Messages;
+}
+
+void OnPause(Object*, int, MessageData& data)
+{
+    PauseMessages().push_back(data.GetInt());
+}
+
+// The demo bundle's main data file, written from its text description.
+bool WriteDemoMainData(const std::string& path)
+{
+    std::ifstream input(VANTA_DEMO_MAIN_DATA_TEXT);
+    std::stringstream text;
+    text << input.rdbuf();
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(text.str(), writer, error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return writer.WriteToFile(path);
+}
+
+class PlayerStartupTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        InitEngineStatics();
+        InstallLevelLoader();
+        SetConsoleHook(&RecordConsole);
+    }
+    static void TearDownTestSuite() { SetConsoleHook(nullptr); }
+    void SetUp() override { ConsoleLines().clear(); }
+
+    vanta::test::TempDir m_Dir;
+};
+
+// Runs in one test: the engine starts once per process.
+TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
+{
+    // Without mainData nothing starts.
+    EXPECT_FALSE(PlayerInitEngineNoGraphics(m_Dir.Path(), m_Dir.Path()));
+    EXPECT_EQ(ConsoleLines(), std::vector<std::string>{"No mainData file was found, quitting player!\n"});
+    EXPECT_EQ(GetManagerInSlot(kPlayerSettingsSlot), nullptr);
+    EXPECT_EQ(GetLoadedLevelIndex(), -1);
+    // Before the build settings exist, pausing changes nothing.
+    EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+
+    ASSERT_TRUE(WriteDemoMainData(m_Dir / "mainData"));
+    ConsoleLines().clear();
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Dir.Path(), m_Dir.Path()));
+    EXPECT_EQ(GetDataFolder(), m_Dir.Path());
+    for (int slot : {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
+                     kQualitySettingsSlot})
+        EXPECT_NE(GetManagerInSlot(slot), nullptr) << slot;
+    EXPECT_EQ(GetManagerInSlot(kTimeManagerSlot), nullptr);
+
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    ASSERT_FALSE(ConsoleLines().empty());
+    EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
+    auto* time = static_cast<TimeManager*>(GetManagerInSlot(kTimeManagerSlot));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.02f); // read from the file, not made from code
+    PlayerLoadFirstLevel();
+    EXPECT_EQ(GetLoadedLevelIndex(), 0);
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        EXPECT_NE(GetManagerInSlot(slot), nullptr) << slot;
+
+    // The scene of level 0 is loaded and active: "Root" at (1, 2, 3) with "Child".
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, 0);
+    GameObject* root = nullptr;
+    for (Object* object : gameObjects)
+        if (std::string(object->GetName()) == "Root")
+            root = static_cast<GameObject*>(object);
+    ASSERT_NE(root, nullptr);
+    EXPECT_GT(root->GetInstanceID(), 0);
+    EXPECT_EQ(Object::FindByInstanceID(root->GetInstanceID()), root);
+    EXPECT_TRUE(root->IsActiveInHierarchy());
+    Transform* rootTransform = root->GetTransformComponent();
+    ASSERT_NE(rootTransform, nullptr);
+    EXPECT_EQ(rootTransform->GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(rootTransform->GetLocalPosition().y, 2.0f);
+    ASSERT_EQ(rootTransform->GetChildrenCount(), 1);
+    Transform* childTransform = rootTransform->GetChild(0);
+    ASSERT_NE(childTransform, nullptr);
+    EXPECT_EQ(childTransform->GetParent(), rootTransform);
+    GameObject* child = childTransform->GetGameObjectPtr();
+    ASSERT_NE(child, nullptr);
+    EXPECT_STREQ(child->GetName(), "Child");
+    EXPECT_TRUE(child->IsActiveInHierarchy());
+    // The managers of the file were loaded once.
+    std::vector<Object*> timeManagers;
+    Object::FindObjectsOfClass(GetManagerInSlot(kTimeManagerSlot)->GetStoredClassID(), &timeManagers, 0);
+    EXPECT_EQ(timeManagers.size(), 1u);
+
+    // Pause: a second request for the same state sends nothing and answers the state.
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0); });
+    GameObject* receiver = CreateNewGameObject("Receiver");
+    receiver->AddComponentInternal(RecordingComponent::Create(kMeshFilter, "receiver"));
+    EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
+    EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), kPlayerPaused);
+    EXPECT_EQ(PauseMessages(), std::vector<int>{1});
+    EXPECT_EQ(ChangePlayerPauseState(kPlayerRunning), 0);
+    EXPECT_EQ(PauseMessages(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    objects_test::DestroyHierarchy(receiver);
+
+    // Quit: the request is set and the managers are released.
+    InputManager* input = GetInputManager();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(SendQuitMessageToScripts(false));
+    EXPECT_TRUE(input->IsQuitRequested());
+    EXPECT_TRUE(ShutdownPlayer(1, true));
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        EXPECT_EQ(GetManagerInSlot(slot), nullptr) << slot;
+}
+
+TEST(LowercaseAsciiTest, LowersOnlyAToZ)
+{
+    std::string text = "Resources/Vanta_Builtin_EXTRA \xC3\x84@[";
+    LowercaseAscii(text);
+    EXPECT_EQ(text, "resources/vanta_builtin_extra \xC3\x84@[");
+}
+} // namespace

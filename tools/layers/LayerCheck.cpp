@@ -1,0 +1,252 @@
+#include "tools/layers/LayerCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace layers
+{
+namespace
+{
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool IsTestSource(const std::string& path)
+{
+    std::string name = fs::path(path).filename().string();
+    auto endsWith = [&](const std::string& suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return endsWith("_test.cpp") || endsWith("TestSupport.h") || path.rfind("tests/", 0) == 0 ||
+           path.find("/tests/") != std::string::npos;
+}
+
+bool IsSource(const fs::path& path)
+{
+    std::string ext = path.extension().string();
+    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c" || ext == ".inl";
+}
+
+// Include roots that name a layer without being a folder of the tree.
+const std::pair<const char*, const char*> kIncludeAliases[] = {
+    {"plat/", "platform/host"},
+    {"objrt/", "platform/objrt"},
+    {"System/", "platform/objrt"},
+};
+const char* const kTreeRoots[] = {"runtime/", "platform/", "Classes/", "tools/", "tests/", "bench/", "fuzz/",
+                                  "api/", "game/"};
+} // namespace
+
+bool ParseLayerRules(const std::string& text, LayerRules& rules, std::string& error)
+{
+    rules = LayerRules{};
+    size_t start = text.find("```layers");
+    if (start == std::string::npos)
+    {
+        error = "no ```layers block";
+        return false;
+    }
+    start = text.find('\n', start);
+    size_t end = text.find("```", start);
+    if (start == std::string::npos || end == std::string::npos)
+    {
+        error = "the ```layers block is not closed";
+        return false;
+    }
+    std::vector<std::vector<int>> bases;
+    std::istringstream lines(text.substr(start + 1, end - start - 1));
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        ++lineNumber;
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        size_t colon = line.find(':');
+        if (colon == std::string::npos)
+        {
+            error = "rule " + std::to_string(lineNumber) + " has no ':'";
+            return false;
+        }
+        std::vector<std::string> folders = Words(line.substr(0, colon));
+        std::vector<std::string> below = Words(line.substr(colon + 1));
+        if (folders.size() == 1 && folders[0] == "test-helpers")
+        {
+            rules.testHelpers = below;
+            continue;
+        }
+        if (folders.empty())
+        {
+            error = "rule " + std::to_string(lineNumber) + " names no folder";
+            return false;
+        }
+        int layer = static_cast<int>(rules.layerNames.size());
+        rules.layerNames.push_back(folders[0]);
+        for (const std::string& folder : folders)
+            if (!rules.folderLayer.emplace(folder, layer).second)
+            {
+                error = "folder " + folder + " is declared twice";
+                return false;
+            }
+        bases.emplace_back();
+        for (const std::string& base : below)
+        {
+            auto it = rules.folderLayer.find(base);
+            if (it == rules.folderLayer.end())
+            {
+                // Bases are declared before the layers on them, so the order is the stack.
+                error = "layer " + folders[0] + " sits on " + base + ", which is not declared above it";
+                return false;
+            }
+            bases.back().push_back(it->second);
+        }
+    }
+    for (const std::string& helper : rules.testHelpers)
+        if (!rules.folderLayer.count(helper) && FolderOf(rules, helper).empty())
+        {
+            error = "test helper folder " + helper + " is not declared";
+            return false;
+        }
+    rules.reachable.resize(bases.size());
+    for (size_t layer = 0; layer < bases.size(); ++layer)
+    {
+        std::set<int>& reach = rules.reachable[layer];
+        reach.insert(static_cast<int>(layer));
+        for (int base : bases[layer]) // bases come earlier, so their reach is complete
+            reach.insert(rules.reachable[static_cast<size_t>(base)].begin(),
+                         rules.reachable[static_cast<size_t>(base)].end());
+    }
+    return true;
+}
+
+std::string FolderOf(const LayerRules& rules, const std::string& path)
+{
+    std::string best;
+    for (const auto& [folder, layer] : rules.folderLayer)
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/' &&
+            folder.size() > best.size())
+            best = folder;
+    return best;
+}
+
+std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules& rules)
+{
+    std::vector<std::string> problems;
+    std::set<std::string> tops;
+    for (const auto& [folder, layer] : rules.folderLayer)
+        tops.insert(folder.substr(0, folder.find('/')));
+
+    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
+    std::vector<std::string> files;
+    for (const std::string& top : tops)
+    {
+        fs::path dir = fs::path(root) / top;
+        if (!fs::is_directory(dir))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file() && IsSource(it->path()))
+                files.push_back(fs::relative(it->path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const std::string& file : files)
+    {
+        std::string folder = FolderOf(rules, file);
+        if (folder.empty())
+        {
+            problems.push_back(file + ":1: the folder of this file is not declared in LAYERS.md");
+            continue;
+        }
+        int layer = rules.folderLayer.at(folder);
+        bool testSource = IsTestSource(file);
+        std::ifstream in(fs::path(root) / file);
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);)
+        {
+            ++lineNumber;
+            std::smatch match;
+            if (line.find("include") == std::string::npos || !std::regex_search(line, match, kInclude))
+                continue;
+            std::string included = match[2].str();
+            std::string target;
+            for (const auto& [prefix, aliasFolder] : kIncludeAliases)
+                if (included.rfind(prefix, 0) == 0)
+                    target = aliasFolder;
+            if (target.empty() && match[1].str() == "\"")
+                for (const char* treeRoot : kTreeRoots)
+                    if (included.rfind(treeRoot, 0) == 0)
+                    {
+                        target = FolderOf(rules, included);
+                        if (target.empty())
+                        {
+                            problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included +
+                                               "\" from a folder not declared in LAYERS.md");
+                            target = "-";
+                        }
+                        break;
+                    }
+            if (target.empty() || target == "-")
+                continue; // a system header or a file beside this one
+            auto targetLayer = rules.folderLayer.find(target);
+            if (targetLayer == rules.folderLayer.end())
+            {
+                problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included + "\" of " +
+                                   target + ", which is not declared in LAYERS.md");
+                continue;
+            }
+            if (rules.reachable[static_cast<size_t>(layer)].count(targetLayer->second))
+                continue;
+            if (testSource && std::any_of(rules.testHelpers.begin(), rules.testHelpers.end(),
+                                          [&](const std::string& helper) {
+                                              return included.rfind(helper + "/", 0) == 0;
+                                          }))
+                continue;
+            problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included + "\" of " +
+                               target + ", which is not below " + folder + " (see LAYERS.md)");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckLinkLines(const std::string& ninjaFile)
+{
+    std::vector<std::string> problems;
+    std::ifstream in(ninjaFile);
+    if (!in)
+    {
+        problems.push_back(ninjaFile + ": cannot be read");
+        return problems;
+    }
+    // "build bin/x: CXX_EXECUTABLE_LINKER__x_Test obj1.o ... | deps" then "  LINK_LIBRARIES = a.a b.a ..."
+    std::string target;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind("build ", 0) == 0)
+        {
+            target = line.find("_LINKER__") != std::string::npos ? line.substr(6, line.find(':') - 6) : "";
+            continue;
+        }
+        if (target.empty() || line.find("LINK_LIBRARIES = ") == std::string::npos)
+            continue;
+        std::map<std::string, int> seen;
+        for (const std::string& word : Words(line.substr(line.find('=') + 1)))
+            if (word.size() > 2 && word.compare(word.size() - 2, 2, ".a") == 0)
+                ++seen[word];
+        for (const auto& [library, count] : seen)
+            if (count > 1)
+                problems.push_back(ninjaFile + ": " + target + " links " + library + " " + std::to_string(count) +
+                                   " times (the libraries form a cycle)");
+    }
+    return problems;
+}
+}

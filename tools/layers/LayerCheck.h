@@ -1,0 +1,38 @@
+#pragma once
+// The layer check: reads the layer rules from LAYERS.md and reports every include of a
+// header from a layer above the including file's own, and every library that appears
+// twice on one link line of a ninja build file.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace layers
+{
+struct LayerRules
+{
+    // Layer of each declared folder (index into `below`).
+    std::map<std::string, int> folderLayer;
+    // For each layer, every layer it may include (itself and all below, transitively).
+    std::vector<std::set<int>> reachable;
+    // Folders test sources may include besides their own layer's reach.
+    std::vector<std::string> testHelpers;
+    std::vector<std::string> layerNames; // the first folder of each layer, for messages
+};
+
+// Parses the ```layers block of the rules text. False with a message on a malformed rule
+// (unknown layer named as a base, a folder declared twice, a cycle, no block).
+bool ParseLayerRules(const std::string& text, LayerRules& rules, std::string& error);
+
+// The declared folder a path ("runtime/core/files/Log.h") belongs to: the longest
+// declared folder that is a prefix of it at a '/' boundary; "" when none.
+std::string FolderOf(const LayerRules& rules, const std::string& path);
+
+// Checks every C/C++ source and header under the root's declared top folders. Each
+// problem is one line "path:line: ...". Sources in undeclared folders are reported.
+std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules& rules);
+
+// Checks the link commands of a ninja build file: a library (.a) listed twice on one
+// link line means the libraries form a cycle. One line per such link.
+std::vector<std::string> CheckLinkLines(const std::string& ninjaFile);
+}

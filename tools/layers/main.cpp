@@ -1,0 +1,47 @@
+// check_layers: fails, naming file and line, when a source includes a header from a
+// layer above its own, or a link line lists a library twice.
+//
+//   check_layers SOURCE_ROOT [BUILD_NINJA]
+#include "tools/layers/LayerCheck.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3)
+    {
+        std::fprintf(stderr, "usage: check_layers SOURCE_ROOT [BUILD_NINJA]\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    std::ifstream in(root + "/LAYERS.md");
+    if (!in)
+    {
+        std::fprintf(stderr, "check_layers: cannot read %s/LAYERS.md\n", root.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    layers::LayerRules rules;
+    std::string error;
+    if (!layers::ParseLayerRules(text.str(), rules, error))
+    {
+        std::fprintf(stderr, "LAYERS.md: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::string> problems = layers::CheckIncludes(root, rules);
+    if (argc == 3)
+        for (const std::string& p : layers::CheckLinkLines(argv[2]))
+            problems.push_back(p);
+    for (const std::string& p : problems)
+        std::printf("%s\n", p.c_str());
+    if (!problems.empty())
+    {
+        std::printf("check_layers: %zu problem(s)\n", problems.size());
+        return 1;
+    }
+    std::printf("check_layers: every include points down; no library repeats on a link line\n");
+    return 0;
+}
