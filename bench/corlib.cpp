@@ -251,20 +251,21 @@ int main(int argc, char** argv)
     options.domainName = "corlib-bench";
     objrt::Init(options);
 
-    benchmark::RegisterBenchmark("Dictionary/int", &BM_DictionaryIntManaged);
-    benchmark::RegisterBenchmark("Dictionary/std-int", &BM_DictionaryIntStd);
-    benchmark::RegisterBenchmark("Dictionary/string", &BM_DictionaryStringManaged);
-    benchmark::RegisterBenchmark("Dictionary/std-u16string", &BM_DictionaryStringStd);
-    benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged);
-    benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd);
-    benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged);
-    benchmark::RegisterBenchmark("List/std-stable_sort", &BM_ListSortStd);
-    benchmark::RegisterBenchmark("Format/int-D8", &BM_FormatIntManaged);
-    benchmark::RegisterBenchmark("Format/snprintf-int", &BM_FormatIntSnprintf);
-    benchmark::RegisterBenchmark("Format/double-F2", &BM_FormatFloatManaged);
-    benchmark::RegisterBenchmark("Format/snprintf-double", &BM_FormatFloatSnprintf);
-    benchmark::RegisterBenchmark("Format/composite", &BM_FormatCompositeManaged);
-    benchmark::RegisterBenchmark("Format/snprintf-composite", &BM_FormatCompositeSnprintf);
+    // Wall time: the collector marks on helper threads, which CPU time of this thread misses.
+    benchmark::RegisterBenchmark("Dictionary/int", &BM_DictionaryIntManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Dictionary/std-int", &BM_DictionaryIntStd)->UseRealTime();
+    benchmark::RegisterBenchmark("Dictionary/string", &BM_DictionaryStringManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Dictionary/std-u16string", &BM_DictionaryStringStd)->UseRealTime();
+    benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd)->UseRealTime();
+    benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("List/std-stable_sort", &BM_ListSortStd)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/int-D8", &BM_FormatIntManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/snprintf-int", &BM_FormatIntSnprintf)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/double-F2", &BM_FormatFloatManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/snprintf-double", &BM_FormatFloatSnprintf)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/composite", &BM_FormatCompositeManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Format/snprintf-composite", &BM_FormatCompositeSnprintf)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
     vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",

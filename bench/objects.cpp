@@ -4,6 +4,8 @@
 // a bare allocation plus map insert/erase for the create-destroy cycle.
 #include "runtime/objects/ObjectModelTestSupport.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,4 +126,13 @@ BENCHMARK(BM_UnorderedMap_Miss);
 BENCHMARK(BM_ProduceAndDestroyObjectNow);
 BENCHMARK(BM_MallocAndUnorderedMapInsertErase);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "Operations per second relative to the standard containers in the same run:",
+        {
+         {"BM_FindByInstanceID_Hit", "BM_UnorderedMap_Hit"},
+         {"BM_FindByInstanceID_Miss", "BM_UnorderedMap_Miss"},
+         {"BM_ProduceAndDestroyObjectNow", "BM_MallocAndUnorderedMapInsertErase"},
+        });
+}

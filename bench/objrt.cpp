@@ -164,13 +164,14 @@ int main(int argc, char** argv)
     options.domainName = "objrt-bench";
     objrt::Init(options);
 
-    benchmark::RegisterBenchmark("Alloc/managed", &BM_AllocManaged);
-    benchmark::RegisterBenchmark("Alloc/malloc", &BM_AllocMalloc);
-    benchmark::RegisterBenchmark("Invoke/thunk-void", &BM_InvokeThunk, "Step");
-    benchmark::RegisterBenchmark("Invoke/thunk-boxed-int", &BM_InvokeThunk, "Add");
-    benchmark::RegisterBenchmark("Invoke/virtual", &BM_DirectVirtual);
-    benchmark::RegisterBenchmark("String/NewUtf8", &BM_StringNewUtf8);
-    benchmark::RegisterBenchmark("String/u16string", &BM_U16StringFromAscii);
+    // Wall time: the collector marks on helper threads, which CPU time of this thread misses.
+    benchmark::RegisterBenchmark("Alloc/managed", &BM_AllocManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Alloc/malloc", &BM_AllocMalloc)->UseRealTime();
+    benchmark::RegisterBenchmark("Invoke/thunk-void", &BM_InvokeThunk, "Step")->UseRealTime();
+    benchmark::RegisterBenchmark("Invoke/thunk-boxed-int", &BM_InvokeThunk, "Add")->UseRealTime();
+    benchmark::RegisterBenchmark("Invoke/virtual", &BM_DirectVirtual)->UseRealTime();
+    benchmark::RegisterBenchmark("String/NewUtf8", &BM_StringNewUtf8)->UseRealTime();
+    benchmark::RegisterBenchmark("String/u16string", &BM_U16StringFromAscii)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
     vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",

@@ -5,6 +5,8 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/Behaviour.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <new>
@@ -109,4 +111,11 @@ void BM_Baseline_VirtualCallLoop_OneBucket(benchmark::State& state)
 BENCHMARK(BM_UpdatePass_OneBucket);
 BENCHMARK(BM_Baseline_VirtualCallLoop_OneBucket);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "Behaviours updated per second relative to a plain virtual-call loop in the same run:",
+        {
+         {"BM_UpdatePass_OneBucket", "BM_Baseline_VirtualCallLoop_OneBucket"},
+        });
+}

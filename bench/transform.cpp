@@ -7,6 +7,8 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -258,4 +260,17 @@ BENCHMARK(BM_Curve_SequentialTimes);
 BENCHMARK(BM_Curve_RandomTimes);
 BENCHMARK(BM_Curve_RepeatSequential);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "Throughput relative to the plain loop in the same run (higher is faster):",
+        {
+         {"BM_WorldMatrices_MoveRootThenCachedQueries", "BM_Baseline_MatrixMultiplyLoop"},
+         {"BM_WorldMatrices_MoveRootThenRecomputed", "BM_Baseline_MatrixMultiplyLoop"},
+         {"BM_WorldMatrices_MoveRootOnly", "BM_Baseline_MatrixMultiplyLoop"},
+         {"BM_WorldMatrices_CacheHits", "BM_Baseline_MatrixMultiplyLoop"},
+         {"BM_Curve_SequentialTimes", "BM_Baseline_CubicLoop"},
+         {"BM_Curve_RandomTimes", "BM_Baseline_CubicLoop"},
+         {"BM_Curve_RepeatSequential", "BM_Baseline_CubicLoop"},
+        });
+}

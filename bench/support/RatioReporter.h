@@ -66,12 +66,30 @@ private:
     std::map<std::string, double> m_Rates;
 };
 
-// Baselines from a fixed table of benchmark name → baseline name.
+// Baselines from a fixed table of benchmark name → baseline name. Wall-time runs
+// ("<name>/real_time") pair with the baseline's wall-time run.
 inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::string> table)
 {
     return [table = std::move(table)](const std::string& name) {
-        auto found = table.find(name);
-        return found == table.end() ? std::string() : found->second;
+        static const std::string kRealTime = "/real_time";
+        bool realTime = name.size() > kRealTime.size() &&
+                        name.compare(name.size() - kRealTime.size(), kRealTime.size(), kRealTime) == 0;
+        auto found = table.find(realTime ? name.substr(0, name.size() - kRealTime.size()) : name);
+        if (found == table.end())
+            return std::string();
+        return realTime ? found->second + kRealTime : found->second;
     };
+}
+
+// The main of a benchmark program whose baselines come from a table: runs the
+// benchmarks named on the command line and prints the ratio rows.
+inline int RunWithBaselines(int argc, char** argv, const std::string& heading,
+                            std::map<std::string, std::string> baselines)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 }

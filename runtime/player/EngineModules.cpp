@@ -107,6 +107,16 @@ void RunModuleRegistrations()
             g_Modules[i].registerInternalCalls();
 }
 
+void ResetOptionalModules()
+{
+    for (auto& registration : g_ModuleRegistrations)
+        registration = nullptr;
+    for (OptionalModuleEntry& entry : g_Modules)
+        entry = {};
+    g_ModuleCount = 0;
+    g_ModuleListBuilt = false;
+}
+
 int GetOptionalModuleCount()
 {
     return g_ModuleCount;

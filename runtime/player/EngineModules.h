@@ -85,6 +85,8 @@ void BuildOptionalModuleList();
 void RegisterModuleClasses();
 // After the internal calls are registered: every module's second function, in list order.
 void RunModuleRegistrations();
+// Forgets every registration and the built list (the process-wide state), for tests.
+void ResetOptionalModules();
 int GetOptionalModuleCount();
 const OptionalModuleEntry& GetOptionalModuleEntry(int index);
 

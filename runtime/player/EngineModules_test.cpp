@@ -86,6 +86,7 @@ void RegisterNavigationModule()
 
 TEST(OptionalModules, RegistrationsRunInModuleOrderAndTheListHasTenEntries)
 {
+    ResetOptionalModules(); // the engine's start earlier in this process built the list
     Calls().clear();
     SetOptionalModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
     SetOptionalModuleRegistration(kNavigationModule, &RegisterNavigationModule);
@@ -103,6 +104,7 @@ TEST(OptionalModules, RegistrationsRunInModuleOrderAndTheListHasTenEntries)
     EXPECT_EQ(GetOptionalModuleCount(), kMaxOptionalModules);
     ASSERT_EQ(log.All().size(), 1u);
     EXPECT_EQ(log.All()[0].text, "Too many optional modules; the module was not registered");
+    ResetOptionalModules();
 }
 
 TEST(SegmentBounds, BoxesOfSegmentsAndTheirOverlaps)
