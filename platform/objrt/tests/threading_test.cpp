@@ -88,6 +88,77 @@ TEST(Threading, MonitorIsRecursiveAndChecksTheOwner)
     EXPECT_FALSE(taken);
 }
 
+TEST(Threading, MonitorOwnershipIsPerObject)
+{
+    // Enough objects that many share the held object's lock-table entry.
+    constexpr int kOthers = 2048;
+    Ref<Animal> held = objrt::New<Animal>();
+    Ref<Array<Ref<Animal>>> others = Array<Ref<Animal>>::New(kOthers);
+    for (int i = 0; i < kOthers; ++i)
+        (*others)[i] = objrt::New<Animal>();
+
+    objrt::Monitor::Enter(held.Raw());
+    int wrongExits = 0;
+    for (int i = 0; i < kOthers; ++i)
+    {
+        System::Object* other = (*others)[i].Raw();
+        EXPECT_FALSE(objrt::Monitor::IsEntered(other));
+        try
+        {
+            objrt::Monitor::Exit(other);
+            ++wrongExits;
+        }
+        catch (const objrt::Thrown<System::Threading::SynchronizationLockException>&)
+        {
+        }
+    }
+    EXPECT_EQ(wrongExits, 0);
+    EXPECT_TRUE(objrt::Monitor::IsEntered(held.Raw()));
+
+    // Another thread takes every other object while this one holds `held`,
+    // cannot take or release `held`, and leaves it held.
+    int taken = 0, heldTaken = 0, heldReleased = 0;
+    std::thread([&] {
+        System::Threading::Thread* self = objrt::threads::Attach();
+        for (int i = 0; i < kOthers; ++i)
+        {
+            System::Object* other = (*others)[i].Raw();
+            if (objrt::Monitor::TryEnter(other))
+            {
+                ++taken;
+                objrt::Monitor::Exit(other);
+            }
+        }
+        heldTaken = objrt::Monitor::TryEnter(held.Raw()) ? 1 : 0;
+        try
+        {
+            objrt::Monitor::Exit(held.Raw());
+            heldReleased = 1;
+        }
+        catch (const objrt::Thrown<System::Threading::SynchronizationLockException>&)
+        {
+        }
+        objrt::threads::Detach(self);
+    }).join();
+    EXPECT_EQ(taken, kOthers);
+    EXPECT_EQ(heldTaken, 0);
+    EXPECT_EQ(heldReleased, 0);
+    EXPECT_TRUE(objrt::Monitor::IsEntered(held.Raw()));
+    objrt::Monitor::Exit(held.Raw());
+    EXPECT_FALSE(objrt::Monitor::IsEntered(held.Raw()));
+    EXPECT_THROW(objrt::Monitor::Exit(held.Raw()), objrt::Thrown<System::Threading::SynchronizationLockException>);
+
+    // Many monitors held at once by one thread (more than a table entry has room for).
+    for (int i = 0; i < kOthers; ++i)
+        objrt::Monitor::Enter((*others)[i].Raw());
+    for (int i = 0; i < kOthers; ++i)
+        EXPECT_TRUE(objrt::Monitor::IsEntered((*others)[i].Raw()));
+    for (int i = kOthers - 1; i >= 0; --i)
+        objrt::Monitor::Exit((*others)[i].Raw());
+    for (int i = 0; i < kOthers; ++i)
+        EXPECT_FALSE(objrt::Monitor::IsEntered((*others)[i].Raw()));
+}
+
 TEST(Threading, OneShotTimersRunOnTheTimerThreadInDueOrder)
 {
     Signal signal;
