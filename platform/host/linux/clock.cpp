@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -26,14 +27,36 @@ double ReadMonotonic()
 }
 
 std::atomic<int> g_ProcessorOverride{0};
+
+struct Listener
+{
+    Clock::ChangeListener fn;
+    void* userData;
+};
+std::mutex g_ListenersMutex;
+std::vector<Listener> g_Listeners;
+
+void NotifyListeners()
+{
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard<std::mutex> lock(g_ListenersMutex);
+        listeners = g_Listeners;
+    }
+    for (const Listener& l : listeners)
+        l.fn(l.userData);
+}
 } // namespace
 
 void Clock::SetMode(Mode mode)
 {
     g_Mode.store(mode, std::memory_order_relaxed);
     g_Refreshes.store(0, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(g_RealOriginMutex);
-    g_HasRealOrigin = false;
+    {
+        std::lock_guard<std::mutex> lock(g_RealOriginMutex);
+        g_HasRealOrigin = false;
+    }
+    NotifyListeners();
 }
 
 Clock::Mode Clock::GetMode()
@@ -57,8 +80,22 @@ double Clock::GetMonotonicSeconds()
 
 void Clock::AdvanceRefreshes(uint64_t count)
 {
-    if (GetMode() == Mode::Virtual)
-        g_Refreshes.fetch_add(count, std::memory_order_relaxed);
+    if (GetMode() != Mode::Virtual || count == 0)
+        return;
+    g_Refreshes.fetch_add(count, std::memory_order_relaxed);
+    NotifyListeners();
+}
+
+void Clock::AddChangeListener(ChangeListener listener, void* userData)
+{
+    std::lock_guard<std::mutex> lock(g_ListenersMutex);
+    g_Listeners.push_back({listener, userData});
+}
+
+void Clock::RemoveChangeListener(ChangeListener listener, void* userData)
+{
+    std::lock_guard<std::mutex> lock(g_ListenersMutex);
+    std::erase_if(g_Listeners, [&](const Listener& l) { return l.fn == listener && l.userData == userData; });
 }
 
 uint64_t Clock::GetRefreshCount()

@@ -30,6 +30,45 @@ TEST(Clock, RealTimeCountsFromTheFirstReadingAndIgnoresRefreshes)
     plat::Clock::SetMode(plat::Clock::Mode::Virtual);
 }
 
+namespace
+{
+struct Seen
+{
+    int calls = 0;
+    uint64_t refreshes = 0;   // what the listener read during its last call
+};
+
+void RecordChange(void* userData)
+{
+    auto* seen = static_cast<Seen*>(userData);
+    ++seen->calls;
+    seen->refreshes = plat::Clock::GetRefreshCount();
+}
+} // namespace
+
+TEST(Clock, ListenersHearOfEveryAdvanceAfterTheTimeMoved)
+{
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    Seen seen;
+    plat::Clock::AddChangeListener(&RecordChange, &seen);
+    plat::Clock::AdvanceRefreshes(3);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.refreshes, 3u);   // called after the clock moved
+    plat::Clock::AdvanceRefreshes(0);   // no change, no call
+    EXPECT_EQ(seen.calls, 1);
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
+    EXPECT_EQ(seen.calls, 2);
+    plat::Clock::AdvanceRefreshes(5);   // ignored in real mode
+    EXPECT_EQ(seen.calls, 2);
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    EXPECT_EQ(seen.calls, 3);
+    EXPECT_EQ(seen.refreshes, 0u);
+    plat::Clock::RemoveChangeListener(&RecordChange, &seen);
+    plat::Clock::AdvanceRefreshes(1);
+    EXPECT_EQ(seen.calls, 3);
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+}
+
 TEST(System, ProcessorCountIsPositiveAndCanBeSetByTheProfile)
 {
     plat::SetProcessorCountOverride(0);

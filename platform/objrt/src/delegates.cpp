@@ -6,6 +6,7 @@
 #include "internal.h"
 #include "objrt/delegate.h"
 #include "objrt/interfaces.h"
+#include "objrt/reflection.h"
 
 namespace objrt
 {
@@ -25,19 +26,42 @@ Delegate* Entry(Delegate* d, int32_t i)
     return d->m_invocationList ? static_cast<Delegate*>(d->m_invocationList->Data()[i].Raw()) : d;
 }
 
+// The registered method a single-target delegate calls, whichever form made
+// it: a member-function pointer's record or the record it was made from; for
+// a virtual method the implementation the target's class runs. Null for
+// lambdas and unregistered functions.
+const MethodInfo* CalledMethod(Delegate* d)
+{
+    if (d->m_kind == Delegate::kLambda)
+        return nullptr;
+    const MethodInfo* m = d->Method();
+    if (m != nullptr && d->m_target)
+        m = reflection::GetVirtualMethod(d->m_target.Raw(), m);
+    return m;
+}
+
+// Equality of single-target delegates: the same target and the same method,
+// whether each was made from a member-function pointer, a function pointer
+// or a method record; lambdas only by closure identity.
 bool SameTarget(Delegate* a, Delegate* b)
 {
-    if (a->klass() != b->klass() || a->m_kind != b->m_kind || a->m_target.Raw() != b->m_target.Raw())
+    if (a->klass() != b->klass())
         return false;
-    switch (a->m_kind)
-    {
-    case Delegate::kFunction:
+    if (a->m_kind == Delegate::kLambda || b->m_kind == Delegate::kLambda)
+        return a->m_kind == b->m_kind && a->m_closure == b->m_closure;
+    if (a->m_target.Raw() != b->m_target.Raw())
+        return false;
+    const MethodInfo* ma = CalledMethod(a);
+    const MethodInfo* mb = CalledMethod(b);
+    if (ma != nullptr && mb != nullptr)
+        return ma == mb;
+    if (a->m_kind == Delegate::kFunction && b->m_kind == Delegate::kFunction)
         return a->m_tramp == b->m_tramp && a->m_fnSize == b->m_fnSize && std::memcmp(a->m_fn, b->m_fn, a->m_fnSize) == 0;
-    case Delegate::kMethod:
-        return a->m_method == b->m_method;
-    default:
-        return a->m_closure == b->m_closure;
-    }
+    // A static method's record and a pointer to the same function.
+    const MethodInfo* m = ma ? ma : mb;
+    Delegate* f = ma ? b : a;
+    return m != nullptr && m->IsStatic() && f->m_kind == Delegate::kFunction && !f->m_target &&
+           std::memcmp(m->fn, f->m_fn, sizeof m->fn) == 0;
 }
 
 // A new delegate of `like`'s class calling `entries[0..n)`.
@@ -310,11 +334,20 @@ bool Delegate::Equals(Ref<Object> other)
 
 int32_t Delegate::GetHashCode()
 {
+    // Consistent with Equals: what is hashed is what SameTarget compares.
     Delegate* d = objrt::detail::Entry(this, objrt::detail::EntryCount(this) - 1);
-    uint64_t h = reinterpret_cast<uintptr_t>(d->m_target.Raw()) ^ (reinterpret_cast<uintptr_t>(d->m_tramp) << 1) ^
-                 reinterpret_cast<uintptr_t>(d->m_method) ^ reinterpret_cast<uintptr_t>(d->m_closure);
-    for (int i = 0; i < d->m_fnSize; ++i)
-        h = h * 131 + d->m_fn[i];
+    uint64_t h = reinterpret_cast<uintptr_t>(d->m_target.Raw());
+    const objrt::MethodInfo* m = objrt::detail::CalledMethod(d);
+    if (d->m_kind == kLambda)
+        h ^= reinterpret_cast<uintptr_t>(d->m_closure) * 31;
+    else if (m != nullptr && m->IsInstance())
+        h ^= reinterpret_cast<uintptr_t>(m) * 31;
+    else
+    {
+        const unsigned char* fn = m != nullptr ? m->fn : d->m_fn;
+        for (std::size_t i = 0; i < sizeof d->m_fn; ++i)
+            h = h * 131 + fn[i];
+    }
     return static_cast<int32_t>(h ^ (h >> 32));
 }
 }

@@ -1,13 +1,18 @@
-// GC handles: 32-bit values (index << 2 | kind). Strong slots live in
-// uncollectable (scanned) chunks; weak slots hold hidden pointers in native
-// chunks registered as disappearing links.
+// GC handles: 32-bit values made of a kind (2 bits), a slot index and the
+// slot's generation. Strong slots live in uncollectable (scanned) chunks;
+// weak slots hold hidden pointers in native chunks registered as
+// disappearing links. Each slot has a state word (in use, generation) in a
+// native array beside its chunk: a handle is live only while its slot is in
+// use with the handle's generation, so freeing a handle twice, or freeing or
+// reading a handle whose slot has been reused, is detected and reported
+// instead of corrupting the table.
 #include "gc_api.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <vector>
 
 #include "internal.h"
 
@@ -15,14 +20,48 @@ namespace objrt::gc
 {
 namespace
 {
+constexpr uint32_t kKindBits = 2;
+constexpr uint32_t kIndexBits = 22;   // 4M handles of each kind
+constexpr uint32_t kGenerationBits = 32 - kKindBits - kIndexBits;
+static_assert(kGenerationBits == 8);
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
 constexpr uint32_t kChunkSlots = 1024;
-constexpr uint32_t kMaxChunks = 16384;   // 16M handles of each kind
+constexpr uint32_t kMaxChunks = (1u << kIndexBits) / kChunkSlots;
+
+// Slot state word: bit 0 in use, bits 8.. the generation.
+constexpr uint32_t kInUse = 1;
+constexpr uint32_t StateOf(uint32_t generation, bool inUse)
+{
+    return (generation << 8) | (inUse ? kInUse : 0);
+}
+
+uint32_t KindOf(uint32_t handle)
+{
+    return handle & ((1u << kKindBits) - 1);
+}
+uint32_t IndexOf(uint32_t handle)
+{
+    return (handle >> kKindBits) & kIndexMask;
+}
+uint32_t GenerationOf(uint32_t handle)
+{
+    return handle >> (kKindBits + kIndexBits);
+}
+uint32_t MakeHandle(uint32_t index, uint32_t generation, HandleKind kind)
+{
+    return (generation << (kKindBits + kIndexBits)) | (index << kKindBits) | static_cast<uint32_t>(kind);
+}
 
 struct Table
 {
     std::atomic<void**> chunks[kMaxChunks] = {};
+    std::atomic<std::atomic<uint32_t>*> states[kMaxChunks] = {};
     std::mutex mutex;
-    std::vector<uint32_t> freeList;
+    // Oldest freed slot first: a freed slot is reused as late as possible,
+    // so a stale handle meets its slot's generation again only after the
+    // generation has wrapped around.
+    std::deque<uint32_t> freeList;
     uint32_t next = 1;   // index 0 is never used, so no handle is 0
     std::size_t live = 0;
 };
@@ -43,6 +82,11 @@ void** SlotFor(Table& t, uint32_t index)
     void** chunk = t.chunks[index / kChunkSlots].load(std::memory_order_acquire);
     return chunk ? &chunk[index % kChunkSlots] : nullptr;
 }
+std::atomic<uint32_t>* StateFor(Table& t, uint32_t index)
+{
+    std::atomic<uint32_t>* states = t.states[index / kChunkSlots].load(std::memory_order_acquire);
+    return states ? &states[index % kChunkSlots] : nullptr;
+}
 
 // Takes a free index and makes sure its chunk exists (table mutex held).
 uint32_t TakeIndex(Table& t, bool weak)
@@ -50,27 +94,38 @@ uint32_t TakeIndex(Table& t, bool weak)
     uint32_t index;
     if (!t.freeList.empty())
     {
-        index = t.freeList.back();
-        t.freeList.pop_back();
+        index = t.freeList.front();
+        t.freeList.pop_front();
     }
     else
     {
-        index = t.next++;
-        if (index / kChunkSlots >= kMaxChunks)
+        if (t.next / kChunkSlots >= kMaxChunks)
         {
             Log(LogLevel::Error, "GC handle table full");
             std::abort();
         }
+        index = t.next;
         std::atomic<void**>& chunk = t.chunks[index / kChunkSlots];
         if (chunk.load(std::memory_order_relaxed) == nullptr)
         {
+            auto* states = static_cast<std::atomic<uint32_t>*>(std::calloc(kChunkSlots, sizeof(std::atomic<uint32_t>)));
             void* block = weak ? std::calloc(kChunkSlots, sizeof(void*))
                                : GC_MALLOC_UNCOLLECTABLE(kChunkSlots * sizeof(void*));
-            if (block == nullptr)
+            if (block == nullptr || states == nullptr)
+            {
+                std::free(states);
+                if (weak)
+                    std::free(block);
+                else
+                    GC_FREE(block);
                 throw std::bad_alloc();
+            }
             std::memset(block, 0, kChunkSlots * sizeof(void*));
+            // The states are published before the chunk: whoever finds the chunk finds them.
+            t.states[index / kChunkSlots].store(states, std::memory_order_release);
             chunk.store(static_cast<void**>(block), std::memory_order_release);
         }
+        ++t.next;
     }
     ++t.live;
     return index;
@@ -81,6 +136,26 @@ void* GC_CALLBACK RevealWeak(void* slot)
     auto hidden = *static_cast<GC_hidden_pointer*>(slot);
     return hidden ? GC_REVEAL_POINTER(hidden) : nullptr;
 }
+
+// The table and slot state of a handle value, or null when the value cannot
+// be a handle at all (wrong kind bits, index never handed out).
+std::atomic<uint32_t>* Locate(uint32_t handle, Table*& table, void**& slot)
+{
+    const uint32_t kind = KindOf(handle);
+    if (kind != static_cast<uint32_t>(HandleKind::Weak) && kind != static_cast<uint32_t>(HandleKind::Strong))
+        return nullptr;
+    table = kind == static_cast<uint32_t>(HandleKind::Weak) ? &WeakTable() : &StrongTable();
+    const uint32_t index = IndexOf(handle);
+    if (index == 0)
+        return nullptr;
+    slot = SlotFor(*table, index);
+    return slot ? StateFor(*table, index) : nullptr;
+}
+
+bool Matches(uint32_t state, uint32_t handle)
+{
+    return state == StateOf(GenerationOf(handle), true);
+}
 }
 
 uint32_t NewHandle(System::Object* target, HandleKind kind)
@@ -88,8 +163,10 @@ uint32_t NewHandle(System::Object* target, HandleKind kind)
     const bool weak = kind == HandleKind::Weak;
     Table& t = weak ? WeakTable() : StrongTable();
     std::lock_guard<std::mutex> lock(t.mutex);
-    uint32_t index = TakeIndex(t, weak);
+    const uint32_t index = TakeIndex(t, weak);
     void** slot = SlotFor(t, index);
+    std::atomic<uint32_t>* state = StateFor(t, index);
+    const uint32_t generation = state->load(std::memory_order_relaxed) >> 8;
     if (weak)
     {
         *reinterpret_cast<GC_hidden_pointer*>(slot) = target ? GC_HIDE_POINTER(target) : 0;
@@ -98,42 +175,62 @@ uint32_t NewHandle(System::Object* target, HandleKind kind)
     }
     else
         __atomic_store_n(slot, static_cast<void*>(target), __ATOMIC_RELEASE);
-    return (index << 2) | static_cast<uint32_t>(kind);
+    state->store(StateOf(generation, true), std::memory_order_release);
+    return MakeHandle(index, generation, kind);
 }
 
 System::Object* HandleTarget(uint32_t handle)
 {
     if (handle == 0)
         return nullptr;
-    const bool weak = (handle & 3) == static_cast<uint32_t>(HandleKind::Weak);
-    void** slot = SlotFor(weak ? WeakTable() : StrongTable(), handle >> 2);
-    if (slot == nullptr)
+    Table* t = nullptr;
+    void** slot = nullptr;
+    std::atomic<uint32_t>* state = Locate(handle, t, slot);
+    const uint32_t before = state ? state->load(std::memory_order_acquire) : 0;
+    if (state == nullptr || !Matches(before, handle))
+    {
+        Log(LogLevel::Error, "GC handle 0x%08x read after it was freed (or never made); no target", handle);
         return nullptr;
-    if (weak)
-        return static_cast<System::Object*>(GC_call_with_alloc_lock(&RevealWeak, slot));
-    return static_cast<System::Object*>(__atomic_load_n(slot, __ATOMIC_ACQUIRE));
+    }
+    System::Object* target;
+    if (t == &WeakTable())
+        target = static_cast<System::Object*>(GC_call_with_alloc_lock(&RevealWeak, slot));
+    else
+        target = static_cast<System::Object*>(__atomic_load_n(slot, __ATOMIC_ACQUIRE));
+    // A handle freed (and its slot perhaps reused) while it was read gives
+    // no target rather than another handle's.
+    if (state->load(std::memory_order_acquire) != before)
+        return nullptr;
+    return target;
 }
 
 void FreeHandle(uint32_t handle)
 {
     if (handle == 0)
         return;
-    const bool weak = (handle & 3) == static_cast<uint32_t>(HandleKind::Weak);
-    Table& t = weak ? WeakTable() : StrongTable();
-    uint32_t index = handle >> 2;
-    std::lock_guard<std::mutex> lock(t.mutex);
-    void** slot = SlotFor(t, index);
-    if (slot == nullptr)
-        return;
-    if (weak)
+    Table* t = nullptr;
+    void** slot = nullptr;
+    std::atomic<uint32_t>* state = Locate(handle, t, slot);
+    if (state != nullptr)
     {
-        GC_unregister_disappearing_link(slot);
-        *reinterpret_cast<GC_hidden_pointer*>(slot) = 0;
+        std::lock_guard<std::mutex> lock(t->mutex);
+        const uint32_t current = state->load(std::memory_order_relaxed);
+        if (Matches(current, handle))
+        {
+            if (t == &WeakTable())
+            {
+                GC_unregister_disappearing_link(slot);
+                *reinterpret_cast<GC_hidden_pointer*>(slot) = 0;
+            }
+            else
+                __atomic_store_n(slot, nullptr, __ATOMIC_RELEASE);
+            state->store(StateOf(((current >> 8) + 1) & kGenerationMask, false), std::memory_order_release);
+            t->freeList.push_back(IndexOf(handle));
+            --t->live;
+            return;
+        }
     }
-    else
-        __atomic_store_n(slot, nullptr, __ATOMIC_RELEASE);
-    t.freeList.push_back(index);
-    --t.live;
+    Log(LogLevel::Error, "FreeHandle: 0x%08x is not a live GC handle (freed twice, or stale); ignored", handle);
 }
 
 std::size_t LiveHandleCount()

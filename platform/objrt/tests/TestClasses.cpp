@@ -91,6 +91,8 @@ void Finalizable::Finalize()
 {
     ++Counters::finalized;
     Counters::finalizerThread = static_cast<unsigned long>(pthread_self());
+    if (m_Id >= Counters::kFirstCountedId && m_Id < Counters::kFirstCountedId + Counters::kCountedIds)
+        ++Counters::finalizedById[m_Id - Counters::kFirstCountedId];
 }
 }
 

@@ -230,5 +230,9 @@ struct Counters
 {
     static inline int finalized = 0;
     static inline unsigned long finalizerThread = 0;
+    // Finalizer runs per Finalizable id in [kFirstCountedId, kFirstCountedId + kCountedIds).
+    static constexpr int32_t kFirstCountedId = 1000;
+    static constexpr int32_t kCountedIds = 64;
+    static inline int finalizedById[kCountedIds] = {};
 };
 }

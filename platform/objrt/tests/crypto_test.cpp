@@ -1,5 +1,5 @@
 // Hashes, HMAC, Triple DES and compressed streams against published test
-// vectors (RFC 1321, FIPS 180, RFC 2202, RFC 4231, NIST SP 800-17, RFC 1950/1952).
+// vectors (RFC 1321, FIPS 180, RFC 2202, RFC 4231, NIST SP 800-17 and 800-67, RFC 1950/1952).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,21 +81,59 @@ TEST(Crypto, HashKnownAnswers)
 TEST(Crypto, TripleDesCfb8WithPkcs7)
 {
     using namespace objrt::crypto;
-    // With all three keys 0101...01 Triple DES is single DES, and the first
-    // CFB-8 output byte is the plaintext byte XOR the first byte of the
-    // block cipher applied to the IV: the DES variable-plaintext known
-    // answers of NIST SP 800-17 (IV 80.. -> 95F8A5E5DD31D900, 40.. ->
-    // DD7F121CA5015619, 20.. -> 2E8653104F3834EA).
-    const char* ivs[][2] = {{"8000000000000000", "95"}, {"4000000000000000", "dd"}, {"2000000000000000", "2e"}};
-    for (auto& v : ivs)
+    // Whole CFB-8 vectors built from the DES variable-plaintext known answers
+    // of NIST SP 800-17 (key 0101...01, with which Triple DES is single DES).
+    // CFB-8 encrypts byte i with the first byte of the block cipher applied
+    // to the shift register (the IV, then the IV shifted left by one byte per
+    // step with the last ciphertext byte appended). The plaintexts are chosen
+    // so that the ciphertext keeps a single bit in the register: every
+    // register is a published input, e.g. for IV 8000000000000000
+    //   8000000000000000 -> 95F8A5E5DD31D900   0000000080000000 -> E943D7568AEC0C5C
+    //   0000000000000080 -> 2FBC291A570DB5C4   0000008000000000 -> 750D079407521363
+    //   0000000000008000 -> 1029D55E880EC2D0   0000800000000000 -> 2B9F982F20037FA9
+    //   0000000000800000 -> 25EB5FC3F8CF0621   0080000000000000 -> D9031B0271BD5A0A
+    // so that plaintext 15 2F 10 25 E9 75 2B (+ PKCS#7 byte 01) gives
+    // 80 00 00 00 00 00 00 (01 ^ D9 =) D8. Any other feedback (the whole
+    // block, the keystream, the plaintext) gives other bytes after the first.
+    struct Vector
+    {
+        const char* iv;
+        const char* plain;
+        const char* cipher;
+    };
+    const Vector vectors[] = {
+        {"8000000000000000", "152f1025e9752b", "80000000000000d8"},
+        // 0100000000000000 -> 0D9F.., 0000000000000001 -> 166B.., 0000000000000100 -> DD7C..,
+        // 0000000000010000 -> 8DD4.., 0000000001000000 -> 4D49.., 0000000100000000 -> AEB5..,
+        // 0000010000000000 -> FBE0.., 0001000000000000 -> F356..
+        {"0100000000000000", "0c16dd8d4daefb", "01000000000000f2"},
+    };
+    for (const Vector& v : vectors)
     {
         for (Bytes key : {FromHex("010101010101010101010101010101010101010101010101"), FromHex("01010101010101010101010101010101")})
         {
-            Bytes c = TripleDesCfb8Encrypt(key, FromHex(v[0]), FromHex("00"));
-            ASSERT_EQ(c->Length(), 8);   // one byte padded to a whole block
-            EXPECT_EQ(Hex(c).substr(0, 2), v[1]) << v[0];
-            EXPECT_EQ(Hex(TripleDesCfb8Decrypt(key, FromHex(v[0]), c)), "00");
+            SCOPED_TRACE(v.iv);
+            EXPECT_EQ(Hex(TripleDesCfb8Encrypt(key, FromHex(v.iv), FromHex(v.plain))), v.cipher);
+            EXPECT_EQ(Hex(TripleDesCfb8Decrypt(key, FromHex(v.iv), FromHex(v.cipher))), v.plain);
         }
+    }
+    // Three distinct keys, in order (the NIST SP 800-67 example: K1 0123456789ABCDEF,
+    // K2 23456789ABCDEF01, K3 456789ABCDEF0123 encrypt "The qufck brown fox jump" to
+    // A826FD8CE53B855F CCE21C8112256FE6 68D5C05DD9B6B900): with a plaintext block
+    // as the IV, the first ciphertext byte of a zero byte is its cipher block's first byte.
+    Bytes sp80067Key = FromHex("0123456789abcdef23456789abcdef01456789abcdef0123");
+    const char* blocks[][2] = {{"5468652071756663", "a8"}, {"6b2062726f776e20", "cc"}, {"666f78206a756d70", "68"}};
+    for (auto& b : blocks)
+        EXPECT_EQ(Hex(TripleDesCfb8Encrypt(sp80067Key, FromHex(b[0]), FromHex("00"))).substr(0, 2), b[1]) << b[0];
+    // The one-byte CFB-8 known answers themselves (IV -> first byte of its cipher block).
+    const char* ivs[][2] = {{"8000000000000000", "95"}, {"4000000000000000", "dd"}, {"2000000000000000", "2e"}};
+    for (auto& v : ivs)
+    {
+        Bytes key = FromHex("010101010101010101010101010101010101010101010101");
+        Bytes c = TripleDesCfb8Encrypt(key, FromHex(v[0]), FromHex("00"));
+        ASSERT_EQ(c->Length(), 8);   // one byte padded to a whole block
+        EXPECT_EQ(Hex(c).substr(0, 2), v[1]) << v[0];
+        EXPECT_EQ(Hex(TripleDesCfb8Decrypt(key, FromHex(v[0]), c)), "00");
     }
     // Round trips of every length across a block boundary; padding always added.
     Bytes key = FromHex("0123456789abcdeffedcba987654321089abcdef01234567");

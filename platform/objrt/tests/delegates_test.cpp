@@ -38,6 +38,7 @@ public:
     int32_t Scale(int32_t v, float f) { return static_cast<int32_t>(static_cast<float>(v) * f); }
     void Bump(int32_t& v) { v += 10; }
     void Fail(int32_t) { objrt::ThrowInvalidOperation("listener failed"); }
+    static void OnStatic(int32_t v);
 };
 
 class LoudListener : public Listener
@@ -64,6 +65,10 @@ void StaticHandler(int32_t v)
 {
     g_StaticLog += "static" + std::to_string(v) + ";";
 }
+void Listener::OnStatic(int32_t v)
+{
+    g_StaticLog += "onstatic" + std::to_string(v) + ";";
+}
 }
 
 using namespace delegates_test;
@@ -79,6 +84,7 @@ OBJRT_REGISTER(delegates_test::Listener, "Zoo", "Listener")
     c.Method("OnVirtual", &T::OnVirtual, Public | Virtual);
     c.Method("Scale", &T::Scale);
     c.Method("Bump", &T::Bump);
+    c.Method("OnStatic", &T::OnStatic);
 }
 
 OBJRT_REGISTER(delegates_test::LoudListener, "Zoo", "LoudListener")
@@ -216,6 +222,72 @@ TEST(Delegates, CreationFormsAndEquality)
     // A method record of another signature is refused.
     const objrt::MethodInfo* scale = objrt::reflection::FindMethod(objrt::ClassOf<Listener>(), "Scale");
     EXPECT_THROW(NewDelegate<IntAction>(l1, scale), objrt::Thrown<System::ArgumentException>);
+}
+
+TEST(Delegates, EqualityFollowsTargetAndMethodWhateverTheCreationForm)
+{
+    Ref<Listener> l1 = NewListener("one");
+    Ref<Listener> l2 = NewListener("two");
+    Ref<Listener> loud = objrt::New<LoudListener>(String::NewUtf8("loud"));
+    auto record = [](objrt::ClassInfo* k, const char* name) {
+        const objrt::MethodInfo* m = objrt::reflection::FindMethod(k, name, -1, objrt::reflection::kDeclaredOnly);
+        EXPECT_NE(m, nullptr) << name;
+        return m;
+    };
+    const objrt::MethodInfo* onValue = record(objrt::ClassOf<Listener>(), "OnValue");
+    const objrt::MethodInfo* baseVirtual = record(objrt::ClassOf<Listener>(), "OnVirtual");
+    const objrt::MethodInfo* loudVirtual = record(objrt::ClassOf<LoudListener>(), "OnVirtual");
+    const objrt::MethodInfo* onStatic = record(objrt::ClassOf<Listener>(), "OnStatic");
+    struct Case
+    {
+        const char* what;
+        Ref<IntAction> a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"member pointer and record, same target", Handler(l1), NewDelegate<IntAction>(l1, onValue), true},
+        {"member pointer and record, other target", Handler(l1), NewDelegate<IntAction>(l2, onValue), false},
+        {"virtual through the base pointer and the base record", NewDelegate<IntAction>(loud, &Listener::OnVirtual),
+         NewDelegate<IntAction>(loud, baseVirtual), true},
+        {"virtual through the base pointer and the override's record", NewDelegate<IntAction>(loud, &Listener::OnVirtual),
+         NewDelegate<IntAction>(loud, loudVirtual), true},
+        {"the base record and the override's record", NewDelegate<IntAction>(loud, baseVirtual),
+         NewDelegate<IntAction>(loud, loudVirtual), true},
+        {"virtual and non-virtual method, same target", NewDelegate<IntAction>(l1, baseVirtual), Handler(l1), false},
+        {"static function and its record", NewDelegate<IntAction>(&Listener::OnStatic),
+         NewDelegate<IntAction>(Ref<System::Object>(nullptr), onStatic), true},
+        {"static record and another function", NewDelegate<IntAction>(&StaticHandler),
+         NewDelegate<IntAction>(Ref<System::Object>(nullptr), onStatic), false},
+        {"unregistered member and a record", NewDelegate<IntAction>(l1, &Listener::OnOther), NewDelegate<IntAction>(l1, onValue),
+         false},
+    };
+    for (const Case& tc : cases)
+    {
+        SCOPED_TRACE(tc.what);
+        EXPECT_EQ(tc.a->Equals(tc.b), tc.equal);
+        EXPECT_EQ(tc.b->Equals(tc.a), tc.equal);
+        if (tc.equal)
+        {
+            EXPECT_EQ(tc.a->GetHashCode(), tc.b->GetHashCode());
+            // Unsubscribing with either form removes a handler added with the other.
+            Ref<IntAction> event = nullptr;
+            objrt::AddHandler(event, tc.a);
+            objrt::RemoveHandler(event, tc.b);
+            EXPECT_FALSE(event);
+            objrt::AddHandler(event, Handler(l2));
+            objrt::AddHandler(event, tc.b);
+            objrt::RemoveHandler(event, tc.a);
+            ASSERT_TRUE(event);
+            EXPECT_EQ(event->GetInvocationList()->Length(), 1);
+            EXPECT_TRUE(event->Equals(Handler(l2)));
+        }
+        else
+        {
+            Ref<IntAction> event = tc.a;
+            objrt::RemoveHandler(event, tc.b);
+            EXPECT_EQ(event.Raw(), tc.a.Raw());
+        }
+    }
 }
 
 TEST(Delegates, MethodNamesForSubscriberMessages)

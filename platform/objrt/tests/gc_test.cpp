@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -45,7 +47,7 @@ void Churn()
 [[gnu::noinline]] void MakeFinalizables(int n)
 {
     for (int i = 0; i < n; ++i)
-        objrt::New<Finalizable>()->m_Id = i;
+        objrt::New<Finalizable>()->m_Id = Counters::kFirstCountedId + i;
 }
 
 // Clears stale copies of pointers in the stack below the caller.
@@ -108,12 +110,105 @@ TEST(Collection, StrongHandleKeepsItsTargetWeakHandleClears)
     EXPECT_EQ(copy.Target().Raw(), raii.Target().Raw());
 }
 
+namespace
+{
+// Collects what objrt reports while alive.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_Lines.clear();
+        objrt::SetLogSink(&Sink);
+    }
+    ~LogCapture() { objrt::SetLogSink(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Lines logged since the last call.
+    std::vector<std::string> Take() { return std::exchange(s_Lines, {}); }
+
+private:
+    static void Sink(objrt::LogLevel, const char* message) { s_Lines.emplace_back(message); }
+    static inline std::vector<std::string> s_Lines;
+};
+
+// The part of a handle value that names its slot (the documented layout:
+// generation << 24 | index << 2 | kind).
+uint32_t SlotBits(uint32_t handle)
+{
+    return handle & 0x00FFFFFFu;
+}
+}
+
+TEST(Collection, DoubleAndStaleHandleFreesAreReportedAndChangeNothing)
+{
+    LogCapture log;
+    Ref<Animal> first = objrt::New<Animal>(String::NewUtf8("first"), int32_t(1));
+    Ref<Animal> second = objrt::New<Animal>(String::NewUtf8("second"), int32_t(2));
+    for (gc::HandleKind kind : {gc::HandleKind::Strong, gc::HandleKind::Weak})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        // Freed twice: the second free is reported and the slot is not
+        // handed out twice, so two new handles hold two different objects.
+        const std::size_t live = gc::LiveHandleCount();
+        uint32_t twice = gc::NewHandle(first.Raw(), kind);
+        gc::FreeHandle(twice);
+        EXPECT_TRUE(log.Take().empty());
+        gc::FreeHandle(twice);
+        EXPECT_EQ(log.Take().size(), 1u);
+        EXPECT_EQ(gc::LiveHandleCount(), live);
+        uint32_t a = gc::NewHandle(first.Raw(), kind);
+        uint32_t b = gc::NewHandle(second.Raw(), kind);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(gc::HandleTarget(a), first.Raw());
+        EXPECT_EQ(gc::HandleTarget(b), second.Raw());
+        EXPECT_EQ(gc::LiveHandleCount(), live + 2);
+
+        // Stale: a handle whose slot has been freed and handed out again
+        // neither frees nor reads the new holder's target.
+        uint32_t stale = gc::NewHandle(first.Raw(), kind);
+        gc::FreeHandle(stale);
+        std::vector<uint32_t> taken;
+        uint32_t reused = 0;
+        for (int i = 0; i < 1000000 && reused == 0; ++i)
+        {
+            uint32_t h = gc::NewHandle(second.Raw(), kind);
+            if (SlotBits(h) == SlotBits(stale))
+                reused = h;
+            else
+                taken.push_back(h);
+        }
+        ASSERT_NE(reused, 0u);
+        EXPECT_NE(reused, stale);
+        EXPECT_TRUE(log.Take().empty());
+        EXPECT_EQ(gc::HandleTarget(stale), nullptr);
+        gc::FreeHandle(stale);
+        EXPECT_EQ(log.Take().size(), 2u);
+        EXPECT_EQ(gc::HandleTarget(reused), second.Raw());
+        gc::FreeHandle(reused);
+        for (uint32_t h : taken)
+            gc::FreeHandle(h);
+        gc::FreeHandle(a);
+        gc::FreeHandle(b);
+        EXPECT_TRUE(log.Take().empty());
+        EXPECT_EQ(gc::LiveHandleCount(), live);
+    }
+    // Values that were never handles.
+    for (uint32_t bogus : {0x100u, 0x103u, 0x00FFFFFEu})
+    {
+        gc::FreeHandle(bogus);
+        EXPECT_EQ(gc::HandleTarget(bogus), nullptr);
+        EXPECT_EQ(log.Take().size(), 2u) << bogus;
+    }
+}
+
 TEST(Collection, FinalizersRunOnlyWhenAskedOnTheCallingThread)
 {
     Counters::finalized = 0;
     gc::RunPendingFinalizers();   // nothing from earlier tests counts
     Counters::finalized = 0;
-    MakeFinalizables(64);
+    std::fill(std::begin(Counters::finalizedById), std::end(Counters::finalizedById), 0);
+    MakeFinalizables(Counters::kCountedIds);
     for (int attempt = 0; attempt < 5 && !gc::HasPendingFinalizers(); ++attempt)
     {
         ScrubStack();
@@ -125,10 +220,29 @@ TEST(Collection, FinalizersRunOnlyWhenAskedOnTheCallingThread)
     EXPECT_GT(ran, 0);
     EXPECT_EQ(Counters::finalized, ran);
     EXPECT_EQ(Counters::finalizerThread, static_cast<unsigned long>(pthread_self()));
-    // Each object is finalized once.
-    Churn();
-    gc::RunPendingFinalizers();
-    EXPECT_LE(Counters::finalized, 64);
+    // Each object is finalized exactly once: once collected it runs once,
+    // and later collections and drains never run it again. (Conservative
+    // scanning may keep a few alive by chance; those never run.)
+    std::vector<int> afterFirstDrain(std::begin(Counters::finalizedById), std::end(Counters::finalizedById));
+    EXPECT_EQ(std::count(afterFirstDrain.begin(), afterFirstDrain.end(), 1), ran);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        ScrubStack();
+        Churn();
+        gc::RunPendingFinalizers();
+    }
+    int once = 0;
+    for (int i = 0; i < Counters::kCountedIds; ++i)
+    {
+        EXPECT_LE(Counters::finalizedById[i], 1) << "id " << i;
+        if (afterFirstDrain[static_cast<std::size_t>(i)] == 1)
+        {
+            EXPECT_EQ(Counters::finalizedById[i], 1) << "id " << i;
+        }
+        once += Counters::finalizedById[i] == 1;
+    }
+    EXPECT_EQ(Counters::finalized, once);
+    EXPECT_GE(once, Counters::kCountedIds / 2);
 }
 
 TEST(Threads, AttachedWorkerAllocatesAndDetaches)

@@ -165,6 +165,22 @@ TEST(Registration, ClassFlagsNamesAndImages)
     EXPECT_EQ(ClassInfo::ArrayClassOf(dog), Array<Ref<Dog>>::StaticClass());   // cached
 }
 
+TEST(Registration, ImageLibrariesAreLinkedWhole)
+{
+    // Nothing in the tests refers to the probe library's symbols; its class
+    // is there only if the build linked the library whole.
+    objrt::Image* probe = objrt::Domain::Get()->OpenAssembly("objrt-probe.dll");
+    ASSERT_NE(probe, nullptr);
+    ClassInfo* k = probe->FindClass("ImageProbe", "Unreferenced");
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(objrt::FindClassByName("ImageProbe.Unreferenced, objrt-probe"), k);
+    ASSERT_EQ(k->fields.size(), 1u);
+    EXPECT_EQ(k->fields[0]->name, "m_Value");
+    System::Object* obj = k->NewRaw();
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->klass(), k);
+}
+
 TEST(Registration, SubclassTestsIncludeInterfacesSelfAndRoot)
 {
     struct Row

@@ -30,5 +30,17 @@ public:
     static void AdvanceRefreshes(uint64_t count);
     // Refreshes the virtual clock has advanced by since the mode was chosen.
     static uint64_t GetRefreshCount();
+
+    // Change notification for whoever waits on clock time (timer threads):
+    // after AdvanceRefreshes has moved virtual time on, and after SetMode, the
+    // thread that did it calls every listener, outside the clock's own lock.
+    // A listener registered before it reads the clock misses no change. A
+    // listener may block until its waiters have caught up with the new time
+    // (so that timed work happens at the same virtual time in every run);
+    // then the thread that moves the clock must not hold anything that work
+    // needs. Removal does not wait for a call already in progress.
+    using ChangeListener = void (*)(void* userData);
+    static void AddChangeListener(ChangeListener listener, void* userData);
+    static void RemoveChangeListener(ChangeListener listener, void* userData);
 };
 } // namespace plat

@@ -1,4 +1,12 @@
-// The timer thread and System.Threading.Timer.
+// The timer thread and System.Threading.Timer, on the host clock.
+//
+// Due times are host-clock seconds. In real mode the thread sleeps until the
+// first due time. In virtual mode time moves only when the host advances it,
+// so the thread sleeps until the clock tells it (a change listener); the
+// thread that advanced the clock then waits until every callback due at the
+// new time has run, so timed work happens at the same virtual time, between
+// the same frames, in every run.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -10,12 +18,24 @@
 #include "objrt/gc.h"
 #include "objrt/register.h"
 #include "objrt/threads.h"
+#include "plat/clock.h"
 
 namespace objrt::threading
 {
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using plat::Clock;
+
+// Virtual time moves in refreshes of 1/60 s and due times are whole
+// milliseconds, so a due time that does not fall exactly on a refresh lies
+// at least 1/3000 s away from it: the tolerance absorbs only the rounding of
+// the sums.
+constexpr double kTolerance = 1e-6;
+
+double Now()
+{
+    return Clock::GetMonotonicSeconds();
+}
 
 struct Entry
 {
@@ -29,10 +49,14 @@ struct Entry
 struct Scheduler
 {
     std::mutex mutex;
-    std::condition_variable wake;
-    std::multimap<Clock::time_point, Entry> queue;
+    std::condition_variable wake;       // the timer thread: new entries, cancellations, clock changes
+    std::condition_variable caughtUp;   // threads that changed the clock
+    std::multimap<double, Entry> queue;
     int64_t nextId = 1;
     bool started = false;
+    std::thread::id thread;
+    uint64_t clockChanges = 0;      // clock changes heard of
+    uint64_t clockChangesDone = 0;  // the thread has run everything due after this many
 };
 
 Scheduler& S()
@@ -76,19 +100,24 @@ void ThreadMain()
     std::unique_lock<std::mutex> lock(s.mutex);
     while (true)
     {
-        if (s.queue.empty())
-        {
-            s.wake.wait(lock);
-            continue;
-        }
+        const uint64_t changes = s.clockChanges;
+        const double now = Now();
         auto first = s.queue.begin();
-        if (first->first > Clock::now())
+        if (first == s.queue.end() || first->first > now + kTolerance)
         {
-            // A copy: the entry may be cancelled (and freed) while this thread waits.
-            const Clock::time_point due = first->first;
-            s.wake.wait_until(lock, due);
+            // Everything due at this clock reading has run.
+            if (s.clockChangesDone != changes)
+            {
+                s.clockChangesDone = changes;
+                s.caughtUp.notify_all();
+            }
+            if (first == s.queue.end() || Clock::GetMode() == Clock::Mode::Virtual)
+                s.wake.wait(lock);
+            else
+                s.wake.wait_for(lock, std::chrono::duration<double>(first->first - now));
             continue;
         }
+        const double due = first->first;
         Entry e = first->second;
         s.queue.erase(first);
         int32_t period = -1;
@@ -107,7 +136,12 @@ void ThreadMain()
             auto* t = static_cast<System::Threading::Timer*>(gc::HandleTarget(e.timer));
             if (t->m_Scheduled == e.id && !t->m_Disposed)
             {
-                s.queue.emplace(Clock::now() + std::chrono::milliseconds(period), e);
+                // Every period that virtual time passes counts; in real time a
+                // late callback does not make the next ones run in a burst.
+                double next = due + period / 1000.0;
+                if (Clock::GetMode() == Clock::Mode::Real)
+                    next = std::max(next, Now());
+                s.queue.emplace(next, e);
                 continue;
             }
         }
@@ -115,11 +149,29 @@ void ThreadMain()
     }
 }
 
+// Clock change listener: wakes the timer thread and waits until it has run
+// every callback due at the new time (not when a callback changed the clock:
+// the thread sees the change once that callback returns).
+void OnClockChange(void*)
+{
+    Scheduler& s = S();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const uint64_t ticket = ++s.clockChanges;
+    s.wake.notify_all();
+    if (std::this_thread::get_id() == s.thread)
+        return;
+    s.caughtUp.wait(lock, [&] { return s.clockChangesDone >= ticket; });
+}
+
 void StartLocked(Scheduler& s)
 {
     if (!s.started)
     {
-        std::thread(&ThreadMain).detach();
+        // Listening before the thread reads the clock: no change is missed.
+        Clock::AddChangeListener(&OnClockChange, nullptr);
+        std::thread thread(&ThreadMain);
+        s.thread = thread.get_id();
+        thread.detach();
         s.started = true;
     }
 }
@@ -130,7 +182,7 @@ int64_t EnqueueLocked(Scheduler& s, int32_t dueMilliseconds, System::Object* cal
     StartLocked(s);
     Entry e{s.nextId++, gc::NewHandle(callback), state ? gc::NewHandle(state) : 0u, timer ? gc::NewHandle(timer) : 0u,
             timerCallback};
-    s.queue.emplace(Clock::now() + std::chrono::milliseconds(dueMilliseconds < 0 ? 0 : dueMilliseconds), e);
+    s.queue.emplace(Now() + (dueMilliseconds < 0 ? 0 : dueMilliseconds) / 1000.0, e);
     s.wake.notify_one();
     return e.id;
 }

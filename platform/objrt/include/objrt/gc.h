@@ -67,7 +67,10 @@ bool IsHeapPointer(const void* p);   // inside a block the collector manages
 int RunPendingFinalizers();
 bool HasPendingFinalizers();
 
-// GC handles: 32-bit values (index << 2 | kind); 0 is never a handle.
+// GC handles: 32-bit values (generation << 24 | slot index << 2 | kind); 0
+// is never a handle. Freeing a handle twice, or freeing or reading one whose
+// slot was freed (a stale handle), is reported through the log and changes
+// nothing; reading gives null.
 enum class HandleKind : uint32_t
 {
     Weak = 1,     // cleared when the target is collected (before finalization)

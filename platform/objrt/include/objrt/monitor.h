@@ -1,8 +1,7 @@
 #pragma once
-// Monitor locks on managed objects. The object header has no lock word: a
-// fixed table of recursive locks is indexed by a hash of the object address.
-// Never nest locks on two different objects in different orders across
-// threads (two objects may share a table entry).
+// Monitor locks on managed objects: recursive, owned per object by one
+// thread. The object header has no lock word; held monitors are kept in a
+// side table (an object stays alive while its monitor is held).
 #include "objrt/object.h"
 
 namespace objrt

@@ -43,6 +43,9 @@ namespace detail
 template <class T> struct IsRefT : std::false_type {};
 template <class X> struct IsRefT<Ref<X>> : std::true_type { using element = X; };
 template <class T> inline constexpr bool kIsRef = IsRefT<std::remove_cvref_t<T>>::value;
+// True when B is an unambiguous, accessible, non-virtual base of T (a
+// static_cast down from a virtual base is ill-formed).
+template <class T, class B> inline constexpr bool kIsPlainBase = requires(B* b) { static_cast<T*>(b); };
 
 [[noreturn]] void RegistrationError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void ThrowTargetMismatch(const System::Object* self, const ClassInfo* expected);
@@ -408,6 +411,7 @@ public:
     template <class I> ClassBuilder& Implements()
     {
         static_assert(std::is_base_of_v<I, T>, "the C++ class must derive from the interface");
+        static_assert(detail::kIsPlainBase<T, I>, "interfaces are implemented by public, non-virtual inheritance, once");
         detail::AddInterface(m_Class, ClassOf<I>(), detail::BaseOffset<T, I>());
         return *this;
     }
@@ -615,9 +619,39 @@ template <class T> inline void DefaultInit(void* p)
     ::new (p) T;
 }
 
+// The invariants of every registered type, checked at compile time.
+template <class T> consteval bool CheckRegisteredType()
+{
+    if constexpr (kIsManagedClass<T>)
+    {
+        static_assert(std::is_trivially_destructible_v<T>,
+                      "managed classes are never destroyed: no destructor and no members with one (std::string, "
+                      "std::vector, ...); resources are released by a registered finalizer");
+        static_assert(kIsPlainBase<T, System::Object>,
+                      "managed classes derive from System::Object publicly, once and without virtual inheritance");
+        if constexpr (!std::is_same_v<T, System::Object>)
+            static_assert(kIsPlainBase<T, typename T::Base>,
+                          "a managed class's Base is a public, non-virtual base class of it");
+    }
+    else if constexpr (std::is_base_of_v<objrt::Interface, T>)
+    {
+        static_assert(std::is_trivially_destructible_v<T>, "managed interfaces have no destructor and no data");
+    }
+    else
+    {
+        // Value types, enums and primitives.
+        static_assert(!requires { typename T::Base; } && !std::is_polymorphic_v<T>,
+                      "a managed class must derive from System::Object (an interface from objrt::Interface)");
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                      "managed value types are plain structs: trivially copyable and destructible");
+    }
+    return true;
+}
+
 template <class T>
 inline Registrar MakeRegistrar(const char* image, const char* nameSpace, const char* name, void (*body)(ClassBuilder<T>&))
 {
+    static_assert(CheckRegisteredType<T>());
     using Body = void (*)(ClassBuilder<T>&);
     void (*defaultInit)(void*) = nullptr;
     uint32_t size = 0;

@@ -3,6 +3,13 @@
 // (an attached thread). A pending callback is held through a strong GC
 // handle until it has run, since the schedule lives in native memory.
 // Exceptions thrown by a callback are logged and do not stop the thread.
+//
+// Timers run on the host clock (plat::Clock). On the virtual clock a
+// callback is due once virtual time has reached its due time, and
+// plat::Clock::AdvanceRefreshes returns only after every callback due at the
+// new time has run (periodic ones once per period passed): timed work runs
+// at the same virtual time in every run. The thread advancing the clock must
+// therefore not hold a monitor or lock that a due callback takes.
 #include "objrt/delegate.h"
 #include "objrt/interfaces.h"
 
