@@ -3,6 +3,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/player/Behaviour.h"
+#include "runtime/player/ComponentRequirements.h"
 #include "runtime/objects/Transform.h"
 
 #include <algorithm>
@@ -19,120 +20,6 @@ bool g_HasScriptHooks = false;
 const ComponentScriptHooks* Hooks()
 {
     return g_HasScriptHooks ? &g_ScriptHooks : nullptr;
-}
-
-// ---------------------------------------------------------------------------
-// The component rules.
-
-struct RequirementTable
-{
-    std::map<int, std::vector<int>> required;
-    std::map<int, std::vector<int>> conflicting;
-    std::set<int> allowMultiple;
-    bool filled = false;
-};
-
-RequirementTable& Table()
-{
-    static RequirementTable s_Table;
-    return s_Table;
-}
-
-void InsertSorted(std::vector<int>& set, int value)
-{
-    auto it = std::lower_bound(set.begin(), set.end(), value);
-    if (it == set.end() || *it != value)
-        set.insert(it, value);
-}
-
-// The class and every registered class derived from it, abstract ones included.
-std::vector<int> ClassAndDerived(int classID)
-{
-    std::vector<int> ids;
-    Object::CollectDerivedClassIDs(classID, ids, false);
-    if (std::find(ids.begin(), ids.end(), classID) == ids.end())
-        ids.push_back(classID);
-    return ids;
-}
-
-void AddRequirement(RequirementTable& table, const char* className, const char* requiredName)
-{
-    int classID = Object::CStringToClassID(className);
-    int requiredID = Object::CStringToClassID(requiredName);
-    if (classID < 0 || requiredID < 0)
-        return;
-    for (int id : ClassAndDerived(classID))
-        InsertSorted(table.required[id], requiredID);
-}
-
-void AddConflict(RequirementTable& table, const char* className, const char* otherName)
-{
-    int classID = Object::CStringToClassID(className);
-    int otherID = Object::CStringToClassID(otherName);
-    if (classID < 0 || otherID < 0)
-        return;
-    for (int id : ClassAndDerived(classID))
-        InsertSorted(table.conflicting[id], otherID);
-}
-
-void AddAllowMultiple(RequirementTable& table, const char* className)
-{
-    int classID = Object::CStringToClassID(className);
-    if (classID >= 0)
-        table.allowMultiple.insert(classID);
-}
-
-void InitComponentRequirementTable()
-{
-    RequirementTable& table = Table();
-    if (table.filled)
-        return;
-    table.filled = true;
-    table.required.clear();
-    table.conflicting.clear();
-    table.allowMultiple.clear();
-
-    static const char* const kRequiresTransform[] = {
-        "Renderer", "MeshFilter", "ParticleAnimator", "EllipsoidParticleEmitter", "WorldParticleCollider",
-        "ParticleSystem", "ParticleSystemRenderer", "Camera", "Light", "SpriteRenderer", "Rigidbody",
-        "Rigidbody2D", "Collider2D", "Joint2D", "GUIElement", "AudioSource", "AudioListener", "AudioReverbZone",
-        "TextMesh", "Collider", "Halo", "Cloth"};
-    for (const char* name : kRequiresTransform)
-        AddRequirement(table, name, "Transform");
-    AddRequirement(table, "Joint2D", "Rigidbody2D");
-    static const char* const kAudioFilters[] = {"AudioLowPassFilter",    "AudioEchoFilter",   "AudioDistortionFilter",
-                                                "AudioReverbFilter",     "AudioHighPassFilter", "AudioChorusFilter"};
-    for (const char* name : kAudioFilters)
-        AddRequirement(table, name, "AudioBehaviour");
-    AddRequirement(table, "TextMesh", "MeshRenderer");
-    AddRequirement(table, "Joint", "Rigidbody");
-    AddRequirement(table, "ConstantForce", "Rigidbody");
-    AddRequirement(table, "FlareLayer", "Camera");
-    AddRequirement(table, "GUILayer", "Camera");
-    AddRequirement(table, "Canvas", "RectTransform");
-    AddRequirement(table, "ClothRenderer", "InteractiveCloth");
-    AddRequirement(table, "SkinnedCloth", "SkinnedMeshRenderer");
-
-    AddConflict(table, "MeshFilter", "SpriteRenderer");
-    AddConflict(table, "MeshRenderer", "SpriteRenderer");
-    AddConflict(table, "SpriteRenderer", "MeshFilter");
-    AddConflict(table, "SpriteRenderer", "MeshRenderer");
-    static const char* const k3D[] = {"Rigidbody", "Collider", "Joint", "ConstantForce"};
-    static const char* const k2D[] = {"Rigidbody2D", "Collider2D", "Joint2D"};
-    for (const char* a : k3D)
-        for (const char* b : k2D)
-        {
-            AddConflict(table, a, b);
-            AddConflict(table, b, a);
-        }
-
-    static const char* const kAllowMultiple[] = {
-        "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D",  "SliderJoint2D",   "WheelJoint2D",  "HingeJoint",
-        "FixedJoint",    "CharacterJoint",  "ConfigurableJoint", "SpringJoint", "AudioSource",   "OffMeshLink",
-        "Skybox",        "RiziBehaviour",   "NetworkView",   "BoxCollider",     "SphereCollider", "CapsuleCollider",
-        "MeshCollider",  "CircleCollider2D", "BoxCollider2D", "EdgeCollider2D", "PolygonCollider2D"};
-    for (const char* name : kAllowMultiple)
-        AddAllowMultiple(table, name);
 }
 
 bool IsScriptComponentClass(int classID)
@@ -333,7 +220,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    const std::vector<int>& conflicting = FindConflictingComponents(classID);
+    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
     if (!pending.empty() && !conflicting.empty())
     {
         for (const PendingComponent& entry : pending)
@@ -347,7 +234,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
                 }
     }
 
-    if (gameObject.CountComponentsDerivedFrom(classID) > 0 && !DoesComponentAllowMultipleInclusion(classID))
+    if (gameObject.CountComponentsDerivedFrom(classID) > 0 && !ComponentClassAllowsMultiple(classID))
     {
         SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
                                      "game object!",
@@ -376,7 +263,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
 
     // A copy: the recursion below may grow the table's sets of other classes only, but
     // the reference must not be held across calls that insert map entries.
-    std::vector<int> required = FindRequiredComponents(classID);
+    std::vector<int> required = LookupRequiredComponentClasses(classID);
     for (int requiredID : required)
     {
         bool satisfied = gameObject.CountComponentsDerivedFrom(requiredID) > 0;
@@ -466,32 +353,14 @@ const ComponentScriptHooks* GetComponentScriptHooks()
     return Hooks();
 }
 
-const std::vector<int>& FindRequiredComponents(int classID)
-{
-    InitComponentRequirementTable();
-    return Table().required[classID];
-}
-
 Component* FindConflictingComponent(GameObject& gameObject, int classID)
 {
-    const std::vector<int>& conflicting = FindConflictingComponents(classID);
+    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         for (int other : conflicting)
             if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
                 return gameObject.GetComponentAtIndex(i);
     return nullptr;
-}
-
-const std::vector<int>& FindConflictingComponents(int classID)
-{
-    InitComponentRequirementTable();
-    return Table().conflicting[classID];
-}
-
-bool DoesComponentAllowMultipleInclusion(int classID)
-{
-    InitComponentRequirementTable();
-    return Table().allowMultiple.count(classID) != 0;
 }
 
 Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
@@ -649,7 +518,7 @@ int CanRemoveComponent(Component& component, std::string* error)
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         int otherClass = gameObject->GetComponentClassIDAtIndex(i);
-        const std::vector<int>& required = FindRequiredComponents(otherClass);
+        const std::vector<int>& required = LookupRequiredComponentClasses(otherClass);
         if (std::binary_search(required.begin(), required.end(), classID))
         {
             if (!dependents.empty())

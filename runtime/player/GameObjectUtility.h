@@ -1,9 +1,9 @@
 #pragma once
-// Putting components on game objects: the built-in component rules (which classes
-// require, exclude or may repeat which others), the checks of an add request,
-// production of components in dependency order, creation of game objects, the
-// check that decides whether a component may be removed; and the queries and
-// broadcasts over game objects and their hierarchies.
+// Putting components on game objects: the checks of an add request against the
+// built-in component rules (ComponentRequirements.h), production of components in
+// dependency order, creation of game objects, the check that decides whether a
+// component may be removed; and the queries and broadcasts over game objects and
+// their hierarchies.
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/objects/ScriptingHandles.h"
 
@@ -62,13 +62,8 @@ void SetComponentScriptHooks(const ComponentScriptHooks* hooks);
 const ComponentScriptHooks* GetComponentScriptHooks();
 
 // ---------------------------------------------------------------------------
-// The component rules (filled on the first query).
+// The component rules (the tables are in ComponentRequirements.h).
 
-// Classes that must be on the same game object before the class can be added, ascending.
-const std::vector<int>& FindRequiredComponents(int classID);
-// Classes that must not share a game object with the class, ascending.
-const std::vector<int>& FindConflictingComponents(int classID);
-bool DoesComponentAllowMultipleInclusion(int classID);
 // The first component of the game object that conflicts with the class, or null.
 Component* FindConflictingComponent(GameObject& gameObject, int classID);
 

@@ -1,6 +1,7 @@
 #include "runtime/player/GameObjectUtility.h"
 
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/ComponentRequirements.h"
 #include "runtime/player/ObjectCloning.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -118,13 +119,13 @@ TEST_F(GameObjectRulesTest, NewGameObjectIsActiveAndHoldsOnlyATransform)
 TEST_F(GameObjectRulesTest, RuleTableExpandsOverDerivedClasses)
 {
     // Joint's requirement reaches HingeJoint; RectTransform satisfies Transform requirements by derivation.
-    EXPECT_EQ(FindRequiredComponents(kHingeJoint), std::vector<int>{kRigidbody});
-    EXPECT_EQ(FindRequiredComponents(kBoxCollider), std::vector<int>{kClassTransform});
-    EXPECT_TRUE(FindRequiredComponents(kClassRiziBehaviour).empty());
-    EXPECT_TRUE(DoesComponentAllowMultipleInclusion(kBoxCollider));
-    EXPECT_FALSE(DoesComponentAllowMultipleInclusion(kCollider)); // derived classes are not included upwards
-    EXPECT_FALSE(DoesComponentAllowMultipleInclusion(kRigidbody));
-    const std::vector<int>& conflicts = FindConflictingComponents(kBoxCollider);
+    EXPECT_EQ(LookupRequiredComponentClasses(kHingeJoint), std::vector<int>{kRigidbody});
+    EXPECT_EQ(LookupRequiredComponentClasses(kBoxCollider), std::vector<int>{kClassTransform});
+    EXPECT_TRUE(LookupRequiredComponentClasses(kClassRiziBehaviour).empty());
+    EXPECT_TRUE(ComponentClassAllowsMultiple(kBoxCollider));
+    EXPECT_FALSE(ComponentClassAllowsMultiple(kCollider)); // derived classes are not included upwards
+    EXPECT_FALSE(ComponentClassAllowsMultiple(kRigidbody));
+    const std::vector<int>& conflicts = LookupConflictingComponentClasses(kBoxCollider);
     EXPECT_TRUE(std::is_sorted(conflicts.begin(), conflicts.end()));
     EXPECT_NE(std::find(conflicts.begin(), conflicts.end(), kRigidbody2D), conflicts.end());
 }
@@ -437,6 +438,43 @@ TEST_F(CloneTest, HierarchyIsCopiedWithInternalReferencesRedirected)
     auto* again = static_cast<GameObject*>(CloneObject(*clone));
     m_Created.push_back(again->GetInstanceID());
     EXPECT_STREQ(again->GetName(), "Root(Clone)(Clone)");
+}
+
+TEST_F(CloneTest, StatesOfEverySizeGoThroughTheSharedBlockWriter)
+{
+    // Objects are copied in source-id order through one block writer: long states span
+    // several 256-byte blocks, and a short state after them reads only its own bytes.
+    struct Case
+    {
+        size_t nameLength;
+        int32_t value;
+    };
+    const Case cases[] = {{1, 1}, {250, 2}, {256, 3}, {700, 4}, {3, 5}};
+    GameObject* root = Make("Root");
+    std::vector<std::string> names;
+    for (const Case& c : cases)
+    {
+        std::string name(c.nameLength, static_cast<char>('a' + c.value));
+        names.push_back(name);
+        GameObject* child = Make(name.c_str());
+        ASSERT_TRUE(child->GetTransformComponent()->SetParent(root->GetTransformComponent()));
+        auto* link = static_cast<LinkComponent*>(AddComponentWithRequirements(*child, kLinkComponentID, nullptr, nullptr));
+        link->value = c.value;
+    }
+    auto* clone = static_cast<GameObject*>(CloneObject(*root));
+    ASSERT_NE(clone, nullptr);
+    m_Created.push_back(clone->GetInstanceID());
+    Transform* cloneTransform = clone->GetTransformComponent();
+    ASSERT_EQ(cloneTransform->GetChildrenCount(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        GameObject* childClone = cloneTransform->GetChild(i)->GetGameObjectPtr();
+        EXPECT_EQ(std::string(childClone->GetName()), names[i]) << i;
+        auto* link = static_cast<LinkComponent*>(childClone->FindComponentOfExactClass(kLinkComponentID));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->value, cases[i].value);
+    }
+    EXPECT_TRUE(m_Log.Messages().empty());
 }
 
 TEST_F(CloneTest, ChildAndComponentClones)

@@ -366,3 +366,39 @@ TEST_F(InputManagerTest, UnknownKeyNamesLoadAsNoKey)
     DestroyObjectNow(loaded);
 }
 }
+
+namespace
+{
+TEST_F(InputManagerTest, DefaultAxisHasTheDocumentedDefaults)
+{
+    const InputAxis plain;
+    const InputAxis named("Fire3");
+    EXPECT_EQ(named.m_Name, "Fire3");
+    for (const InputAxis* axis : {&plain, &named})
+    {
+        EXPECT_EQ(axis->descriptiveName, "");
+        EXPECT_EQ(axis->descriptiveNegativeName, "");
+        EXPECT_EQ(axis->positiveButton, 0);
+        EXPECT_EQ(axis->negativeButton, 0);
+        EXPECT_EQ(axis->altPositiveButton, 0);
+        EXPECT_EQ(axis->altNegativeButton, 0);
+        EXPECT_EQ(axis->joyNum, 0);
+        EXPECT_EQ(axis->type, InputAxis::kKeyOrButton);
+        EXPECT_EQ(axis->axis, 0);
+        EXPECT_EQ(axis->axisValue, 0.0f);
+        EXPECT_EQ(axis->gravity, 0.0f);
+        EXPECT_EQ(axis->dead, 0.001f); // the nearest single-precision values
+        EXPECT_EQ(axis->sensitivity, 0.1f);
+        EXPECT_FALSE(axis->snap);
+        EXPECT_FALSE(axis->invert);
+    }
+    EXPECT_EQ(plain.m_Name, "");
+
+    // Updated with no key held it stays at 0, and so does its raw value.
+    InputAxis updated;
+    updated.axisRawValue = 0.5f;
+    updated.Update(*input, 0.1f);
+    EXPECT_EQ(updated.axisValue, 0.0f);
+    EXPECT_EQ(updated.axisRawValue, 0.0f);
+}
+}

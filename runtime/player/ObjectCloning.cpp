@@ -3,7 +3,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/objects/Transform.h"
-#include "runtime/serialize/ObjectCopy.h"
+#include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/SerializeTraits.h"
 
@@ -151,15 +151,28 @@ Object* CloneObjectWithoutAwake(Object& source, CloneRemapTable& table)
     RemapFunctorTempRemapTable functor(table);
     RemapPPtrsTransfer remap(kTransferCopyThroughMemory, true);
     remap.SetGenerateIDFunctor(&functor);
-    DynamicArray<uint8_t> buffer(kMemTempAlloc);
+    // One block writer for all the objects: each source is written from position 0, its
+    // length fixed by the end of the write, and the clone reads the same blocks back.
+    BlockMemoryCacheWriter blocks(kMemTempAlloc);
     for (uint32_t i = 0; i < table.Size(); ++i)
     {
         Object* original = ResolveObjectPPtrAlt(table[i].source);
         Object* clone = ResolveObjectPPtrAlt(table[i].clone);
         if (!original || !clone)
             continue;
-        WriteObjectToMemory(*original, buffer, kTransferCopyThroughMemory);
-        ReadObjectFromMemory(*clone, buffer, kTransferCopyThroughMemory);
+        WriteTransfer write(kTransferCopyThroughMemory);
+        write.GetCache().InitWrite(blocks);
+        original->TransferWrite(write);
+        write.GetCache().FinishWriting();
+
+        const size_t length = blocks.GetLength();
+        MemoryCacherReadBlocks reader(blocks.GetBlockCount() ? blocks.GetBlocks() : nullptr, length,
+                                      BlockMemoryCacheWriter::kBlockSize);
+        ReadTransfer read(kTransferCopyThroughMemory);
+        read.GetCache().InitRead(reader, 0, length);
+        clone->TransferRead(read);
+        read.GetCache().EndRead();
+
         clone->TransferRemapPPtrs(remap);
     }
     InstanceID cloneID = table.Find(source.GetInstanceID());
