@@ -122,6 +122,7 @@ int RunPlayerProcess(int argc, char** argv)
     plat::HostOptions options;
     if (int status = plat::HostInit(argc, argv, options); status >= 0)
         return status;
+    SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
     if (options.printDeviceInfo)
     {
         PrintDeviceInfo();
@@ -139,7 +140,6 @@ int RunPlayerProcess(int argc, char** argv)
         SetConsoleOutput(log); // closed by the process's exit
     }
     SetShellSystemRoot(options.stateRoot + "/sysroot");
-    SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
     plat::Host::Get().Configure(options);
 
     InitShellEnvironment();

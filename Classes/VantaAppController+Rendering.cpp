@@ -1,6 +1,7 @@
 // The frame loop and the rendering-API choice of the application delegate.
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/PlayerStartup.h"
@@ -24,10 +25,11 @@ int TargetIOSGraphics()
 const RenderingProbes& DefaultProbes()
 {
     static const RenderingProbes probes{
-        // No Metal framework on this platform: the device cannot be created.
-        [] { return false; },
-        // An OpenGL ES context of either API (the EGL stand-in answers both).
-        [](int api) { return api == apiOpenGLES2 || api == apiOpenGLES3; },
+        // A Metal device needs a device that has one and a Metal implementation, which
+        // this platform does not have yet: the framework counts as missing.
+        [] { return plat::CurrentProfile().metal && false; },
+        // OpenGL ES 2 always; ES 3 when the device's GPU has it.
+        [](int api) { return api == apiOpenGLES2 || (api == apiOpenGLES3 && plat::CurrentProfile().gles3); },
     };
     return probes;
 }

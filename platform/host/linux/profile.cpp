@@ -138,6 +138,7 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     r.Int(&document, "refreshRate", "refreshRate", p.refreshRate, 1, 240);
     const Value* capabilities = r.Object(document, "capabilities", "capabilities");
     r.Bool(capabilities, "metal", "capabilities.metal", p.metal);
+    r.Bool(capabilities, "gles3", "capabilities.gles3", p.gles3);
     if (const Value* locale = r.Object(document, "locale", "locale"))
     {
         auto it = locale->FindMember("languages");

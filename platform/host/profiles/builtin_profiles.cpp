@@ -22,7 +22,7 @@ const BuiltinProfile kProfiles[] = {
   "screen": {"width": 320, "height": 568, "scale": 2, "nativeScale": 2},
   "orientation": 3,
   "locale": {"languages": ["en"]},
-  "capabilities": {"metal": false},
+  "capabilities": {"metal": false, "gles3": true},
   "reachability": "wifi",
   "refreshRate": 60
 })"},
@@ -34,7 +34,7 @@ const BuiltinProfile kProfiles[] = {
   "screen": {"width": 414, "height": 736, "scale": 3, "nativeScale": 2.608},
   "orientation": 3,
   "locale": {"languages": ["en"]},
-  "capabilities": {"metal": true},
+  "capabilities": {"metal": true, "gles3": true},
   "reachability": "wifi",
   "refreshRate": 60
 })"},
@@ -46,7 +46,7 @@ const BuiltinProfile kProfiles[] = {
   "screen": {"width": 768, "height": 1024, "scale": 2, "nativeScale": 2},
   "orientation": 3,
   "locale": {"languages": ["en"]},
-  "capabilities": {"metal": true},
+  "capabilities": {"metal": true, "gles3": true},
   "reachability": "wifi",
   "refreshRate": 60
 })"},
@@ -58,7 +58,7 @@ const BuiltinProfile kProfiles[] = {
   "screen": {"width": 320, "height": 480, "scale": 2, "nativeScale": 2},
   "orientation": 3,
   "locale": {"languages": ["en"]},
-  "capabilities": {"metal": false},
+  "capabilities": {"metal": false, "gles3": false},
   "reachability": "wifi",
   "refreshRate": 60
 })"},
@@ -70,7 +70,7 @@ const BuiltinProfile kProfiles[] = {
   "screen": {"width": 320, "height": 568, "scale": 2, "nativeScale": 2},
   "orientation": 3,
   "locale": {"languages": ["en"]},
-  "capabilities": {"metal": false},
+  "capabilities": {"metal": false, "gles3": true},
   "reachability": "wifi",
   "refreshRate": 60
 })"},

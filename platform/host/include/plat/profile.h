@@ -20,7 +20,7 @@ struct ScreenInfo
 //   {"system": {"name", "version", "model", "processorType", "cpuCount", "memoryMB", "idiom"},
 //    "identity": {"deviceName", "vendorId", "advertisingId", "trackingEnabled"},
 //    "screen": {"width", "height", "scale", "nativeScale"}, "orientation": 1..4,
-//    "locale": {"languages": [...]}, "capabilities": {"metal": bool},
+//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool},
 //    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n}
 struct DeviceProfile
 {
@@ -39,7 +39,8 @@ struct DeviceProfile
     ScreenInfo mainScreen;
     int orientation = 3; // the interface orientation at start, 1..4
     std::vector<std::string> languages{"en"};
-    bool metal = false;
+    bool metal = false; // a Metal device can be created
+    bool gles3 = true;  // an OpenGL ES 3 context can be created (ES 2 always can)
     uint32_t reachabilityFlags = kReachable;
     int refreshRate = 60;
 
