@@ -131,3 +131,40 @@ TEST(FrameIntervalTest, AtCreationAndAfterAChange)
     }
 }
 } // namespace
+
+#include "plat/sandbox.h"
+#include "runtime/core/files/Log.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace
+{
+TEST(ShellEnvironmentTest, SetsTheConfigFolderAndCopiesTheConsoleToTheSystemLogOnAPipe)
+{
+    vanta::test::TempDir home;
+    std::string oldHome = plat::GetHomeDirectory();
+    plat::SetHomeDirectory(home.Path());
+    std::terminate_handler previous = std::get_terminate();
+
+    InitShellEnvironment();
+    EXPECT_STREQ(std::getenv("XDG_CONFIG_HOME"), (home.Path() + "/Documents").c_str());
+    EXPECT_TRUE(ShellSystemFontCatalogueFlag);
+    EXPECT_TRUE(ShellModernUIFlag);
+    EXPECT_TRUE(SystemVersion81OrNewer); // the default profile: system 8.1
+    EXPECT_FALSE(SystemVersion82OrNewer);
+
+    // On a pipe or a terminal stdout has no position: console lines reach the system
+    // log too. On a regular file they stay on stdout only.
+    bool copied = std::ftell(stdout) < 0;
+    PrintConsole("shell environment marker\n");
+    std::string log = vanta::test::ReadFile(home.Path() + "/Library/Logs/system.log");
+    EXPECT_EQ(log.find("shell environment marker") != std::string::npos, copied);
+
+    SetConsoleHook(nullptr);
+    std::set_terminate(previous);
+    plat::SetHomeDirectory(oldHome);
+}
+} // namespace
