@@ -1,0 +1,280 @@
+#include "Classes/PlayerEntry.h"
+
+#include "Classes/VantaAppController.h"
+#include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "Classes/Vanta/PlayerPrefs.h"
+#include "plat/host.h"
+#include "plat/process.h"
+#include "plat/profile.h"
+#include "plat/sandbox.h"
+#include "plat/version.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/core/files/CommandLine.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/files/PathUtility.h"
+#include "runtime/player/InputManager.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+bool SystemVersion60OrNewer = false;
+bool SystemVersion70OrNewer = false;
+bool SystemVersion80OrNewer = false;
+bool SystemVersion81OrNewer = false;
+bool SystemVersion82OrNewer = false;
+bool ShellSystemFontCatalogueFlag = false;
+bool ShellModernUIFlag = false;
+bool ShellGyroscopeAllowed = false;
+
+namespace
+{
+ShellHooks g_Hooks;
+std::terminate_handler g_PreviousTerminate = nullptr;
+
+// A table whose address the registration line names.
+const char kScriptModuleTable[] = "VantaEngine";
+
+void LogUncaughtException()
+{
+    if (std::exception_ptr current = std::current_exception())
+    {
+        try
+        {
+            std::rethrow_exception(current);
+        }
+        catch (const std::exception& e)
+        {
+            plat::SystemLog("Uncaught exception: %s: %s", typeid(e).name(), e.what());
+            std::fprintf(stderr, "Uncaught exception: %s: %s\n", typeid(e).name(), e.what());
+        }
+        catch (...)
+        {
+            plat::SystemLog("Uncaught exception: unknown: (no description)");
+            std::fprintf(stderr, "Uncaught exception: unknown: (no description)\n");
+        }
+    }
+    if (g_PreviousTerminate)
+        g_PreviousTerminate();
+    std::abort();
+}
+
+[[noreturn]] void StartupFailure(const char* message)
+{
+    PrintConsole("   %s\n", message);
+    plat::Process::Exit(plat::kExitStartupFailure);
+}
+
+void PrintDeviceInfo()
+{
+    const plat::DeviceProfile& profile = plat::CurrentProfile();
+    ComputeSystemVersionFlags(profile.systemVersion);
+    std::printf("profile: %s\n", profile.name.c_str());
+    std::printf("operatingSystem: %s\n", GetOperatingSystemString().c_str());
+    std::printf("deviceModel: %s\n", GetDeviceModel());
+    std::printf("deviceName: %s\n", GetDeviceName());
+    std::printf("generation: %d\n", GetDeviceGeneration());
+    std::printf("dpi: %g\n", GetDeviceDPI());
+    std::printf("systemLanguage: %d\n", GetSystemLanguage());
+    std::printf("processorType: %s\n", GetProcessorTypeString().c_str());
+    std::printf("processorCount: %d\n", GetProcessorCount());
+    std::printf("systemMemorySize: %d\n", GetSystemMemorySizeMB());
+    std::printf("deviceUniqueIdentifier: %s\n", GetVendorIdentifier());
+    std::printf("screen: %dx%d points at scale %g\n", profile.mainScreen.widthPoints, profile.mainScreen.heightPoints,
+                profile.mainScreen.scale);
+    std::printf("orientation: %d\n", profile.orientation);
+    std::printf("internetReachability: %d\n", GetInternetReachability());
+    std::printf("systemVersionFlags: 6.0=%d 7.0=%d 8.0=%d 8.1=%d 8.2=%d\n", SystemVersion60OrNewer,
+                SystemVersion70OrNewer, SystemVersion80OrNewer, SystemVersion81OrNewer, SystemVersion82OrNewer);
+    std::printf("renderingApi: %d\n", ChooseRenderingApi(GetRenderingProbes()));
+}
+} // namespace
+
+ShellHooks& GetShellHooks()
+{
+    return g_Hooks;
+}
+
+void ComputeSystemVersionFlags(const std::string& systemVersion)
+{
+    SystemVersion60OrNewer = plat::CompareVersions(systemVersion, "6.0") >= 0;
+    SystemVersion70OrNewer = plat::CompareVersions(systemVersion, "7.0") >= 0;
+    SystemVersion80OrNewer = plat::CompareVersions(systemVersion, "8.0") >= 0;
+    SystemVersion81OrNewer = plat::CompareVersions(systemVersion, "8.1") >= 0;
+    SystemVersion82OrNewer = plat::CompareVersions(systemVersion, "8.2") >= 0;
+}
+
+void ShellAssertionFailure(const char* method, const char* file, int line, const char* text)
+{
+    std::fprintf(stderr, "*** Assertion failure in %s, %s:%d: %s\n", method, file, line, text);
+    plat::SystemLog("*** Assertion failure in %s, %s:%d: %s", method, file, line, text);
+    std::fflush(stderr);
+    std::abort();
+}
+
+int RunPlayerProcess(int argc, char** argv)
+{
+    plat::HostOptions options;
+    if (int status = plat::HostInit(argc, argv, options); status >= 0)
+        return status;
+    SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
+    if (options.printDeviceInfo)
+    {
+        PrintDeviceInfo();
+        return plat::kExitNormal;
+    }
+    if (!options.logFile.empty())
+    {
+        FILE* log = std::fopen(options.logFile.c_str(), "w");
+        if (!log)
+        {
+            std::fprintf(stderr, "vanta-player: cannot write the log file %s\n%s", options.logFile.c_str(),
+                         plat::kHostUsage);
+            return plat::kExitUsage;
+        }
+        SetConsoleOutput(log); // closed by the process's exit
+    }
+    SetShellSystemRoot(options.stateRoot + "/sysroot");
+    plat::Host::Get().Configure(options);
+
+    InitShellEnvironment();
+    if (ParsePlayerCommandLine(argc, argv) != 1)
+        return -1;
+    if (g_Hooks.initScriptingRuntime)
+        g_Hooks.initScriptingRuntime();
+    plat::SystemLog("-> registered script modules (%p)", static_cast<const void*>(kScriptModuleTable));
+    ShellGyroscopeAllowed = true;
+    std::signal(SIGPIPE, SIG_IGN);
+
+    VantaAppController controller;
+    plat::LaunchOptions launchOptions;
+    plat::ApplicationMain(controller, launchOptions);
+    return plat::kExitNormal;
+}
+
+void InitShellEnvironment()
+{
+    g_PreviousTerminate = std::set_terminate(&LogUncaughtException);
+    ShellSystemFontCatalogueFlag = true;
+    ShellModernUIFlag = true;
+    ComputeSystemVersionFlags(plat::CurrentProfile().systemVersion);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (std::ftell(stdout) < 0)
+        SetConsoleHook(&ForwardLogToSystemLog);
+    setenv("XDG_CONFIG_HOME", JoinPath(plat::GetHomeDirectory(), "Documents").c_str(), 1);
+    if (g_Hooks.loadGameControllerFramework)
+        g_Hooks.loadGameControllerFramework();
+}
+
+int ParsePlayerCommandLine(int argc, const char* const* argv)
+{
+    InitEngineStatics();
+    InstallLevelLoader();
+    GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
+    SetupCommandLine(argc, argv);
+    return 1;
+}
+
+std::string GetDataFolderForBundle(const std::string& bundlePath)
+{
+    return JoinPath(bundlePath, "Data");
+}
+
+std::string GetManagedFolderForBundle(const std::string& bundlePath)
+{
+    return JoinPath(GetDataFolderForBundle(bundlePath), "Managed");
+}
+
+void InitEngineWithoutGraphics(const std::string& bundlePath)
+{
+    std::string dataFolder = GetDataFolderForBundle(bundlePath);
+    if (g_Hooks.setManagedDataFolder && !g_Hooks.setManagedDataFolder(GetManagedFolderForBundle(bundlePath)))
+        StartupFailure("script runtime initialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        StartupFailure("engine intialization failed");
+    if (g_Hooks.applyStartScreenSettings)
+        g_Hooks.applyStartScreenSettings();
+}
+
+void InitEngineGraphics()
+{
+    if (g_Hooks.initializeGfxDevice && !g_Hooks.initializeGfxDevice())
+        StartupFailure("gfx device intialization failed");
+    NotifyShellGfxInited();
+    if (!PlayerInitEngineGraphics())
+        StartupFailure("gfx intialization failed");
+    if (g_Hooks.startMotionSensors)
+        g_Hooks.startMotionSensors();
+    if (g_Hooks.initTouchInput)
+        g_Hooks.initTouchInput();
+}
+
+void LoadFirstLevel()
+{
+    PlayerLoadFirstLevel();
+    // The frame statistics of the graphics device restart here once a device exists.
+}
+
+void PlayerTick()
+{
+    if (GetPlayerPauseState() != kPlayerRunning)
+        return;
+    PlayerLoop();
+    InputManager* input = GetInputManager();
+    if (input && input->IsQuitRequested())
+    {
+        ShutdownPlayer(1, true);
+        ShutdownEngineStatics();
+        plat::Process::Exit(plat::kExitNormal);
+    }
+}
+
+void PlayerTickWhilePausing()
+{
+    PlayerLoop();
+}
+
+void ForwardFocusFromShell(int focus)
+{
+    ChangePlayerFocus(focus != 0);
+}
+
+void UpdateMotionAndInput()
+{
+    if (GetPlayerPauseState() != kPlayerRunning)
+        return;
+    if (g_Hooks.sampleMotionSensors)
+        g_Hooks.sampleMotionSensors();
+    if (g_Hooks.processInputForFrame)
+        g_Hooks.processInputForFrame();
+}
+
+void SetPlayerPausedFromShell(bool paused)
+{
+    ChangePlayerPauseState(paused ? kPlayerPaused : kPlayerRunning);
+    shell::PlayerPrefs::Sync();
+}
+
+bool IsPlayerPaused()
+{
+    return GetPlayerPauseState() == kPlayerPaused;
+}
+
+void ShutdownFromShell()
+{
+    ShutdownPlayer(1, true);
+    ShutdownEngineStatics();
+}
+
+int ForwardLogToSystemLog(int, const char* format, va_list args)
+{
+    std::string text = FormatStringV(format, args);
+    plat::SystemLog("%s", text.c_str());
+    return 1;
+}

@@ -1,0 +1,228 @@
+// The frame loop and the rendering-API choice of the application delegate.
+#include "Classes/PlayerEntry.h"
+#include "Classes/VantaAppController.h"
+#include "plat/profile.h"
+#include "plat/queue.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/player/PlayerStartup.h"
+
+#include <algorithm>
+
+namespace
+{
+int g_SelectedApi = kRenderingApiNone;
+int g_UpperBound = -1;
+RenderingProbes g_Probes;
+bool g_ProbesSet = false;
+
+// The player setting targetIOSGraphics: -1 (every API) until the player settings
+// carry the field.
+int TargetIOSGraphics()
+{
+    return -1;
+}
+
+const RenderingProbes& DefaultProbes()
+{
+    static const RenderingProbes probes{
+        // A Metal device needs a device that has one and a Metal implementation, which
+        // this platform does not have yet: the framework counts as missing.
+        [] { return plat::CurrentProfile().metal && false; },
+        // OpenGL ES 2 always; ES 3 when the device's GPU has it.
+        [](int api) { return api == apiOpenGLES2 || (api == apiOpenGLES3 && plat::CurrentProfile().gles3); },
+    };
+    return probes;
+}
+
+const char* ApiName(int api)
+{
+    switch (api)
+    {
+    case apiMetal:
+        return "Metal";
+    case apiOpenGLES3:
+        return "OpenGL ES 3";
+    case apiOpenGLES2:
+        return "OpenGL ES 2";
+    default:
+        return "none";
+    }
+}
+} // namespace
+
+const RenderingProbes& GetRenderingProbes()
+{
+    return g_ProbesSet ? g_Probes : DefaultProbes();
+}
+
+void SetRenderingProbes(const RenderingProbes* probes)
+{
+    g_ProbesSet = probes != nullptr;
+    g_Probes = probes ? *probes : RenderingProbes{};
+}
+
+void SetRenderingApiUpperBound(int bound)
+{
+    g_UpperBound = bound;
+}
+
+bool IsGraphicsApiAllowed(int api)
+{
+    int target = TargetIOSGraphics();
+    bool settingAllows = target == -1 || target >= api;
+    bool hostAllows = g_UpperBound == -1 || g_UpperBound >= api;
+    return settingAllows && hostAllows;
+}
+
+int ChooseRenderingApi(const RenderingProbes& probes)
+{
+    if (SystemVersion80OrNewer && IsGraphicsApiAllowed(apiMetal) && probes.createMetalDevice &&
+        probes.createMetalDevice())
+        return apiMetal;
+    if (SystemVersion70OrNewer && IsGraphicsApiAllowed(apiOpenGLES3) && probes.createEaglContext &&
+        probes.createEaglContext(apiOpenGLES3))
+        return apiOpenGLES3;
+    if (IsGraphicsApiAllowed(apiOpenGLES2) && probes.createEaglContext && probes.createEaglContext(apiOpenGLES2))
+        return apiOpenGLES2;
+    return kRenderingApiNone;
+}
+
+int VantaSelectedRenderingAPI()
+{
+    return g_SelectedApi;
+}
+
+int GetRenderingApiForEngine()
+{
+    return g_SelectedApi;
+}
+
+int ClampShellTargetFrameRate(int rate)
+{
+    if (rate <= 0)
+        return 30;
+    return std::min(rate, 60);
+}
+
+int GetShellTargetFrameRate()
+{
+    return ClampShellTargetFrameRate(GetTargetFrameRate());
+}
+
+int FrameIntervalAtCreation(int rate)
+{
+    return static_cast<int>(60.0 / ClampShellTargetFrameRate(rate));
+}
+
+int FrameIntervalAfterChange(int rate)
+{
+    if (rate < 1)
+        return 1;
+    return std::max(1, static_cast<int>(60.0 / rate));
+}
+
+void RunShellFrame(bool pausing)
+{
+    const ShellHooks& hooks = GetShellHooks();
+    UpdateMotionAndInput();
+    if (hooks.prepareFrameRendering)
+        hooks.prepareFrameRendering();
+    if (pausing)
+        PlayerTickWhilePausing();
+    else
+        PlayerTick();
+    if (hooks.teardownRendering)
+        hooks.teardownRendering();
+}
+
+void NotifyShellGfxInited()
+{
+    if (VantaAppController* controller = VantaAppController::Current())
+        controller->callbackGfxInited();
+}
+
+void NotifyShellFrameRateChange(int framesPerSecond)
+{
+    if (VantaAppController* controller = VantaAppController::Current())
+        controller->callbackFramerateChange(framesPerSecond);
+}
+
+void VantaAppController::selectRenderingAPI()
+{
+    if (g_SelectedApi != kRenderingApiNone)
+        ShellAssertionFailure("-[VantaAppController(Rendering) selectRenderingAPI]",
+                              "Classes/VantaAppController+Rendering.mm", 109,
+                              "[VantaAppController selectRenderingApi] called twice");
+    g_SelectedApi = ChooseRenderingApi(GetRenderingProbes());
+    PrintConsole("Rendering API: %s\n", ApiName(g_SelectedApi));
+    renderingAPI(); // every candidate failing ends the launch here
+}
+
+int VantaAppController::renderingAPI() const
+{
+    if (g_SelectedApi == kRenderingApiNone)
+        ShellAssertionFailure("-[VantaAppController(Rendering) renderingAPI]",
+                              "Classes/VantaAppController+Rendering.mm", 115,
+                              "[VantaAppController renderingAPI] called before [VantaAppController selectRenderingApi]");
+    return g_SelectedApi;
+}
+
+void VantaAppController::createDisplayLink()
+{
+    int interval = FrameIntervalAtCreation(GetTargetFrameRate());
+    if (interval < 1)
+        ShellAssertionFailure("-[VantaAppController(Rendering) createDisplayLink]",
+                              "Classes/VantaAppController+Rendering.mm", 38, "animationFrameInterval >= 1");
+    m_LastTargetFrameRate = GetTargetFrameRate();
+    m_DisplayLink = std::make_unique<plat::DisplayLink>([this] { repaintDisplayLink(); });
+    m_DisplayLink->SetFrameInterval(interval);
+}
+
+void VantaAppController::repaintDisplayLink()
+{
+    m_DisplayLink->SetPaused(true);
+    plat::MainQueue::Get().Post([this] {
+        if (!ShellDidResignActive)
+            repaint();
+        if (m_DisplayLink)
+            m_DisplayLink->SetPaused(false);
+    });
+}
+
+void VantaAppController::repaint()
+{
+    const ShellHooks& hooks = GetShellHooks();
+    if (hooks.recreateSurfaceIfNeeded)
+        hooks.recreateSurfaceIfNeeded();
+    if (!IsPlayerPaused())
+    {
+        RunShellFrame(false);
+        NoteTargetFrameRate();
+    }
+}
+
+// The engine has no call into the shell when a script changes the target frame
+// rate; the frame notices the change and applies it as the engine's call would.
+void VantaAppController::NoteTargetFrameRate()
+{
+    int rate = GetTargetFrameRate();
+    if (rate != m_LastTargetFrameRate)
+    {
+        m_LastTargetFrameRate = rate;
+        NotifyShellFrameRateChange(rate);
+    }
+}
+
+void VantaAppController::callbackGfxInited()
+{
+    if (GetShellHooks().initRendering)
+        GetShellHooks().initRendering(g_SelectedApi);
+    ShellGfxInited = true;
+    shouldAttachRenderDelegate();
+}
+
+void VantaAppController::callbackFramerateChange(int framesPerSecond)
+{
+    if (m_DisplayLink)
+        m_DisplayLink->SetFrameInterval(FrameIntervalAfterChange(framesPerSecond));
+}

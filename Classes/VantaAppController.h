@@ -1,0 +1,109 @@
+#pragma once
+// The application delegate: starts the engine in two phases (without graphics at
+// launch, with graphics after the first activation), turns lifecycle events into
+// the engine's pause, focus and shutdown, and drives one frame per display-link
+// tick (the Rendering part, VantaAppController+Rendering.cpp). Main thread only.
+#include "plat/app.h"
+#include "plat/displaylink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Shell state flags, process-wide, all false at start.
+extern bool ShellStartScheduled;    // startVanta has been scheduled (first activation)
+extern bool ShellGfxInited;         // the engine's graphics are up
+extern bool ShellAppReady;          // the game UI is shown; lifecycle events reach the engine
+extern bool ShellDidResignActive;   // inactive: ticks run no frame, presents are dropped
+extern bool ShellSkipPresent;       // an extra frame outside the display link must not present
+extern bool ShellAutorotationActive;
+
+// Rendering APIs.
+enum RenderingApi
+{
+    kRenderingApiNone = 0,
+    apiOpenGLES2 = 2,
+    apiOpenGLES3 = 3,
+    apiMetal = 4,
+};
+
+// How the rendering devices are created. The defaults stand for this platform: no
+// Metal framework exists, so the Metal device is never created; an OpenGL ES
+// context of either API can be had.
+struct RenderingProbes
+{
+    std::function<bool()> createMetalDevice;
+    std::function<bool(int api)> createEaglContext;
+};
+const RenderingProbes& GetRenderingProbes();
+// Null restores the defaults.
+void SetRenderingProbes(const RenderingProbes* probes);
+
+// The host's upper bound on the API (--gfx): -1 none, 3 no Metal, 2 GLES 2 only.
+void SetRenderingApiUpperBound(int bound);
+// True when both the player setting targetIOSGraphics and the host's bound allow it.
+bool IsGraphicsApiAllowed(int api);
+// Metal (system 8.0+), then GLES 3 (system 7.0+), then GLES 2: the first allowed
+// candidate whose creation succeeds; 0 when none does.
+int ChooseRenderingApi(const RenderingProbes& probes);
+// The selected API (0 before selection).
+int VantaSelectedRenderingAPI();
+int GetRenderingApiForEngine();
+
+// The display link's frame interval for a target frame rate: at creation the rate is
+// clamped (0 or less counts as 30, above 60 as 60); after a later change a rate below
+// 1 gives 1, else 60 / rate, at least 1.
+int GetShellTargetFrameRate();
+int ClampShellTargetFrameRate(int rate);
+int FrameIntervalAtCreation(int rate);
+int FrameIntervalAfterChange(int rate);
+
+// One frame: input, display preparation, the player tick (or, with the flag, the
+// tick while pausing), display teardown.
+void RunShellFrame(bool pausing);
+// Engine callbacks into the application delegate.
+void NotifyShellGfxInited();
+void NotifyShellFrameRateChange(int framesPerSecond);
+
+class VantaAppController : public plat::ApplicationDelegate
+{
+public:
+    VantaAppController();
+    ~VantaAppController() override;
+
+    // Launch options' notifications and the bundle path come from the platform.
+    bool didFinishLaunching(const plat::LaunchOptions& options) override;
+    void didBecomeActive() override;
+    void willResignActive() override;
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+    void didReceiveMemoryWarning() override;
+    void willTerminate() override;
+    bool openURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation) override;
+
+    void startVanta();
+    void preStartVanta() {}
+    void shouldAttachRenderDelegate() {}
+    bool paused() const;
+    void setPaused(int paused);
+    int supportedInterfaceOrientations() const { return 30; }
+
+    // Rendering.
+    void selectRenderingAPI();
+    int renderingAPI() const;
+    void createDisplayLink();
+    void repaintDisplayLink();
+    void repaint();
+    void callbackGfxInited();
+    void callbackFramerateChange(int framesPerSecond);
+    plat::DisplayLink* displayLink() const { return m_DisplayLink.get(); }
+
+    // The delegate that the engine's callbacks reach (the one created last).
+    static VantaAppController* Current();
+
+private:
+    void NoteTargetFrameRate();
+
+    std::unique_ptr<plat::DisplayLink> m_DisplayLink;
+    int m_LastTargetFrameRate = -1;
+};

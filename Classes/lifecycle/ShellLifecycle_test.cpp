@@ -1,0 +1,181 @@
+// The application's lifecycle over the real engine, driven by the host loop with
+// injected lifecycle events: launch, activations and resigns before and after the
+// engine's second start-up phase, the frame loop, and termination. The engine
+// starts once per process, so everything runs in one test of its own program.
+#include "Classes/PlayerEntry.h"
+#include "Classes/VantaAppController.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "Classes/Vanta/PlayerPrefs.h"
+#include "plat/app.h"
+#include "plat/bundle.h"
+#include "plat/clock.h"
+#include "plat/defaults.h"
+#include "plat/host.h"
+#include "plat/queue.h"
+#include "plat/sandbox.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>& ScriptCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RecordScriptCall(const char* className, const char* methodName)
+{
+    ScriptCalls().push_back(std::string(className) + "." + methodName);
+    // A request made while its callback runs is cleared with the flag.
+    if (std::string(className) == "Display")
+        RequestDisplaysUpdatedCallback();
+}
+
+std::vector<int>& GfxInitOrder()
+{
+    static std::vector<int> order;
+    return order;
+}
+
+bool CountGfxDevice()
+{
+    GfxInitOrder().push_back(GetLoadedLevelIndex());
+    return true;
+}
+
+void Deliver(plat::LifecycleEvent event)
+{
+    plat::DeliverLifecycleEvent(event);
+}
+
+bool ManagersReleased()
+{
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        if (GetManagerInSlot(slot))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
+{
+    vanta::test::TempDir home;
+    vanta::test::LogCapture log;
+    plat::SetHomeDirectory(home.Path());
+    plat::Bundle::Main().SetPath(VANTA_DEMO_BUNDLE);
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    ComputeSystemVersionFlags("8.1");
+    const char* args[] = {"vanta-player", "-batchmode"};
+    ASSERT_EQ(ParsePlayerCommandLine(2, args), 1);
+    GetShellHooks().invokeStaticScriptMethod = &RecordScriptCall;
+    GetShellHooks().initializeGfxDevice = &CountGfxDevice;
+
+    VantaAppController controller;
+    plat::Application::Shared().SetDelegate(&controller);
+    plat::Host& host = plat::Host::Get();
+    host.Reset();
+    host.SetScript({});
+
+    // Launch: the engine starts without graphics and the API is chosen.
+    ASSERT_TRUE(controller.didFinishLaunching({}));
+    EXPECT_EQ(GetDataFolder(), std::string(VANTA_DEMO_BUNDLE) + "/Data");
+    EXPECT_NE(GetManagerInSlot(kPlayerSettingsSlot), nullptr);
+    EXPECT_EQ(GetManagerInSlot(kTimeManagerSlot), nullptr); // loaded with the graphics
+    EXPECT_EQ(VantaSelectedRenderingAPI(), apiOpenGLES3);
+    EXPECT_FALSE(ShellGfxInited);
+
+    // Activation schedules the second phase; resign and activate before it runs pause
+    // nothing and schedule nothing more.
+    Deliver(plat::LifecycleEvent::Activate);
+    EXPECT_TRUE(ShellStartScheduled);
+    EXPECT_FALSE(ShellGfxInited); // not inside the activation
+    Deliver(plat::LifecycleEvent::Resign);
+    EXPECT_TRUE(ShellDidResignActive);
+    Deliver(plat::LifecycleEvent::Activate);
+    EXPECT_FALSE(ShellDidResignActive);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
+
+    // The main queue drains: graphics start, then the first level loads.
+    host.RunPass();
+    EXPECT_TRUE(ShellGfxInited);
+    EXPECT_TRUE(ShellAppReady);
+    EXPECT_EQ(GfxInitOrder(), std::vector<int>{-1}); // the device before the level
+    EXPECT_EQ(GetLoadedLevelIndex(), 0);
+    EXPECT_NE(GetManagerInSlot(kTimeManagerSlot), nullptr);
+    ASSERT_NE(controller.displayLink(), nullptr);
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 2); // target rate -1: 30 frames a second
+
+    // Frames run on every second refresh; deferred callbacks run once per pass, in order.
+    uint32_t frames = GetEngineFrameCounter();
+    RequestInterstitialWasLoadedCallback();
+    RequestDisplaysUpdatedCallback();
+    RequestDisplaysUpdatedCallback();
+    RequestBannerWasClickedCallback();
+    for (int i = 0; i < 4; ++i)
+        host.RunPass();
+    EXPECT_EQ(GetEngineFrameCounter(), frames + 2);
+    EXPECT_EQ(ScriptCalls(), (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
+                                                       "ADInterstitialAd.FireInterstitialWasLoaded"}));
+
+    // A later target frame rate changes the interval by the rule for changes.
+    SetTargetFrameRate(20);
+    for (int i = 0; i < 2; ++i)
+        host.RunPass();
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 3);
+    SetTargetFrameRate(-1);
+    for (int i = 0; i < 3; ++i)
+        host.RunPass();
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 1);
+
+    // Resign pauses (one pausing frame runs) and writes the preferences; ticks then
+    // run no frame. Activation resumes.
+    shell::PlayerPrefs::SetInt("lifecycle", 7);
+    frames = GetEngineFrameCounter();
+    Deliver(plat::LifecycleEvent::Resign);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
+    EXPECT_EQ(GetEngineFrameCounter(), frames + 1);
+    EXPECT_TRUE(std::filesystem::exists(plat::UserDefaults::Standard().GetFilePath()));
+    for (int i = 0; i < 4; ++i)
+        host.RunPass();
+    EXPECT_EQ(GetEngineFrameCounter(), frames + 1);
+    EXPECT_TRUE(controller.paused());
+
+    // Background, foreground and memory warnings change nothing.
+    Deliver(plat::LifecycleEvent::Background);
+    Deliver(plat::LifecycleEvent::Foreground);
+    Deliver(plat::LifecycleEvent::MemoryWarning);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
+
+    Deliver(plat::LifecycleEvent::Activate);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    host.RunPass();
+    host.RunPass();
+    EXPECT_EQ(GetEngineFrameCounter(), frames + 3);
+    // An activation without a resign only gives focus.
+    Deliver(plat::LifecycleEvent::Activate);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    // setPaused with a value other than 1 resumes.
+    controller.setPaused(1);
+    EXPECT_TRUE(controller.paused());
+    controller.setPaused(2);
+    EXPECT_FALSE(controller.paused());
+
+    // Terminate shuts the player down.
+    Deliver(plat::LifecycleEvent::Terminate);
+    EXPECT_TRUE(ManagersReleased());
+
+    plat::Application::Shared().SetDelegate(nullptr);
+    GetShellHooks() = ShellHooks{};
+    plat::MainQueue::Get().Clear();
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "plat/app.h"
+#include "plat/input.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+// Exit statuses of the player process.
+enum ExitStatus
+{
+    kExitNormal = 0,
+    kExitStartupFailure = 1,
+    kExitUsage = 2,
+    kExitExpectationFailed = 3,
+    kExitWatchdog = 4,
+};
+
+// The platform flags of the command line (they start with "--").
+struct HostOptions
+{
+    std::string bundle = "app";
+    std::string home;      // --home, else <run-dir>/home
+    std::string runDir = "run";
+    std::string stateRoot; // device-wide state, <run-dir>/device (set by HostInit)
+    std::string profile = "phone-ios81";
+    int width = 0, height = 0; // --size, points; 0 keeps the profile's
+    float scale = 0.0f;        // --scale; 0 keeps the profile's
+    int orientation = 0;       // --orientation 1..4; 0 keeps the profile's
+    std::string gfx = "auto";  // auto, gles3, gles2
+    bool realClock = false;    // --clock real
+    long frames = 60;          // display-link ticks; --frames
+    double seconds = -1.0;     // clock seconds; negative: no limit
+    double maxWallSeconds = -1.0;
+    std::vector<std::string> inputFiles;
+    std::string logFile;
+    bool printDeviceInfo = false;
+    bool help = false;
+    std::vector<ScriptCommand> script; // the --input files, parsed
+};
+
+extern const char kHostUsage[];
+
+// Takes the "--" flags out of argv (argc and argv then hold the program name and
+// the engine's arguments), loads the profile, applies --size/--scale/--orientation,
+// prepares the sandbox folders, the bundle path, the clock mode, the input scripts
+// and the watchdog. Returns -1 when the player may go on, else the exit status
+// (0 for --help, after printing the usage; 2 for a usage error, after a message).
+int HostInit(int& argc, char**& argv, HostOptions& options);
+
+// Ends the process with status 4 after the given real seconds, from a timer signal,
+// whatever the main thread is doing. Negative or 0: no watchdog (and cancels one).
+void StartWatchdog(double seconds);
+
+// The host loop: runs passes until a stop condition, a script "quit" or a lifecycle
+// terminate. See ApplicationMain.
+class Host
+{
+public:
+    static Host& Get();
+
+    void Configure(const HostOptions& options);
+    void SetScript(std::vector<ScriptCommand> script);
+
+    // One pass: deliver due script lines, drain the main queue, fire the due display
+    // links, drain again, check the stop conditions, advance the clock.
+    void RunPass();
+    // Runs passes until stopped. Returns the exit status.
+    int Run();
+
+    void RequestStop() { m_StopRequested = true; }
+    bool IsStopped() const { return m_StopRequested; }
+    bool WasTerminated() const { return m_Terminated; }
+    uint64_t PassCount() const { return m_Pass; }
+    uint64_t TickCount() const { return m_Ticks; }
+
+    // Back to the state at process start (tests).
+    void Reset();
+
+private:
+    void DeliverDueScript();
+    bool Deliver(const ScriptCommand& command);
+
+    long m_FrameLimit = -1;
+    double m_SecondsLimit = -1.0;
+    bool m_RealClock = false;
+    std::vector<ScriptCommand> m_Script;
+    size_t m_NextCommand = 0;
+    uint64_t m_LastDeliveredPass = 0;
+    uint64_t m_Pass = 0;
+    uint64_t m_Ticks = 0;
+    bool m_StopRequested = false;
+    bool m_Terminated = false;
+    int m_Status = kExitNormal;
+};
+
+// Replaces the platform's application main: hands the delegate to the shared
+// application, calls did-finish-launching and did-become-active, then runs the host
+// loop. When the host stops (frame or time limit, script quit), the stop sequence
+// runs: resign, enter background, will terminate. Returns the exit status.
+int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOptions);
+} // namespace plat

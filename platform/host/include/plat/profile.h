@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+// One screen of the device: its size in points (portrait), its scale and native scale.
+struct ScreenInfo
+{
+    int widthPoints = 320;
+    int heightPoints = 568;
+    float scale = 2.0f;
+    float nativeScale = 2.0f;
+};
+
+// Everything the device would answer about itself. A profile is a JSON file (or one
+// of the built-in profiles, by name); fields it leaves out keep the defaults below,
+// which are those of the default profile, an iPhone-class device on system 8.1.
+//   {"system": {"name", "version", "model", "processorType", "cpuCount", "memoryMB", "idiom"},
+//    "identity": {"deviceName", "vendorId", "advertisingId", "trackingEnabled"},
+//    "screen": {"width", "height", "scale", "nativeScale"}, "orientation": 1..4,
+//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool},
+//    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n}
+struct DeviceProfile
+{
+    std::string name = "phone-ios81";
+    std::string systemName = "iPhone OS";
+    std::string systemVersion = "8.1";
+    std::string model = "iPhone5,2";
+    std::string processorType = "ARM";
+    int cpuCount = 2;
+    int memoryMB = 1015;
+    std::string idiom = "phone";
+    std::string deviceName = "Vanta Phone";
+    std::string vendorId = "6F9619FF-8B86-4011-B42D-00C04FC964FF";
+    std::string advertisingId = "00000000-0000-0000-0000-000000000000";
+    bool trackingEnabled = false;
+    ScreenInfo mainScreen;
+    int orientation = 3; // the interface orientation at start, 1..4
+    std::vector<std::string> languages{"en"};
+    bool metal = false; // a Metal device can be created
+    bool gles3 = true;  // an OpenGL ES 3 context can be created (ES 2 always can)
+    uint32_t reachabilityFlags = kReachable;
+    int refreshRate = 60;
+
+    // The reachability flags of the platform's network query.
+    static constexpr uint32_t kReachable = 0x2;
+    static constexpr uint32_t kConnectionRequired = 0x4;
+    static constexpr uint32_t kIsWWAN = 0x40000;
+
+    // Reads a profile over the defaults. False with a message for text that is not
+    // JSON, or a field of the wrong type or out of range.
+    static bool Parse(const std::string& json, DeviceProfile& profile, std::string& error);
+    // A built-in profile by name, else a file by path.
+    static bool Load(const std::string& nameOrFile, DeviceProfile& profile, std::string& error);
+    // The names of the built-in profiles; the first is the default.
+    static std::vector<std::string> BuiltinNames();
+};
+
+// The running device's profile (the default profile until the host sets one).
+const DeviceProfile& CurrentProfile();
+void SetCurrentProfile(const DeviceProfile& profile);
+
+// The built-in profile texts (profiles/); null for an unknown name.
+const char* FindBuiltinProfile(const std::string& name);
+} // namespace plat

@@ -1,0 +1,226 @@
+#include "plat/profile.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace plat
+{
+namespace
+{
+using Value = rapidjson::Value;
+
+// Field readers: a missing field keeps the current value; a field of another type
+// is an error naming the field.
+class Reader
+{
+public:
+    explicit Reader(std::string& error) : m_Error(error) {}
+
+    bool Ok() const { return m_Error.empty(); }
+
+    void Fail(const std::string& field, const char* expected)
+    {
+        if (m_Error.empty())
+            m_Error = "profile field " + field + " must be " + expected;
+    }
+
+    const Value* Object(const Value& parent, const char* name, const std::string& path)
+    {
+        auto it = parent.FindMember(name);
+        if (it == parent.MemberEnd())
+            return nullptr;
+        if (!it->value.IsObject())
+        {
+            Fail(path, "an object");
+            return nullptr;
+        }
+        return &it->value;
+    }
+
+    void String(const Value* parent, const char* name, const std::string& path, std::string& out)
+    {
+        if (!parent)
+            return;
+        auto it = parent->FindMember(name);
+        if (it == parent->MemberEnd())
+            return;
+        if (!it->value.IsString())
+            return Fail(path, "a text");
+        out.assign(it->value.GetString(), it->value.GetStringLength());
+    }
+
+    void Int(const Value* parent, const char* name, const std::string& path, int& out, int low, int high)
+    {
+        if (!parent)
+            return;
+        auto it = parent->FindMember(name);
+        if (it == parent->MemberEnd())
+            return;
+        if (!it->value.IsInt() || it->value.GetInt() < low || it->value.GetInt() > high)
+            return Fail(path, ("a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+        out = it->value.GetInt();
+    }
+
+    void Float(const Value* parent, const char* name, const std::string& path, float& out, double low, double high)
+    {
+        if (!parent)
+            return;
+        auto it = parent->FindMember(name);
+        if (it == parent->MemberEnd())
+            return;
+        if (!it->value.IsNumber() || it->value.GetDouble() < low || it->value.GetDouble() > high)
+            return Fail(path, "a number in range");
+        out = static_cast<float>(it->value.GetDouble());
+    }
+
+    void Bool(const Value* parent, const char* name, const std::string& path, bool& out)
+    {
+        if (!parent)
+            return;
+        auto it = parent->FindMember(name);
+        if (it == parent->MemberEnd())
+            return;
+        if (!it->value.IsBool())
+            return Fail(path, "true or false");
+        out = it->value.GetBool();
+    }
+
+private:
+    std::string& m_Error;
+};
+
+std::mutex g_Mutex;
+DeviceProfile g_Current;
+} // namespace
+
+bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::string& error)
+{
+    error.clear();
+    rapidjson::Document document;
+    document.Parse(json.c_str(), json.size());
+    if (document.HasParseError())
+    {
+        error = std::string("profile is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
+                " at offset " + std::to_string(document.GetErrorOffset());
+        return false;
+    }
+    if (!document.IsObject())
+    {
+        error = "profile must be a JSON object";
+        return false;
+    }
+    DeviceProfile p = profile;
+    Reader r(error);
+    const Value* system = r.Object(document, "system", "system");
+    r.String(system, "name", "system.name", p.systemName);
+    r.String(system, "version", "system.version", p.systemVersion);
+    r.String(system, "model", "system.model", p.model);
+    r.String(system, "processorType", "system.processorType", p.processorType);
+    r.Int(system, "cpuCount", "system.cpuCount", p.cpuCount, 1, 1024);
+    r.Int(system, "memoryMB", "system.memoryMB", p.memoryMB, 1, 1 << 24);
+    r.String(system, "idiom", "system.idiom", p.idiom);
+    const Value* identity = r.Object(document, "identity", "identity");
+    r.String(identity, "deviceName", "identity.deviceName", p.deviceName);
+    r.String(identity, "vendorId", "identity.vendorId", p.vendorId);
+    r.String(identity, "advertisingId", "identity.advertisingId", p.advertisingId);
+    r.Bool(identity, "trackingEnabled", "identity.trackingEnabled", p.trackingEnabled);
+    const Value* screen = r.Object(document, "screen", "screen");
+    r.Int(screen, "width", "screen.width", p.mainScreen.widthPoints, 1, 16384);
+    r.Int(screen, "height", "screen.height", p.mainScreen.heightPoints, 1, 16384);
+    r.Float(screen, "scale", "screen.scale", p.mainScreen.scale, 0.5, 8.0);
+    p.mainScreen.nativeScale = p.mainScreen.scale;
+    r.Float(screen, "nativeScale", "screen.nativeScale", p.mainScreen.nativeScale, 0.5, 8.0);
+    r.Int(&document, "orientation", "orientation", p.orientation, 1, 4);
+    r.Int(&document, "refreshRate", "refreshRate", p.refreshRate, 1, 240);
+    const Value* capabilities = r.Object(document, "capabilities", "capabilities");
+    r.Bool(capabilities, "metal", "capabilities.metal", p.metal);
+    r.Bool(capabilities, "gles3", "capabilities.gles3", p.gles3);
+    if (const Value* locale = r.Object(document, "locale", "locale"))
+    {
+        auto it = locale->FindMember("languages");
+        if (it != locale->MemberEnd())
+        {
+            if (!it->value.IsArray())
+                r.Fail("locale.languages", "an array of texts");
+            else
+            {
+                p.languages.clear();
+                for (const Value& language : it->value.GetArray())
+                {
+                    if (!language.IsString())
+                    {
+                        r.Fail("locale.languages", "an array of texts");
+                        break;
+                    }
+                    p.languages.emplace_back(language.GetString(), language.GetStringLength());
+                }
+            }
+        }
+    }
+    auto reach = document.FindMember("reachability");
+    if (reach != document.MemberEnd())
+    {
+        const Value& v = reach->value;
+        if (v.IsString() && std::string(v.GetString()) == "wifi")
+            p.reachabilityFlags = kReachable;
+        else if (v.IsString() && std::string(v.GetString()) == "cellular")
+            p.reachabilityFlags = kReachable | kIsWWAN;
+        else if (v.IsString() && std::string(v.GetString()) == "none")
+            p.reachabilityFlags = 0;
+        else if (v.IsObject() && v.HasMember("flags") && v["flags"].IsUint())
+            p.reachabilityFlags = v["flags"].GetUint();
+        else
+            r.Fail("reachability", "\"wifi\", \"cellular\", \"none\" or {\"flags\": n}");
+    }
+    if (!r.Ok())
+        return false;
+    profile = p;
+    return true;
+}
+
+bool DeviceProfile::Load(const std::string& nameOrFile, DeviceProfile& profile, std::string& error)
+{
+    if (const char* builtin = FindBuiltinProfile(nameOrFile))
+    {
+        DeviceProfile p;
+        p.name = nameOrFile;
+        if (!Parse(builtin, p, error))
+            return false;
+        profile = p;
+        return true;
+    }
+    std::ifstream file(nameOrFile, std::ios::binary);
+    if (!file)
+    {
+        error = "cannot read the profile " + nameOrFile + " (neither a file nor a built-in profile)";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    DeviceProfile p;
+    p.name = nameOrFile;
+    if (!Parse(text.str(), p, error))
+    {
+        error = nameOrFile + ": " + error;
+        return false;
+    }
+    profile = p;
+    return true;
+}
+
+const DeviceProfile& CurrentProfile()
+{
+    std::lock_guard<std::mutex> guard(g_Mutex);
+    return g_Current;
+}
+
+void SetCurrentProfile(const DeviceProfile& profile)
+{
+    std::lock_guard<std::mutex> guard(g_Mutex);
+    g_Current = profile;
+}
+} // namespace plat

@@ -1,0 +1,185 @@
+#include "plat/input.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace plat
+{
+namespace
+{
+// Splits a line into words; a word in double quotes may hold blanks ("\"" and "\\"
+// escape). "#" outside quotes starts a comment. False for an unterminated quote.
+bool SplitWords(const std::string& line, std::vector<std::string>& words)
+{
+    size_t i = 0;
+    while (i < line.size())
+    {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r')
+        {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        std::string word;
+        if (c == '"')
+        {
+            ++i;
+            bool closed = false;
+            while (i < line.size())
+            {
+                char d = line[i++];
+                if (d == '\\' && i < line.size())
+                    word += line[i++];
+                else if (d == '"')
+                {
+                    closed = true;
+                    break;
+                }
+                else
+                    word += d;
+            }
+            if (!closed)
+                return false;
+        }
+        else
+        {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool ParseCount(const std::string& text, uint64_t& value)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseWhen(const std::string& word, ScriptCommand& command)
+{
+    if (word.size() > 1 && word[0] == '+')
+    {
+        command.when = ScriptCommand::When::Pass;
+        command.relative = true;
+        return ParseCount(word.substr(1), command.count);
+    }
+    if (word.size() > 1 && word[0] == 'f')
+    {
+        command.when = ScriptCommand::When::Tick;
+        return ParseCount(word.substr(1), command.count);
+    }
+    if (word.size() > 1 && word.back() == 's')
+    {
+        std::string number = word.substr(0, word.size() - 1);
+        if (number.empty() || number[0] < '0' || number[0] > '9')
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        double seconds = std::strtod(number.c_str(), &end);
+        if (errno != 0 || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9)
+            return false;
+        command.when = ScriptCommand::When::Seconds;
+        command.seconds = seconds;
+        return true;
+    }
+    command.when = ScriptCommand::When::Pass;
+    return ParseCount(word, command.count);
+}
+
+const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
+                                        "memory-warning", "time-change", "terminate"};
+} // namespace
+
+bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
+                      std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    std::vector<ScriptCommand> parsed;
+    auto fail = [&](const std::string& reason) {
+        error = fileName + ":" + std::to_string(number) + ": " + reason;
+        return false;
+    };
+    while (std::getline(lines, line))
+    {
+        ++number;
+        std::vector<std::string> words;
+        if (!SplitWords(line, words))
+            return fail("unterminated quoted text");
+        if (words.empty())
+            continue;
+        ScriptCommand command;
+        command.line = number;
+        command.file = fileName;
+        if (words[0].rfind("log:", 0) == 0)
+            return fail("log-triggered lines are not supported yet");
+        if (!ParseWhen(words[0], command))
+            return fail("bad time '" + words[0] + "' (N, fN, Ns or +N)");
+        if (words.size() < 2)
+            return fail("missing command");
+        command.command = words[1];
+        command.args.assign(words.begin() + 2, words.end());
+        if (command.command == "lifecycle")
+        {
+            bool known = command.args.size() == 1;
+            if (known)
+            {
+                known = false;
+                for (const char* event : kLifecycleEvents)
+                    known = known || command.args[0] == event;
+            }
+            if (!known)
+                return fail("lifecycle needs one of resign, activate, background, foreground, memory-warning, "
+                            "time-change, terminate");
+        }
+        else if (command.command == "open-url")
+        {
+            if (command.args.empty() || command.args.size() > 2 ||
+                (command.args.size() == 2 && command.args[1].rfind("source=", 0) != 0))
+                return fail("open-url needs a URL and optionally source=APP");
+        }
+        else if (command.command == "log")
+        {
+            if (command.args.size() != 1)
+                return fail("log needs one text");
+        }
+        else if (command.command == "quit")
+        {
+            if (!command.args.empty())
+                return fail("quit takes no arguments");
+        }
+        else
+            return fail("command '" + command.command + "' is not supported yet");
+        parsed.push_back(std::move(command));
+    }
+    commands.insert(commands.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return ParseInputScript(text.str(), path, commands, error);
+}
+} // namespace plat

@@ -1,0 +1,234 @@
+#include "plat/bundle.h"
+#include "plat/clock.h"
+#include "plat/host.h"
+#include "plat/profile.h"
+#include "plat/sandbox.h"
+#include "plat/system.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace plat
+{
+const char kHostUsage[] =
+    "usage: vanta-player [options] [engine arguments]\n"
+    "  --bundle DIR              application bundle; the data folder is DIR/Data (./app)\n"
+    "  --run-dir DIR             run folder; the sandbox is DIR/home (./run)\n"
+    "  --home DIR                sandbox folder (overrides the one in --run-dir)\n"
+    "  --profile NAME|FILE       device profile: a built-in name or a JSON file (phone-ios81)\n"
+    "  --size WxH                main screen size in points (the profile's)\n"
+    "  --scale S                 main screen scale (the profile's)\n"
+    "  --orientation 1..4        interface orientation at start (the profile's)\n"
+    "  --gfx auto|gles3|gles2    rendering API: auto chooses by the profile's capabilities (auto)\n"
+    "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
+    "  --frames N                stop after N display-link ticks (60)\n"
+    "  --seconds S               stop after S seconds of clock time (no limit)\n"
+    "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
+    "  --input FILE              scripted input (lifecycle events, URLs, log lines, quit); repeatable\n"
+    "  --log FILE                engine log to FILE instead of standard output\n"
+    "  --print-device-info       print the device's answers as the shell computes them and exit\n"
+    "  --help                    print this text and exit\n"
+    "Engine arguments (for example -batchmode) are passed on to the engine.\n"
+    "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error, 4 watchdog.\n";
+
+namespace
+{
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "vanta-player: %s\n%s", message.c_str(), kHostUsage);
+    return kExitUsage;
+}
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+bool ParseLong(const char* text, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseSeconds(const char* text, double& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    double parsed = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(parsed) || parsed < 0.0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
+                                   "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
+                                   "--seconds", "--max-wall-seconds", "--input", "--log"};
+} // namespace
+
+int HostInit(int& argc, char**& argv, HostOptions& options)
+{
+    static std::vector<char*> s_Remaining;
+    s_Remaining.clear();
+    s_Remaining.push_back(argc > 0 ? argv[0] : const_cast<char*>("vanta-player"));
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--", 2) != 0)
+        {
+            s_Remaining.push_back(argv[i]);
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0)
+        {
+            options.help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--print-device-info") == 0)
+        {
+            options.printDeviceInfo = true;
+            continue;
+        }
+        bool takesValue = false;
+        for (const char* flag : kValueFlags)
+            takesValue = takesValue || std::strcmp(arg, flag) == 0;
+        if (!takesValue)
+            return UsageError(std::string("unknown option ") + arg);
+        if (i + 1 >= argc)
+            return UsageError(std::string(arg) + " needs a value");
+        const std::string name = arg;
+        const char* value = argv[++i];
+        if (name == "--bundle")
+            options.bundle = value;
+        else if (name == "--run-dir")
+            options.runDir = value;
+        else if (name == "--home")
+            options.home = value;
+        else if (name == "--profile")
+            options.profile = value;
+        else if (name == "--size")
+        {
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(value, "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return UsageError(std::string("--size needs WxH in points, not '") + value + "'");
+            options.width = w;
+            options.height = h;
+        }
+        else if (name == "--scale")
+        {
+            double scale = 0.0;
+            if (!ParseSeconds(value, scale) || scale < 0.5 || scale > 8.0)
+                return UsageError(std::string("--scale needs a number from 0.5 to 8, not '") + value + "'");
+            options.scale = static_cast<float>(scale);
+        }
+        else if (name == "--orientation")
+        {
+            long orientation = 0;
+            if (!ParseLong(value, orientation) || orientation < 1 || orientation > 4)
+                return UsageError(std::string("--orientation needs 1, 2, 3 or 4, not '") + value + "'");
+            options.orientation = static_cast<int>(orientation);
+        }
+        else if (name == "--gfx")
+        {
+            std::string gfx = value;
+            if (gfx == "metal-recording")
+                return UsageError("--gfx metal-recording: this build has no recording Metal device");
+            if (gfx != "auto" && gfx != "gles3" && gfx != "gles2")
+                return UsageError("--gfx needs auto, gles3 or gles2, not '" + gfx + "'");
+            options.gfx = gfx;
+        }
+        else if (name == "--clock")
+        {
+            std::string clock = value;
+            if (clock != "virtual" && clock != "real")
+                return UsageError("--clock needs virtual or real, not '" + clock + "'");
+            options.realClock = clock == "real";
+        }
+        else if (name == "--frames")
+        {
+            if (!ParseLong(value, options.frames))
+                return UsageError(std::string("--frames needs a whole number of frames, not '") + value + "'");
+        }
+        else if (name == "--seconds")
+        {
+            if (!ParseSeconds(value, options.seconds))
+                return UsageError(std::string("--seconds needs a number of seconds, not '") + value + "'");
+        }
+        else if (name == "--max-wall-seconds")
+        {
+            if (!ParseSeconds(value, options.maxWallSeconds) || options.maxWallSeconds <= 0.0)
+                return UsageError(std::string("--max-wall-seconds needs a positive number, not '") + value + "'");
+        }
+        else if (name == "--input")
+            options.inputFiles.push_back(value);
+        else if (name == "--log")
+            options.logFile = value;
+    }
+    s_Remaining.push_back(nullptr);
+    argc = static_cast<int>(s_Remaining.size()) - 1;
+    argv = s_Remaining.data();
+
+    if (options.help)
+    {
+        std::fputs(kHostUsage, stdout);
+        return kExitNormal;
+    }
+
+    DeviceProfile profile;
+    std::string error;
+    if (!DeviceProfile::Load(options.profile, profile, error))
+        return UsageError(error);
+    if (options.width > 0)
+    {
+        profile.mainScreen.widthPoints = options.width;
+        profile.mainScreen.heightPoints = options.height;
+    }
+    if (options.scale > 0.0f)
+        profile.mainScreen.scale = profile.mainScreen.nativeScale = options.scale;
+    if (options.orientation > 0)
+        profile.orientation = options.orientation;
+    SetCurrentProfile(profile);
+    SetProcessorCountOverride(profile.cpuCount);
+
+    for (const std::string& file : options.inputFiles)
+        if (!LoadInputScript(file, options.script, error))
+            return UsageError(error);
+
+    if (options.printDeviceInfo)
+        return -1;
+
+    std::string bundle = Absolute(options.bundle);
+    if (!std::filesystem::is_directory(bundle))
+        return UsageError("cannot read the bundle folder " + bundle);
+    Bundle::Main().SetPath(bundle);
+
+    std::string home = options.home.empty() ? Absolute(options.runDir) + "/home" : Absolute(options.home);
+    std::error_code fsError;
+    for (const char* folder : {"", "/Documents", "/Library/Caches", "/Library/Preferences", "/Library/Logs", "/tmp"})
+    {
+        std::filesystem::create_directories(home + folder, fsError);
+        if (fsError)
+            return UsageError("cannot create the sandbox folder " + home + folder);
+    }
+    SetHomeDirectory(home);
+    options.stateRoot = Absolute(options.runDir) + "/device";
+    Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
+    StartWatchdog(options.maxWallSeconds);
+    return -1;
+}
+} // namespace plat

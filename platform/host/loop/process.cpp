@@ -1,0 +1,55 @@
+#include "plat/process.h"
+
+#include "plat/sandbox.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace plat
+{
+namespace
+{
+std::atomic<Process::ExitHook> g_ExitHook{nullptr};
+std::mutex g_LogMutex;
+} // namespace
+
+void Process::Exit(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (ExitHook hook = g_ExitHook.load())
+        hook(status);
+    std::exit(status);
+}
+
+void Process::SetExitHook(ExitHook hook)
+{
+    g_ExitHook.store(hook);
+}
+
+void SystemLog(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char text[4096];
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> guard(g_LogMutex);
+    std::string folder = GetLibraryDirectory() + "/Logs";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (FILE* file = std::fopen((folder + "/system.log").c_str(), "a"))
+    {
+        std::fputs(text, file);
+        size_t length = std::char_traits<char>::length(text);
+        if (length == 0 || text[length - 1] != '\n')
+            std::fputc('\n', file);
+        std::fclose(file);
+    }
+}
+} // namespace plat
