@@ -5,7 +5,7 @@
 #   scripts/test.sh --tsan       TSan build
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
-#   -L LABEL                     only tests with that ctest label (may repeat the option)
+#   -L LABEL                     only tests with that ctest label (repeat for several: any of them)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,6 +13,7 @@ cd "$root"
 mode=test
 fuzz_seconds=60
 ctest_args=()
+labels=()
 while (($#)); do
   case "$1" in
     --asan) mode=asan ;;
@@ -21,8 +22,8 @@ while (($#)); do
     --fuzz)
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
-    -L) ctest_args+=(-L "$2"); shift ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -L) labels+=("$2"); shift ;;
+    -h|--help) sed -n "2,9p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -72,6 +73,11 @@ if [[ $mode == fuzz ]]; then
     rm -rf "$corpus"
   done
   exit $status
+fi
+
+# Several labels select the tests carrying any of them (ctest would want all).
+if ((${#labels[@]})); then
+  ctest_args+=(-L "^($(IFS='|'; echo "${labels[*]}"))\$")
 fi
 
 # TSan needs a fixed address layout on kernels with wide mmap randomisation.
