@@ -41,8 +41,9 @@ template <int Bytes, bool Point> struct SourceWalk
 // Generic converters
 
 template <bool LuminanceDst, bool Point, int SrcBytes, int DstBytes>
-void GenericConvertRow(const BlitConverter& c, const BlitRowContext& ctx)
+void GenericConvertRow(const BlitConverter& c, const BlitRowContext& context)
 {
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
     const BlitChannelShift red = c.red, green = c.green, blue = c.blue, alpha = c.alpha, luminance = c.luminance;
     const uint32_t fill = c.alphaFill;
     SourceWalk<SrcBytes, Point> source(ctx);
@@ -114,8 +115,9 @@ template <int Src, int Dst> struct KnownPair
     }
 };
 
-template <int Src, int Dst, bool Point> void DedicatedConvertRow(const BlitConverter&, const BlitRowContext& ctx)
+template <int Src, int Dst, bool Point> void DedicatedConvertRow(const BlitConverter&, const BlitRowContext& context)
 {
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
     using Pair = KnownPair<Src, Dst>;
     constexpr int S = Pair::kSrcBytes, D = Pair::kDstBytes;
     const uint8_t* src = ctx.src;

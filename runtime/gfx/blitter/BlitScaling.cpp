@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 template <int Bytes> const uint8_t* PixelAt(const uint8_t* row, uint32_t column)
@@ -15,8 +19,9 @@ template <int Bytes> const uint8_t* PixelAt(const uint8_t* row, uint32_t column)
 // ---------------------------------------------------------------------------
 // Point copies
 
-template <int Bytes> void PointCopyRow(const BlitConverter&, const BlitRowContext& ctx)
+template <int Bytes> void PointCopyRow(const BlitConverter&, const BlitRowContext& context)
 {
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
     uint32_t x = ctx.xStart;
     for (int i = 0; i < ctx.count; ++i, x += ctx.xStep)
         WriteBlitPixel<Bytes>(ctx.dst + static_cast<size_t>(i) * Bytes,
@@ -60,8 +65,9 @@ inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t w)
     return (a * (0x10000 - w) + b * w) >> 16;
 }
 
-template <int Bytes, bool Luminance> void GenericBilinearRow(const BlitConverter& c, const BlitRowContext& ctx)
+template <int Bytes, bool Luminance> void GenericBilinearRow(const BlitConverter& c, const BlitRowContext& context)
 {
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
     constexpr int kChannels = Luminance ? 2 : 4;
     BlitChannelShift channels[kChannels];
     if constexpr (Luminance)
@@ -148,8 +154,9 @@ template <class Layout> inline uint64_t LerpSpread(uint64_t a, uint64_t b, uint3
     return ((a * (kOne - w) + b * w) >> Layout::kShift) & Layout::kMask;
 }
 
-template <class Layout> void DedicatedBilinearRow(const BlitConverter&, const BlitRowContext& ctx)
+template <class Layout> void DedicatedBilinearRow(const BlitConverter&, const BlitRowContext& context)
 {
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
     constexpr int kBytes = Layout::kBytes;
     constexpr int kDrop = 16 - Layout::kShift;
     const uint32_t wy = ctx.yFraction >> kDrop;
@@ -165,6 +172,73 @@ template <class Layout> void DedicatedBilinearRow(const BlitConverter&, const Bl
                                Layout::Pack(LerpSpread<Layout>(upper, lower, wy), t.upperLeft));
     }
 }
+
+#if defined(__SSE2__)
+// ARGB8888 with the four bytes of a pixel in 16-bit lanes: the same products and
+// shifts as the packed scalar member (every sum stays below 65536).
+// The channels of pixels `left` and `right` of a row interleaved in 16-bit lanes:
+// left 0, right 0, left 1, right 1, ...
+inline __m128i InterleavePair(const uint8_t* row, uint32_t left, uint32_t right)
+{
+    uint32_t a, b;
+    std::memcpy(&a, row + static_cast<size_t>(left) * 4, 4);
+    std::memcpy(&b, row + static_cast<size_t>(right) * 4, 4);
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
+        _mm_setzero_si128());
+}
+
+// Exact halving, as a mipmap level is made (x start 0x8000, step 0x20000, y fraction
+// 0x8000): every weight is 128, so each stage is an average rounded down, four
+// destination pixels at a time.
+inline __m128i AverageDown(__m128i a, __m128i b)
+{
+    __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_xor_si128(a, b), 1), _mm_set1_epi8(0x7f));
+    return _mm_add_epi8(_mm_and_si128(a, b), half);
+}
+
+// Pixels 0, 2, 4, 6 and 1, 3, 5, 7 of eight consecutive pixels, averaged.
+inline __m128i AverageAdjacent(const uint8_t* p)
+{
+    __m128i first = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _MM_SHUFFLE(3, 1, 2, 0));
+    __m128i second =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    return AverageDown(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+}
+
+void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
+{
+    const BlitRowContext ctx = context;
+    int i = 0;
+    if (ctx.xStart == 0x8000 && ctx.xStep == 0x20000 && (ctx.yFraction >> 8) == 128 &&
+        static_cast<int64_t>(ctx.count) * 2 <= ctx.srcWidth)
+    {
+        for (; i + 4 <= ctx.count; i += 4)
+        {
+            size_t at = static_cast<size_t>(i) * 8;
+            __m128i out = AverageDown(AverageAdjacent(ctx.src + at), AverageAdjacent(ctx.srcNext + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), out);
+        }
+    }
+    const uint32_t fy = ctx.yFraction >> 8;
+    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
+    uint32_t x = ctx.xStart + static_cast<uint32_t>(i) * ctx.xStep;
+    for (; i < ctx.count; ++i, x += ctx.xStep)
+    {
+        uint32_t column = x >> 16, next = std::min(column + 1, lastColumn);
+        uint32_t fx = (x & 0xffff) >> 8;
+        const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
+        // Each channel of the left and right pixel side by side, weighted and summed.
+        __m128i upper = _mm_srli_epi32(_mm_madd_epi16(InterleavePair(ctx.src, column, next), wx), 8);
+        __m128i lower = _mm_srli_epi32(_mm_madd_epi16(InterleavePair(ctx.srcNext, column, next), wx), 8);
+        __m128i down = _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), wy), 8);
+        down = _mm_packs_epi32(down, down);
+        uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+        std::memcpy(ctx.dst + static_cast<size_t>(i) * 4, &out, 4);
+    }
+}
+#endif
 }
 
 BlitRowFunction GetPointCopyRow(int bytes)
@@ -197,7 +271,11 @@ BlitRowFunction GetDedicatedBilinearRow(int known)
     case kBlitARGB4444:
         return DedicatedBilinearRow<Bilinear4444>;
     case kBlitARGB8888:
+#if defined(__SSE2__)
+        return Bilinear8888RowSse2;
+#else
         return DedicatedBilinearRow<Bilinear8888>;
+#endif
     default:
         return nullptr; // RGB332 takes the generic filter
     }
