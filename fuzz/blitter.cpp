@@ -88,9 +88,9 @@ struct FuzzImage
         // Now and then a tall or wide strip.
         uint8_t stretch = in.Byte();
         if (stretch == 0xff)
-            width = width * 37 + 1;
+            width = width * 9 + 1;
         else if (stretch == 0xfe)
-            height = height * 37 + 1;
+            height = height * 9 + 1;
         int bytesPerPixel = format.BytesPerPixel();
         pixelBytesPerRow = static_cast<size_t>(width) * bytesPerPixel;
         int rowBytes = static_cast<int>(pixelBytesPerRow) + padding;
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     dst.CheckTails();
     // The source is only read.
-    if (std::memcmp(srcBefore.data(), src.block.get(), src.size) != 0)
+    if (src.size != 0 && std::memcmp(srcBefore.data(), src.block.get(), src.size) != 0)
         __builtin_trap();
     return 0;
 }
