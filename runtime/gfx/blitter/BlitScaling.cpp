@@ -1,0 +1,282 @@
+// Row functions that scale an integer image into an image of the same format:
+// point copies (kind 1) and bilinear filters (kind 5), generic and dedicated.
+#include "runtime/gfx/blitter/BlitterInternal.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+template <int Bytes> const uint8_t* PixelAt(const uint8_t* row, uint32_t column)
+{
+    return row + static_cast<size_t>(column) * Bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Point copies
+
+template <int Bytes> void PointCopyRow(const BlitConverter&, const BlitRowContext& context)
+{
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
+    uint32_t x = ctx.xStart;
+    for (int i = 0; i < ctx.count; ++i, x += ctx.xStep)
+        WriteBlitPixel<Bytes>(ctx.dst + static_cast<size_t>(i) * Bytes,
+                              ReadBlitPixel<Bytes>(PixelAt<Bytes>(ctx.src, x >> 16)));
+}
+
+// ---------------------------------------------------------------------------
+// Bilinear sampling. Destination pixel i samples the upper and lower source rows at
+// column c = x >> 16 and its right-hand neighbour (c itself on the last column,
+// where the neighbour's weight is 0); each channel is interpolated across, then down,
+// rounding down after each stage.
+
+struct BilinearTaps
+{
+    uint32_t upperLeft, upperRight, lowerLeft, lowerRight;
+    uint32_t fx; // 16-bit fraction
+};
+
+template <int Bytes> BilinearTaps ReadTaps(const BlitRowContext& ctx, uint32_t x, uint32_t lastColumn)
+{
+    uint32_t column = x >> 16;
+    uint32_t next = std::min(column + 1, lastColumn);
+    return {ReadBlitPixel<Bytes>(PixelAt<Bytes>(ctx.src, column)), ReadBlitPixel<Bytes>(PixelAt<Bytes>(ctx.src, next)),
+            ReadBlitPixel<Bytes>(PixelAt<Bytes>(ctx.srcNext, column)),
+            ReadBlitPixel<Bytes>(PixelAt<Bytes>(ctx.srcNext, next)), x & 0xffff};
+}
+
+// Generic members: every channel as the 8 bits ending at its top bit, 16-bit weights.
+inline uint32_t Unpack8(const BlitChannelShift& c, uint32_t p)
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(p) >> c.right) << c.left) & 0xff;
+}
+
+inline uint32_t Pack8(const BlitChannelShift& c, uint32_t v)
+{
+    return c.mask & static_cast<uint32_t>((static_cast<uint64_t>(v) >> c.left) << c.right);
+}
+
+inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t w)
+{
+    return (a * (0x10000 - w) + b * w) >> 16;
+}
+
+template <int Bytes, bool Luminance> void GenericBilinearRow(const BlitConverter& c, const BlitRowContext& context)
+{
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
+    constexpr int kChannels = Luminance ? 2 : 4;
+    BlitChannelShift channels[kChannels];
+    if constexpr (Luminance)
+    {
+        channels[0] = c.luminance;
+        channels[1] = c.alpha;
+    }
+    else
+    {
+        channels[0] = c.red;
+        channels[1] = c.green;
+        channels[2] = c.blue;
+        channels[3] = c.alpha;
+    }
+    const uint32_t fy = ctx.yFraction;
+    const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
+    uint32_t x = ctx.xStart;
+    for (int i = 0; i < ctx.count; ++i, x += ctx.xStep)
+    {
+        BilinearTaps t = ReadTaps<Bytes>(ctx, x, lastColumn);
+        uint32_t out = 0;
+        for (const BlitChannelShift& channel : channels)
+        {
+            uint32_t upper = Lerp16(Unpack8(channel, t.upperLeft), Unpack8(channel, t.upperRight), t.fx);
+            uint32_t lower = Lerp16(Unpack8(channel, t.lowerLeft), Unpack8(channel, t.lowerRight), t.fx);
+            out |= Pack8(channel, Lerp16(upper, lower, fy));
+        }
+        WriteBlitPixel<Bytes>(ctx.dst + static_cast<size_t>(i) * Bytes, out);
+    }
+}
+
+// Dedicated members: the channels of a pixel spread over one 64-bit word with room
+// above each for its product with an s-bit weight, so one multiply filters all of them.
+struct Bilinear565
+{
+    static constexpr int kBytes = 2, kShift = 5;
+    static constexpr uint64_t kMask = 0x07e0f81f; // green in the high half, red and blue in the low
+    static uint64_t Spread(uint32_t p) { return (p | (static_cast<uint64_t>(p) << 16)) & kMask; }
+    static uint32_t Pack(uint64_t v, uint32_t) { return static_cast<uint32_t>((v | (v >> 16)) & 0xffff); }
+};
+
+struct Bilinear1555
+{
+    static constexpr int kBytes = 2, kShift = 5;
+    static constexpr uint64_t kMask = 0x03e07c1f;
+    static uint64_t Spread(uint32_t p) { return (p | (static_cast<uint64_t>(p) << 16)) & kMask; }
+    // Alpha is not filtered: it comes from the upper-left pixel.
+    static uint32_t Pack(uint64_t v, uint32_t upperLeft)
+    {
+        return static_cast<uint32_t>((v | (v >> 16)) & 0x7fff) | (upperLeft & 0x8000);
+    }
+};
+
+struct Bilinear4444
+{
+    static constexpr int kBytes = 2, kShift = 4;
+    static constexpr uint64_t kMask = 0x0f0f0f0f; // one nibble per byte
+    static uint64_t Spread(uint32_t p) { return (p & 0x0f0f) | (static_cast<uint64_t>(p & 0xf0f0) << 12); }
+    static uint32_t Pack(uint64_t v, uint32_t) { return static_cast<uint32_t>((v & 0x0f0f) | ((v >> 12) & 0xf0f0)); }
+};
+
+struct Bilinear8888
+{
+    static constexpr int kBytes = 4, kShift = 8;
+    static constexpr uint64_t kMask = 0x00ff00ff00ff00ffull; // one byte per 16-bit field
+    static uint64_t Spread(uint32_t p)
+    {
+        return (p & 0x00ff00ffu) | (static_cast<uint64_t>(p & 0xff00ff00u) << 24);
+    }
+    static uint32_t Pack(uint64_t v, uint32_t)
+    {
+        return static_cast<uint32_t>((v & 0x00ff00ffu) | ((v >> 24) & 0xff00ff00u));
+    }
+};
+
+struct Bilinear888 : Bilinear8888
+{
+    static constexpr int kBytes = 3;
+};
+
+template <class Layout> inline uint64_t LerpSpread(uint64_t a, uint64_t b, uint32_t w)
+{
+    constexpr uint32_t kOne = 1u << Layout::kShift;
+    return ((a * (kOne - w) + b * w) >> Layout::kShift) & Layout::kMask;
+}
+
+template <class Layout> void DedicatedBilinearRow(const BlitConverter&, const BlitRowContext& context)
+{
+    const BlitRowContext ctx = context; // a local copy: pixel writes cannot change it
+    constexpr int kBytes = Layout::kBytes;
+    constexpr int kDrop = 16 - Layout::kShift;
+    const uint32_t wy = ctx.yFraction >> kDrop;
+    const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
+    uint32_t x = ctx.xStart;
+    for (int i = 0; i < ctx.count; ++i, x += ctx.xStep)
+    {
+        BilinearTaps t = ReadTaps<kBytes>(ctx, x, lastColumn);
+        uint32_t wx = t.fx >> kDrop;
+        uint64_t upper = LerpSpread<Layout>(Layout::Spread(t.upperLeft), Layout::Spread(t.upperRight), wx);
+        uint64_t lower = LerpSpread<Layout>(Layout::Spread(t.lowerLeft), Layout::Spread(t.lowerRight), wx);
+        WriteBlitPixel<kBytes>(ctx.dst + static_cast<size_t>(i) * kBytes,
+                               Layout::Pack(LerpSpread<Layout>(upper, lower, wy), t.upperLeft));
+    }
+}
+
+#if defined(__SSE2__)
+// ARGB8888 with the four bytes of a pixel in 16-bit lanes: the same products and
+// shifts as the packed scalar member (every sum stays below 65536).
+// The channels of pixels `left` and `right` of a row interleaved in 16-bit lanes:
+// left 0, right 0, left 1, right 1, ...
+inline __m128i InterleavePair(const uint8_t* row, uint32_t left, uint32_t right)
+{
+    uint32_t a, b;
+    std::memcpy(&a, row + static_cast<size_t>(left) * 4, 4);
+    std::memcpy(&b, row + static_cast<size_t>(right) * 4, 4);
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
+        _mm_setzero_si128());
+}
+
+// Exact halving, as a mipmap level is made (x start 0x8000, step 0x20000, y fraction
+// 0x8000): every weight is 128, so each stage is an average rounded down, four
+// destination pixels at a time.
+inline __m128i AverageDown(__m128i a, __m128i b)
+{
+    __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_xor_si128(a, b), 1), _mm_set1_epi8(0x7f));
+    return _mm_add_epi8(_mm_and_si128(a, b), half);
+}
+
+// Pixels 0, 2, 4, 6 and 1, 3, 5, 7 of eight consecutive pixels, averaged.
+inline __m128i AverageAdjacent(const uint8_t* p)
+{
+    __m128i first = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _MM_SHUFFLE(3, 1, 2, 0));
+    __m128i second =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    return AverageDown(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+}
+
+void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
+{
+    const BlitRowContext ctx = context;
+    int i = 0;
+    if (ctx.xStart == 0x8000 && ctx.xStep == 0x20000 && (ctx.yFraction >> 8) == 128 &&
+        static_cast<int64_t>(ctx.count) * 2 <= ctx.srcWidth)
+    {
+        for (; i + 4 <= ctx.count; i += 4)
+        {
+            size_t at = static_cast<size_t>(i) * 8;
+            __m128i out = AverageDown(AverageAdjacent(ctx.src + at), AverageAdjacent(ctx.srcNext + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), out);
+        }
+    }
+    const uint32_t fy = ctx.yFraction >> 8;
+    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
+    uint32_t x = ctx.xStart + static_cast<uint32_t>(i) * ctx.xStep;
+    for (; i < ctx.count; ++i, x += ctx.xStep)
+    {
+        uint32_t column = x >> 16, next = std::min(column + 1, lastColumn);
+        uint32_t fx = (x & 0xffff) >> 8;
+        const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
+        // Each channel of the left and right pixel side by side, weighted and summed.
+        __m128i upper = _mm_srli_epi32(_mm_madd_epi16(InterleavePair(ctx.src, column, next), wx), 8);
+        __m128i lower = _mm_srli_epi32(_mm_madd_epi16(InterleavePair(ctx.srcNext, column, next), wx), 8);
+        __m128i down = _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), wy), 8);
+        down = _mm_packs_epi32(down, down);
+        uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+        std::memcpy(ctx.dst + static_cast<size_t>(i) * 4, &out, 4);
+    }
+}
+#endif
+}
+
+BlitRowFunction GetPointCopyRow(int bytes)
+{
+    static constexpr BlitRowFunction kRows[4] = {PointCopyRow<1>, PointCopyRow<2>, PointCopyRow<3>, PointCopyRow<4>};
+    return bytes >= 1 && bytes <= 4 ? kRows[bytes - 1] : nullptr;
+}
+
+BlitRowFunction GetGenericBilinearRow(bool luminance, int bytes)
+{
+    static constexpr BlitRowFunction kRows[2][4] = {
+        {GenericBilinearRow<1, false>, GenericBilinearRow<2, false>, GenericBilinearRow<3, false>,
+         GenericBilinearRow<4, false>},
+        {GenericBilinearRow<1, true>, GenericBilinearRow<2, true>, GenericBilinearRow<3, true>,
+         GenericBilinearRow<4, true>},
+    };
+    return bytes >= 1 && bytes <= 4 ? kRows[luminance ? 1 : 0][bytes - 1] : nullptr;
+}
+
+BlitRowFunction GetDedicatedBilinearRow(int known)
+{
+    switch (known)
+    {
+    case kBlitRGB565:
+        return DedicatedBilinearRow<Bilinear565>;
+    case kBlitRGB888:
+        return DedicatedBilinearRow<Bilinear888>;
+    case kBlitARGB1555:
+        return DedicatedBilinearRow<Bilinear1555>;
+    case kBlitARGB4444:
+        return DedicatedBilinearRow<Bilinear4444>;
+    case kBlitARGB8888:
+#if defined(__SSE2__)
+        return Bilinear8888RowSse2;
+#else
+        return DedicatedBilinearRow<Bilinear8888>;
+#endif
+    default:
+        return nullptr; // RGB332 takes the generic filter
+    }
+}
