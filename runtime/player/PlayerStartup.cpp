@@ -288,6 +288,7 @@ bool ShutdownPlayer(int mode, bool force)
     }
     if (mode == 1)
         CleanupEngine();
+    DestroyPersistentManager();
     return true;
 }
 
