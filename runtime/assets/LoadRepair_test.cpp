@@ -270,6 +270,9 @@ TEST_F(LoadRepair, HierarchyCyclesAndBrokenLinksAreCut)
         {"a second transform that attaches itself below the first",
          GameObjectText(1, "Late", {{"Transform", 2}}) + TransformText(2, 1, {3}, 0) + TransformText(3, 1, {}, 2),
          3, "CheckConsistency: GameObject does not reference component Transform. Fixing."},
+        {"a transform below a second transform of its own game object",
+         GameObjectText(1, "Above", {{"Transform", 2}}) + TransformText(2, 1, {}, 3) + TransformText(3, 1, {2}, 0), 3,
+         "CheckConsistency: GameObject does not reference component Transform. Fixing."},
         {"a layer beyond 31", GameObjectText(1, "Layered", {{"Transform", 2}}, 40) + TransformText(2, 1, {}, 0), 2,
          "A game object can only be in one layer. The layer needs to be in the range [0...31]"},
     };

@@ -572,6 +572,9 @@ bool GameObject::IsActiveInHierarchy()
     if (m_ActiveCache != kActiveNotComputed)
         return m_ActiveCache != 0;
     bool active = m_IsActive && !IsPersistent();
+    // Damaged data can lead the way up back to this game object (a second transform
+    // of its own above its transform); met again, it counts as inactive.
+    m_ActiveCache = 0;
     if (active)
     {
         if (Transform* transform = GetTransformComponent())
