@@ -288,7 +288,6 @@ bool ShutdownPlayer(int mode, bool force)
     }
     if (mode == 1)
         CleanupEngine();
-    DestroyPersistentManager();
     return true;
 }
 

@@ -468,7 +468,7 @@ TEST_F(PersistentManagerTest, RepairRunsBeforePostLoadOnEveryLoadPath)
     manager.SetIntegrationAllowed(true);
     manager.IntegrateThreadedObjects(0.0f);
     manager.SetIntegrationAllowed(false);
-    ASSERT_NE(LoadObjectByInstanceID(ids[2]), nullptr);
+    ASSERT_NE(ResolveObjectPPtr(ids[2]), nullptr); // integrates it when it still waits
     manager.IntegrateAllThreadedObjects();
 
     for (InstanceID id : ids)
