@@ -69,7 +69,6 @@ bool LoadLevelObjects(const std::string& path, PostLoadQueue& queue, std::vector
 void LoadLevelIntoPlayer(PostLoadQueue& queue, const std::vector<InstanceID>& loaded)
 {
     PersistentManager& manager = GetPersistentManager();
-    std::vector<GameObject*> gameObjects;
     for (InstanceID id : loaded)
     {
         Object* object = Object::FindByInstanceID(id);
@@ -77,16 +76,23 @@ void LoadLevelIntoPlayer(PostLoadQueue& queue, const std::vector<InstanceID>& lo
             continue;
         // Scene objects belong to the running level, not to the file they came from.
         manager.MakeObjectNonPersistent(id, 0);
-        if (object->GetStoredClassID() == GameObject::kClassID)
-            gameObjects.push_back(static_cast<GameObject*>(object));
     }
+
+    // The file may be damaged or made up: every object is repaired before anything
+    // post-loads, activates or walks it.
+    queue.CheckConsistencyOfAll();
 
     InstallLoadedManagers(queue); // post-loads and clears the managers' bucket
     queue.RunPostLoad(3);
     queue.ClearAll();
 
-    for (GameObject* gameObject : gameObjects)
+    // Objects are found again by id: post-load code may have destroyed some.
+    for (InstanceID id : loaded)
     {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || object->GetStoredClassID() != GameObject::kClassID)
+            continue;
+        auto* gameObject = static_cast<GameObject*>(object);
         Transform* transform = gameObject->GetTransformComponent();
         if (transform && transform->GetParent())
             continue; // activated with its root

@@ -56,6 +56,15 @@ bool IsTransformClass(int classID)
     return classID == kClassTransform || classID == kClassRectTransform;
 }
 
+// A component taken for a transform by its list entry, when it really is one (the
+// entries of a list not yet repaired after loading may name another class).
+Transform* AsTransform(Component* component)
+{
+    if (!component || !Object::IsDerivedFrom(component->GetStoredClassID(), kClassTransform))
+        return nullptr;
+    return static_cast<Transform*>(component);
+}
+
 MessageHandlerTable* SendableTable()
 {
     MessageHandlerTable* table = GetMessageHandlerTable();
@@ -290,7 +299,46 @@ void GameObject::CheckConsistency()
         ++i;
     }
 
-    EnsureTransformFirst(false, false);
+    // The stored class ids decide how the components are treated (transform lookup,
+    // message dispatch): they must be the components' own. A component listed twice
+    // would be destroyed twice.
+    for (uint32_t i = 0; i < m_Components.Size();)
+    {
+        Component* component = m_Components[i].component.Get();
+        bool duplicate = false;
+        for (uint32_t j = 0; j < i && !duplicate; ++j)
+            duplicate = m_Components[j].component.Get() == component;
+        if (duplicate)
+        {
+            LogEngineMessage(("Component (" + component->GetClassName() +
+                              ") is listed more than once on the game object. Removing the duplicate!")
+                                 .c_str(),
+                             0, "", kForeignComponentLine, kLogError, this);
+            m_Components.Erase(m_Components.begin() + i);
+            continue;
+        }
+        int actual = component->GetStoredClassID();
+        if (m_Components[i].classID != actual)
+        {
+            LogEngineMessage(FormatString("Component list names class %s for a component of class %s. Fixing!",
+                                          ClassIDToName(m_Components[i].classID).c_str(),
+                                          component->GetClassName().c_str())
+                                 .c_str(),
+                             0, "", kForeignComponentLine, kLogError, this);
+            m_Components[i].classID = actual;
+        }
+        ++i;
+    }
+
+    if (m_Layer >= kLayerCount)
+    {
+        LogEngineMessage("A game object can only be in one layer. The layer needs to be in the range [0...31]", 0, "",
+                         kLayerRangeLine, kLogError, this);
+        m_Layer = 0;
+    }
+
+    // Loaded data is merged to one transform also for stored game objects.
+    EnsureTransformFirst(false, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +377,7 @@ Transform* GameObject::GetTransformComponent()
 {
     for (uint32_t i = 0; i < m_Components.Size(); ++i)
         if (IsTransformClass(m_Components[i].classID))
-            return static_cast<Transform*>(m_Components[i].component.Get());
+            return AsTransform(m_Components[i].component.Get());
     return nullptr;
 }
 
@@ -400,7 +448,7 @@ void GameObject::EnsureTransformFirst(bool laterWins, bool alsoWhenPersistent)
         {
             if (!IsTransformClass(m_Components[static_cast<uint32_t>(i)].classID))
                 continue;
-            auto* transform = static_cast<Transform*>(GetComponentAtIndex(i));
+            Transform* transform = AsTransform(GetComponentAtIndex(i));
             if (!transform)
                 continue;
             if (!kept)
@@ -446,7 +494,7 @@ void GameObject::EnsureTransformFirst(bool laterWins, bool alsoWhenPersistent)
     // The transform goes to index 0.
     for (uint32_t i = 1; i < m_Components.Size(); ++i)
     {
-        if (IsTransformClass(m_Components[i].classID) && m_Components[i].component.Get())
+        if (IsTransformClass(m_Components[i].classID) && AsTransform(m_Components[i].component.Get()))
         {
             std::swap(m_Components[0], m_Components[i]);
             break;
@@ -461,6 +509,20 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
     Vector3f scale = from.GetLocalScale();
 
     to.SetChangeMessageInterest(from.GetChangeMessageInterest());
+
+    // When one of the two lies below the other (loaded data can put both transforms
+    // of a game object into one chain), it leaves its parent first, so that no
+    // transform becomes its own ancestor and nothing keeps pointing at `from`.
+    Transform* detach = nullptr;
+    if (to.GetParent() && to.GetParent()->IsChildOf(from))
+        detach = &to;
+    else if (from.GetParent() && from.GetParent()->IsChildOf(to))
+        detach = &from;
+    if (detach)
+    {
+        detach->GetParent()->RemoveChild(detach);
+        detach->GetParentRef().Set(nullptr);
+    }
 
     if (Transform* parent = from.GetParent())
     {
@@ -510,6 +572,9 @@ bool GameObject::IsActiveInHierarchy()
     if (m_ActiveCache != kActiveNotComputed)
         return m_ActiveCache != 0;
     bool active = m_IsActive && !IsPersistent();
+    // Damaged data can lead the way up back to this game object (a second transform
+    // of its own above its transform); met again, it counts as inactive.
+    m_ActiveCache = 0;
     if (active)
     {
         if (Transform* transform = GetTransformComponent())
@@ -697,7 +762,9 @@ void GameObject::BroadcastToComponents(const ComponentMessage& message, MessageD
         int classID = m_Components[i].classID;
         if (!table->HasReceiveBit(classID, message.messageID))
             continue;
-        if (Component* component = m_Components[i].component.Get())
+        Component* component = m_Components[i].component.Get();
+        // The handlers of a class take the component for one of that class.
+        if (component && component->GetStoredClassID() == classID)
             table->classTables[classID].Dispatch(component, message.messageID, data);
     }
 }
@@ -713,8 +780,39 @@ bool GameObject::AnyComponentHandles(Container& components, const ComponentMessa
         if (!table->HasReceiveBit(classID, message.messageID))
             continue;
         Component* component = components[i].component.Get();
-        if (component && table->CanHandleObject(component, classID, message.messageID))
+        if (component && component->GetStoredClassID() == classID &&
+            table->CanHandleObject(component, classID, message.messageID))
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Load repair of a batch
+
+void CheckConsistencyOfLoadedObjects(const InstanceID* instanceIDs, size_t count)
+{
+    // Objects are found again by id at every step: a repair may destroy one (a
+    // second transform merged into the first).
+    auto forEach = [&](auto&& visit) {
+        for (size_t i = 0; i < count; ++i)
+            if (Object* object = Object::FindByInstanceID(instanceIDs[i]))
+                visit(*object);
+    };
+    forEach([](Object& object) {
+        if (Object::IsDerivedFrom(object.GetStoredClassID(), kClassTransform))
+            static_cast<Transform&>(object).RepairHierarchy();
+    });
+    forEach([](Object& object) {
+        if (object.GetStoredClassID() == kClassGameObject)
+            object.CheckConsistency();
+    });
+    forEach([](Object& object) {
+        if (object.GetStoredClassID() != kClassGameObject)
+            object.CheckConsistency();
+    });
+    forEach([](Object& object) {
+        if (object.GetStoredClassID() == kClassGameObject)
+            static_cast<GameObject&>(object).EnsureTransformFirst(false, true);
+    });
 }

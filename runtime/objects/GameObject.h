@@ -5,6 +5,7 @@
 #include "runtime/objects/NameTransfer.h"
 #include "runtime/objects/SharedNameString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Transform;
@@ -167,3 +168,10 @@ private:
 
 // The resolve operation of components' game-object references.
 GameObject* ResolveGameObjectPPtr(InstanceID instanceID);
+
+// The load repair of a batch of objects just read and registered, before their
+// post-load: first the hierarchy links of every transform (so that no walk up or
+// down a hierarchy can loop), then the game objects' component lists, then every
+// other object's own CheckConsistency, and last the one-transform rule again for
+// transforms that attached themselves. Ids whose object is gone are skipped.
+void CheckConsistencyOfLoadedObjects(const InstanceID* instanceIDs, size_t count);

@@ -424,24 +424,30 @@ TEST_F(GameObjectSerializeTest, ReferencesThroughASerializedFile)
 
     InstanceID gameObjectID = GetPersistentManager().InstanceIDForPathAndLocalID(path, 1);
     InstanceID filterID = GetPersistentManager().InstanceIDForPathAndLocalID(path, 2);
+    LogCapture log;
+    // Loading repairs the game object: the component points back, only the missing
+    // transform is added (at the front).
     auto* loaded = static_cast<GameObject*>(ResolveObjectPPtr(gameObjectID));
     ASSERT_NE(loaded, nullptr);
     m_Made.push_back(loaded);
     EXPECT_STREQ(loaded->GetName(), "stored");
-    ASSERT_EQ(loaded->GetComponentCount(), 1);
-    EXPECT_EQ(loaded->GetComponentContainer()[0].classID, kMeshFilter);
-    EXPECT_EQ(loaded->GetComponentContainer()[0].component.GetInstanceID(), filterID);
-
-    LogCapture log;
-    loaded->CheckConsistency(); // the component points back: only the missing transform is added
+    ASSERT_EQ(loaded->GetComponentCount(), 2);
+    m_Made.push_back(loaded->GetComponentAtIndex(0));
+    EXPECT_EQ(loaded->GetComponentContainer()[0].classID, kClassTransform);
+    EXPECT_EQ(loaded->GetComponentContainer()[1].classID, kMeshFilter);
+    EXPECT_EQ(loaded->GetComponentContainer()[1].component.GetInstanceID(), filterID);
     Component* loadedFilter = loaded->GetComponentAtIndex(1);
     ASSERT_NE(loadedFilter, nullptr);
     m_Made.push_back(loadedFilter);
-    m_Made.push_back(loaded->GetComponentAtIndex(0));
-    EXPECT_EQ(loadedFilter->GetInstanceID(), filterID);
     EXPECT_EQ(loadedFilter->GetGameObjectPtr(), loaded);
     ASSERT_EQ(log.All().size(), 1u);
     EXPECT_EQ(log.All()[0].text, "Transform component could not be found on game object. Adding one!");
+
+    // A second check finds nothing to repair.
+    log.Clear();
+    loaded->CheckConsistency();
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_EQ(loaded->GetComponentCount(), 2);
     loaded->RemoveComponentAtIndex(1);
     loaded->RemoveComponentAtIndex(0);
 }

@@ -114,7 +114,24 @@ void SharedNameString::Copy(const SharedNameString& other)
 {
     uintptr_t word = other.m_Word;
     if (word & 1u)
-        __atomic_add_fetch(HeaderOf(word), 1u, __ATOMIC_ACQ_REL);
+    {
+        // The count has 16 bits: a block referenced 65,535 times is not shared
+        // further; this name gets a private copy under the same label.
+        uint32_t* header = HeaderOf(word);
+        uint32_t current = __atomic_load_n(header, __ATOMIC_ACQUIRE);
+        for (;;)
+        {
+            if ((current & 0xFFFFu) == kMaxReferences)
+            {
+                if (m_Word != word)
+                    Set(reinterpret_cast<const char*>(word & ~uintptr_t(1)), static_cast<MemoryLabel>(current >> 16));
+                return;
+            }
+            if (__atomic_compare_exchange_n(header, &current, current + 1u, false, __ATOMIC_ACQ_REL,
+                                            __ATOMIC_ACQUIRE))
+                break;
+        }
+    }
     Release();
     m_Word = word;
 }

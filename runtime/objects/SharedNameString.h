@@ -11,6 +11,9 @@
 class SharedNameString
 {
 public:
+    // References one heap copy can count; further copies get a block of their own.
+    static constexpr uint32_t kMaxReferences = 0xFFFFu;
+
     SharedNameString() = default;
     SharedNameString(const SharedNameString& other) { Copy(other); }
     SharedNameString& operator=(const SharedNameString& other)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(SharedNameString, CommonNamesAreSharedAndOthersAreCountedCopies)
 {
@@ -36,4 +37,37 @@ TEST(SharedNameString, CommonNamesAreSharedAndOthersAreCountedCopies)
     third.Set(nullptr, kMemDefault);
     EXPECT_STREQ(third.c_str(), "");
     EXPECT_FALSE(third.IsHeapCopy());
+}
+
+// The count has 16 bits: past 65,535 holders a copy gets a block of its own, and
+// letting go of everything in any order frees each block once (checked under ASan).
+TEST(SharedNameString, CopiesPastTheCountLimitGetTheirOwnBlock)
+{
+    SharedNameString original;
+    original.Set("Soldier", kMemBaseObject);
+    const uintptr_t shared = original.GetWord();
+    std::vector<SharedNameString> copies(SharedNameString::kMaxReferences + 2);
+    for (SharedNameString& copy : copies)
+        copy = original;
+    // 65,535 holders of the shared block: the original and 65,534 copies.
+    EXPECT_EQ(copies[SharedNameString::kMaxReferences - 2].GetWord(), shared);
+    for (size_t i = SharedNameString::kMaxReferences - 1; i < copies.size(); ++i)
+    {
+        EXPECT_NE(copies[i].GetWord(), shared) << i;
+        EXPECT_TRUE(copies[i].IsHeapCopy());
+        EXPECT_STREQ(copies[i].c_str(), "Soldier");
+    }
+    // A copy of a private block shares that one.
+    SharedNameString ofPrivate(copies.back());
+    EXPECT_EQ(ofPrivate.GetWord(), copies.back().GetWord());
+
+    original.Release();
+    copies.erase(copies.begin(), copies.begin() + 100);
+    EXPECT_STREQ(copies.front().c_str(), "Soldier");
+    // Once holders have let go, copying shares the block again.
+    SharedNameString again(copies.front());
+    EXPECT_EQ(again.GetWord(), shared);
+    copies.clear();
+    EXPECT_STREQ(again.c_str(), "Soldier");
+    EXPECT_STREQ(ofPrivate.c_str(), "Soldier");
 }

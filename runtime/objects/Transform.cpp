@@ -117,8 +117,51 @@ void Transform::Reset()
 
 void Transform::CheckConsistency()
 {
+    // The parent chain is made acyclic first: the component check may attach this
+    // transform to its game object, which asks whether the hierarchy is active.
+    BreakParentCycle();
     Super::CheckConsistency();
+    RepairHierarchy();
+}
 
+bool Transform::BreakParentCycle()
+{
+    // Brent's cycle detection over the parent chain: stops at a root, at this
+    // transform (a cycle through it) or at a cycle further up, which its own members
+    // break when they are checked.
+    Transform* tortoise = this;
+    Transform* hare = GetParent();
+    uint32_t power = 1;
+    uint32_t length = 1;
+    while (hare && hare != this && hare != tortoise)
+    {
+        if (power == length)
+        {
+            tortoise = hare;
+            power *= 2;
+            length = 0;
+        }
+        hare = hare->GetParent();
+        ++length;
+    }
+    if (hare != this)
+        return false;
+    Transform* parent = GetParent();
+    LogEngineMessage("CheckConsistency: Transform is its own ancestor; detached from its parent", 0, "", 0,
+                     kLogError, this);
+    for (uint32_t i = 0; i < parent->m_Children.Size();)
+    {
+        if (parent->m_Children[i].Get() == this)
+            parent->m_Children.Erase(parent->m_Children.begin() + i);
+        else
+            ++i;
+    }
+    m_Father.Set(nullptr);
+    return true;
+}
+
+void Transform::RepairHierarchy()
+{
     for (int i = 0; i < 4; ++i)
         if (!IsFinite(m_LocalRotation[i]))
             m_LocalRotation[i] = 0.0f;
@@ -131,6 +174,7 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeOrIdentity(m_LocalRotation);
 
+    BreakParentCycle();
     if (Transform* parent = GetParent())
         if (parent->FindChildSlot(this) == parent->m_Children.end())
             parent->m_Children.PushBack(LazyObjectRef<Transform>(this));

@@ -48,6 +48,7 @@ public:
     ~Transform() override;
 
     void PostLoad(int mode) override;
+    // After loading: the component check, then RepairHierarchy.
     void CheckConsistency() override;
     void Reset() override;
     int GetClassID() const override { return kClassID; }
@@ -84,6 +85,16 @@ public:
     // True when `other` is this transform or one of its ancestors.
     bool IsChildOf(Transform& other);
     int GetHierarchyDepth();
+
+    // Load repair of the hierarchy links: non-finite local values become 0 and the
+    // rotation is normalised; a transform that is its own ancestor leaves its parent;
+    // the transform is listed in its parent's children; children that cannot be
+    // loaded, have another parent or are listed twice are removed. Run on every
+    // loaded transform before anything walks the hierarchy.
+    void RepairHierarchy();
+    // Leaves the parent (child list and parent link) when the parent chain leads back
+    // to this transform; logs it. True when it did.
+    bool BreakParentCycle();
 
     // --- Change notification ---------------------------------------------------
 

@@ -151,7 +151,8 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     double next = m_FixedClock.time + static_cast<double>(m_FixedClock.deltaTime);
-    if (next > m_FrameClock.time)
+    // Written so that a frame clock that is not finite never makes a step due.
+    if (!(next <= m_FrameClock.time) || !std::isfinite(m_FrameClock.time))
     {
         if (!m_FirstFixedStep)
         {
@@ -163,6 +164,14 @@ bool TimeManager::StepFixedTime()
     }
     else
     {
+        // A step that would not move the fixed clock (a zero or NaN timestep, or a
+        // clock beyond the precision of its step) would be granted forever.
+        if (!m_FirstFixedStep && !(next > m_FixedClock.time))
+        {
+            m_CurrentClock = m_FrameClock;
+            m_InFixedStep = 0;
+            return false;
+        }
         m_FixedClock.previousTime = m_FixedClock.time;
         if (!m_FirstFixedStep)
             m_FixedClock.time = next;
@@ -215,6 +224,10 @@ void TimeManager::CheckConsistency()
         fixedStep = 10.0f;
     if (!(m_MaximumAllowedTimestep >= fixedStep))
         m_MaximumAllowedTimestep = fixedStep;
+    // The range the script setter accepts; an infinite scale would move the frame
+    // clock to infinity, where the fixed clock never catches up.
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= 100.0f))
+        m_TimeScale = m_TimeScale > 100.0f ? 100.0f : (m_TimeScale < 0.0f ? 0.0f : 1.0f);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)

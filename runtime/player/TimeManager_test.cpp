@@ -279,4 +279,27 @@ TEST_F(TimeManagerTest, SettingsAreThreeFloatsInOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale"}));
     DestroyObjectNow(loaded);
 }
+
+// Settings that never went through the repair: a step that would not move the fixed
+// clock is not granted, so the player loop's fixed-step loop ends.
+TEST_F(TimeManagerTest, FixedStepsThatCannotAdvanceAreNotGranted)
+{
+    for (float step : {0.0f, std::numeric_limits<float>::quiet_NaN(), -0.02f})
+    {
+        SCOPED_TRACE(step);
+        time->SetFixedDeltaTime(step);
+        time->ResetClocks();
+        WarmUp();
+        int steps = 0;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            UpdateAfter(1);
+            while (time->StepFixedTime() && steps < 1000)
+                ++steps;
+        }
+        EXPECT_LE(steps, 1); // at most the first step after the reset
+        EXPECT_FALSE(time->IsInFixedStep());
+    }
+    time->SetFixedDeltaTime(0.02f);
+}
 }

@@ -51,12 +51,19 @@ InstanceID FileIDRemapper::LocalToInstanceID(const FileLocalID& local)
 {
     if (local.serializedFileIndex == -1)
         return 0;
-    if (m_RangeFileIndex != -1 && local.serializedFileIndex == m_RangeFileIndex)
+    // Path ids inside the range are computed; any other path id of the range's file
+    // (a reference to an object the batch does not load) is mapped like any pair, so
+    // that it never lands on an id the counter hands out later.
+    if (m_RangeFileIndex != -1 && local.serializedFileIndex == m_RangeFileIndex && local.localIdentifierInFile >= 0 &&
+        local.localIdentifierInFile <= (m_RangeLast - m_RangeFirst) / 2)
         return RangeID(m_RangeFirst, local.localIdentifierInFile);
 
-    auto [it, inserted] = m_Forward.emplace(local, 0);
-    if (!inserted)
-        return it->second;
+    auto found = m_Forward.find(local);
+    if (found != m_Forward.end())
+        return found->second;
+    if (m_HighestID > kHighestUsableInstanceID - 2)
+        return 0; // the positive ids are used up: no object
+    auto it = m_Forward.emplace(local, 0).first;
     m_HighestID += 2;
     it->second = m_HighestID;
     m_Reverse.emplace(m_HighestID, local);
@@ -114,12 +121,23 @@ void FileIDRemapper::CollectLoadedIDsOfFile(int32_t fileIndex, std::set<Instance
             ids.insert(it->second);
 }
 
-void FileIDRemapper::OpenPreallocatedRange(int32_t fileIndex, int32_t largestPathID)
+bool FileIDRemapper::CanPreallocate(int32_t largestPathID) const
 {
+    if (largestPathID < 0)
+        return false;
+    int64_t last = static_cast<int64_t>(m_HighestID) + 2 + 2 * static_cast<int64_t>(largestPathID);
+    return last <= kHighestUsableInstanceID;
+}
+
+bool FileIDRemapper::OpenPreallocatedRange(int32_t fileIndex, int32_t largestPathID)
+{
+    if (!CanPreallocate(largestPathID))
+        return false;
     m_RangeFirst = m_HighestID + 2;
     m_RangeLast = RangeID(m_RangeFirst, largestPathID);
     m_HighestID = m_RangeLast;
     m_RangeFileIndex = fileIndex;
+    return true;
 }
 
 void FileIDRemapper::ClosePreallocatedRange()

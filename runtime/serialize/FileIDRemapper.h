@@ -87,6 +87,8 @@ class FileIDRemapper
 {
 public:
     static constexpr InstanceID kStartupReservedInstanceIDs = 10000;
+    // Loaded objects' ids are even and positive: the largest is 0x7ffffffe.
+    static constexpr InstanceID kHighestUsableInstanceID = 0x7ffffffe;
 
     FileIDRemapper();
     FileIDRemapper(const FileIDRemapper&) = delete;
@@ -106,7 +108,10 @@ public:
     void SetHighestInstanceID(InstanceID instanceID) { m_HighestID = instanceID; }
 
     // Gives the file ids first .. first + 2 * largest path id, taken from the counter.
-    void OpenPreallocatedRange(int32_t fileIndex, int32_t largestPathID);
+    // Refused (false, no range) for a negative path id or a range that would pass the
+    // largest usable id.
+    bool OpenPreallocatedRange(int32_t fileIndex, int32_t largestPathID);
+    bool CanPreallocate(int32_t largestPathID) const;
     void ClosePreallocatedRange();
     bool HasPreallocatedRange() const { return m_RangeFileIndex != -1; }
     InstanceID GetPreallocatedFirst() const { return m_RangeFirst; }

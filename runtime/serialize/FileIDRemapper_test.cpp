@@ -57,24 +57,49 @@ TEST_F(FileIDRemapperTest, PreallocatedRangeComputesIdsWithoutStoringThem)
     EXPECT_EQ(remapper.LocalToInstanceID({5, 3}), 10010);
     EXPECT_EQ(Local(10010), std::make_pair(5, 3));
     EXPECT_EQ(Local(10011), std::make_pair(5, 3));
-    EXPECT_EQ(remapper.LocalToInstanceID({5, 9}), 10022); // beyond the range's end
-    EXPECT_EQ(Local(10022), std::make_pair(-1, 0));
     EXPECT_EQ(remapper.GetMappingCount(), stored);
+    // Path ids outside the range (references to objects the batch does not load) are
+    // mapped from the counter, so their ids are never handed out a second time.
+    EXPECT_EQ(remapper.LocalToInstanceID({5, 9}), 10016);
+    EXPECT_EQ(Local(10016), std::make_pair(5, 9));
+    EXPECT_EQ(remapper.LocalToInstanceID({5, -1}), 10018);
+    EXPECT_EQ(remapper.LocalToInstanceID({5, 0x7fffffff}), 10020);
+    EXPECT_EQ(remapper.GetMappingCount(), stored + 3);
 
     // Other files are unaffected.
     EXPECT_EQ(Local(other), std::make_pair(4, 1));
-    EXPECT_EQ(remapper.LocalToInstanceID({6, 0}), 10016);
+    EXPECT_EQ(remapper.LocalToInstanceID({6, 0}), 10022);
 
-    // Ids of a range cannot be removed; huge path ids from a damaged file wrap rather than overflow.
+    // Ids of a range cannot be removed.
     remapper.RemoveInstanceID(10010);
     EXPECT_EQ(Local(10010), std::make_pair(5, 3));
-    remapper.LocalToInstanceID({5, 0x7fffffff});
 
     remapper.ClosePreallocatedRange();
     EXPECT_FALSE(remapper.HasPreallocatedRange());
     EXPECT_EQ(Local(10010), std::make_pair(-1, 0));
-    EXPECT_EQ(Local(10022), std::make_pair(-1, 0));
-    EXPECT_EQ(remapper.LocalToInstanceID({5, 3}), 10018); // now a stored pair from the counter
+    EXPECT_EQ(Local(10016), std::make_pair(5, 9));
+    EXPECT_EQ(remapper.LocalToInstanceID({5, 3}), 10024); // now a stored pair from the counter
+}
+
+TEST_F(FileIDRemapperTest, RangesThatWouldReuseOrOverflowIdsAreRefused)
+{
+    remapper.SetHighestInstanceID(10000);
+    // A negative path id would compute ids below the range, ids already handed out;
+    // huge ones would wrap past the largest positive id.
+    for (int32_t largest : {-1, -2147483647 - 1, 0x40000000, 0x7fffffff})
+    {
+        EXPECT_FALSE(remapper.CanPreallocate(largest)) << largest;
+        EXPECT_FALSE(remapper.OpenPreallocatedRange(3, largest)) << largest;
+        EXPECT_FALSE(remapper.HasPreallocatedRange());
+        EXPECT_EQ(remapper.GetHighestInstanceID(), 10000);
+    }
+    EXPECT_TRUE(remapper.OpenPreallocatedRange(3, (FileIDRemapper::kHighestUsableInstanceID - 10002) / 2));
+    EXPECT_EQ(remapper.GetPreallocatedLast(), FileIDRemapper::kHighestUsableInstanceID);
+    remapper.ClosePreallocatedRange();
+
+    // With every positive id used, new pairs get no id rather than a repeated one.
+    EXPECT_EQ(remapper.LocalToInstanceID({1, 1}), 0);
+    EXPECT_FALSE(remapper.OpenPreallocatedRange(3, 0));
 }
 
 TEST_F(FileIDRemapperTest, RemovingAFileTakesOnlyItsRunInPathIdOrder)

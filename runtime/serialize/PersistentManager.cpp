@@ -3,11 +3,14 @@
 #include "runtime/core/files/File.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
 
 #include "plat/clock.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
 
 namespace
@@ -64,10 +67,50 @@ void LoadProgress::Step()
 // ---------------------------------------------------------------------------
 // Singleton and paths
 
+namespace
+{
+std::mutex g_ManagerMutex;
+std::atomic<PersistentManager*> g_Manager{nullptr};
+// The highest loaded-object id a destroyed manager had handed out: a manager created
+// after it continues from there, so that no id names two objects in one process.
+InstanceID g_HighestIDOfDestroyedManagers = 0;
+}
+
+PersistentManager* CreatePersistentManager()
+{
+    std::lock_guard<std::mutex> lock(g_ManagerMutex);
+    if (PersistentManager* existing = g_Manager.load(std::memory_order_acquire))
+        return existing;
+    void* memory = AllocateWithLabel(sizeof(PathNamePersistentManager), alignof(PathNamePersistentManager),
+                                     kMemManager, 0, __FILE__, __LINE__);
+    auto* manager = ::new (memory) PathNamePersistentManager(PersistentManager::kDefaultCacheBlockCount);
+    manager->GetRemapper().SetHighestInstanceID(g_HighestIDOfDestroyedManagers);
+    g_Manager.store(manager, std::memory_order_release);
+    return manager;
+}
+
+void DestroyPersistentManager()
+{
+    std::lock_guard<std::mutex> lock(g_ManagerMutex);
+    PersistentManager* manager = g_Manager.exchange(nullptr, std::memory_order_acq_rel);
+    if (!manager)
+        return;
+    g_HighestIDOfDestroyedManagers =
+        std::max(g_HighestIDOfDestroyedManagers, manager->GetRemapper().GetHighestInstanceID());
+    manager->~PersistentManager();
+    FreeWithLabel(manager, kMemManager);
+}
+
+PersistentManager* GetPersistentManagerIfCreated()
+{
+    return g_Manager.load(std::memory_order_acquire);
+}
+
 PersistentManager& GetPersistentManager()
 {
-    static PersistentManager* s_Manager = new PathNamePersistentManager();
-    return *s_Manager;
+    if (PersistentManager* manager = g_Manager.load(std::memory_order_acquire))
+        return *manager;
+    return *CreatePersistentManager();
 }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
@@ -533,7 +576,9 @@ Object* PersistentManager::LoadObject(InstanceID instanceID)
     }
     if (!object)
         return ActivateThreadedObject(instanceID);
-    // Post-load runs with no manager lock held: it may load further objects.
+    // The repair and the post-load run with no manager lock held: they may load
+    // further objects.
+    object->CheckConsistency();
     CallPostLoad(object, 1);
     return object;
 }
@@ -557,6 +602,7 @@ bool PersistentManager::ReloadObjectFromDisk(Object* object)
         ReadObject(local.serializedFileIndex, local.localIdentifierInFile, object->GetInstanceID(),
                    kCreateObjectDefault, true, slot);
     }
+    object->CheckConsistency();
     CallPostLoad(object, 1);
     return true;
 }
@@ -616,10 +662,11 @@ void PersistentManager::IntegrateRecord(InstanceID, Object* object)
     }
     Object::RegisterInstanceLocked(object);
     m_IntegrationMutex.Unlock();
+    object->CheckConsistency();
     CallPostLoad(object, 3);
 }
 
-void PersistentManager::ReadThreadedRecord(int fileIndex, int32_t pathID, InstanceID instanceID, bool persistent)
+Object* PersistentManager::ReadThreadedRecord(int fileIndex, int32_t pathID, InstanceID instanceID, bool persistent)
 {
     ThreadedLoadRecord* record = AddThreadedRecord(instanceID);
     Object* object = nullptr;
@@ -629,6 +676,7 @@ void PersistentManager::ReadThreadedRecord(int fileIndex, int32_t pathID, Instan
     MutexLock integration(m_IntegrationMutex);
     record->object = object;
     record->completed = 1;
+    return object;
 }
 
 Object* PersistentManager::LoadObjectThreaded(InstanceID instanceID)
@@ -646,8 +694,9 @@ Object* PersistentManager::LoadObjectThreaded(InstanceID instanceID)
     const FileIDRemapper& remapper = *m_Remapper;
     bool persistent = !(remapper.HasPreallocatedRange() && remapper.GetPreallocatedFirst() <= instanceID &&
                         instanceID <= remapper.GetPreallocatedLast());
-    ReadThreadedRecord(local.serializedFileIndex, local.localIdentifierInFile, instanceID, persistent);
-    return GetThreadedObject(instanceID);
+    // The object read is the answer: the main thread may integrate it (and drop the
+    // record) as soon as the record is complete.
+    return ReadThreadedRecord(local.serializedFileIndex, local.localIdentifierInFile, instanceID, persistent);
 }
 
 void PersistentManager::LoadObjectsThreaded(const InstanceID* ids, int count, LoadProgress* progress)
@@ -701,10 +750,25 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 
     if (preallocate)
     {
+        // Ids computed from path ids: a negative path id would reuse ids handed out
+        // before, a huge one would leave the range of loaded-object ids.
         int32_t largest = 0;
+        bool valid = true;
         for (int i = 0; i < count; ++i)
+        {
+            valid = valid && pathIDs[i] >= 0;
             largest = std::max(largest, pathIDs[i]);
-        m_Remapper->OpenPreallocatedRange(fileIndex, largest);
+        }
+        if (!valid || !m_Remapper->OpenPreallocatedRange(fileIndex, largest))
+        {
+            ErrorString(FormatString("Failed to read file '%s' because it is corrupted.",
+                                     ResolvePath(PathForFileIndex(fileIndex)).c_str())
+                            .c_str());
+            if (progress)
+                for (int i = 0; i < count; ++i)
+                    progress->Step();
+            return;
+        }
         for (int i = 0; i < count; ++i)
             instanceIDs[i] = m_Remapper->LocalToInstanceID(FileLocalID{fileIndex, pathIDs[i]});
     }
@@ -816,6 +880,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     PostLoadQueue queue(kMemTempAlloc);
     MoveThreadedObjectsToQueue(queue);
     queue.RegisterAllObjects();
+    queue.CheckConsistencyOfAll();
     queue.RunPostLoadSortedByID(3);
 }
 

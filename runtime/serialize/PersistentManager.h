@@ -158,7 +158,8 @@ public:
 
     // --- Loading off the main thread ---
 
-    // Read without integration; the object waits for the main thread.
+    // Read without integration; the object waits for the main thread. Answers the
+    // object read (or the one already waiting).
     Object* LoadObjectThreaded(InstanceID instanceID);
     void LoadObjectsThreaded(const InstanceID* ids, int count, LoadProgress* progress);
     // Reads the listed path ids of a file (count -1: every loadable object). With
@@ -196,7 +197,8 @@ private:
     void RemoveLoadedIDs(InstanceID* ids, int count);
     // Entered with the integration lock held; releases it.
     void IntegrateRecord(InstanceID instanceID, Object* object);
-    void ReadThreadedRecord(int fileIndex, int32_t pathID, InstanceID instanceID, bool persistent);
+    // Answers the object read (null when nothing could be produced).
+    Object* ReadThreadedRecord(int fileIndex, int32_t pathID, InstanceID instanceID, bool persistent);
     bool IsInBatch(InstanceID instanceID);
 
     static bool TableFind(const FileIDTable& table, int32_t key, int32_t& value);
@@ -241,8 +243,15 @@ private:
     std::vector<std::string> m_PathNames;   // as first given
 };
 
-// The process's one persistent manager (created on first use).
+// The process's one persistent manager. Engine start-up creates it before anything
+// is loaded and shutdown destroys it (files closed, objects still waiting for
+// integration freed); GetPersistentManager creates it when it does not exist, and a
+// manager created after a destroyed one continues its loaded-object ids.
+PersistentManager* CreatePersistentManager();
+void DestroyPersistentManager();
 PersistentManager& GetPersistentManager();
+// Null before creation and after destruction.
+PersistentManager* GetPersistentManagerIfCreated();
 
 // Built-in resource files: "library/vanta default resources", "library/vanta_web_old"
 // and "library/vanta editor resources", ASCII case ignored.

@@ -450,3 +450,144 @@ TEST_F(PersistentManagerTest, LoadingThreadAndMainThreadAtOnce)
         }
 }
 }
+
+// Every way an object comes out of a file runs its repair once, before its post-load.
+TEST_F(PersistentManagerTest, RepairRunsBeforePostLoadOnEveryLoadPath)
+{
+    const std::string path = dir / "repair.assets";
+    WriteOthers(path, Range(1, 4));
+    std::vector<InstanceID> ids;
+    for (int32_t pathID : Range(1, 4))
+        ids.push_back(manager.InstanceIDForPathAndLocalID(path, pathID));
+
+    // On demand.
+    ASSERT_NE(LoadObjectByInstanceID(ids[0]), nullptr);
+    // Read off the main thread, then integrated: one by budget, one by loading its id,
+    // the last with everything else.
+    manager.LoadObjectsThreaded(&ids[1], 3, nullptr);
+    manager.SetIntegrationAllowed(true);
+    manager.IntegrateThreadedObjects(0.0f);
+    manager.SetIntegrationAllowed(false);
+    ASSERT_NE(ResolveObjectPPtr(ids[2]), nullptr); // integrates it when it still waits
+    manager.IntegrateAllThreadedObjects();
+
+    for (InstanceID id : ids)
+    {
+        TestOther* object = Live(id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->consistencyChecks, 1);
+        EXPECT_TRUE(object->checkedBeforePostLoad);
+        EXPECT_EQ(object->postLoadModes.size(), 1u);
+        DestroyObjectNow(object);
+    }
+}
+
+// Preallocated ids are computed from path ids: a negative one would hand out ids of
+// live objects again, a huge one would wrap past the largest id. The file is refused.
+TEST_F(PersistentManagerTest, PreallocationRefusesPathIDsThatLeaveTheIdRange)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> inFile;
+        std::vector<int32_t> requested; // empty: every object of the file
+    };
+    const std::vector<Case> cases = {
+        {"negative path id in the file", {-3, 1}, {}},
+        {"negative path id requested", {1, 2}, {2, -2}},
+        {"largest positive path id", {0x7fffffff}, {}},
+        {"path id whose ids pass the largest id", {0x40000000}, {}},
+    };
+    int file = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / ("prealloc" + std::to_string(file++));
+        WriteOthers(path, c.inFile);
+        const InstanceID highest = manager.GetHighestInstanceID();
+        objects_test::LogCapture log;
+        if (c.requested.empty())
+            manager.LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, true, nullptr);
+        else
+        {
+            std::vector<InstanceID> ids(c.requested.size());
+            manager.LoadFileCompletelyThreaded(path, c.requested.data(), ids.data(),
+                                               static_cast<int>(c.requested.size()), true, nullptr);
+        }
+        EXPECT_TRUE(log.Find("Failed to read file '" + manager.ResolvePath(path) + "' because it is corrupted."));
+        EXPECT_FALSE(manager.HasThreadedObjects());
+        EXPECT_FALSE(manager.GetRemapper().HasPreallocatedRange());
+        EXPECT_EQ(manager.GetHighestInstanceID(), highest);
+    }
+}
+
+// The loading thread gets the object it read even when the main thread integrates it
+// (and drops its waiting record) at once (run under TSan).
+TEST_F(PersistentManagerTest, LoadObjectThreadedAnswersTheObjectItRead)
+{
+    constexpr int kObjects = 200;
+    const std::string path = dir / "threaded.assets";
+    WriteOthers(path, Range(1, kObjects));
+    struct Job
+    {
+        PersistentManager* manager;
+        std::vector<InstanceID> ids;
+        std::vector<Object*> answers;
+        std::atomic<bool> done{false};
+    } job{&manager, {}, {}, {}};
+    for (int32_t pathID : Range(1, kObjects))
+        job.ids.push_back(manager.InstanceIDForPathAndLocalID(path, pathID));
+
+    manager.SetIntegrationAllowed(true);
+    Thread loader;
+    loader.Start(
+        [](void* data) {
+            auto* job = static_cast<Job*>(data);
+            for (InstanceID id : job->ids)
+                job->answers.push_back(job->manager->LoadObjectThreaded(id));
+            job->done = true;
+            return 0;
+        },
+        &job);
+    while (!job.done.load())
+        manager.IntegrateThreadedObjects(1.0f);
+    loader.Join();
+    manager.IntegrateAllThreadedObjects();
+    manager.SetIntegrationAllowed(false);
+
+    ASSERT_EQ(job.answers.size(), job.ids.size());
+    for (size_t i = 0; i < job.ids.size(); ++i)
+    {
+        ASSERT_NE(job.answers[i], nullptr) << i;
+        EXPECT_EQ(Live(job.ids[i]), job.answers[i]) << i;
+        DestroyObjectNow(Live(job.ids[i]));
+    }
+}
+
+// Destroying the manager closes its files and frees what still waits for integration;
+// a manager made afterwards hands out none of the ids its predecessor did.
+TEST_F(PersistentManagerTest, DestroyingTheManagerFreesWaitingObjects)
+{
+    const std::string path = dir / "waiting.assets";
+    WriteOthers(path, Range(1, 3));
+    std::vector<InstanceID> ids;
+    for (int32_t pathID : Range(1, 3))
+        ids.push_back(manager.InstanceIDForPathAndLocalID(path, pathID));
+    manager.LoadObjectsThreaded(ids.data(), 3, nullptr);
+    ASSERT_TRUE(manager.HasThreadedObjects());
+    const InstanceID highest = manager.GetHighestInstanceID();
+    const int destroyedBefore = TestOther::s_Destroyed.load();
+
+    DestroyPersistentManager();
+    EXPECT_EQ(GetPersistentManagerIfCreated(), nullptr);
+    EXPECT_EQ(TestOther::s_Destroyed.load(), destroyedBefore + 3);
+    for (InstanceID id : ids)
+        EXPECT_EQ(Live(id), nullptr);
+
+    PersistentManager* fresh = CreatePersistentManager();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(&GetPersistentManager(), fresh);
+    EXPECT_FALSE(fresh->IsStreamOpen(path));
+    EXPECT_GT(fresh->InstanceIDForPathAndLocalID(path, 1), highest);
+    EXPECT_EQ(CreatePersistentManager(), fresh); // once
+}

@@ -1,6 +1,9 @@
 #include "runtime/serialize/PostLoadQueue.h"
 
+#include "runtime/objects/GameObject.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -64,6 +67,15 @@ void PostLoadQueue::RegisterAllObjects()
     for (const DynamicArray<Entry>& bucket : m_Buckets)
         for (const Entry& entry : bucket)
             Object::SetClassIDAndRegister(entry.object);
+}
+
+void PostLoadQueue::CheckConsistencyOfAll()
+{
+    std::vector<InstanceID> ids;
+    for (const DynamicArray<Entry>& bucket : m_Buckets)
+        for (const Entry& entry : bucket)
+            ids.push_back(entry.instanceID);
+    CheckConsistencyOfLoadedObjects(ids.data(), ids.size());
 }
 
 void PostLoadQueue::RunBucket(int bucket, int mode)

@@ -30,6 +30,9 @@ public:
     // Enters every queued object into the instance-id map under one hold of the registry
     // lock (objects produced on the loading thread are not registered yet).
     void RegisterAllObjects();
+    // The load repair of every queued object (CheckConsistencyOfLoadedObjects), after
+    // registration and before the post-load.
+    void CheckConsistencyOfAll();
     // Buckets 0 to 7 in order; bucket 7 is sorted by script execution order first.
     void RunPostLoad(int mode);
     void RunPostLoadSortedByID(int mode);

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <atomic>
 #include <vector>
 
 namespace serialize_test
@@ -178,7 +179,13 @@ public:
     static constexpr int kClassID = kClassTestOther;
 
     TestOther(MemoryLabel label, int mode) : EditorExtension(label, mode) {}
+    ~TestOther() override { ++s_Destroyed; }
     int GetClassID() const override { return kClassID; }
+    void CheckConsistency() override
+    {
+        ++consistencyChecks;
+        checkedBeforePostLoad = postLoadModes.empty();
+    }
     void PostLoad(int mode) override
     {
         postLoadModes.push_back(mode);
@@ -189,12 +196,15 @@ public:
 
     // Called after every post-load when set (tests that watch integration).
     static inline void (*s_PostLoadHook)(TestOther* object, int mode) = nullptr;
+    static inline std::atomic<int> s_Destroyed{0};
 
     DECLARE_OBJECT_SERIALIZE()
 
     float speed = 0;
     std::vector<int> postLoadModes;
     int threadAwakeCount = 0;
+    int consistencyChecks = 0;
+    bool checkedBeforePostLoad = false;
 };
 
 template <class TransferFunction>

@@ -1,0 +1,106 @@
+// A level file of arbitrary bytes, loaded as the player loads a level: every object
+// read through the persistent manager on the loading thread, registered, repaired,
+// post-loaded and the root game objects activated; then three frames of the player
+// loop run and everything the level made is destroyed again.
+#include "runtime/assets/LevelLoading.h"
+
+#include "runtime/objects/GlobalManagers.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/serialize/CacheReader.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/PostLoadQueue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kStreamName = "fuzz/scene_load.level";
+
+int Silence(int, const char*, va_list)
+{
+    return 0;
+}
+
+std::set<InstanceID> LiveObjectIDs()
+{
+    std::vector<InstanceID> ids;
+    Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
+    return {ids.begin(), ids.end()};
+}
+
+// Every manager slot holds a manager (made from code where none is loaded).
+void InstallManagers()
+{
+    PostLoadQueue none(kMemTempAlloc);
+    InstallLoadedManagers(none);
+}
+
+// Destroys what the level made: game objects with their hierarchies first, then
+// anything else (orphaned components, assets, managers of the file).
+void DestroyObjectsNotIn(const std::set<InstanceID>& keep)
+{
+    for (InstanceID id : LiveObjectIDs())
+    {
+        if (keep.count(id))
+            continue;
+        Object* object = Object::FindByInstanceID(id);
+        if (object && object->GetStoredClassID() == kClassGameObject)
+            DestroyObjectImmediate(object, true);
+    }
+    for (InstanceID id : LiveObjectIDs())
+        if (!keep.count(id))
+            DestroyObjectNow(Object::FindByInstanceID(id));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static player_test::PlayerFixture* s_Player = [] {
+        auto* player = new player_test::PlayerFixture();
+        SetConsoleHook(&Silence); // damaged-file messages are expected
+        InstallManagers();
+        return player;
+    }();
+    (void)s_Player;
+    static std::set<InstanceID> s_Baseline = LiveObjectIDs();
+
+    // Split into 102,400-byte blocks of exactly their length, so reads past a block are seen.
+    const size_t blockSize = MemoryCacherReadBlocks::kDefaultBlockSize;
+    std::vector<std::vector<uint8_t>> storage;
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < size; at += blockSize)
+        storage.emplace_back(data + at, data + std::min(size, at + blockSize));
+    for (auto& block : storage)
+        blocks.push_back(block.data());
+
+    PersistentManager& manager = GetPersistentManager();
+    if (manager.AddStreamFromMemory(kStreamName, blocks.empty() ? nullptr : blocks.data(), 0, size))
+    {
+        GetLoadedLevelState().Reset(1);
+        LoadLevelBlocking(kStreamName, 1);
+        for (int frame = 0; frame < 3; ++frame)
+            s_Player->Frame();
+    }
+
+    DestroyObjectsNotIn(s_Baseline);
+    manager.UnloadStream(kStreamName);
+    manager.RemoveInstanceIDsOfPath(kStreamName);
+    // Managers of the file that took a slot are gone: the slots get the kept ones back.
+    InstallManagers();
+    SetManagerInSlot(kInputManagerSlot, s_Player->input);
+    SetManagerInSlot(kTimeManagerSlot, s_Player->time);
+    SetManagerInSlot(kDelayedCallManagerSlot, s_Player->delayedCalls);
+    if (LiveObjectIDs() != s_Baseline)
+    {
+        std::fprintf(stderr, "scene_load: objects outlived their level\n");
+        std::abort();
+    }
+    return 0;
+}
