@@ -8,15 +8,18 @@
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/BuiltinClassTable.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/objects/GameManager.h"
 #include "runtime/objects/GlobalManagers.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/Behaviour.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
+#include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -76,6 +79,29 @@ void CleanupEngine()
 {
     DestroyLevelManagers();
     DestroyAllManagers();
+    // Objects still alive go before the files they came from: game-object hierarchies
+    // from their roots, then whatever else is left.
+    std::vector<Object*> live;
+    Object::FindObjectsOfClass(kClassGameObject, &live, 0);
+    std::vector<InstanceID> ids;
+    for (Object* object : live)
+    {
+        Transform* transform = static_cast<GameObject*>(object)->GetTransformComponent();
+        if (!transform || !transform->GetParent())
+            ids.push_back(object->GetInstanceID());
+    }
+    for (InstanceID id : ids)
+        if (auto* gameObject = static_cast<GameObject*>(Object::FindByInstanceID(id)))
+            DestroyGameObjectHierarchy(*gameObject);
+    live.clear();
+    Object::FindObjectsOfClass(kClassObject, &live, 0);
+    ids.clear();
+    for (Object* object : live)
+        ids.push_back(object->GetInstanceID());
+    for (InstanceID id : ids)
+        if (Object* object = Object::FindByInstanceID(id))
+            DestroyObjectImmediate(object, true);
+    DestroyPersistentManager();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
 }
