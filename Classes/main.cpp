@@ -16,6 +16,7 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -132,7 +133,9 @@ int main(int argc, char** argv)
 
     InitEngineStatics();
     InstallLevelLoader();
+    InstallScriptingHooks();
     SetupCommandLine(static_cast<int>(options.engineArguments.size()), options.engineArguments.data());
+    InitScriptingRuntime();
 
     std::string dataFolder = JoinPath(bundle, "Data");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle) || !PlayerInitEngineGraphics())
