@@ -89,7 +89,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {111, "Animation", 8, false, true},
     {114, "RiziBehaviour", 8, false, true},
     {115, "RiziScript", 49, false, true},
-    {116, "RiziManager", 6, false, true},
+    {116, "RiziManager", 6, false, false},
     {117, "Texture3D", 27, false, true},
     {119, "Projector", 8, false, true},
     {120, "LineRenderer", 25, false, true},

@@ -1,6 +1,8 @@
 // The engine's class set as the player assembles it: every class of the table is
 // registered, and exactly the classes whose subsystem is not built are stand-ins.
 #include "runtime/objects/BuiltinClassTable.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameManager.h"
 #include "runtime/player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,27 @@
 
 namespace
 {
+// The script registry is registered by the scripting layer above the player, through
+// the player's list of higher layers' registrations; this program stands in for it.
+class ScriptRegistryStandIn : public GlobalGameManager
+{
+public:
+    using Super = GlobalGameManager;
+    static constexpr int kClassID = 116;
+    ScriptRegistryStandIn(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<ScriptRegistryStandIn>("RiziManager", false); }
+};
+
+void RegisterHigherLayerClasses()
+{
+    RegisterClassCallbacks(ScriptRegistryStandIn::kClassID, &ScriptRegistryStandIn::RegisterClass, nullptr,
+                           nullptr, nullptr);
+}
+
+// Before any test starts the engine, as start-up code adds it before engine start.
+[[maybe_unused]] const bool kHigherLayersAdded = (AddClassRegistration(&RegisterHigherLayerClasses), true);
+
 // Classes still registered as stand-ins because their subsystem is not built yet.
 // A subsystem that implements one of them removes it here.
 const std::set<std::string> kExpectedPlaceholders = {
@@ -23,7 +46,7 @@ const std::set<std::string> kExpectedPlaceholders = {
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
     "AnimatorController", "GUILayer", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
     "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
-    "RiziScript", "RiziManager", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
+    "RiziScript", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
     "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "BuildSettings", "AssetBundle", "CharacterController",
@@ -58,7 +81,9 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 143u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 142u);
+    // A higher layer's registration took the class's place.
+    EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 
     // Stand-in behaviours are behaviours.
     Object* camera = Object::Produce(Object::CStringToClassID("Camera"), 0, kMemBaseObject, kCreateObjectDefault);

@@ -42,6 +42,14 @@ int s_TargetFrameRate = -1;
 std::string s_DataFolder;
 std::string s_DataVersion = "4.6.4p4";
 LevelLoaderHooks s_LevelLoader;
+ScriptingStartupHooks s_ScriptingStartup;
+
+// Added from start-up code and static initialisers of higher layers' tests.
+std::vector<void (*)()>& ClassRegistrations()
+{
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
 
 // Class registry, messages, manager slots and every class's initialisation; once
 // per process.
@@ -136,7 +144,22 @@ void RegisterBuiltinClasses()
     RegisterPlaceholderBaseOf<PlaceholderBehaviourBase>(kClassBehaviour);
     RegisterPlayerLoopClassCallbacks();
     RegisterModuleClasses();
+    for (void (*registerClasses)() : ClassRegistrations())
+        registerClasses();
     RegisterPlaceholderClassCallbacks();
+}
+
+void AddClassRegistration(void (*registerClasses)())
+{
+    for (void (*known)() : ClassRegistrations())
+        if (known == registerClasses)
+            return;
+    ClassRegistrations().push_back(registerClasses);
+}
+
+void SetScriptingStartupHooks(const ScriptingStartupHooks* hooks)
+{
+    s_ScriptingStartup = hooks ? *hooks : ScriptingStartupHooks{};
 }
 
 void InitEngineStatics()
@@ -184,6 +207,12 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     if (!FileExists(JoinPath(dataFolder, kMainDataFileName)))
     {
         PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    if (s_ScriptingStartup.setDataDirectory &&
+        !s_ScriptingStartup.setDataDirectory(JoinPath(dataFolder, "Managed").c_str()))
+    {
+        PrintConsole("   %s\n", "Failed to initialize the script runtime's data folder, quitting player!");
         return false;
     }
     GetPersistentManager();

@@ -20,8 +20,9 @@ enum PlayerPauseState
 void InitEngineStatics();
 void ShutdownEngineStatics();
 
-// Starts the engine from the data folder: needs "mainData" there, registers the
-// built-in resource paths, initialises the object model and loads the settings
+// Starts the engine from the data folder: needs "mainData" there, gives the script
+// runtime its assembly folder (the data folder's "Managed"), registers the built-in
+// resource paths, initialises the object model and loads the settings
 // managers. False (after one console line) on failure; the shell then exits with 1.
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
 // Maps the built-in resource file names onto the application folder.
@@ -55,6 +56,23 @@ void SetLevelLoaderHooks(const LevelLoaderHooks* hooks);
 // the player's (behaviours and the loop's managers), the optional modules' classes,
 // then stand-ins for every class whose subsystem is not built yet.
 void RegisterBuiltinClasses();
+
+// Class registrations of layers above the player (the scripting bridge's script
+// registry): each function runs inside RegisterBuiltinClasses, after the player's own
+// classes and before the stand-ins, in the order added. Added once at start-up,
+// before the engine starts; a function added twice runs once.
+void AddClassRegistration(void (*registerClasses)());
+
+// How the player's start-up reaches the script runtime: the scripting bridge installs
+// these at start-up, before PlayerInitEngineNoGraphics.
+struct ScriptingStartupHooks
+{
+    // Hands the script runtime the folder of the compiled script assemblies; false
+    // when the runtime refuses it.
+    bool (*setDataDirectory)(const char* path) = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetScriptingStartupHooks(const ScriptingStartupHooks* hooks);
 
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();

@@ -1,0 +1,313 @@
+#include "api/CommonClasses.h"
+
+#include "objrt/type.h"
+
+// Stand-ins: a class (or value type) with the name and base the engine looks up, for
+// each required class whose subsystem is not built yet.
+#define VANTA_STAND_IN_CLASS(Name, BaseClass)                                                                       \
+    namespace VantaEngine                                                                                           \
+    {                                                                                                               \
+    class Name : public BaseClass                                                                                   \
+    {                                                                                                               \
+        OBJRT_CLASS(Name, BaseClass)                                                                                \
+    };                                                                                                              \
+    }                                                                                                               \
+    OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
+
+namespace VantaEngine
+{
+// Base classes of the stand-ins.
+class YieldInstruction : public System::Object
+{
+    OBJRT_CLASS(YieldInstruction, System::Object)
+};
+class AsyncOperation : public YieldInstruction
+{
+    OBJRT_CLASS(AsyncOperation, YieldInstruction)
+};
+class Texture : public Object
+{
+    OBJRT_CLASS(Texture, Object)
+};
+}
+OBJRT_REGISTER(VantaEngine::YieldInstruction, "VantaEngine", "YieldInstruction") {}
+OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation") {}
+OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
+
+VANTA_STAND_IN_CLASS(Camera, Behaviour)
+VANTA_STAND_IN_CLASS(RenderTexture, Texture)
+VANTA_STAND_IN_CLASS(RectOffset, System::Object)
+VANTA_STAND_IN_CLASS(Particle, System::Object)
+VANTA_STAND_IN_CLASS(WaitForSeconds, YieldInstruction)
+VANTA_STAND_IN_CLASS(WaitForFixedUpdate, YieldInstruction)
+VANTA_STAND_IN_CLASS(WaitForEndOfFrame, YieldInstruction)
+VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
+VANTA_STAND_IN_CLASS(Coroutine, YieldInstruction)
+VANTA_STAND_IN_CLASS(GUIStyle, System::Object)
+VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
+VANTA_STAND_IN_CLASS(AnimationCurve, System::Object)
+VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
+VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
+VANTA_STAND_IN_CLASS(AssetBundleRequest, AsyncOperation)
+VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
+VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
+VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
+VANTA_STAND_IN_CLASS(Gradient, System::Object)
+VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)
+VANTA_STAND_IN_CLASS(AnimatorTransitionInfo, System::Object)
+VANTA_STAND_IN_CLASS(AnimationInfo, System::Object)
+VANTA_STAND_IN_CLASS(SkeletonBone, System::Object)
+VANTA_STAND_IN_CLASS(HumanBone, System::Object)
+VANTA_STAND_IN_CLASS(UIVertex, System::Object)
+VANTA_STAND_IN_CLASS(UICharInfo, System::Object)
+VANTA_STAND_IN_CLASS(UILineInfo, System::Object)
+
+#define VANTA_STAND_IN_GAME_CENTER_CLASS(Name)                                                                      \
+    namespace VantaEngine::SocialPlatforms::GameCenter                                                              \
+    {                                                                                                               \
+    class Name : public System::Object                                                                              \
+    {                                                                                                               \
+        OBJRT_CLASS(Name, System::Object)                                                                           \
+    };                                                                                                              \
+    }                                                                                                               \
+    OBJRT_REGISTER(VantaEngine::SocialPlatforms::GameCenter::Name, "VantaEngine.SocialPlatforms.GameCenter", #Name) {}
+
+VANTA_STAND_IN_GAME_CENTER_CLASS(GameCenterPlatform)
+VANTA_STAND_IN_GAME_CENTER_CLASS(GcAchievementData)
+VANTA_STAND_IN_GAME_CENTER_CLASS(GcAchievementDescriptionData)
+VANTA_STAND_IN_GAME_CENTER_CLASS(GcScoreData)
+VANTA_STAND_IN_GAME_CENTER_CLASS(GcUserProfileData)
+
+// Classes with the methods the engine looks up; the stand-in methods do nothing
+// until their subsystem is built (nothing in the engine calls them yet).
+namespace VantaEngine
+{
+class Font : public Object
+{
+    OBJRT_CLASS(Font, Object)
+
+public:
+    static void InvokeTextureRebuilt_Internal(objrt::Ref<Font>) {}
+};
+class AttributeHelperEngine : public System::Object
+{
+    OBJRT_CLASS(AttributeHelperEngine, System::Object)
+
+public:
+    static objrt::Ref<System::Type> GetParentTypeDisallowingMultipleInclusion(objrt::Ref<System::Type>) { return nullptr; }
+    static objrt::Ref<objrt::Array<objrt::Ref<System::Type>>> GetRequiredComponents(objrt::Ref<System::Type>)
+    {
+        return nullptr;
+    }
+    static bool CheckIsEditorScript(objrt::Ref<System::Type>) { return false; }
+};
+class SetupCoroutine : public System::Object
+{
+    OBJRT_CLASS(SetupCoroutine, System::Object)
+
+public:
+    static objrt::Ref<System::Object> InvokeMember(objrt::Ref<System::Object>, objrt::Ref<System::String>,
+                                                   objrt::Ref<System::Object>)
+    {
+        return nullptr;
+    }
+    static objrt::Ref<System::Object> InvokeStatic(objrt::Ref<System::Type>, objrt::Ref<System::String>,
+                                                   objrt::Ref<System::Object>)
+    {
+        return nullptr;
+    }
+};
+class Application : public System::Object
+{
+    OBJRT_CLASS(Application, System::Object)
+
+public:
+    static void CallLogCallback(objrt::Ref<System::String>, objrt::Ref<System::String>, int32_t, bool) {}
+};
+class GUIUtility : public System::Object
+{
+    OBJRT_CLASS(GUIUtility, System::Object)
+
+public:
+    static void BeginGUI(int32_t, int32_t, int32_t) {}
+    static void EndGUI(int32_t) {}
+};
+class GUI : public System::Object
+{
+    OBJRT_CLASS(GUI, System::Object)
+
+public:
+    static void CallWindowDelegate(objrt::Ref<System::Object>, int32_t, objrt::Ref<System::Object>,
+                                   objrt::Ref<System::Object>, objrt::Ref<System::Object>) {}
+};
+class Event : public System::Object
+{
+    OBJRT_CLASS(Event, System::Object)
+
+public:
+    static void Internal_MakeMasterEventCurrent() {}
+};
+class SendMouseEvents : public System::Object
+{
+    OBJRT_CLASS(SendMouseEvents, System::Object)
+
+public:
+    static void DoSendMouseEvents(int32_t, int32_t) {}
+};
+class Display : public System::Object
+{
+    OBJRT_CLASS(Display, System::Object)
+
+public:
+    static void RecreateDisplayList(objrt::Ref<objrt::Array<void*>>) {}
+    static void FireDisplaysUpdated() {}
+};
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::Font, "VantaEngine", "Font")
+{
+    c.Method("InvokeTextureRebuilt_Internal", &VantaEngine::Font::InvokeTextureRebuilt_Internal, Private);
+}
+OBJRT_REGISTER(VantaEngine::AttributeHelperEngine, "VantaEngine", "AttributeHelperEngine")
+{
+    using T = VantaEngine::AttributeHelperEngine;
+    c.Method("GetParentTypeDisallowingMultipleInclusion", &T::GetParentTypeDisallowingMultipleInclusion, Private);
+    c.Method("GetRequiredComponents", &T::GetRequiredComponents, Private);
+    c.Method("CheckIsEditorScript", &T::CheckIsEditorScript, Private);
+}
+OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
+{
+    c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
+    c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
+}
+OBJRT_REGISTER(VantaEngine::Application, "VantaEngine", "Application")
+{
+    c.Method("CallLogCallback", &VantaEngine::Application::CallLogCallback, Private);
+}
+OBJRT_REGISTER(VantaEngine::GUIUtility, "VantaEngine", "GUIUtility")
+{
+    c.Method("BeginGUI", &VantaEngine::GUIUtility::BeginGUI, Private);
+    c.Method("EndGUI", &VantaEngine::GUIUtility::EndGUI, Private);
+}
+OBJRT_REGISTER(VantaEngine::GUI, "VantaEngine", "GUI")
+{
+    c.Method("CallWindowDelegate", &VantaEngine::GUI::CallWindowDelegate, Private);
+}
+OBJRT_REGISTER(VantaEngine::Event, "VantaEngine", "Event")
+{
+    c.Method("Internal_MakeMasterEventCurrent", &VantaEngine::Event::Internal_MakeMasterEventCurrent, Private);
+}
+OBJRT_REGISTER(VantaEngine::SendMouseEvents, "VantaEngine", "SendMouseEvents")
+{
+    c.Method("DoSendMouseEvents", &VantaEngine::SendMouseEvents::DoSendMouseEvents, Private);
+}
+OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
+{
+    c.Method("RecreateDisplayList", &VantaEngine::Display::RecreateDisplayList, Private);
+    c.Method("FireDisplaysUpdated", &VantaEngine::Display::FireDisplaysUpdated, Private);
+}
+
+#define VANTA_VALUE_FIELDS_2(T, a, b)                                                                               \
+    c.Field(#a, &T::a);                                                                                             \
+    c.Field(#b, &T::b)
+
+OBJRT_REGISTER(VantaEngine::Vector2, "VantaEngine", "Vector2")
+{
+    using T = VantaEngine::Vector2;
+    VANTA_VALUE_FIELDS_2(T, x, y);
+}
+OBJRT_REGISTER(VantaEngine::Vector3, "VantaEngine", "Vector3")
+{
+    using T = VantaEngine::Vector3;
+    VANTA_VALUE_FIELDS_2(T, x, y);
+    c.Field("z", &T::z);
+}
+OBJRT_REGISTER(VantaEngine::Vector4, "VantaEngine", "Vector4")
+{
+    using T = VantaEngine::Vector4;
+    VANTA_VALUE_FIELDS_2(T, x, y);
+    VANTA_VALUE_FIELDS_2(T, z, w);
+}
+OBJRT_REGISTER(VantaEngine::Quaternion, "VantaEngine", "Quaternion")
+{
+    using T = VantaEngine::Quaternion;
+    VANTA_VALUE_FIELDS_2(T, x, y);
+    VANTA_VALUE_FIELDS_2(T, z, w);
+}
+OBJRT_REGISTER(VantaEngine::Color, "VantaEngine", "Color")
+{
+    using T = VantaEngine::Color;
+    VANTA_VALUE_FIELDS_2(T, r, g);
+    VANTA_VALUE_FIELDS_2(T, b, a);
+}
+OBJRT_REGISTER(VantaEngine::Color32, "VantaEngine", "Color32")
+{
+    using T = VantaEngine::Color32;
+    VANTA_VALUE_FIELDS_2(T, r, g);
+    VANTA_VALUE_FIELDS_2(T, b, a);
+}
+OBJRT_REGISTER(VantaEngine::Rect, "VantaEngine", "Rect")
+{
+    using T = VantaEngine::Rect;
+    VANTA_VALUE_FIELDS_2(T, m_XMin, m_YMin);
+    VANTA_VALUE_FIELDS_2(T, m_Width, m_Height);
+}
+OBJRT_REGISTER(VantaEngine::Matrix4x4, "VantaEngine", "Matrix4x4")
+{
+    using T = VantaEngine::Matrix4x4;
+    VANTA_VALUE_FIELDS_2(T, m00, m10);
+    VANTA_VALUE_FIELDS_2(T, m20, m30);
+    VANTA_VALUE_FIELDS_2(T, m01, m11);
+    VANTA_VALUE_FIELDS_2(T, m21, m31);
+    VANTA_VALUE_FIELDS_2(T, m02, m12);
+    VANTA_VALUE_FIELDS_2(T, m22, m32);
+    VANTA_VALUE_FIELDS_2(T, m03, m13);
+    VANTA_VALUE_FIELDS_2(T, m23, m33);
+}
+OBJRT_REGISTER(VantaEngine::Bounds, "VantaEngine", "Bounds")
+{
+    using T = VantaEngine::Bounds;
+    VANTA_VALUE_FIELDS_2(T, m_Center, m_Extents);
+}
+OBJRT_REGISTER(VantaEngine::LayerMask, "VantaEngine", "LayerMask")
+{
+    c.Field("m_Mask", &VantaEngine::LayerMask::m_Mask);
+}
+OBJRT_REGISTER(VantaEngine::Resolution, "VantaEngine", "Resolution")
+{
+    using T = VantaEngine::Resolution;
+    VANTA_VALUE_FIELDS_2(T, m_Width, m_Height);
+    c.Field("m_RefreshRate", &T::m_RefreshRate);
+}
+OBJRT_REGISTER(VantaEngine::Keyframe, "VantaEngine", "Keyframe")
+{
+    using T = VantaEngine::Keyframe;
+    VANTA_VALUE_FIELDS_2(T, m_Time, m_Value);
+    VANTA_VALUE_FIELDS_2(T, m_InTangent, m_OutTangent);
+}
+OBJRT_REGISTER(VantaEngine::GradientColorKey, "VantaEngine", "GradientColorKey")
+{
+    using T = VantaEngine::GradientColorKey;
+    VANTA_VALUE_FIELDS_2(T, color, time);
+}
+OBJRT_REGISTER(VantaEngine::GradientAlphaKey, "VantaEngine", "GradientAlphaKey")
+{
+    using T = VantaEngine::GradientAlphaKey;
+    VANTA_VALUE_FIELDS_2(T, alpha, time);
+}
+
+OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component") {}
+OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour") {}
+OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour") {}
+OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject") {}
+OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
+{
+    using T = VantaEngine::ISerializationCallbackReceiver;
+    c.Method("OnBeforeSerialize", &T::OnBeforeSerialize, Public | Virtual | Abstract);
+    c.Method("OnAfterDeserialize", &T::OnAfterDeserialize, Public | Virtual | Abstract);
+}
+OBJRT_REGISTER(VantaEngine::SerializeField, "VantaEngine", "SerializeField") {}
+OBJRT_REGISTER(VantaEngine::SerializePrivateVariables, "VantaEngine", "SerializePrivateVariables") {}
+OBJRT_REGISTER(VantaEngine::HideInInspector, "VantaEngine", "HideInInspector") {}

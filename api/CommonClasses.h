@@ -1,0 +1,114 @@
+#pragma once
+// The script classes the engine looks up once at start-up (the script registry's
+// common classes): the math value types, the wrapper bases and the classes whose
+// subsystems are not built yet, which stand here with the least they need to be
+// found (their name, place in the hierarchy and the methods the engine looks up).
+// A subsystem that builds one of them moves it to its own file and gives it its
+// members.
+#include "api/VantaObject.h"
+#include "objrt/core_types.h"
+#include "objrt/interfaces.h"
+
+namespace VantaEngine
+{
+struct Vector2
+{
+    float x, y;
+};
+struct Vector3
+{
+    float x, y, z;
+};
+struct Vector4
+{
+    float x, y, z, w;
+};
+struct Quaternion
+{
+    float x, y, z, w;
+};
+struct Color
+{
+    float r, g, b, a;
+};
+struct Color32
+{
+    uint8_t r, g, b, a;
+};
+struct Rect
+{
+    float m_XMin, m_YMin, m_Width, m_Height;
+};
+// Column-major, as the engine's matrices.
+struct Matrix4x4
+{
+    float m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, m03, m13, m23, m33;
+};
+struct Bounds
+{
+    Vector3 m_Center;
+    Vector3 m_Extents;
+};
+struct LayerMask
+{
+    int32_t m_Mask;
+};
+struct Resolution
+{
+    int32_t m_Width, m_Height, m_RefreshRate;
+};
+struct Keyframe
+{
+    float m_Time, m_Value, m_InTangent, m_OutTangent;
+};
+struct GradientColorKey
+{
+    Color color;
+    float time;
+};
+struct GradientAlphaKey
+{
+    float alpha, time;
+};
+
+// Wrapper bases.
+class Component : public Object
+{
+    OBJRT_CLASS(Component, Object)
+};
+class Behaviour : public Component
+{
+    OBJRT_CLASS(Behaviour, Component)
+};
+class RiziBehaviour : public Behaviour
+{
+    OBJRT_CLASS(RiziBehaviour, Behaviour)
+};
+class ScriptableObject : public Object
+{
+    OBJRT_CLASS(ScriptableObject, Object)
+};
+
+class ISerializationCallbackReceiver : public objrt::Interface
+{
+    OBJRT_INTERFACE(ISerializationCallbackReceiver)
+
+public:
+    virtual void OnBeforeSerialize() = 0;
+    virtual void OnAfterDeserialize() = 0;
+};
+
+// Attributes the script-field serializer looks for.
+class SerializeField : public System::Attribute
+{
+    OBJRT_CLASS(SerializeField, System::Attribute)
+};
+class SerializePrivateVariables : public System::Attribute
+{
+    OBJRT_CLASS(SerializePrivateVariables, System::Attribute)
+};
+class HideInInspector : public System::Attribute
+{
+    OBJRT_CLASS(HideInInspector, System::Attribute)
+};
+}

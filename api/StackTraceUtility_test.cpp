@@ -1,0 +1,279 @@
+// Stack traces and exceptions on the script side, and the engine's logging of script
+// exceptions through them.
+#include "api/CommonClasses.h"
+#include "api/StackTraceUtility.h"
+#include "api/tests/ApiTestClasses.h"
+#include "objrt/exceptions.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingInvocation.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+using objrt::Ref;
+using System::String;
+using VantaEngine::StackTraceUtility;
+using vanta::test::LogCapture;
+
+std::string Text(ScriptingObject* string)
+{
+    return ScriptingStringToUTF8(static_cast<ScriptingString*>(string));
+}
+
+ScriptingMethodHandle TestMethod(const char* nameSpace, const char* className, const char* method)
+{
+    return ScriptingFindMethod(ScriptingFindClass("api-tests.dll", nameSpace, className), method);
+}
+
+// The script registry woken with the engine's script assembly and the test assembly.
+class ScriptRegistryFixture : public ::testing::Test
+{
+protected:
+    ScriptRegistryFixture()
+    {
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+        manager = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->SetAssemblyNames({"VantaEngine.dll", "api-tests.dll"});
+        manager->PostLoad(0);
+        StackTraceUtility::SetProjectFolder(String::Empty());
+    }
+    ~ScriptRegistryFixture() override { DestroyObjectNow(manager); }
+
+    RiziManager* manager = nullptr;
+};
+
+TEST(StackTraceUtilityTest, TheTraceOfANestedCallNamesEachScriptFrame)
+{
+    ScriptingInvocation outer(TestMethod("ApiTests", "Nested", "Outer"));
+    outer.arguments.PushInt(2);
+    std::string trace = Text(InvokeIgnoringException(outer));
+    EXPECT_TRUE(std::regex_match(trace, std::regex("ApiTests\\.Nested:Inner\\(\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n"
+                                                   "ApiTests\\.Nested:Outer\\(Int32\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n")))
+        << trace;
+
+    // A file under the project folder is written without it.
+    StackTraceUtility::SetProjectFolder(String::NewUtf8("api/"));
+    trace = Text(InvokeIgnoringException(outer));
+    EXPECT_EQ(trace.rfind("ApiTests.Nested:Inner() (at tests/ApiTestClasses.cpp:", 0), 0u) << trace;
+    StackTraceUtility::SetProjectFolder(String::Empty());
+
+    // A class of the global namespace has no namespace part.
+    ScriptingInvocation update(TestMethod("", "Player", "Update"));
+    trace = Text(InvokeIgnoringException(update));
+    EXPECT_EQ(trace.rfind("Player:Update() (at api/tests/ApiTestClasses.cpp:", 0), 0u) << trace;
+}
+
+TEST(StackTraceUtilityTest, FrameFormatting)
+{
+    objrt::ClassInfo player, debug, parser;
+    player.name = "Player";
+    debug.name = "Debug";
+    debug.nameSpace = "VantaEngine";
+    parser.name = "Parser";
+    parser.nameSpace = "Game.Text";
+    using Frame = objrt::stacktrace::Frame;
+    struct Case
+    {
+        Frame frame;
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Frame{0, "", "", 0, &player, "Update", ""}, "", "Player:Update()\n"},
+        {Frame{0, "", "Debug.cpp", 40, &debug, "Log", "Object"}, "", "VantaEngine.Debug:Log(Object)\n"},
+        {Frame{0, "", "/proj/Assets/Parser.cpp", 7, &parser, "Parse", "String,Int32"}, "/proj/",
+         "Game.Text.Parser:Parse(String, Int32) (at Assets/Parser.cpp:7)\n"},
+        {Frame{0, "", "/other/Parser.cpp", 7, &parser, "Parse", ""}, "/proj/",
+         "Game.Text.Parser:Parse() (at /other/Parser.cpp:7)\n"},
+        {Frame{0, "main", "main.cpp", 1, nullptr, "", ""}, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        StackTraceUtility::SetProjectFolder(String::NewUtf8(c.folder));
+        EXPECT_EQ(StackTraceUtility::FormatFrames({c.frame}), c.expected);
+    }
+    StackTraceUtility::SetProjectFolder(String::Empty());
+}
+
+TEST(StackTraceUtilityTest, PostprocessingCleansTraceText)
+{
+    struct Case
+    {
+        const char* input;
+        bool strip;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"at Ns.Class.Method () [0x00012] in File:12", false, "Ns.Class.Method () (at File:12)\n"},
+        {"in (unmanaged) x\n(wrapper managed-to-native) y\nat <0x00000> <unknown method>\nGame:Run()", false,
+         "Game:Run()\n"},
+        {"  Plain line  \n", false, "Plain line\n"},
+        {"\n\n\n", false, ""},
+        {"VantaEngine.A:B() (at a.cpp:1)\nVantaEngine.C:D() (at c.cpp:2)\nGame:E() (at e.cpp:3)", true,
+         "VantaEngine.C:D()\nGame:E() (at e.cpp:3)\n"},
+        {"Game:E()\nVantaEngine.A:B() (at a.cpp:1)", true, "Game:E()\nVantaEngine.A:B() (at a.cpp:1)\n"},
+        {"[0x1]\nGame:E()\nVantaEditor.EditorGUIUtility:RenderGameViewCameras()\nGame:F()", true, "Game:E()\n"},
+        {"Game:E()  in <filename unknown>:0\nC:\\path\\x", false, "Game:E()\nC:/path/x\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StackTraceUtility::Postprocess(c.input, c.strip), c.expected) << c.input;
+    EXPECT_EQ(Text(StackTraceUtility::PostprocessStacktrace(nullptr, true).Raw()), "");
+}
+
+TEST(StackTraceUtilityTest, ExceptionChainsGiveTheInnermostMessageAndEveryTrace)
+{
+    Ref<System::Exception> inner = objrt::New<System::ArgumentException>(String::NewUtf8("y"));
+    Ref<System::Exception> outer = objrt::New<System::InvalidOperationException>(String::NewUtf8("x"), inner);
+    Ref<String> message = nullptr;
+    Ref<String> trace = nullptr;
+    StackTraceUtility::ExtractStringFromExceptionInternal(outer, message, trace);
+    EXPECT_EQ(objrt::ToUtf8(message), "ArgumentException: y");
+    EXPECT_EQ(objrt::ToUtf8(trace).rfind("\nRethrow as InvalidOperationException: x\n\n", 0), 0u) << objrt::ToUtf8(trace);
+
+    Ref<System::Exception> blank = objrt::New<System::InvalidOperationException>(String::NewUtf8("   "));
+    StackTraceUtility::ExtractStringFromExceptionInternal(blank, message, trace);
+    EXPECT_EQ(objrt::ToUtf8(message), "InvalidOperationException");
+    EXPECT_EQ(objrt::ToUtf8(StackTraceUtility::ExtractStringFromException(blank)).rfind("InvalidOperationException\n", 0),
+              0u);
+
+    auto argumentError = [&](Ref<System::Object> what) {
+        try
+        {
+            StackTraceUtility::ExtractStringFromExceptionInternal(what, message, trace);
+        }
+        catch (const objrt::Thrown<System::ArgumentException>& e)
+        {
+            return objrt::ToUtf8(e.Object()->_message);
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(argumentError(nullptr), "ExtractStringFromExceptionInternal called with null exception");
+    EXPECT_EQ(argumentError(String::NewUtf8("text")),
+              "ExtractStringFromExceptionInternal called with an exceptoin that was not of type System.Exception");
+}
+
+TEST(StackTraceUtilityTest, SystemTypesByPrefix)
+{
+    for (const char* system : {"VantaEngine.Debug:Log()", "System.String:Concat()", "VantaEditor.X", "Boo.Lang.Y",
+                               "VantaScript.Lang.Z"})
+        EXPECT_TRUE(StackTraceUtility::IsSystemStacktraceType(String::NewUtf8(system))) << system;
+    EXPECT_FALSE(StackTraceUtility::IsSystemStacktraceType(String::NewUtf8("Game.Player:Update()")));
+}
+
+TEST(VantaExceptionTest, MessagesAndResultCode)
+{
+    Ref<VantaEngine::VantaException> plain = objrt::New<VantaEngine::VantaException>();
+    EXPECT_EQ(objrt::ToUtf8(plain->_message), "A Vanta Runtime error occurred!");
+    EXPECT_EQ(plain->_hresult, -2147467261);
+    Ref<VantaEngine::VantaException> withMessage = objrt::New<VantaEngine::VantaException>(String::NewUtf8("m"));
+    EXPECT_EQ(objrt::ToUtf8(withMessage->_message), "m");
+    EXPECT_EQ(withMessage->_hresult, VantaEngine::VantaException::Result);
+
+    // Raised by the engine from native code, by name, with a formatted message.
+    try
+    {
+        ScriptingRaiseVantaException("bad %s %d", "index", 4);
+        FAIL() << "no exception";
+    }
+    catch (const objrt::Thrown<VantaEngine::VantaException>& e)
+    {
+        EXPECT_EQ(objrt::ToUtf8(e.Object()->_message), "bad index 4");
+        EXPECT_EQ(e.Object()->_hresult, VantaEngine::VantaException::Result);
+    }
+}
+
+TEST_F(ScriptRegistryFixture, EveryCommonClassAndMethodIsFound)
+{
+    // Woken once more under a capture: the script side has every required entry.
+    LogCapture capture;
+    manager->PostLoad(0);
+    for (const auto& message : capture.All())
+        ADD_FAILURE() << message.text;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    EXPECT_NE(common.Class("VantaEngine", "RiziBehaviour"), nullptr);
+    EXPECT_NE(common.Class("VantaEngine.SocialPlatforms.GameCenter", "GcScoreData"), nullptr);
+    EXPECT_NE(common.Class("System", "Single[]"), nullptr);
+    EXPECT_TRUE(common.extractStringFromExceptionInternal);
+    EXPECT_TRUE(common.setProjectFolder);
+    EXPECT_NE(common.hideInInspector, nullptr);
+    // Declared by the script side in VantaEngine.Serialization, if at all: no entry, no message.
+    EXPECT_EQ(common.formerlySerializedAs, nullptr);
+}
+
+TEST_F(ScriptRegistryFixture, ClassIDsMapToTheNearestScriptClass)
+{
+    ScriptingClass* object = ScriptingFindClass("", "VantaEngine", "Object");
+    ScriptingClass* component = ScriptingFindClass("", "VantaEngine", "Component");
+    ScriptingClass* behaviour = ScriptingFindClass("", "VantaEngine", "Behaviour");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(manager->GetClassForClassID(kClassObject), object);
+    EXPECT_EQ(GetScriptingClassOfObject(), object);
+    EXPECT_EQ(manager->GetClassForClassID(kClassComponent), component);
+    // Transform has no script class here: its nearest base's.
+    EXPECT_EQ(manager->GetClassForClassID(kClassTransform), component);
+    EXPECT_EQ(manager->GetClassForClassID(kClassBehaviour), behaviour);
+    EXPECT_EQ(manager->ScriptingClassToExactClassID(component), kClassComponent);
+    EXPECT_EQ(manager->ScriptingClassToExactClassID(behaviour), kClassBehaviour);
+    // Not derived from VantaEngine.Object: never an engine class's script class.
+    EXPECT_EQ(manager->ScriptingClassToExactClassID(ScriptingFindClass("", "VantaEngine", "Event")), -1);
+}
+
+TEST_F(ScriptRegistryFixture, ScriptExceptionsAreLoggedWithTheirCleanedTrace)
+{
+    LogCapture capture;
+    ScriptingInvocation fail(TestMethod("ApiTests", "Nested", "Fail"));
+    ScriptingObject* exception = nullptr;
+    fail.Invoke(&exception);
+    ASSERT_NE(exception, nullptr);
+    ASSERT_EQ(capture.All().size(), 1u);
+    const auto& logged = capture.All()[0];
+    EXPECT_EQ(logged.mode, 0x20104);
+    EXPECT_EQ(logged.text.rfind("InvalidOperationException: failed in script\n", 0), 0u) << logged.text;
+    EXPECT_NE(logged.text.find("ApiTests.Nested.Fail"), std::string::npos) << logged.text;
+
+    ScriptExceptionRecord record;
+    ExtractScriptExceptionRecord(exception, record);
+    EXPECT_EQ(record.message, "InvalidOperationException: failed in script");
+    EXPECT_NE(record.stackTrace.find("  at ApiTests.Nested.Fail () [0x00000] in api/tests/ApiTestClasses.cpp:"),
+              std::string::npos)
+        << record.stackTrace;
+    EXPECT_NE(record.processedStackTrace.find("ApiTests.Nested.Fail () (at api/tests/ApiTestClasses.cpp:"),
+              std::string::npos)
+        << record.processedStackTrace;
+    EXPECT_EQ(record.line, -1);
+}
+
+TEST_F(ScriptRegistryFixture, EngineMessagesLoggedFromScriptsCarryTheScriptTrace)
+{
+    LogCapture capture;
+    ScriptingInvocation log(TestMethod("ApiTests", "Nested", "LogFromScript"));
+    log.arguments.PushInt(kLogMessage);
+    InvokeIgnoringException(log);
+    log.arguments.count = 0;
+    log.arguments.PushInt(kLogMessage | kLogDontExtractStacktrace);
+    InvokeIgnoringException(log);
+    log.arguments.count = 0;
+    log.arguments.PushInt(kLogMessage | kLogFromScript);
+    InvokeIgnoringException(log);
+    ASSERT_EQ(capture.All().size(), 3u);
+    // The cleaned trace goes with the message, the whole one to the console.
+    EXPECT_NE(capture.All()[0].text.find("ApiTests.Nested:LogFromScript(Int32)"), std::string::npos)
+        << capture.All()[0].text;
+    EXPECT_EQ(capture.All()[1].text, "logged from a script");
+    EXPECT_NE(capture.All()[2].text.find("ApiTests.Nested:LogFromScript(Int32)"), std::string::npos);
+    std::vector<std::string> console = capture.ConsoleLines();
+    ASSERT_EQ(console.size(), 3u);
+    EXPECT_NE(console[0].find("[Script.cpp line 12]"), std::string::npos) << console[0];
+    EXPECT_EQ(console[1].find("LogFromScript"), std::string::npos) << console[1];
+    EXPECT_EQ(console[2].find("[Script.cpp line 12]"), std::string::npos) << console[2];
+}
+}

@@ -1,0 +1,172 @@
+#include "api/VantaObject.h"
+
+#include "api/CommonClasses.h"
+#include "objrt/exceptions.h"
+#include "objrt/icalls.h"
+#include "objrt/type.h"
+
+namespace VantaEngine
+{
+namespace
+{
+using System::String;
+using objrt::Ref;
+
+// Every equality member shares the one internal call.
+bool CompareInternal(System::Object* lhs, System::Object* rhs)
+{
+    static auto compare = OBJRT_ICALL(bool(System::Object*, System::Object*),
+                                      "VantaEngine.Object::CompareBaseObjectsInternal(VantaEngine.Object,VantaEngine.Object)");
+    return compare(lhs, rhs);
+}
+}
+
+bool Object::CompareBaseObjects(Ref<Object> lhs, Ref<Object> rhs)
+{
+    return CompareInternal(lhs.Raw(), rhs.Raw());
+}
+
+bool Object::ObjrtIsAlive(System::Object* object)
+{
+    return !CompareInternal(object, nullptr);
+}
+
+bool Object::Equals(Ref<System::Object> other)
+{
+    return CompareBaseObjects(Ref<Object>(this), other.As<Object>());
+}
+
+Ref<String> Object::ToString()
+{
+    static auto toString = OBJRT_ICALL(String*(System::Object*), "VantaEngine.Object::ToString()");
+    return toString(this);
+}
+
+void Object::CheckNullArgument(Ref<System::Object> arg, Ref<String> message)
+{
+    if (arg.Raw() == nullptr)
+        objrt::ThrowArgument(objrt::ToUtf8(message).c_str());
+}
+
+Ref<Object> Object::Instantiate(Ref<Object> original)
+{
+    CheckNullArgument(original, OBJRT_STR("The thing you want to instantiate is null."));
+    static auto clone = OBJRT_ICALL(System::Object*(System::Object*),
+                                    "VantaEngine.Object::Internal_CloneSingle(VantaEngine.Object)");
+    return Ref<Object>::FromRaw(clone(original.Raw()));
+}
+
+Ref<Object> Object::Instantiate(Ref<Object> original, Vector3 position, Quaternion rotation)
+{
+    CheckNullArgument(original, OBJRT_STR("The prefab you want to instantiate is null."));
+    static auto instantiate = OBJRT_ICALL(
+        System::Object*(System::Object*, Vector3*, Quaternion*),
+        "VantaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VantaEngine.Object,VantaEngine.Vector3&,"
+        "VantaEngine.Quaternion&)");
+    return Ref<Object>::FromRaw(instantiate(original.Raw(), &position, &rotation));
+}
+
+void Object::Destroy(Ref<Object> obj, float t)
+{
+    static auto destroy = OBJRT_ICALL(void(System::Object*, float), "VantaEngine.Object::Destroy(VantaEngine.Object,System.Single)");
+    destroy(obj.Raw(), t);
+}
+
+void Object::DestroyObject(Ref<Object> obj, float t)
+{
+    static auto destroy =
+        OBJRT_ICALL(void(System::Object*, float), "VantaEngine.Object::DestroyObject(VantaEngine.Object,System.Single)");
+    destroy(obj.Raw(), t);
+}
+
+void Object::DestroyImmediate(Ref<Object> obj, bool allowDestroyingAssets)
+{
+    static auto destroy = OBJRT_ICALL(void(System::Object*, bool),
+                                      "VantaEngine.Object::DestroyImmediate(VantaEngine.Object,System.Boolean)");
+    destroy(obj.Raw(), allowDestroyingAssets);
+}
+
+void Object::DontDestroyOnLoad(Ref<Object> target)
+{
+    static auto keep = OBJRT_ICALL(void(System::Object*), "VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)");
+    keep(target.Raw());
+}
+
+Ref<objrt::Array<Ref<Object>>> Object::FindObjectsOfType(Ref<System::Type> type)
+{
+    static auto find = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Object::FindObjectsOfType(System.Type)");
+    return Ref<objrt::Array<Ref<Object>>>::FromRaw(find(type.Raw()));
+}
+
+Ref<Object> Object::FindObjectOfType(Ref<System::Type> type)
+{
+    Ref<objrt::Array<Ref<Object>>> objects = FindObjectsOfType(type);
+    if (objects->Length() > 0)
+        return (*objects)[0];
+    return nullptr;
+}
+
+Ref<String> Object::get_name()
+{
+    static auto getName = OBJRT_ICALL(String*(System::Object*), "VantaEngine.Object::get_name()");
+    return getName(this);
+}
+
+void Object::set_name(Ref<String> value)
+{
+    static auto setName = OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.Object::set_name(System.String)");
+    setName(this, value.Get());
+}
+
+void Object::set_hideFlags(HideFlags value)
+{
+    static auto setHideFlags =
+        OBJRT_ICALL(void(System::Object*, HideFlags), "VantaEngine.Object::set_hideFlags(VantaEngine.HideFlags)");
+    setHideFlags(this, value);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::ReferenceData, "VantaEngine", "ReferenceData")
+{
+    using T = VantaEngine::ReferenceData;
+    c.Field("instanceID", &T::instanceID);
+    c.Field("cachedPtr", &T::cachedPtr);
+}
+
+OBJRT_REGISTER(VantaEngine::HideFlags, "VantaEngine", "HideFlags")
+{
+    c.Enum({{"None", 0}, {"HideInHierarchy", 1}, {"HideInInspector", 2}, {"DontSave", 4}, {"NotEditable", 8},
+            {"HideAndDontSave", 13}});
+}
+
+OBJRT_REGISTER(VantaEngine::Object, "VantaEngine", "Object")
+{
+    using T = VantaEngine::Object;
+    using objrt::Ref;
+    c.Field("m_VantaRuntimeReferenceData", &T::m_VantaRuntimeReferenceData, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Equals", &T::Equals, Public | Virtual);
+    c.Method("GetHashCode", &T::GetHashCode, Public | Virtual);
+    c.Method("ToString", &T::ToString, Public | Virtual);
+    c.Method("GetInstanceID", &T::GetInstanceID, Public);
+    c.Method("CompareBaseObjects", &T::CompareBaseObjects, Private);
+    c.Method("op_Equality", &T::op_Equality, Public | SpecialName);
+    c.Method("op_Inequality", &T::op_Inequality, Public | SpecialName);
+    c.Method("op_Implicit", &T::op_Implicit, Public | SpecialName);
+    c.Method("CheckNullArgument", &T::CheckNullArgument, Private);
+    c.Method<Ref<T>(Ref<T>)>("Instantiate", &T::Instantiate, Public);
+    c.Method<Ref<T>(Ref<T>, VantaEngine::Vector3, VantaEngine::Quaternion)>("Instantiate", &T::Instantiate, Public);
+    c.Method<void(Ref<T>, float)>("Destroy", &T::Destroy, Public);
+    c.Method<void(Ref<T>)>("Destroy", &T::Destroy, Public);
+    c.Method<void(Ref<T>, float)>("DestroyObject", &T::DestroyObject, Public);
+    c.Method<void(Ref<T>)>("DestroyObject", &T::DestroyObject, Public);
+    c.Method<void(Ref<T>, bool)>("DestroyImmediate", &T::DestroyImmediate, Public);
+    c.Method<void(Ref<T>)>("DestroyImmediate", &T::DestroyImmediate, Public);
+    c.Method("DontDestroyOnLoad", &T::DontDestroyOnLoad, Public);
+    c.Method("FindObjectsOfType", &T::FindObjectsOfType, Public);
+    c.Method("FindObjectOfType", &T::FindObjectOfType, Public);
+    c.Property("name", &T::get_name, &T::set_name, Public);
+    c.Method("set_hideFlags", &T::set_hideFlags, Public | SpecialName);
+}

@@ -1,0 +1,132 @@
+// The script registry without the engine's script assembly: what it logs, its
+// assembly list, its stored form and its place in the manager slots.
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using vanta::test::LogCapture;
+using vanta::test::LoggedMessage;
+
+RiziManager* ProduceManager()
+{
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    return static_cast<RiziManager*>(
+        Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+bool Logged(const LogCapture& capture, const std::string& text)
+{
+    return capture.Find(text) != nullptr;
+}
+
+bool AnyContains(const LogCapture& capture, const std::string& part)
+{
+    for (const auto& message : capture.All())
+        if (message.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(RiziManagerTest, RegisteredThroughTheHigherLayersHookAndHeldInSlot5)
+{
+    RiziManager* manager = ProduceManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
+    EXPECT_FALSE(Object::ClassIDToRecord(116)->isPlaceholder);
+    EXPECT_EQ(Object::GetBaseClassID(116), kClassGlobalGameManager);
+    EXPECT_EQ(GetRiziManagerPtr(), manager);
+    EXPECT_EQ(GetManagerInSlot(kScriptManagerSlot), manager);
+    DestroyObjectNow(manager);
+    EXPECT_EQ(GetRiziManagerPtr(), nullptr);
+}
+
+TEST(RiziManagerTest, WakeUpOpensTheAssembliesAndLogsOnlyMissingRequiredEntries)
+{
+    RiziManager* manager = ProduceManager();
+    manager->SetAssemblyNames({"VantaEngine.dll", "", "scripting-tests.dll", "Missing.dll"});
+    LogCapture capture;
+    manager->PostLoad(0);
+
+    // This program has no engine script assembly: every required engine class is missing.
+    EXPECT_TRUE(Logged(capture, "Unable to find type [VantaEngine.dll]VantaEngine.RiziBehaviour"));
+    EXPECT_TRUE(Logged(capture, "Unable to find type [VantaEngine.dll]VantaEngine.SocialPlatforms.GameCenter.GcScoreData"));
+    EXPECT_EQ(capture.CountMessages("Unable to find type [VantaEngine.dll]VantaEngine.Event"), 2);
+    EXPECT_TRUE(Logged(capture, "Unable to find method ExtractStackTrace in [VantaEngine.dll]VantaEngine.StackTraceUtility"));
+    const LoggedMessage* missing = capture.Find("Unable to find type [VantaEngine.dll]VantaEngine.Coroutine");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->line, 34);
+    EXPECT_EQ(missing->mode, kLogError);
+    // Optional classes and the class library's classes and methods are not reported.
+    EXPECT_FALSE(AnyContains(capture, "RaycastHit"));
+    EXPECT_FALSE(AnyContains(capture, "NetworkViewID"));
+    EXPECT_FALSE(AnyContains(capture, "ADBannerView"));
+    EXPECT_FALSE(AnyContains(capture, "]System."));
+    // Without a first assembly the attribute lookups log nothing.
+    EXPECT_FALSE(AnyContains(capture, "couldn't be found"));
+
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    EXPECT_EQ(common.Class("VantaEngine", "RiziBehaviour"), nullptr);
+    EXPECT_EQ(common.Class("System", "String"), ScriptingFindClass("", "System", "String"));
+    EXPECT_NE(common.Class("System.Collections", "IEnumerator"), nullptr);
+    EXPECT_TRUE(common.Method("System.Collections.IEnumerator.MoveNext"));
+    EXPECT_FALSE(common.extractStackTrace);
+
+    ASSERT_EQ(manager->GetAssemblyCount(), 4);
+    EXPECT_EQ(manager->GetAssemblyImage(0), nullptr);
+    EXPECT_EQ(manager->GetAssemblyImage(1), nullptr);
+    ScriptingImage* tests = manager->GetAssemblyImage(2);
+    ASSERT_NE(tests, nullptr);
+    EXPECT_EQ(manager->GetAssemblyIndex(tests), 2);
+    EXPECT_EQ(manager->GetAssemblyIndex(nullptr), -1);
+    EXPECT_EQ(manager->GetAssemblyImage(3), nullptr);
+    EXPECT_EQ(manager->GetAssemblyImage(4), nullptr);
+
+    // Lookup goes through the loaded assemblies only; the assembly name is not used.
+    EXPECT_NE(ScriptingFindClass("Other.dll", "ScriptingTests", "Greeter"), nullptr);
+    manager->SetAssemblyNames({"VantaEngine.dll"});
+    manager->LoadAssemblies();
+    EXPECT_EQ(ScriptingFindClass("scripting-tests.dll", "ScriptingTests", "Greeter"), nullptr);
+    EXPECT_NE(ScriptingFindClass("scripting-tests.dll", "System", "String"), nullptr);
+
+    // No engine script classes: every class id maps to nothing.
+    EXPECT_EQ(manager->GetClassForClassID(kClassTransform), nullptr);
+    EXPECT_EQ(manager->GetClassForClassID(-1), nullptr);
+    EXPECT_EQ(manager->ScriptingClassToExactClassID(tests->classes.front()), -1);
+    DestroyObjectNow(manager);
+}
+
+TEST(RiziManagerTest, StoredFormIsTheScriptSetThenTheAssemblyNames)
+{
+    RiziManager* manager = ProduceManager();
+    manager->SetAssemblyNames({"VantaEngine.dll", "Morva.dll"});
+    serialized::FieldWriter expected;
+    expected.Int32(0); // m_Scripts: an empty set
+    expected.Int32(2); // m_AssemblyNames
+    expected.String("VantaEngine.dll");
+    expected.String("Morva.dll");
+    EXPECT_EQ(serialize_test::WriteToBytes(*manager), expected.Bytes());
+
+    // The content tool's text form of the same fields reads back into a manager.
+    serialized::FieldWriter fromText;
+    fromText.Int32(0);
+    fromText.Int32(1);
+    fromText.String("VantaEngine.dll");
+    RiziManager* loaded = ProduceManager();
+    serialize_test::ReadFromBytes(*loaded, fromText.Bytes());
+    EXPECT_EQ(loaded->GetAssemblyNames(), std::vector<std::string>{"VantaEngine.dll"});
+    EXPECT_TRUE(loaded->GetScripts().empty());
+    DestroyObjectNow(loaded);
+    DestroyObjectNow(manager);
+}
+}

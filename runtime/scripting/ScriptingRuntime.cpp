@@ -1,0 +1,117 @@
+#include "runtime/scripting/ScriptingRuntime.h"
+
+#include "objrt/gc.h"
+#include "objrt/icalls.h"
+#include "runtime/core/files/CommandLine.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/bindings/Bindings.h"
+
+namespace
+{
+// Written on the main thread during start-up, read-only afterwards.
+std::vector<void (*)()>& AreaRegistrations()
+{
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+
+std::vector<std::string>& RegisteredNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool g_RuntimeInitialized = false;
+
+void ObjrtLogSink(objrt::LogLevel level, const char* message)
+{
+    switch (level)
+    {
+    case objrt::LogLevel::Error:
+        LogEngineMessage(message, 0, "", 0, kLogError | kLogDontExtractStacktrace);
+        break;
+    case objrt::LogLevel::Warning:
+        LogEngineMessage(message, 0, "", 0, kLogScriptingWarning | kLogDontExtractStacktrace);
+        break;
+    case objrt::LogLevel::Info:
+        LogEngineMessage(message, 0, "", 0, kLogMessage | kLogDontExtractStacktrace);
+        break;
+    }
+}
+}
+
+void RegisterInternalCall(const char* name, ScriptingInternalCall function)
+{
+    objrt::icalls::Add(name, reinterpret_cast<objrt::icalls::Fn>(function));
+    for (const std::string& known : RegisteredNames())
+        if (known == name)
+            return;
+    RegisteredNames().emplace_back(name);
+}
+
+ScriptingInternalCall ResolveInternalCall(const char* name)
+{
+    return reinterpret_cast<ScriptingInternalCall>(objrt::icalls::Resolve(name));
+}
+
+void AddInternalCallRegistration(void (*registerArea)())
+{
+    for (void (*known)() : AreaRegistrations())
+        if (known == registerArea)
+            return;
+    AreaRegistrations().push_back(registerArea);
+}
+
+void RegisterAllInternalCalls()
+{
+    RegisterBuiltInBindings();
+    for (void (*registerArea)() : AreaRegistrations())
+        registerArea();
+    RunModuleRegistrations();
+}
+
+const std::vector<std::string>& GetRegisteredInternalCallNames()
+{
+    return RegisteredNames();
+}
+
+void InitScriptingRuntime()
+{
+    if (g_RuntimeInitialized)
+        return;
+    g_RuntimeInitialized = true;
+    RegisterAllInternalCalls();
+    if (!objrt::IsInitialized())
+    {
+        objrt::InitOptions options;
+        options.domainName = "Vanta Root Domain";
+        objrt::Init(options);
+    }
+    objrt::SetStartupConfig(nullptr);
+    objrt::SetCommandLine(GetArgumentCount(), GetArgumentArray());
+}
+
+bool IsScriptingRuntimeInitialized()
+{
+    return g_RuntimeInitialized;
+}
+
+bool SetScriptingDataDirectory(const char* path)
+{
+    objrt::SetDataDirectory(path);
+    return true;
+}
+
+void InstallScriptingHooks()
+{
+    AddClassRegistration(&RegisterScriptingClasses);
+    ScriptingStartupHooks startup;
+    startup.setDataDirectory = &SetScriptingDataDirectory;
+    SetScriptingStartupHooks(&startup);
+    InstallScriptingRuntimeHooks();
+    objrt::SetLogSink(&ObjrtLogSink);
+}

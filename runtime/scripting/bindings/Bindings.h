@@ -1,0 +1,9 @@
+#pragma once
+// The internal calls built into the bridge, grouped by engine area; each area's
+// registration function registers its calls by name.
+
+// Registers every area of this folder.
+void RegisterBuiltInBindings();
+
+// Objects: identity and null tests of script wrappers.
+void RegisterObjectBindings();
