@@ -1,11 +1,13 @@
 #include "runtime/player/PlayerStartup.h"
 
+#include "runtime/assets/BuildSettings.h"
 #include "runtime/assets/LevelLoading.h"
 
 #include "runtime/core/files/File.h"
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
+#include "runtime/core/files/PlayerPrefs.h"
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/objects/BuiltinClassTable.h"
@@ -13,6 +15,7 @@
 #include "runtime/core/objects/GlobalManagers.h"
 #include "runtime/core/objects/ManagerSlots.h"
 #include "runtime/core/objects/MessageRegistry.h"
+#include "runtime/core/threads/JobScheduler.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -37,7 +40,6 @@ bool s_GraphicsInitialized = false;
 int s_PlayerPauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
 std::string s_DataFolder;
-std::string s_DataVersion = "4.6.4p4";
 
 // Class registry, messages, manager slots and every class's initialisation; once
 // per process.
@@ -55,14 +57,15 @@ void InitializeEngine()
     FinishMessageRegistration();
 }
 
-// Once per process: the version line, the graphics initialisation of every class and
-// the engine callbacks of graphics initialisation.
+// Once per process: the version line, the job scheduler's workers, the graphics
+// initialisation of every class and the engine callbacks of graphics initialisation.
 void InitializeEngineGraphics()
 {
     if (s_GraphicsInitialized)
         return;
     s_GraphicsInitialized = true;
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    StartJobScheduler();
     // No graphics device exists in this player yet; frames run without rendering.
     PrintConsole("No graphics device: running without rendering.\n");
     CallClassGraphicsInitCallbacks();
@@ -77,6 +80,7 @@ void CleanupEngine()
     DestroyAllManagers();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
+    StopJobScheduler();
 }
 
 void SendToAllActive(const ComponentMessage& message, MessageData data)
@@ -109,6 +113,9 @@ void ShutdownEngineStatics()
     if (!s_EngineStatics)
         return;
     s_EngineStatics = false;
+    // Workers left by a start that failed after the graphics start end before the
+    // allocators they use are torn down.
+    StopJobScheduler();
     RunCleanupFunctions();
     s_DataFolder.clear();
     GetAllocationManager().EndOfFrame(1);
@@ -212,6 +219,8 @@ int ChangePlayerPauseState(int state)
     else
         s_PlayerPauseState = kPlayerRunning;
     SendToAllActive(kOnApplicationPause, MessageData::Bool(state == kPlayerPaused));
+    // The application may be ended while paused: what the scripts stored reaches the disk now.
+    PlayerPrefs::Sync();
     return 0;
 }
 
@@ -220,18 +229,16 @@ int GetPlayerPauseState()
     return s_PlayerPauseState;
 }
 
-void SetPlayerDataVersion(const std::string& version)
-{
-    s_DataVersion = version;
-}
-
 void ChangePlayerFocus(bool focused)
 {
     if (!GetManagerInSlot(kBuildSettingsSlot))
         return;
     static std::once_flag s_Once;
     static bool s_SendFocus = false;
-    std::call_once(s_Once, [] { s_SendFocus = ParseVersionNumber(s_DataVersion) > ParseVersionNumber(kFirstFocusVersion); });
+    // Data built by an engine up to 2.6.1f3 never receives focus messages.
+    std::call_once(s_Once, [] {
+        s_SendFocus = GetBuildSettings()->GetPackedDataVersion() > ParseVersionNumber(kFirstFocusVersion);
+    });
     if (s_SendFocus)
         SendToAllActive(kOnApplicationFocus, MessageData::Bool(focused));
 }
@@ -261,6 +268,7 @@ bool ShutdownPlayer(int mode, bool force)
         s_PlayerPauseState = kPlayerRunning;
         return false;
     }
+    PlayerPrefs::Sync();
     if (mode == 1)
         CleanupEngine();
     return true;

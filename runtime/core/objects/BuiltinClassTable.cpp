@@ -2,6 +2,7 @@
 // subsystem is not built yet.
 #include "runtime/core/objects/BuiltinClassTable.h"
 
+#include "runtime/assets/BuildSettings.h"
 #include "runtime/core/objects/ClassRegistration.h"
 #include "runtime/core/objects/GameObject.h"
 #include "runtime/core/objects/MessageRegistry.h"
@@ -115,7 +116,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {137, "SkinnedMeshRenderer", 25, false, true},
     {138, "FixedJoint", 57, false, true},
     {140, "RaycastCollider", 56, false, true},
-    {141, "BuildSettings", 6, false, true},
+    {141, "BuildSettings", 6, false, false},
     {142, "AssetBundle", 130, false, true},
     {143, "CharacterController", 56, false, true},
     {144, "CharacterJoint", 57, false, true},
@@ -320,6 +321,7 @@ void RegisterBuiltinClasses()
     RegisterCoreClassCallbacks();
     RegisterTransformClassCallbacks();
     RegisterPlayerLoopClassCallbacks();
+    RegisterBuildSettingsClassCallbacks();
     RegisterModuleClasses();
     RegisterPlaceholderClassCallbacks();
 }

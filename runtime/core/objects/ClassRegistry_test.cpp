@@ -200,7 +200,7 @@ const std::set<std::string> kExpectedPlaceholders = {
     "RiziScript", "RiziManager", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
-    "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "BuildSettings", "AssetBundle", "CharacterController",
+    "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "AssetBundle", "CharacterController",
     "CharacterJoint", "SpringJoint", "WheelCollider", "ResourceManager", "NetworkView", "NetworkManager",
     "PreloadData", "ConfigurableJoint", "TerrainCollider", "MasterServerInterface", "TerrainData",
     "LightmapSettings", "WebCamTexture", "InteractiveCloth", "ClothRenderer", "SkinnedCloth", "AudioReverbFilter",
@@ -378,7 +378,7 @@ TEST_F(ClassRegistryTest, PlaceholderClassesAreListedAndProduceInstancesOfTheirC
         if (const Object::ClassRecord* record = Object::ClassIDToRecord(id); record && record->isPlaceholder)
             placeholders.insert(record->name);
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 143u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 142u);
 
     // Every concrete class produces an object answering its own class id; abstract ones produce nothing.
     for (const ExpectedClass& c : kExpectedClasses)
