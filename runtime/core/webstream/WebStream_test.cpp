@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace wstest;
@@ -337,5 +338,45 @@ TEST_F(WebStreamFixture, TheLastReleaseDestroysAndShutdownStopsWorkers)
     EXPECT_EQ(GetListedWebStreamCount(), 0);
     EXPECT_FALSE(running->IsFinished());
     running->Release();
+    CreateWebStreamList();
+}
+
+// The shutdown joins the workers outside the list lock. An owner that lets go of a
+// stream meanwhile must not free it under the shutdown: the shutdown destroys it once
+// the join is over.
+TEST_F(WebStreamFixture, ShutdownKeepsEachStreamAliveWhileJoiningItsWorker)
+{
+    WebStreamOptions options;
+    options.compressed = false;
+    std::string bytes = vanta::tools::WriteWebStream(Files(), options);
+    ASSERT_GT(bytes.size(), 3 * kDownloadChunkSize);
+
+    // The first stream's worker is held inside its file stream, so the shutdown's join of
+    // it waits while the second stream's owner lets go.
+    WebStream* slow = Make(nullptr, 0);
+    slow->Append(bytes.data(), kDownloadChunkSize, false);
+    FileStream* fileStream = nullptr;
+    for (int i = 0; i < 400 && !fileStream; ++i)
+    {
+        Thread::Sleep(0.005);
+        LockWebStreamList();
+        fileStream = slow->GetFileStream();
+        UnlockWebStreamList();
+    }
+    ASSERT_NE(fileStream, nullptr);
+    WebStream* released = WebStream::Create(nullptr, 0, 0);
+    released->Retain();
+
+    fileStream->GetMutex().Lock();
+    slow->Append(bytes.data() + kDownloadChunkSize, bytes.size() - kDownloadChunkSize, true);
+    Thread::Sleep(0.05); // the worker takes the next chunk and waits for the file stream
+    std::thread shutdown([] { ShutdownWebStreams(); });
+    Thread::Sleep(0.1); // the shutdown is joining the first worker
+    released->Release();
+    fileStream->GetMutex().Unlock();
+    shutdown.join();
+
+    EXPECT_EQ(GetListedWebStreamCount(), 0);
+    EXPECT_FALSE(slow->IsFinished());
     CreateWebStreamList();
 }
