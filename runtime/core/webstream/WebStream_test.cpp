@@ -368,18 +368,25 @@ TEST_F(WebStreamFixture, ShutdownKeepsEachStreamAliveWhileJoiningItsWorker)
         UnlockWebStreamList();
     }
     ASSERT_NE(fileStream, nullptr);
+    // The second stream holds a partly filled chunk, which goes to the chunk pool when
+    // the stream is destroyed.
     WebStream* released = WebStream::Create(nullptr, 0, 0);
     released->Retain();
+    released->Append(bytes.data(), 100, false);
 
     fileStream->GetMutex().Lock();
     slow->Append(bytes.data() + kDownloadChunkSize, bytes.size() - kDownloadChunkSize, true);
-    Thread::Sleep(0.05); // the worker takes the next chunk and waits for the file stream
+    Thread::Sleep(0.05); // the worker waits for the file stream
     std::thread shutdown([] { ShutdownWebStreams(); });
     Thread::Sleep(0.1); // the shutdown is joining the first worker
+    int pooled = GetPooledDownloadChunkCount();
+    ASSERT_LT(pooled, kMaxPooledDownloadChunks);
     released->Release();
+    EXPECT_EQ(GetPooledDownloadChunkCount(), pooled); // still alive
     fileStream->GetMutex().Unlock();
     shutdown.join();
 
+    EXPECT_GT(GetPooledDownloadChunkCount(), pooled); // destroyed by the shutdown
     EXPECT_EQ(GetListedWebStreamCount(), 0);
     EXPECT_FALSE(slow->IsFinished());
     CreateWebStreamList();
