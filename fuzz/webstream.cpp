@@ -1,5 +1,7 @@
 // Downloaded web streams: the header parser, the directory reader and the LZMA
 // decoding of the in-memory file streams, fed the way a download arrives.
+#include "runtime/core/memory/BaseAllocator.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/webstream/FileStream.h"
 #include "runtime/core/webstream/WebStreamFormat.h"
 
@@ -10,9 +12,24 @@
 
 namespace
 {
-// Buffers are sized from the sizes a stream declares; inputs declaring more than this
-// are skipped so that each run stays small (the engine itself would try to allocate them).
-constexpr uint32_t kMaxDeclaredSize = 16u << 20;
+// The LZMA decoder's dictionary is sized from the stream's properties; inputs declaring a
+// larger one are skipped so that each run stays small.
+constexpr uint32_t kMaxDictionarySize = 16u << 20;
+// Data blocks are taken as the data arrives, whatever size a stream declares: beyond the
+// bytes stored, a stream holds at most its decoder (dictionary, output buffer), its block
+// table and one partly filled block.
+constexpr size_t kMaxMemoryBeyondData = 32u << 20;
+
+// The most the allocators serving stream data have held, in bytes.
+size_t PeakStreamMemory()
+{
+    BaseAllocator* file = GetAllocationManager().AllocatorForLabel(kMemFile);
+    BaseAllocator* newDelete = GetAllocationManager().AllocatorForLabel(kMemNewDelete);
+    size_t peak = file ? file->GetPeakBytes() : 0;
+    if (newDelete && newDelete != file)
+        peak += newDelete->GetPeakBytes();
+    return peak;
+}
 
 uint32_t LittleEndianU32(const uint8_t* p)
 {
@@ -51,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const uint8_t* section = data + header.headerSize;
     uint32_t sectionSize = static_cast<uint32_t>(size - header.headerSize);
+    size_t peakBefore = PeakStreamMemory();
     std::unique_ptr<FileStream> stream;
     if (header.compressed)
     {
-        if (sectionSize >= kLzmaHeaderSize &&
-            (LittleEndianU32(section + 1) > kMaxDeclaredSize || LittleEndianU32(section + 5) > kMaxDeclaredSize))
+        if (sectionSize >= kLzmaHeaderSize && LittleEndianU32(section + 1) > kMaxDictionarySize)
             return 0;
         stream = std::make_unique<CompressedFileStreamMemory>();
     }
@@ -64,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (header.formatVersion < 2 || header.completeFileSize < header.headerSize)
             return 0; // the stream worker refuses these
         uint32_t expected = header.completeFileSize - header.headerSize;
-        if (expected > kMaxDeclaredSize)
-            return 0;
         auto raw = std::make_unique<UncompressedFileStream>();
         raw->SetExpectedSize(expected);
         stream = std::move(raw);
@@ -81,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         stream->RefreshDirectory(true);
         ReadListed(*stream);
+        if (PeakStreamMemory() - peakBefore > size_t(stream->GetProcessedSize()) + kMaxMemoryBeyondData)
+            __builtin_trap();
     }
     if (!stream->HasError() && stream->GetProcessedSize() == stream->GetTotalSize())
         stream->Complete();

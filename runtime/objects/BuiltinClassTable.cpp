@@ -112,7 +112,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {137, "SkinnedMeshRenderer", 25, false, true},
     {138, "FixedJoint", 57, false, true},
     {140, "RaycastCollider", 56, false, true},
-    {141, "BuildSettings", 6, false, true},
+    {141, "BuildSettings", 6, false, false},
     {142, "AssetBundle", 130, false, true},
     {143, "CharacterController", 56, false, true},
     {144, "CharacterJoint", 57, false, true},

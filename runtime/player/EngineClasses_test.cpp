@@ -49,7 +49,7 @@ const std::set<std::string> kExpectedPlaceholders = {
     "RiziScript", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
-    "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "BuildSettings", "AssetBundle", "CharacterController",
+    "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "AssetBundle", "CharacterController",
     "CharacterJoint", "SpringJoint", "WheelCollider", "ResourceManager", "NetworkView", "NetworkManager",
     "PreloadData", "ConfigurableJoint", "TerrainCollider", "MasterServerInterface", "TerrainData",
     "LightmapSettings", "WebCamTexture", "InteractiveCloth", "ClothRenderer", "SkinnedCloth", "AudioReverbFilter",
@@ -81,7 +81,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 142u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 141u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 

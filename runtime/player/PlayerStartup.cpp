@@ -5,6 +5,7 @@
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
+#include "runtime/core/files/PlayerPrefs.h"
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/BuiltinClassTable.h"
@@ -14,8 +15,10 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/core/threads/JobScheduler.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/Behaviour.h"
+#include "runtime/player/BuildSettings.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
@@ -40,7 +43,6 @@ bool s_GraphicsInitialized = false;
 int s_PlayerPauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
 std::string s_DataFolder;
-std::string s_DataVersion = "4.6.4p4";
 LevelLoaderHooks s_LevelLoader;
 ScriptingStartupHooks s_ScriptingStartup;
 
@@ -67,14 +69,15 @@ void InitializeEngine()
     FinishMessageRegistration();
 }
 
-// Once per process: the version line, the graphics initialisation of every class and
-// the engine callbacks of graphics initialisation.
+// Once per process: the version line, the job scheduler's workers, the graphics
+// initialisation of every class and the engine callbacks of graphics initialisation.
 void InitializeEngineGraphics()
 {
     if (s_GraphicsInitialized)
         return;
     s_GraphicsInitialized = true;
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    StartJobScheduler();
     // No graphics device exists in this player yet; frames run without rendering.
     PrintConsole("No graphics device: running without rendering.\n");
     CallClassGraphicsInitCallbacks();
@@ -112,6 +115,7 @@ void CleanupEngine()
     DestroyPersistentManager();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
+    StopJobScheduler();
 }
 
 void SendToAllActive(const ComponentMessage& message, MessageData data)
@@ -143,6 +147,7 @@ void RegisterBuiltinClasses()
     RegisterObjectClasses();
     RegisterPlaceholderBaseOf<PlaceholderBehaviourBase>(kClassBehaviour);
     RegisterPlayerLoopClassCallbacks();
+    RegisterBuildSettingsClassCallbacks();
     RegisterModuleClasses();
     for (void (*registerClasses)() : ClassRegistrations())
         registerClasses();
@@ -178,6 +183,9 @@ void ShutdownEngineStatics()
     if (!s_EngineStatics)
         return;
     s_EngineStatics = false;
+    // Workers left by a start that failed after the graphics start end before the
+    // allocators they use are torn down.
+    StopJobScheduler();
     RunCleanupFunctions();
     s_DataFolder.clear();
     GetAllocationManager().EndOfFrame(1);
@@ -292,6 +300,8 @@ int ChangePlayerPauseState(int state)
     else
         s_PlayerPauseState = kPlayerRunning;
     SendToAllActive(kOnApplicationPause, MessageData::Bool(state == kPlayerPaused));
+    // The application may be ended while paused: what the scripts stored reaches the disk now.
+    PlayerPrefs::Sync();
     return 0;
 }
 
@@ -300,18 +310,16 @@ int GetPlayerPauseState()
     return s_PlayerPauseState;
 }
 
-void SetPlayerDataVersion(const std::string& version)
-{
-    s_DataVersion = version;
-}
-
 void ChangePlayerFocus(bool focused)
 {
     if (!GetManagerInSlot(kBuildSettingsSlot))
         return;
     static std::once_flag s_Once;
     static bool s_SendFocus = false;
-    std::call_once(s_Once, [] { s_SendFocus = ParseVersionNumber(s_DataVersion) > ParseVersionNumber(kFirstFocusVersion); });
+    // Data built by an engine up to 2.6.1f3 never receives focus messages.
+    std::call_once(s_Once, [] {
+        s_SendFocus = GetBuildSettings()->GetPackedDataVersion() > ParseVersionNumber(kFirstFocusVersion);
+    });
     if (s_SendFocus)
         SendToAllActive(kOnApplicationFocus, MessageData::Bool(focused));
 }
@@ -341,6 +349,7 @@ bool ShutdownPlayer(int mode, bool force)
         s_PlayerPauseState = kPlayerRunning;
         return false;
     }
+    PlayerPrefs::Sync();
     if (mode == 1)
         CleanupEngine();
     return true;

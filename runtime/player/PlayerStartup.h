@@ -27,8 +27,8 @@ void ShutdownEngineStatics();
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
 // Maps the built-in resource file names onto the application folder.
 void RegisterBuiltinResourcePaths(const std::string& applicationFolder);
-// Prints the engine version, runs the graphics initialisation callbacks and loads
-// the remaining global managers. There is no graphics device yet: the player says
+// Prints the engine version, starts the job scheduler, runs the graphics
+// initialisation callbacks and loads the remaining global managers. There is no graphics device yet: the player says
 // so and runs frames without rendering.
 bool PlayerInitEngineGraphics();
 // Installs the loaded managers, loads level 0 and resets the clocks.
@@ -79,23 +79,22 @@ int GetLoadedLevelIndex();
 // The data folder given to PlayerInitEngineNoGraphics ("" before and after).
 const std::string& GetDataFolder();
 
-// 0 running, 2 paused. Changing the state tells audio and time and sends
-// "OnApplicationPause" to all active game objects; asking for the current state
+// 0 running, 2 paused. Changing the state tells audio and time, sends
+// "OnApplicationPause" to all active game objects and writes the player
+// preferences to disk; asking for the current state
 // changes nothing. Returns the state when unchanged, else 0 (also when the build
 // settings do not exist, in which case nothing changes).
 int ChangePlayerPauseState(int state);
 int GetPlayerPauseState();
-// Sends "OnApplicationFocus" when the data is newer than engine version 2.6.1f3.
+// Sends "OnApplicationFocus" when the build settings say the data was built by an
+// engine newer than 2.6.1f3 (decided once per process).
 void ChangePlayerFocus(bool focused);
-// The engine version the data was built with, for the focus decision (set by
-// start-up; "4.6.4p4" when never set). Must be set before the first focus change.
-void SetPlayerDataVersion(const std::string& version);
 
 // Sets the quit request, sends "OnApplicationQuit"; false when a script cancelled a
 // quit that was not forced.
 bool SendQuitMessageToScripts(bool force);
-// Mode 1 also cleans up the engine. False (player running again) when a script
-// cancelled the quit.
+// Writes the player preferences to disk; mode 1 also cleans up the engine (the job
+// scheduler included). False (player running again) when a script cancelled the quit.
 bool ShutdownPlayer(int mode, bool force);
 
 int GetTargetFrameRate();

@@ -4,11 +4,17 @@
 // themselves.
 #include "runtime/player/PlayerStartup.h"
 
+#include "plat/defaults.h"
+#include "plat/sandbox.h"
+#include "plat/system.h"
 #include "runtime/assets/LevelLoading.h"
-
+#include "runtime/core/files/CommandLine.h"
+#include "runtime/core/files/StringUtility.h"
+#include "runtime/core/threads/JobScheduler.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/TimeManager.h"
@@ -18,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,15 +65,52 @@ void OnPause(Object*, int, MessageData& data)
     PauseMessages().push_back(data.GetInt());
 }
 
-// The demo bundle's main data file, written from its text description.
-bool WriteDemoMainData(const std::string& path)
+std::vector<int>& FocusMessages()
+{
+    static std::vector<int> s_Messages;
+    return s_Messages;
+}
+
+void OnFocus(Object*, int, MessageData& data)
+{
+    FocusMessages().push_back(data.GetInt());
+}
+
+// A stored preference as the file on disk holds it (not the copy in memory).
+std::optional<std::string> StoredPreference(const std::string& key)
+{
+    plat::UserDefaults onDisk(plat::UserDefaults::Standard().GetFilePath());
+    auto value = onDisk.ValueForKey(key);
+    if (!value || !value->IsString())
+        return std::nullopt;
+    return value->text;
+}
+
+int CountJob(void* userData)
+{
+    ++*static_cast<std::atomic<int>*>(userData);
+    return 0;
+}
+
+// The demo bundle's main data file, written from its text description; the build
+// settings record the data version given.
+bool WriteDemoMainData(const std::string& path, const std::string& dataVersion)
 {
     std::ifstream input(VANTA_DEMO_MAIN_DATA_TEXT);
     std::stringstream text;
     text << input.rdbuf();
+    std::string content = text.str();
+    const std::string versionField = "string m_Version \"4.6.4p4\"";
+    size_t at = content.find(versionField);
+    if (at == std::string::npos)
+    {
+        ADD_FAILURE() << "the demo build settings record no data version";
+        return false;
+    }
+    content.replace(at, versionField.size(), "string m_Version \"" + dataVersion + "\"");
     serialized::SerializedFileWriter writer;
     std::string error;
-    if (!serialized::ParseContentText(text.str(), writer, error))
+    if (!serialized::ParseContentText(content, writer, error))
     {
         ADD_FAILURE() << error;
         return false;
@@ -82,9 +128,14 @@ protected:
         SetConsoleHook(&RecordConsole);
     }
     static void TearDownTestSuite() { SetConsoleHook(nullptr); }
-    void SetUp() override { ConsoleLines().clear(); }
+    void SetUp() override
+    {
+        ConsoleLines().clear();
+        plat::SetHomeDirectory(m_Home.Path());
+    }
 
     vanta::test::TempDir m_Dir;
+    vanta::test::TempDir m_Home;
 };
 
 // Runs in one test: the engine starts once per process.
@@ -99,7 +150,8 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
 
-    ASSERT_TRUE(WriteDemoMainData(m_Dir / "mainData"));
+    // Data built by an engine of version 2.6.1f3: no focus messages, whatever the engine's own version.
+    ASSERT_TRUE(WriteDemoMainData(m_Dir / "mainData", "2.6.1f3"));
     ConsoleLines().clear();
     ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Dir.Path(), m_Dir.Path()));
     EXPECT_EQ(GetDataFolder(), m_Dir.Path());
@@ -108,9 +160,31 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
         EXPECT_NE(GetManagerInSlot(slot), nullptr) << slot;
     EXPECT_EQ(GetManagerInSlot(kTimeManagerSlot), nullptr);
 
+    // The build settings come from the file.
+    BuildSettings* buildSettings = GetBuildSettings();
+    ASSERT_NE(buildSettings, nullptr);
+    EXPECT_EQ(buildSettings->GetVersion(), "2.6.1f3");
+    EXPECT_EQ(buildSettings->GetPackedDataVersion(), ParseVersionNumber("2.6.1f3"));
+    EXPECT_EQ(buildSettings->GetLevels(), std::vector<std::string>{"Assets/Scenes/Demo.scene"});
+    EXPECT_FALSE(buildSettings->IsDebugBuild());
+    EXPECT_TRUE(buildSettings->UsesOnMouseEvents());
+
+    EXPECT_EQ(GetJobScheduler(), nullptr);
     ASSERT_TRUE(PlayerInitEngineGraphics());
     ASSERT_FALSE(ConsoleLines().empty());
     EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
+    // The graphics start started the job scheduler: jobs run on its workers.
+    JobScheduler* scheduler = GetJobScheduler();
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_EQ(scheduler->GetWorkerCount(),
+              std::min(plat::GetProcessorCount() - 1, JobScheduler::kMaxWorkerCount));
+    std::atomic<int> jobsRun{0};
+    int group = scheduler->ReserveGroup(8);
+    ASSERT_GE(group, 0);
+    for (int i = 0; i < 8; ++i)
+        scheduler->AddJob(group, &CountJob, &jobsRun);
+    scheduler->CompleteGroup(group);
+    EXPECT_EQ(jobsRun.load(), 8);
     auto* time = static_cast<TimeManager*>(GetManagerInSlot(kTimeManagerSlot));
     ASSERT_NE(time, nullptr);
     EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.02f); // read from the file, not made from code
@@ -148,16 +222,28 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_EQ(timeManagers.size(), 1u);
 
     // Pause: a second request for the same state sends nothing and answers the state.
+    // Stored flags reach the disk when the player pauses.
     objects_test::RebuildMessageRegistry(
-        [] { RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0); });
+        [] {
+            RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0);
+            RegisterMessageHandler(kMeshFilter, kOnApplicationFocus, &OnFocus, 0);
+        });
     GameObject* receiver = CreateNewGameObject("Receiver");
     receiver->AddComponentInternal(RecordingComponent::Create(kMeshFilter, "receiver"));
+    SetBoolPreference("reported", true);
+    EXPECT_EQ(StoredPreference("reported"), std::nullopt);
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
+    EXPECT_EQ(StoredPreference("reported"), "yes");
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), kPlayerPaused);
     EXPECT_EQ(PauseMessages(), std::vector<int>{1});
     EXPECT_EQ(ChangePlayerPauseState(kPlayerRunning), 0);
     EXPECT_EQ(PauseMessages(), (std::vector<int>{1, 0}));
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+
+    // Focus changes of data this old are not reported to scripts.
+    ChangePlayerFocus(false);
+    ChangePlayerFocus(true);
+    EXPECT_TRUE(FocusMessages().empty());
     objects_test::DestroyHierarchy(receiver);
 
     // Quit: the request is set and the managers are released.
@@ -165,10 +251,14 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_NE(input, nullptr);
     EXPECT_TRUE(SendQuitMessageToScripts(false));
     EXPECT_TRUE(input->IsQuitRequested());
+    SetStringPreference("last run", "quit");
     EXPECT_TRUE(ShutdownPlayer(1, true));
     EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         EXPECT_EQ(GetManagerInSlot(slot), nullptr) << slot;
+    // The shutdown wrote the preferences and stopped the job scheduler.
+    EXPECT_EQ(StoredPreference("last run"), "quit");
+    EXPECT_EQ(GetJobScheduler(), nullptr);
 }
 
 TEST(LowercaseAsciiTest, LowersOnlyAToZ)

@@ -132,7 +132,13 @@ UserDefaults& UserDefaults::Standard()
     std::string path = GetPreferencesDirectory() + "/" + Bundle::Main().GetIdentifier() + ".json";
     std::lock_guard<std::mutex> lock(standard.m_Mutex);
     if (standard.m_FilePath != path)
+    {
+        // Changes not yet written belong to the old place: write them there first. When
+        // that fails there is nowhere left to keep them.
+        if (standard.m_Dirty)
+            standard.WriteLocked();
         standard.OpenLocked(path);
+    }
     return standard;
 }
 

@@ -201,3 +201,29 @@ TEST(UserDefaults, StandardStoreFollowsSandboxAndBundleIdentifier)
     EXPECT_EQ(value->text, "first");
     plat::Bundle::Main().SetIdentifier(plat::Bundle::kDefaultIdentifier);
 }
+
+TEST(UserDefaults, UnsynchronizedChangesAreWrittenBeforeTheStoreMoves)
+{
+    TempDir first;
+    TempDir second;
+    plat::Bundle::Main().SetIdentifier("com.example.test");
+    plat::SetHomeDirectory(first.Path());
+    UserDefaults::Standard().SetString("written", "before the move");
+
+    // Another sandbox, then another bundle identifier: each move writes what the old place held.
+    plat::SetHomeDirectory(second.Path());
+    EXPECT_FALSE(UserDefaults::Standard().HasKey("written"));
+    UserDefaults::Standard().SetInteger("count", 3);
+    plat::Bundle::Main().SetIdentifier("com.example.other");
+    EXPECT_FALSE(UserDefaults::Standard().HasKey("count"));
+
+    UserDefaults firstFile(first / "Library/Preferences/com.example.test.json");
+    auto written = firstFile.ValueForKey("written");
+    ASSERT_TRUE(written && written->IsString());
+    EXPECT_EQ(written->text, "before the move");
+    UserDefaults secondFile(second / "Library/Preferences/com.example.test.json");
+    auto count = secondFile.ValueForKey("count");
+    ASSERT_TRUE(count && count->IsNumber());
+    EXPECT_EQ(count->integer, 3);
+    plat::Bundle::Main().SetIdentifier(plat::Bundle::kDefaultIdentifier);
+}

@@ -5,6 +5,8 @@
 #include "runtime/core/threads/Thread.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/file.h>
@@ -351,19 +353,30 @@ bool DirectoryExists(const std::string& path)
     return StatPath(path, status) && S_ISDIR(status.st_mode);
 }
 
-bool IsPathLocked(const std::string& path)
+namespace
 {
-    if (DirectoryExists(path))
+// A directory reached again through a symbolic link (a link to a parent makes a cycle)
+// is not searched a second time.
+using DirectoryIdentity = std::pair<dev_t, ino_t>;
+
+bool IsPathLockedVisiting(const std::string& path, std::set<DirectoryIdentity>& visited)
+{
+    struct stat status;
+    if (!StatPath(path, status))
+        return false;
+    if (S_ISDIR(status.st_mode))
     {
+        if (!visited.insert({status.st_dev, status.st_ino}).second)
+            return false;
         std::set<std::string> entries;
         if (!ListDirectoryContents(path, entries))
             return false;
         for (const std::string& entry : entries)
-            if (IsPathLocked(entry))
+            if (IsPathLockedVisiting(entry, visited))
                 return true;
         return false;
     }
-    if (FileExists(path))
+    if (S_ISREG(status.st_mode))
     {
         File file;
         if (!file.Open(path, FileOpenMode::Read, FileOpenFlags::None))
@@ -375,6 +388,13 @@ bool IsPathLocked(const std::string& path)
         return locked;
     }
     return false;
+}
+} // namespace
+
+bool IsPathLocked(const std::string& path)
+{
+    std::set<DirectoryIdentity> visited;
+    return IsPathLockedVisiting(path, visited);
 }
 
 bool ListDirectoryContents(const std::string& directory, std::set<std::string>& entries)

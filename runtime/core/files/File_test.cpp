@@ -345,6 +345,33 @@ TEST(File, LockedPathsAreFilesHeldUnderAnExclusiveLock)
     EXPECT_FALSE(IsPathLocked(folder));
 }
 
+// Links back to a parent make cycles: each directory is searched once, so the answer
+// comes at once, and files reached only through a link are still tested.
+TEST(File, LockTestVisitsEachDirectoryOnceThroughLinkCycles)
+{
+    TempDir dir;
+    const std::string folder = dir / "entry";
+    const std::string outside = dir / "outside";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/a").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(folder + "/a/data", "x"));
+    ASSERT_TRUE(WriteFile(outside + "/held", "x"));
+    for (const char* name : {"/a/up1", "/a/up2", "/a/self"})
+        ASSERT_EQ(symlink(std::string(name).ends_with("self") ? "." : "..", (folder + name).c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (folder + "/linked").c_str()), 0);
+
+    // Searching every path through the cycles would never end: the watchdog ends the test instead.
+    alarm(60);
+    EXPECT_FALSE(IsPathLocked(folder));
+    int holder = open((outside + "/held").c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_TRUE(IsPathLocked(folder));
+    close(holder);
+    alarm(0);
+}
+
 TEST(File, RenameUsesThePathsAsGiven)
 {
     TempDir dir;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -17,11 +18,52 @@ std::atomic<bool> g_LogCallbackAnyThread{false};
 std::atomic<ConsoleHook> g_ConsoleHook{nullptr};
 std::atomic<PostLogCallback> g_PostLogCallback{nullptr};
 std::atomic<FILE*> g_ConsoleOutput{nullptr};
-std::vector<LogListener>* g_Listeners = nullptr;
+
+// The listeners: an immutable list published through one pointer. Readers only load it
+// (while counted as active); writers, serialised by a mutex, publish a changed copy and
+// keep the lists they replaced until no reader is active.
+struct ListenerList
+{
+    std::vector<LogListener> items;
+    ListenerList* nextRetired = nullptr;
+};
+std::atomic<ListenerList*> g_Listeners{nullptr};
+std::atomic<int> g_ActiveListenerReaders{0};
+std::mutex g_ListenerWriteMutex;
+ListenerList* g_RetiredListeners = nullptr; // under g_ListenerWriteMutex
+
+// Under g_ListenerWriteMutex: publishes the new list and frees the replaced ones that no
+// reader can still be walking.
+void PublishListeners(ListenerList* list)
+{
+    if (ListenerList* old = g_Listeners.exchange(list, std::memory_order_seq_cst))
+    {
+        old->nextRetired = g_RetiredListeners;
+        g_RetiredListeners = old;
+    }
+    // A reader that becomes active after this load finds the new list.
+    if (g_ActiveListenerReaders.load(std::memory_order_seq_cst) == 0)
+    {
+        while (ListenerList* retired = g_RetiredListeners)
+        {
+            g_RetiredListeners = retired->nextRetired;
+            delete retired;
+        }
+    }
+}
 
 // 1 while this thread is inside DispatchLogMessage: a message logged from the
 // handling of another message of the same thread is dropped.
 thread_local int t_InsideLog = 0;
+
+// Clears the flag however DispatchLogMessage is left (a failed allocation throws).
+struct InsideLogScope
+{
+    InsideLogScope() { t_InsideLog = 1; }
+    ~InsideLogScope() { t_InsideLog = 0; }
+    InsideLogScope(const InsideLogScope&) = delete;
+    InsideLogScope& operator=(const InsideLogScope&) = delete;
+};
 
 std::string WithStackTrace(const char* text, const char* stackTrace)
 {
@@ -100,7 +142,7 @@ void DispatchLogMessage(const char* message, const char* processedStackTrace, co
     LogType type = LogTypeForMode(mode);
     if (t_InsideLog == 1)
         return;
-    t_InsideLog = 1;
+    InsideLogScope inside;
 
     LogCallback callback = g_LogCallback.load(std::memory_order_acquire);
     if (callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread()))
@@ -139,8 +181,6 @@ void DispatchLogMessage(const char* message, const char* processedStackTrace, co
     PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
     if (post)
         post(callbackText, errorNum, file, line, mode, context, identifier);
-
-    t_InsideLog = 0;
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook)
@@ -171,41 +211,57 @@ void SetConsoleOutput(FILE* stream)
 
 void AddLogListener(LogListener listener)
 {
-    if (!g_Listeners)
-        g_Listeners = new std::vector<LogListener>();
-    g_Listeners->push_back(listener);
+    std::lock_guard<std::mutex> lock(g_ListenerWriteMutex);
+    auto* list = new ListenerList();
+    if (const ListenerList* current = g_Listeners.load(std::memory_order_relaxed))
+        list->items = current->items;
+    list->items.push_back(listener);
+    PublishListeners(list);
 }
 
 void RemoveLogListener(LogListener listener)
 {
-    if (!g_Listeners)
+    std::lock_guard<std::mutex> lock(g_ListenerWriteMutex);
+    const ListenerList* current = g_Listeners.load(std::memory_order_relaxed);
+    if (!current)
         return;
-    for (size_t i = 0; i < g_Listeners->size(); ++i)
-        if ((*g_Listeners)[i] == listener)
+    for (size_t i = 0; i < current->items.size(); ++i)
+        if (current->items[i] == listener)
         {
-            g_Listeners->erase(g_Listeners->begin() + static_cast<long>(i));
+            auto* list = new ListenerList();
+            list->items = current->items;
+            list->items.erase(list->items.begin() + static_cast<long>(i));
+            PublishListeners(list);
             return;
         }
 }
 
 void NotifyLogListeners(LogType type, const char* format, ...)
 {
-    if (!g_Listeners)
+    if (!g_Listeners.load(std::memory_order_relaxed))
         return;
-    // The end is re-read after each listener.
-    for (size_t i = 0; i < g_Listeners->size(); ++i)
+    g_ActiveListenerReaders.fetch_add(1, std::memory_order_seq_cst);
+    struct ReaderScope
     {
+        ~ReaderScope() { g_ActiveListenerReaders.fetch_sub(1, std::memory_order_seq_cst); }
+    } reader;
+    // The list is re-read after each listener, so a listener may add or remove listeners.
+    for (size_t i = 0;; ++i)
+    {
+        const ListenerList* list = g_Listeners.load(std::memory_order_seq_cst);
+        if (!list || i >= list->items.size())
+            break;
         va_list args;
         va_start(args, format);
-        (*g_Listeners)[i](type, format, args);
+        list->items[i](type, format, args);
         va_end(args);
     }
 }
 
 void ClearLogListeners()
 {
-    delete g_Listeners;
-    g_Listeners = nullptr;
+    std::lock_guard<std::mutex> lock(g_ListenerWriteMutex);
+    PublishListeners(nullptr);
 }
 
 int PrintConsoleV(int level, const char* format, va_list args)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,4 +245,72 @@ TEST(Log, FormatStringCutsAt10239Characters)
     std::string result = FormatString("%s", big.c_str());
     EXPECT_EQ(result.size(), 10239u);
     EXPECT_EQ(FormatString("%d-%s", 4, "x"), "4-x");
+}
+
+namespace
+{
+void ThrowingCallback(const std::string&, const std::string&, LogType)
+{
+    throw std::bad_alloc();
+}
+}
+
+TEST(Log, FailedAllocationInsideTheLogPathDoesNotSilenceTheThread)
+{
+    ConsoleCapture console;
+    SetLogCallback(&ThrowingCallback, true);
+    EXPECT_THROW(LogEngineMessage("while out of memory", 0, "", 1, kLogError), std::bad_alloc);
+    SetLogCallback(nullptr, false);
+    LogEngineMessage("after the failure", 0, "", 2, kLogError);
+    EXPECT_NE(console.Text().find("after the failure"), std::string::npos);
+}
+
+namespace
+{
+std::atomic<int> g_SteadyListenerCalls{0};
+void SteadyListener(LogType, const char*, va_list)
+{
+    ++g_SteadyListenerCalls;
+}
+void ChurningListener(LogType, const char*, va_list) {}
+int SilentConsole(int, const char*, va_list)
+{
+    return 0;
+}
+}
+
+// Listeners come and go on one thread while others log: every message reaches the
+// listener that stays registered exactly once, and no walk reads a list being changed.
+TEST(Log, ListenersChangeWhileOtherThreadsLog)
+{
+    constexpr int kLoggers = 4;
+    constexpr int kMessagesPerLogger = 2000;
+    SetConsoleHook(&SilentConsole);
+    g_SteadyListenerCalls = 0;
+    AddLogListener(&SteadyListener);
+    std::atomic<bool> stop{false};
+    std::thread churn(
+        [&]
+        {
+            while (!stop.load())
+            {
+                AddLogListener(&ChurningListener);
+                RemoveLogListener(&ChurningListener);
+            }
+        });
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < kLoggers; ++t)
+        loggers.emplace_back(
+            []
+            {
+                for (int i = 0; i < kMessagesPerLogger; ++i)
+                    LogEngineMessage("busy", 0, "", i, kLogMessage);
+            });
+    for (std::thread& logger : loggers)
+        logger.join();
+    stop = true;
+    churn.join();
+    RemoveLogListener(&SteadyListener);
+    SetConsoleHook(nullptr);
+    EXPECT_EQ(g_SteadyListenerCalls.load(), kLoggers * kMessagesPerLogger);
 }

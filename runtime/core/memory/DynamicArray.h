@@ -16,7 +16,8 @@
 // Elements are constructed, copied and destroyed as C++ objects; storage of
 // trivially copyable types grows with ReallocateWithLabel. When an allocation
 // fails (the allocation manager has reported it), the array keeps its old
-// storage and the growing call does nothing (AppendSlot returns null).
+// storage and the growing call does nothing (AppendSlot returns null). Storage
+// not owned is never written: an Erase that moves elements copies first.
 template <class T>
 class DynamicArray
 {
@@ -184,12 +185,17 @@ public:
     }
 
     // Removes [first, last); later elements move down. Returns the position after the removed ones.
+    // Storage the array does not own is never written: the kept elements are copied into owned
+    // storage first (unless only a tail goes). When that allocation fails nothing is removed and
+    // the result is null.
     T* Erase(T* first, T* last)
     {
         uint32_t index = static_cast<uint32_t>(first - m_Data);
         uint32_t count = static_cast<uint32_t>(last - first);
         if (count == 0)
             return first;
+        if (!OwnsData())
+            return EraseFromStorageNotOwned(index, count);
         for (uint32_t i = index; i + count < m_Size; ++i)
             m_Data[i] = std::move(m_Data[i + count]);
         DestroyRange(m_Size - count, m_Size);
@@ -248,6 +254,28 @@ public:
 
 private:
     static constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
+
+    // Erase over caller-owned (trivial) elements.
+    T* EraseFromStorageNotOwned(uint32_t index, uint32_t count)
+    {
+        uint32_t kept = m_Size - count;
+        if (index == kept)
+        {
+            // Only a tail goes: nothing moves.
+            m_Size = kept;
+            return m_Data + index;
+        }
+        T* data = static_cast<T*>(AllocateWithLabel(sizeof(T) * static_cast<size_t>(kept), kAlignment, m_Label, 0,
+                                                    __FILE__, __LINE__));
+        if (!data)
+            return nullptr;
+        CopyConstruct(data, m_Data, index);
+        CopyConstruct(data + index, m_Data + index + count, kept - index);
+        m_Data = data;
+        m_Size = kept;
+        m_Capacity = kept;
+        return m_Data + index;
+    }
 
     // Elements past the size are never written into storage the array does not own.
     bool HasRoomFor(uint32_t needed) const { return needed <= Capacity() && (OwnsData() || needed <= m_Size); }

@@ -99,6 +99,32 @@ TEST(DynamicArray, StorageNotOwnedIsCopiedOnFirstGrowthAndNeverFreed)
     EXPECT_EQ(external[0], 1);
     EXPECT_EQ(external[1], 2);
 
+    // Erasing over the caller's storage leaves that storage as it was: the kept elements
+    // move into owned storage, unless only a tail goes.
+    struct EraseCase
+    {
+        uint32_t first, last;
+        std::vector<int> result;
+        bool owned;
+    };
+    const EraseCase eraseCases[] = {
+        {1, 2, {1, 3, 4}, true},
+        {0, 3, {4}, true},
+        {2, 4, {1, 2}, false},
+        {0, 4, {}, false},
+    };
+    for (const EraseCase& c : eraseCases)
+    {
+        int caller[4] = {1, 2, 3, 4};
+        DynamicArray<int> array;
+        array.AssignExternal(caller, caller + 4);
+        int* next = array.Erase(array.begin() + c.first, array.begin() + c.last);
+        EXPECT_EQ(next, array.begin() + c.first);
+        EXPECT_EQ(Contents(array), c.result);
+        EXPECT_EQ(array.OwnsData(), c.owned);
+        EXPECT_EQ(std::vector<int>(caller, caller + 4), (std::vector<int>{1, 2, 3, 4}));
+    }
+
     // A copy of an array over external storage owns its own copy.
     DynamicArray<int> source;
     source.AssignExternal(external, external + 4);

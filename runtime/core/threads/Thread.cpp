@@ -66,6 +66,7 @@ void* Thread::RunThread(void* argument)
         shortName[sizeof(shortName) - 1] = '\0';
         pthread_setname_np(pthread_self(), shortName);
     }
+    thread->m_HandleStored.wait(false, std::memory_order_acquire);
     GetAllocationManager().PrepareThread(0);
     int result = thread->m_EntryPoint(thread->m_UserData);
     thread->m_Running.store(false, std::memory_order_seq_cst);
@@ -81,6 +82,7 @@ void Thread::Start(EntryFunction function, void* userData, size_t stackSize, int
     m_Running.store(true, std::memory_order_release);
     m_CreationPriority = 0;
     m_Processor = processor;
+    m_HandleStored.store(false, std::memory_order_relaxed);
 
     pthread_t handle;
     int result;
@@ -109,6 +111,7 @@ void Thread::Start(EntryFunction function, void* userData, size_t stackSize, int
     m_Thread = handle;
     m_HasThread = true;
 
+    // The new thread waits until the handle is stored, so it is still alive here.
     int policy;
     sched_param param;
     if (pthread_getschedparam(m_Thread, &policy, &param) == 0)
@@ -116,6 +119,9 @@ void Thread::Start(EntryFunction function, void* userData, size_t stackSize, int
 
     if (m_Priority != kNormalPriority)
         ApplyPriority();
+
+    m_HandleStored.store(true, std::memory_order_release);
+    m_HandleStored.notify_one();
 }
 
 void Thread::ApplyPriority()

@@ -65,6 +65,9 @@ private:
 
     pthread_t m_Thread{};
     bool m_HasThread = false;
+    // Set by Start once the handle is stored; the new thread waits for it before it runs
+    // the function, which may join its own Thread at once.
+    std::atomic<bool> m_HandleStored{false};
     int m_CreationPriority = 0;
     int m_Processor = -1;
     void* m_UserData = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -209,6 +210,36 @@ TEST(Thread, JoiningItselfLogsAndReturns)
     EXPECT_EQ(messages[0].mode, kLogError);
     EXPECT_EQ(messages[1].text, "Error joining threads: " + std::to_string(EDEADLK));
     EXPECT_EQ(messages[1].mode, kLogError);
+}
+
+namespace
+{
+int JoinItselfAtOnce(void* userData)
+{
+    SelfJoin& context = *static_cast<SelfJoin*>(userData);
+    thread_local ExitSignal exitSignal;
+    exitSignal.semaphore = &context.exited;
+    context.thread.Join(true);
+    return 0;
+}
+}
+
+// The function runs only once Start has stored the handle, so a thread that joins
+// itself straight away is recognised every time.
+TEST(Thread, JoiningItselfAtOnceSeesItsOwnHandle)
+{
+    LogCapture log;
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        SelfJoin context;
+        context.thread.SetName("Eager");
+        context.thread.Start(&JoinItselfAtOnce, &context);
+        context.exited.WaitForSignal();
+    }
+    auto texts = log.Texts(kLogError);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "***Thread 'Eager' tried to join itself!***"), kRounds);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Error joining threads: " + std::to_string(EDEADLK)), kRounds);
 }
 
 TEST(Thread, PrioritiesUnderTheDefaultPolicyLogNothing)

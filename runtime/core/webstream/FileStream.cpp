@@ -85,6 +85,32 @@ void CopyIntoBlocks(uint8_t** blocks, uint32_t position, const uint8_t* data, ui
 }
 
 const char* const kBlockAllocationMessage = "Could not allocate small decompress buffer block (size %d)\n";
+
+// The block slots an in-memory stream needs for its declared size. Only the slots are
+// taken at once (a pointer per block, at most 335,552 bytes for a 4 GiB declaration); the
+// blocks themselves come as data arrives, so a stream cannot make the player reserve the
+// memory its header claims before the bytes are there.
+uint32_t BlockSlotCount(uint32_t declaredSize)
+{
+    return declaredSize / kFileStreamBlockSize + 1;
+}
+
+// Makes sure the blocks holding data[position, position + size) exist, allocating the
+// missing ones with `allocate` (null on failure). False when one cannot be had.
+template <class Allocate>
+bool EnsureBlocks(uint8_t** blocks, uint32_t slotCount, uint32_t position, uint32_t size, Allocate allocate)
+{
+    if (size == 0)
+        return true;
+    uint32_t first = position / kFileStreamBlockSize;
+    uint32_t last = static_cast<uint32_t>((uint64_t(position) + size - 1) / kFileStreamBlockSize);
+    if (last >= slotCount)
+        return false;
+    for (uint32_t i = first; i <= last; ++i)
+        if (!blocks[i] && !(blocks[i] = allocate()))
+            return false;
+    return true;
+}
 } // namespace
 
 struct LzmaDecoderState
@@ -190,8 +216,9 @@ bool FileStream::RefreshDirectory(bool streaming)
     // Held throughout, so that the worker's own errors are never cleared by a refresh.
     MutexLock lock(m_Mutex);
     bool hadError = !m_Error.empty();
+    // Blocks are allocated as data arrives: the first exists once a byte has been stored.
     uint32_t processed = std::min(GetProcessedSize(), kFileStreamBlockSize);
-    bool result = ReadDirectory(blocks[0], processed);
+    bool result = ReadDirectory(processed ? blocks[0] : nullptr, processed);
     if (streaming && !hadError)
         m_Error.clear();
     return result;
@@ -319,12 +346,12 @@ void CompressedFileStream::Feed(const uint8_t* data, uint32_t size)
         if (outSize == 0)
             return;
         WriteDecompressed(static_cast<uint32_t>(outSize));
+        // Storing failed: the bytes do not count as processed and nothing more is decoded.
+        if (HasError())
+            return;
         m_DecompressedSize.store(decompressed + static_cast<uint32_t>(outSize), std::memory_order_release);
         data += inSize;
         size -= static_cast<uint32_t>(inSize);
-        // Storing failed: nothing more to decode for.
-        if (HasError())
-            return;
     }
 }
 
@@ -362,7 +389,7 @@ void CompressedFileStreamMemory::WriteDecompressed(uint32_t size)
     uint8_t** blocks = m_Blocks.load(std::memory_order_relaxed);
     if (!blocks)
     {
-        uint32_t count = GetTotalSize() / kFileStreamBlockSize + 1;
+        uint32_t count = BlockSlotCount(GetTotalSize());
         blocks = static_cast<uint8_t**>(AllocateWithLabel(sizeof(uint8_t*) * count, alignof(uint8_t*), kMemFile,
                                                           kAllocateOptionMayFail, __FILE__, __LINE__));
         if (!blocks)
@@ -371,29 +398,25 @@ void CompressedFileStreamMemory::WriteDecompressed(uint32_t size)
             SetError(FormatString(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize)));
             return;
         }
-        bool complete = true;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            blocks[i] = static_cast<uint8_t*>(
-                AllocateWithLabel(kFileStreamBlockSize, 16, kMemFile, kAllocateOptionMayFail, __FILE__, __LINE__));
-            if (!blocks[i])
-            {
-                PrintConsole(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize));
-                complete = false;
-            }
-        }
+        std::fill(blocks, blocks + count, nullptr);
         m_BlockCount = count;
         m_Blocks.store(blocks, std::memory_order_release);
-        if (!complete)
-        {
-            // Nothing is stored into missing blocks: the stream fails instead.
-            SetError(FormatString(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize)));
-            return;
-        }
     }
     if (HasError())
         return;
-    CopyIntoBlocks(blocks, GetProcessedSize(), GetOutputBuffer(), size);
+    uint32_t position = GetProcessedSize();
+    bool stored = EnsureBlocks(blocks, m_BlockCount, position, size, [] {
+        return static_cast<uint8_t*>(
+            AllocateWithLabel(kFileStreamBlockSize, 16, kMemFile, kAllocateOptionMayFail, __FILE__, __LINE__));
+    });
+    if (!stored)
+    {
+        // Nothing is stored into a missing block: the stream fails instead.
+        PrintConsole(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize));
+        SetError(FormatString(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize)));
+        return;
+    }
+    CopyIntoBlocks(blocks, position, GetOutputBuffer(), size);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -411,13 +434,9 @@ UncompressedFileStream::~UncompressedFileStream()
 
 bool UncompressedFileStream::AllocateBlocks(uint32_t count, uint32_t blockSize)
 {
-    uint8_t** blocks = new (std::nothrow) uint8_t*[count]();
-    if (!blocks)
-    {
-        PrintConsole(kBlockAllocationMessage, static_cast<int>(blockSize));
-        SetError(FormatString(kBlockAllocationMessage, static_cast<int>(blockSize)));
+    if (!AllocateBlockSlots(count, blockSize))
         return false;
-    }
+    uint8_t** blocks = m_Blocks.load(std::memory_order_relaxed);
     bool complete = true;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -428,11 +447,23 @@ bool UncompressedFileStream::AllocateBlocks(uint32_t count, uint32_t blockSize)
             complete = false;
         }
     }
-    m_BlockCount = count;
-    m_Blocks.store(blocks, std::memory_order_release);
     if (!complete)
         SetError(FormatString(kBlockAllocationMessage, static_cast<int>(blockSize)));
     return complete;
+}
+
+bool UncompressedFileStream::AllocateBlockSlots(uint32_t count, uint32_t blockSize)
+{
+    uint8_t** blocks = new (std::nothrow) uint8_t*[count]();
+    if (!blocks)
+    {
+        PrintConsole(kBlockAllocationMessage, static_cast<int>(blockSize));
+        SetError(FormatString(kBlockAllocationMessage, static_cast<int>(blockSize)));
+        return false;
+    }
+    m_BlockCount = count;
+    m_Blocks.store(blocks, std::memory_order_release);
+    return true;
 }
 
 void UncompressedFileStream::AddFile(const std::string& name, uint32_t start, uint32_t end)
@@ -455,7 +486,7 @@ void UncompressedFileStream::Feed(const uint8_t* data, uint32_t size)
     uint8_t** blocks = m_Blocks.load(std::memory_order_relaxed);
     if (!blocks)
     {
-        if (!AllocateBlocks(m_ExpectedSize / kFileStreamBlockSize + 1, kFileStreamBlockSize))
+        if (!AllocateBlockSlots(BlockSlotCount(m_ExpectedSize), kFileStreamBlockSize))
             return;
         blocks = m_Blocks.load(std::memory_order_relaxed);
     }
@@ -468,6 +499,15 @@ void UncompressedFileStream::Feed(const uint8_t* data, uint32_t size)
         ErrorString(FormatString("Processing more than expected, %d < %d", static_cast<int>(m_ExpectedSize),
                                  static_cast<int>(received))
                         .c_str());
+        return;
+    }
+    bool stored = EnsureBlocks(blocks, m_BlockCount, received - size, size,
+                               [] { return new (std::nothrow) uint8_t[kFileStreamBlockSize]; });
+    if (!stored)
+    {
+        // Nothing is stored into a missing block: the stream fails instead.
+        PrintConsole(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize));
+        SetError(FormatString(kBlockAllocationMessage, static_cast<int>(kFileStreamBlockSize)));
         return;
     }
     CopyIntoBlocks(blocks, received - size, data, size);

@@ -12,7 +12,8 @@
 // in memory (or write it to the disk cache, FileStreamDiskCache.h), list the
 // contained files and check the integrity value at the end.
 //
-// The in-memory streams keep the data in blocks of kFileStreamBlockSize bytes; a
+// The in-memory streams keep the data in blocks of kFileStreamBlockSize bytes,
+// allocated as the data arrives (never for the size a stream only declares); a
 // contained file becomes listed (and readable through its entry) as soon as its
 // last byte has been stored.
 
@@ -164,6 +165,8 @@ protected:
     uint8_t** GetDataBlocks() const override { return m_Blocks.load(std::memory_order_acquire); }
     // Allocates count blocks of blockSize bytes; false (error set) when one is missing.
     bool AllocateBlocks(uint32_t count, uint32_t blockSize);
+    // Allocates the table of count block slots, all empty; false (error set) when it is missing.
+    bool AllocateBlockSlots(uint32_t count, uint32_t blockSize);
 
     uint32_t m_ExpectedSize = 0;
     std::atomic<uint32_t> m_ReceivedSize{0};

@@ -141,17 +141,27 @@ void ShutdownWebStreams()
             WebStream* s = static_cast<WebStream*>(node);
             s->m_StopRequested.store(1, std::memory_order_release);
             s->WakeWorker();
+            // Pinned: an owner's Release cannot free the stream while it is joined below.
+            ++s->m_ShutdownPins;
             streams.push_back(s);
         }
     }
     // Joined outside the lock: a worker may be waiting for it to create its file stream.
     for (WebStream* s : streams)
         s->m_Worker.Join(true);
-    MutexLock lock(ListMutex());
-    while (g_StreamList->next != g_StreamList)
-        UnlinkWebStream(static_cast<WebStream*>(g_StreamList->next));
-    DeleteWithLabel(g_StreamList, kMemFile);
-    g_StreamList = nullptr;
+    std::vector<WebStream*> released;
+    {
+        MutexLock lock(ListMutex());
+        while (g_StreamList->next != g_StreamList)
+            UnlinkWebStream(static_cast<WebStream*>(g_StreamList->next));
+        DeleteWithLabel(g_StreamList, kMemFile);
+        g_StreamList = nullptr;
+        for (WebStream* s : streams)
+            if (--s->m_ShutdownPins == 0 && s->m_ReleasedWhilePinned)
+                released.push_back(s);
+    }
+    for (WebStream* s : released)
+        s->Destroy();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -290,8 +300,19 @@ void WebStream::Release()
             return;
         // Unlinked here so that the per-frame walk never meets a stream being destroyed.
         UnlinkWebStream(this);
+        // The shutdown is joining the worker: it destroys the stream when it is done.
+        if (m_ShutdownPins > 0)
+        {
+            m_ReleasedWhilePinned = true;
+            return;
+        }
     }
     // Destroyed outside the lock: the worker may need it before it can stop.
+    Destroy();
+}
+
+void WebStream::Destroy()
+{
     this->~WebStream();
     FreeWithLabel(this, kMemFile);
 }

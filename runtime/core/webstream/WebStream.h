@@ -92,6 +92,8 @@ private:
     WebStream(const WebStream&) = delete;
     WebStream& operator=(const WebStream&) = delete;
 
+    // Destroys the stream and frees its memory (label File).
+    void Destroy();
     static int WorkerMain(void* userData);
     void RunWorker();
     bool ProcessChunk(const uint8_t* data, uint32_t size);
@@ -116,6 +118,10 @@ private:
     int m_Version;
     std::atomic<int> m_LevelsReady{0};
     int m_RefCount = 0;
+    // Under the list lock: ShutdownWebStreams holds a pin while it joins the worker; an
+    // owner's last Release during that time leaves the destruction to the shutdown.
+    int m_ShutdownPins = 0;
+    bool m_ReleasedWhilePinned = false;
     std::atomic<uint32_t> m_BytesFed{0};
     std::atomic<int> m_BundleInstanceID{0};
     uint32_t m_ExpectedCrc;
@@ -150,7 +156,8 @@ int GetListedWebStreamCount();
 // Start-up and clean-up entries: the stream list and the chunk pool.
 void CreateWebStreamList();
 // Stops and joins every listed stream's worker (each cancels its file stream) and
-// unlinks the streams; the streams stay with their owners.
+// unlinks the streams; the streams stay with their owners. A stream whose owners
+// release it while its worker is being joined is destroyed here once the join is over.
 void ShutdownWebStreams();
 void CreateDownloadChunkPool();
 void DestroyDownloadChunkPool();

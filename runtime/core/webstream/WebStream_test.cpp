@@ -2,9 +2,14 @@
 
 #include "runtime/core/webstream/WebStreamTestSupport.h"
 
+#include "runtime/core/memory/BaseAllocator.h"
+#include "runtime/core/memory/MemoryManager.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace wstest;
@@ -338,4 +343,111 @@ TEST_F(WebStreamFixture, TheLastReleaseDestroysAndShutdownStopsWorkers)
     EXPECT_FALSE(running->IsFinished());
     running->Release();
     CreateWebStreamList();
+}
+
+// The shutdown joins the workers outside the list lock. An owner that lets go of a
+// stream meanwhile must not free it under the shutdown: the shutdown destroys it once
+// the join is over.
+TEST_F(WebStreamFixture, ShutdownKeepsEachStreamAliveWhileJoiningItsWorker)
+{
+    WebStreamOptions options;
+    options.compressed = false;
+    std::string bytes = vanta::tools::WriteWebStream(Files(), options);
+    ASSERT_GT(bytes.size(), 3 * kDownloadChunkSize);
+
+    // The first stream's worker is held inside its file stream, so the shutdown's join of
+    // it waits while the second stream's owner lets go.
+    WebStream* slow = Make(nullptr, 0);
+    slow->Append(bytes.data(), kDownloadChunkSize, false);
+    FileStream* fileStream = nullptr;
+    for (int i = 0; i < 400 && !fileStream; ++i)
+    {
+        Thread::Sleep(0.005);
+        LockWebStreamList();
+        fileStream = slow->GetFileStream();
+        UnlockWebStreamList();
+    }
+    ASSERT_NE(fileStream, nullptr);
+    // The second stream holds a partly filled chunk, which goes to the chunk pool when
+    // the stream is destroyed.
+    WebStream* released = WebStream::Create(nullptr, 0, 0);
+    released->Retain();
+    released->Append(bytes.data(), 100, false);
+
+    fileStream->GetMutex().Lock();
+    slow->Append(bytes.data() + kDownloadChunkSize, bytes.size() - kDownloadChunkSize, true);
+    Thread::Sleep(0.05); // the worker waits for the file stream
+    std::thread shutdown([] { ShutdownWebStreams(); });
+    Thread::Sleep(0.1); // the shutdown is joining the first worker
+    int pooled = GetPooledDownloadChunkCount();
+    ASSERT_LT(pooled, kMaxPooledDownloadChunks);
+    released->Release();
+    EXPECT_EQ(GetPooledDownloadChunkCount(), pooled); // still alive
+    fileStream->GetMutex().Unlock();
+    shutdown.join();
+
+    EXPECT_GT(GetPooledDownloadChunkCount(), pooled); // destroyed by the shutdown
+    EXPECT_EQ(GetListedWebStreamCount(), 0);
+    EXPECT_FALSE(slow->IsFinished());
+    CreateWebStreamList();
+}
+
+namespace
+{
+// The most any allocator serving the labels of stream data has held, in bytes.
+size_t PeakStreamMemory()
+{
+    size_t peak = 0;
+    BaseAllocator* seen[2] = {nullptr, nullptr};
+    int count = 0;
+    for (MemoryLabel label : {kMemFile, kMemNewDelete})
+    {
+        BaseAllocator* allocator = GetAllocationManager().AllocatorForLabel(label);
+        if (!allocator || std::find(seen, seen + count, allocator) != seen + count)
+            continue;
+        seen[count++] = allocator;
+        peak += allocator->GetPeakBytes();
+    }
+    return peak;
+}
+
+void PutU32(std::string& bytes, size_t at, uint32_t value, bool bigEndian)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (bigEndian ? 24 - 8 * i : 8 * i));
+}
+} // namespace
+
+// A short download whose header claims 4 GiB of data: memory is taken only for the bytes
+// that arrive, and the stream fails once, when the download ends short.
+TEST_F(WebStreamFixture, ADeclaredSizeTakesNoMemoryBeforeTheDataArrives)
+{
+    std::vector<WebStreamFile> files = {{"tiny", "a few bytes"}};
+    WebStreamOptions rawOptions;
+    rawOptions.compressed = false;
+    rawOptions.formatVersion = 2; // completeFileSize is the header's last word
+    std::string raw = vanta::tools::WriteWebStream(files, rawOptions);
+    size_t rawHeaderSize = raw.size() - DataSection(raw).size();
+    PutU32(raw, rawHeaderSize - 4, 0xFFFFFFFFu, true);
+    std::string compressed = vanta::tools::WriteWebStream(files);
+    size_t compressedHeaderSize = compressed.size() - DataSection(compressed).size();
+    PutU32(compressed, compressedHeaderSize + 5, 0xFFFFFFFFu, false); // the LZMA header's size
+    ASSERT_LT(raw.size(), 200u);
+    ASSERT_LT(compressed.size(), 200u);
+
+    for (const std::string* bytes : {&raw, &compressed})
+    {
+        SCOPED_TRACE(bytes == &raw ? "stored" : "compressed");
+        log.Clear();
+        size_t peakBefore = PeakStreamMemory();
+        WebStream* stream = Make(nullptr, 0);
+        stream->Append(bytes->data(), bytes->size(), true);
+        stream->WaitForWorker();
+        EXPECT_TRUE(stream->IsFailed());
+        EXPECT_EQ(stream->GetErrorText(), "Bad file length.");
+        EXPECT_EQ(stream->GetFileStream()->GetTotalSize(), bytes == &raw ? 0xFFFFFFFFu - rawHeaderSize : 0xFFFFFFFFu);
+        // The decoder's buffers and a block or two, nowhere near the declared size.
+        EXPECT_LT(PeakStreamMemory() - peakBefore, size_t(32) << 20);
+        EXPECT_EQ(log.Count("Could not allocate"), 0u);
+    }
 }

@@ -40,8 +40,8 @@ class UserDefaults
 {
 public:
     // The application's store, <preferences>/<bundle id>.json. When the sandbox or
-    // the bundle identifier changes, the next call opens the store of the new
-    // place (unsynchronized changes of the old one are dropped).
+    // the bundle identifier changes, the next call writes the unsynchronized changes
+    // of the old place to its file and opens the store of the new place.
     static UserDefaults& Standard();
 
     explicit UserDefaults(const std::string& filePath);

@@ -1,0 +1,55 @@
+#pragma once
+// The global manager that describes how the player's data was built (manager slot
+// 10): the levels in build order, the version the data was built with, the
+// serialization hashes of the engine classes and a few switches other subsystems
+// read. Loaded from "mainData" with the other global managers.
+#include "runtime/objects/GameManager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class BuildSettings : public GlobalGameManager
+{
+public:
+    using Super = GlobalGameManager;
+    static constexpr int kClassID = 141;
+
+    BuildSettings(MemoryLabel label, int mode);
+
+    // Computes the packed data version from m_Version.
+    void PostLoad(int mode) override;
+    int GetClassID() const override { return kClassID; }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+
+    // The version the data was built with, packed by ParseVersionNumber ("1.6.0" until loaded).
+    uint32_t GetPackedDataVersion() const { return m_PackedDataVersion; }
+    const std::string& GetVersion() const { return m_Version; }
+    const std::vector<std::string>& GetLevels() const { return m_Levels; }
+    bool IsDebugBuild() const { return m_IsDebugBuild; }
+    bool UsesOnMouseEvents() const { return m_UsesOnMouseEvents; }
+
+private:
+    std::vector<std::string> m_Levels;
+    std::map<int, uint32_t> m_RuntimeClassHashes;
+    bool m_ReservedFlags[3] = {};
+    bool m_EnableDynamicBatching = true;
+    bool m_ReservedSwitches[8] = {};
+    bool m_IsDebugBuild = true;
+    bool m_UsesOnMouseEvents = true;
+    bool m_HasOculusPlugin = false;
+    std::string m_ReservedText;
+    uint32_t m_PackedDataVersion = 0;
+    std::string m_Version;
+};
+
+// The manager in slot 10, or null before the global managers are loaded.
+BuildSettings* GetBuildSettings();
+// Enters the class's registration with the class registry (engine start).
+void RegisterBuildSettingsClassCallbacks();
