@@ -3,7 +3,7 @@
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/PlatformUtils.h"
-#include "Classes/Vanta/PlayerPrefs.h"
+#include "runtime/core/files/PlayerPrefs.h"
 #include "plat/host.h"
 #include "plat/process.h"
 #include "plat/profile.h"
@@ -258,7 +258,7 @@ void UpdateMotionAndInput()
 void SetPlayerPausedFromShell(bool paused)
 {
     ChangePlayerPauseState(paused ? kPlayerPaused : kPlayerRunning);
-    shell::PlayerPrefs::Sync();
+    PlayerPrefs::Sync();
 }
 
 bool IsPlayerPaused()

@@ -5,7 +5,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/PlatformUtils.h"
-#include "Classes/Vanta/PlayerPrefs.h"
+#include "runtime/core/files/PlayerPrefs.h"
 #include "plat/app.h"
 #include "plat/bundle.h"
 #include "plat/clock.h"
@@ -140,7 +140,7 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
 
     // Resign pauses (one pausing frame runs) and writes the preferences; ticks then
     // run no frame. Activation resumes.
-    shell::PlayerPrefs::SetInt("lifecycle", 7);
+    PlayerPrefs::SetInt("lifecycle", 7);
     frames = GetEngineFrameCounter();
     Deliver(plat::LifecycleEvent::Resign);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);

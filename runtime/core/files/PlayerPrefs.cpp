@@ -4,6 +4,14 @@
 
 #include <cstring>
 
+namespace
+{
+plat::UserDefaults& Store()
+{
+    return plat::UserDefaults::Standard();
+}
+} // namespace
+
 std::string PlayerPrefs::EscapeKey(const std::string& key)
 {
     std::string escaped(key);
@@ -13,21 +21,59 @@ std::string PlayerPrefs::EscapeKey(const std::string& key)
     return escaped;
 }
 
+bool PlayerPrefs::SetInt(const std::string& key, int32_t value)
+{
+    Store().SetInteger(EscapeKey(key), value);
+    return true;
+}
+
+bool PlayerPrefs::SetFloat(const std::string& key, float value)
+{
+    Store().SetFloat(EscapeKey(key), value);
+    return true;
+}
+
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
+{
+    Store().SetString(EscapeKey(key), std::string(value.c_str()));
+    return true;
+}
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue)
+{
+    auto value = Store().ValueForKey(EscapeKey(key));
+    if (!value || !value->IsNumber() || !value->type || !std::strchr("cCiIsSlLqQ", value->type))
+        return defaultValue;
+    return static_cast<int32_t>(static_cast<uint32_t>(value->integer));
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
+{
+    auto value = Store().ValueForKey(EscapeKey(key));
+    if (!value || !value->IsNumber() || (value->type != 'f' && value->type != 'd'))
+        return defaultValue;
+    return static_cast<float>(value->real);
+}
+
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
 {
-    auto value = plat::UserDefaults::Standard().ValueForKey(EscapeKey(key));
+    auto value = Store().ValueForKey(EscapeKey(key));
     if (value && value->IsString())
         return value->text;
     return defaultValue;
 }
 
-bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
+bool PlayerPrefs::HasKey(const std::string& key)
 {
-    plat::UserDefaults::Standard().SetString(EscapeKey(key), std::string(value.c_str()));
-    return true;
+    return Store().HasKey(EscapeKey(key));
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key)
+{
+    Store().RemoveObjectForKey(EscapeKey(key));
 }
 
 void PlayerPrefs::Sync()
 {
-    plat::UserDefaults::Standard().Synchronize();
+    Store().Synchronize();
 }

@@ -1,12 +1,10 @@
-#include "Classes/Vanta/PlayerPrefs.h"
+#include "runtime/core/files/PlayerPrefs.h"
 
 #include "plat/defaults.h"
 #include "plat/sandbox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-using shell::PlayerPrefs;
 
 namespace
 {
