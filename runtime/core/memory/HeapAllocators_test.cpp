@@ -404,3 +404,34 @@ TEST(DynamicHeapAllocator, ManyPoolsUnderRandomUseAcrossThreads)
     EXPECT_EQ(heap.GetPoolCount(), 0);
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
+
+// A reallocation whose new block cannot be recorded (no table can be made for its
+// address) must fail as a whole: the caller still owns the old block, which keeps
+// its contents and is freed once, later, like any other block.
+TEST(HeapAllocators, ReallocateThatCannotRecordTheNewBlockKeepsTheOldOne)
+{
+    IphoneNewLabelAllocator newDelete;
+    DefaultAllocator heap("ALLOC_TEST");
+    struct Case
+    {
+        BaseAllocator* allocator;
+        size_t alignment;
+    } cases[] = {{&heap, 16}, {&newDelete, 16}, {&newDelete, 4}};
+    for (const Case& c : cases)
+    {
+        char* block = static_cast<char*>(c.allocator->Allocate(200, c.alignment));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 'q', 200);
+        // 64 MB lands in a fresh mapping, far from every table made so far.
+        LowLevelAllocator::FailCallocsForTesting(1000);
+        void* moved = c.allocator->Reallocate(block, size_t(64) << 20, c.alignment);
+        LowLevelAllocator::FailCallocsForTesting(0);
+        EXPECT_EQ(moved, nullptr) << c.allocator->GetName() << " " << c.alignment;
+        ASSERT_TRUE(c.allocator->Contains(block)) << c.allocator->GetName() << " " << c.alignment;
+        EXPECT_EQ(block[0], 'q');
+        EXPECT_EQ(block[199], 'q');
+        c.allocator->Deallocate(block);
+        EXPECT_FALSE(c.allocator->Contains(block));
+    }
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+}

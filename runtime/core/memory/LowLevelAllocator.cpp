@@ -6,6 +6,8 @@
 
 namespace
 {
+thread_local int t_CallocFailures = 0;
+
 void* Finish(void* raw, size_t size)
 {
     if (!raw)
@@ -24,6 +26,11 @@ void* LowLevelAllocator::Malloc(size_t size)
 
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
+    if (t_CallocFailures > 0)
+    {
+        --t_CallocFailures;
+        return nullptr;
+    }
     if (size != 0 && count > (SIZE_MAX - kPrefixSize) / size)
         return nullptr;
     return Finish(std::calloc(1, count * size + kPrefixSize), count * size);
@@ -49,4 +56,9 @@ size_t LowLevelAllocator::GetSize(const void* pointer)
     size_t size;
     std::memcpy(&size, static_cast<const char*>(pointer) - kPrefixSize, sizeof(size));
     return size;
+}
+
+void LowLevelAllocator::FailCallocsForTesting(int count)
+{
+    t_CallocFailures = count;
 }

@@ -15,4 +15,8 @@ public:
     static void Free(void* pointer);
     // The length stored in the prefix of a block.
     static size_t GetSize(const void* pointer);
+
+    // Fault injection for tests: the calling thread's next `count` Calloc calls fail
+    // (Calloc serves the allocators' bookkeeping tables). 0 turns it off.
+    static void FailCallocsForTesting(int count);
 };
