@@ -162,6 +162,23 @@ void AddressBitmap::Clear(const void* pointer)
     ReleaseLeafIfEmpty(address, leaf);
 }
 
+bool AddressBitmap::ClearIfSet(const void* pointer)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+    if (address & ((uintptr_t(1) << kGranuleShift) - 1))
+        return false;
+    bool changed;
+    Leaf* leaf = ChangeBit(address, false, changed);
+    if (!changed)
+        return false;
+    if (!m_Concurrent)
+    {
+        leaf->count.store(leaf->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        ReleaseLeafIfEmpty(address, leaf);
+    }
+    return true;
+}
+
 void AddressBitmap::Unpin(const void* pointer)
 {
     bool changed;

@@ -62,6 +62,9 @@ public:
     bool Set(const void* address);
     // Clears the bit. In locked mode an emptied leaf is freed.
     void Clear(const void* address);
+    // Clears the bit of a 16-byte aligned address and answers whether it was set, in
+    // one atomic step in concurrent mode (of two threads racing, one gets true).
+    bool ClearIfSet(const void* address);
     // Locked mode, for moving a block: Unpin clears the bit but keeps its leaf counted,
     // so that Repin can set it again without creating anything; ReleasePin drops
     // that count afterwards (and frees the leaf when it was the last).

@@ -1,5 +1,7 @@
 #include "runtime/core/memory/LowLevelAllocator.h"
 
+#include "runtime/core/memory/ThreadBlockCache.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,28 @@ void LowLevelAllocator::Free(void* pointer)
 {
     if (pointer)
         std::free(static_cast<char*>(pointer) - kPrefixSize);
+}
+
+void* LowLevelAllocator::MallocCached(size_t size)
+{
+    int cls = ThreadBlockCache::ClassOf(size);
+    if (cls < 0)
+        return Malloc(size);
+    if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kLowLevelBlocks, cls))
+        return block;
+    return Malloc(ThreadBlockCache::ClassSize(cls));
+}
+
+void LowLevelAllocator::FreeCached(void* pointer)
+{
+    if (!pointer)
+        return;
+    size_t size = GetSize(pointer);
+    int cls = ThreadBlockCache::ClassOf(size);
+    if (cls >= 0 && ThreadBlockCache::ClassSize(cls) == size &&
+        ThreadBlockCache::Give(ThreadBlockCache::kLowLevelBlocks, cls, pointer))
+        return;
+    Free(pointer);
 }
 
 size_t LowLevelAllocator::GetSize(const void* pointer)

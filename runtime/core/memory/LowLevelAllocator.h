@@ -13,6 +13,12 @@ public:
     static void* Calloc(size_t count, size_t size);
     static void* Realloc(void* pointer, size_t size);
     static void Free(void* pointer);
+    // Like Malloc, but the block is rounded up to a size class of the calling thread's
+    // block cache (ThreadBlockCache) and taken from it when it has one; the prefix then
+    // holds the class size. FreeCached keeps such a block in the calling thread's cache
+    // (any other block, or a full cache, goes to Free).
+    static void* MallocCached(size_t size);
+    static void FreeCached(void* pointer);
     // The length stored in the prefix of a block.
     static size_t GetSize(const void* pointer);
 

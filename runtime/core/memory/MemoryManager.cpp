@@ -184,6 +184,8 @@ void AllocationManager::EndOfFrame(int flag)
         threadAllocator->EndOfFrame(flag);
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->EndOfFrame(flag);
+    // Pools the fallback heap parked for reuse go back when they were not reused.
+    m_FallbackHeap->EndOfFrame(flag);
 }
 
 void AllocationManager::SetThreadTempStackSize(size_t size)
@@ -236,10 +238,9 @@ void AllocationManager::Deallocate(void* pointer, MemoryLabel label)
             return;
         label = kMemDefault;
     }
+    // The label's allocator answers whether it owns the block and frees it in one step.
     BaseAllocator* allocator = AllocatorForLabel(label);
-    if (allocator && allocator->Contains(pointer))
-        allocator->Deallocate(pointer);
-    else
+    if (!allocator || !allocator->TryDeallocate(pointer))
         FreeAnywhere(pointer);
 }
 

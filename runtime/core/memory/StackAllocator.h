@@ -80,7 +80,7 @@ public:
     void EndOfFrame(int) override {}
 
     // Frees the block when the calling thread's stack owns it; false otherwise.
-    bool TryDeallocate(void* pointer);
+    bool TryDeallocate(void* pointer) override;
     T* GetCurrentAllocator();
 
 private:
