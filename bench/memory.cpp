@@ -175,7 +175,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_ShortLived<kMemDefault>);
     benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
 
-    benchmark::Initialize(&argc, argv);
+    // Repetitions run randomly interleaved and each figure is the best of its
+    // repetitions, so that load from elsewhere on the machine hits the allocators and
+    // their glibc baselines alike.
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter("Throughput relative to glibc malloc/free in the same run (higher is faster):",
                                          MemoryBaselineOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);

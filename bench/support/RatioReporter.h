@@ -1,7 +1,9 @@
 #pragma once
 // After Google Benchmark's own table, prints each benchmark's rate beside the
 // rate of its baseline measured in the same run, so the figures are ratios that
-// compare across noisy machines.
+// compare across noisy machines. With repetitions (ideally randomly interleaved,
+// see WithDefaultFlags) each rate is the best of its repetitions: noise from other
+// work on the machine only ever slows a run down.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,9 +37,14 @@ public:
             if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
                 continue;
             std::string name = run.benchmark_name();
-            if (!m_Rates.count(name))
+            auto known = m_Rates.find(name);
+            if (known == m_Rates.end())
+            {
                 m_Order.push_back(name);
-            m_Rates[name] = found->second.value;
+                m_Rates[name] = found->second.value;
+            }
+            else if (found->second.value > known->second)
+                known->second = found->second.value;
         }
     }
 
@@ -65,6 +72,28 @@ private:
     std::vector<std::string> m_Order;
     std::map<std::string, double> m_Rates;
 };
+
+// The command line with the given flags added in front, for each flag whose name
+// the command line does not set itself (later flags win in Google Benchmark).
+// The returned pointers live as long as the vector.
+inline std::vector<char*> WithDefaultFlags(int argc, char** argv, const std::vector<const char*>& flags)
+{
+    std::vector<char*> result;
+    result.push_back(argv[0]);
+    for (const char* flag : flags)
+    {
+        std::string name(flag, std::string(flag).find('='));
+        bool given = false;
+        for (int i = 1; i < argc && !given; ++i)
+            given = std::string(argv[i]).rfind(name + "=", 0) == 0;
+        if (!given)
+            result.push_back(const_cast<char*>(flag));
+    }
+    for (int i = 1; i < argc; ++i)
+        result.push_back(argv[i]);
+    result.push_back(nullptr);
+    return result;
+}
 
 // Baselines from a fixed table of benchmark name → baseline name.
 inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::string> table)

@@ -105,47 +105,33 @@ AllocatorStatistics::Shard* AllocatorStatistics::CreateShard(int index)
     return shard;
 }
 
-AllocatorStatistics::Shard* AllocatorStatistics::GetShard(int index)
+// The shared shard (threads beyond the slot limit) and shards not made yet.
+void AllocatorStatistics::ChangeSlow(int index, int64_t allocated, int64_t bookkeeping, int64_t reserved,
+                                     int64_t blocks)
 {
-    if (index < 0 || index >= ThreadSlots::kMaxSlots)
-        return &m_SharedShard;
-    Shard* shard = m_Shards[index].load(std::memory_order_acquire);
-    return shard ? shard : CreateShard(index);
+    if (index >= 0 && index < ThreadSlots::kMaxSlots)
+    {
+        Shard* shard = CreateShard(index);
+        if (shard != &m_SharedShard)
+        {
+            Change(index, allocated, bookkeeping, reserved, blocks);
+            return;
+        }
+    }
+    Shard& shard = m_SharedShard;
+    shard.allocated.fetch_add(allocated, std::memory_order_relaxed);
+    shard.bookkeeping.fetch_add(bookkeeping, std::memory_order_relaxed);
+    shard.reserved.fetch_add(reserved, std::memory_order_relaxed);
+    shard.blocks.fetch_add(blocks, std::memory_order_relaxed);
+    if (allocated > 0)
+        RefreshPeak();
 }
 
-void AllocatorStatistics::Change(int index, int64_t allocated, int64_t bookkeeping, int64_t reserved,
-                                 int64_t blocks)
+void AllocatorStatistics::NoteHigh(Shard& shard, int64_t value)
 {
-    Shard* shard = GetShard(index);
-    int64_t value;
-    if (shard == &m_SharedShard)
-    {
-        value = shard->allocated.fetch_add(allocated, std::memory_order_relaxed) + allocated;
-        shard->bookkeeping.fetch_add(bookkeeping, std::memory_order_relaxed);
-        shard->reserved.fetch_add(reserved, std::memory_order_relaxed);
-        shard->blocks.fetch_add(blocks, std::memory_order_relaxed);
-        if (allocated > 0)
-            RefreshPeak();
-        return;
-    }
-    // One writer: plain loads and stores, no read-modify-write.
-    value = shard->allocated.load(std::memory_order_relaxed) + allocated;
-    shard->allocated.store(value, std::memory_order_relaxed);
-    shard->bookkeeping.store(shard->bookkeeping.load(std::memory_order_relaxed) + bookkeeping,
-                             std::memory_order_relaxed);
-    shard->reserved.store(shard->reserved.load(std::memory_order_relaxed) + reserved, std::memory_order_relaxed);
-    shard->blocks.store(shard->blocks.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
-    if (allocated <= 0 && blocks <= 0)
-        return;
-    uint32_t count = shard->allocations.load(std::memory_order_relaxed) + 1;
-    shard->allocations.store(count, std::memory_order_relaxed);
-    if (value > shard->highWater.load(std::memory_order_relaxed))
-    {
-        shard->highWater.store(value, std::memory_order_relaxed);
-        RefreshPeak();
-    }
-    else if ((count & 255) == 0)
-        RefreshPeak();
+    if (value > shard.highWater.load(std::memory_order_relaxed))
+        shard.highWater.store(value, std::memory_order_relaxed);
+    RefreshPeak();
 }
 
 size_t AllocatorStatistics::Sum(std::atomic<int64_t> Shard::*field) const

@@ -58,7 +58,31 @@ public:
         Change(shard, -static_cast<int64_t>(allocated), -static_cast<int64_t>(bookkeeping),
                -static_cast<int64_t>(reserved), -static_cast<int64_t>(blocks));
     }
-    void Change(int shard, int64_t allocated, int64_t bookkeeping, int64_t reserved, int64_t blocks);
+    void Change(int index, int64_t allocated, int64_t bookkeeping, int64_t reserved, int64_t blocks)
+    {
+        Shard* shard = index >= 0 && index < ThreadSlots::kMaxSlots ? m_Shards[index].load(std::memory_order_acquire)
+                                                                     : nullptr;
+        if (!shard)
+        {
+            ChangeSlow(index, allocated, bookkeeping, reserved, blocks);
+            return;
+        }
+        // One writer: plain loads and stores, no read-modify-write.
+        int64_t value = Bump(shard->allocated, allocated);
+        if (bookkeeping)
+            Bump(shard->bookkeeping, bookkeeping);
+        if (reserved)
+            Bump(shard->reserved, reserved);
+        if (blocks)
+            Bump(shard->blocks, blocks);
+        if (allocated > 0 || blocks > 0)
+        {
+            uint32_t count = shard->allocations.load(std::memory_order_relaxed) + 1;
+            shard->allocations.store(count, std::memory_order_relaxed);
+            if (value > shard->highWater.load(std::memory_order_relaxed) || (count & 255) == 0)
+                NoteHigh(*shard, value);
+        }
+    }
 
     size_t Allocated() const { return Sum(&Shard::allocated); }
     size_t Bookkeeping() const { return Sum(&Shard::bookkeeping); }
@@ -77,7 +101,14 @@ private:
         std::atomic<uint32_t> allocations{0};
     };
 
-    Shard* GetShard(int index);
+    static int64_t Bump(std::atomic<int64_t>& field, int64_t change)
+    {
+        int64_t value = field.load(std::memory_order_relaxed) + change;
+        field.store(value, std::memory_order_relaxed);
+        return value;
+    }
+    void ChangeSlow(int index, int64_t allocated, int64_t bookkeeping, int64_t reserved, int64_t blocks);
+    void NoteHigh(Shard& shard, int64_t value);
     Shard* CreateShard(int index);
     size_t Sum(std::atomic<int64_t> Shard::*field) const;
     void RefreshPeak();

@@ -66,7 +66,7 @@ void* VantaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
         LLAlloc::FreeCached(raw);
         return nullptr;
     }
-    m_Stats.Add(ThreadSlots::Current(), size, HeapBlock::kBookkeeping, size + HeapBlock::kBookkeeping, 1);
+    m_Stats.Add(ThreadSlots::Current(), size, 0, 0, 1);
     return block;
 }
 
@@ -74,7 +74,7 @@ template <class LLAlloc>
 void VantaDefaultAllocator<LLAlloc>::Release(void* pointer)
 {
     size_t size = HeapBlock::Size(pointer);
-    m_Stats.Sub(ThreadSlots::Current(), size, HeapBlock::kBookkeeping, size + HeapBlock::kBookkeeping, 1);
+    m_Stats.Sub(ThreadSlots::Current(), size, 0, 0, 1);
     // The bit is already clear: once the memory is given back, another thread may get
     // the same address and set it again.
     LLAlloc::FreeCached(HeapBlock::Raw(pointer));
@@ -119,7 +119,7 @@ void* VantaDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, siz
     {
         HeapBlock::Place(raw, gap, size);
         int64_t change = static_cast<int64_t>(size) - static_cast<int64_t>(oldSize);
-        m_Stats.Change(ThreadSlots::Current(), change, 0, change, 0);
+        m_Stats.Change(ThreadSlots::Current(), change, 0, 0, 0);
         return pointer;
     }
     void* moved = Allocate(size, alignment);

@@ -35,11 +35,11 @@ inline size_t RawSize(size_t size, size_t alignment)
     size_t slack = alignment + kWordSize - 1;
     return size > SIZE_MAX - slack ? 0 : size + slack;
 }
-// Gap in front of the header for a block placed in raw memory at raw.
+// Gap in front of the header for a block placed in raw memory at raw (alignment is a power of two).
 inline size_t GapFor(const void* raw, size_t alignment)
 {
     uintptr_t header = reinterpret_cast<uintptr_t>(raw) + kWordSize;
-    return (alignment - header % alignment) % alignment;
+    return (0 - header) & (alignment - 1);
 }
 // Writes the header (and gap word) and returns the block.
 inline void* Place(void* raw, size_t gap, size_t size)
@@ -84,15 +84,21 @@ public:
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
 
+    // Only the allocated bytes and the blocks are counted: each block adds its size
+    // plus HeapBlock::kBookkeeping to the reserved bytes and kBookkeeping to the
+    // bookkeeping, which also holds the bitmap's tables.
     size_t GetAllocatedBytes() override { return m_Stats.Allocated(); }
     size_t GetTotalUsedBytes() override { return m_Stats.Allocated() + GetBookkeepingBytes(); }
-    size_t GetReservedBytes() override { return m_Stats.Reserved(); }
+    size_t GetReservedBytes() override { return m_Stats.Allocated() + HeapBlock::kBookkeeping * m_Stats.Blocks(); }
     size_t GetPeakBytes() override { return m_Stats.Peak(); }
-    size_t GetBookkeepingBytes() const override { return m_Stats.Bookkeeping() + m_Bitmap.GetTableBytes(); }
+    size_t GetBookkeepingBytes() const override
+    {
+        return HeapBlock::kBookkeeping * m_Stats.Blocks() + m_Bitmap.GetTableBytes();
+    }
     size_t GetLiveBlockCount() const override { return m_Stats.Blocks(); }
 
 private:
-    // Frees a block whose bit is already cleared.
+    // Frees a block whose mark is already cleared.
     void Release(void* pointer);
 
     AddressBitmap m_Bitmap{true};

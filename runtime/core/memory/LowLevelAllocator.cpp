@@ -1,6 +1,5 @@
 #include "runtime/core/memory/LowLevelAllocator.h"
 
-#include "runtime/core/memory/ThreadBlockCache.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,13 +9,16 @@ namespace
 {
 thread_local int t_CallocFailures = 0;
 
-void* Finish(void* raw, size_t size)
+// The prefix: the length, then the block-cache class + 1 (0: not a cached block).
+void* Finish(void* raw, size_t size, size_t cacheClass = 0)
 {
     if (!raw)
         return nullptr;
-    std::memcpy(raw, &size, sizeof(size));
+    size_t prefix[2] = {size, cacheClass};
+    std::memcpy(raw, prefix, sizeof(prefix));
     return static_cast<char*>(raw) + LowLevelAllocator::kPrefixSize;
 }
+
 }
 
 void* LowLevelAllocator::Malloc(size_t size)
@@ -53,26 +55,12 @@ void LowLevelAllocator::Free(void* pointer)
         std::free(static_cast<char*>(pointer) - kPrefixSize);
 }
 
-void* LowLevelAllocator::MallocCached(size_t size)
+void* LowLevelAllocator::MallocForCache(size_t size, int cls)
 {
-    int cls = ThreadBlockCache::ClassOf(size);
     if (cls < 0)
         return Malloc(size);
-    if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kLowLevelBlocks, cls))
-        return block;
-    return Malloc(ThreadBlockCache::ClassSize(cls));
-}
-
-void LowLevelAllocator::FreeCached(void* pointer)
-{
-    if (!pointer)
-        return;
-    size_t size = GetSize(pointer);
-    int cls = ThreadBlockCache::ClassOf(size);
-    if (cls >= 0 && ThreadBlockCache::ClassSize(cls) == size &&
-        ThreadBlockCache::Give(ThreadBlockCache::kLowLevelBlocks, cls, pointer))
-        return;
-    Free(pointer);
+    size_t classSize = ThreadBlockCache::ClassSize(cls);
+    return Finish(std::malloc(classSize + kPrefixSize), classSize, static_cast<size_t>(cls) + 1);
 }
 
 size_t LowLevelAllocator::GetSize(const void* pointer)

@@ -198,8 +198,8 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 // ---------------------------------------------------------------------------------------------
 // Routing
 
-void* AllocationManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
-                                  int line)
+void* AllocationManager::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options,
+                                      const char* file, int line)
 {
     alignment = EffectiveAlignment(alignment);
     for (;;)
@@ -217,13 +217,19 @@ void* AllocationManager::Allocate(size_t size, size_t alignment, MemoryLabel lab
         BaseAllocator* allocator = AllocatorForLabel(label);
         if (void* block = allocator ? allocator->Allocate(size, alignment) : nullptr)
             return block;
-        if (!(options & kAllocateOptionMayFail))
-            ReportOutOfMemory(size, alignment, label, line, file);
-        return nullptr;
+        return AllocationFailed(size, alignment, label, options, file, line);
     }
 }
 
-void AllocationManager::Deallocate(void* pointer, MemoryLabel label)
+void* AllocationManager::AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options,
+                                          const char* file, int line)
+{
+    if (!(options & kAllocateOptionMayFail))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return nullptr;
+}
+
+void AllocationManager::DeallocateSlow(void* pointer, MemoryLabel label)
 {
     if (!pointer)
         return;

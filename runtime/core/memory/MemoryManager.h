@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/memory/BaseAllocator.h"
 #include "runtime/core/memory/MemoryLabels.h"
 
 #include <atomic>
@@ -59,11 +60,36 @@ public:
 
     AllocationManager();
 
+    // The common path (a ready manager, a label with a heap allocator that has the
+    // memory) is one table read and one virtual call, without any lock.
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
-                   int line = 0);
+                   int line = 0)
+    {
+        if (label != kMemTempAlloc && IsReady())
+            if (BaseAllocator* allocator = AllocatorForLabel(label))
+            {
+                alignment = EffectiveAlignment(alignment);
+                if (void* block = AllocateFrom(allocator, size, alignment))
+                    return block;
+                return AllocationFailed(size, alignment, label, options, file, line);
+            }
+        return AllocateSlow(size, alignment, label, options, file, line);
+    }
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
                      const char* file = "", int line = 0);
-    void Deallocate(void* pointer, MemoryLabel label);
+    // The common path asks the label's allocator to free the block if it owns it:
+    // one table read and one virtual call, without any lock.
+    void Deallocate(void* pointer, MemoryLabel label)
+    {
+        if (pointer && label != kMemTempAlloc && IsReady())
+            if (BaseAllocator* allocator = AllocatorForLabel(label))
+            {
+                if (!TryDeallocateFrom(allocator, pointer))
+                    FreeAnywhere(pointer);
+                return;
+            }
+        DeallocateSlow(pointer, label);
+    }
 
     // The allocator serving a label 0 to 85; null for any other value.
     BaseAllocator* AllocatorForLabel(MemoryLabel label) const
@@ -99,6 +125,19 @@ public:
     }
 
 private:
+    static void* AllocateFrom(BaseAllocator* allocator, size_t size, size_t alignment)
+    {
+        return allocator->Allocate(size, alignment);
+    }
+    static bool TryDeallocateFrom(BaseAllocator* allocator, void* pointer)
+    {
+        return allocator->TryDeallocate(pointer);
+    }
+    void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    // Reports (unless the request may fail) and answers null.
+    static void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                                  int line);
+    void DeallocateSlow(void* pointer, MemoryLabel label);
     void CreateStandardAllocators();
     void TearDown();
     void AddAllocator(BaseAllocator* allocator);

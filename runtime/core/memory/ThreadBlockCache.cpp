@@ -8,43 +8,16 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#define VANTA_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define VANTA_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define VANTA_POISON(address, size) ((void)(address), (void)(size))
-#define VANTA_UNPOISON(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace
 {
-enum State : uint8_t
+enum State
 {
     kUnused,  // nothing kept yet; the exit hook is not armed
     kActive,  // keeps blocks; emptied at thread exit
     kRetired, // the thread is exiting: nothing is kept any more
 };
-
-struct Bin
-{
-    void* head;
-    unsigned count;
-};
-
-// Zero-initialised and trivially destructible: reading it costs one thread-local access.
-struct Cache
-{
-    Bin bins[ThreadBlockCache::kFamilyCount][ThreadBlockCache::kClassCount];
-    size_t bytes;
-    State state;
-};
-thread_local Cache t_Cache;
-
-// A cached block's first word links it to the next block of its bin; the rest of
-// it is poisoned for the address sanitizer while it waits.
-inline void*& Next(void* block)
-{
-    return *static_cast<void**>(block);
-}
 
 void FreeBlock(ThreadBlockCache::Family family, void* block)
 {
@@ -55,54 +28,46 @@ void FreeBlock(ThreadBlockCache::Family family, void* block)
 }
 }
 
-void* ThreadBlockCache::Take(Family family, int cls)
-{
-    Cache& cache = t_Cache;
-    Bin& bin = cache.bins[family][cls];
-    void* block = bin.head;
-    if (!block)
-        return nullptr;
-    bin.head = Next(block);
-    --bin.count;
-    cache.bytes -= ClassSize(cls);
-    VANTA_UNPOISON(block, ClassSize(cls));
-    return block;
-}
+thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache;
 
-bool ThreadBlockCache::Give(Family family, int cls, void* block)
+// The rest of a waiting block (after its link) is poisoned for the address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+void ThreadBlockCache::detail::Poison(void* block, size_t size)
+{
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+}
+void ThreadBlockCache::detail::Unpoison(void* block, size_t size)
+{
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+}
+#endif
+
+bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
 {
     Cache& cache = t_Cache;
-    size_t size = ClassSize(cls);
-    if (cache.state != kActive)
+    if (cache.state == kRetired)
+        return false;
+    if (cache.state == kUnused)
     {
-        if (cache.state == kRetired)
-            return false;
         // The first block kept: make sure the thread's exit empties the cache.
         ThreadSlots::Current();
         cache.state = kActive;
+        return Give(family, cls, block);
     }
-    Bin& bin = cache.bins[family][cls];
-    if (bin.count >= kMaxBlocksPerClass || cache.bytes + size > kMaxBytes)
-        return false;
-    Next(block) = bin.head;
-    bin.head = block;
-    ++bin.count;
-    cache.bytes += size;
-    VANTA_POISON(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
-    return true;
+    return false; // full
 }
 
 void ThreadBlockCache::TrimCurrentThread()
 {
-    Cache& cache = t_Cache;
+    detail::Cache& cache = detail::t_Cache;
     for (int family = 0; family < kFamilyCount; ++family)
         for (int cls = 0; cls < kClassCount; ++cls)
         {
-            Bin& bin = cache.bins[family][cls];
+            detail::Bin& bin = cache.bins[family][cls];
             while (void* block = bin.head)
             {
-                VANTA_UNPOISON(block, ClassSize(cls));
-                bin.head = Next(block);
+                detail::Unpoison(block, ClassSize(cls));
+                bin.head = *static_cast<void**>(block);
                 FreeBlock(static_cast<Family>(family), block);
             }
             bin.count = 0;
@@ -112,7 +77,7 @@ void ThreadBlockCache::TrimCurrentThread()
 
 size_t ThreadBlockCache::CurrentThreadBytes()
 {
-    return t_Cache.bytes;
+    return detail::t_Cache.bytes;
 }
 
 void ThreadBlockCache::detail::RetireCurrentThread()

@@ -39,7 +39,7 @@ inline int ClassOf(size_t size)
     return 16 + (f - 8) * 8 + static_cast<int>(((size - 1) >> (f - 3)) - 8);
 }
 
-inline size_t ClassSize(int cls)
+constexpr size_t ComputeClassSize(int cls)
 {
     if (cls < 16)
         return static_cast<size_t>(cls + 1) * 16;
@@ -47,6 +47,26 @@ inline size_t ClassSize(int cls)
     int index = (cls - 16) % 8;
     size_t base = size_t(256) << octave;
     return base + (base / 8) * static_cast<size_t>(index + 1);
+}
+
+namespace detail
+{
+struct ClassSizes
+{
+    size_t sizes[kClassCount];
+    constexpr ClassSizes() : sizes()
+    {
+        for (int cls = 0; cls < kClassCount; ++cls)
+            sizes[cls] = ComputeClassSize(cls);
+    }
+};
+inline constexpr ClassSizes kClassSizes{};
+static_assert(kClassSizes.sizes[kClassCount - 1] == kMaxClassSize);
+}
+
+inline size_t ClassSize(int cls)
+{
+    return detail::kClassSizes.sizes[cls];
 }
 
 // The largest class whose size is at most `capacity`; -1 below 16 bytes.
@@ -58,11 +78,63 @@ inline int FloorClassOf(size_t capacity)
     return ClassSize(cls) == capacity ? cls : cls - 1;
 }
 
-// A cached block of the class, or null.
-void* Take(Family family, int cls);
+namespace detail
+{
+struct Bin
+{
+    void* head;
+    unsigned count;
+};
+// Zero-initialised and trivially destructible: reading it costs one thread-local access.
+struct Cache
+{
+    Bin bins[kFamilyCount][kClassCount];
+    size_t bytes;
+    int state; // 0: nothing kept yet; 1: keeps blocks; 2: the thread is exiting
+};
+extern thread_local Cache t_Cache;
+bool GiveSlow(Family family, int cls, void* block);
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* block, size_t size);
+void Unpoison(void* block, size_t size);
+#else
+inline void Poison(void*, size_t) {}
+inline void Unpoison(void*, size_t) {}
+#endif
+}
+
+// A cached block of the class, or null. A cached block's first word links it to
+// the next block of its bin.
+inline void* Take(Family family, int cls)
+{
+    detail::Cache& cache = detail::t_Cache;
+    detail::Bin& bin = cache.bins[family][cls];
+    void* block = bin.head;
+    if (!block)
+        return nullptr;
+    detail::Unpoison(block, ClassSize(cls));
+    bin.head = *static_cast<void**>(block);
+    --bin.count;
+    cache.bytes -= ClassSize(cls);
+    return block;
+}
+
 // Keeps the block for the calling thread; false when the cache is full or the
 // thread is exiting (the caller then frees the block itself).
-bool Give(Family family, int cls, void* block);
+inline bool Give(Family family, int cls, void* block)
+{
+    detail::Cache& cache = detail::t_Cache;
+    size_t size = ClassSize(cls);
+    detail::Bin& bin = cache.bins[family][cls];
+    if (cache.state != 1 || bin.count >= kMaxBlocksPerClass || cache.bytes + size > kMaxBytes)
+        return detail::GiveSlow(family, cls, block);
+    *static_cast<void**>(block) = bin.head;
+    bin.head = block;
+    ++bin.count;
+    cache.bytes += size;
+    detail::Poison(block, size);
+    return true;
+}
 // Frees every block the calling thread keeps.
 void TrimCurrentThread();
 // Bytes the calling thread keeps.
