@@ -44,14 +44,6 @@ void* ArenaAllocate(size_t size)
     return memory;
 }
 
-std::atomic<AllocationManager*> g_Manager{nullptr};
-
-AllocationManager& BuildManager()
-{
-    static AllocationManager* manager = new (ArenaAllocate(sizeof(AllocationManager))) AllocationManager();
-    g_Manager.store(manager, std::memory_order_release);
-    return *manager;
-}
 
 size_t Smaller(size_t a, size_t b)
 {
@@ -59,10 +51,13 @@ size_t Smaller(size_t a, size_t b)
 }
 }
 
-AllocationManager& GetAllocationManager()
+std::atomic<AllocationManager*> AllocationManagerInstance::g_Manager{nullptr};
+
+AllocationManager& AllocationManagerInstance::Build()
 {
-    AllocationManager* manager = g_Manager.load(std::memory_order_acquire);
-    return manager ? *manager : BuildManager();
+    static AllocationManager* manager = new (ArenaAllocate(sizeof(AllocationManager))) AllocationManager();
+    g_Manager.store(manager, std::memory_order_release);
+    return *manager;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,20 +363,10 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
-{
-    return GetAllocationManager().Allocate(size, alignment, label, options, file, line);
-}
-
 void* ReallocateWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options,
                           const char* file, int line)
 {
     return GetAllocationManager().Reallocate(pointer, size, alignment, label, options, file, line);
-}
-
-void FreeWithLabel(void* pointer, MemoryLabel label)
-{
-    GetAllocationManager().Deallocate(pointer, label);
 }
 
 void* AllocateForObject(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)

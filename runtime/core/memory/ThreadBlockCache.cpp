@@ -30,11 +30,11 @@ void FreeBlock(ThreadBlockCache::Family family, void* block)
 
 thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache;
 
-// The rest of a waiting block (after its link) is poisoned for the address sanitizer.
+// A waiting block is poisoned for the address sanitizer.
 #if defined(__SANITIZE_ADDRESS__)
 void ThreadBlockCache::detail::Poison(void* block, size_t size)
 {
-    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+    ASAN_POISON_MEMORY_REGION(block, size);
 }
 void ThreadBlockCache::detail::Unpoison(void* block, size_t size)
 {
@@ -42,6 +42,8 @@ void ThreadBlockCache::detail::Unpoison(void* block, size_t size)
 }
 #endif
 
+// A bin without room: its array grows (up to kMaxBlocksPerClass) unless the cache
+// is full or the thread is exiting.
 bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
 {
     Cache& cache = t_Cache;
@@ -52,9 +54,17 @@ bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
         // The first block kept: make sure the thread's exit empties the cache.
         ThreadSlots::Current();
         cache.state = kActive;
-        return Give(family, cls, block);
     }
-    return false; // full
+    Bin& bin = cache.bins[family][cls];
+    if (cache.bytes + ClassSize(cls) > kMaxBytes || bin.capacity >= kMaxBlocksPerClass)
+        return false;
+    unsigned capacity = bin.capacity == 0 ? 16 : bin.capacity * 2;
+    void** items = static_cast<void**>(std::realloc(bin.items, capacity * sizeof(void*)));
+    if (!items)
+        return false;
+    bin.items = items;
+    bin.capacity = capacity;
+    return Give(family, cls, block);
 }
 
 void ThreadBlockCache::TrimCurrentThread()
@@ -64,13 +74,12 @@ void ThreadBlockCache::TrimCurrentThread()
         for (int cls = 0; cls < kClassCount; ++cls)
         {
             detail::Bin& bin = cache.bins[family][cls];
-            while (void* block = bin.head)
+            while (bin.count > 0)
             {
+                void* block = bin.items[--bin.count];
                 detail::Unpoison(block, ClassSize(cls));
-                bin.head = *static_cast<void**>(block);
                 FreeBlock(static_cast<Family>(family), block);
             }
-            bin.count = 0;
         }
     cache.bytes = 0;
 }
@@ -83,5 +92,12 @@ size_t ThreadBlockCache::CurrentThreadBytes()
 void ThreadBlockCache::detail::RetireCurrentThread()
 {
     TrimCurrentThread();
-    t_Cache.state = kRetired;
+    Cache& cache = t_Cache;
+    for (auto& family : cache.bins)
+        for (Bin& bin : family)
+        {
+            std::free(bin.items);
+            bin = Bin{};
+        }
+    cache.state = kRetired;
 }

@@ -80,10 +80,13 @@ inline int FloorClassOf(size_t capacity)
 
 namespace detail
 {
+// The blocks of one class, as an array of pointers: taking and keeping a block
+// never touches the block's own memory (which is usually cold by then).
 struct Bin
 {
-    void* head;
+    void** items;
     unsigned count;
+    unsigned capacity;
 };
 // Zero-initialised and trivially destructible: reading it costs one thread-local access.
 struct Cache
@@ -103,19 +106,16 @@ inline void Unpoison(void*, size_t) {}
 #endif
 }
 
-// A cached block of the class, or null. A cached block's first word links it to
-// the next block of its bin.
+// A cached block of the class, or null.
 inline void* Take(Family family, int cls)
 {
     detail::Cache& cache = detail::t_Cache;
     detail::Bin& bin = cache.bins[family][cls];
-    void* block = bin.head;
-    if (!block)
+    if (bin.count == 0)
         return nullptr;
-    detail::Unpoison(block, ClassSize(cls));
-    bin.head = *static_cast<void**>(block);
-    --bin.count;
+    void* block = bin.items[--bin.count];
     cache.bytes -= ClassSize(cls);
+    detail::Unpoison(block, ClassSize(cls));
     return block;
 }
 
@@ -126,15 +126,14 @@ inline bool Give(Family family, int cls, void* block)
     detail::Cache& cache = detail::t_Cache;
     size_t size = ClassSize(cls);
     detail::Bin& bin = cache.bins[family][cls];
-    if (cache.state != 1 || bin.count >= kMaxBlocksPerClass || cache.bytes + size > kMaxBytes)
+    if (bin.count == bin.capacity || cache.bytes + size > kMaxBytes)
         return detail::GiveSlow(family, cls, block);
-    *static_cast<void**>(block) = bin.head;
-    bin.head = block;
-    ++bin.count;
+    bin.items[bin.count++] = block;
     cache.bytes += size;
     detail::Poison(block, size);
     return true;
 }
+
 // Frees every block the calling thread keeps.
 void TrimCurrentThread();
 // Bytes the calling thread keeps.
