@@ -20,6 +20,8 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     // Name of a benchmark's baseline; empty (or the name itself) prints no row.
     using BaselineOf = std::function<std::string(const std::string& name)>;
+    // Text printed after a row's ratio (for example what the ratio is measured against).
+    using NoteOf = std::function<std::string(const std::string& name, double ratio)>;
 
     RatioReporter(std::string heading, BaselineOf baselineOf, std::string counter = "items_per_second",
                   std::string unit = "M/s")
@@ -27,6 +29,8 @@ public:
           m_Unit(std::move(unit))
     {
     }
+
+    void SetNotes(NoteOf noteOf) { m_NoteOf = std::move(noteOf); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -59,14 +63,17 @@ public:
             if (baseline.empty() || baseline == name || base == m_Rates.end())
                 continue;
             double rate = m_Rates[name];
-            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
-                        baseline.c_str(), base->second / 1e6, m_Unit.c_str(), rate / base->second);
+            double ratio = rate / base->second;
+            std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx%s\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
+                        baseline.c_str(), base->second / 1e6, m_Unit.c_str(), ratio, note.c_str());
         }
     }
 
 private:
     std::string m_Heading;
     BaselineOf m_BaselineOf;
+    NoteOf m_NoteOf;
     std::string m_Counter;
     std::string m_Unit;
     std::vector<std::string> m_Order;
