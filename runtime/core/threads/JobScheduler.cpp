@@ -116,18 +116,17 @@ bool JobScheduler::AddJob(int group, JobFunction function, void* userData, int* 
         return false;
     }
     g.jobs[static_cast<uint32_t>(slot)] = JobInfo{function, userData, result};
-    // One thread fills the group: publishing the record is a plain release store.
-    g.jobsAdded.store(slot + 1, std::memory_order_release);
+    // One thread fills the group: publishing the record is a store, no read-modify-write.
+    // Sequentially consistent, like the look at the sleepers that follows it, against
+    // a worker that registers as sleeping and then looks for work once more.
+    g.jobsAdded.store(slot + 1, std::memory_order_seq_cst);
     NotifyWork();
     return true;
 }
 
 void JobScheduler::NotifyWork()
 {
-    // Orders the job's publication before the look at the sleepers, against a worker
-    // that registers as sleeping and then looks for work once more.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (m_Spinning.load(std::memory_order_relaxed) == 0 && m_Sleeping.load(std::memory_order_relaxed) > 0)
+    if (m_Spinning.load(std::memory_order_seq_cst) == 0 && m_Sleeping.load(std::memory_order_seq_cst) > 0)
         WakeOne();
 }
 
@@ -224,7 +223,7 @@ bool JobScheduler::HasUntakenJobs() const
     {
         const JobGroup& group = m_Groups[i];
         if (group.pending.load(std::memory_order_relaxed) != -1 &&
-            group.nextJob.load(std::memory_order_relaxed) < group.jobsAdded.load(std::memory_order_acquire))
+            group.nextJob.load(std::memory_order_relaxed) < group.jobsAdded.load(std::memory_order_seq_cst))
             return true;
     }
     return false;
