@@ -559,6 +559,12 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, size
     size_t oldSize = HeapBlock::Size(pointer);
     size_t oldGap = HeapBlock::Gap(pointer);
     void* raw = HeapBlock::Raw(pointer);
+    // The contents kept sit behind the old gap until they are moved to the new one:
+    // the pool block must hold them there first (a larger old gap than the new
+    // alignment needs would otherwise cut them short).
+    size_t kept = oldGap + HeapBlock::kWordSize + Smaller(oldSize, size);
+    if (kept > request)
+        request = kept;
     int home = HomeArena();
     for (int i = 0; i < m_ArenaCount; ++i)
     {

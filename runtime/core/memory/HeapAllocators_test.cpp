@@ -435,3 +435,34 @@ TEST(HeapAllocators, ReallocateThatCannotRecordTheNewBlockKeepsTheOldOne)
     }
     EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
 }
+
+// A block placed behind a large alignment gap keeps its contents when it is
+// reallocated in its pool with a smaller alignment (its data sit behind the old gap
+// until they are moved, so the pool block must not be cut to the new request first).
+TEST(DynamicHeapAllocator, ReallocateToASmallerAlignmentKeepsTheContents)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    for (size_t newSize : {size_t(100), size_t(200), size_t(3000)})
+    {
+        std::vector<void*> fillers; // make the block land behind a gap
+        char* block = nullptr;
+        for (int i = 0; i < 16 && (!block || HeapBlock::Gap(block) < 128); ++i)
+        {
+            if (block)
+                fillers.push_back(block);
+            block = static_cast<char*>(heap.Allocate(200, 256));
+        }
+        ASSERT_GE(HeapBlock::Gap(block), 128u);
+        for (int i = 0; i < 200; ++i)
+            block[i] = static_cast<char>(i * 3);
+        char* moved = static_cast<char*>(heap.Reallocate(block, newSize, 16));
+        ASSERT_NE(moved, nullptr);
+        for (size_t i = 0; i < 200 && i < newSize; ++i)
+            ASSERT_EQ(moved[i], static_cast<char>(i * 3)) << newSize << " at " << i;
+        heap.Deallocate(moved);
+        for (void* filler : fillers)
+            heap.Deallocate(filler);
+    }
+    EXPECT_TRUE(heap.CheckIntegrity());
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+}
