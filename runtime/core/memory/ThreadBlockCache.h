@@ -114,6 +114,9 @@ inline void* Take(Family family, int cls)
     if (bin.count == 0)
         return nullptr;
     void* block = bin.items[--bin.count];
+    // The next block of the class is likely wanted soon: start bringing it in.
+    if (bin.count != 0)
+        __builtin_prefetch(bin.items[bin.count - 1], 1);
     cache.bytes -= ClassSize(cls);
     detail::Unpoison(block, ClassSize(cls));
     return block;
