@@ -163,6 +163,12 @@ std::string MemoryBaselineOf(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // glibc raises its mmap and trim thresholds the first time a large mapped block is
+    // freed; until then a batch of mixed sizes that ends with a free top is trimmed
+    // and faulted in again every round. Settle the baseline first, as any process
+    // that has freed a large block has, so that it is measured at its best.
+    std::free(std::malloc(size_t(4) << 20));
+
     // Engine start-up: the main thread sets the standard allocators up and gets its TempAlloc stack.
     GetAllocationManager().PrepareThread(0);
 
