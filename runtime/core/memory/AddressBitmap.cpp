@@ -104,7 +104,7 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
     return created;
 }
 
-bool AddressBitmap::SetSlow(const void* pointer)
+bool AddressBitmap::SetSlow(const void* pointer, uint8_t value)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!InRange(address))
@@ -125,8 +125,7 @@ bool AddressBitmap::SetSlow(const void* pointer)
         if (!leaf)
             return false;
     }
-    bool changed;
-    ChangeMark(address, leaf, true, changed);
+    ChangeMark(address, leaf, value ? value : 1);
     return true;
 }
 
@@ -146,18 +145,19 @@ AddressBitmap::Leaf* AddressBitmap::FindLeaf(uintptr_t address) const
     return l3->entries[Index(address, kLevel3Shift, kLevel3Bits)].load(std::memory_order_acquire);
 }
 
-void AddressBitmap::ChangeMark(uintptr_t address, Leaf* leaf, bool set, bool& changed)
+uint8_t AddressBitmap::ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value)
 {
     std::atomic<uint8_t>& mark = leaf->marks[Index(address, kLeafShift, kLeafBits)];
-    changed = (mark.load(std::memory_order_relaxed) != 0) != set;
-    if (!changed)
-        return;
-    mark.store(set ? 1 : 0, std::memory_order_relaxed);
-    if (!m_Concurrent)
+    uint8_t old = mark.load(std::memory_order_relaxed);
+    if (old == value)
+        return old;
+    mark.store(value, std::memory_order_relaxed);
+    if (!m_Concurrent && (old == 0) != (value == 0))
     {
         size_t count = leaf->count.load(std::memory_order_relaxed);
-        leaf->count.store(set ? count + 1 : count - 1, std::memory_order_relaxed);
+        leaf->count.store(value ? count + 1 : count - 1, std::memory_order_relaxed);
     }
+    return old;
 }
 
 void AddressBitmap::Clear(const void* pointer)
@@ -165,19 +165,18 @@ void AddressBitmap::Clear(const void* pointer)
     ClearIfSet(pointer);
 }
 
-bool AddressBitmap::ClearIfSetSlow(const void* pointer)
+uint8_t AddressBitmap::ClearIfSetSlow(const void* pointer)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (address & ((uintptr_t(1) << kGranuleShift) - 1))
-        return false;
+        return 0;
     Leaf* leaf = FindLeafFast(address);
     if (!leaf)
-        return false;
-    bool changed;
-    ChangeMark(address, leaf, false, changed);
-    if (changed && !m_Concurrent)
+        return 0;
+    uint8_t old = ChangeMark(address, leaf, 0);
+    if (old && !m_Concurrent)
         ReleaseLeafIfEmpty(address, leaf);
-    return changed;
+    return old;
 }
 
 void AddressBitmap::ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf)

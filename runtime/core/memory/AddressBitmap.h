@@ -66,30 +66,30 @@ public:
 
     // Sets the mark of the granule holding the address. False when a table could not
     // be created or the address lies outside the covered space; nothing is set then.
-    bool Set(const void* address)
+    // A mark may carry a small value (1 to 255) for its owner; Set(address) marks with 1.
+    bool Set(const void* address, uint8_t value = 1)
     {
         if (Leaf* leaf = MemoLeaf(reinterpret_cast<uintptr_t>(address)))
         {
-            std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(reinterpret_cast<uintptr_t>(address))];
-            if (!mark.load(std::memory_order_relaxed))
-                mark.store(1, std::memory_order_relaxed);
+            leaf->marks[MarkIndex(reinterpret_cast<uintptr_t>(address))].store(value ? value : 1,
+                                                                                std::memory_order_relaxed);
             return true;
         }
-        return SetSlow(address);
+        return SetSlow(address, value);
     }
     // Clears the mark. In locked mode an emptied leaf is freed.
     void Clear(const void* address);
-    // Clears the mark of a 16-byte aligned address and answers whether it was set.
-    bool ClearIfSet(const void* address)
+    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not set).
+    uint8_t ClearIfSet(const void* address)
     {
         uintptr_t at = reinterpret_cast<uintptr_t>(address);
         if (Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr)
         {
             std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(at)];
-            if (!mark.load(std::memory_order_relaxed))
-                return false;
-            mark.store(0, std::memory_order_relaxed);
-            return true;
+            uint8_t value = mark.load(std::memory_order_relaxed);
+            if (value)
+                mark.store(0, std::memory_order_relaxed);
+            return value;
         }
         return ClearIfSetSlow(address);
     }
@@ -127,8 +127,8 @@ private:
         const LeafMemo& memo = t_LeafMemos[m_Id % kLeafMemos];
         return memo.bitmap == m_Id && memo.key == (address >> (kGranuleShift + kLeafBits)) ? memo.leaf : nullptr;
     }
-    bool SetSlow(const void* address);
-    bool ClearIfSetSlow(const void* address);
+    bool SetSlow(const void* address, uint8_t value);
+    uint8_t ClearIfSetSlow(const void* address);
     bool TestSlow(const void* address) const;
     template <class T>
     T* GetOrCreate(std::atomic<T*>& slot);
@@ -137,7 +137,8 @@ private:
     // (concurrent mode, where leaves live as long as the bitmap).
     Leaf* FindLeafFast(uintptr_t address) const;
     // Changes the mark of an existing leaf; returns the leaf or null.
-    void ChangeMark(uintptr_t address, Leaf* leaf, bool set, bool& changed);
+    // Sets (value != 0) or clears the mark; answers its old value.
+    uint8_t ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value);
     void ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf);
 
     bool m_Concurrent;

@@ -155,20 +155,37 @@ template class VantaDefaultAllocator<LowLevelAllocator>;
 
 namespace
 {
+// The mark of a block that did not come from a class of the block cache.
+constexpr uint8_t kUnclassedMark = 255;
+static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
+
 // A plain C library block for `size` bytes at 16-byte alignment: rounded up to a
-// class of the thread's block cache when it has one.
-void* TakePlainBlock(size_t size)
+// class of the thread's block cache when it has one. `mark` receives the value the
+// block's mark carries: its class + 1, or kUnclassedMark.
+void* TakePlainBlock(size_t size, uint8_t& mark)
 {
     int cls = ThreadBlockCache::ClassOf(size);
     if (cls < 0)
+    {
+        mark = kUnclassedMark;
         return std::malloc(size);
+    }
+    mark = static_cast<uint8_t>(cls + 1);
     if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kPlainBlocks, cls))
         return block;
     return std::malloc(ThreadBlockCache::ClassSize(cls));
 }
 
-void GiveBackPlainBlock(void* block)
+// Gives a block back, to the thread's cache when it fits a class. The mark tells a
+// class block's class without asking the C library.
+void GiveBackPlainBlock(void* block, uint8_t mark)
 {
+    if (mark != kUnclassedMark)
+    {
+        if (!ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, mark - 1, block))
+            std::free(block);
+        return;
+    }
     size_t usable = malloc_usable_size(block);
     int cls = ThreadBlockCache::FloorClassOf(usable);
     if (cls >= 0 && usable <= ThreadBlockCache::kMaxClassSize &&
@@ -181,18 +198,19 @@ void GiveBackPlainBlock(void* block)
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
     void* pointer = nullptr;
+    uint8_t mark = kUnclassedMark;
     if (alignment > kMinAlignment)
     {
         if (posix_memalign(&pointer, alignment, size) != 0)
             return nullptr;
     }
     else
-        pointer = TakePlainBlock(size);
+        pointer = TakePlainBlock(size, mark);
     if (!pointer)
         return nullptr;
-    if (!m_Bitmap.Set(pointer))
+    if (!m_Bitmap.Set(pointer, mark))
     {
-        GiveBackPlainBlock(pointer);
+        GiveBackPlainBlock(pointer, mark);
         return nullptr;
     }
     return pointer;
@@ -219,24 +237,20 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, size_t ali
     return moved;
 }
 
-void IphoneNewLabelAllocator::Release(void* pointer)
-{
-    GiveBackPlainBlock(pointer);
-}
-
 void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
-    m_Bitmap.Clear(pointer);
-    Release(pointer);
+    uint8_t mark = m_Bitmap.ClearIfSet(pointer);
+    GiveBackPlainBlock(pointer, mark ? mark : kUnclassedMark);
 }
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
 {
-    if (!pointer || !m_Bitmap.ClearIfSet(pointer))
+    uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
+    if (!mark)
         return false;
-    Release(pointer);
+    GiveBackPlainBlock(pointer, mark);
     return true;
 }
 

@@ -125,8 +125,8 @@ public:
     virtual size_t MallocSize(const void* pointer);
 
 private:
-    void Release(void* pointer);
-
+    // Each block's mark carries its block-cache class + 1 (255: none), so that a free
+    // needs no C library call to put the block back in the cache.
     AddressBitmap m_Bitmap{true};
 };
 
