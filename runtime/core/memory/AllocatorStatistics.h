@@ -36,12 +36,15 @@ int Limit();
 // (for example an arena's); the shared shard kSharedSlot takes atomic additions.
 //
 // The peak is brought up to date whenever a shard's own allocated bytes pass the
-// highest value that shard has had, every 256 allocations of a shard, and whenever
-// the statistics are read. It is exact for an allocator used from one thread; with
+// highest value that shard has had, every kRefreshInterval allocations of a shard
+// (summing reads every other thread's shard, so not more often), and whenever the
+// statistics are read. It is exact for an allocator used from one thread; with
 // several threads a short-lived high made of several threads' blocks may be missed.
 class AllocatorStatistics
 {
 public:
+    static constexpr uint32_t kRefreshInterval = 4096;
+
     AllocatorStatistics() = default;
     ~AllocatorStatistics();
     AllocatorStatistics(const AllocatorStatistics&) = delete;
@@ -79,7 +82,7 @@ public:
         {
             uint32_t count = shard->allocations.load(std::memory_order_relaxed) + 1;
             shard->allocations.store(count, std::memory_order_relaxed);
-            if (value > shard->highWater.load(std::memory_order_relaxed) || (count & 255) == 0)
+            if (value > shard->highWater.load(std::memory_order_relaxed) || (count & (kRefreshInterval - 1)) == 0)
                 NoteHigh(*shard, value);
         }
     }
