@@ -201,7 +201,8 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
     uint8_t mark = kUnclassedMark;
     if (alignment > kMinAlignment)
     {
-        if (posix_memalign(&pointer, alignment, size) != 0)
+        // Never 0 bytes: the usable size the C library then answers may not be readable.
+        if (posix_memalign(&pointer, alignment, size != 0 ? size : 1) != 0)
             return nullptr;
     }
     else
