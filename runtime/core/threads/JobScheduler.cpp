@@ -85,6 +85,7 @@ int JobScheduler::ReserveGroup(int jobCount)
     while (group.runners.load(std::memory_order_seq_cst) != 0)
         std::this_thread::yield();
     group.jobsAdded.store(0, std::memory_order_relaxed);
+    group.jobsWritten = 0;
     group.nextJob.store(0, std::memory_order_relaxed);
     uint32_t count = static_cast<uint32_t>(std::max(jobCount, 0));
     group.jobs.Reserve((count + 255) / 256 * 256);
@@ -108,7 +109,7 @@ bool JobScheduler::AddJob(int group, JobFunction function, void* userData, int* 
         return false;
     }
     JobGroup& g = m_Groups[group];
-    int slot = g.jobsAdded.load(std::memory_order_relaxed);
+    int slot = g.jobsWritten;
     // More jobs than announced at reservation would be written past the group's array.
     if (static_cast<uint32_t>(slot) >= g.jobs.Size())
     {
@@ -116,12 +117,19 @@ bool JobScheduler::AddJob(int group, JobFunction function, void* userData, int* 
         return false;
     }
     g.jobs[static_cast<uint32_t>(slot)] = JobInfo{function, userData, result};
-    // One thread fills the group: publishing the record is a store, no read-modify-write.
+    g.jobsWritten = slot + 1;
+    if (slot < kPublishStep || (slot + 1) % kPublishStep == 0)
+        Publish(g);
+    return true;
+}
+
+void JobScheduler::Publish(JobGroup& group)
+{
+    // One thread fills the group: publishing is a store, no read-modify-write.
     // Sequentially consistent, like the look at the sleepers that follows it, against
     // a worker that registers as sleeping and then looks for work once more.
-    g.jobsAdded.store(slot + 1, std::memory_order_seq_cst);
+    group.jobsAdded.store(group.jobsWritten, std::memory_order_seq_cst);
     NotifyWork();
-    return true;
 }
 
 void JobScheduler::NotifyWork()
@@ -301,7 +309,9 @@ void JobScheduler::CompleteGroup(int group)
         return;
     }
     JobGroup& g = m_Groups[group];
-    int added = g.jobsAdded.load(std::memory_order_relaxed);
+    int added = g.jobsWritten;
+    if (g.jobsAdded.load(std::memory_order_relaxed) != added)
+        Publish(g);
     if (g.pending.fetch_add(added - kPendingBias, std::memory_order_acq_rel) + (added - kPendingBias) != 0)
     {
         // Workers look here first while the caller helps with its own group.

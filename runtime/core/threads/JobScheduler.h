@@ -16,7 +16,9 @@ class Thread;
 // awake looking for work; a woken worker that finds work wakes the next sleeper
 // (so a group added at once wakes the pool in a chain, not once per job); an idle
 // worker looks for work a little while before it sleeps; workers claim several
-// jobs at a time while many are left. Nothing on these paths takes a lock.
+// jobs at a time while many are left; a large group's jobs are handed to the
+// workers in steps of kPublishStep (its first jobs one by one, the last few when it
+// is completed). Nothing on these paths takes a lock.
 //
 //   int group = GetJobScheduler()->ReserveGroup(count);
 //   for (...) GetJobScheduler()->AddJob(group, &Function, data, &result);
@@ -62,7 +64,8 @@ private:
         // off; completion adds (jobs added - kPendingBias), so the count reaches 0
         // exactly when completion has been asked for and every job has finished.
         std::atomic<int> pending{-1};
-        std::atomic<int> jobsAdded{0}; // written by the one thread that fills the group
+        std::atomic<int> jobsAdded{0}; // jobs published to the workers; written by the thread that fills the group
+        int jobsWritten = 0;           // records written by that thread (published in steps)
         alignas(64) std::atomic<int> nextJob{0};
         // Workers that may read the group's counters and jobs (they stay counted while
         // they keep taking jobs from it); a reservation waits for them to leave before
@@ -73,6 +76,10 @@ private:
         Semaphore done;
     };
     static constexpr int kPendingBias = 1 << 30;
+    // A group's first jobs are published one by one; after that every kPublishStep
+    // jobs (and the rest at completion), so that filling a large group does not fight
+    // the workers for the count's cache line at every job.
+    static constexpr int kPublishStep = 8;
 
     static int WorkerLoop(void* userData);
     void Work();
@@ -85,6 +92,8 @@ private:
     bool FindJobs(int& lastGroup, int& first, int& count);
     void LeaveGroup(int& lastGroup);
     bool HasUntakenJobs() const;
+    // Makes the written jobs of the group visible to the workers.
+    void Publish(JobGroup& group);
     // Wakes one sleeping worker when none is awake looking for work.
     void NotifyWork();
     void WakeOne();
