@@ -150,7 +150,8 @@ private:
     bool DeallocateTemp(void* pointer)
     {
         StackAllocator* stack = StackAllocatorThread::t_Current;
-        return stack && IsReady() && stack->OwnsBlock(pointer) && stack->DeallocateInBlock(pointer);
+        return stack && IsReady() &&
+               (stack->PopTop(pointer) || (stack->OwnsBlock(pointer) && stack->DeallocateInBlock(pointer)));
     }
     // Reports (unless the request may fail) and answers null.
     static void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,

@@ -36,7 +36,7 @@ thread_local StackAllocator* StackAllocatorThread::t_Current = nullptr;
 
 StackAllocator::StackAllocator(size_t blockSize, const char* name)
     : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
-      m_BlockSize(m_Block ? blockSize : 0)
+      m_BlockSize(m_Block ? blockSize : 0), m_FreeStart(m_Block)
 {
     m_ReservedBytes.Set(m_BlockSize);
 }
@@ -75,7 +75,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
                                                  kAllocateOptionMayFail, "", 0);
     alignment = StackAlignment(alignment);
     size_t oldSize = SizeOf(pointer);
-    char* freeStart = AlignPointer(FreeStart(), alignment);
+    char* freeStart = AlignPointer(m_FreeStart, alignment);
     size_t used = static_cast<size_t>(freeStart - m_Block);
     size_t room = used < m_BlockSize ? m_BlockSize - used : 0;
     bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
@@ -83,6 +83,8 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     {
         Header* header = HeaderOf(pointer);
         header->sizeAndFreed = size * 2 + (header->sizeAndFreed & 1);
+        if (pointer == m_Top)
+            m_FreeStart = static_cast<char*>(pointer) + size;
         m_AllocatedBytes.Set(m_AllocatedBytes.Get() + size - oldSize);
         UpdatePeak();
         return pointer;
@@ -114,6 +116,7 @@ void StackAllocator::SetBlockSize(size_t size)
     m_Block = block;
     m_BlockSize = size;
     m_Top = nullptr;
+    m_FreeStart = m_Block;
     m_ReservedBytes.Set(size);
 }
 

@@ -22,13 +22,26 @@ public:
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
 
+    // Frees the top block; false (nothing done) for any other pointer.
+    bool PopTop(void* pointer)
+    {
+        if (pointer != m_Top || !pointer)
+            return false;
+        UncountBlock(SizeOf(pointer));
+        char* top = HeaderOf(pointer)->previousTop;
+        while (top && (HeaderOf(top)->sizeAndFreed & 1))
+            top = HeaderOf(top)->previousTop;
+        m_Top = top;
+        m_FreeStart = top ? top + SizeOf(top) : m_Block;
+        return true;
+    }
     // Allocate without the overflow: null when the block has no room.
     void* AllocateInBlock(size_t size, size_t alignment)
     {
         // The header (16 bytes) takes the space of one alignment step in front of the block.
         static_assert(sizeof(Header) == 16);
         alignment = alignment < 16 ? 16 : alignment;
-        char* start = AlignPointer(FreeStart(), alignment);
+        char* start = AlignPointer(m_FreeStart, alignment);
         size_t offset = static_cast<size_t>(start - m_Block);
         if (offset < m_BlockSize && size <= m_BlockSize &&
             m_BlockSize - offset >= AlignSize(size + alignment, alignment))
@@ -38,6 +51,7 @@ public:
             header->previousTop = m_Top;
             header->sizeAndFreed = size * 2;
             m_Top = block;
+            m_FreeStart = block + size;
             CountBlock(size);
             return block;
         }
@@ -46,14 +60,8 @@ public:
     // Deallocate of a block of the stack's own block; false (nothing done) for any other pointer.
     bool DeallocateInBlock(void* pointer)
     {
-        if (pointer == m_Top)
-        {
-            UncountBlock(SizeOf(pointer));
-            m_Top = HeaderOf(m_Top)->previousTop;
-            while (m_Top && (HeaderOf(m_Top)->sizeAndFreed & 1))
-                m_Top = HeaderOf(m_Top)->previousTop;
+        if (PopTop(pointer))
             return true;
-        }
         if (!InBlock(pointer))
             return false;
         UncountBlock(SizeOf(pointer));
@@ -104,11 +112,12 @@ private:
         const char* at = static_cast<const char*>(pointer);
         return at >= m_Block && at < m_Block + m_BlockSize;
     }
-    char* FreeStart() const { return m_Top ? m_Top + SizeOf(m_Top) : m_Block; }
+
 
     char* m_Block;
     size_t m_BlockSize;
     char* m_Top = nullptr;
+    char* m_FreeStart; // the end of the top block, or the block's start when the stack is empty
 };
 
 namespace StackAllocatorThread
