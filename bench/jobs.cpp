@@ -114,10 +114,24 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("JobScheduler", &BM_JobScheduler)->Arg(size)->UseRealTime();
         benchmark::RegisterBenchmark("ThreadPerCore", &BM_ThreadPerCore)->Arg(size)->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
+    // Best of randomly interleaved repetitions: load from elsewhere on the machine hits
+    // the scheduler and the plain loop alike.
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    const int cores = plat::GetProcessorCount();
     vanta::bench::RatioReporter reporter(
-        "Jobs per second relative to the plain loop with the same job size (higher is faster):",
+        "Jobs per second relative to the plain loop with the same job size (higher is faster); the scheduler "
+        "has min(cores - 1, 128) workers and the caller:",
         [](const std::string& name) { return "PlainLoop" + name.substr(name.find('/')); });
+    // Spreading over the cores can at best multiply the loop's rate by the core count.
+    reporter.SetNotes([cores](const std::string&, double ratio) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "   cores %d, %.2fx per core", cores, ratio / cores);
+        return std::string(text);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     StopJobScheduler();

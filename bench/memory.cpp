@@ -163,6 +163,12 @@ std::string MemoryBaselineOf(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // glibc raises its mmap and trim thresholds the first time a large mapped block is
+    // freed; until then a batch of mixed sizes that ends with a free top is trimmed
+    // and faulted in again every round. Settle the baseline first, as any process
+    // that has freed a large block has, so that it is measured at its best.
+    std::free(std::malloc(size_t(4) << 20));
+
     // Engine start-up: the main thread sets the standard allocators up and gets its TempAlloc stack.
     GetAllocationManager().PrepareThread(0);
 
@@ -175,7 +181,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_ShortLived<kMemDefault>);
     benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
 
-    benchmark::Initialize(&argc, argv);
+    // Repetitions run randomly interleaved and each figure is the best of its
+    // repetitions, so that load from elsewhere on the machine hits the allocators and
+    // their glibc baselines alike.
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter("Throughput relative to glibc malloc/free in the same run (higher is faster):",
                                          MemoryBaselineOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);

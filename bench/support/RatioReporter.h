@@ -1,7 +1,9 @@
 #pragma once
 // After Google Benchmark's own table, prints each benchmark's rate beside the
 // rate of its baseline measured in the same run, so the figures are ratios that
-// compare across noisy machines.
+// compare across noisy machines. With repetitions (ideally randomly interleaved,
+// see WithDefaultFlags) each rate is the best of its repetitions: noise from other
+// work on the machine only ever slows a run down.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +20,8 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     // Name of a benchmark's baseline; empty (or the name itself) prints no row.
     using BaselineOf = std::function<std::string(const std::string& name)>;
+    // Text printed after a row's ratio (for example what the ratio is measured against).
+    using NoteOf = std::function<std::string(const std::string& name, double ratio)>;
 
     RatioReporter(std::string heading, BaselineOf baselineOf, std::string counter = "items_per_second",
                   std::string unit = "M/s")
@@ -25,6 +29,8 @@ public:
           m_Unit(std::move(unit))
     {
     }
+
+    void SetNotes(NoteOf noteOf) { m_NoteOf = std::move(noteOf); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -35,9 +41,14 @@ public:
             if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
                 continue;
             std::string name = run.benchmark_name();
-            if (!m_Rates.count(name))
+            auto known = m_Rates.find(name);
+            if (known == m_Rates.end())
+            {
                 m_Order.push_back(name);
-            m_Rates[name] = found->second.value;
+                m_Rates[name] = found->second.value;
+            }
+            else if (found->second.value > known->second)
+                known->second = found->second.value;
         }
     }
 
@@ -52,19 +63,44 @@ public:
             if (baseline.empty() || baseline == name || base == m_Rates.end())
                 continue;
             double rate = m_Rates[name];
-            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
-                        baseline.c_str(), base->second / 1e6, m_Unit.c_str(), rate / base->second);
+            double ratio = rate / base->second;
+            std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx%s\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
+                        baseline.c_str(), base->second / 1e6, m_Unit.c_str(), ratio, note.c_str());
         }
     }
 
 private:
     std::string m_Heading;
     BaselineOf m_BaselineOf;
+    NoteOf m_NoteOf;
     std::string m_Counter;
     std::string m_Unit;
     std::vector<std::string> m_Order;
     std::map<std::string, double> m_Rates;
 };
+
+// The command line with the given flags added in front, for each flag whose name
+// the command line does not set itself (later flags win in Google Benchmark).
+// The returned pointers live as long as the vector.
+inline std::vector<char*> WithDefaultFlags(int argc, char** argv, const std::vector<const char*>& flags)
+{
+    std::vector<char*> result;
+    result.push_back(argv[0]);
+    for (const char* flag : flags)
+    {
+        std::string name(flag, std::string(flag).find('='));
+        bool given = false;
+        for (int i = 1; i < argc && !given; ++i)
+            given = std::string(argv[i]).rfind(name + "=", 0) == 0;
+        if (!given)
+            result.push_back(const_cast<char*>(flag));
+    }
+    for (int i = 1; i < argc; ++i)
+        result.push_back(argv[i]);
+    result.push_back(nullptr);
+    return result;
+}
 
 // Baselines from a fixed table of benchmark name → baseline name. Wall-time runs
 // ("<name>/real_time") pair with the baseline's wall-time run.

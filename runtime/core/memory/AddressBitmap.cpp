@@ -30,6 +30,33 @@ T* NewTable()
 }
 }
 
+namespace
+{
+std::atomic<uint64_t> g_NextBitmapId{1};
+
+}
+
+thread_local AddressBitmap::LeafMemo AddressBitmap::t_LeafMemos[AddressBitmap::kLeafMemos];
+
+AddressBitmap::AddressBitmap(bool concurrent)
+    : m_Concurrent(concurrent), m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed))
+{
+}
+
+AddressBitmap::Leaf* AddressBitmap::FindLeafFast(uintptr_t address) const
+{
+    if (!m_Concurrent)
+        return FindLeaf(address);
+    LeafMemo& memo = t_LeafMemos[m_Id % kLeafMemos];
+    uintptr_t key = address >> kLevel3Shift;
+    if (memo.bitmap == m_Id && memo.key == key)
+        return memo.leaf;
+    Leaf* leaf = FindLeaf(address);
+    if (leaf)
+        memo = LeafMemo{m_Id, key, leaf};
+    return leaf;
+}
+
 AddressBitmap::~AddressBitmap()
 {
     Level1* root = m_Root.load(std::memory_order_acquire);
@@ -77,37 +104,28 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
     return created;
 }
 
-bool AddressBitmap::Set(const void* pointer)
+bool AddressBitmap::SetSlow(const void* pointer, uint8_t value)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!InRange(address))
         return false;
-    Level1* root = GetOrCreate(m_Root);
-    if (!root)
-        return false;
-    Level2* l2 = GetOrCreate(root->entries[Index(address, kLevel1Shift, kLevel1Bits)]);
-    if (!l2)
-        return false;
-    Level3* l3 = GetOrCreate(l2->entries[Index(address, kLevel2Shift, kLevel2Bits)]);
-    if (!l3)
-        return false;
-    Leaf* leaf = GetOrCreate(l3->entries[Index(address, kLevel3Shift, kLevel3Bits)]);
+    Leaf* leaf = FindLeafFast(address);
     if (!leaf)
-        return false;
-    size_t bit = Index(address, kLeafShift, kLeafBits);
-    std::atomic<uint64_t>& word = leaf->words[bit / 64];
-    uint64_t mask = uint64_t(1) << (bit % 64);
-    if (m_Concurrent)
     {
-        word.fetch_or(mask, std::memory_order_relaxed);
-        return true;
+        Level1* root = GetOrCreate(m_Root);
+        if (!root)
+            return false;
+        Level2* l2 = GetOrCreate(root->entries[Index(address, kLevel1Shift, kLevel1Bits)]);
+        if (!l2)
+            return false;
+        Level3* l3 = GetOrCreate(l2->entries[Index(address, kLevel2Shift, kLevel2Bits)]);
+        if (!l3)
+            return false;
+        leaf = GetOrCreate(l3->entries[Index(address, kLevel3Shift, kLevel3Bits)]);
+        if (!leaf)
+            return false;
     }
-    uint64_t old = word.load(std::memory_order_relaxed);
-    if (!(old & mask))
-    {
-        word.store(old | mask, std::memory_order_relaxed);
-        leaf->count.store(leaf->count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    }
+    ChangeMark(address, leaf, value ? value : 1);
     return true;
 }
 
@@ -127,63 +145,38 @@ AddressBitmap::Leaf* AddressBitmap::FindLeaf(uintptr_t address) const
     return l3->entries[Index(address, kLevel3Shift, kLevel3Bits)].load(std::memory_order_acquire);
 }
 
-AddressBitmap::Leaf* AddressBitmap::ChangeBit(uintptr_t address, bool set, bool& changed)
+uint8_t AddressBitmap::ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value)
 {
-    changed = false;
-    Leaf* leaf = FindLeaf(address);
-    if (!leaf)
-        return nullptr;
-    size_t bit = Index(address, kLeafShift, kLeafBits);
-    std::atomic<uint64_t>& word = leaf->words[bit / 64];
-    uint64_t mask = uint64_t(1) << (bit % 64);
-    if (m_Concurrent)
+    std::atomic<uint8_t>& mark = leaf->marks[Index(address, kLeafShift, kLeafBits)];
+    uint8_t old = mark.load(std::memory_order_relaxed);
+    if (old == value)
+        return old;
+    mark.store(value, std::memory_order_relaxed);
+    if (!m_Concurrent && (old == 0) != (value == 0))
     {
-        uint64_t old = set ? word.fetch_or(mask, std::memory_order_relaxed)
-                           : word.fetch_and(~mask, std::memory_order_relaxed);
-        changed = ((old & mask) != 0) != set;
-        return leaf;
+        size_t count = leaf->count.load(std::memory_order_relaxed);
+        leaf->count.store(value ? count + 1 : count - 1, std::memory_order_relaxed);
     }
-    uint64_t old = word.load(std::memory_order_relaxed);
-    if (((old & mask) != 0) == set)
-        return leaf;
-    word.store(set ? (old | mask) : (old & ~mask), std::memory_order_relaxed);
-    changed = true;
-    return leaf;
+    return old;
 }
 
 void AddressBitmap::Clear(const void* pointer)
 {
+    ClearIfSet(pointer);
+}
+
+uint8_t AddressBitmap::ClearIfSetSlow(const void* pointer)
+{
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    bool changed;
-    Leaf* leaf = ChangeBit(address, false, changed);
-    if (!changed || m_Concurrent)
-        return;
-    leaf->count.store(leaf->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-    ReleaseLeafIfEmpty(address, leaf);
-}
-
-void AddressBitmap::Unpin(const void* pointer)
-{
-    bool changed;
-    ChangeBit(reinterpret_cast<uintptr_t>(pointer), false, changed);
-}
-
-void AddressBitmap::Repin(const void* pointer)
-{
-    bool changed;
-    ChangeBit(reinterpret_cast<uintptr_t>(pointer), true, changed);
-}
-
-void AddressBitmap::ReleasePin(const void* pointer)
-{
-    if (m_Concurrent)
-        return;
-    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    Leaf* leaf = FindLeaf(address);
+    if (address & ((uintptr_t(1) << kGranuleShift) - 1))
+        return 0;
+    Leaf* leaf = FindLeafFast(address);
     if (!leaf)
-        return;
-    leaf->count.store(leaf->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-    ReleaseLeafIfEmpty(address, leaf);
+        return 0;
+    uint8_t old = ChangeMark(address, leaf, 0);
+    if (old && !m_Concurrent)
+        ReleaseLeafIfEmpty(address, leaf);
+    return old;
 }
 
 void AddressBitmap::ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf)
@@ -198,14 +191,11 @@ void AddressBitmap::ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf)
     m_TableBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
 }
 
-bool AddressBitmap::Test(const void* pointer) const
+bool AddressBitmap::TestSlow(const void* pointer) const
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (address & ((uintptr_t(1) << kGranuleShift) - 1))
         return false;
-    Leaf* leaf = FindLeaf(address);
-    if (!leaf)
-        return false;
-    size_t bit = Index(address, kLeafShift, kLeafBits);
-    return (leaf->words[bit / 64].load(std::memory_order_relaxed) >> (bit % 64)) & 1;
+    Leaf* leaf = FindLeafFast(address);
+    return leaf && leaf->marks[Index(address, kLeafShift, kLeafBits)].load(std::memory_order_relaxed) != 0;
 }

@@ -5,22 +5,29 @@
 
 // Answers "is this the start of one of my blocks" in a fixed number of steps.
 //
-// One bit per 16-byte granule of the 48-bit user address space, kept in a radix
+// One mark per 16-byte granule of the 48-bit user address space, kept in a radix
 // tree of four levels indexed by the address:
 //   level 1 (root): bits 36-47, 4096 entries of level-2 tables;
 //   level 2:        bits 24-35, 4096 entries of level-3 tables;
 //   level 3:        bits 15-23,  512 entries of leaves;
-//   leaf:           bits  4-14, 2048 bits in 32 words, plus the count of its set bits.
-// A lookup is four dependent loads and a bit test; a missing table means "not set".
+//   leaf:           bits  4-14, 2048 marks, plus the count of its set marks.
+// A lookup is four dependent loads and a byte test; a missing table means "not set".
 // Tables are created on demand (zeroed, from LowLevelAllocator::Calloc) the first
 // time an address below them is set. A leaf covers 32 KB of address space.
 //
+// A mark is a byte of its own, not a bit of a shared word: marking and unmarking
+// are plain stores, never atomic read-modify-writes, so threads marking nearby
+// blocks at once neither lose each other's marks nor pay for a locked instruction.
+// That costs one byte per 16 bytes of the address space the blocks lie in.
+//
 // Two modes:
-// - locked: the owner serialises every call with its own mutex; a leaf whose count
-//   returns to 0 is freed at once.
-// - concurrent: Set, Clear and Test may run on any threads at once without a lock.
-//   Tables are published with compare-and-swap and never freed while the bitmap
-//   lives, so a lock-free reader never meets freed memory.
+// - locked: the owner serialises every call with its own mutex; leaves count their
+//   marks and a leaf whose count returns to 0 is freed at once.
+// - concurrent: Set, Clear and Test may run on any threads at once without a lock
+//   (each address is marked and unmarked by one thread at a time: the one that
+//   takes or gives back the block starting there). Tables are published with
+//   compare-and-swap and never freed while the bitmap lives, so a lock-free reader
+//   never meets freed memory.
 // Interior tables stay until the bitmap is destroyed, which frees everything.
 class AddressBitmap
 {
@@ -33,10 +40,10 @@ public:
     static constexpr int kAddressBits = kGranuleShift + kLeafBits + kLevel3Bits + kLevel2Bits + kLevel1Bits;
     static_assert(kAddressBits == 48, "the tree covers the 48-bit user address space");
 
-    static constexpr size_t kLeafWords = (size_t(1) << kLeafBits) / 64;
+    static constexpr size_t kLeafMarks = size_t(1) << kLeafBits;
     struct Leaf
     {
-        std::atomic<uint64_t> words[kLeafWords];
+        std::atomic<uint8_t> marks[kLeafMarks];
         std::atomic<size_t> count;
     };
     struct Level3
@@ -52,37 +59,90 @@ public:
         std::atomic<Level2*> entries[size_t(1) << kLevel1Bits];
     };
 
-    explicit AddressBitmap(bool concurrent) : m_Concurrent(concurrent) {}
+    explicit AddressBitmap(bool concurrent);
     ~AddressBitmap();
     AddressBitmap(const AddressBitmap&) = delete;
     AddressBitmap& operator=(const AddressBitmap&) = delete;
 
-    // Sets the bit of the granule holding the address. False when a table could not
+    // Sets the mark of the granule holding the address. False when a table could not
     // be created or the address lies outside the covered space; nothing is set then.
-    bool Set(const void* address);
-    // Clears the bit. In locked mode an emptied leaf is freed.
+    // A mark may carry a small value (1 to 255) for its owner; Set(address) marks with 1.
+    bool Set(const void* address, uint8_t value = 1)
+    {
+        if (Leaf* leaf = MemoLeaf(reinterpret_cast<uintptr_t>(address)))
+        {
+            leaf->marks[MarkIndex(reinterpret_cast<uintptr_t>(address))].store(value ? value : 1,
+                                                                                std::memory_order_relaxed);
+            return true;
+        }
+        return SetSlow(address, value);
+    }
+    // Clears the mark. In locked mode an emptied leaf is freed.
     void Clear(const void* address);
-    // Locked mode, for moving a block: Unpin clears the bit but keeps its leaf counted,
-    // so that Repin can set it again without creating anything; ReleasePin drops
-    // that count afterwards (and frees the leaf when it was the last).
-    void Unpin(const void* address);
-    void Repin(const void* address);
-    void ReleasePin(const void* address);
-    // True when the address is 16-byte aligned and its bit is set.
-    bool Test(const void* address) const;
+    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not set).
+    uint8_t ClearIfSet(const void* address)
+    {
+        uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        if (Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr)
+        {
+            std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(at)];
+            uint8_t value = mark.load(std::memory_order_relaxed);
+            if (value)
+                mark.store(0, std::memory_order_relaxed);
+            return value;
+        }
+        return ClearIfSetSlow(address);
+    }
+    // True when the address is 16-byte aligned and its mark is set.
+    bool Test(const void* address) const
+    {
+        uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        if (Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr)
+            return leaf->marks[MarkIndex(at)].load(std::memory_order_relaxed) != 0;
+        return TestSlow(address);
+    }
 
     // Bytes of tables currently allocated.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
+    // Each thread remembers the last leaf it used in each of a few bitmaps (concurrent
+    // mode, where leaves live as long as their bitmap), so that the common lookup
+    // near the blocks it just used is one compare instead of four loads.
+    struct LeafMemo
+    {
+        uint64_t bitmap;
+        uintptr_t key; // the address without its leaf bits
+        Leaf* leaf;
+    };
+    static constexpr int kLeafMemos = 4;
+    static thread_local LeafMemo t_LeafMemos[kLeafMemos];
+
 private:
+    static size_t MarkIndex(uintptr_t address)
+    {
+        return (address >> kGranuleShift) & ((uintptr_t(1) << kLeafBits) - 1);
+    }
+    Leaf* MemoLeaf(uintptr_t address) const
+    {
+        const LeafMemo& memo = t_LeafMemos[m_Id % kLeafMemos];
+        return memo.bitmap == m_Id && memo.key == (address >> (kGranuleShift + kLeafBits)) ? memo.leaf : nullptr;
+    }
+    bool SetSlow(const void* address, uint8_t value);
+    uint8_t ClearIfSetSlow(const void* address);
+    bool TestSlow(const void* address) const;
     template <class T>
     T* GetOrCreate(std::atomic<T*>& slot);
     Leaf* FindLeaf(uintptr_t address) const;
-    // Changes the bit of an existing leaf; returns the leaf or null.
-    Leaf* ChangeBit(uintptr_t address, bool set, bool& changed);
+    // FindLeaf through the calling thread's memo of the leaves it used last
+    // (concurrent mode, where leaves live as long as the bitmap).
+    Leaf* FindLeafFast(uintptr_t address) const;
+    // Changes the mark of an existing leaf; returns the leaf or null.
+    // Sets (value != 0) or clears the mark; answers its old value.
+    uint8_t ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value);
     void ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf);
 
     bool m_Concurrent;
+    uint64_t m_Id; // tells bitmaps apart in the threads' leaf memos, even one built where another was
     std::atomic<Level1*> m_Root{nullptr};
     std::atomic<size_t> m_TableBytes{0};
 };

@@ -34,6 +34,15 @@ public:
     virtual void* Reallocate(void* pointer, size_t size, size_t alignment);
     virtual void Deallocate(void* pointer) = 0;
     virtual bool Contains(const void* pointer) = 0;
+    // Frees the block when this allocator owns it; false (and nothing done) otherwise.
+    // Allocators with a lock-free ownership record answer and free in one step.
+    virtual bool TryDeallocate(void* pointer)
+    {
+        if (!Contains(pointer))
+            return false;
+        Deallocate(pointer);
+        return true;
+    }
     // False when the allocator has nothing for the calling thread (per-thread allocators).
     virtual bool ServesCallingThread() { return true; }
     virtual bool CheckIntegrity() { return true; }
@@ -55,8 +64,8 @@ public:
     virtual void ReleaseThread() {}
     virtual void EndOfFrame(int) {}
 
-    size_t GetBookkeepingBytes() const { return m_BookkeepingBytes.Get(); }
-    size_t GetLiveBlockCount() const { return m_LiveBlocks.Get(); }
+    virtual size_t GetBookkeepingBytes() const { return m_BookkeepingBytes.Get(); }
+    virtual size_t GetLiveBlockCount() const { return m_LiveBlocks.Get(); }
 
 protected:
     // Statistics of one block taken or given back.

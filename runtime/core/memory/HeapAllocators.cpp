@@ -1,14 +1,15 @@
 #include "runtime/core/memory/HeapAllocators.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/ThreadBlockCache.h"
 #include "runtime/core/memory/Tlsf.h"
-#include "runtime/core/threads/Thread.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <malloc.h>
+#include <thread>
 
 namespace
 {
@@ -19,60 +20,21 @@ inline size_t RaiseAlignment(size_t alignment)
     return alignment < kMinAlignment ? kMinAlignment : alignment;
 }
 
-inline HeapBlock::Word ReadWord(const void* at)
-{
-    return *static_cast<const HeapBlock::Word*>(at);
-}
-
-inline void WriteWord(void* at, HeapBlock::Word value)
-{
-    *static_cast<HeapBlock::Word*>(at) = value;
-}
-
 inline int FloorLog2(size_t value)
 {
     return 63 - __builtin_clzll(value);
 }
+
+inline size_t Smaller(size_t a, size_t b)
+{
+    return a < b ? a : b;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Block placement
-
-size_t HeapBlock::RawSize(size_t size, size_t alignment)
+// A block kept where it is by a reallocation must not waste more than half of what it holds.
+inline bool FitsInPlace(size_t needed, size_t capacity)
 {
-    size_t slack = alignment + kWordSize - 1;
-    return size > SIZE_MAX - slack ? 0 : size + slack;
+    return needed <= capacity && (capacity <= ThreadBlockCache::kMaxClassSize || needed >= capacity / 2);
 }
-
-size_t HeapBlock::GapFor(const void* raw, size_t alignment)
-{
-    uintptr_t header = reinterpret_cast<uintptr_t>(raw) + kWordSize;
-    return (alignment - header % alignment) % alignment;
-}
-
-void* HeapBlock::Place(void* raw, size_t gap, size_t size)
-{
-    char* header = static_cast<char*>(raw) + gap;
-    WriteWord(header, size * 2 + (gap != 0 ? 1 : 0));
-    if (gap != 0)
-        WriteWord(header - kWordSize, gap);
-    return header + kWordSize;
-}
-
-size_t HeapBlock::Size(const void* block)
-{
-    return ReadWord(static_cast<const char*>(block) - kWordSize) / 2;
-}
-
-size_t HeapBlock::Gap(const void* block)
-{
-    const char* header = static_cast<const char*>(block) - kWordSize;
-    return (ReadWord(header) & 1) ? ReadWord(header - kWordSize) : 0;
-}
-
-void* HeapBlock::Raw(void* block)
-{
-    return static_cast<char*>(block) - kWordSize - Gap(block);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,35 +51,33 @@ VantaDefaultAllocator<LLAlloc>::~VantaDefaultAllocator()
 }
 
 template <class LLAlloc>
-bool VantaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
-{
-    MutexLock lock(m_Mutex);
-    size_t tablesBefore = m_Bitmap.GetTableBytes();
-    if (!m_Bitmap.Set(block))
-        return false;
-    m_BookkeepingBytes.Add(m_Bitmap.GetTableBytes() - tablesBefore);
-    RegisterAllocation(size, HeapBlock::kBookkeeping);
-    m_ReservedBytes.Add(size + HeapBlock::kBookkeeping);
-    return true;
-}
-
-template <class LLAlloc>
 void* VantaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 {
     alignment = RaiseAlignment(alignment);
     size_t rawSize = HeapBlock::RawSize(size, alignment);
     if (rawSize == 0)
         return nullptr;
-    void* raw = LLAlloc::Malloc(rawSize);
+    void* raw = LLAlloc::MallocCached(rawSize);
     if (!raw)
         return nullptr;
     void* block = HeapBlock::Place(raw, HeapBlock::GapFor(raw, alignment), size);
-    if (!RegisterBlock(block, size))
+    if (!m_Bitmap.Set(block))
     {
-        LLAlloc::Free(raw);
+        LLAlloc::FreeCached(raw);
         return nullptr;
     }
+    m_Stats.Add(ThreadSlots::Current(), size, 0, 0, 1);
     return block;
+}
+
+template <class LLAlloc>
+void VantaDefaultAllocator<LLAlloc>::Release(void* pointer)
+{
+    size_t size = HeapBlock::Size(pointer);
+    m_Stats.Sub(ThreadSlots::Current(), size, 0, 0, 1);
+    // The bit is already clear: once the memory is given back, another thread may get
+    // the same address and set it again.
+    LLAlloc::FreeCached(HeapBlock::Raw(pointer));
 }
 
 template <class LLAlloc>
@@ -125,18 +85,23 @@ void VantaDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
-    size_t size = HeapBlock::Size(pointer);
-    {
-        MutexLock lock(m_Mutex);
-        RegisterDeallocation(size, HeapBlock::kBookkeeping);
-        m_ReservedBytes.Sub(size + HeapBlock::kBookkeeping);
-        size_t tablesBefore = m_Bitmap.GetTableBytes();
-        m_Bitmap.Clear(pointer);
-        m_BookkeepingBytes.Sub(tablesBefore - m_Bitmap.GetTableBytes());
-    }
-    LLAlloc::Free(HeapBlock::Raw(pointer));
+    m_Bitmap.Clear(pointer);
+    Release(pointer);
 }
 
+template <class LLAlloc>
+bool VantaDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
+{
+    if (!pointer || !m_Bitmap.ClearIfSet(pointer))
+        return false;
+    Release(pointer);
+    return true;
+}
+
+// The block stays where it is when its memory holds the new size at the same
+// alignment gap; otherwise a new block is taken, the smaller of the two sizes
+// copied and the old block freed. The new block is recorded before the old one is
+// given up, so a failure leaves the old block as it was.
 template <class LLAlloc>
 void* VantaDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, size_t alignment)
 {
@@ -147,52 +112,27 @@ void* VantaDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, siz
     if (rawSize == 0)
         return nullptr;
     size_t oldSize = HeapBlock::Size(pointer);
-    size_t oldGap = HeapBlock::Gap(pointer);
     void* raw = HeapBlock::Raw(pointer);
-
-    // The bit goes before the C library may hand the memory to another thread, whose
-    // block could start at the same address; its leaf stays pinned so that a failed
-    // move can put the bit back without creating anything.
+    size_t gap = HeapBlock::Gap(pointer);
+    if (gap == HeapBlock::GapFor(raw, alignment) &&
+        FitsInPlace(gap + HeapBlock::kWordSize + size, LLAlloc::GetSize(raw)))
     {
-        MutexLock lock(m_Mutex);
-        m_Bitmap.Unpin(pointer);
-        RegisterDeallocation(oldSize, HeapBlock::kBookkeeping);
-        m_ReservedBytes.Sub(oldSize + HeapBlock::kBookkeeping);
+        HeapBlock::Place(raw, gap, size);
+        int64_t change = static_cast<int64_t>(size) - static_cast<int64_t>(oldSize);
+        m_Stats.Change(ThreadSlots::Current(), change, 0, 0, 0);
+        return pointer;
     }
-    char* newRaw = static_cast<char*>(LLAlloc::Realloc(raw, rawSize));
-    MutexLock lock(m_Mutex);
-    if (!newRaw)
-    {
-        // The old block is still there: keep it as it was.
-        m_Bitmap.Repin(pointer);
-        RegisterAllocation(oldSize, HeapBlock::kBookkeeping);
-        m_ReservedBytes.Add(oldSize + HeapBlock::kBookkeeping);
+    void* moved = Allocate(size, alignment);
+    if (!moved)
         return nullptr;
-    }
-    size_t newGap = HeapBlock::GapFor(newRaw, alignment);
-    if (newGap != oldGap)
-        std::memmove(newRaw + newGap + HeapBlock::kWordSize, newRaw + oldGap + HeapBlock::kWordSize,
-                     oldSize < size ? oldSize : size);
-    void* block = HeapBlock::Place(newRaw, newGap, size);
-    size_t tablesBefore = m_Bitmap.GetTableBytes();
-    bool recorded = m_Bitmap.Set(block);
-    m_Bitmap.ReleasePin(pointer);
-    m_BookkeepingBytes.Set(m_BookkeepingBytes.Get() + m_Bitmap.GetTableBytes() - tablesBefore);
-    if (!recorded)
-    {
-        // No memory left even for a bitmap leaf: the block cannot be tracked.
-        LLAlloc::Free(newRaw);
-        return nullptr;
-    }
-    RegisterAllocation(size, HeapBlock::kBookkeeping);
-    m_ReservedBytes.Add(size + HeapBlock::kBookkeeping);
-    return block;
+    std::memcpy(moved, pointer, Smaller(oldSize, size));
+    Deallocate(pointer);
+    return moved;
 }
 
 template <class LLAlloc>
 bool VantaDefaultAllocator<LLAlloc>::Contains(const void* pointer)
 {
-    MutexLock lock(m_Mutex);
     return m_Bitmap.Test(pointer);
 }
 
@@ -213,61 +153,88 @@ template class VantaDefaultAllocator<LowLevelAllocator>;
 // ---------------------------------------------------------------------------------------------
 // IphoneNewLabelAllocator
 
+namespace
+{
+// The mark of a block that did not come from a class of the block cache.
+constexpr uint8_t kUnclassedMark = 255;
+static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
+
+// A plain C library block for `size` bytes at 16-byte alignment: rounded up to a
+// class of the thread's block cache when it has one. `mark` receives the value the
+// block's mark carries: its class + 1, or kUnclassedMark.
+void* TakePlainBlock(size_t size, uint8_t& mark)
+{
+    int cls = ThreadBlockCache::ClassOf(size);
+    if (cls < 0)
+    {
+        mark = kUnclassedMark;
+        return std::malloc(size);
+    }
+    mark = static_cast<uint8_t>(cls + 1);
+    if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kPlainBlocks, cls))
+        return block;
+    return std::malloc(ThreadBlockCache::ClassSize(cls));
+}
+
+// Gives a block back, to the thread's cache when it fits a class. The mark tells a
+// class block's class without asking the C library.
+void GiveBackPlainBlock(void* block, uint8_t mark)
+{
+    if (mark != kUnclassedMark)
+    {
+        if (!ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, mark - 1, block))
+            std::free(block);
+        return;
+    }
+    size_t usable = malloc_usable_size(block);
+    int cls = ThreadBlockCache::FloorClassOf(usable);
+    if (cls >= 0 && usable <= ThreadBlockCache::kMaxClassSize &&
+        ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, cls, block))
+        return;
+    std::free(block);
+}
+}
+
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
     void* pointer = nullptr;
-    if (alignment > 4)
+    uint8_t mark = kUnclassedMark;
+    if (alignment > kMinAlignment)
     {
-        if (posix_memalign(&pointer, alignment, size) != 0)
+        // Never 0 bytes: the usable size the C library then answers may not be readable.
+        if (posix_memalign(&pointer, alignment, size != 0 ? size : 1) != 0)
             return nullptr;
     }
     else
-        pointer = std::malloc(size);
+        pointer = TakePlainBlock(size, mark);
     if (!pointer)
         return nullptr;
-    if (!m_Bitmap.Set(pointer))
+    if (!m_Bitmap.Set(pointer, mark))
     {
-        std::free(pointer);
+        GiveBackPlainBlock(pointer, mark);
         return nullptr;
     }
     return pointer;
 }
 
+// The block stays where it is when it holds the new size at the alignment asked
+// for; otherwise a new block is taken and recorded first, the smaller of the two
+// sizes copied and the old block freed. A failure at any step leaves the old block
+// as it was, still owned (the C library's realloc would already have freed it).
 void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 {
-    if (alignment > 4)
-    {
-        // Also for size 0: glibc's realloc would free the block and answer null.
-        void* moved = nullptr;
-        if (posix_memalign(&moved, alignment, size) != 0)
-            return nullptr;
-        if (!m_Bitmap.Set(moved))
-        {
-            std::free(moved);
-            return nullptr;
-        }
-        if (pointer)
-        {
-            size_t oldSize = malloc_usable_size(pointer);
-            std::memcpy(moved, pointer, oldSize < size ? oldSize : size);
-            Deallocate(pointer);
-        }
-        return moved;
-    }
-    if (pointer)
-        m_Bitmap.Clear(pointer);
-    void* moved = std::realloc(pointer, size);
+    if (!pointer)
+        return Allocate(size, alignment);
+    size_t oldSize = malloc_usable_size(pointer);
+    if (reinterpret_cast<uintptr_t>(pointer) % (alignment > 0 ? alignment : 1) == 0 && size != 0 &&
+        FitsInPlace(size, oldSize))
+        return pointer;
+    // Also for size 0: glibc's realloc would free the block and answer null.
+    void* moved = Allocate(size, alignment);
     if (!moved)
-    {
-        if (pointer && size != 0)
-            m_Bitmap.Set(pointer); // the old block stays; its tables exist already
         return nullptr;
-    }
-    if (!m_Bitmap.Set(moved))
-    {
-        std::free(moved);
-        return nullptr;
-    }
+    std::memcpy(moved, pointer, Smaller(oldSize, size));
+    Deallocate(pointer);
     return moved;
 }
 
@@ -275,8 +242,17 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
-    m_Bitmap.Clear(pointer);
-    std::free(pointer);
+    uint8_t mark = m_Bitmap.ClearIfSet(pointer);
+    GiveBackPlainBlock(pointer, mark ? mark : kUnclassedMark);
+}
+
+bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
+{
+    uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
+    if (!mark)
+        return false;
+    GiveBackPlainBlock(pointer, mark);
+    return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer)
@@ -295,46 +271,70 @@ size_t IphoneNewLabelAllocator::MallocSize(const void* pointer)
 }
 
 // ---------------------------------------------------------------------------------------------
+// ArenaLock
+
+void ArenaLock::LockSlow()
+{
+    for (;;)
+    {
+        for (int spin = 0; spin < 100; ++spin)
+        {
+            if (!m_Locked.load(std::memory_order_relaxed) && !m_Locked.exchange(true, std::memory_order_acquire))
+                return;
+            __builtin_ia32_pause();
+        }
+        std::this_thread::yield();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // DynamicHeapAllocator
+
+template <class LLAlloc>
+class DynamicHeapAllocator<LLAlloc>::ArenaGuard
+{
+public:
+    explicit ArenaGuard(Arena& arena) : m_Arena(arena) { m_Arena.lock.Lock(); }
+    ~ArenaGuard() { m_Arena.lock.Unlock(); }
+    ArenaGuard(const ArenaGuard&) = delete;
+    ArenaGuard& operator=(const ArenaGuard&) = delete;
+
+private:
+    Arena& m_Arena;
+};
 
 template <class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitLimit, bool useLocking,
                                                     const char* name)
-    : BaseAllocator(name), m_UseLocking(useLocking), m_PoolSize(poolSize), m_SplitLimit(splitLimit)
+    : BaseAllocator(name), m_ArenaCount(useLocking ? kArenaCount : 1), m_PoolSize(poolSize), m_SplitLimit(splitLimit)
 {
 }
 
 template <class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator()
 {
-    MutexLock lock(m_Mutex);
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
+    // Large allocations are not freed: their blocks may still be in use.
+    for (Arena& arena : m_Arenas)
     {
-        PoolElement* pool = list->first;
-        while (pool)
+        ArenaGuard guard(arena);
+        for (PoolList* list : {&arena.smallPools, &arena.largePools})
         {
-            PoolElement* next = pool->next;
-            TlsfDestroy(pool->heap);
-            LLAlloc::Free(pool->memory);
-            LLAlloc::Free(pool);
-            pool = next;
+            while (PoolElement* pool = list->first)
+            {
+                Unlink(*list, pool);
+                TlsfDestroy(pool->heap);
+                FreePool(pool);
+            }
         }
-        list->first = list->last = nullptr;
+        while (arena.parkedCount > 0)
+            FreePool(arena.parked[--arena.parkedCount]);
     }
 }
 
 template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::Lock()
+int DynamicHeapAllocator<LLAlloc>::HomeArena() const
 {
-    if (m_UseLocking)
-        m_Mutex.Lock();
-}
-
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::Unlock()
-{
-    if (m_UseLocking)
-        m_Mutex.Unlock();
+    return m_ArenaCount == 1 ? 0 : ThreadSlots::Current() % m_ArenaCount;
 }
 
 template <class LLAlloc>
@@ -352,6 +352,7 @@ void DynamicHeapAllocator<LLAlloc>::PushFront(PoolList& list, PoolElement* pool)
     pool->next = list.first;
     (list.first ? list.first->prev : list.last) = pool;
     list.first = pool;
+    pool->list = &list;
 }
 
 template <class LLAlloc>
@@ -369,71 +370,91 @@ size_t DynamicHeapAllocator<LLAlloc>::RequestSize(size_t size, size_t alignment)
 }
 
 template <class LLAlloc>
-typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::CreatePool(PoolList& list,
-                                                                                                size_t size)
+void DynamicHeapAllocator<LLAlloc>::FreePool(PoolElement* pool)
 {
-    size_t poolSize = m_PoolSize;
-    void* memory = LLAlloc::Malloc(poolSize);
-    while (!memory && poolSize / 2 > 2 * size)
+    LLAlloc::Free(pool->memory);
+    LLAlloc::Free(pool);
+}
+
+// A pool of the full size is built over parked memory when the arena has some.
+template <class LLAlloc>
+typename DynamicHeapAllocator<LLAlloc>::PoolElement*
+DynamicHeapAllocator<LLAlloc>::CreatePool(Arena& arena, int index, PoolList& list, size_t size)
+{
+    PoolElement* pool = nullptr;
+    if (arena.parkedCount > 0)
+        pool = arena.parked[--arena.parkedCount];
+    else
     {
-        poolSize /= 2;
-        memory = LLAlloc::Malloc(poolSize);
+        size_t poolSize = m_PoolSize;
+        void* memory = LLAlloc::Malloc(poolSize);
+        while (!memory && poolSize / 2 > 2 * size)
+        {
+            poolSize /= 2;
+            memory = LLAlloc::Malloc(poolSize);
+        }
+        if (!memory)
+            return nullptr;
+        pool = static_cast<PoolElement*>(LLAlloc::Malloc(sizeof(PoolElement)));
+        if (!pool)
+        {
+            LLAlloc::Free(memory);
+            return nullptr;
+        }
+        pool->memory = static_cast<char*>(memory);
+        pool->size = poolSize;
     }
-    if (!memory)
-        return nullptr;
-    TlsfHeap* heap = TlsfCreate(memory, poolSize);
-    PoolElement* pool = heap ? static_cast<PoolElement*>(LLAlloc::Malloc(sizeof(PoolElement))) : nullptr;
-    if (!pool)
+    pool->heap = TlsfCreate(pool->memory, pool->size);
+    if (!pool->heap)
     {
-        LLAlloc::Free(memory);
+        FreePool(pool);
         return nullptr;
     }
-    pool->heap = heap;
-    pool->memory = static_cast<char*>(memory);
-    pool->size = poolSize;
     pool->allocationCount = 0;
-    m_ReservedBytes.Add(poolSize);
-    MutexLock lock(m_Mutex);
+    pool->parkedThisFrame = false;
+    m_Stats.Change(index, 0, 0, static_cast<int64_t>(pool->size), 0);
     PushFront(list, pool);
     return pool;
 }
 
 template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolList& list, PoolElement* pool)
+void DynamicHeapAllocator<LLAlloc>::ReleasePool(Arena& arena, int index, PoolElement* pool)
 {
-    {
-        MutexLock lock(m_Mutex);
-        Unlink(list, pool);
-    }
+    Unlink(*pool->list, pool);
     TlsfDestroy(pool->heap);
-    m_ReservedBytes.Sub(pool->size);
-    LLAlloc::Free(pool->memory);
-    LLAlloc::Free(pool);
+    pool->heap = nullptr;
+    m_Stats.Change(index, 0, 0, -static_cast<int64_t>(pool->size), 0);
+    if (pool->size == m_PoolSize && arena.parkedCount < kMaxParkedPools)
+    {
+        pool->parkedThisFrame = true;
+        arena.parked[arena.parkedCount++] = pool;
+    }
+    else
+        FreePool(pool);
 }
 
 template <class LLAlloc>
-void* DynamicHeapAllocator<LLAlloc>::AllocateFromPools(PoolList& list, size_t request, size_t size,
-                                                       PoolElement*& served)
+void* DynamicHeapAllocator<LLAlloc>::AllocateFromPools(Arena& arena, int index, PoolList& list, size_t request,
+                                                       size_t size, PoolElement*& served)
 {
     for (PoolElement* pool = list.last; pool; pool = pool->prev)
     {
         void* raw = TlsfAllocate(pool->heap, request);
         if (!raw)
             continue;
-        MutexLock lock(m_Mutex);
         Unlink(list, pool);
         PushFront(list, pool);
         served = pool;
         return raw;
     }
-    PoolElement* pool = CreatePool(list, size);
+    PoolElement* pool = CreatePool(arena, index, list, size);
     if (!pool)
         return nullptr;
     void* raw = TlsfAllocate(pool->heap, request);
     if (!raw)
     {
         // A pool halved below the request: give it back and go to the large path.
-        ReleasePool(list, pool);
+        ReleasePool(arena, index, pool);
         return nullptr;
     }
     served = pool;
@@ -445,16 +466,16 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 {
     alignment = RaiseAlignment(alignment);
     size_t request = RequestSize(size, alignment);
-    void* raw = nullptr;
     if (request != 0)
     {
-        Lock();
-        PoolList& list = ListFor(request);
+        int index = HomeArena();
+        Arena& arena = m_Arenas[index];
+        ArenaGuard guard(arena);
+        PoolList& list = ListFor(arena, request);
         PoolElement* pool = list.first;
-        if (pool)
-            raw = TlsfAllocate(pool->heap, request);
+        void* raw = pool ? TlsfAllocate(pool->heap, request) : nullptr;
         if (!raw && size < m_PoolSize / 4)
-            raw = AllocateFromPools(list, request, size, pool);
+            raw = AllocateFromPools(arena, index, list, request, size, pool);
         LargeAllocation* large = nullptr;
         if (raw)
             ++pool->allocationCount;
@@ -464,12 +485,10 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
             raw = large ? LLAlloc::Malloc(request) : nullptr;
             if (raw)
             {
-                MutexLock listLock(m_Mutex);
-                large->next = m_LargeAllocations;
+                large->next = arena.largeAllocations;
                 large->raw = raw;
                 large->size = size;
-                m_LargeAllocations = large;
-                m_ReservedBytes.Add(size);
+                arena.largeAllocations = large;
             }
             else
                 LLAlloc::Free(large);
@@ -479,21 +498,20 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
             void* block = HeapBlock::Place(raw, HeapBlock::GapFor(raw, alignment), size);
             if (large)
                 large->block = block;
-            RegisterAllocation(size, HeapBlock::kBookkeeping);
-            Unlock();
+            m_Stats.Add(index, size, HeapBlock::kBookkeeping, large ? size : 0, 1);
             return block;
         }
-        Unlock();
     }
     PrintConsole("%s", "DynamicHeapAllocator out of memory - Could not get memory for large allocation");
     return nullptr;
 }
 
 template <class LLAlloc>
-typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::FindPool(const void* raw)
+typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::FindPool(Arena& arena,
+                                                                                              const void* raw)
 {
     const char* at = static_cast<const char*>(raw);
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
+    for (PoolList* list : {&arena.smallPools, &arena.largePools})
         for (PoolElement* pool = list->first; pool; pool = pool->next)
             if (at >= pool->memory && at < pool->memory + pool->size)
                 return pool;
@@ -501,46 +519,47 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
 }
 
 template <class LLAlloc>
+bool DynamicHeapAllocator<LLAlloc>::DeallocateInArena(Arena& arena, int index, void* pointer)
+{
+    size_t size = HeapBlock::Size(pointer);
+    void* raw = HeapBlock::Raw(pointer);
+    if (PoolElement* pool = FindPool(arena, raw))
+    {
+        m_Stats.Sub(index, size, HeapBlock::kBookkeeping, 0, 1);
+        TlsfFree(pool->heap, raw);
+        if (--pool->allocationCount == 0)
+            ReleasePool(arena, index, pool);
+        return true;
+    }
+    LargeAllocation** link = &arena.largeAllocations;
+    while (*link && (*link)->raw != raw)
+        link = &(*link)->next;
+    LargeAllocation* large = *link;
+    if (!large)
+        return false;
+    m_Stats.Sub(index, size, HeapBlock::kBookkeeping, large->size, 1);
+    *link = large->next;
+    LLAlloc::Free(large->raw);
+    LLAlloc::Free(large);
+    return true;
+}
+
+// The block is looked for in the calling thread's arena first (where it usually was
+// taken), then in the others.
+template <class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
-    bool found = true;
-    Lock();
-    size_t size = HeapBlock::Size(pointer);
-    void* raw = HeapBlock::Raw(pointer);
-    if (PoolElement* pool = FindPool(raw))
+    int home = HomeArena();
+    for (int i = 0; i < m_ArenaCount; ++i)
     {
-        RegisterDeallocation(size, HeapBlock::kBookkeeping);
-        TlsfFree(pool->heap, raw);
-        if (--pool->allocationCount == 0)
-        {
-            bool small = false;
-            for (PoolElement* p = m_SmallPools.first; p && !small; p = p->next)
-                small = p == pool;
-            ReleasePool(small ? m_SmallPools : m_LargePools, pool);
-        }
+        int index = (home + i) % m_ArenaCount;
+        ArenaGuard guard(m_Arenas[index]);
+        if (DeallocateInArena(m_Arenas[index], index, pointer))
+            return;
     }
-    else
-    {
-        MutexLock listLock(m_Mutex);
-        LargeAllocation** link = &m_LargeAllocations;
-        while (*link && (*link)->raw != raw)
-            link = &(*link)->next;
-        if (LargeAllocation* large = *link)
-        {
-            RegisterDeallocation(size, HeapBlock::kBookkeeping);
-            m_ReservedBytes.Sub(large->size);
-            *link = large->next;
-            LLAlloc::Free(large->raw);
-            LLAlloc::Free(large);
-        }
-        else
-            found = false;
-    }
-    Unlock();
-    if (!found)
-        ErrorString("Could not find reallocpointer in LargeAllocationlist");
+    ErrorString("Could not find reallocpointer in LargeAllocationlist");
 }
 
 template <class LLAlloc>
@@ -552,65 +571,71 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, size
     size_t request = HeapBlock::RawSize(size, alignment);
     if (request == 0)
         return nullptr;
-    Lock();
     size_t oldSize = HeapBlock::Size(pointer);
     size_t oldGap = HeapBlock::Gap(pointer);
     void* raw = HeapBlock::Raw(pointer);
-    if (PoolElement* pool = FindPool(raw))
+    // The contents kept sit behind the old gap until they are moved to the new one:
+    // the pool block must hold them there first (a larger old gap than the new
+    // alignment needs would otherwise cut them short).
+    size_t kept = oldGap + HeapBlock::kWordSize + Smaller(oldSize, size);
+    if (kept > request)
+        request = kept;
+    int home = HomeArena();
+    for (int i = 0; i < m_ArenaCount; ++i)
     {
-        if (char* newRaw = static_cast<char*>(TlsfReallocate(pool->heap, raw, request)))
-        {
-            size_t newGap = HeapBlock::GapFor(newRaw, alignment);
-            if (newGap != oldGap)
-                std::memmove(newRaw + newGap + HeapBlock::kWordSize, newRaw + oldGap + HeapBlock::kWordSize,
-                             oldSize < size ? oldSize : size);
-            void* block = HeapBlock::Place(newRaw, newGap, size);
-            RegisterDeallocation(oldSize, HeapBlock::kBookkeeping);
-            RegisterAllocation(size, HeapBlock::kBookkeeping);
-            Unlock();
-            return block;
-        }
+        int index = (home + i) % m_ArenaCount;
+        Arena& arena = m_Arenas[index];
+        ArenaGuard guard(arena);
+        PoolElement* pool = FindPool(arena, raw);
+        if (!pool)
+            continue;
+        char* newRaw = static_cast<char*>(TlsfReallocate(pool->heap, raw, request));
+        if (!newRaw)
+            break;
+        size_t newGap = HeapBlock::GapFor(newRaw, alignment);
+        if (newGap != oldGap)
+            std::memmove(newRaw + newGap + HeapBlock::kWordSize, newRaw + oldGap + HeapBlock::kWordSize,
+                         Smaller(oldSize, size));
+        void* block = HeapBlock::Place(newRaw, newGap, size);
+        m_Stats.Change(index, static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0, 0, 0);
+        return block;
     }
-    Unlock();
     return MoveToNewBlock(pointer, oldSize, size, alignment);
-}
-
-template <class LLAlloc>
-bool DynamicHeapAllocator<LLAlloc>::ContainsUnlocked(const void* pointer)
-{
-    const char* at = static_cast<const char*>(pointer);
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (PoolElement* pool = list->first; pool; pool = pool->next)
-            if (at >= pool->memory && at < pool->memory + pool->size)
-                return true;
-    for (LargeAllocation* large = m_LargeAllocations; large; large = large->next)
-        if (large->block == pointer)
-            return true;
-    return false;
 }
 
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer)
 {
-    if (m_UseLocking || !Thread::IsMainThread())
+    const char* at = static_cast<const char*>(pointer);
+    for (int index = 0; index < m_ArenaCount; ++index)
     {
-        MutexLock lock(m_Mutex);
-        return ContainsUnlocked(pointer);
+        Arena& arena = m_Arenas[index];
+        ArenaGuard guard(arena);
+        for (PoolList* list : {&arena.smallPools, &arena.largePools})
+            for (PoolElement* pool = list->first; pool; pool = pool->next)
+                if (at >= pool->memory && at < pool->memory + pool->size)
+                    return true;
+        for (LargeAllocation* large = arena.largeAllocations; large; large = large->next)
+            if (large->block == pointer)
+                return true;
     }
-    return ContainsUnlocked(pointer);
+    return false;
 }
 
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 {
-    MutexLock lock(m_Mutex);
     int errors = 0;
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (PoolElement* pool = list->first; pool; pool = pool->next)
-        {
-            errors += TlsfCheck(pool->heap);
-            TlsfWalk(pool->heap, [](void*, size_t, bool, void*) {}, nullptr);
-        }
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        for (PoolList* list : {&arena.smallPools, &arena.largePools})
+            for (PoolElement* pool = list->first; pool; pool = pool->next)
+            {
+                errors += TlsfCheck(pool->heap);
+                TlsfWalk(pool->heap, [](void*, size_t, bool, void*) {}, nullptr);
+            }
+    }
     return errors == 0;
 }
 
@@ -619,7 +644,6 @@ void DynamicHeapAllocator<LLAlloc>::Histogram(size_t* buckets, int count, bool u
 {
     if (!buckets || count <= 0)
         return;
-    MutexLock lock(m_Mutex);
     for (int i = 0; i < count; ++i)
         buckets[i] = 0;
     struct Context
@@ -628,18 +652,22 @@ void DynamicHeapAllocator<LLAlloc>::Histogram(size_t* buckets, int count, bool u
         int count;
         bool used;
     } context{buckets, count, used};
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (PoolElement* pool = list->first; pool; pool = pool->next)
-            TlsfWalk(
-                pool->heap,
-                [](void*, size_t blockSize, bool blockUsed, void* user) {
-                    Context* c = static_cast<Context*>(user);
-                    if (blockUsed != c->used || blockSize == 0)
-                        return;
-                    int bucket = FloorLog2(blockSize);
-                    ++c->buckets[bucket < c->count - 1 ? bucket : c->count - 1];
-                },
-                &context);
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        for (PoolList* list : {&arena.smallPools, &arena.largePools})
+            for (PoolElement* pool = list->first; pool; pool = pool->next)
+                TlsfWalk(
+                    pool->heap,
+                    [](void*, size_t blockSize, bool blockUsed, void* user) {
+                        Context* c = static_cast<Context*>(user);
+                        if (blockUsed != c->used || blockSize == 0)
+                            return;
+                        int bucket = FloorLog2(blockSize);
+                        ++c->buckets[bucket < c->count - 1 ? bucket : c->count - 1];
+                    },
+                    &context);
+    }
 }
 
 template <class LLAlloc>
@@ -666,24 +694,66 @@ void* DynamicHeapAllocator<LLAlloc>::GetBlockHeader(void* pointer)
     return pointer;
 }
 
+// Parked pools that were not reused since the last frame end go back to the C library
+// (all of them with a non-zero flag, at shut-down).
+template <class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::EndOfFrame(int flag)
+{
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        int kept = 0;
+        for (int i = 0; i < arena.parkedCount; ++i)
+        {
+            PoolElement* pool = arena.parked[i];
+            if (flag == 0 && pool->parkedThisFrame)
+            {
+                pool->parkedThisFrame = false;
+                arena.parked[kept++] = pool;
+            }
+            else
+                FreePool(pool);
+        }
+        arena.parkedCount = kept;
+    }
+}
+
 template <class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::GetPoolCount()
 {
-    MutexLock lock(m_Mutex);
     int count = 0;
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (PoolElement* pool = list->first; pool; pool = pool->next)
-            ++count;
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        for (PoolList* list : {&arena.smallPools, &arena.largePools})
+            for (PoolElement* pool = list->first; pool; pool = pool->next)
+                ++count;
+    }
     return count;
 }
 
 template <class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::GetLargeAllocationCount()
 {
-    MutexLock lock(m_Mutex);
     int count = 0;
-    for (LargeAllocation* large = m_LargeAllocations; large; large = large->next)
-        ++count;
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        for (LargeAllocation* large = arena.largeAllocations; large; large = large->next)
+            ++count;
+    }
+    return count;
+}
+
+template <class LLAlloc>
+int DynamicHeapAllocator<LLAlloc>::GetParkedPoolCount()
+{
+    int count = 0;
+    for (Arena& arena : m_Arenas)
+    {
+        ArenaGuard guard(arena);
+        count += arena.parkedCount;
+    }
     return count;
 }
 

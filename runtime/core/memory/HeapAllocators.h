@@ -1,10 +1,12 @@
 #pragma once
 #include "runtime/core/memory/AddressBitmap.h"
+#include "runtime/core/memory/AllocatorStatistics.h"
 #include "runtime/core/memory/BaseAllocator.h"
 #include "runtime/core/memory/LowLevelAllocator.h"
-#include "runtime/core/threads/Mutex.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 struct TlsfHeap;
 
@@ -16,22 +18,57 @@ namespace HeapBlock
 {
 using Word = size_t;
 constexpr size_t kWordSize = sizeof(Word);
-// Raw bytes asked for a block: size + alignment + header word - 1; 0 on overflow.
-size_t RawSize(size_t size, size_t alignment);
 // Bookkeeping counted for each live block (the slack of a 16-aligned block).
 constexpr size_t kBookkeeping = 16 + kWordSize - 1;
-// Gap in front of the header for a block placed in raw memory at raw.
-size_t GapFor(const void* raw, size_t alignment);
+
+inline Word ReadWord(const void* at)
+{
+    return *static_cast<const Word*>(at);
+}
+inline void WriteWord(void* at, Word value)
+{
+    *static_cast<Word*>(at) = value;
+}
+// Raw bytes asked for a block: size + alignment + header word - 1; 0 on overflow.
+inline size_t RawSize(size_t size, size_t alignment)
+{
+    size_t slack = alignment + kWordSize - 1;
+    return size > SIZE_MAX - slack ? 0 : size + slack;
+}
+// Gap in front of the header for a block placed in raw memory at raw (alignment is a power of two).
+inline size_t GapFor(const void* raw, size_t alignment)
+{
+    uintptr_t header = reinterpret_cast<uintptr_t>(raw) + kWordSize;
+    return (0 - header) & (alignment - 1);
+}
 // Writes the header (and gap word) and returns the block.
-void* Place(void* raw, size_t gap, size_t size);
-size_t Size(const void* block);
-size_t Gap(const void* block);
-void* Raw(void* block);
+inline void* Place(void* raw, size_t gap, size_t size)
+{
+    char* header = static_cast<char*>(raw) + gap;
+    WriteWord(header, size * 2 + (gap != 0 ? 1 : 0));
+    if (gap != 0)
+        WriteWord(header - kWordSize, gap);
+    return header + kWordSize;
+}
+inline size_t Size(const void* block)
+{
+    return ReadWord(static_cast<const char*>(block) - kWordSize) / 2;
+}
+inline size_t Gap(const void* block)
+{
+    const char* header = static_cast<const char*>(block) - kWordSize;
+    return (ReadWord(header) & 1) ? ReadWord(header - kWordSize) : 0;
+}
+inline void* Raw(void* block)
+{
+    return static_cast<char*>(block) - kWordSize - Gap(block);
+}
 }
 
-// The standard heap: each block from the C library (through LLAlloc), with an
-// address bitmap of its live blocks so that Contains is a fixed-depth lookup.
-// C library calls run without the lock; statistics and the bitmap under it.
+// The standard heap: each block from the C library (through LLAlloc, with the
+// calling thread's block cache in front), with a lock-free address bitmap of its
+// live blocks so that Contains is a fixed-depth lookup. No lock anywhere: the
+// statistics are per-thread shards summed when read.
 template <class LLAlloc>
 class VantaDefaultAllocator : public BaseAllocator
 {
@@ -42,22 +79,36 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
     void Deallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
 
-private:
-    // Takes a placed block into the statistics and the bitmap; false when the bitmap
-    // could not record it (nothing changed then).
-    bool RegisterBlock(void* block, size_t size);
+    // Only the allocated bytes and the blocks are counted: each block adds its size
+    // plus HeapBlock::kBookkeeping to the reserved bytes and kBookkeeping to the
+    // bookkeeping, which also holds the bitmap's tables.
+    size_t GetAllocatedBytes() override { return m_Stats.Allocated(); }
+    size_t GetTotalUsedBytes() override { return m_Stats.Allocated() + GetBookkeepingBytes(); }
+    size_t GetReservedBytes() override { return m_Stats.Allocated() + HeapBlock::kBookkeeping * m_Stats.Blocks(); }
+    size_t GetPeakBytes() override { return m_Stats.Peak(); }
+    size_t GetBookkeepingBytes() const override
+    {
+        return HeapBlock::kBookkeeping * m_Stats.Blocks() + m_Bitmap.GetTableBytes();
+    }
+    size_t GetLiveBlockCount() const override { return m_Stats.Blocks(); }
 
-    Mutex m_Mutex;
-    AddressBitmap m_Bitmap{false};
+private:
+    // Frees a block whose mark is already cleared.
+    void Release(void* pointer);
+
+    AddressBitmap m_Bitmap{true};
+    AllocatorStatistics m_Stats;
 };
 
-// Behind operator new: the C library's own heap. Its blocks are recorded in a
-// lock-free address bitmap, so Contains is exact for any pointer (glibc has no
-// safe "is this mine" query). Its statistics stay 0.
+// Behind operator new: the C library's own heap, with the calling thread's block
+// cache in front. Its blocks are recorded in a lock-free address bitmap, so
+// Contains is exact for any pointer (glibc has no safe "is this mine" query). Its
+// statistics stay 0.
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -66,6 +117,7 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
     void Deallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     // The usable size, so that a block moved to another allocator keeps its contents.
     size_t GetBlockSize(const void* pointer) override;
@@ -73,16 +125,51 @@ public:
     virtual size_t MallocSize(const void* pointer);
 
 private:
+    // Each block's mark carries its block-cache class + 1 (255: none), so that a free
+    // needs no C library call to put the block back in the cache.
     AddressBitmap m_Bitmap{true};
+};
+
+// A short lock for the dynamic heap's arenas: spins a little, then yields.
+class ArenaLock
+{
+public:
+    void Lock()
+    {
+        if (!m_Locked.exchange(true, std::memory_order_acquire))
+            return;
+        LockSlow();
+    }
+    void Unlock() { m_Locked.store(false, std::memory_order_release); }
+
+private:
+    void LockSlow();
+    std::atomic<bool> m_Locked{false};
 };
 
 // A heap of TLSF pools: requests are served from pools of a fixed size (halved
 // when memory is short); requests of a quarter pool or more get their own block
 // from the C library (the large-allocation list). An emptied pool is released at once.
+//
+// With locking on, the pools are spread over arenas, one per group of threads
+// (by thread slot), each with its own short lock, so threads allocating at once
+// rarely meet; a block is freed in the arena that holds its pool, whichever thread
+// frees it. With locking off there is one arena.
+//
+// Hysteresis: a released pool's memory (of the full pool size) is parked in its
+// arena, at most kMaxParkedPools per arena, and the next pool the arena needs is
+// built over it instead of asking the C library, so a steady pattern that empties
+// and refills pools never maps, faults in and unmaps memory each round. A parked
+// pool no longer belongs to the heap (not in its pools, not in its reserved bytes,
+// Contains is false for it); it goes back to the C library at the first EndOfFrame
+// before which it was not reused, at EndOfFrame(1), or with the heap.
 template <class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator
 {
 public:
+    static constexpr int kArenaCount = 8;
+    static constexpr int kMaxParkedPools = 2;
+
     DynamicHeapAllocator(size_t poolSize, size_t splitLimit, bool useLocking, const char* name);
     ~DynamicHeapAllocator() override;
 
@@ -96,14 +183,25 @@ public:
     void UsedBlockHistogram(size_t* buckets, int count) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
+    void EndOfFrame(int flag) override;
+
+    size_t GetAllocatedBytes() override { return m_Stats.Allocated(); }
+    size_t GetTotalUsedBytes() override { return m_Stats.Allocated() + m_Stats.Bookkeeping(); }
+    size_t GetReservedBytes() override { return m_Stats.Reserved(); }
+    size_t GetPeakBytes() override { return m_Stats.Peak(); }
+    size_t GetBookkeepingBytes() const override { return m_Stats.Bookkeeping(); }
+    size_t GetLiveBlockCount() const override { return m_Stats.Blocks(); }
 
     // The request size after rounding: size + alignment + header word - 1, raised to
     // a multiple of 1/32 of its power of two; 0 on overflow.
     static size_t RequestSize(size_t size, size_t alignment);
     int GetPoolCount();
     int GetLargeAllocationCount();
+    // Pools parked for reuse (memory the heap holds outside its pools).
+    int GetParkedPoolCount();
 
 private:
+    struct PoolList;
     struct PoolElement
     {
         PoolElement* prev;
@@ -112,6 +210,8 @@ private:
         char* memory;
         size_t size;
         size_t allocationCount;
+        PoolList* list;
+        bool parkedThisFrame;
     };
     struct PoolList
     {
@@ -125,26 +225,38 @@ private:
         void* block;
         size_t size;
     };
+    struct alignas(64) Arena
+    {
+        ArenaLock lock;
+        PoolList smallPools;
+        PoolList largePools;
+        LargeAllocation* largeAllocations = nullptr;
+        PoolElement* parked[kMaxParkedPools] = {};
+        int parkedCount = 0;
+    };
+    class ArenaGuard;
 
-    void Lock();
-    void Unlock();
-    PoolList& ListFor(size_t request) { return request < m_SplitLimit ? m_SmallPools : m_LargePools; }
-    PoolElement* FindPool(const void* raw);
-    void* AllocateFromPools(PoolList& list, size_t request, size_t size, PoolElement*& pool);
-    PoolElement* CreatePool(PoolList& list, size_t size);
-    void ReleasePool(PoolList& list, PoolElement* pool);
-    bool ContainsUnlocked(const void* pointer);
+    int HomeArena() const;
+    PoolList& ListFor(Arena& arena, size_t request)
+    {
+        return request < m_SplitLimit ? arena.smallPools : arena.largePools;
+    }
+    static PoolElement* FindPool(Arena& arena, const void* raw);
+    void* AllocateFromPools(Arena& arena, int index, PoolList& list, size_t request, size_t size,
+                            PoolElement*& pool);
+    PoolElement* CreatePool(Arena& arena, int index, PoolList& list, size_t size);
+    void ReleasePool(Arena& arena, int index, PoolElement* pool);
+    void FreePool(PoolElement* pool);
+    bool DeallocateInArena(Arena& arena, int index, void* pointer);
     void Histogram(size_t* buckets, int count, bool used);
     static void Unlink(PoolList& list, PoolElement* pool);
     static void PushFront(PoolList& list, PoolElement* pool);
 
-    PoolList m_SmallPools;
-    PoolList m_LargePools;
-    Mutex m_Mutex;
-    bool m_UseLocking;
+    Arena m_Arenas[kArenaCount];
+    int m_ArenaCount;
     size_t m_PoolSize;
     size_t m_SplitLimit;
-    LargeAllocation* m_LargeAllocations = nullptr;
+    AllocatorStatistics m_Stats;
 };
 
 extern template class VantaDefaultAllocator<LowLevelAllocator>;

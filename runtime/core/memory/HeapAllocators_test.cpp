@@ -404,3 +404,65 @@ TEST(DynamicHeapAllocator, ManyPoolsUnderRandomUseAcrossThreads)
     EXPECT_EQ(heap.GetPoolCount(), 0);
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
+
+// A reallocation whose new block cannot be recorded (no table can be made for its
+// address) must fail as a whole: the caller still owns the old block, which keeps
+// its contents and is freed once, later, like any other block.
+TEST(HeapAllocators, ReallocateThatCannotRecordTheNewBlockKeepsTheOldOne)
+{
+    IphoneNewLabelAllocator newDelete;
+    DefaultAllocator heap("ALLOC_TEST");
+    struct Case
+    {
+        BaseAllocator* allocator;
+        size_t alignment;
+    } cases[] = {{&heap, 16}, {&newDelete, 16}, {&newDelete, 4}};
+    for (const Case& c : cases)
+    {
+        char* block = static_cast<char*>(c.allocator->Allocate(200, c.alignment));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 'q', 200);
+        // 64 MB lands in a fresh mapping, far from every table made so far.
+        LowLevelAllocator::FailCallocsForTesting(1000);
+        void* moved = c.allocator->Reallocate(block, size_t(64) << 20, c.alignment);
+        LowLevelAllocator::FailCallocsForTesting(0);
+        EXPECT_EQ(moved, nullptr) << c.allocator->GetName() << " " << c.alignment;
+        ASSERT_TRUE(c.allocator->Contains(block)) << c.allocator->GetName() << " " << c.alignment;
+        EXPECT_EQ(block[0], 'q');
+        EXPECT_EQ(block[199], 'q');
+        c.allocator->Deallocate(block);
+        EXPECT_FALSE(c.allocator->Contains(block));
+    }
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+}
+
+// A block placed behind a large alignment gap keeps its contents when it is
+// reallocated in its pool with a smaller alignment (its data sit behind the old gap
+// until they are moved, so the pool block must not be cut to the new request first).
+TEST(DynamicHeapAllocator, ReallocateToASmallerAlignmentKeepsTheContents)
+{
+    DynamicHeap heap(kPoolSize, 0, true, "ALLOC_FALLBACK");
+    for (size_t newSize : {size_t(100), size_t(200), size_t(3000)})
+    {
+        std::vector<void*> fillers; // make the block land behind a gap
+        char* block = nullptr;
+        for (int i = 0; i < 16 && (!block || HeapBlock::Gap(block) < 128); ++i)
+        {
+            if (block)
+                fillers.push_back(block);
+            block = static_cast<char*>(heap.Allocate(200, 256));
+        }
+        ASSERT_GE(HeapBlock::Gap(block), 128u);
+        for (int i = 0; i < 200; ++i)
+            block[i] = static_cast<char>(i * 3);
+        char* moved = static_cast<char*>(heap.Reallocate(block, newSize, 16));
+        ASSERT_NE(moved, nullptr);
+        for (size_t i = 0; i < 200 && i < newSize; ++i)
+            ASSERT_EQ(moved[i], static_cast<char>(i * 3)) << newSize << " at " << i;
+        heap.Deallocate(moved);
+        for (void* filler : fillers)
+            heap.Deallocate(filler);
+    }
+    EXPECT_TRUE(heap.CheckIntegrity());
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+}

@@ -1,18 +1,24 @@
 #include "runtime/core/memory/LowLevelAllocator.h"
 
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-void* Finish(void* raw, size_t size)
+thread_local int t_CallocFailures = 0;
+
+// The prefix: the length, then the block-cache class + 1 (0: not a cached block).
+void* Finish(void* raw, size_t size, size_t cacheClass = 0)
 {
     if (!raw)
         return nullptr;
-    std::memcpy(raw, &size, sizeof(size));
+    size_t prefix[2] = {size, cacheClass};
+    std::memcpy(raw, prefix, sizeof(prefix));
     return static_cast<char*>(raw) + LowLevelAllocator::kPrefixSize;
 }
+
 }
 
 void* LowLevelAllocator::Malloc(size_t size)
@@ -24,6 +30,11 @@ void* LowLevelAllocator::Malloc(size_t size)
 
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
+    if (t_CallocFailures > 0)
+    {
+        --t_CallocFailures;
+        return nullptr;
+    }
     if (size != 0 && count > (SIZE_MAX - kPrefixSize) / size)
         return nullptr;
     return Finish(std::calloc(1, count * size + kPrefixSize), count * size);
@@ -44,9 +55,22 @@ void LowLevelAllocator::Free(void* pointer)
         std::free(static_cast<char*>(pointer) - kPrefixSize);
 }
 
+void* LowLevelAllocator::MallocForCache(size_t size, int cls)
+{
+    if (cls < 0)
+        return Malloc(size);
+    size_t classSize = ThreadBlockCache::ClassSize(cls);
+    return Finish(std::malloc(classSize + kPrefixSize), classSize, static_cast<size_t>(cls) + 1);
+}
+
 size_t LowLevelAllocator::GetSize(const void* pointer)
 {
     size_t size;
     std::memcpy(&size, static_cast<const char*>(pointer) - kPrefixSize, sizeof(size));
     return size;
+}
+
+void LowLevelAllocator::FailCallocsForTesting(int count)
+{
+    t_CallocFailures = count;
 }

@@ -44,14 +44,6 @@ void* ArenaAllocate(size_t size)
     return memory;
 }
 
-std::atomic<AllocationManager*> g_Manager{nullptr};
-
-AllocationManager& BuildManager()
-{
-    static AllocationManager* manager = new (ArenaAllocate(sizeof(AllocationManager))) AllocationManager();
-    g_Manager.store(manager, std::memory_order_release);
-    return *manager;
-}
 
 size_t Smaller(size_t a, size_t b)
 {
@@ -59,10 +51,13 @@ size_t Smaller(size_t a, size_t b)
 }
 }
 
-AllocationManager& GetAllocationManager()
+std::atomic<AllocationManager*> AllocationManagerInstance::g_Manager{nullptr};
+
+AllocationManager& AllocationManagerInstance::Build()
 {
-    AllocationManager* manager = g_Manager.load(std::memory_order_acquire);
-    return manager ? *manager : BuildManager();
+    static AllocationManager* manager = new (ArenaAllocate(sizeof(AllocationManager))) AllocationManager();
+    g_Manager.store(manager, std::memory_order_release);
+    return *manager;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,6 +179,8 @@ void AllocationManager::EndOfFrame(int flag)
         threadAllocator->EndOfFrame(flag);
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->EndOfFrame(flag);
+    // Pools the fallback heap parked for reuse go back when they were not reused.
+    m_FallbackHeap->EndOfFrame(flag);
 }
 
 void AllocationManager::SetThreadTempStackSize(size_t size)
@@ -196,8 +193,8 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 // ---------------------------------------------------------------------------------------------
 // Routing
 
-void* AllocationManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
-                                  int line)
+void* AllocationManager::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options,
+                                      const char* file, int line)
 {
     alignment = EffectiveAlignment(alignment);
     for (;;)
@@ -215,13 +212,19 @@ void* AllocationManager::Allocate(size_t size, size_t alignment, MemoryLabel lab
         BaseAllocator* allocator = AllocatorForLabel(label);
         if (void* block = allocator ? allocator->Allocate(size, alignment) : nullptr)
             return block;
-        if (!(options & kAllocateOptionMayFail))
-            ReportOutOfMemory(size, alignment, label, line, file);
-        return nullptr;
+        return AllocationFailed(size, alignment, label, options, file, line);
     }
 }
 
-void AllocationManager::Deallocate(void* pointer, MemoryLabel label)
+void* AllocationManager::AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options,
+                                          const char* file, int line)
+{
+    if (!(options & kAllocateOptionMayFail))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return nullptr;
+}
+
+void AllocationManager::DeallocateSlow(void* pointer, MemoryLabel label)
 {
     if (!pointer)
         return;
@@ -236,10 +239,9 @@ void AllocationManager::Deallocate(void* pointer, MemoryLabel label)
             return;
         label = kMemDefault;
     }
+    // The label's allocator answers whether it owns the block and frees it in one step.
     BaseAllocator* allocator = AllocatorForLabel(label);
-    if (allocator && allocator->Contains(pointer))
-        allocator->Deallocate(pointer);
-    else
+    if (!allocator || !allocator->TryDeallocate(pointer))
         FreeAnywhere(pointer);
 }
 
@@ -361,20 +363,10 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
-{
-    return GetAllocationManager().Allocate(size, alignment, label, options, file, line);
-}
-
 void* ReallocateWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options,
                           const char* file, int line)
 {
     return GetAllocationManager().Reallocate(pointer, size, alignment, label, options, file, line);
-}
-
-void FreeWithLabel(void* pointer, MemoryLabel label)
-{
-    GetAllocationManager().Deallocate(pointer, label);
 }
 
 void* AllocateForObject(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)

@@ -1,5 +1,7 @@
 #pragma once
+#include "runtime/core/memory/BaseAllocator.h"
 #include "runtime/core/memory/MemoryLabels.h"
+#include "runtime/core/memory/StackAllocator.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,11 +16,11 @@ enum AllocateOptions
     kAllocateOptionMayFail = 1,
 };
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
+inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
                         int line = 0);
 void* ReallocateWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
                           const char* file = "", int line = 0);
-void FreeWithLabel(void* pointer, MemoryLabel label);
+inline void FreeWithLabel(void* pointer, MemoryLabel label);
 void* AllocateForObject(size_t size, MemoryLabel label, size_t alignment, const char* file = "", int line = 0);
 void FreeForObject(void* pointer, MemoryLabel label);
 // Frees a TempAlloc block (the release function of temporary strings and containers).
@@ -59,11 +61,41 @@ public:
 
     AllocationManager();
 
+    // The common path (a ready manager, a label with a heap allocator that has the
+    // memory) is one table read and one virtual call, without any lock.
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
-                   int line = 0);
+                   int line = 0)
+    {
+        if (label != kMemTempAlloc && IsReady())
+            if (BaseAllocator* allocator = AllocatorForLabel(label))
+            {
+                alignment = EffectiveAlignment(alignment);
+                if (void* block = AllocateFrom(allocator, size, alignment))
+                    return block;
+                return AllocationFailed(size, alignment, label, options, file, line);
+            }
+        if (label == kMemTempAlloc)
+            if (void* block = AllocateTemp(size, alignment))
+                return block;
+        return AllocateSlow(size, alignment, label, options, file, line);
+    }
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
                      const char* file = "", int line = 0);
-    void Deallocate(void* pointer, MemoryLabel label);
+    // The common path asks the label's allocator to free the block if it owns it:
+    // one table read and one virtual call, without any lock.
+    void Deallocate(void* pointer, MemoryLabel label)
+    {
+        if (pointer && label != kMemTempAlloc && IsReady())
+            if (BaseAllocator* allocator = AllocatorForLabel(label))
+            {
+                if (!TryDeallocateFrom(allocator, pointer))
+                    FreeAnywhere(pointer);
+                return;
+            }
+        if (label == kMemTempAlloc && DeallocateTemp(pointer))
+            return;
+        DeallocateSlow(pointer, label);
+    }
 
     // The allocator serving a label 0 to 85; null for any other value.
     BaseAllocator* AllocatorForLabel(MemoryLabel label) const
@@ -99,6 +131,32 @@ public:
     }
 
 private:
+    static void* AllocateFrom(BaseAllocator* allocator, size_t size, size_t alignment)
+    {
+        return allocator->Allocate(size, alignment);
+    }
+    static bool TryDeallocateFrom(BaseAllocator* allocator, void* pointer)
+    {
+        return allocator->TryDeallocate(pointer);
+    }
+    void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    // TempAlloc from the calling thread's stack itself (not its overflow); null when it has none or no room.
+    void* AllocateTemp(size_t size, size_t alignment)
+    {
+        StackAllocator* stack = StackAllocatorThread::t_Current;
+        return stack && IsReady() ? stack->AllocateInBlock(size, EffectiveAlignment(alignment)) : nullptr;
+    }
+    // Frees a block of the calling thread's stack itself; false for anything else.
+    bool DeallocateTemp(void* pointer)
+    {
+        StackAllocator* stack = StackAllocatorThread::t_Current;
+        return stack && IsReady() &&
+               (stack->PopTop(pointer) || (stack->OwnsBlock(pointer) && stack->DeallocateInBlock(pointer)));
+    }
+    // Reports (unless the request may fail) and answers null.
+    static void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                                  int line);
+    void DeallocateSlow(void* pointer, MemoryLabel label);
     void CreateStandardAllocators();
     void TearDown();
     void AddAllocator(BaseAllocator* allocator);
@@ -121,7 +179,29 @@ private:
     BaseAllocator* m_Retired[kMaxAllocators] = {};
 };
 
-AllocationManager& GetAllocationManager();
+namespace AllocationManagerInstance
+{
+extern std::atomic<AllocationManager*> g_Manager;
+AllocationManager& Build();
+}
+
+// The manager, built on the first call.
+inline AllocationManager& GetAllocationManager()
+{
+    AllocationManager* manager = AllocationManagerInstance::g_Manager.load(std::memory_order_acquire);
+    return manager ? *manager : AllocationManagerInstance::Build();
+}
+
+inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                               int line)
+{
+    return GetAllocationManager().Allocate(size, alignment, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* pointer, MemoryLabel label)
+{
+    GetAllocationManager().Deallocate(pointer, label);
+}
 
 // Writes the out-of-memory report (console and log); the allocation then returns null.
 void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);

@@ -27,17 +27,16 @@ size_t StackAlignment(size_t alignment)
     return alignment < 16 ? 16 : alignment;
 }
 
-// The thread's stack allocator. A plain pointer: nothing runs at thread exit, and
-// it can be read from any allocation, however early or late.
-thread_local StackAllocator* t_StackAllocator = nullptr;
 }
+
+thread_local StackAllocator* StackAllocatorThread::t_Current = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // StackAllocator
 
 StackAllocator::StackAllocator(size_t blockSize, const char* name)
     : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
-      m_BlockSize(m_Block ? blockSize : 0)
+      m_BlockSize(m_Block ? blockSize : 0), m_FreeStart(m_Block)
 {
     m_ReservedBytes.Set(m_BlockSize);
 }
@@ -47,50 +46,21 @@ StackAllocator::~StackAllocator()
     LowLevelAllocator::Free(m_Block);
 }
 
-bool StackAllocator::OwnsBlock(const void* pointer) const
-{
-    return pointer == m_Top || (m_Top && InBlock(pointer));
-}
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
-    alignment = StackAlignment(alignment);
-    size_t headerSpace = AlignSize(sizeof(Header), alignment);
-    char* start = AlignPointer(FreeStart(), alignment);
-    size_t offset = static_cast<size_t>(start - m_Block);
-    if (offset < m_BlockSize && size <= m_BlockSize &&
-        m_BlockSize - offset >= AlignSize(size + headerSpace, alignment))
-    {
-        char* block = start + headerSpace;
-        Header* header = HeaderOf(block);
-        header->previousTop = m_Top;
-        header->sizeAndFreed = size * 2;
-        m_Top = block;
-        RegisterAllocation(size, sizeof(Header));
+    if (void* block = AllocateInBlock(size, alignment))
         return block;
-    }
     BaseAllocator* overflow = OverflowAllocator();
-    return overflow ? overflow->Allocate(size, OverflowAlignment(alignment)) : nullptr;
+    return overflow ? overflow->Allocate(size, OverflowAlignment(StackAlignment(alignment))) : nullptr;
 }
 
 void StackAllocator::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
-    if (pointer == m_Top)
-    {
-        RegisterDeallocation(SizeOf(pointer), sizeof(Header));
-        m_Top = HeaderOf(m_Top)->previousTop;
-        while (m_Top && (HeaderOf(m_Top)->sizeAndFreed & 1))
-            m_Top = HeaderOf(m_Top)->previousTop;
+    if (DeallocateInBlock(pointer))
         return;
-    }
-    if (InBlock(pointer))
-    {
-        RegisterDeallocation(SizeOf(pointer), sizeof(Header));
-        HeaderOf(pointer)->sizeAndFreed |= 1;
-        return;
-    }
     // From the overflow allocator; the manager finds its owner even if the
     // TempOverflow allocator changed since it was taken.
     FreeWithLabel(pointer, kMemTempOverflow);
@@ -105,7 +75,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
                                                  kAllocateOptionMayFail, "", 0);
     alignment = StackAlignment(alignment);
     size_t oldSize = SizeOf(pointer);
-    char* freeStart = AlignPointer(FreeStart(), alignment);
+    char* freeStart = AlignPointer(m_FreeStart, alignment);
     size_t used = static_cast<size_t>(freeStart - m_Block);
     size_t room = used < m_BlockSize ? m_BlockSize - used : 0;
     bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
@@ -113,6 +83,8 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     {
         Header* header = HeaderOf(pointer);
         header->sizeAndFreed = size * 2 + (header->sizeAndFreed & 1);
+        if (pointer == m_Top)
+            m_FreeStart = static_cast<char*>(pointer) + size;
         m_AllocatedBytes.Set(m_AllocatedBytes.Get() + size - oldSize);
         UpdatePeak();
         return pointer;
@@ -144,6 +116,7 @@ void StackAllocator::SetBlockSize(size_t size)
     m_Block = block;
     m_BlockSize = size;
     m_Top = nullptr;
+    m_FreeStart = m_Block;
     m_ReservedBytes.Set(size);
 }
 
@@ -166,11 +139,6 @@ TLSAllocator<T>::~TLSAllocator()
     s_NumberOfInstances.fetch_sub(1);
 }
 
-template <class T>
-T* TLSAllocator<T>::GetCurrentAllocator()
-{
-    return t_StackAllocator;
-}
 
 template <class T>
 bool TLSAllocator<T>::Owns(T* allocator, const void* pointer)
@@ -181,7 +149,7 @@ bool TLSAllocator<T>::Owns(T* allocator, const void* pointer)
 template <class T>
 void TLSAllocator<T>::PrepareThread(StackAllocator* allocator)
 {
-    t_StackAllocator = allocator;
+    StackAllocatorThread::t_Current = allocator;
     for (auto& entry : m_Registered)
     {
         T* expected = nullptr;
@@ -193,10 +161,10 @@ void TLSAllocator<T>::PrepareThread(StackAllocator* allocator)
 template <class T>
 void TLSAllocator<T>::ReleaseThread()
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     if (!allocator)
         return;
-    t_StackAllocator = nullptr;
+    StackAllocatorThread::t_Current = nullptr;
     for (auto& entry : m_Registered)
     {
         T* expected = allocator;
@@ -210,14 +178,14 @@ void TLSAllocator<T>::ReleaseThread()
 template <class T>
 void* TLSAllocator<T>::Allocate(size_t size, size_t alignment)
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     return allocator ? allocator->Allocate(size, alignment) : nullptr;
 }
 
 template <class T>
 void* TLSAllocator<T>::Reallocate(void* pointer, size_t size, size_t alignment)
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     if (!allocator || !Owns(allocator, pointer))
         return nullptr;
     return allocator->Reallocate(pointer, size, alignment);
@@ -226,14 +194,14 @@ void* TLSAllocator<T>::Reallocate(void* pointer, size_t size, size_t alignment)
 template <class T>
 void TLSAllocator<T>::Deallocate(void* pointer)
 {
-    if (T* allocator = t_StackAllocator)
+    if (T* allocator = StackAllocatorThread::t_Current)
         allocator->Deallocate(pointer);
 }
 
 template <class T>
 bool TLSAllocator<T>::TryDeallocate(void* pointer)
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     if (!allocator || !Owns(allocator, pointer))
         return false;
     allocator->Deallocate(pointer);
@@ -243,7 +211,7 @@ bool TLSAllocator<T>::TryDeallocate(void* pointer)
 template <class T>
 bool TLSAllocator<T>::Contains(const void* pointer)
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     return allocator && Owns(allocator, pointer);
 }
 
@@ -280,7 +248,7 @@ size_t TLSAllocator<T>::GetReservedBytes()
 template <class T>
 size_t TLSAllocator<T>::GetBlockSize(const void* pointer)
 {
-    T* allocator = t_StackAllocator;
+    T* allocator = StackAllocatorThread::t_Current;
     return allocator ? allocator->GetBlockSize(pointer) : 0;
 }
 

@@ -10,7 +10,7 @@
 // directly before it. A block freed out of order is marked and its space comes back
 // when everything above it has been freed. What does not fit goes to the allocator
 // of label TempOverflow.
-class StackAllocator : public BaseAllocator
+class StackAllocator final : public BaseAllocator
 {
 public:
     StackAllocator(size_t blockSize, const char* name);
@@ -22,15 +22,81 @@ public:
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
 
+    // Frees the top block; false (nothing done) for any other pointer.
+    bool PopTop(void* pointer)
+    {
+        if (pointer != m_Top || !pointer)
+            return false;
+        UncountBlock(SizeOf(pointer));
+        char* top = HeaderOf(pointer)->previousTop;
+        while (top && (HeaderOf(top)->sizeAndFreed & 1))
+            top = HeaderOf(top)->previousTop;
+        m_Top = top;
+        m_FreeStart = top ? top + SizeOf(top) : m_Block;
+        return true;
+    }
+    // Allocate without the overflow: null when the block has no room.
+    void* AllocateInBlock(size_t size, size_t alignment)
+    {
+        // The header (16 bytes) takes the space of one alignment step in front of the block.
+        static_assert(sizeof(Header) == 16);
+        alignment = alignment < 16 ? 16 : alignment;
+        char* start = AlignPointer(m_FreeStart, alignment);
+        size_t offset = static_cast<size_t>(start - m_Block);
+        if (offset < m_BlockSize && size <= m_BlockSize &&
+            m_BlockSize - offset >= AlignSize(size + alignment, alignment))
+        {
+            char* block = start + alignment;
+            Header* header = HeaderOf(block);
+            header->previousTop = m_Top;
+            header->sizeAndFreed = size * 2;
+            m_Top = block;
+            m_FreeStart = block + size;
+            CountBlock(size);
+            return block;
+        }
+        return nullptr;
+    }
+    // Deallocate of a block of the stack's own block; false (nothing done) for any other pointer.
+    bool DeallocateInBlock(void* pointer)
+    {
+        if (PopTop(pointer))
+            return true;
+        if (!InBlock(pointer))
+            return false;
+        UncountBlock(SizeOf(pointer));
+        HeaderOf(pointer)->sizeAndFreed |= 1;
+        return true;
+    }
+
+    // Each live block counts its header as bookkeeping.
+    size_t GetTotalUsedBytes() override { return m_AllocatedBytes.Get() + GetBookkeepingBytes(); }
+    size_t GetBookkeepingBytes() const override { return sizeof(Header) * m_LiveBlocks.Get(); }
+
     // Gives the stack a block of a new size. Only for an empty stack.
     void SetBlockSize(size_t size);
 
     // True when the pointer is the top or lies inside the stack's block (overflow not asked).
-    bool OwnsBlock(const void* pointer) const;
+    bool OwnsBlock(const void* pointer) const { return pointer == m_Top || (m_Top && InBlock(pointer)); }
     void* GetTop() const { return m_Top; }
     size_t GetStackBlockSize() const { return m_BlockSize; }
 
 private:
+    // The statistics of a block taken or given back; the owning thread is the only writer.
+    void CountBlock(size_t size)
+    {
+        size_t allocated = m_AllocatedBytes.Get() + size;
+        m_AllocatedBytes.Set(allocated);
+        m_LiveBlocks.Set(m_LiveBlocks.Get() + 1);
+        if (allocated > m_PeakBytes.Get())
+            m_PeakBytes.Set(allocated);
+    }
+    void UncountBlock(size_t size)
+    {
+        m_AllocatedBytes.Set(m_AllocatedBytes.Get() - size);
+        m_LiveBlocks.Set(m_LiveBlocks.Get() - 1);
+    }
+
     struct Header
     {
         char* previousTop;
@@ -46,17 +112,26 @@ private:
         const char* at = static_cast<const char*>(pointer);
         return at >= m_Block && at < m_Block + m_BlockSize;
     }
-    char* FreeStart() const { return m_Top ? m_Top + SizeOf(m_Top) : m_Block; }
+
 
     char* m_Block;
     size_t m_BlockSize;
     char* m_Top = nullptr;
+    char* m_FreeStart; // the end of the top block, or the block's start when the stack is empty
 };
+
+namespace StackAllocatorThread
+{
+// The calling thread's stack allocator (set by TLSAllocator::PrepareThread). A plain
+// pointer: nothing runs at thread exit, and it can be read from any allocation,
+// however early or late.
+extern thread_local StackAllocator* t_Current;
+}
 
 // Forwards every request to the calling thread's stack allocator (T), set with
 // PrepareThread. Only one instance is meant to exist (the thread slot is shared).
 template <class T>
-class TLSAllocator : public BaseAllocator
+class TLSAllocator final : public BaseAllocator
 {
 public:
     static constexpr int kMaxRegisteredAllocators = 128;
@@ -80,8 +155,8 @@ public:
     void EndOfFrame(int) override {}
 
     // Frees the block when the calling thread's stack owns it; false otherwise.
-    bool TryDeallocate(void* pointer);
-    T* GetCurrentAllocator();
+    bool TryDeallocate(void* pointer) override;
+    T* GetCurrentAllocator() { return StackAllocatorThread::t_Current; }
 
 private:
     bool Owns(T* allocator, const void* pointer);

@@ -1,0 +1,150 @@
+#pragma once
+#include <cstddef>
+
+// A per-thread cache of C library blocks in front of the heap allocators, so that
+// the common allocation and free of a thread take no lock and make no C library
+// call. Blocks are kept by size class (16-byte steps up to 256 bytes, then eight
+// classes per power of two up to 64 KB); a block of class c can hold at least
+// ClassSize(c) bytes.
+//
+// Two families are kept apart: blocks of LowLevelAllocator (with its prefix) for
+// the default heaps, and plain C library blocks for "IOS new_delete".
+//
+// Retention is bounded: a thread keeps at most kMaxBytes in all and kMaxBlocksPerClass
+// blocks of each class; anything beyond goes straight back to the C library. A
+// thread's cache is emptied when the thread exits (blocks freed after that go to
+// the C library at once), and TrimCurrentThread empties it on request.
+namespace ThreadBlockCache
+{
+constexpr size_t kMaxBytes = 2 * 1024 * 1024;
+constexpr unsigned kMaxBlocksPerClass = 512;
+constexpr int kClassCount = 80;
+constexpr size_t kMaxClassSize = 65536;
+
+enum Family
+{
+    kLowLevelBlocks,
+    kPlainBlocks,
+    kFamilyCount
+};
+
+// The smallest class holding `size` bytes; -1 when larger than every class.
+inline int ClassOf(size_t size)
+{
+    if (size <= 256)
+        return size == 0 ? 0 : static_cast<int>((size + 15) / 16) - 1;
+    if (size > kMaxClassSize)
+        return -1;
+    int f = 63 - __builtin_clzll(size - 1); // 8 .. 15
+    return 16 + (f - 8) * 8 + static_cast<int>(((size - 1) >> (f - 3)) - 8);
+}
+
+constexpr size_t ComputeClassSize(int cls)
+{
+    if (cls < 16)
+        return static_cast<size_t>(cls + 1) * 16;
+    int octave = (cls - 16) / 8;
+    int index = (cls - 16) % 8;
+    size_t base = size_t(256) << octave;
+    return base + (base / 8) * static_cast<size_t>(index + 1);
+}
+
+namespace detail
+{
+struct ClassSizes
+{
+    size_t sizes[kClassCount];
+    constexpr ClassSizes() : sizes()
+    {
+        for (int cls = 0; cls < kClassCount; ++cls)
+            sizes[cls] = ComputeClassSize(cls);
+    }
+};
+inline constexpr ClassSizes kClassSizes{};
+static_assert(kClassSizes.sizes[kClassCount - 1] == kMaxClassSize);
+}
+
+inline size_t ClassSize(int cls)
+{
+    return detail::kClassSizes.sizes[cls];
+}
+
+// The largest class whose size is at most `capacity`; -1 below 16 bytes.
+inline int FloorClassOf(size_t capacity)
+{
+    if (capacity >= kMaxClassSize)
+        return kClassCount - 1;
+    int cls = ClassOf(capacity);
+    return ClassSize(cls) == capacity ? cls : cls - 1;
+}
+
+namespace detail
+{
+// The blocks of one class, as an array of pointers: taking and keeping a block
+// never touches the block's own memory (which is usually cold by then).
+struct Bin
+{
+    void** items;
+    unsigned count;
+    unsigned capacity;
+};
+// Zero-initialised and trivially destructible: reading it costs one thread-local access.
+struct Cache
+{
+    Bin bins[kFamilyCount][kClassCount];
+    size_t bytes;
+    int state; // 0: nothing kept yet; 1: keeps blocks; 2: the thread is exiting
+};
+extern thread_local Cache t_Cache;
+bool GiveSlow(Family family, int cls, void* block);
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* block, size_t size);
+void Unpoison(void* block, size_t size);
+#else
+inline void Poison(void*, size_t) {}
+inline void Unpoison(void*, size_t) {}
+#endif
+}
+
+// A cached block of the class, or null.
+inline void* Take(Family family, int cls)
+{
+    detail::Cache& cache = detail::t_Cache;
+    detail::Bin& bin = cache.bins[family][cls];
+    if (bin.count == 0)
+        return nullptr;
+    void* block = bin.items[--bin.count];
+    // The next block of the class is likely wanted soon: start bringing it in.
+    if (bin.count != 0)
+        __builtin_prefetch(bin.items[bin.count - 1], 1);
+    cache.bytes -= ClassSize(cls);
+    detail::Unpoison(block, ClassSize(cls));
+    return block;
+}
+
+// Keeps the block for the calling thread; false when the cache is full or the
+// thread is exiting (the caller then frees the block itself).
+inline bool Give(Family family, int cls, void* block)
+{
+    detail::Cache& cache = detail::t_Cache;
+    size_t size = ClassSize(cls);
+    detail::Bin& bin = cache.bins[family][cls];
+    if (bin.count == bin.capacity || cache.bytes + size > kMaxBytes)
+        return detail::GiveSlow(family, cls, block);
+    bin.items[bin.count++] = block;
+    cache.bytes += size;
+    detail::Poison(block, size);
+    return true;
+}
+
+// Frees every block the calling thread keeps.
+void TrimCurrentThread();
+// Bytes the calling thread keeps.
+size_t CurrentThreadBytes();
+
+namespace detail
+{
+// Called once per thread at exit: empties the cache and makes later Give calls fail.
+void RetireCurrentThread();
+}
+}
