@@ -2,6 +2,7 @@
 // read through the persistent manager on the loading thread, registered, repaired,
 // post-loaded and the root game objects activated; then three frames of the player
 // loop run and everything the level made is destroyed again.
+#include "fuzz/support/ExactBlocks.h"
 #include "runtime/assets/LevelLoading.h"
 
 #include "runtime/objects/GlobalManagers.h"
@@ -71,17 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Player;
     static std::set<InstanceID> s_Baseline = LiveObjectIDs();
 
-    // Split into 102,400-byte blocks of exactly their length, so reads past a block are seen.
-    const size_t blockSize = MemoryCacherReadBlocks::kDefaultBlockSize;
-    std::vector<std::vector<uint8_t>> storage;
-    std::vector<uint8_t*> blocks;
-    for (size_t at = 0; at < size; at += blockSize)
-        storage.emplace_back(data + at, data + std::min(size, at + blockSize));
-    for (auto& block : storage)
-        blocks.push_back(block.data());
+    vanta::fuzz::ExactBlocks blocks(data, size);
 
     PersistentManager& manager = GetPersistentManager();
-    if (manager.AddStreamFromMemory(kStreamName, blocks.empty() ? nullptr : blocks.data(), 0, size))
+    if (manager.AddStreamFromMemory(kStreamName, blocks.Data(), 0, size))
     {
         GetLoadedLevelState().Reset(1);
         LoadLevelBlocking(kStreamName, 1);

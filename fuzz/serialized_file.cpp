@@ -1,5 +1,6 @@
 // The serialized-file reader over arbitrary bytes held in memory: the header and
 // metadata are parsed, then every listed object is produced and read.
+#include "fuzz/support/ExactBlocks.h"
 #include "runtime/serialize/SerializedFile.h"
 
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -34,17 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)s_Started;
 
-    // Split into 102,400-byte blocks of exactly their length, so reads past a block are seen.
-    const size_t blockSize = MemoryCacherReadBlocks::kDefaultBlockSize;
-    std::vector<std::vector<uint8_t>> storage;
-    std::vector<uint8_t*> blocks;
-    for (size_t at = 0; at < size; at += blockSize)
-        storage.emplace_back(data + at, data + std::min(size, at + blockSize));
-    for (auto& block : storage)
-        blocks.push_back(block.data());
+    vanta::fuzz::ExactBlocks blocks(data, size);
 
     SerializedFile file;
-    if (!file.OpenFromMemory(blocks.empty() ? nullptr : blocks.data(), size, 0, 0))
+    if (!file.OpenFromMemory(blocks.Data(), size, 0, 0))
         return 0;
     std::vector<int32_t> ids;
     file.GetLoadableObjectIDs(ids);

@@ -70,16 +70,6 @@ bool WriteLevel(const std::string& path)
     return writer.WriteToFile(path);
 }
 
-GameObject* FindGameObjectNamed(const char* name)
-{
-    std::vector<Object*> objects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &objects, 0);
-    for (Object* object : objects)
-        if (std::string(object->GetName()) == name)
-            return static_cast<GameObject*>(object);
-    return nullptr;
-}
-
 size_t CountObjectsOfClass(int classID)
 {
     std::vector<Object*> objects;
@@ -109,8 +99,8 @@ TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
     EXPECT_EQ(CountObjectsOfClass(timeClass), timeManagersBefore);
     EXPECT_EQ(Object::FindByInstanceID(managerID), time);
 
-    GameObject* root = FindGameObjectNamed("Root");
-    GameObject* child = FindGameObjectNamed("Child");
+    GameObject* root = objects_test::FindGameObjectNamed("Root");
+    GameObject* child = objects_test::FindGameObjectNamed("Child");
     ASSERT_NE(root, nullptr);
     ASSERT_NE(child, nullptr);
     for (GameObject* gameObject : {root, child})

@@ -70,16 +70,6 @@ std::set<InstanceID> LiveObjectIDs()
     return {ids.begin(), ids.end()};
 }
 
-GameObject* FindGameObjectNamed(const char* name)
-{
-    std::vector<Object*> objects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &objects, 0);
-    for (Object* object : objects)
-        if (std::string(object->GetName()) == name)
-            return static_cast<GameObject*>(object);
-    return nullptr;
-}
-
 bool AnyMessageContains(const objects_test::LogCapture& log, const std::string& part)
 {
     for (const auto& message : log.Messages())
@@ -203,8 +193,8 @@ TEST_F(LoadRepair, ComponentListEntriesTakeTheClassOfTheirObject)
     EXPECT_TRUE(AnyMessageContains(log, "Component list names class Transform for a component of class MeshFilter"));
     EXPECT_TRUE(log.Find("Transform component could not be found on game object. Adding one!"));
 
-    GameObject* mesh = FindGameObjectNamed("Mesh");
-    GameObject* lone = FindGameObjectNamed("Lone");
+    GameObject* mesh = objects_test::FindGameObjectNamed("Mesh");
+    GameObject* lone = objects_test::FindGameObjectNamed("Lone");
     ASSERT_NE(mesh, nullptr);
     ASSERT_NE(lone, nullptr);
     EXPECT_TRUE(mesh->IsActiveInHierarchy());
@@ -228,8 +218,8 @@ TEST_F(LoadRepair, DuplicateAndForeignEntriesAreDroppedAndDestroyedOnce)
                                 "duplicate!"),
               1);
     EXPECT_TRUE(log.Find("Failed to load component (MeshFilter)! Removing it!"));
-    GameObject* a = FindGameObjectNamed("A");
-    GameObject* b = FindGameObjectNamed("B");
+    GameObject* a = objects_test::FindGameObjectNamed("A");
+    GameObject* b = objects_test::FindGameObjectNamed("B");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a->GetComponentCount(), 2);

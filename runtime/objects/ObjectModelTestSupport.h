@@ -180,4 +180,15 @@ inline void DestroyHierarchy(GameObject* gameObject)
     }
     DestroyObjectNow(gameObject);
 }
+
+// The first live game object with the name, or null.
+inline GameObject* FindGameObjectNamed(const char* name)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, 0);
+    for (Object* object : objects)
+        if (std::string(object->GetName()) == name)
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
 }
