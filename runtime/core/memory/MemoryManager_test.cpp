@@ -143,7 +143,7 @@ TEST(MemoryManager, BlocksAreFreedUnderTheirLabel)
 
 // The fallback heap's Contains answers for whole pools, so its live block count
 // tells whether a block went back to it.
-TEST(MemoryManager, BlocksFromBeforeSetUpAreFreedByTheFallbackHeapAfterwards)
+static void BlocksFromBeforeSetUpAreFreedByTheFallbackHeapAfterwardsBody()
 {
     SKIP_IF_SET_UP();
     EXPECT_FALSE(Manager().IsReady());
@@ -170,6 +170,11 @@ TEST(MemoryManager, BlocksFromBeforeSetUpAreFreedByTheFallbackHeapAfterwards)
     EXPECT_TRUE(Filled(moved, 100));
     EXPECT_EQ(Fallback()->GetLiveBlockCount(), liveBefore);
     FreeWithLabel(moved, kMemTexture);
+}
+
+TEST(MemoryManager, BlocksFromBeforeSetUpAreFreedByTheFallbackHeapAfterwards)
+{
+    RUN_IN_FRESH_PROCESS(BlocksFromBeforeSetUpAreFreedByTheFallbackHeapAfterwardsBody);
 }
 
 TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
@@ -258,7 +263,7 @@ TEST(MemoryManager, MemoryOverviewListsTheAllocatorsInOrder)
     FreeWithLabel(block, kMemProfiler);
 }
 
-TEST(MemoryManager, OperatorNewOfSizeZeroTakesFourBytes)
+static void OperatorNewOfSizeZeroTakesFourBytesBody()
 {
     SKIP_IF_SET_UP();
     volatile size_t zero = 0;
@@ -278,6 +283,11 @@ TEST(MemoryManager, OperatorNewOfSizeZeroTakesFourBytes)
     ::operator delete(nothrowBlock, std::nothrow);
     ::operator delete[](array);
     EXPECT_EQ(Fallback()->GetLiveBlockCount(), live - 1);
+}
+
+TEST(MemoryManager, OperatorNewOfSizeZeroTakesFourBytes)
+{
+    RUN_IN_FRESH_PROCESS(OperatorNewOfSizeZeroTakesFourBytesBody);
 }
 
 TEST(MemoryManager, OperatorNewUsesTheNewDeleteAllocatorAfterSetUp)
@@ -302,7 +312,7 @@ TEST(MemoryManager, OperatorNewUsesTheNewDeleteAllocatorAfterSetUp)
     EXPECT_FALSE(owner->Contains(value));
 }
 
-TEST(MemoryManager, TearDownReturnsEveryLabelToTheFallbackHeap)
+static void TearDownReturnsEveryLabelToTheFallbackHeapBody()
 {
     REQUIRE_STANDARD_ALLOCATORS();
     // Blocks left in torn-down allocators are never returned: keep the C library's
@@ -331,6 +341,11 @@ TEST(MemoryManager, TearDownReturnsEveryLabelToTheFallbackHeap)
 
     Manager().PrepareThread(0);
     EXPECT_FALSE(Manager().IsReady()) << "set-up happens once";
+}
+
+TEST(MemoryManager, TearDownReturnsEveryLabelToTheFallbackHeap)
+{
+    RUN_IN_FRESH_PROCESS(TearDownReturnsEveryLabelToTheFallbackHeapBody);
 }
 
 TEST(MemoryManager, ThreadsShareTheStandardAllocators)

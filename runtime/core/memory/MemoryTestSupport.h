@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -47,3 +48,19 @@ inline bool StandardAllocatorsReady()
 #define REQUIRE_STANDARD_ALLOCATORS()                                                                              \
     if (!memtest::StandardAllocatorsReady())                                                                       \
     GTEST_SKIP() << "the standard allocators were torn down earlier in this process"
+
+// Runs the test function in a fresh process of this test binary (a re-executed
+// death-test child) and expects it to pass there: for tests that need allocators
+// that were never set up, or that tear them down, so that the other tests of a
+// whole-binary run keep theirs.
+#define RUN_IN_FRESH_PROCESS(body)                                                                                 \
+    do                                                                                                             \
+    {                                                                                                              \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                          \
+        EXPECT_EXIT(                                                                                               \
+            {                                                                                                      \
+                body();                                                                                            \
+                std::_Exit(::testing::Test::HasFailure() ? 1 : 0);                                                 \
+            },                                                                                                     \
+            ::testing::ExitedWithCode(0), "");                                                                     \
+    } while (0)
