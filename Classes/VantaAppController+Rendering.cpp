@@ -173,7 +173,7 @@ void VantaAppController::createDisplayLink()
     if (interval < 1)
         ShellAssertionFailure("-[VantaAppController(Rendering) createDisplayLink]",
                               "Classes/VantaAppController+Rendering.mm", 38, "animationFrameInterval >= 1");
-    m_LastTargetFrameRate = GetTargetFrameRate();
+    SetTargetFrameRateChangedHook(&NotifyShellFrameRateChange);
     m_DisplayLink = std::make_unique<plat::DisplayLink>([this] { repaintDisplayLink(); });
     m_DisplayLink->SetFrameInterval(interval);
 }
@@ -197,19 +197,6 @@ void VantaAppController::repaint()
     if (!IsPlayerPaused())
     {
         RunShellFrame(false);
-        NoteTargetFrameRate();
-    }
-}
-
-// The engine has no call into the shell when a script changes the target frame
-// rate; the frame notices the change and applies it as the engine's call would.
-void VantaAppController::NoteTargetFrameRate()
-{
-    int rate = GetTargetFrameRate();
-    if (rate != m_LastTargetFrameRate)
-    {
-        m_LastTargetFrameRate = rate;
-        NotifyShellFrameRateChange(rate);
     }
 }
 

@@ -102,8 +102,6 @@ public:
     static VantaAppController* Current();
 
 private:
-    void NoteTargetFrameRate();
 
     std::unique_ptr<plat::DisplayLink> m_DisplayLink;
-    int m_LastTargetFrameRate = -1;
 };

@@ -42,6 +42,7 @@ bool s_EngineInitialized = false;
 bool s_GraphicsInitialized = false;
 int s_PlayerPauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
+void (*s_TargetFrameRateChanged)(int frameRate) = nullptr;
 std::string s_DataFolder;
 LevelLoaderHooks s_LevelLoader;
 ScriptingStartupHooks s_ScriptingStartup;
@@ -362,5 +363,14 @@ int GetTargetFrameRate()
 
 void SetTargetFrameRate(int frameRate)
 {
+    if (frameRate == s_TargetFrameRate)
+        return;
     s_TargetFrameRate = frameRate;
+    if (s_TargetFrameRateChanged)
+        s_TargetFrameRateChanged(frameRate);
+}
+
+void SetTargetFrameRateChangedHook(void (*hook)(int frameRate))
+{
+    s_TargetFrameRateChanged = hook;
 }

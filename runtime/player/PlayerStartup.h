@@ -98,7 +98,9 @@ bool SendQuitMessageToScripts(bool force);
 bool ShutdownPlayer(int mode, bool force);
 
 int GetTargetFrameRate();
+// Changing the rate calls the hook the shell installs (its display link follows it).
 void SetTargetFrameRate(int frameRate);
+void SetTargetFrameRateChangedHook(void (*hook)(int frameRate));
 
 // Lowers A-Z in place, other bytes unchanged.
 void LowercaseAscii(std::string& text);
