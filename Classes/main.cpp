@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
+    GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);
 }

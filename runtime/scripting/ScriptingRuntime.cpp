@@ -8,6 +8,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
 namespace
@@ -114,4 +115,14 @@ void InstallScriptingHooks()
     SetScriptingStartupHooks(&startup);
     InstallScriptingRuntimeHooks();
     objrt::SetLogSink(&ObjrtLogSink);
+}
+
+void InvokeStaticScriptMethod(const char* className, const char* methodName)
+{
+    ScriptingMethodHandle method = ScriptingFindMethodInClassByName("VantaEngine", className, methodName);
+    if (!method.method)
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
 }

@@ -43,3 +43,8 @@ bool SetScriptingDataDirectory(const char* path);
 // starts: the script registry's class registration, the player's scripting start-up
 // hooks, the script-object hooks of the object layer and the object runtime's log sink.
 void InstallScriptingHooks();
+
+// Calls the parameterless static method of the engine's script class
+// ("VantaEngine.<className>"); a missing class or method does nothing, an exception
+// is logged.
+void InvokeStaticScriptMethod(const char* className, const char* methodName);

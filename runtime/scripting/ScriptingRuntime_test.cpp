@@ -4,6 +4,7 @@
 #include "objrt/icalls.h"
 #include "runtime/scripting/IcallNameList.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/tests/ScriptingTestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,14 @@ TEST(IcallNameListTest, MalformedAndRepeatedNamesAreRefused)
     std::remove(path.c_str());
     EXPECT_FALSE(ReadIcallNameList(path, list, error));
 }
+}
+
+TEST(StaticScriptMethodTest, CallsTheEngineClassesMethodAndIgnoresMissingOnes)
+{
+    scripting_test::DeferredProbe::s_Fired = 0;
+    InvokeStaticScriptMethod("DeferredProbe", "Fire");
+    EXPECT_EQ(scripting_test::DeferredProbe::s_Fired, 1);
+    InvokeStaticScriptMethod("DeferredProbe", "NoSuchMethod");
+    InvokeStaticScriptMethod("NoSuchClass", "Fire");
+    EXPECT_EQ(scripting_test::DeferredProbe::s_Fired, 1);
 }

@@ -66,3 +66,8 @@ OBJRT_REGISTER(scripting_test::LoudGreeter, "ScriptingTests", "LoudGreeter")
     c.Method("TakesOne", &T::TakesOne, Public);
     c.Method("Concat", &T::Concat, Public);
 }
+
+OBJRT_REGISTER(scripting_test::DeferredProbe, "VantaEngine", "DeferredProbe")
+{
+    c.Method("Fire", &scripting_test::DeferredProbe::Fire, Public);
+}

@@ -41,4 +41,15 @@ public:
     static int32_t TakesOne(int32_t value) { return value + 100; }
     static Ref<String> Concat(Ref<String> text, int32_t number, float scale, bool flag);
 };
+
+// A class in the engine's script namespace with a static method the shell's deferred
+// callbacks can call.
+class DeferredProbe : public System::Object
+{
+    OBJRT_CLASS(DeferredProbe, System::Object)
+
+public:
+    static void Fire() { ++s_Fired; }
+    static inline int s_Fired = 0;
+};
 }
