@@ -58,7 +58,9 @@ float Mathf::Log(float f, float p)
 {
     // System.Math.Log(a, newBase).
     double a = f, newBase = p;
-    if (newBase == 1.0)
+    if (std::isnan(a) || std::isnan(newBase))
+        return static_cast<float>(a + newBase);
+    if (newBase == 1.0 || (a != 1.0 && (newBase == 0.0 || (std::isinf(newBase) && newBase > 0.0))))
         return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(std::log(a) / std::log(newBase));
 }

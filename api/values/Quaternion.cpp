@@ -110,8 +110,9 @@ Quaternion Quaternion::Inverse(Quaternion rotation)
 
 float Quaternion::Angle(Quaternion a, Quaternion b)
 {
+    // Mathf.Min: a NaN dot product stays NaN.
     float d = std::fabs(Dot(a, b));
-    float clamped = d < 1.0f ? d : 1.0f;
+    float clamped = d >= 1.0f ? 1.0f : d;
     return static_cast<float>(std::acos(static_cast<double>(clamped))) * 2.0f * kRad2Deg;
 }
 
