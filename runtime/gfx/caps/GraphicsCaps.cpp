@@ -1,0 +1,74 @@
+#include "runtime/gfx/caps/GraphicsCaps.h"
+
+#include <GLES2/gl2.h>
+#include <cstring>
+#include <plat/profile.h>
+
+GraphicsCaps::GraphicsCaps()
+{
+    for (int i = 0; i < kTextureFormatCount; ++i)
+        supportsTextureFormat[i] = i <= 14;
+    for (int i = 0; i < kRenderTextureFormatCount; ++i)
+        supportsRenderTextureFormat[i] = false;
+    supportsRenderTextureFormat[7] = true; // Default
+    supportsRenderTextureFormat[9] = true; // DefaultHDR
+}
+
+void GraphicsCaps::ComputeDeferredSupport()
+{
+    ComputeDeferredSupport(plat::CurrentProfile().memoryMB);
+}
+
+void GraphicsCaps::ComputeDeferredSupport(int systemMemoryMB)
+{
+    const int kDepthFormat = 1;
+    supportsDeferredLighting = shaderLevel >= 30 && hasRenderToTexture &&
+                               supportsRenderTextureFormat[kDepthFormat] && hasPackedDepthStencil &&
+                               hasTwoSidedStencil && (systemMemoryMB == 0 || systemMemoryMB > 449);
+}
+
+GraphicsCaps& GetGraphicsCaps()
+{
+    static GraphicsCaps caps;
+    return caps;
+}
+
+bool FindWholeWord(const char* text, const char* word)
+{
+    if (word == nullptr || *word == '\0' || std::strchr(word, ' ') != nullptr || text == nullptr)
+        return false;
+    const size_t length = std::strlen(word);
+    const char* searchStart = text;
+    for (;;)
+    {
+        const char* found = std::strstr(searchStart, word);
+        if (found == nullptr)
+            return false;
+        const char* end = found + length;
+        const bool startsWord = found == searchStart || found[-1] == ' ';
+        if (startsWord && (*end == '\0' || *end == ' '))
+            return true;
+        searchStart = end;
+    }
+}
+
+namespace
+{
+const char* g_GLExtensions = nullptr;
+}
+
+bool HasGLExtension(const char* name)
+{
+    if (g_GLExtensions == nullptr)
+    {
+        g_GLExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (g_GLExtensions == nullptr)
+            return false;
+    }
+    return FindWholeWord(g_GLExtensions, name);
+}
+
+std::string GetGPUUnsupportedReason()
+{
+    return std::string();
+}
