@@ -45,7 +45,7 @@ bool FindWholeWord(const char* text, const char* word)
         if (found == nullptr)
             return false;
         const char* end = found + length;
-        const bool startsWord = found == searchStart || found[-1] == ' ';
+        const bool startsWord = found == text || found[-1] == ' ';
         if (startsWord && (*end == '\0' || *end == ' '))
             return true;
         searchStart = end;
@@ -54,18 +54,20 @@ bool FindWholeWord(const char* text, const char* word)
 
 namespace
 {
-const char* g_GLExtensions = nullptr;
+// The list is copied: the driver's string lives only as long as its context.
+std::string* g_GLExtensions = nullptr;
 }
 
 bool HasGLExtension(const char* name)
 {
     if (g_GLExtensions == nullptr)
     {
-        g_GLExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (g_GLExtensions == nullptr)
+        const GLubyte* list = glGetString(GL_EXTENSIONS);
+        if (list == nullptr)
             return false;
+        g_GLExtensions = new std::string(reinterpret_cast<const char*>(list));
     }
-    return FindWholeWord(g_GLExtensions, name);
+    return FindWholeWord(g_GLExtensions->c_str(), name);
 }
 
 std::string GetGPUUnsupportedReason()
