@@ -70,10 +70,16 @@ void Texture::Reset()
     m_ColorSpace = 0;
 }
 
-void Texture::ApplySettings()
+TextureColorSpace Texture::GetSamplingColorSpace() const
 {
     const bool linear = s_SystemHooks.getActiveColorSpace && s_SystemHooks.getActiveColorSpace() == kLinearColorSpace;
-    m_TextureSettings.Apply(GetTextureID(), GetDimension(), HasMipMap(), linear && m_ColorSpace != 0);
+    return linear && m_ColorSpace != 0 ? kTexColorSpaceSRGB : kTexColorSpaceLinear;
+}
+
+void Texture::ApplySettings()
+{
+    m_TextureSettings.Apply(GetTextureID(), GetDimension(), HasMipMap(),
+                            GetSamplingColorSpace() == kTexColorSpaceSRGB);
     NotifyMipBiasChanged();
 }
 

@@ -74,6 +74,8 @@ public:
     void SetUsageMode(int mode);
     void SetStoredColorSpace(int colorSpace);
     void SetStoredColorSpaceNoApply(int colorSpace) { m_ColorSpace = colorSpace; }
+    // sRGB decoding when the texels are stored in sRGB and the player renders in Linear.
+    TextureColorSpace GetSamplingColorSpace() const;
 
     int GetFilterMode() const { return m_TextureSettings.m_FilterMode; }
     int GetAnisoLevel() const { return m_TextureSettings.m_Aniso; }

@@ -1,6 +1,7 @@
 #include "runtime/gfx/texture/TextureSettings.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
 
 #include <atomic>
@@ -8,8 +9,9 @@
 
 namespace
 {
-TextureDeviceHooks s_DeviceHooks;
-std::atomic<TextureID> s_NextTextureID{1};
+// Ids for textures made while no device exists (tools, tests without graphics); far
+// above the device's own numbering.
+std::atomic<TextureID> s_NextDevicelessTextureID{0x40000000u};
 
 int s_AnisoMode = kAnisoEnable;
 constexpr int kForcedMinAniso = 9;
@@ -18,22 +20,17 @@ int s_UserMinAniso = 1;
 int s_UserMaxAniso = 16;
 } // namespace
 
-void SetTextureDeviceHooks(const TextureDeviceHooks* hooks)
-{
-    s_DeviceHooks = hooks ? *hooks : TextureDeviceHooks{};
-}
-
 TextureID CreateTextureID()
 {
-    if (s_DeviceHooks.createTextureID)
-        return s_DeviceHooks.createTextureID();
-    return s_NextTextureID.fetch_add(1, std::memory_order_relaxed);
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        return device->CreateTextureID();
+    return s_NextDevicelessTextureID.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FreeTextureID(TextureID texture)
 {
-    if (s_DeviceHooks.freeTextureID)
-        s_DeviceHooks.freeTextureID(texture);
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->FreeTextureID(texture);
 }
 
 void GLTextureSettings::Validate()
@@ -57,9 +54,10 @@ int GLTextureSettings::GetEffectiveAniso() const
 
 void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMap, bool sRGB) const
 {
-    if (s_DeviceHooks.setTextureParams)
-        s_DeviceHooks.setTextureParams(texture, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMap,
-                                       sRGB);
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->SetTextureParams(texture, static_cast<TextureDimension>(dimension), static_cast<FilterMode>(m_FilterMode),
+                                 static_cast<TextureWrapMode>(m_WrapMode), GetEffectiveAniso(), hasMipMap,
+                                 sRGB ? kTexColorSpaceSRGB : kTexColorSpaceLinear);
 }
 
 void SetAnisoLimits(int minAniso, int maxAniso)

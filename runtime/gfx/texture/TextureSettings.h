@@ -42,22 +42,20 @@ struct GLTextureSettings
     // filtering or a level of 0, else the level raised to the lower limit or cut to
     // the upper one.
     int GetEffectiveAniso() const;
-    // Hands filter, wrap and the effective anisotropy to the device. The mip bias
-    // reaches shaders through the texture environments only.
+    // Hands filter, wrap and the effective anisotropy to the current device (nothing
+    // without one). The mip bias reaches shaders through the texture environments only.
     void Apply(TextureID texture, int dimension, bool hasMipMap, bool sRGB) const;
 };
 
-// What textures need of the graphics device. The device installs these when it is
-// created; without them texture ids come from a process counter and nothing is sent.
-struct TextureDeviceHooks
+// How the device decodes texels when sampling.
+enum TextureColorSpace : int32_t
 {
-    TextureID (*createTextureID)() = nullptr;
-    void (*freeTextureID)(TextureID texture) = nullptr;
-    void (*setTextureParams)(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                             bool hasMipMap, bool sRGB) = nullptr;
+    kTexColorSpaceLinear = 0,
+    kTexColorSpaceSRGB = 1, // decoded from sRGB (stored colour space set, Linear rendering)
 };
-// Installs the hooks (copied); null removes them.
-void SetTextureDeviceHooks(const TextureDeviceHooks* hooks);
+
+// A fresh texture id from the current device (from a process counter while there is
+// none), and its release.
 TextureID CreateTextureID();
 void FreeTextureID(TextureID texture);
 

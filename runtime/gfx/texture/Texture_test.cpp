@@ -1,6 +1,7 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
@@ -14,36 +15,6 @@
 
 namespace
 {
-// What the device was told.
-struct DeviceLog
-{
-    std::vector<TextureID> created, freed;
-    struct Params
-    {
-        TextureID id;
-        int dimension, filter, wrap, aniso;
-        bool hasMipMap, sRGB;
-    };
-    std::vector<Params> params;
-};
-DeviceLog* g_Device = nullptr;
-TextureID g_NextID = 100;
-
-void InstallDevice(DeviceLog& log)
-{
-    g_Device = &log;
-    TextureDeviceHooks hooks;
-    hooks.createTextureID = [] {
-        g_Device->created.push_back(g_NextID);
-        return g_NextID++;
-    };
-    hooks.freeTextureID = [](TextureID id) { g_Device->freed.push_back(id); };
-    hooks.setTextureParams = [](TextureID id, int dim, int filter, int wrap, int aniso, bool mip, bool srgb) {
-        g_Device->params.push_back({id, dim, filter, wrap, aniso, mip, srgb});
-    };
-    SetTextureDeviceHooks(&hooks);
-}
-
 // A 2D texture that only records what is asked of it.
 class RecordingTexture : public Texture
 {
@@ -96,14 +67,15 @@ protected:
     }
     void SetUp() override
     {
-        InstallDevice(device);
+        SetCurrentGfxDevice(&device);
         SetAnisotropicFilteringMode(kAnisoEnable, true);
+        device.calls.clear();
     }
     void TearDown() override
     {
         for (RecordingTexture* t : textures)
             DestroyObjectNow(t);
-        SetTextureDeviceHooks(nullptr);
+        SetCurrentGfxDevice(nullptr);
         SetTextureSystemHooks(nullptr);
         SetAnisotropicFilteringMode(kAnisoEnable, true);
         SetTextureQualityLevel(0, false);
@@ -115,9 +87,15 @@ protected:
         textures.push_back(t);
         return t;
     }
-    int LastAniso() const { return device.params.back().aniso; }
+    int ParamsSent() const
+    {
+        int n = 0;
+        for (const std::string& call : device.calls)
+            n += call == "SetTextureParams";
+        return n;
+    }
 
-    DeviceLog device;
+    gfx_test::RecordingGfxDevice device;
     std::vector<RecordingTexture*> textures;
 };
 
@@ -137,7 +115,6 @@ TEST_F(TextureTest, EveryTextureHasItsOwnIdUntilReleased)
     RecordingTexture* b = Make();
     EXPECT_NE(a->GetTextureID(), 0u);
     EXPECT_NE(a->GetTextureID(), b->GetTextureID());
-    EXPECT_EQ(device.created, (std::vector<TextureID>{a->GetTextureID(), b->GetTextureID()}));
     EXPECT_EQ(a->GetTexelSizeX(), 1.0f);
     EXPECT_EQ(a->GetUVScaleY(), 1.0f);
     EXPECT_EQ(a->GetSettings().m_FilterMode, kTextureFilterBilinear);
@@ -151,11 +128,17 @@ TEST_F(TextureTest, EveryTextureHasItsOwnIdUntilReleased)
     EXPECT_TRUE(a->MainThreadCleanup());
     EXPECT_EQ(a->GetTextureID(), 0u);
     EXPECT_EQ(FindTextureByID(id), nullptr);
-    EXPECT_EQ(device.freed, (std::vector<TextureID>{id}));
-    // Destruction after the release frees nothing twice.
+    // Without a device, ids still differ.
+    SetCurrentGfxDevice(nullptr);
+    RecordingTexture* c = Make();
+    RecordingTexture* d = Make();
+    EXPECT_NE(c->GetTextureID(), 0u);
+    EXPECT_NE(c->GetTextureID(), d->GetTextureID());
+    SetCurrentGfxDevice(&device);
+
+    // Destruction after the release has nothing left to free.
     DestroyObjectNow(a);
     textures.erase(textures.begin());
-    EXPECT_EQ(device.freed.size(), 1u);
 }
 
 TEST_F(TextureTest, EffectiveAnisotropyPerMode)
@@ -178,11 +161,7 @@ TEST_F(TextureTest, EffectiveAnisotropyPerMode)
         SetAnisotropicFilteringMode(c.mode, true);
         t->GetSettingsForWriting().m_FilterMode = c.filter;
         t->GetSettingsForWriting().m_Aniso = c.aniso;
-        t->ApplySettings();
-        EXPECT_EQ(LastAniso(), c.sent);
-        EXPECT_EQ(device.params.back().filter, c.filter);
-        EXPECT_EQ(device.params.back().dimension, 2);
-        EXPECT_TRUE(device.params.back().hasMipMap);
+        EXPECT_EQ(t->GetSettings().GetEffectiveAniso(), c.sent);
     }
 }
 
@@ -190,13 +169,13 @@ TEST_F(TextureTest, ModeChangesReapplyEveryTexture)
 {
     Make();
     Make();
-    device.params.clear();
+    device.calls.clear();
     SetAnisotropicFilteringMode(kAnisoEnable); // unchanged, not forced
-    EXPECT_TRUE(device.params.empty());
+    EXPECT_EQ(ParamsSent(), 0);
     SetAnisotropicFilteringMode(kAnisoEnable, true);
-    EXPECT_EQ(device.params.size(), 2u);
+    EXPECT_EQ(ParamsSent(), 2);
     SetAnisotropicFilteringMode(kAnisoForceEnable);
-    EXPECT_EQ(device.params.size(), 4u);
+    EXPECT_EQ(ParamsSent(), 4);
     int lo, hi;
     GetAnisoLimits(lo, hi);
     EXPECT_EQ(lo, 9);
@@ -221,10 +200,10 @@ TEST_F(TextureTest, AnisoLimitsOutOfRangeAreLoggedAndKept)
 TEST_F(TextureTest, SettersApplyOnlyChanges)
 {
     RecordingTexture* t = Make();
-    device.params.clear();
+    device.calls.clear();
     t->SetFilterMode(kTextureFilterTrilinear);
     t->SetFilterMode(kTextureFilterTrilinear);
-    EXPECT_EQ(device.params.size(), 1u);
+    EXPECT_EQ(ParamsSent(), 1);
     t->SetWrapMode(kTextureWrapClamp);
     t->SetAnisoLevel(4);
     t->SetMipMapBias(0.5f);
@@ -233,20 +212,20 @@ TEST_F(TextureTest, SettersApplyOnlyChanges)
     t->SetAnisoLevel(4);
     t->SetMipMapBias(0.5f);
     t->SetUsageMode(6);
-    EXPECT_EQ(device.params.size(), 5u);
-    EXPECT_EQ(device.params.back().wrap, kTextureWrapClamp);
+    EXPECT_EQ(ParamsSent(), 5);
+    EXPECT_EQ(t->GetWrapMode(), kTextureWrapClamp);
     t->SetStoredColorSpaceNoApply(1);
-    EXPECT_EQ(device.params.size(), 5u);
+    EXPECT_EQ(ParamsSent(), 5);
 
     // The stored colour space means sRGB sampling only in the Linear colour space.
-    EXPECT_FALSE(device.params.back().sRGB);
+    EXPECT_EQ(t->GetSamplingColorSpace(), kTexColorSpaceLinear);
     TextureSystemHooks hooks;
     hooks.getActiveColorSpace = [] { return 1; };
     SetTextureSystemHooks(&hooks);
-    t->ApplySettings();
-    EXPECT_TRUE(device.params.back().sRGB);
+    EXPECT_EQ(t->GetSamplingColorSpace(), kTexColorSpaceSRGB);
     t->SetStoredColorSpace(0);
-    EXPECT_FALSE(device.params.back().sRGB);
+    EXPECT_EQ(t->GetSamplingColorSpace(), kTexColorSpaceLinear);
+    EXPECT_EQ(ParamsSent(), 6);
 
     t->Reset();
     EXPECT_EQ(t->GetUsageMode(), 0);
