@@ -54,11 +54,11 @@ const std::set<std::string> kExpectedPlaceholders = {
     "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
     "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
-    "AnimatorController", "GUILayer", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
+    "AnimatorController", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
     "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
     "RiziScript", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
-    "GUITexture", "GUIText", "GUIElement", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
+    "GUITexture", "GUIText", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
     "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "AssetBundle", "CharacterController",
     "CharacterJoint", "SpringJoint", "WheelCollider", "ResourceManager", "NetworkView", "NetworkManager",
     "PreloadData", "ConfigurableJoint", "TerrainCollider", "MasterServerInterface", "TerrainData",
@@ -91,7 +91,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 140u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 138u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 

@@ -20,6 +20,7 @@
 #include "runtime/player/Behaviour.h"
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/GUILayer.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/ObjectDestruction.h"
@@ -149,6 +150,7 @@ void RegisterBuiltinClasses()
     RegisterPlaceholderBaseOf<PlaceholderBehaviourBase>(kClassBehaviour);
     RegisterPlayerLoopClassCallbacks();
     RegisterBuildSettingsClassCallbacks();
+    RegisterGUILayerClassCallbacks();
     RegisterModuleClasses();
     for (void (*registerClasses)() : ClassRegistrations())
         registerClasses();

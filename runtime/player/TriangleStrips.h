@@ -11,20 +11,7 @@ void StripToTriangleList(const uint16_t* strip, int count, uint16_t* out);
 void StripToTriangleList32(const uint16_t* strip, int count, uint32_t* out);
 // Grows the vector by the strip's triangles.
 void AppendStripAsTriangles(const uint16_t* strip, int count, std::vector<uint32_t>& out);
-// Turns a triangle list into one strip; false (with an empty output) when the list
-// is empty or does not form a single strip.
+// Turns a triangle list into one strip (the stripifier of runtime/core joins all
+// strips with degenerate triangles); false (with an empty output) when the list is
+// empty or not manifold (three or more triangles on one edge).
 bool StripifyTriangleList(const uint32_t* triangles, int indexCount, std::vector<uint32_t>& out);
-
-// Builds strips from a triangle list by walking shared edges with matching winding.
-class TriangleStripifier
-{
-public:
-    // False for an empty list; a trailing partial triangle is ignored.
-    bool SetTriangles(const uint32_t* indices, int triangleCount);
-    void BuildStrips();
-    const std::vector<std::vector<uint32_t>>& GetStrips() const { return m_Strips; }
-
-private:
-    std::vector<uint32_t> m_Triangles;
-    std::vector<std::vector<uint32_t>> m_Strips;
-};

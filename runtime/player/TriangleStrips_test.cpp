@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace
@@ -53,17 +55,36 @@ TEST(TriangleStrips, StripifyRoundTripsAConnectedList)
     std::vector<uint16_t> strip16(strip.begin(), strip.end());
     std::vector<uint32_t> back(3 * CountStripTriangles(strip16.data(), static_cast<int>(strip16.size())));
     StripToTriangleList32(strip16.data(), static_cast<int>(strip16.size()), back.data());
-    EXPECT_EQ(back, list);
+    // The same triangles with the same winding; order and first corner may differ.
+    auto canonical = [](const std::vector<uint32_t>& triangles) {
+        std::multiset<std::array<uint32_t, 3>> out;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        {
+            std::array<uint32_t, 3> t = {triangles[i], triangles[i + 1], triangles[i + 2]};
+            while (t[0] > t[1] || t[0] > t[2])
+                t = {t[1], t[2], t[0]};
+            out.insert(t);
+        }
+        return out;
+    };
+    EXPECT_EQ(back.size(), list.size());
+    EXPECT_EQ(canonical(back), canonical(list));
 }
 
-TEST(TriangleStrips, StripifyRefusesEmptyAndDisjointLists)
+TEST(TriangleStrips, StripifyJoinsDisjointListsAndRefusesEmptyAndNonManifoldOnes)
 {
     std::vector<uint32_t> out = {1, 2, 3};
     EXPECT_FALSE(StripifyTriangleList(nullptr, 0, out));
     EXPECT_TRUE(out.empty());
+    // Separate triangles become one strip joined by degenerate triangles.
     const uint32_t twoApart[] = {0, 1, 2, 3, 4, 5};
     out = {1};
-    EXPECT_FALSE(StripifyTriangleList(twoApart, 6, out));
+    ASSERT_TRUE(StripifyTriangleList(twoApart, 6, out));
+    EXPECT_EQ(out, (std::vector<uint32_t>{2, 0, 1, 1, 5, 5, 5, 3, 4}));
+    // Three triangles on the edge {0, 1}.
+    const uint32_t nonManifold[] = {0, 1, 2, 1, 0, 3, 0, 1, 4};
+    out = {1};
+    EXPECT_FALSE(StripifyTriangleList(nonManifold, 9, out));
     EXPECT_TRUE(out.empty());
 }
 
