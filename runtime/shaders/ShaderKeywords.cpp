@@ -2,7 +2,7 @@
 
 #include <map>
 
-ShaderKeywordSet g_ShaderKeywords;
+ShaderKeywordSet g_GlobalShaderKeywords;
 
 namespace
 {

@@ -88,4 +88,4 @@ void DestroyShaderKeywordRegistry();
 ShaderKeywordSet ShaderKeywordSetFromNames(const std::vector<std::string>& names);
 
 // The process-wide set that lighting, shadow and camera code switch while drawing.
-extern ShaderKeywordSet g_ShaderKeywords;
+extern ShaderKeywordSet g_GlobalShaderKeywords;

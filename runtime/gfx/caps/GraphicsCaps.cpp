@@ -55,19 +55,21 @@ bool FindWholeWord(const char* text, const char* word)
 namespace
 {
 // The list is copied: the driver's string lives only as long as its context.
-std::string* g_GLExtensions = nullptr;
-}
+bool g_HaveGLExtensions = false;
+std::string g_GLExtensions;
+} // namespace
 
 bool HasGLExtension(const char* name)
 {
-    if (g_GLExtensions == nullptr)
+    if (!g_HaveGLExtensions)
     {
         const GLubyte* list = glGetString(GL_EXTENSIONS);
         if (list == nullptr)
             return false;
-        g_GLExtensions = new std::string(reinterpret_cast<const char*>(list));
+        g_GLExtensions = reinterpret_cast<const char*>(list);
+        g_HaveGLExtensions = true;
     }
-    return FindWholeWord(g_GLExtensions->c_str(), name);
+    return FindWholeWord(g_GLExtensions.c_str(), name);
 }
 
 std::string GetGPUUnsupportedReason()

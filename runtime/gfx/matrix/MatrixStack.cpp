@@ -1,6 +1,7 @@
 #include "runtime/gfx/matrix/MatrixStack.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/device/GfxDevice.h"
 
 MatrixStack::MatrixStack()
     : m_Depth(1)
@@ -47,14 +48,14 @@ MatrixStack& GetProjectionMatrixStack()
     return stack;
 }
 
-void PushDeviceMatrices(const DeviceMatrices& device)
+void PushDeviceMatrices(const GfxDevice& device)
 {
-    GetViewMatrixStack().Push(device.GetViewMatrix());
-    GetWorldMatrixStack().Push(device.GetWorldMatrix());
-    GetProjectionMatrixStack().Push(device.GetProjectionMatrix());
+    GetViewMatrixStack().Push(Matrix4x4f(device.GetViewMatrix()));
+    GetWorldMatrixStack().Push(Matrix4x4f(device.GetWorldMatrix()));
+    GetProjectionMatrixStack().Push(Matrix4x4f(device.GetProjectionMatrix()));
 }
 
-void PopDeviceMatrices(DeviceMatrices& device)
+void PopDeviceMatrices(GfxDevice& device)
 {
     MatrixStack& world = GetWorldMatrixStack();
     MatrixStack& view = GetViewMatrixStack();
@@ -62,7 +63,7 @@ void PopDeviceMatrices(DeviceMatrices& device)
     world.Pop();
     view.Pop();
     projection.Pop();
-    device.SetViewMatrix(view.GetTop());
-    device.SetWorldMatrix(world.GetTop());
-    device.SetProjectionMatrix(projection.GetTop());
+    device.SetViewMatrix(view.GetTop().GetPtr());
+    device.SetWorldMatrix(world.GetTop().GetPtr());
+    device.SetProjectionMatrix(projection.GetTop().GetPtr());
 }

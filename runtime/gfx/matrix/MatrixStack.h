@@ -1,6 +1,8 @@
 #pragma once
 #include "runtime/core/math/Matrix.h"
 
+class GfxDevice;
+
 // A fixed-capacity stack of matrices. Starts with depth 1 and the identity on top; the
 // depth stays between 1 and 16, so at most 15 pushes can be outstanding.
 class MatrixStack
@@ -24,20 +26,6 @@ private:
     int m_Depth;
 };
 
-// What the save and restore of the device's matrices needs from the graphics device.
-// Setting the view matrix also resets the device's world matrix to the identity.
-class DeviceMatrices
-{
-public:
-    virtual ~DeviceMatrices() = default;
-    virtual const Matrix4x4f& GetWorldMatrix() const = 0;
-    virtual const Matrix4x4f& GetViewMatrix() const = 0;
-    virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
-    virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
-    virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
-    virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
-};
-
 // The three process-wide stacks.
 MatrixStack& GetWorldMatrixStack();
 MatrixStack& GetViewMatrixStack();
@@ -45,7 +33,8 @@ MatrixStack& GetProjectionMatrixStack();
 
 // Saves the device's view, world and projection matrices on the three stacks (the
 // script API's GL.PushMatrix).
-void PushDeviceMatrices(const DeviceMatrices& device);
-// Pops the three stacks and sets the device's view, world and projection matrices from
-// their tops, in that order (the script API's GL.PopMatrix).
-void PopDeviceMatrices(DeviceMatrices& device);
+void PushDeviceMatrices(const GfxDevice& device);
+// Pops the three stacks and sets the device's view (which resets its world matrix),
+// world and projection matrices from their tops, in that order (the script API's
+// GL.PopMatrix).
+void PopDeviceMatrices(GfxDevice& device);

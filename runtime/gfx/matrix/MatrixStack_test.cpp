@@ -1,5 +1,6 @@
 #include "runtime/gfx/matrix/MatrixStack.h"
 
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -49,45 +50,36 @@ TEST(MatrixStack, PushesUpToFifteen)
     EXPECT_TRUE(Same(stack.GetTop(), Translation(1.0f))); // the bottom keeps the last write
 }
 
-// Matrices as a device keeps them: setting the view resets the world matrix.
-struct FakeDevice : DeviceMatrices
+Matrix4x4f Of(const float* m)
 {
-    Matrix4x4f world = Matrix4x4f::Identity(), view = Matrix4x4f::Identity(), projection = Matrix4x4f::Identity();
-    const Matrix4x4f& GetWorldMatrix() const override { return world; }
-    const Matrix4x4f& GetViewMatrix() const override { return view; }
-    const Matrix4x4f& GetProjectionMatrix() const override { return projection; }
-    void SetWorldMatrix(const Matrix4x4f& m) override { world = m; }
-    void SetViewMatrix(const Matrix4x4f& m) override
-    {
-        view = m;
-        world.SetIdentity();
-    }
-    void SetProjectionMatrix(const Matrix4x4f& m) override { projection = m; }
-};
+    return Matrix4x4f(m);
+}
 
 TEST(MatrixStack, PushAndPopRestoreTheDeviceMatrices)
 {
     ASSERT_EQ(GetWorldMatrixStack().GetDepth(), 1);
-    FakeDevice device;
-    device.world = Translation(1);
-    device.view = Translation(2);
-    device.projection = Translation(3);
+    gfx_test::RecordingGfxDevice device;
+    device.SetViewMatrix(Translation(2).GetPtr());
+    device.SetWorldMatrix(Translation(1).GetPtr());
+    device.SetProjectionMatrix(Translation(3).GetPtr());
     PushDeviceMatrices(device);
-    device.SetViewMatrix(Translation(20));
-    device.world = Translation(10);
-    device.projection = Translation(30);
+    device.SetViewMatrix(Translation(20).GetPtr());
+    device.SetWorldMatrix(Translation(10).GetPtr());
+    device.SetProjectionMatrix(Translation(30).GetPtr());
     PopDeviceMatrices(device);
-    EXPECT_TRUE(Same(device.world, Translation(1)));
-    EXPECT_TRUE(Same(device.view, Translation(2)));
-    EXPECT_TRUE(Same(device.projection, Translation(3)));
+    EXPECT_TRUE(Same(Of(device.GetWorldMatrix()), Translation(1)));
+    EXPECT_TRUE(Same(Of(device.GetViewMatrix()), Translation(2)));
+    EXPECT_TRUE(Same(Of(device.GetProjectionMatrix()), Translation(3)));
 
     // A pop without a push logs on each stack and restores the bottom entries.
     vanta::test::LogCapture log;
-    device.world = device.view = device.projection = Translation(99);
+    device.SetViewMatrix(Translation(99).GetPtr());
+    device.SetWorldMatrix(Translation(99).GetPtr());
+    device.SetProjectionMatrix(Translation(99).GetPtr());
     PopDeviceMatrices(device);
     EXPECT_EQ(log.CountMessages("Matrix stack empty"), 3);
-    EXPECT_TRUE(Same(device.world, Translation(1)));
-    EXPECT_TRUE(Same(device.view, Translation(2)));
-    EXPECT_TRUE(Same(device.projection, Translation(3)));
+    EXPECT_TRUE(Same(Of(device.GetWorldMatrix()), Translation(1)));
+    EXPECT_TRUE(Same(Of(device.GetViewMatrix()), Translation(2)));
+    EXPECT_TRUE(Same(Of(device.GetProjectionMatrix()), Translation(3)));
 }
 } // namespace

@@ -1,6 +1,11 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
+#include "runtime/gfx/device/GfxDeviceTypes.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
+
 #include <cstring>
+
+static_assert(kVertexChannelCount == kShaderChannelCount, "one channel record per shader channel");
 
 namespace
 {

@@ -154,6 +154,23 @@ TEST(BufferedVBO, MappingNeedsAWritableStreamAndACopy)
     EXPECT_EQ(vbo.GetVertexCount(), 3); // the layout stays
 }
 
+TEST(BufferedVBO, LayoutTooLargeForTheCopyIsRefused)
+{
+    TwoStreamMesh mesh(3);
+    CPUOnlyVBO vbo;
+    vbo.UpdateVertexData(mesh.data);
+    mesh.data.data = nullptr;
+    mesh.data.vertexCount = 0x7FFFFFFF;
+    mesh.data.streams[0].stride = 255;
+    vbo.UpdateVertexData(mesh.data);
+    EXPECT_EQ(vbo.GetRuntimeMemorySize(), 0);
+    EXPECT_EQ(vbo.GetCPUData(), nullptr);
+    EXPECT_EQ(vbo.GetVertexCount(), 0);
+    vbo.SetVertexStreamMode(0, kStreamModeDynamic);
+    VertexStreamData mapped;
+    EXPECT_FALSE(vbo.MapVertexStream(mapped, 0));
+}
+
 TEST(VBO, StreamModesAndTheDeviceList)
 {
     TwoStreamMesh mesh(2);
