@@ -3,6 +3,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/LabelAllocator.h"
 
 #include <atomic>
@@ -473,6 +474,29 @@ int GfxDevice::GetReservedInt()
 int GfxDevice::AfterCameraRendered(int)
 {
     return 0;
+}
+
+void GfxDevice::RegisterVBO(VBO* vbo)
+{
+    if (vbo)
+        m_VBOList.PushBack(*vbo);
+}
+
+void GfxDevice::UnregisterVBO(VBO* vbo)
+{
+    if (vbo)
+        m_VBOList.Remove(*vbo);
+}
+
+void GfxDevice::MarkAllVBOsLost()
+{
+    m_VBOList.ForEach([](VBO& vbo) { vbo.MarkBuffersLost(); });
+}
+
+void GfxDevice::RecreateAllVBOs()
+{
+    m_VBOList.ForEach([](VBO& vbo) { vbo.Recreate(); });
+    GetDynamicVBO().Recreate();
 }
 
 void GfxDevice::SetupFixedFunctionLight(int index, const GfxVertexLight& light)

@@ -12,12 +12,12 @@
 #include "runtime/gfx/device/GfxDeviceTypes.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/gfx/vbo/VBO.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
-class VBO;
 class DynamicVBO;
 class GpuProgram;
 class GpuProgramParamList;
@@ -352,6 +352,16 @@ public:
         return *m_CurrentBuiltinIndices[shaderType];
     }
 
+    // The live vertex buffers. Devices call these from CreateVBO and DeleteVBO; a buffer
+    // registered again moves to the end, and one of another list leaves that list.
+    void RegisterVBO(VBO* vbo);
+    void UnregisterVBO(VBO* vbo);
+    int GetVBOCount() const { return m_VBOList.Size(); }
+    // After the API context was lost: every listed buffer forgets its GPU names without
+    // deleting them; or every listed buffer, then the dynamic buffer, is recreated.
+    void MarkAllVBOsLost();
+    void RecreateAllVBOs();
+
     // Writes the built-in light vectors of light `index` (0-3) from the light and the
     // built-in view matrix; the devices' SetLight uses it.
     void SetupFixedFunctionLight(int index, const GfxVertexLight& light);
@@ -379,6 +389,7 @@ protected:
     int m_BackBufferDepthFormat = 0; // 0 none, 1 16-bit, 2 24-bit or more
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    VBOList m_VBOList; // buffers still listed when the device goes are detached, not deleted
 };
 
 // The common base of the real devices, which run on the thread that owns the API

@@ -4,14 +4,52 @@
 // caller can read back. It is built only by tests, never by the device factory.
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
+#include "runtime/gfx/vbo/DynamicVBO.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace gfx_test
 {
+// Vertex buffers that record what the device asks of them after a context loss.
+class RecordingVBO final : public VBO
+{
+public:
+    explicit RecordingVBO(std::vector<std::string>* log) : m_Log(log) {}
+    void UpdateVertexData(const VertexBufferData&) override {}
+    void UpdateIndexData(const IndexBufferData&) override {}
+    void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
+    void DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
+                           uint32_t) override
+    {
+    }
+    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
+    void UnmapVertexStream(unsigned) override {}
+    bool IsVertexBufferLost() const override { return false; }
+    int GetRuntimeMemorySize() const override { return 0; }
+    void MarkBuffersLost() override { m_Log->push_back("lost " + name); }
+    void Recreate() override { m_Log->push_back("recreate " + name); }
+
+    std::string name;
+
+private:
+    std::vector<std::string>* m_Log;
+};
+
+class RecordingDynamicVBO final : public DynamicVBO
+{
+public:
+    explicit RecordingDynamicVBO(std::vector<std::string>* log) : m_Log(log) {}
+    bool GetChunk(uint32_t, uint32_t, uint32_t, DynamicPrimitiveType, void**, void**) override { return false; }
+    void ReleaseChunk(uint32_t, uint32_t) override {}
+    void DrawChunk(const VertexChannelMap&) override {}
+    void Recreate() override { m_Log->push_back("recreate dynamic"); }
+
+private:
+    std::vector<std::string>* m_Log;
+};
+
 class RecordingGfxDevice final : public GfxThreadableDevice
 {
 public:
@@ -175,9 +213,19 @@ public:
         Record("DisableFog");
         m_FogParams.mode = kFogDisabled;
     }
-    VBO* CreateVBO() override { return nullptr; }
-    void DeleteVBO(VBO*) override {}
-    DynamicVBO& GetDynamicVBO() override { std::abort(); } // no buffers here
+    std::vector<std::string> bufferLog;
+    VBO* CreateVBO() override
+    {
+        auto* vbo = new RecordingVBO(&bufferLog);
+        RegisterVBO(vbo);
+        return vbo;
+    }
+    void DeleteVBO(VBO* vbo) override
+    {
+        UnregisterVBO(vbo);
+        delete vbo;
+    }
+    DynamicVBO& GetDynamicVBO() override { return m_DynamicVBO; }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
     void SkinOnGPU(GPUSkinningInfo*, bool) override {}
@@ -280,6 +328,7 @@ private:
         for (int i = 0; i < 16; ++i)
             m[i] = i % 5 == 0 ? 1.0f : 0.0f;
     }
+    RecordingDynamicVBO m_DynamicVBO{&bufferLog};
     float m_World[16];
     float m_View[16];
     float m_Projection[16];

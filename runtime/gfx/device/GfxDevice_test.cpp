@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using gfx_test::RecordingGfxDevice;
@@ -505,4 +506,30 @@ TEST(GfxDeviceCreationTest, ApiValuesWithoutADeviceLeaveNone)
     // The proxy is never built here, and unknown codes have no device.
     EXPECT_EQ(CreateGfxDevice(4, kGfxCreateRealDeviceOnly, 0, nullptr), nullptr);
     EXPECT_EQ(CreateGfxDevice(11, kGfxCreateThreaded, 0, nullptr), nullptr);
+}
+
+TEST(GfxDeviceBaseTest, LiveVertexBuffersAfterAContextLoss)
+{
+    auto device = std::make_unique<RecordingGfxDevice>();
+    auto* a = static_cast<gfx_test::RecordingVBO*>(device->CreateVBO());
+    auto* b = static_cast<gfx_test::RecordingVBO*>(device->CreateVBO());
+    a->name = "a";
+    b->name = "b";
+    EXPECT_EQ(device->GetVBOCount(), 2);
+    device->RegisterVBO(a); // again: moves to the end
+    device->MarkAllVBOsLost();
+    device->RecreateAllVBOs();
+    EXPECT_EQ(device->bufferLog,
+              (std::vector<std::string>{"lost b", "lost a", "recreate b", "recreate a", "recreate dynamic"}));
+
+    device->DeleteVBO(b);
+    gfx_test::RecordingVBO unlisted(&device->bufferLog);
+    device->UnregisterVBO(&unlisted); // not in the list: nothing happens
+    device->UnregisterVBO(nullptr);
+    EXPECT_EQ(device->GetVBOCount(), 1);
+
+    // The device goes first: the buffer stays alive, out of any list.
+    device.reset();
+    EXPECT_FALSE(a->IsInList());
+    delete a;
 }
