@@ -2,12 +2,18 @@
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
 #include "Classes/PlayerEntry.h"
+#include "Classes/VantaAppController.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
 int main(int argc, char** argv)
 {
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
+    AddClassRegistration(&RegisterGraphicsClasses);
+    GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);

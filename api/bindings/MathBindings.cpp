@@ -10,6 +10,7 @@
 #include "runtime/core/math/BoxOperations.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
+#include "runtime/core/utility/PerlinNoise.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
 #include <algorithm>
@@ -181,10 +182,16 @@ bool BoundsIntersectRay(Ray* ray, Bounds* bounds, float* distance)
     *distance = tMin;
     return true;
 }
+// Mapped roughly into [0, 1]; not clamped.
+float MathfPerlinNoise(float x, float y)
+{
+    return (PerlinNoise2D(x, y) + 0.69f) / 1.483f;
+}
 } // namespace
 
 void RegisterMathBindings()
 {
+    RegisterInternalCall("VantaEngine.Mathf::PerlinNoise", &MathfPerlinNoise);
     RegisterInternalCall("VantaEngine.Vector3::INTERNAL_CALL_Slerp", &Vector3Slerp);
     RegisterInternalCall("VantaEngine.Quaternion::INTERNAL_CALL_Slerp", &QuaternionSlerp);
     RegisterInternalCall("VantaEngine.Quaternion::INTERNAL_CALL_AngleAxis", &AngleAxis);

@@ -1,6 +1,7 @@
 #include "api/values/Mathf.h"
 
 #include "api/services/Time.h"
+#include "objrt/icalls.h"
 
 #include <cmath>
 #include <limits>
@@ -209,6 +210,12 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
 {
     return SmoothDampAngle(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(),
                            Time::get_deltaTime());
+}
+
+float Mathf::PerlinNoise(float x, float y)
+{
+    static auto noise = OBJRT_ICALL(float(float, float), "VantaEngine.Mathf::PerlinNoise(System.Single,System.Single)");
+    return noise(x, y);
 }
 } // namespace VantaEngine
 

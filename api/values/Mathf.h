@@ -69,6 +69,8 @@ public:
     static float DeltaAngle(float current, float target);
     static float InverseLerp(float from, float to, float value);
     static bool Approximately(float a, float b);
+    // Perlin noise on the plane, mapped roughly into [0, 1]; mirrored at both axes.
+    static float PerlinNoise(float x, float y);
 
     // Critically damped spring towards target; velocity is read and written.
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,

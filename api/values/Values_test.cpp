@@ -7,6 +7,7 @@
 #include "api/values/Matrix4x4.h"
 #include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
+#include "runtime/core/utility/PerlinNoise.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -483,6 +484,15 @@ TEST(MathfTest, RoundingClampingAndAngles)
     for (const ApproxCase& c : {ApproxCase{1, 1.0000005f, true}, ApproxCase{0, 0, true}, ApproxCase{0, 1e-38f, true},
                                 ApproxCase{0, 1e-37f, false}, ApproxCase{1, 1.00001f, false}})
         EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
+TEST(MathfTest, PerlinNoiseMapsTheNativeNoiseAndMirrors)
+{
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {1.5f, 2.25f}, {-3.7f, 0.4f}, {123.456f, -78.9f}})
+    {
+        EXPECT_EQ(Mathf::PerlinNoise(x, y), (PerlinNoise2D(x, y) + 0.69f) / 1.483f) << x << " " << y;
+        EXPECT_EQ(Mathf::PerlinNoise(-x, -y), Mathf::PerlinNoise(x, y)) << x << " " << y;
+    }
 }
 
 TEST(MathfTest, ArraysAndSmoothDamp)
