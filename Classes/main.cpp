@@ -2,12 +2,14 @@
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
 int main(int argc, char** argv)
 {
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
+    InstallDisplayShellHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);

@@ -189,6 +189,37 @@ void Window::BringSubviewToFront(View* view)
     m_Subviews.push_back(view);
 }
 
+int ViewController::GetInterfaceOrientation() const
+{
+    return m_Orientation != 0 ? m_Orientation : plat::GetInterfaceOrientation();
+}
+
+void Window::SetRootViewController(ViewController* controller)
+{
+    m_Root = controller;
+    if (!controller)
+        return;
+    int mask = controller->supportedInterfaceOrientations();
+    int orientation = GetInterfaceOrientation();
+    if ((mask & (1 << orientation)) == 0)
+    {
+        int device = GetDeviceOrientation();
+        if (device != 0 && (mask & (1 << device)) != 0)
+            orientation = device;
+        else
+            for (int candidate = 1; candidate <= 4; ++candidate)
+                if (mask & (1 << candidate))
+                {
+                    orientation = candidate;
+                    break;
+                }
+    }
+    SetInterfaceOrientation(orientation);
+    controller->SetInterfaceOrientation(orientation);
+    if (View* view = controller->GetView(); view && m_Screen == &Screen::Main())
+        view->SetBounds(Screen::Main().GetBounds());
+}
+
 void Window::MakeKeyAndVisible()
 {
     m_Hidden = false;

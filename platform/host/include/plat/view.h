@@ -165,7 +165,8 @@ public:
 
     View* GetView() const { return m_View; }
     void SetView(View* view) { m_View = view; }
-    int GetInterfaceOrientation() const { return m_Orientation; }
+    // The interface orientation the controller shows (the current one until set).
+    int GetInterfaceOrientation() const;
     void SetInterfaceOrientation(int orientation) { m_Orientation = orientation; }
 
     // Mask of 1 << orientation; 30 (all four) by default.
@@ -180,7 +181,7 @@ public:
 
 private:
     View* m_View = nullptr;
-    int m_Orientation = kInterfacePortrait;
+    int m_Orientation = 0;
 };
 
 // A window on a screen with its root view controller. The key window receives the
@@ -203,7 +204,10 @@ public:
     void BringSubviewToFront(View* view);
     const std::vector<View*>& GetSubviews() const { return m_Subviews; }
     ViewController* GetRootViewController() const { return m_Root; }
-    void SetRootViewController(ViewController* controller) { m_Root = controller; }
+    // A root controller that does not support the current interface orientation turns
+    // the interface to one it does (the device's when it can, else the lowest); its
+    // view then takes the main screen's bounds for that orientation.
+    void SetRootViewController(ViewController* controller);
     void MakeKeyAndVisible();
 
     // The key window, or null.
