@@ -164,7 +164,7 @@ int VantaDefaultViewController::supportedInterfaceOrientations() const
 
 ViewHandling& ViewHandling::Get()
 {
-    static ViewHandling handling;
+    static ViewHandling& handling = *new ViewHandling();
     return handling;
 }
 

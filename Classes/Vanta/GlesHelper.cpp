@@ -26,7 +26,7 @@ const float kNoDeviceClearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
 
 namespace
 {
-std::shared_ptr<plat::GLContext> g_MainContext;
+std::shared_ptr<plat::GLContext>& g_MainContext = *new std::shared_ptr<plat::GLContext>();
 
 constexpr GLenum kRGBA8 = 0x8058;               // GL_RGBA8_OES
 constexpr GLenum kRGB565 = 0x8D62;              // GL_RGB565

@@ -23,8 +23,8 @@ struct TouchTable
 TouchTable g_Live;
 TouchTable g_Snapshot;
 uint32_t g_InputFrameCounter = 0;
-std::vector<const plat::View*> g_IgnoredViews;
-std::vector<const plat::View*> g_MainViewViews;
+std::vector<const plat::View*>& g_IgnoredViews = *new std::vector<const plat::View*>();
+std::vector<const plat::View*>& g_MainViewViews = *new std::vector<const plat::View*>();
 
 // Mouse emulation.
 bool g_PrevDown[2] = {false, false};

@@ -17,6 +17,6 @@ bool InputEventQueue::Take(InputEvent& event)
 
 InputEventQueue& GetInputEventQueue()
 {
-    static InputEventQueue queue;
+    static InputEventQueue& queue = *new InputEventQueue();
     return queue;
 }

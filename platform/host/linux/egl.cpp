@@ -14,6 +14,7 @@ namespace plat
 {
 namespace
 {
+// Process-wide tables are never destroyed: they outlive the engine's allocators at exit.
 EGLDisplay g_Display = EGL_NO_DISPLAY;
 bool g_DisplayTried = false;
 thread_local GLContext* t_Current = nullptr;
@@ -29,8 +30,8 @@ struct DrawableKey
         return group != other.group ? group < other.group : renderbuffer < other.renderbuffer;
     }
 };
-std::map<DrawableKey, GLLayer*> g_Drawables;
-std::map<const GLContext*, const void*> g_Groups;
+std::map<DrawableKey, GLLayer*>& g_Drawables = *new std::map<DrawableKey, GLLayer*>();
+std::map<const GLContext*, const void*>& g_Groups = *new std::map<const GLContext*, const void*>();
 
 EGLDisplay Display()
 {

@@ -85,7 +85,7 @@ bool WritePng(const std::string& path, const Image& image, std::string& error)
 
 Compositor& Compositor::Get()
 {
-    static Compositor compositor;
+    static Compositor& compositor = *new Compositor();
     return compositor;
 }
 

@@ -11,8 +11,8 @@ namespace plat
 {
 namespace
 {
-std::unique_ptr<Screen> g_Main;
-std::vector<std::unique_ptr<Screen>> g_External;
+std::unique_ptr<Screen>& g_Main = *new std::unique_ptr<Screen>();
+std::vector<std::unique_ptr<Screen>>& g_External = *new std::vector<std::unique_ptr<Screen>>();
 int g_InterfaceOrientation = 0; // 0: the profile's, until set
 int g_DeviceOrientation = 0;
 Window* g_KeyWindow = nullptr;
@@ -260,7 +260,7 @@ void AttemptRotationToDeviceOrientation()
 
 TouchInjector& TouchInjector::Get()
 {
-    static TouchInjector injector;
+    static TouchInjector& injector = *new TouchInjector();
     return injector;
 }
 

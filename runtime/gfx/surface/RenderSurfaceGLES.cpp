@@ -8,8 +8,8 @@
 namespace
 {
 using SurfacePair = std::pair<const RenderSurfaceBase*, const RenderSurfaceBase*>;
-std::map<SurfacePair, uint32_t> g_Framebuffers;
-std::map<int, uint32_t> g_TextureIds;
+std::map<SurfacePair, uint32_t>& g_Framebuffers = *new std::map<SurfacePair, uint32_t>();
+std::map<int, uint32_t>& g_TextureIds = *new std::map<int, uint32_t>();
 int g_NextTextureID = 1;
 RenderSurfaceBase* g_BackColor = nullptr;
 RenderSurfaceBase* g_BackDepth = nullptr;

@@ -4,7 +4,7 @@
 
 namespace
 {
-std::unique_ptr<ScreenManager> g_ScreenManager;
+std::unique_ptr<ScreenManager>& g_ScreenManager = *new std::unique_ptr<ScreenManager>();
 void (*g_RotationRequest)() = nullptr;
 } // namespace
 

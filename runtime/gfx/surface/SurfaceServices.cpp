@@ -13,10 +13,11 @@
 
 namespace
 {
+// Process-wide tables are never destroyed: they outlive the engine's allocators at exit.
 Rectf g_WindowRect;
 PixelRect g_WindowPixels;
-std::list<DepthStateDesc> g_DepthStates;
-std::map<const plat::GLContext*, std::string> g_Extensions;
+std::list<DepthStateDesc>& g_DepthStates = *new std::list<DepthStateDesc>();
+std::map<const plat::GLContext*, std::string>& g_Extensions = *new std::map<const plat::GLContext*, std::string>();
 
 struct CopyProgram
 {
@@ -25,7 +26,7 @@ struct CopyProgram
     GLint uv = -1;
     GLint texture = -1;
 };
-std::map<const plat::GLContext*, CopyProgram> g_CopyPrograms;
+std::map<const plat::GLContext*, CopyProgram>& g_CopyPrograms = *new std::map<const plat::GLContext*, CopyProgram>();
 
 const char kCopyVertex[] = "attribute vec2 a_Position;\n"
                            "attribute vec2 a_UV;\n"

@@ -4,6 +4,8 @@
 // extension string, the window rectangle, and the copy blit that stretches a texture
 // over the back buffer. The least real form on OpenGL ES, until the graphics device
 // provides them. Main thread, with a GL context current.
+#include "runtime/core/math/Bounds.h"
+
 #include <cstdint>
 
 // Clear flags.
@@ -48,13 +50,6 @@ void FinishGraphics();
 // word). The string is fetched on the first call for each context.
 bool HasGLExtension(const char* name);
 
-struct Rectf
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
 struct PixelRect
 {
     int x = 0;
