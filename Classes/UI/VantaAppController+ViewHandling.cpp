@@ -6,10 +6,12 @@
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
 #include "plat/notify.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 
 namespace
 {
@@ -346,4 +348,5 @@ void InstallDisplayShellHooks()
     hooks.updateDisplayList = &UpdateDisplayListHook;
     hooks.initTouchInput = &InitTouchInput;
     hooks.processInputForFrame = &ProcessInputForFrame;
+    AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
 }
