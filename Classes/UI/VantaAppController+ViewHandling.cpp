@@ -11,6 +11,7 @@
 #include "Classes/VantaAppController.h"
 #include "plat/notify.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
 namespace
@@ -33,9 +34,32 @@ void ApplyStartScreenSettings()
     manager.RequestOrientation(kAutoRotation);
 }
 
+bool GetScreenSizeService(int* width, int* height)
+{
+    ScreenManager* manager = GetScreenManagerPtr();
+    if (!manager)
+        return false;
+    *width = manager->GetWidth();
+    *height = manager->GetHeight();
+    return true;
+}
+
+void ApplyPendingScreenRequests()
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->ApplyPendingRequests();
+}
+
 void CreateMainDisplay()
 {
     CreateIPhoneScreenManager();
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.getScreenSize = &GetScreenSizeService;
+    services.screenManagerEndOfFrame = &ApplyPendingScreenRequests;
+    // Without the engine's graphics device nothing draws or presents the frame: the
+    // player loop's present step clears the main display and presents it.
+    if (!GetShellHooks().initializeGfxDevice && !services.devicePresentFrame)
+        services.devicePresentFrame = &PresentFrameWithoutDevice;
     ScreenManager::SetRotationRequestHook(&RequestRotationToDeviceOrientation);
     DisplayManager::Initialize();
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
@@ -80,10 +104,6 @@ void PrepareFrameRenderingHook()
 
 void TeardownRenderingHook()
 {
-    // Without the engine's graphics device nothing draws or presents the frame: clear
-    // the main display and present it, so the screen shows the frames.
-    if (!GetShellHooks().initializeGfxDevice)
-        PresentFrameWithoutDevice();
     DisplayManager::Instance().teardownRendering();
 }
 
