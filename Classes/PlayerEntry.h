@@ -65,6 +65,7 @@ struct ShellHooks
     void (*createViewHierarchy)() = nullptr;
     void (*updateDisplayList)() = nullptr;
     void (*showGameUI)() = nullptr;
+    void (*checkOrientationRequest)() = nullptr;
     void (*recreateSurfaceIfNeeded)() = nullptr;
     void (*prepareFrameRendering)() = nullptr;
     void (*teardownRendering)() = nullptr;

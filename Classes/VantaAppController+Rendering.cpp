@@ -1,6 +1,8 @@
 // The frame loop and the rendering-API choice of the application delegate.
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/GlesHelper.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/files/Log.h"
@@ -29,7 +31,11 @@ const RenderingProbes& DefaultProbes()
         // this platform does not have yet: the framework counts as missing.
         [] { return plat::CurrentProfile().metal && false; },
         // OpenGL ES 2 always; ES 3 when the device's GPU has it.
-        [](int api) { return api == apiOpenGLES2 || (api == apiOpenGLES3 && plat::CurrentProfile().gles3); },
+        // The context made is the main OpenGL ES context.
+        [](int api) {
+            return (api == apiOpenGLES2 || (api == apiOpenGLES3 && plat::CurrentProfile().gles3)) &&
+                   CreateEaglContext(api);
+        },
     };
     return probes;
 }
@@ -147,6 +153,19 @@ void NotifyShellFrameRateChange(int framesPerSecond)
         controller->callbackFramerateChange(framesPerSecond);
 }
 
+void NotifyShellPresent()
+{
+    if (VantaAppController* controller = VantaAppController::Current())
+        controller->callbackPresent();
+}
+
+void VantaAppController::callbackPresent()
+{
+    if (ShellSkipPresent || ShellDidResignActive)
+        return;
+    DisplayManager::Instance().present();
+}
+
 void VantaAppController::selectRenderingAPI()
 {
     if (g_SelectedApi != kRenderingApiNone)
@@ -192,6 +211,8 @@ void VantaAppController::repaintDisplayLink()
 void VantaAppController::repaint()
 {
     const ShellHooks& hooks = GetShellHooks();
+    if (hooks.checkOrientationRequest)
+        hooks.checkOrientationRequest();
     if (hooks.recreateSurfaceIfNeeded)
         hooks.recreateSurfaceIfNeeded();
     if (!IsPlayerPaused())

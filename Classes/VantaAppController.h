@@ -64,6 +64,9 @@ void RunShellFrame(bool pausing);
 // Engine callbacks into the application delegate.
 void NotifyShellGfxInited();
 void NotifyShellFrameRateChange(int framesPerSecond);
+// The engine has finished a frame: the displays present it (unless an extra frame
+// must not present, or the application is inactive).
+void NotifyShellPresent();
 
 class VantaAppController : public plat::ApplicationDelegate
 {
@@ -96,6 +99,7 @@ public:
     void repaint();
     void callbackGfxInited();
     void callbackFramerateChange(int framesPerSecond);
+    void callbackPresent();
     plat::DisplayLink* displayLink() const { return m_DisplayLink.get(); }
 
     // The delegate that the engine's callbacks reach (the one created last).

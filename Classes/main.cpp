@@ -2,6 +2,7 @@
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     InstallScriptingHooks();
     AddClassRegistration(&RegisterGraphicsClasses);
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
+    InstallDisplayShellHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);

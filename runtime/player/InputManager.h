@@ -165,6 +165,9 @@ public:
     int GetImeMode() const { return m_ImeMode; }
     void SetImeCursorPosition(float x, float y) { m_ImeCursorPosition = {x, y}; }
     const InputVector2& GetImeCursorPosition() const { return m_ImeCursorPosition; }
+    // Whether touches drive the mouse (buttons, position, delta); true from construction.
+    bool IsTouchToMouseEnabled() const { return m_TouchToMouse; }
+    void SetTouchToMouseEnabled(bool enabled) { m_TouchToMouse = enabled; }
     bool IsQuitRequested() const { return m_QuitRequested != 0; }
     // Only ever goes from clear to set.
     void RequestQuit() { m_QuitRequested = 1; }
@@ -193,6 +196,7 @@ private:
     InputVector2 m_ImeCursorPosition;
     int32_t m_ImeMode = 0;
     uint8_t m_QuitRequested = 0;
+    bool m_TouchToMouse = true;
 };
 
 // The manager in manager slot 1, or null before it exists.

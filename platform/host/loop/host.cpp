@@ -1,13 +1,16 @@
 #include "plat/host.h"
 
 #include "plat/clock.h"
+#include "plat/compositor.h"
 #include "plat/displaylink.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/time.h>
@@ -121,7 +124,77 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else
+        return DeliverViewCommand(command);
     return true;
+}
+
+bool Host::DeliverViewCommand(const ScriptCommand& command)
+{
+    const std::vector<std::string>& a = command.args;
+    auto number = [&](size_t i) { return static_cast<float>(std::strtod(a[i].c_str(), nullptr)); };
+    TouchInjector& touches = TouchInjector::Get();
+    if (command.command == "touch")
+    {
+        int finger = std::atoi(a[1].c_str());
+        if (a[0] == "cancel")
+            touches.Cancel(finger);
+        else if (a[0] == "down")
+            touches.Down(finger, {number(2), number(3)}, a.size() == 5 ? std::atoi(a[4].c_str() + 5) : 1);
+        else if (a[0] == "move")
+            touches.Move(finger, {number(2), number(3)});
+        else
+            touches.Up(finger, {number(2), number(3)});
+    }
+    else if (command.command == "tap")
+    {
+        int finger = m_NextScriptFinger++;
+        Point at{number(0), number(1)};
+        touches.Down(finger, at);
+        m_PendingTouches.push_back({m_Ticks + 1, [finger, at] { TouchInjector::Get().Up(finger, at); }});
+    }
+    else if (command.command == "drag")
+    {
+        int finger = m_NextScriptFinger++;
+        Point from{number(0), number(1)}, to{number(2), number(3)};
+        uint64_t steps = std::strtoull(a[4].c_str(), nullptr, 10);
+        touches.Down(finger, from);
+        for (uint64_t i = 1; i <= steps; ++i)
+        {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            Point at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            m_PendingTouches.push_back({m_Ticks + i, [finger, at] { TouchInjector::Get().Move(finger, at); }});
+        }
+        m_PendingTouches.push_back({m_Ticks + steps, [finger, to] { TouchInjector::Get().Up(finger, to); }});
+    }
+    else if (command.command == "device-orientation")
+        SetDeviceOrientation(std::atoi(a[0].c_str()));
+    else if (command.command == "screenshot")
+        Compositor::Get().RequestScreenshot(a[0]);
+    else if (command.command == "hash")
+    {
+        std::printf("frame hash %08x\n", Compositor::Get().MainFrameHash());
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+void Host::RunPendingTouches()
+{
+    // In the order they were scheduled; a step may schedule nothing new.
+    std::vector<PendingTouch> due;
+    for (auto it = m_PendingTouches.begin(); it != m_PendingTouches.end();)
+    {
+        if (it->tick <= m_Ticks)
+        {
+            due.push_back(std::move(*it));
+            it = m_PendingTouches.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (PendingTouch& pending : due)
+        pending.step();
 }
 
 void Host::DeliverDueScript()
@@ -155,6 +228,7 @@ void Host::RunPass()
 {
     ++m_Pass;
     double passStart = Clock::GetMonotonicSeconds();
+    RunPendingTouches();
     DeliverDueScript();
     MainQueue::Get().Drain();
     if (!m_Terminated)
@@ -163,6 +237,7 @@ void Host::RunPass()
             ++m_Ticks;
         MainQueue::Get().Drain();
     }
+    Compositor::Get().EndOfPass(m_Ticks);
     if (m_FrameLimit >= 0 && static_cast<long>(m_Ticks) >= m_FrameLimit)
         m_StopRequested = true;
     if (m_RealClock)
@@ -194,6 +269,8 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
     int status = host.Run();
     std::printf("Ran %llu frames (%s), shutting down.\n", static_cast<unsigned long long>(host.TickCount()),
                 host.WasTerminated() ? "terminated" : "stopped by the host");
+    if (Compositor::Get().PresentedFrames() > 0)
+        std::printf("Presented %llu frames.\n", static_cast<unsigned long long>(Compositor::Get().PresentedFrames()));
     std::fflush(stdout);
     if (!host.WasTerminated())
     {

@@ -184,9 +184,12 @@ TEST(InputScriptTest, RefusesBadLines)
 {
     const char* bad[] = {
         "x lifecycle resign",      "10 lifecycle sleep",  "10",
-        "10 touch down 0 1 2",     "log:\"x\"+3 quit",    "10 log \"unterminated",
+        "10 touch down 0 1",       "log:\"x\"+3 quit",    "10 log \"unterminated",
         "+ lifecycle resign",      "f lifecycle resign",  "10 quit now",
-        "10 open-url",             "-5s quit",
+        "10 open-url",             "-5s quit",            "10 no-such-command",
+        "10 touch up 0 1 2 3",    "10 touch press 0 1 2", "10 touch down x 1 2",
+        "10 touch down 0 1 2 taps=0", "10 tap 1",         "10 drag 0 0 1 1 0",
+        "10 device-orientation 5", "10 screenshot",       "10 hash now",
     };
     for (const char* line : bad)
     {

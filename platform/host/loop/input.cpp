@@ -99,6 +99,77 @@ bool ParseWhen(const std::string& word, ScriptCommand& command)
     return ParseCount(word, command.count);
 }
 
+bool ParseNumber(const std::string& text, double low, double high)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+constexpr double kMaxPoints = 100000.0;
+
+// Touches, rotations and captures. Returns false with a reason for a bad line; for a
+// command that is not one of these, true with reason left empty. For one of them,
+// true with reason "ok".
+bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
+{
+    const std::vector<std::string>& a = command.args;
+    auto point = [&](size_t i) { return ParseNumber(a[i], -kMaxPoints, kMaxPoints); };
+    bool good = true;
+    if (command.command == "touch")
+    {
+        size_t count = a.size();
+        if (count == 5 && a[4].rfind("taps=", 0) == 0)
+            good = ParseNumber(a[4].substr(5), 1, 1000000) && a[4].find('.') == std::string::npos;
+        else
+            good = count == 4 || (count == 2 && a[0] == "cancel");
+        good = good && (a[0] == "down" || a[0] == "move" || a[0] == "up" || a[0] == "cancel") &&
+               ParseNumber(a[1], 0, 1000000) && a[1].find('.') == std::string::npos &&
+               (a[0] == "cancel" || (point(2) && point(3)));
+        if (!good)
+            reason = "touch needs down|move|up ID X Y [taps=N] or cancel ID";
+    }
+    else if (command.command == "tap")
+    {
+        good = a.size() == 2 && point(0) && point(1);
+        if (!good)
+            reason = "tap needs X Y";
+    }
+    else if (command.command == "drag")
+    {
+        good = a.size() == 5 && point(0) && point(1) && point(2) && point(3) && ParseNumber(a[4], 1, 100000) &&
+               a[4].find('.') == std::string::npos;
+        if (!good)
+            reason = "drag needs X0 Y0 X1 Y1 TICKS";
+    }
+    else if (command.command == "device-orientation")
+    {
+        good = a.size() == 1 && (a[0] == "1" || a[0] == "2" || a[0] == "3" || a[0] == "4");
+        if (!good)
+            reason = "device-orientation needs 1, 2, 3 or 4";
+    }
+    else if (command.command == "screenshot")
+    {
+        good = a.size() == 1 && !a[0].empty();
+        if (!good)
+            reason = "screenshot needs a file path";
+    }
+    else if (command.command == "hash")
+    {
+        good = a.empty();
+        if (!good)
+            reason = "hash takes no arguments";
+    }
+    else
+        return true;
+    if (good)
+        reason = "ok";
+    return good;
+}
+
 const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
@@ -114,9 +185,11 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         error = fileName + ":" + std::to_string(number) + ": " + reason;
         return false;
     };
+    std::string reason;
     while (std::getline(lines, line))
     {
         ++number;
+        reason.clear();
         std::vector<std::string> words;
         if (!SplitWords(line, words))
             return fail("unterminated quoted text");
@@ -156,6 +229,11 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         {
             if (command.args.size() != 1)
                 return fail("log needs one text");
+        }
+        else if (!ValidateViewCommand(command, reason))
+            return fail(reason);
+        else if (!reason.empty())
+        {
         }
         else if (command.command == "quit")
         {

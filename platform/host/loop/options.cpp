@@ -1,5 +1,6 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
+#include "plat/compositor.h"
 #include "plat/host.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -31,8 +32,12 @@ const char kHostUsage[] =
     "  --frames N                stop after N display-link ticks (60)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
-    "  --input FILE              scripted input (lifecycle events, URLs, log lines, quit); repeatable\n"
+    "  --input FILE              scripted input (lifecycle, URLs, touches, rotations, screenshots, quit); repeatable\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
+    "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N; repeatable\n"
+    "  --screenshot-every N      PNG of the main screen every N ticks (shot-<tick>.png)\n"
+    "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
+    "                            (relative output paths are under <run-dir>/out)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -77,7 +82,8 @@ bool ParseSeconds(const char* text, double& value)
 
 const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
-                                   "--seconds", "--max-wall-seconds", "--input", "--log"};
+                                   "--seconds", "--max-wall-seconds", "--input", "--log",
+                                   "--screenshot-at", "--screenshot-every", "--frame-hash"};
 } // namespace
 
 int HostInit(int& argc, char**& argv, HostOptions& options)
@@ -178,6 +184,24 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.inputFiles.push_back(value);
         else if (name == "--log")
             options.logFile = value;
+        else if (name == "--screenshot-at")
+        {
+            const char* colon = std::strchr(value, ':');
+            long tick = 0;
+            if (!colon || colon[1] == '\0' || !ParseLong(std::string(value, colon).c_str(), tick))
+                return UsageError(std::string("--screenshot-at needs TICK:PATH, not '") + value + "'");
+            options.screenshotsAt.emplace_back(static_cast<uint64_t>(tick), colon + 1);
+        }
+        else if (name == "--screenshot-every")
+        {
+            long every = 0;
+            if (!ParseLong(value, every) || every < 1)
+                return UsageError(std::string("--screenshot-every needs a positive whole number, not '") + value +
+                                  "'");
+            options.screenshotEvery = static_cast<uint64_t>(every);
+        }
+        else if (name == "--frame-hash")
+            options.frameHashFile = value;
     }
     s_Remaining.push_back(nullptr);
     argc = static_cast<int>(s_Remaining.size()) - 1;
@@ -227,6 +251,14 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
+    options.outDir = Absolute(options.runDir) + "/out";
+    Compositor& compositor = Compositor::Get();
+    compositor.SetOutFolder(options.outDir);
+    for (const auto& [tick, path] : options.screenshotsAt)
+        compositor.AddScreenshotAt(tick, path);
+    compositor.SetScreenshotEvery(options.screenshotEvery);
+    if (!options.frameHashFile.empty() && !compositor.SetFrameHashFile(options.frameHashFile, error))
+        return UsageError(error);
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     StartWatchdog(options.maxWallSeconds);
     return -1;

@@ -3,6 +3,7 @@
 #include "plat/input.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct HostOptions
     double maxWallSeconds = -1.0;
     std::vector<std::string> inputFiles;
     std::string logFile;
+    // Host captures of the main screen (relative paths are under <run-dir>/out).
+    std::vector<std::pair<uint64_t, std::string>> screenshotsAt; // --screenshot-at TICK:PATH
+    uint64_t screenshotEvery = 0;                                 // --screenshot-every N
+    std::string frameHashFile;                                    // --frame-hash FILE
+    std::string outDir; // <run-dir>/out (set by HostInit)
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
@@ -82,6 +88,8 @@ public:
 private:
     void DeliverDueScript();
     bool Deliver(const ScriptCommand& command);
+    bool DeliverViewCommand(const ScriptCommand& command);
+    void RunPendingTouches();
 
     long m_FrameLimit = -1;
     double m_SecondsLimit = -1.0;
@@ -94,6 +102,14 @@ private:
     bool m_StopRequested = false;
     bool m_Terminated = false;
     int m_Status = kExitNormal;
+    // Touch steps of taps and drags, due at a display-link tick.
+    struct PendingTouch
+    {
+        uint64_t tick;
+        std::function<void()> step;
+    };
+    std::vector<PendingTouch> m_PendingTouches;
+    int m_NextScriptFinger = 1 << 20; // fingers of taps and drags
 };
 
 // Replaces the platform's application main: hands the delegate to the shared

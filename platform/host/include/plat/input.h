@@ -12,6 +12,12 @@ namespace plat
 //   open-url URL [source=APP]
 //   log "text"            a line on the console
 //   quit                  the host's stop sequence
+//   touch down|move|up ID X Y [taps=N], touch cancel ID   a finger, in main-view points
+//   tap X Y               down now, up at the next display-link tick
+//   drag X0 Y0 X1 Y1 N    down now, a move at each of the next N ticks, up at the last
+//   device-orientation N  the device turns (1..4); the key window rotates if it may
+//   screenshot PATH       the main screen's composed frame at the end of the pass
+//   hash                  prints the CRC of the main screen's last frame
 struct ScriptCommand
 {
     enum class When

@@ -1,0 +1,372 @@
+// The view hierarchy and orientation handling of the application delegate, and the
+// shell hooks that wire displays, views, surfaces and touches into the frame loop.
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/VantaView.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/TouchInput.h"
+#include "Classes/VantaAppController.h"
+#include "plat/notify.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+
+namespace
+{
+void PostMainViewNotification(const char* name)
+{
+    plat::NotificationCenter::Default().Post({name, ViewHandling::Get().rootViewController(), {}});
+}
+
+// The shell hooks.
+// The start orientation and the autorotation permissions. The player settings do not
+// carry them yet: their defaults are automatic rotation in all four orientations.
+void ApplyStartScreenSettings()
+{
+    CreateIPhoneScreenManager();
+    ScreenManager& manager = GetScreenManager();
+    for (int bit : {ScreenManager::kAutorotateToPortrait, ScreenManager::kAutorotateToPortraitUpsideDown,
+                    ScreenManager::kAutorotateToLandscapeRight, ScreenManager::kAutorotateToLandscapeLeft})
+        manager.SetAutorotationAllowed(bit, true);
+    manager.RequestOrientation(kAutoRotation);
+}
+
+bool GetScreenSizeService(int* width, int* height)
+{
+    ScreenManager* manager = GetScreenManagerPtr();
+    if (!manager)
+        return false;
+    *width = manager->GetWidth();
+    *height = manager->GetHeight();
+    return true;
+}
+
+void ApplyPendingScreenRequests()
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->ApplyPendingRequests();
+}
+
+void CreateMainDisplay()
+{
+    CreateIPhoneScreenManager();
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.getScreenSize = &GetScreenSizeService;
+    services.screenManagerEndOfFrame = &ApplyPendingScreenRequests;
+    // Without the engine's graphics device nothing draws or presents the frame: the
+    // player loop's present step clears the main display and presents it.
+    if (!GetShellHooks().initializeGfxDevice && !services.devicePresentFrame)
+        services.devicePresentFrame = &PresentFrameWithoutDevice;
+    ScreenManager::SetRotationRequestHook(&RequestRotationToDeviceOrientation);
+    DisplayManager::Initialize();
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    main->createView(true, false);
+}
+
+void CreateViewHierarchyHook()
+{
+    ViewHandling::Get().createViewHierarchy();
+}
+
+void ShowGameUIHook()
+{
+    ViewHandling::Get().showGameUI();
+}
+
+void InitRenderingHook(int)
+{
+    InitRenderingGLES();
+    ShellGfxInited = true;
+    if (VantaView* view = ViewHandling::Get().vantaView())
+        view->recreateGLESSurface();
+    if (VantaDisplaySurfaceBase* surface = DisplayManager::Instance().mainDisplay()->surface())
+        surface->screenshotEnabled = 1;
+}
+
+void CheckOrientationRequestHook()
+{
+    ViewHandling::Get().checkOrientationRequest();
+}
+
+void RecreateSurfaceIfNeededHook()
+{
+    if (VantaView* view = ViewHandling::Get().vantaView())
+        view->recreateGLESSurfaceIfNeeded();
+}
+
+void PrepareFrameRenderingHook()
+{
+    DisplayManager::Instance().prepareFrameRendering();
+}
+
+void TeardownRenderingHook()
+{
+    DisplayManager::Instance().teardownRendering();
+}
+
+void UpdateDisplayListHook()
+{
+    DisplayManager::Instance().updateDisplayListInVanta();
+}
+} // namespace
+
+int SupportedOrientationsImpl()
+{
+    int requested = GetRequestedScreenOrientation();
+    if (requested == kAutoRotation)
+    {
+        int mask = 0;
+        for (int orientation = 1; orientation <= 4; ++orientation)
+        {
+            int bit = 0;
+            InterfaceOrientationToScreenOrientation(orientation, &bit);
+            if (IsAutorotationOrientationEnabled(bit))
+                mask |= 1 << orientation;
+        }
+        return mask;
+    }
+    if (requested >= 1 && requested <= 4)
+        return 1 << requested;
+    return 2;
+}
+
+VantaViewControllerBase::VantaViewControllerBase() = default;
+
+void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, double)
+{
+    if (m_VantaView)
+        m_VantaView->willRotateTo(InterfaceOrientationToScreenOrientation(orientation));
+}
+
+void VantaViewControllerBase::didRotateFromInterfaceOrientation(int)
+{
+    if (plat::View* view = GetView())
+        view->layoutSubviews();
+    if (m_VantaView)
+        m_VantaView->didRotate();
+}
+
+void VantaViewControllerBase::viewWillAppear(bool)
+{
+    PostMainViewNotification("kVantaMainViewWillAppear");
+}
+
+void VantaViewControllerBase::viewDidAppear(bool)
+{
+    PostMainViewNotification("kVantaMainViewDidAppear");
+}
+
+void VantaViewControllerBase::viewWillDisappear(bool)
+{
+    PostMainViewNotification("kVantaMainViewWillDisappear");
+}
+
+void VantaViewControllerBase::viewDidDisappear(bool)
+{
+    PostMainViewNotification("kVantaMainViewDidDisappear");
+}
+
+bool VantaViewControllerBase::prefersStatusBarHidden() const
+{
+    return true; // Info.json carries no "UIStatusBarHidden" here: hidden
+}
+
+int VantaViewControllerBase::preferredStatusBarStyle() const
+{
+    return 0;
+}
+
+int VantaDefaultViewController::supportedInterfaceOrientations() const
+{
+    return SupportedOrientationsImpl();
+}
+
+ViewHandling& ViewHandling::Get()
+{
+    static ViewHandling& handling = *new ViewHandling();
+    return handling;
+}
+
+void ViewHandling::Reset()
+{
+    m_RootController.reset();
+    m_PreviousController.reset();
+    m_VantaView = nullptr;
+    m_Window = nullptr;
+    m_RootView = nullptr;
+}
+
+std::unique_ptr<plat::View> ViewHandling::initVantaView()
+{
+    std::unique_ptr<VantaView> view = VantaView::initFromMainScreen();
+    view->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
+    view->SetAutoresizingMask(18);
+    m_VantaView = view.get();
+    return view;
+}
+
+std::unique_ptr<plat::View> InitVantaView()
+{
+    return ViewHandling::Get().initVantaView();
+}
+
+VantaView* GetShellVantaView()
+{
+    return ViewHandling::Get().vantaView();
+}
+
+void ViewHandling::createViewHierarchy()
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    m_Window = main ? main->window() : nullptr;
+    if (!m_VantaView)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 53,
+                              "_vantaView should be inited at this point");
+    if (!m_Window)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 54,
+                              "_window should be inited at this point");
+    m_RootView = m_VantaView;
+    m_RootController = createRootViewController();
+    m_RootView->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
+    m_RootView->SetAutoresizingMask(18);
+    m_RootController->SetView(m_RootView);
+    m_RootController->assignVantaView(m_VantaView);
+    m_Window->MakeKeyAndVisible();
+    // The splash screen and the activity indicator are shown here once they exist.
+}
+
+std::unique_ptr<VantaViewControllerBase> ViewHandling::createRootViewController()
+{
+    int requested = GetRequestedScreenOrientation();
+    if (!SystemVersion80OrNewer || requested == kAutoRotation)
+        return createAutorotatingVantaViewController();
+    return createVantaViewControllerForOrientation(requested);
+}
+
+std::unique_ptr<VantaViewControllerBase> ViewHandling::createAutorotatingVantaViewController()
+{
+    auto controller = std::make_unique<VantaDefaultViewController>();
+    controller->assignVantaView(m_VantaView);
+    return controller;
+}
+
+std::unique_ptr<VantaViewControllerBase> ViewHandling::createVantaViewControllerForOrientation(int orientation)
+{
+    if (!SystemVersion80OrNewer)
+        return nullptr;
+    if (orientation < 1 || orientation > 4)
+    {
+        // No locked controller exists for it; the shell's conversions treat such a
+        // value as portrait, and so does the autorotating controller (mask 2).
+        return createAutorotatingVantaViewController();
+    }
+    auto controller = std::make_unique<VantaOrientationLockedViewController>(orientation);
+    controller->assignVantaView(m_VantaView);
+    return controller;
+}
+
+void ViewHandling::showGameUI()
+{
+    updateOrientationFromController(m_RootController.get());
+    m_VantaView->recreateGLESSurface();
+    m_Window->AddSubview(m_RootView);
+    m_Window->SetRootViewController(m_RootController.get());
+    m_Window->BringSubviewToFront(m_RootView);
+    m_RootController->viewWillAppear(false);
+    m_RootController->viewDidAppear(false);
+    ShellAppReady = true;
+    ShellSkipPresent = true;
+    if (!IsPlayerPaused())
+        RunShellFrame(false);
+    ShellSkipPresent = false;
+    if (VantaAppController* controller = VantaAppController::Current())
+        controller->repaint();
+}
+
+void ViewHandling::updateOrientationFromController(plat::ViewController* controller)
+{
+    if (!controller)
+        return;
+    orientVanta(InterfaceOrientationToScreenOrientation(controller->GetInterfaceOrientation()));
+}
+
+void ViewHandling::orientVanta(int orientation)
+{
+    if (ShellAppReady)
+        FinishGraphics();
+    onForcedOrientation(orientation);
+    plat::SetInterfaceOrientation(ScreenOrientationToInterfaceOrientation(orientation));
+}
+
+void ViewHandling::onForcedOrientation(int orientation)
+{
+    m_VantaView->willRotateTo(orientation);
+    transitionToViewController(createRootViewController());
+    m_VantaView->didRotate();
+}
+
+void ViewHandling::transitionToViewController(std::unique_ptr<VantaViewControllerBase> controller)
+{
+    if (!controller)
+        return;
+    if (m_RootController)
+        m_RootController->SetView(nullptr);
+    controller->SetView(m_RootView);
+    // The old controller may still be on the stack of the caller (a rotation callback).
+    m_PreviousController = std::move(m_RootController);
+    m_RootController = std::move(controller);
+    if (m_Window)
+        m_Window->SetRootViewController(m_RootController.get());
+    if (m_RootView)
+        m_RootView->layoutSubviews();
+}
+
+void ViewHandling::checkOrientationRequest()
+{
+    if (!m_VantaView)
+        return;
+    int requested = GetRequestedScreenOrientation();
+    if (requested == kAutoRotation)
+    {
+        if (!ShellAutorotationActive)
+        {
+            transitionToViewController(createRootViewController());
+            plat::AttemptRotationToDeviceOrientation();
+        }
+        ShellAutorotationActive = true;
+    }
+    else
+    {
+        if (requested != m_VantaView->contentOrientation())
+            orientVanta(requested);
+        ShellAutorotationActive = false;
+    }
+}
+
+void RequestRotationToDeviceOrientation()
+{
+    plat::AttemptRotationToDeviceOrientation();
+}
+
+void InstallDisplayShellHooks()
+{
+    ShellHooks& hooks = GetShellHooks();
+    hooks.applyStartScreenSettings = &ApplyStartScreenSettings;
+    hooks.createMainDisplay = &CreateMainDisplay;
+    hooks.createViewHierarchy = &CreateViewHierarchyHook;
+    hooks.showGameUI = &ShowGameUIHook;
+    hooks.initRendering = &InitRenderingHook;
+    hooks.checkOrientationRequest = &CheckOrientationRequestHook;
+    hooks.recreateSurfaceIfNeeded = &RecreateSurfaceIfNeededHook;
+    hooks.prepareFrameRendering = &PrepareFrameRenderingHook;
+    hooks.teardownRendering = &TeardownRenderingHook;
+    hooks.updateDisplayList = &UpdateDisplayListHook;
+    hooks.initTouchInput = &InitTouchInput;
+    hooks.processInputForFrame = &ProcessInputForFrame;
+    AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
+}

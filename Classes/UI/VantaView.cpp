@@ -1,0 +1,178 @@
+#include "Classes/UI/VantaView.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/TouchInput.h"
+#include "Classes/VantaAppController.h"
+#include "plat/notify.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+
+#include <algorithm>
+
+namespace
+{
+ShellSurfaceSettings g_Settings;
+
+// The engine's back buffer becomes the new surface; its size is the screen size.
+void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
+{
+    AttachBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+    if (surface->renderingColorBuffer)
+        SetCurrentResolution(surface->renderingColorBuffer->width, surface->renderingColorBuffer->height);
+}
+} // namespace
+
+int ScreenOrientationToInterfaceOrientation(int orientation)
+{
+    return orientation >= 1 && orientation <= 4 ? orientation : 1;
+}
+
+int InterfaceOrientationToScreenOrientation(int orientation, int* autorotationBit)
+{
+    int result = orientation >= 1 && orientation <= 4 ? orientation : 1;
+    if (autorotationBit)
+        *autorotationBit = 1 << (result - 1);
+    return result;
+}
+
+bool GetUseOSAutorotation()
+{
+    return true;
+}
+
+bool GetUse32BitDisplayBuffer()
+{
+    return g_Settings.use32BitDisplayBuffer;
+}
+
+bool GetUse24BitDepthBuffer()
+{
+    return g_Settings.use24BitDepthBuffer;
+}
+
+int GetQualityAntiAliasing(int defaultValue)
+{
+    (void)defaultValue; // the quality settings exist on this platform only as these defaults
+    return std::clamp(g_Settings.antiAliasing, 0, 4);
+}
+
+void SetShellSurfaceSettings(const ShellSurfaceSettings& settings)
+{
+    g_Settings = settings;
+}
+
+std::unique_ptr<VantaView> VantaView::initFromMainScreen()
+{
+    plat::Screen& screen = plat::Screen::Main();
+    return std::make_unique<VantaView>(screen.GetBounds(), ScreenScaleFactor(&screen));
+}
+
+VantaView::VantaView(plat::Size frame, float scaleFactor) : VantaRenderingView(frame)
+{
+    SetMultipleTouchEnabled(true);
+    SetExclusiveTouch(true);
+    SetContentScaleFactor(scaleFactor);
+    onUpdateSurfaceSize(frame);
+}
+
+void VantaView::onUpdateSurfaceSize(plat::Size size)
+{
+    m_SurfaceSize = size;
+    const float scale = GetContentScaleFactor();
+    SetShellSystemResolution(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
+                             m_CurOrientation);
+}
+
+void VantaView::layoutSubviews()
+{
+    plat::Size bounds = GetBounds();
+    if (bounds.width != m_SurfaceSize.width || bounds.height != m_SurfaceSize.height)
+        m_RecreateView = true;
+    onUpdateSurfaceSize(bounds);
+}
+
+void VantaView::willRotateTo(int orientation)
+{
+    m_CurOrientation = orientation;
+    plat::NotificationCenter::Default().Post({"kVantaViewWillRotate", this, {}});
+}
+
+void VantaView::didRotate()
+{
+    if (m_RecreateView)
+    {
+        recreateGLESSurface();
+        if (ShellAppReady && !IsPlayerPaused())
+            RunShellFrame(false);
+    }
+    plat::NotificationCenter::Default().Post({"kVantaViewDidRotate", this, {}});
+}
+
+void VantaView::recreateGLESSurfaceIfNeeded()
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    VantaDisplaySurfaceBase* surface = main ? main->surface() : nullptr;
+    int renderWidth = 0, renderHeight = 0, systemWidth = 0, systemHeight = 0;
+    GetShellRenderingResolution(&renderWidth, &renderHeight);
+    GetShellSystemResolution(&systemWidth, &systemHeight);
+    bool unchanged = surface && (surface->use32BitColor != 0) == GetUse32BitDisplayBuffer() &&
+                     (surface->use24BitDepth != 0) == GetUse24BitDepthBuffer() &&
+                     surface->targetWidth == static_cast<uint32_t>(renderWidth) &&
+                     surface->targetHeight == static_cast<uint32_t>(renderHeight) &&
+                     surface->systemWidth == static_cast<uint32_t>(systemWidth) &&
+                     surface->systemHeight == static_cast<uint32_t>(systemHeight) && !m_RecreateView;
+    if (unchanged && supportsMSAA)
+        unchanged = surface->sampleCount == GetQualityAntiAliasing();
+    if (!unchanged)
+        recreateGLESSurface();
+}
+
+void VantaView::recreateGLESSurface()
+{
+    if (!ShellGfxInited)
+    {
+        m_RecreateView = false;
+        return;
+    }
+    RenderingSurfaceParams params;
+    params.sampleCount = GetQualityAntiAliasing();
+    GetShellRenderingResolution(&params.renderWidth, &params.renderHeight);
+    params.use32BitColor = GetUse32BitDisplayBuffer();
+    params.use24BitDepth = GetUse24BitDepthBuffer();
+    params.useTextureCache = false;
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    main->recreateSurface(params);
+    if (VantaDisplaySurfaceBase* surface = main->surface())
+        AttachMainDisplaySurface(surface);
+    if (ShellAppReady)
+    {
+        ShellSkipPresent = true;
+        if (!IsPlayerPaused())
+            RunShellFrame(false);
+        ShellSkipPresent = false;
+    }
+    m_RecreateView = false;
+}
+
+void VantaView::touchesBegan(const plat::TouchSet& touches, const plat::TouchEvent& event)
+{
+    TouchesBegan(touches, event);
+}
+
+void VantaView::touchesMoved(const plat::TouchSet& touches, const plat::TouchEvent& event)
+{
+    TouchesMoved(touches, event);
+}
+
+void VantaView::touchesEnded(const plat::TouchSet& touches, const plat::TouchEvent& event)
+{
+    TouchesEnded(touches, event);
+}
+
+void VantaView::touchesCancelled(const plat::TouchSet& touches, const plat::TouchEvent& event)
+{
+    TouchesCancelled(touches, event);
+}

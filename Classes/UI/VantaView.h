@@ -1,0 +1,60 @@
+#pragma once
+// The game view and its base, the rendering view, and the small functions that read
+// the engine's screen and player settings for the shell. Main thread only.
+#include "plat/view.h"
+
+#include <memory>
+
+// A view drawn with the selected rendering API (it has a GL layer).
+class VantaRenderingView : public plat::View
+{
+public:
+    explicit VantaRenderingView(plat::Size bounds) : plat::View(bounds, true) {}
+};
+
+class VantaView : public VantaRenderingView
+{
+public:
+    // A view with the main screen's bounds and scale.
+    static std::unique_ptr<VantaView> initFromMainScreen();
+    VantaView(plat::Size frame, float scaleFactor);
+
+    void onUpdateSurfaceSize(plat::Size size);
+    void layoutSubviews() override;
+    void willRotateTo(int orientation);
+    void didRotate();
+    int contentOrientation() const { return m_CurOrientation; }
+    void recreateGLESSurfaceIfNeeded();
+    void recreateGLESSurface();
+    bool needsRecreate() const { return m_RecreateView; }
+
+    void touchesBegan(const plat::TouchSet& touches, const plat::TouchEvent& event) override;
+    void touchesMoved(const plat::TouchSet& touches, const plat::TouchEvent& event) override;
+    void touchesEnded(const plat::TouchSet& touches, const plat::TouchEvent& event) override;
+    void touchesCancelled(const plat::TouchSet& touches, const plat::TouchEvent& event) override;
+
+private:
+    plat::Size m_SurfaceSize;
+    int m_CurOrientation = 0;
+    bool m_RecreateView = false;
+};
+
+// Interface orientation <-> ScreenOrientation (1..4 onto themselves, else 1); the
+// second also gives the engine's autorotation bit of the orientation.
+int ScreenOrientationToInterfaceOrientation(int orientation);
+int InterfaceOrientationToScreenOrientation(int orientation, int* autorotationBit = nullptr);
+
+// Player and quality settings the shell reads. Until the engine's player settings
+// carry these fields they answer the settings' defaults; tests may override them.
+bool GetUseOSAutorotation();
+bool GetUse32BitDisplayBuffer();
+bool GetUse24BitDepthBuffer();
+// The quality level's antiAliasing (or the default), clamped to 0..4.
+int GetQualityAntiAliasing(int defaultValue = 0);
+struct ShellSurfaceSettings
+{
+    bool use32BitDisplayBuffer = true;
+    bool use24BitDepthBuffer = true;
+    int antiAliasing = 0;
+};
+void SetShellSurfaceSettings(const ShellSurfaceSettings& settings);

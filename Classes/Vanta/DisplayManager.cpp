@@ -1,0 +1,404 @@
+#include "Classes/Vanta/DisplayManager.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/VantaView.h"
+#include "Classes/UI/ViewHandling.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/VantaAppController.h"
+#include "plat/gl.h"
+#include "plat/notify.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+
+#include <cmath>
+
+namespace
+{
+DisplayManager* g_Instance = nullptr;
+void (*g_DisplayListHook)(const std::vector<const void*>&) = nullptr;
+
+DisplayConnection* ConnectionFor(const void* screen)
+{
+    return g_Instance ? g_Instance->display(static_cast<const plat::Screen*>(screen)) : nullptr;
+}
+} // namespace
+
+float ScreenScaleFactor(const plat::Screen* screen)
+{
+    return screen->GetNativeScale() > 0.0f ? screen->GetNativeScale() : screen->GetScale();
+}
+
+DisplayConnection::DisplayConnection(plat::Screen* screen) : m_Screen(screen)
+{
+    // The screen's current mode: its bounds in pixels.
+    plat::Size bounds = screen->GetBounds();
+    m_ScreenSize = {bounds.width * screen->GetScale(), bounds.height * screen->GetScale()};
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    if (m_Surface)
+    {
+        DestroySystemSurfaceGLES(m_Surface.get());
+        DestroyTargetSurfaceGLES(m_Surface.get());
+        DestroyDepthBufferGLES(m_Surface.get());
+        DestroyEngineBuffersGLES(m_Surface.get());
+        m_Surface->context.reset();
+        m_Surface->layer = nullptr;
+        m_Surface.reset();
+    }
+    m_View.reset();
+    m_Window.reset();
+}
+
+VantaDisplaySurfaceGLES* DisplayConnection::surfaceGLES() const
+{
+    if (m_Surface && m_Surface->api == apiMetal)
+        ShellAssertionFailure("-[DisplayConnection surfaceGLES]", "Classes/Vanta/DisplayManager.mm", 107,
+                              "_surface->api != apiMetal");
+    return m_Surface.get();
+}
+
+void DisplayConnection::updateScreenSize()
+{
+    if (!m_View)
+        return;
+    float scale = ScreenScaleFactor(m_Screen);
+    plat::Size bounds = m_View->GetBounds();
+    m_ScreenSize = {bounds.width * scale, bounds.height * scale};
+}
+
+DisplayConnection* DisplayConnection::createView(bool useRenderingView, bool showRightAway)
+{
+    if (m_View)
+        return this;
+    m_Window = std::make_unique<plat::Window>(m_Screen);
+    if (m_Screen == &plat::Screen::Main())
+    {
+        m_View = InitVantaView();
+        if (!dynamic_cast<VantaView*>(m_View.get()))
+            ShellAssertionFailure("-[DisplayConnection createView:showRightAway:]", "Classes/Vanta/DisplayManager.mm",
+                                  154, "You MUST use VantaView subclass as vanta view");
+    }
+    else if (useRenderingView)
+        m_View = std::make_unique<VantaRenderingView>(m_Screen->GetBounds());
+    else
+        m_View = std::make_unique<plat::View>(m_Screen->GetBounds());
+    m_View->SetScreen(m_Screen);
+    m_View->SetContentScaleFactor(ScreenScaleFactor(m_Screen));
+    updateScreenSize();
+    if (showRightAway)
+    {
+        m_Window->AddSubview(m_View.get());
+        m_Window->MakeKeyAndVisible();
+    }
+    return this;
+}
+
+void DisplayConnection::shouldShowWindow(bool show)
+{
+    if (!m_Window)
+        return;
+    m_Window->SetHidden(!show);
+    m_Window->SetScreen(show ? m_Screen : nullptr);
+}
+
+void DisplayConnection::initRendering()
+{
+    if (m_Surface)
+        return;
+    m_Surface = std::make_unique<VantaDisplaySurfaceGLES>();
+    m_Surface->layer = m_View ? m_View->GetLayer() : nullptr;
+    m_Surface->context = CreateDisplayEaglContext(GetMainEaglContext());
+    m_Surface->api = VantaSelectedRenderingAPI();
+}
+
+void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
+{
+    initRendering();
+    updateScreenSize();
+    VantaDisplaySurfaceGLES* s = m_Surface.get();
+    if (!s->context || !s->layer)
+        return;
+    const uint32_t oldSystemWidth = s->systemWidth, oldSystemHeight = s->systemHeight;
+    const bool systemChanged = static_cast<float>(s->systemWidth) != m_ScreenSize.width ||
+                               static_cast<float>(s->systemHeight) != m_ScreenSize.height;
+    const bool msaaChanged = supportsMSAA && s->sampleCount != params.sampleCount;
+    const bool renderSizeChanged =
+        systemChanged ||
+        (params.renderWidth > 0 ? s->targetWidth != static_cast<uint32_t>(params.renderWidth)
+                                : s->targetWidth != oldSystemWidth) ||
+        (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
+                                 : s->targetHeight != oldSystemHeight);
+    const bool recreateRendering =
+        renderSizeChanged || msaaChanged || (s->useTextureCache != 0) != params.useTextureCache;
+    const bool recreateDepth = renderSizeChanged || msaaChanged || (s->use24BitDepth != 0) != params.use24BitDepth;
+
+    s->use32BitColor = params.use32BitColor;
+    s->use24BitDepth = params.use24BitDepth;
+    s->useTextureCache = params.useTextureCache;
+    s->systemWidth = static_cast<uint32_t>(m_ScreenSize.width);
+    s->systemHeight = static_cast<uint32_t>(m_ScreenSize.height);
+    s->targetWidth = params.renderWidth > 0 ? static_cast<uint32_t>(params.renderWidth) : s->systemWidth;
+    s->targetHeight = params.renderHeight > 0 ? static_cast<uint32_t>(params.renderHeight) : s->systemHeight;
+    s->sampleCount = supportsMSAA ? params.sampleCount : 0;
+
+    const bool recreateSystem = systemChanged || s->systemFramebuffer == 0;
+    if (recreateSystem)
+        CreateSystemSurfaceGLES(s);
+    if (recreateRendering)
+        CreateTargetSurfaceGLES(s);
+    if (recreateDepth)
+        CreateDepthBufferGLES(s);
+    if (recreateSystem || recreateRendering)
+        CreateEngineBuffersGLES(s);
+}
+
+void DisplayConnection::present()
+{
+    if (!m_Surface)
+        return;
+    PreparePresentGLES(m_Surface.get());
+    PresentGLES(m_Surface.get());
+    if (m_NeedRecreateSurface)
+    {
+        RenderingSurfaceParams params;
+        params.sampleCount = m_Surface->sampleCount;
+        params.renderWidth = static_cast<int32_t>(m_RequestedRenderingSize.width);
+        params.renderHeight = static_cast<int32_t>(m_RequestedRenderingSize.height);
+        params.use32BitColor = m_Surface->use32BitColor != 0;
+        params.use24BitDepth = m_Surface->use24BitDepth != 0;
+        params.useTextureCache = m_Surface->textureCache != nullptr;
+        recreateSurface(params);
+        m_NeedRecreateSurface = false;
+        m_RequestedRenderingSize = {static_cast<float>(m_Surface->targetWidth),
+                                    static_cast<float>(m_Surface->targetHeight)};
+    }
+}
+
+void DisplayConnection::requestRenderingResolution(plat::Size size)
+{
+    m_RequestedRenderingSize = size;
+    m_NeedRecreateSurface = true;
+}
+
+void DisplayManager::Initialize()
+{
+    if (g_Instance)
+    {
+        ShellAssertionFailure("+[DisplayManager Initialize]", "Classes/Vanta/DisplayManager.mm", 265,
+                              "[DisplayManager Initialize] called after creating handler");
+        return;
+    }
+    g_Instance = new DisplayManager();
+}
+
+DisplayManager& DisplayManager::Instance()
+{
+    if (!g_Instance)
+        g_Instance = new DisplayManager();
+    return *g_Instance;
+}
+
+void DisplayManager::Destroy()
+{
+    delete g_Instance;
+    g_Instance = nullptr;
+}
+
+DisplayManager::DisplayManager()
+{
+    plat::NotificationCenter& center = plat::NotificationCenter::Default();
+    m_ConnectToken = center.AddObserver(plat::kScreenDidConnectNotification, nullptr, [this](const plat::Notification& n) {
+        screenDidConnect(static_cast<plat::Screen*>(const_cast<void*>(n.object)));
+    });
+    m_DisconnectToken =
+        center.AddObserver(plat::kScreenDidDisconnectNotification, nullptr, [this](const plat::Notification& n) {
+            screenDidDisconnect(static_cast<plat::Screen*>(const_cast<void*>(n.object)));
+        });
+    for (plat::Screen* screen : plat::Screen::Screens())
+        registerScreen(screen);
+    if (m_Connections.empty())
+        registerScreen(&plat::Screen::Main());
+    m_MainDisplay = display(&plat::Screen::Main());
+}
+
+DisplayManager::~DisplayManager()
+{
+    plat::NotificationCenter::Default().RemoveObserver(m_ConnectToken);
+    plat::NotificationCenter::Default().RemoveObserver(m_DisconnectToken);
+}
+
+DisplayConnection* DisplayManager::registerScreen(plat::Screen* screen)
+{
+    auto& entry = m_Connections[screen];
+    if (entry)
+        m_Removed.push_back(std::move(entry));
+    entry = std::make_unique<DisplayConnection>(screen);
+    if (screen == &plat::Screen::Main())
+        m_MainDisplay = entry.get();
+    return entry.get();
+}
+
+DisplayConnection* DisplayManager::display(const plat::Screen* screen) const
+{
+    auto found = m_Connections.find(screen);
+    return found == m_Connections.end() ? nullptr : found->second.get();
+}
+
+void DisplayManager::enumerateDisplaysWithBlock(const std::function<void(DisplayConnection*)>& block)
+{
+    for (auto& entry : m_Connections)
+        if (entry.second->surface())
+            block(entry.second.get());
+}
+
+void DisplayManager::prepareFrameRendering()
+{
+    PrepareFrameGLES();
+}
+
+void DisplayManager::startFrameRendering()
+{
+    enumerateDisplaysWithBlock([](DisplayConnection* c) { StartFrameGLES(c->surfaceGLES()); });
+}
+
+void DisplayManager::present()
+{
+    enumerateDisplaysWithBlock([](DisplayConnection* c) { c->present(); });
+}
+
+void DisplayManager::teardownRendering()
+{
+    enumerateDisplaysWithBlock([](DisplayConnection* c) { EndFrameGLES(c->surfaceGLES()); });
+    TeardownFrameGLES();
+}
+
+void DisplayManager::screenDidConnect(plat::Screen* screen)
+{
+    registerScreen(screen);
+    updateDisplayListInVanta();
+}
+
+void DisplayManager::screenDidDisconnect(plat::Screen* screen)
+{
+    auto found = m_Connections.find(screen);
+    if (found == m_Connections.end())
+        return;
+    // Cameras rendering into this display's buffers go back to the back buffer once
+    // cameras exist; the connection itself is kept (its buffers may still be held).
+    if (found->second->surface())
+        FinishGraphics();
+    found->second->shouldShowWindow(false);
+    m_Removed.push_back(std::move(found->second));
+    m_Connections.erase(found);
+    updateDisplayListInVanta();
+}
+
+void DisplayManager::updateDisplayListInVanta()
+{
+    SendDisplayListToScripts();
+}
+
+int ShellDisplayCount()
+{
+    return DisplayManager::Instance().displayCount();
+}
+
+bool ShellDisplayAvailable(const void* screen)
+{
+    return ConnectionFor(screen) != nullptr;
+}
+
+void ShellDisplaySystemExtent(const void* screen, int* width, int* height)
+{
+    *width = *height = 0;
+    DisplayConnection* connection = ConnectionFor(screen);
+    if (!connection)
+        return;
+    EnsureDisplayRenderingReady(connection);
+    if (VantaDisplaySurfaceBase* surface = connection->surface())
+    {
+        *width = static_cast<int>(surface->systemWidth);
+        *height = static_cast<int>(surface->systemHeight);
+    }
+}
+
+void ShellDisplayRenderingBuffers(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    DisplayConnection* connection = ConnectionFor(screen);
+    if (connection)
+        EnsureDisplayRenderingReady(connection);
+    VantaDisplaySurfaceBase* surface = connection ? connection->surface() : nullptr;
+    if (color)
+        *color = surface ? surface->renderingColorBuffer : nullptr;
+    if (depth)
+        *depth = surface ? surface->renderingDepthBuffer : nullptr;
+}
+
+void ShellSetDisplayRenderingResolution(const void* screen, int width, int height)
+{
+    DisplayConnection* connection = ConnectionFor(screen);
+    if (!connection)
+        return;
+    EnsureDisplayRenderingReady(connection);
+    if (connection == DisplayManager::Instance().mainDisplay())
+        RequestMainScreenResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    else
+        connection->requestRenderingResolution({static_cast<float>(width), static_cast<float>(height)});
+}
+
+void EnsureDisplayRenderingReady(DisplayConnection* connection)
+{
+    if (!connection->view())
+        connection->createView(true);
+    VantaDisplaySurfaceGLES* surface = connection->surfaceGLES();
+    if (surface && surface->systemFramebuffer != 0)
+        return;
+    RenderingSurfaceParams params;
+    params.sampleCount = 0;
+    params.renderWidth = params.renderHeight = -1;
+    params.use32BitColor = GetUse32BitDisplayBuffer();
+    params.use24BitDepth = GetUse24BitDepthBuffer();
+    connection->recreateSurface(params);
+    plat::GLContext::SetCurrent(GetMainDisplayEaglContext());
+}
+
+plat::GLContext* GetMainDisplayEaglContext()
+{
+    DisplayConnection* main = g_Instance ? g_Instance->mainDisplay() : nullptr;
+    VantaDisplaySurfaceGLES* surface = main ? main->surfaceGLES() : nullptr;
+    return surface ? surface->context.get() : nullptr;
+}
+
+void StartFrameRenderingOnDisplays()
+{
+    DisplayManager::Instance().startFrameRendering();
+}
+
+void RequestMainScreenResolution(unsigned width, unsigned height)
+{
+    PrintConsole("Requesting Resolution: %ux%u\n", width, height);
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+}
+
+std::vector<const void*> SendDisplayListToScripts()
+{
+    RequestDisplaysUpdatedCallback();
+    std::vector<const void*> screens;
+    for (plat::Screen* screen : plat::Screen::Screens())
+        if (ShellDisplayAvailable(screen))
+            screens.push_back(screen);
+    if (g_DisplayListHook)
+        g_DisplayListHook(screens);
+    return screens;
+}
+
+void SetDisplayListHook(void (*hook)(const std::vector<const void*>& screens))
+{
+    g_DisplayListHook = hook;
+}

@@ -1,0 +1,418 @@
+#include "Classes/Vanta/GlesHelper.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/VantaAppController.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "plat/gl.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+bool supportsDiscard = false;
+bool supportsMSAA = false;
+bool supportsPackedDepthStencil = false;
+
+const float kNoDeviceClearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+
+#define GLES_CHK(expr)                                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        expr;                                                                                                          \
+        ReportGLError(__FILE__, __LINE__);                                                                             \
+    } while (0)
+
+namespace
+{
+std::shared_ptr<plat::GLContext>& g_MainContext = *new std::shared_ptr<plat::GLContext>();
+
+constexpr GLenum kRGBA8 = 0x8058;               // GL_RGBA8_OES
+constexpr GLenum kRGB565 = 0x8D62;              // GL_RGB565
+constexpr GLenum kDepth16 = 0x81A5;             // GL_DEPTH_COMPONENT16
+constexpr GLenum kDepth24Stencil8 = 0x88F0;     // GL_DEPTH24_STENCIL8_OES
+constexpr GLenum kDepth24 = 0x81A6;             // GL_DEPTH_COMPONENT24_OES
+
+int ContextApi(const VantaDisplaySurfaceGLES* surface)
+{
+    return surface->context ? surface->context->GetAPI() : 0;
+}
+
+bool HasTarget(const VantaDisplaySurfaceGLES* surface)
+{
+    return surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
+           surface->useTextureCache;
+}
+
+bool UsesMSAA(const VantaDisplaySurfaceGLES* surface)
+{
+    return supportsMSAA && surface->sampleCount >= 2;
+}
+
+// Multisample storage: the core call from API 3 on; the APPLE extension does not
+// exist on this driver, so API 2 contexts (which Mesa makes as ES 3) use the same.
+void MultisampleStorage(int api, GLsizei samples, GLenum format, GLsizei width, GLsizei height)
+{
+    (void)api;
+    GLES_CHK(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height));
+}
+
+void Discard(int api, GLenum target, GLsizei count, const GLenum* attachments)
+{
+    if (api >= 3 || supportsDiscard)
+        GLES_CHK(glInvalidateFramebuffer(target, count, attachments));
+}
+} // namespace
+
+void ReportGLError(const char* file, int line)
+{
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        PrintConsole("OpenGLES error 0x%04X in %s:%i\n", error, file, line);
+}
+
+ScopedCurrentContext::ScopedCurrentContext(plat::GLContext* context)
+    : m_Previous(plat::GLContext::Current()), m_Context(context)
+{
+    if (m_Context != m_Previous)
+        plat::GLContext::SetCurrent(m_Context);
+}
+
+ScopedCurrentContext::~ScopedCurrentContext()
+{
+    if (m_Context != m_Previous)
+        plat::GLContext::SetCurrent(m_Previous);
+}
+
+bool CreateEaglContext(int api)
+{
+    g_MainContext = plat::GLContext::Create(api);
+    return g_MainContext != nullptr;
+}
+
+plat::GLContext* GetMainEaglContext()
+{
+    return g_MainContext.get();
+}
+
+void ReleaseMainEaglContext()
+{
+    g_MainContext.reset();
+}
+
+std::shared_ptr<plat::GLContext> CreateDisplayEaglContext(const plat::GLContext* share)
+{
+    if (share)
+        return plat::GLContext::Create(share->GetAPI(), share);
+    for (int api = SystemVersion70OrNewer ? 3 : 2; api >= 2; --api)
+        if (IsGraphicsApiAllowed(api))
+            if (auto context = plat::GLContext::Create(api))
+                return context;
+    return nullptr;
+}
+
+void InitRenderingGLES()
+{
+    int api = VantaSelectedRenderingAPI();
+    if (api != apiOpenGLES2 && api != apiOpenGLES3)
+        ShellAssertionFailure("InitRenderingGLES", "Classes/Vanta/GlesHelper.mm", 42,
+                              "api == apiOpenGLES2 || api == apiOpenGLES3");
+    if (api == apiOpenGLES2)
+    {
+        ScopedCurrentContext scope(GetMainEaglContext());
+        supportsDiscard = HasGLExtension("GL_EXT_discard_framebuffer");
+        supportsMSAA = HasGLExtension("GL_APPLE_framebuffer_multisample");
+        supportsPackedDepthStencil = HasGLExtension("GL_OES_packed_depth_stencil");
+    }
+    else
+        supportsDiscard = supportsMSAA = supportsPackedDepthStencil = true;
+}
+
+void CreateSystemSurfaceGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    DestroySystemSurfaceGLES(surface);
+    surface->layer->SetOpaque(true);
+    surface->layer->SetDrawableProperties(false, surface->use32BitColor ? plat::GLLayer::kColorRGBA8
+                                                                        : plat::GLLayer::kColorRGB565);
+    surface->colorFormat = surface->use32BitColor ? kRGBA8 : kRGB565;
+    GLES_CHK(glGenRenderbuffers(1, &surface->systemColorRenderbuffer));
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+    if (!surface->context->RenderbufferStorageFromDrawable(surface->layer))
+        PrintConsole("OpenGLES: the layer gave no storage for the screen's colour buffer\n");
+    GLES_CHK(glGenFramebuffers(1, &surface->systemFramebuffer));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer));
+    GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                       surface->systemColorRenderbuffer));
+}
+
+void DestroySystemSurfaceGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    if (surface->systemColorRenderbuffer)
+    {
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+        surface->context->RenderbufferStorageFromDrawable(nullptr);
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
+        GLES_CHK(glDeleteRenderbuffers(1, &surface->systemColorRenderbuffer));
+        surface->systemColorRenderbuffer = 0;
+    }
+    // Without target and multisample framebuffers the depth buffer hangs on this one.
+    if (!surface->targetFramebuffer && !surface->msaaFramebuffer && surface->depthRenderbuffer)
+    {
+        GLES_CHK(glDeleteRenderbuffers(1, &surface->depthRenderbuffer));
+        surface->depthRenderbuffer = 0;
+    }
+    if (surface->systemFramebuffer)
+    {
+        GLES_CHK(glDeleteFramebuffers(1, &surface->systemFramebuffer));
+        surface->systemFramebuffer = 0;
+    }
+}
+
+void CreateTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    DestroyTargetSurfaceGLES(surface);
+    const GLsizei width = static_cast<GLsizei>(surface->targetWidth);
+    const GLsizei height = static_cast<GLsizei>(surface->targetHeight);
+    if (HasTarget(surface))
+    {
+        // No texture cache exists on this platform: the target is a plain texture.
+        GLES_CHK(glGenTextures(1, &surface->targetColorTexture));
+        GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface->targetColorTexture));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+        if (surface->use32BitColor)
+            GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        else
+            GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                                  nullptr));
+        GLES_CHK(glGenFramebuffers(1, &surface->targetFramebuffer));
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer));
+        GLES_CHK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                        surface->targetColorTexture, 0));
+        GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+    }
+    if (UsesMSAA(surface))
+    {
+        GLES_CHK(glGenRenderbuffers(1, &surface->msaaColorRenderbuffer));
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
+        GLES_CHK(glGenFramebuffers(1, &surface->msaaFramebuffer));
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer));
+        MultisampleStorage(ContextApi(surface), surface->sampleCount, surface->colorFormat, width, height);
+        GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                           surface->msaaColorRenderbuffer));
+    }
+}
+
+void DestroyTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    if (surface->targetColorTexture && !surface->textureCache)
+        GLES_CHK(glDeleteTextures(1, &surface->targetColorTexture));
+    surface->targetColorTexture = 0;
+    surface->textureCacheTexture = surface->textureCachePixelBuffer = surface->textureCache = nullptr;
+    if (surface->targetFramebuffer)
+        GLES_CHK(glDeleteFramebuffers(1, &surface->targetFramebuffer));
+    if (surface->msaaColorRenderbuffer)
+        GLES_CHK(glDeleteRenderbuffers(1, &surface->msaaColorRenderbuffer));
+    if (surface->msaaFramebuffer)
+        GLES_CHK(glDeleteFramebuffers(1, &surface->msaaFramebuffer));
+    surface->targetFramebuffer = surface->msaaColorRenderbuffer = surface->msaaFramebuffer = 0;
+}
+
+void CreateDepthBufferGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    DestroyDepthBufferGLES(surface);
+    surface->depthFormat = !surface->use24BitDepth       ? kDepth16
+                           : supportsPackedDepthStencil ? kDepth24Stencil8
+                                                        : kDepth24;
+    const GLsizei width = static_cast<GLsizei>(surface->targetWidth);
+    const GLsizei height = static_cast<GLsizei>(surface->targetHeight);
+    GLES_CHK(glGenRenderbuffers(1, &surface->depthRenderbuffer));
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer));
+    if (UsesMSAA(surface))
+        MultisampleStorage(ContextApi(surface), surface->sampleCount, surface->depthFormat, width, height);
+    else
+        GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, width, height));
+    GLuint framebuffer = surface->msaaFramebuffer     ? surface->msaaFramebuffer
+                         : surface->targetFramebuffer ? surface->targetFramebuffer
+                                                      : surface->systemFramebuffer;
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                       surface->depthRenderbuffer));
+    if (supportsPackedDepthStencil && surface->use24BitDepth)
+        GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           surface->depthRenderbuffer));
+}
+
+void DestroyDepthBufferGLES(VantaDisplaySurfaceGLES* surface)
+{
+    ScopedCurrentContext scope(surface->context.get());
+    if (surface->depthRenderbuffer)
+    {
+        GLES_CHK(glDeleteRenderbuffers(1, &surface->depthRenderbuffer));
+        surface->depthRenderbuffer = 0;
+    }
+}
+
+void CreateEngineBuffersGLES(VantaDisplaySurfaceGLES* surface)
+{
+    const int tw = static_cast<int>(surface->targetWidth), th = static_cast<int>(surface->targetHeight);
+    const int sw = static_cast<int>(surface->systemWidth), sh = static_cast<int>(surface->systemHeight);
+    const bool color32 = surface->use32BitColor != 0, depth24 = surface->use24BitDepth != 0;
+    uint32_t renderingFramebuffer;
+    if (surface->msaaFramebuffer)
+    {
+        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
+            surface->renderingColorBuffer, 0, surface->msaaColorRenderbuffer, tw, th, color32, surface->sampleCount, true);
+        renderingFramebuffer = surface->msaaFramebuffer;
+    }
+    else if (surface->targetFramebuffer)
+    {
+        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
+            surface->renderingColorBuffer, surface->targetColorTexture, 0, tw, th, color32, surface->sampleCount, true);
+        renderingFramebuffer = surface->targetFramebuffer;
+    }
+    else
+    {
+        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
+            surface->renderingColorBuffer, 0, surface->systemColorRenderbuffer, tw, th, color32, surface->sampleCount,
+            true);
+        renderingFramebuffer = surface->systemFramebuffer;
+    }
+    surface->renderingDepthBuffer = CreateDepthRenderSurfaceGLES(
+        surface->renderingDepthBuffer, 0, surface->depthRenderbuffer, tw, th, depth24, surface->sampleCount, true);
+    RegisterSurfaceFramebufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer, renderingFramebuffer);
+
+    if (surface->msaaFramebuffer || surface->targetFramebuffer)
+    {
+        surface->systemColorBuffer = CreateColorRenderSurfaceGLES(
+            surface->systemColorBuffer, 0, surface->systemColorRenderbuffer, sw, sh, color32, 1, true);
+        surface->systemDepthBuffer =
+            CreateDepthRenderSurfaceGLES(surface->systemDepthBuffer, 0, 0, sw, sh, depth24, 1, true);
+        RegisterSurfaceFramebufferGLES(surface->systemColorBuffer, surface->systemDepthBuffer,
+                                       surface->systemFramebuffer);
+    }
+    else
+    {
+        DestroyRenderSurfaceGLES(surface->systemColorBuffer);
+        DestroyRenderSurfaceGLES(surface->systemDepthBuffer);
+        surface->systemColorBuffer = surface->systemDepthBuffer = nullptr;
+    }
+}
+
+void DestroyEngineBuffersGLES(VantaDisplaySurfaceGLES* surface)
+{
+    DestroyRenderSurfaceGLES(surface->renderingColorBuffer);
+    DestroyRenderSurfaceGLES(surface->systemColorBuffer);
+    DestroyRenderSurfaceGLES(surface->renderingDepthBuffer);
+    DestroyRenderSurfaceGLES(surface->systemDepthBuffer);
+    surface->renderingColorBuffer = surface->systemColorBuffer = nullptr;
+    surface->renderingDepthBuffer = surface->systemDepthBuffer = nullptr;
+}
+
+void PrepareFrameGLES()
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    VantaDisplaySurfaceGLES* surface = main ? main->surfaceGLES() : nullptr;
+    if (!surface)
+        return;
+    ScopedCurrentContext scope(surface->context.get());
+    SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+}
+
+void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
+{
+    const int api = ContextApi(surface);
+    {
+        ScopedCurrentContext scope(surface->context.get());
+        if (UsesMSAA(surface))
+        {
+            GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFramebuffer));
+            GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->targetFramebuffer ? surface->targetFramebuffer
+                                                                                       : surface->systemFramebuffer));
+            const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+            Discard(api, GL_READ_FRAMEBUFFER, 2, depthStencil);
+            const GLint w = static_cast<GLint>(surface->targetWidth), h = static_cast<GLint>(surface->targetHeight);
+            GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+        }
+        // Engine screenshots are taken here once the engine can capture a frame.
+    }
+    if (surface->targetColorTexture)
+    {
+        ScopedCurrentContext scope(GetMainDisplayEaglContext());
+        if (!surface->systemColorBuffer || !surface->systemDepthBuffer)
+            ShellAssertionFailure("PreparePresentGLES", "Classes/Vanta/GlesHelper.mm", 310,
+                                  "surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
+        SetBackBufferSurfacesGLES(surface->systemColorBuffer, surface->systemDepthBuffer);
+        BlitTargetToSystemGLES(surface->targetColorTexture, surface->targetWidth, surface->targetHeight,
+                               surface->systemWidth, surface->systemHeight);
+    }
+    if (supportsDiscard)
+    {
+        ScopedCurrentContext scope(surface->context.get());
+        const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        if (surface->msaaFramebuffer)
+        {
+            GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFramebuffer));
+            Discard(api, GL_READ_FRAMEBUFFER, 3, all);
+        }
+        if (surface->targetFramebuffer)
+        {
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer));
+            Discard(api, GL_FRAMEBUFFER, 3, all);
+        }
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer));
+        Discard(api, GL_FRAMEBUFFER, 2, all + 1);
+    }
+}
+
+void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,
+                            uint32_t systemHeight)
+{
+    Rectf saved = GetWindowRect();
+    SetWindowRect({0.0f, 0.0f, static_cast<float>(systemWidth), static_cast<float>(systemHeight)});
+    BlitSourceTexture& blit = GetScreenManager().GetBlitTexture();
+    blit.width = static_cast<int>(targetWidth);
+    blit.height = static_cast<int>(targetHeight);
+    blit.texelSizeX = 1.0f / static_cast<float>(targetWidth);
+    blit.texelSizeY = 1.0f / static_cast<float>(targetHeight);
+    MapTextureIdGLES(blit.textureID, texture);
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ClearBackBuffer(kClearColor, clear, 0.0f, 0);
+    SetDepthState(CreateDepthState({false, kCompareDisabled}));
+    BlitCopy(blit, nullptr);
+    SetWindowRect(saved);
+}
+
+void PresentGLES(VantaDisplaySurfaceGLES* surface)
+{
+    if (!surface->context || !surface->systemColorRenderbuffer)
+        return;
+    ScopedCurrentContext scope(surface->context.get());
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+    surface->context->PresentRenderbuffer();
+}
+
+void PresentFrameWithoutDevice()
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    VantaDisplaySurfaceGLES* surface = main ? main->surfaceGLES() : nullptr;
+    if (!surface || !surface->renderingColorBuffer)
+        return;
+    {
+        ScopedCurrentContext scope(surface->context.get());
+        SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+        ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
+    }
+    NotifyShellPresent();
+}

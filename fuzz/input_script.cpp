@@ -1,0 +1,68 @@
+// The scripted-input file of the player (--input): any text either is refused with a
+// message naming the file and line, or gives commands whose arguments are what the
+// host's delivery reads without further checks (counts, numbers, orientations).
+#include "plat/input.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+void Check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool IsNumber(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<plat::ScriptCommand> commands;
+    std::string error;
+    if (!plat::ParseInputScript(text, "in.txt", commands, error))
+    {
+        Check(commands.empty());
+        Check(error.rfind("in.txt:", 0) == 0);
+        return 0;
+    }
+    for (const plat::ScriptCommand& command : commands)
+    {
+        const std::vector<std::string>& a = command.args;
+        const std::string& name = command.command;
+        if (name == "lifecycle")
+            Check(a.size() == 1);
+        else if (name == "open-url")
+            Check(!a.empty() && a.size() <= 2);
+        else if (name == "log" || name == "device-orientation" || name == "screenshot")
+            Check(a.size() == 1);
+        else if (name == "quit" || name == "hash")
+            Check(a.empty());
+        else if (name == "touch")
+        {
+            Check(a.size() >= 2 && IsNumber(a[1]));
+            if (a[0] != "cancel")
+                Check(a.size() >= 4 && IsNumber(a[2]) && IsNumber(a[3]));
+            if (a.size() == 5)
+                Check(a[4].rfind("taps=", 0) == 0 && std::atoi(a[4].c_str() + 5) >= 1);
+        }
+        else if (name == "tap")
+            Check(a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1]));
+        else if (name == "drag")
+            Check(a.size() == 5 && std::strtoull(a[4].c_str(), nullptr, 10) >= 1);
+        else
+            Check(false);
+        if (name == "device-orientation")
+            Check(a[0] >= "1" && a[0] <= "4" && a[0].size() == 1);
+    }
+    return 0;
+}

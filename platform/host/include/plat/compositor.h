@@ -1,0 +1,76 @@
+#pragma once
+// The compositor: receives the frames that GL layers present, keeps the last frame of
+// each screen, and at the end of each host pass writes the due screenshots (PNG,
+// RGBA, view orientation, backing-pixel size) and one CRC line per frame presented
+// on the main screen. Main thread only.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+class Screen;
+
+// An RGBA8 image, rows top first.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Writes an RGBA8 image as PNG, whole (a temporary file, then a rename); creates the
+// folder. False with a message in error.
+bool WritePng(const std::string& path, const Image& image, std::string& error);
+
+class Compositor
+{
+public:
+    static Compositor& Get();
+
+    // A layer presented a frame: rows bottom first (as GL reads them).
+    void Present(const Screen* screen, int width, int height, const uint8_t* rgbaBottomUp);
+
+    // Output settings: relative paths are taken from outFolder.
+    void SetOutFolder(const std::string& folder) { m_OutFolder = folder; }
+    // --frame-hash: one line "<n> <crc32>" per frame presented on the main screen.
+    bool SetFrameHashFile(const std::string& path, std::string& error);
+    // --screenshot-at TICK:PATH and --screenshot-every N (shot-<tick>.png).
+    void AddScreenshotAt(uint64_t tick, const std::string& path);
+    void SetScreenshotEvery(uint64_t ticks) { m_Every = ticks; }
+    // A screenshot at the end of the current pass (scripted "screenshot").
+    void RequestScreenshot(const std::string& path);
+
+    // End of a host pass: writes the hash lines of the pass's frames and the due
+    // screenshots of the last composed main-screen frame. tick = display-link ticks
+    // so far.
+    void EndOfPass(uint64_t tick);
+
+    const Image& MainFrame() const { return m_Main; }
+    uint64_t PresentedFrames() const { return m_Presented; }
+    // CRC-32 of the main screen's last frame (0 before any).
+    uint32_t MainFrameHash() const { return m_MainHash; }
+    // Errors so far (unwritable screenshot or hash file); printed when they happen.
+    int ErrorCount() const { return m_Errors; }
+
+    // Back to the state at process start (tests); closes the hash file.
+    void Reset();
+
+private:
+    std::string Resolve(const std::string& path) const;
+    void WriteShot(const std::string& path);
+
+    Image m_Main;
+    uint32_t m_MainHash = 0;
+    uint64_t m_Presented = 0;
+    std::vector<uint32_t> m_PassHashes;
+    std::string m_OutFolder;
+    std::FILE* m_HashFile = nullptr;
+    std::vector<std::pair<uint64_t, std::string>> m_At;
+    uint64_t m_Every = 0;
+    uint64_t m_LastEveryTick = 0;
+    std::vector<std::string> m_Requested;
+    int m_Errors = 0;
+};
+} // namespace plat

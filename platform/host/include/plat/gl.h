@@ -1,0 +1,75 @@
+#pragma once
+// OpenGL ES contexts on a surfaceless EGL display (Mesa), standing in for the phone's
+// GL contexts, and the GL layer whose drawable storage is an ordinary renderbuffer.
+// Presenting hands the renderbuffer's pixels to the compositor. Main thread only.
+#include <memory>
+
+namespace plat
+{
+class Screen;
+class View;
+
+// The layer of a GL view: its drawable properties and backing size (the view's
+// bounds times its content scale, truncated).
+class GLLayer
+{
+public:
+    explicit GLLayer(View* view) : m_View(view) {}
+
+    enum ColorFormat
+    {
+        kColorRGBA8 = 0,
+        kColorRGB565 = 1,
+    };
+    void SetDrawableProperties(bool retainedBacking, ColorFormat format)
+    {
+        m_RetainedBacking = retainedBacking;
+        m_ColorFormat = format;
+    }
+    ColorFormat GetColorFormat() const { return m_ColorFormat; }
+    bool IsRetainedBacking() const { return m_RetainedBacking; }
+    void SetOpaque(bool opaque) { m_Opaque = opaque; }
+    bool IsOpaque() const { return m_Opaque; }
+    int BackingWidth() const;
+    int BackingHeight() const;
+    View* GetView() const { return m_View; }
+
+private:
+    View* m_View;
+    bool m_RetainedBacking = false;
+    bool m_Opaque = false;
+    ColorFormat m_ColorFormat = kColorRGBA8;
+};
+
+// An OpenGL ES context. Contexts made with a share context share its textures,
+// renderbuffers and buffers (one share group).
+class GLContext
+{
+public:
+    // A context for API 2 or 3, or null when EGL cannot make one.
+    static std::shared_ptr<GLContext> Create(int api, const GLContext* share = nullptr);
+    ~GLContext();
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
+    int GetAPI() const { return m_Api; }
+    // The context current on this thread (one made here), or null.
+    static GLContext* Current();
+    // Makes the context current (null: none). False when EGL refuses.
+    static bool SetCurrent(GLContext* context);
+
+    // Gives the renderbuffer bound to GL_RENDERBUFFER storage of the layer's backing
+    // size and colour format and remembers it as the layer's drawable; a null layer
+    // releases the storage. The context must be current.
+    bool RenderbufferStorageFromDrawable(GLLayer* layer);
+    // Reads the bound renderbuffer (one that has a layer's storage) and hands its
+    // pixels to the compositor for the layer's screen. False when the bound
+    // renderbuffer has no layer storage.
+    bool PresentRenderbuffer();
+
+private:
+    GLContext() = default;
+    void* m_Context = nullptr;
+    int m_Api = 0;
+};
+} // namespace plat

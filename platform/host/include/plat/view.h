@@ -1,0 +1,265 @@
+#pragma once
+// Screens, views, view controllers and windows: the parts of the phone's interface
+// kit that the shell's display, view and touch code use. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+class GLLayer;
+class View;
+
+struct Point
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct Size
+{
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Interface orientations carry the engine's numbers 1..4; the mask bit of
+// orientation n is 1 << n.
+enum InterfaceOrientation
+{
+    kInterfacePortrait = 1,
+    kInterfacePortraitUpsideDown = 2,
+    kInterfaceLandscapeLeft = 3,
+    kInterfaceLandscapeRight = 4,
+};
+
+// A screen: its bounds in points for the current interface orientation, its scale
+// and native scale. The main screen follows the device profile; external screens
+// come and go with the host's "screen connect" and "screen disconnect".
+class Screen
+{
+public:
+    Screen(std::string name, Size portraitPoints, float scale, float nativeScale);
+
+    const std::string& GetName() const { return m_Name; }
+    // Portrait size for orientations 1 and 2, swapped for 3 and 4 (main screen).
+    Size GetBounds() const;
+    float GetScale() const { return m_Scale; }
+    float GetNativeScale() const { return m_NativeScale; }
+    void SetPortraitSize(Size points) { m_PortraitPoints = points; }
+
+    // The main screen, made from the current profile on first use.
+    static Screen& Main();
+    // Every connected screen, the main screen first.
+    static std::vector<Screen*> Screens();
+    // A new external screen (posts kScreenDidConnect); null when the name is taken.
+    static Screen* Connect(const std::string& name, Size points, float scale);
+    // Posts kScreenDidDisconnect, then forgets the screen. False for an unknown name.
+    static bool Disconnect(const std::string& name);
+    static Screen* Named(const std::string& name);
+    // Back to the main screen alone, rebuilt from the profile (tests).
+    static void Reset();
+
+private:
+    std::string m_Name;
+    Size m_PortraitPoints;
+    float m_Scale;
+    float m_NativeScale;
+};
+
+inline constexpr const char* kScreenDidConnectNotification = "UIScreenDidConnectNotification";
+inline constexpr const char* kScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
+
+// The current interface orientation (the status bar's), 1..4.
+int GetInterfaceOrientation();
+void SetInterfaceOrientation(int orientation);
+
+enum class TouchPhase
+{
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+    Cancelled = 4,
+};
+
+// One finger, followed from its first event to its end. Locations are in points of
+// the touched view with the origin at the top left; every view of a window shares
+// the window's coordinates here.
+struct Touch
+{
+    TouchPhase phase = TouchPhase::Began;
+    double timestamp = 0.0;
+    int tapCount = 1;
+    View* view = nullptr;
+    Point location;
+    Point previousLocation;
+
+    Point LocationInView(const View*) const { return location; }
+    Point PreviousLocationInView(const View*) const { return previousLocation; }
+};
+
+// The event a set of changed touches arrives with: every touch still on the screen.
+struct TouchEvent
+{
+    std::vector<const Touch*> allTouches;
+
+    bool Contains(const void* touch) const;
+};
+
+using TouchSet = std::vector<const Touch*>;
+
+// A view: bounds in points, a content scale factor and, for views whose class draws
+// with OpenGL ES, a GL layer whose backing size follows the bounds and the scale.
+class View
+{
+public:
+    explicit View(Size bounds, bool glLayer = false);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    Size GetBounds() const { return m_Bounds; }
+    // Sets the bounds; layoutSubviews runs when the window lays out (rotation) or
+    // when called.
+    void SetBounds(Size bounds);
+    float GetContentScaleFactor() const { return m_ContentScale; }
+    void SetContentScaleFactor(float scale);
+    bool IsMultipleTouchEnabled() const { return m_MultipleTouch; }
+    void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouch = enabled; }
+    bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
+    void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
+    int GetAutoresizingMask() const { return m_AutoresizingMask; }
+    void SetAutoresizingMask(int mask) { m_AutoresizingMask = mask; }
+    // The GL layer, or null for a plain view.
+    GLLayer* GetLayer() const { return m_Layer.get(); }
+    // The screen the view's window is on (the main screen until set).
+    void SetScreen(Screen* screen);
+    Screen* GetScreen() const { return m_Screen; }
+    const std::string& GetName() const { return m_Name; }
+    void SetName(std::string name) { m_Name = std::move(name); }
+
+    virtual void layoutSubviews() {}
+    virtual void touchesBegan(const TouchSet&, const TouchEvent&) {}
+    virtual void touchesMoved(const TouchSet&, const TouchEvent&) {}
+    virtual void touchesEnded(const TouchSet&, const TouchEvent&) {}
+    virtual void touchesCancelled(const TouchSet&, const TouchEvent&) {}
+
+private:
+    Size m_Bounds;
+    float m_ContentScale = 1.0f;
+    bool m_MultipleTouch = false;
+    bool m_ExclusiveTouch = false;
+    int m_AutoresizingMask = 0;
+    std::unique_ptr<GLLayer> m_Layer;
+    Screen* m_Screen = nullptr;
+    std::string m_Name;
+};
+
+// A view controller: which orientations it supports and the rotation callbacks.
+class ViewController
+{
+public:
+    virtual ~ViewController() = default;
+
+    View* GetView() const { return m_View; }
+    void SetView(View* view) { m_View = view; }
+    // The interface orientation the controller shows (the current one until set).
+    int GetInterfaceOrientation() const;
+    void SetInterfaceOrientation(int orientation) { m_Orientation = orientation; }
+
+    // Mask of 1 << orientation; 30 (all four) by default.
+    virtual int supportedInterfaceOrientations() const { return 30; }
+    virtual bool shouldAutorotate() const { return true; }
+    virtual void willRotateToInterfaceOrientation(int, double) {}
+    virtual void didRotateFromInterfaceOrientation(int) {}
+    virtual void viewWillAppear(bool) {}
+    virtual void viewDidAppear(bool) {}
+    virtual void viewWillDisappear(bool) {}
+    virtual void viewDidDisappear(bool) {}
+
+private:
+    View* m_View = nullptr;
+    int m_Orientation = 0;
+};
+
+// A window on a screen with its root view controller. The key window receives the
+// host's touches and rotations.
+class Window
+{
+public:
+    explicit Window(Screen* screen);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Screen* GetScreen() const { return m_Screen; }
+    void SetScreen(Screen* screen) { m_Screen = screen; }
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    // Subviews in front-to-back order of addition; the last is in front.
+    void AddSubview(View* view);
+    void RemoveSubview(View* view);
+    void BringSubviewToFront(View* view);
+    const std::vector<View*>& GetSubviews() const { return m_Subviews; }
+    ViewController* GetRootViewController() const { return m_Root; }
+    // A root controller that does not support the current interface orientation turns
+    // the interface to one it does (the device's when it can, else the lowest); its
+    // view then takes the main screen's bounds for that orientation.
+    void SetRootViewController(ViewController* controller);
+    void MakeKeyAndVisible();
+
+    // The key window, or null.
+    static Window* Key();
+
+private:
+    Screen* m_Screen;
+    bool m_Hidden = true;
+    std::vector<View*> m_Subviews;
+    ViewController* m_Root = nullptr;
+};
+
+// The front-most view of the key window, which receives the host's touches: the root
+// view controller's view when it is in the window, else the top subview; null when
+// there is no key window or it has no view.
+View* TouchTargetView();
+
+// The device was turned: the key window's root controller rotates to it when it
+// supports the orientation and allows autorotation. Rotating means: will-rotate, the
+// screen's and the root view's bounds follow the orientation, layoutSubviews on the
+// root view, the interface orientation changes, did-rotate.
+void SetDeviceOrientation(int orientation);
+int GetDeviceOrientation();
+// Rotates the key window's root controller to the device orientation when it now
+// supports it (the platform's attemptRotationToDeviceOrientation).
+void AttemptRotationToDeviceOrientation();
+
+// The host's finger injection: fingers by id, locations in points of the touch
+// target view with a top-left origin. Each call delivers one event to the view.
+class TouchInjector
+{
+public:
+    static TouchInjector& Get();
+
+    void Down(int finger, Point location, int tapCount = 1);
+    void Move(int finger, Point location);
+    void Up(int finger, Point location);
+    void Cancel(int finger);
+    // Every finger lifted (without events), touches forgotten (tests).
+    void Reset();
+    int FingersDown() const;
+
+private:
+    struct Finger
+    {
+        int id;
+        std::unique_ptr<Touch> touch;
+    };
+    Touch* Find(int finger);
+    void Deliver(Touch* touch, TouchPhase phase);
+
+    std::vector<Finger> m_Fingers;
+    std::vector<std::unique_ptr<Touch>> m_Ended; // kept alive until the next event
+};
+} // namespace plat

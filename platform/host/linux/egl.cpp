@@ -1,0 +1,197 @@
+#include "plat/compositor.h"
+#include "plat/gl.h"
+#include "plat/view.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+// Process-wide tables are never destroyed: they outlive the engine's allocators at exit.
+EGLDisplay g_Display = EGL_NO_DISPLAY;
+bool g_DisplayTried = false;
+thread_local GLContext* t_Current = nullptr;
+
+// Renderbuffer storage taken from a layer, by (share group root, renderbuffer name).
+// The share group is the first context of the group.
+struct DrawableKey
+{
+    const void* group;
+    GLuint renderbuffer;
+    bool operator<(const DrawableKey& other) const
+    {
+        return group != other.group ? group < other.group : renderbuffer < other.renderbuffer;
+    }
+};
+std::map<DrawableKey, GLLayer*>& g_Drawables = *new std::map<DrawableKey, GLLayer*>();
+std::map<const GLContext*, const void*>& g_Groups = *new std::map<const GLContext*, const void*>();
+
+EGLDisplay Display()
+{
+    if (!g_DisplayTried)
+    {
+        g_DisplayTried = true;
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        EGLDisplay display = EGL_NO_DISPLAY;
+        if (getPlatformDisplay)
+            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (display != EGL_NO_DISPLAY && eglInitialize(display, &major, &minor) && eglBindAPI(EGL_OPENGL_ES_API))
+            g_Display = display;
+        else
+            std::fprintf(stderr, "EGL: no surfaceless display (error 0x%04X)\n", eglGetError());
+    }
+    return g_Display;
+}
+
+const void* GroupOf(const GLContext* context)
+{
+    auto found = g_Groups.find(context);
+    return found == g_Groups.end() ? nullptr : found->second;
+}
+
+GLuint BoundRenderbuffer()
+{
+    GLint name = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &name);
+    return static_cast<GLuint>(name);
+}
+} // namespace
+
+int GLLayer::BackingWidth() const
+{
+    return static_cast<int>(m_View->GetBounds().width * m_View->GetContentScaleFactor());
+}
+
+int GLLayer::BackingHeight() const
+{
+    return static_cast<int>(m_View->GetBounds().height * m_View->GetContentScaleFactor());
+}
+
+std::shared_ptr<GLContext> GLContext::Create(int api, const GLContext* share)
+{
+    if (api < 2 || api > 3)
+        return nullptr;
+    EGLDisplay display = Display();
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, api, EGL_NONE};
+    EGLContext shareContext = share ? static_cast<EGLContext>(share->m_Context) : EGL_NO_CONTEXT;
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, shareContext, attributes);
+    if (context == EGL_NO_CONTEXT)
+        return nullptr;
+    std::shared_ptr<GLContext> result(new GLContext());
+    result->m_Context = context;
+    result->m_Api = api;
+    g_Groups[result.get()] = share ? GroupOf(share) : result.get();
+    return result;
+}
+
+GLContext::~GLContext()
+{
+    if (t_Current == this)
+        SetCurrent(nullptr);
+    const void* group = GroupOf(this);
+    g_Groups.erase(this);
+    bool groupAlive = false;
+    for (const auto& entry : g_Groups)
+        groupAlive = groupAlive || entry.second == group;
+    if (!groupAlive)
+        for (auto it = g_Drawables.begin(); it != g_Drawables.end();)
+            it = it->first.group == group ? g_Drawables.erase(it) : std::next(it);
+    eglDestroyContext(g_Display, static_cast<EGLContext>(m_Context));
+}
+
+GLContext* GLContext::Current()
+{
+    return t_Current;
+}
+
+bool GLContext::SetCurrent(GLContext* context)
+{
+    if (g_Display == EGL_NO_DISPLAY)
+    {
+        t_Current = nullptr;
+        return context == nullptr;
+    }
+    EGLContext egl = context ? static_cast<EGLContext>(context->m_Context) : EGL_NO_CONTEXT;
+    if (!eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl))
+        return false;
+    t_Current = context;
+    return true;
+}
+
+bool GLContext::RenderbufferStorageFromDrawable(GLLayer* layer)
+{
+    if (t_Current != this)
+        return false;
+    GLuint renderbuffer = BoundRenderbuffer();
+    if (renderbuffer == 0)
+        return false;
+    DrawableKey key{GroupOf(this), renderbuffer};
+    if (!layer)
+    {
+        g_Drawables.erase(key);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 0, 0);
+        return true;
+    }
+    int width = layer->BackingWidth(), height = layer->BackingHeight();
+    if (width < 1 || height < 1)
+        return false;
+    GLenum format = layer->GetColorFormat() == GLLayer::kColorRGB565 ? GL_RGB565 : GL_RGBA8;
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    g_Drawables[key] = layer;
+    return true;
+}
+
+bool GLContext::PresentRenderbuffer()
+{
+    if (t_Current != this)
+        return false;
+    GLuint renderbuffer = BoundRenderbuffer();
+    auto found = g_Drawables.find(DrawableKey{GroupOf(this), renderbuffer});
+    if (found == g_Drawables.end())
+        return false;
+    GLLayer* layer = found->second;
+    GLint width = 0, height = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    if (width < 1 || height < 1)
+        return false;
+
+    // Read through a framebuffer of our own, leaving the caller's bindings as they were.
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+    {
+        GLint packAlignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+    glDeleteFramebuffers(1, &framebuffer);
+    if (!complete)
+        return false;
+    const Screen* screen = layer->GetView()->GetScreen();
+    Compositor::Get().Present(screen, width, height, pixels.data());
+    return true;
+}
+} // namespace plat

@@ -1,0 +1,195 @@
+#include "plat/compositor.h"
+
+#include "plat/view.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace plat
+{
+namespace
+{
+struct PngWriteState
+{
+    std::string error;
+};
+
+void PngError(png_structp png, png_const_charp message)
+{
+    static_cast<PngWriteState*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by long jump: nothing with a destructor lives in this frame.
+bool EncodePng(std::FILE* file, const Image& image, PngWriteState& state)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, &PngError, &PngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(image.width) * 4u;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.rgba.data() + stride * static_cast<size_t>(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+} // namespace
+
+bool WritePng(const std::string& path, const Image& image, std::string& error)
+{
+    if (image.width < 1 || image.height < 1 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u)
+    {
+        error = "no image to write to " + path;
+        return false;
+    }
+    std::error_code fsError;
+    std::filesystem::path target(path);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), fsError);
+    std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+    {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    PngWriteState state;
+    bool encoded = EncodePng(file, image, state);
+    bool closed = std::fclose(file) == 0;
+    if (!encoded || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        error = "cannot write " + path + (state.error.empty() ? "" : ": " + state.error);
+        return false;
+    }
+    return true;
+}
+
+Compositor& Compositor::Get()
+{
+    static Compositor& compositor = *new Compositor();
+    return compositor;
+}
+
+void Compositor::Present(const Screen* screen, int width, int height, const uint8_t* rgbaBottomUp)
+{
+    if (screen != &Screen::Main() || width < 1 || height < 1)
+        return;
+    const size_t stride = static_cast<size_t>(width) * 4u;
+    m_Main.width = width;
+    m_Main.height = height;
+    m_Main.rgba.resize(stride * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(m_Main.rgba.data() + stride * static_cast<size_t>(y),
+                    rgbaBottomUp + stride * static_cast<size_t>(height - 1 - y), stride);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, m_Main.rgba.data(), static_cast<uInt>(m_Main.rgba.size()));
+    m_MainHash = static_cast<uint32_t>(crc);
+    ++m_Presented;
+    m_PassHashes.push_back(m_MainHash);
+}
+
+bool Compositor::SetFrameHashFile(const std::string& path, std::string& error)
+{
+    if (m_HashFile)
+        std::fclose(m_HashFile);
+    std::string resolved = Resolve(path);
+    std::error_code fsError;
+    std::filesystem::path target(resolved);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), fsError);
+    m_HashFile = std::fopen(resolved.c_str(), "w");
+    if (!m_HashFile)
+    {
+        error = "cannot write the frame-hash file " + resolved;
+        return false;
+    }
+    return true;
+}
+
+void Compositor::AddScreenshotAt(uint64_t tick, const std::string& path)
+{
+    m_At.emplace_back(tick, path);
+}
+
+void Compositor::RequestScreenshot(const std::string& path)
+{
+    m_Requested.push_back(path);
+}
+
+std::string Compositor::Resolve(const std::string& path) const
+{
+    if (path.empty() || path[0] == '/' || m_OutFolder.empty())
+        return path;
+    return m_OutFolder + "/" + path;
+}
+
+void Compositor::WriteShot(const std::string& path)
+{
+    std::string error;
+    if (m_Main.width == 0)
+        error = "no frame was presented before the screenshot " + Resolve(path);
+    else if (WritePng(Resolve(path), m_Main, error))
+        return;
+    ++m_Errors;
+    std::fprintf(stderr, "vanta-player: %s\n", error.c_str());
+}
+
+void Compositor::EndOfPass(uint64_t tick)
+{
+    if (m_HashFile)
+    {
+        uint64_t number = m_Presented - m_PassHashes.size();
+        for (uint32_t hash : m_PassHashes)
+            std::fprintf(m_HashFile, "%llu %08x\n", static_cast<unsigned long long>(++number), hash);
+        std::fflush(m_HashFile);
+    }
+    m_PassHashes.clear();
+
+    for (auto it = m_At.begin(); it != m_At.end();)
+    {
+        if (tick >= it->first)
+        {
+            WriteShot(it->second);
+            it = m_At.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (m_Every > 0 && tick > 0 && tick % m_Every == 0 && tick != m_LastEveryTick)
+    {
+        m_LastEveryTick = tick;
+        char name[64];
+        std::snprintf(name, sizeof(name), "shot-%06llu.png", static_cast<unsigned long long>(tick));
+        WriteShot(name);
+    }
+    for (const std::string& path : m_Requested)
+        WriteShot(path);
+    m_Requested.clear();
+}
+
+void Compositor::Reset()
+{
+    if (m_HashFile)
+        std::fclose(m_HashFile);
+    *this = Compositor();
+}
+} // namespace plat

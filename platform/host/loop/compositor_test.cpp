@@ -1,0 +1,135 @@
+#include "plat/compositor.h"
+#include "plat/profile.h"
+#include "plat/view.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Decodes a PNG into RGBA rows, top first; false when libpng refuses it.
+bool DecodePng(const std::string& path, plat::Image& image)
+{
+    png_image decoded{};
+    decoded.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&decoded, path.c_str()))
+        return false;
+    decoded.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(decoded.width);
+    image.height = static_cast<int>(decoded.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(decoded));
+    bool ok = png_image_finish_read(&decoded, nullptr, image.rgba.data(), 0, nullptr) != 0;
+    png_image_free(&decoded);
+    return ok;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class CompositorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("vanta-compositor-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        plat::Compositor::Get().Reset();
+        plat::Compositor::Get().SetOutFolder(folder.string());
+    }
+    void TearDown() override
+    {
+        plat::Compositor::Get().Reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A 2 × 3 frame as GL reads it: bottom row first; row r has red = 10 × r.
+    void PresentFrame(uint8_t green)
+    {
+        std::vector<uint8_t> pixels;
+        for (int row = 0; row < 3; ++row)
+            for (int x = 0; x < 2; ++x)
+                pixels.insert(pixels.end(), {static_cast<uint8_t>(10 * row), green, static_cast<uint8_t>(x), 255});
+        plat::Compositor::Get().Present(&plat::Screen::Main(), 2, 3, pixels.data());
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(CompositorTest, ScreenshotsAreTopRowFirstAndHashesOneLinePerFrame)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    compositor.AddScreenshotAt(2, "shots/at2.png");
+    compositor.SetScreenshotEvery(3);
+
+    PresentFrame(1);
+    compositor.EndOfPass(1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "shots/at2.png"));
+    PresentFrame(2);
+    PresentFrame(2); // two presents in one pass: two lines
+    compositor.RequestScreenshot("asked.png");
+    compositor.EndOfPass(2);
+    compositor.EndOfPass(3); // nothing presented: no line; the every-3 shot of the last frame
+
+    plat::Image shot;
+    ASSERT_TRUE(DecodePng((folder / "shots/at2.png").string(), shot));
+    ASSERT_EQ(shot.width, 2);
+    ASSERT_EQ(shot.height, 3);
+    EXPECT_EQ(shot.rgba[0], 20); // top row = the last row GL read
+    EXPECT_EQ(shot.rgba[1], 2);
+    EXPECT_EQ(shot.rgba[4 * 5], 0); // bottom row
+    EXPECT_EQ(shot.rgba[4 * 5 + 2], 1);
+    EXPECT_TRUE(DecodePng((folder / "asked.png").string(), shot));
+    EXPECT_TRUE(DecodePng((folder / "shot-000003.png").string(), shot));
+    EXPECT_EQ(compositor.ErrorCount(), 0);
+
+    std::istringstream lines(ReadText((folder / "hashes.txt").string()));
+    std::vector<std::string> numbers, hashes;
+    std::string number, hash;
+    while (lines >> number >> hash)
+    {
+        numbers.push_back(number);
+        hashes.push_back(hash);
+    }
+    ASSERT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_NE(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[1], hashes[2]);
+    char expected[16];
+    std::snprintf(expected, sizeof(expected), "%08x", compositor.MainFrameHash());
+    EXPECT_EQ(hashes[2], expected);
+}
+
+TEST_F(CompositorTest, ScreenshotFailuresAreReportedNotFatal)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    compositor.RequestScreenshot("before-any-frame.png");
+    compositor.EndOfPass(1);
+    EXPECT_EQ(compositor.ErrorCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "before-any-frame.png"));
+
+    PresentFrame(0);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "file") << "x";
+    compositor.RequestScreenshot("file/inside.png"); // a file where a folder should be
+    compositor.EndOfPass(2);
+    EXPECT_EQ(compositor.ErrorCount(), 2);
+
+    std::string error;
+    EXPECT_FALSE(compositor.SetFrameHashFile("file/hashes.txt", error));
+    EXPECT_NE(error.find("cannot write the frame-hash file"), std::string::npos);
+}
+} // namespace

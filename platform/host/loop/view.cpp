@@ -1,0 +1,390 @@
+#include "plat/view.h"
+
+#include "plat/clock.h"
+#include "plat/gl.h"
+#include "plat/notify.h"
+#include "plat/profile.h"
+
+#include <algorithm>
+
+namespace plat
+{
+namespace
+{
+std::unique_ptr<Screen>& g_Main = *new std::unique_ptr<Screen>();
+std::vector<std::unique_ptr<Screen>>& g_External = *new std::vector<std::unique_ptr<Screen>>();
+int g_InterfaceOrientation = 0; // 0: the profile's, until set
+int g_DeviceOrientation = 0;
+Window* g_KeyWindow = nullptr;
+
+bool IsLandscape(int orientation)
+{
+    return orientation == kInterfaceLandscapeLeft || orientation == kInterfaceLandscapeRight;
+}
+
+// Rotates the key window's root controller to the orientation, as the platform does.
+void RotateKeyWindow(int orientation)
+{
+    Window* window = Window::Key();
+    ViewController* root = window ? window->GetRootViewController() : nullptr;
+    if (!root || orientation < 1 || orientation > 4 || orientation == GetInterfaceOrientation())
+        return;
+    if ((root->supportedInterfaceOrientations() & (1 << orientation)) == 0 || !root->shouldAutorotate())
+        return;
+    int from = GetInterfaceOrientation();
+    root->willRotateToInterfaceOrientation(orientation, 0.0);
+    SetInterfaceOrientation(orientation);
+    root->SetInterfaceOrientation(orientation);
+    if (View* view = root->GetView())
+    {
+        view->SetBounds(Screen::Main().GetBounds());
+        view->layoutSubviews();
+    }
+    root->didRotateFromInterfaceOrientation(from);
+}
+} // namespace
+
+Screen::Screen(std::string name, Size portraitPoints, float scale, float nativeScale)
+    : m_Name(std::move(name)), m_PortraitPoints(portraitPoints), m_Scale(scale), m_NativeScale(nativeScale)
+{
+}
+
+Size Screen::GetBounds() const
+{
+    if (this == g_Main.get() && IsLandscape(GetInterfaceOrientation()))
+        return {m_PortraitPoints.height, m_PortraitPoints.width};
+    return m_PortraitPoints;
+}
+
+Screen& Screen::Main()
+{
+    if (!g_Main)
+    {
+        const ScreenInfo& info = CurrentProfile().mainScreen;
+        g_Main = std::make_unique<Screen>(
+            "main", Size{static_cast<float>(info.widthPoints), static_cast<float>(info.heightPoints)}, info.scale,
+            info.nativeScale);
+    }
+    return *g_Main;
+}
+
+std::vector<Screen*> Screen::Screens()
+{
+    std::vector<Screen*> screens{&Main()};
+    for (const auto& screen : g_External)
+        screens.push_back(screen.get());
+    return screens;
+}
+
+Screen* Screen::Named(const std::string& name)
+{
+    for (Screen* screen : Screens())
+        if (screen->GetName() == name)
+            return screen;
+    return nullptr;
+}
+
+Screen* Screen::Connect(const std::string& name, Size points, float scale)
+{
+    if (Named(name))
+        return nullptr;
+    g_External.push_back(std::make_unique<Screen>(name, points, scale, scale));
+    Screen* screen = g_External.back().get();
+    NotificationCenter::Default().Post({kScreenDidConnectNotification, screen, {}});
+    return screen;
+}
+
+bool Screen::Disconnect(const std::string& name)
+{
+    for (auto it = g_External.begin(); it != g_External.end(); ++it)
+    {
+        if ((*it)->GetName() != name)
+            continue;
+        NotificationCenter::Default().Post({kScreenDidDisconnectNotification, it->get(), {}});
+        g_External.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Screen::Reset()
+{
+    g_External.clear();
+    g_Main.reset();
+    g_InterfaceOrientation = 0;
+    g_DeviceOrientation = 0;
+}
+
+int GetInterfaceOrientation()
+{
+    if (g_InterfaceOrientation == 0)
+    {
+        int orientation = CurrentProfile().orientation;
+        return orientation >= 1 && orientation <= 4 ? orientation : kInterfacePortrait;
+    }
+    return g_InterfaceOrientation;
+}
+
+void SetInterfaceOrientation(int orientation)
+{
+    if (orientation >= 1 && orientation <= 4)
+        g_InterfaceOrientation = orientation;
+}
+
+bool TouchEvent::Contains(const void* touch) const
+{
+    return std::find(allTouches.begin(), allTouches.end(), touch) != allTouches.end();
+}
+
+View::View(Size bounds, bool glLayer) : m_Bounds(bounds)
+{
+    if (glLayer)
+        m_Layer = std::make_unique<GLLayer>(this);
+}
+
+View::~View() = default;
+
+void View::SetBounds(Size bounds)
+{
+    m_Bounds = bounds;
+}
+
+void View::SetContentScaleFactor(float scale)
+{
+    if (scale > 0.0f)
+        m_ContentScale = scale;
+}
+
+void View::SetScreen(Screen* screen)
+{
+    m_Screen = screen;
+}
+
+Window::Window(Screen* screen) : m_Screen(screen) {}
+
+Window::~Window()
+{
+    if (g_KeyWindow == this)
+        g_KeyWindow = nullptr;
+}
+
+void Window::AddSubview(View* view)
+{
+    RemoveSubview(view);
+    m_Subviews.push_back(view);
+    if (!view->GetScreen())
+        view->SetScreen(m_Screen);
+}
+
+void Window::RemoveSubview(View* view)
+{
+    m_Subviews.erase(std::remove(m_Subviews.begin(), m_Subviews.end(), view), m_Subviews.end());
+}
+
+void Window::BringSubviewToFront(View* view)
+{
+    if (std::find(m_Subviews.begin(), m_Subviews.end(), view) == m_Subviews.end())
+        return;
+    RemoveSubview(view);
+    m_Subviews.push_back(view);
+}
+
+int ViewController::GetInterfaceOrientation() const
+{
+    return m_Orientation != 0 ? m_Orientation : plat::GetInterfaceOrientation();
+}
+
+void Window::SetRootViewController(ViewController* controller)
+{
+    m_Root = controller;
+    if (!controller)
+        return;
+    int mask = controller->supportedInterfaceOrientations();
+    int orientation = GetInterfaceOrientation();
+    if ((mask & (1 << orientation)) == 0)
+    {
+        int device = GetDeviceOrientation();
+        if (device != 0 && (mask & (1 << device)) != 0)
+            orientation = device;
+        else
+            for (int candidate = 1; candidate <= 4; ++candidate)
+                if (mask & (1 << candidate))
+                {
+                    orientation = candidate;
+                    break;
+                }
+    }
+    SetInterfaceOrientation(orientation);
+    controller->SetInterfaceOrientation(orientation);
+    if (View* view = controller->GetView(); view && m_Screen == &Screen::Main())
+        view->SetBounds(Screen::Main().GetBounds());
+}
+
+void Window::MakeKeyAndVisible()
+{
+    m_Hidden = false;
+    g_KeyWindow = this;
+}
+
+Window* Window::Key()
+{
+    return g_KeyWindow;
+}
+
+View* TouchTargetView()
+{
+    Window* window = Window::Key();
+    if (!window || window->GetSubviews().empty())
+        return nullptr;
+    return window->GetSubviews().back();
+}
+
+void SetDeviceOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    g_DeviceOrientation = orientation;
+    RotateKeyWindow(orientation);
+}
+
+int GetDeviceOrientation()
+{
+    return g_DeviceOrientation;
+}
+
+void AttemptRotationToDeviceOrientation()
+{
+    if (g_DeviceOrientation != 0)
+        RotateKeyWindow(g_DeviceOrientation);
+}
+
+TouchInjector& TouchInjector::Get()
+{
+    static TouchInjector& injector = *new TouchInjector();
+    return injector;
+}
+
+Touch* TouchInjector::Find(int finger)
+{
+    for (Finger& entry : m_Fingers)
+        if (entry.id == finger)
+            return entry.touch.get();
+    return nullptr;
+}
+
+int TouchInjector::FingersDown() const
+{
+    return static_cast<int>(m_Fingers.size());
+}
+
+void TouchInjector::Deliver(Touch* touch, TouchPhase phase)
+{
+    touch->phase = phase;
+    touch->timestamp = Clock::GetMonotonicSeconds();
+    TouchEvent event;
+    for (const Finger& entry : m_Fingers)
+        event.allTouches.push_back(entry.touch.get());
+    TouchSet changed{touch};
+    View* view = touch->view;
+    if (!view)
+        return;
+    switch (phase)
+    {
+    case TouchPhase::Began:
+        view->touchesBegan(changed, event);
+        break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        view->touchesMoved(changed, event);
+        break;
+    case TouchPhase::Ended:
+        view->touchesEnded(changed, event);
+        break;
+    case TouchPhase::Cancelled:
+        view->touchesCancelled(changed, event);
+        break;
+    }
+}
+
+void TouchInjector::Down(int finger, Point location, int tapCount)
+{
+    m_Ended.clear();
+    if (Find(finger))
+        return;
+    auto touch = std::make_unique<Touch>();
+    touch->view = TouchTargetView();
+    touch->tapCount = tapCount;
+    touch->location = touch->previousLocation = location;
+    Touch* raw = touch.get();
+    m_Fingers.push_back({finger, std::move(touch)});
+    Deliver(raw, TouchPhase::Began);
+}
+
+void TouchInjector::Move(int finger, Point location)
+{
+    m_Ended.clear();
+    Touch* touch = Find(finger);
+    if (!touch)
+        return;
+    touch->previousLocation = touch->location;
+    touch->location = location;
+    Deliver(touch, TouchPhase::Moved);
+}
+
+void TouchInjector::Up(int finger, Point location)
+{
+    m_Ended.clear();
+    Touch* touch = Find(finger);
+    if (!touch)
+        return;
+    touch->previousLocation = touch->location;
+    touch->location = location;
+    // An ended touch is no longer among the event's touches but stays alive.
+    for (auto it = m_Fingers.begin(); it != m_Fingers.end(); ++it)
+        if (it->id == finger)
+        {
+            m_Ended.push_back(std::move(it->touch));
+            m_Fingers.erase(it);
+            break;
+        }
+    Touch* ended = m_Ended.back().get();
+    ended->phase = TouchPhase::Ended;
+    ended->timestamp = Clock::GetMonotonicSeconds();
+    TouchEvent event;
+    for (const Finger& entry : m_Fingers)
+        event.allTouches.push_back(entry.touch.get());
+    event.allTouches.push_back(ended);
+    if (ended->view)
+        ended->view->touchesEnded(TouchSet{ended}, event);
+}
+
+void TouchInjector::Cancel(int finger)
+{
+    m_Ended.clear();
+    Touch* touch = Find(finger);
+    if (!touch)
+        return;
+    for (auto it = m_Fingers.begin(); it != m_Fingers.end(); ++it)
+        if (it->id == finger)
+        {
+            m_Ended.push_back(std::move(it->touch));
+            m_Fingers.erase(it);
+            break;
+        }
+    Touch* cancelled = m_Ended.back().get();
+    cancelled->phase = TouchPhase::Cancelled;
+    cancelled->timestamp = Clock::GetMonotonicSeconds();
+    TouchEvent event;
+    for (const Finger& entry : m_Fingers)
+        event.allTouches.push_back(entry.touch.get());
+    event.allTouches.push_back(cancelled);
+    if (cancelled->view)
+        cancelled->view->touchesCancelled(TouchSet{cancelled}, event);
+}
+
+void TouchInjector::Reset()
+{
+    m_Fingers.clear();
+    m_Ended.clear();
+}
+} // namespace plat

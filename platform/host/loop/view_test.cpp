@@ -1,0 +1,164 @@
+#include "plat/clock.h"
+#include "plat/displaylink.h"
+#include "plat/host.h"
+#include "plat/input.h"
+#include "plat/profile.h"
+#include "plat/queue.h"
+#include "plat/view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records the touches it receives as "<phase> <x>,<y> taps=<n>".
+class RecordingView : public plat::View
+{
+public:
+    RecordingView() : plat::View(plat::Screen::Main().GetBounds()) {}
+    std::vector<std::string> events;
+    int layouts = 0;
+
+    void Record(const char* phase, const plat::TouchSet& touches, const plat::TouchEvent& event)
+    {
+        for (const plat::Touch* t : touches)
+            events.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(t->location.x)) + "," +
+                             std::to_string(static_cast<int>(t->location.y)) + " taps=" +
+                             std::to_string(t->tapCount) + " all=" + std::to_string(event.allTouches.size()));
+    }
+    void touchesBegan(const plat::TouchSet& t, const plat::TouchEvent& e) override { Record("began", t, e); }
+    void touchesMoved(const plat::TouchSet& t, const plat::TouchEvent& e) override { Record("moved", t, e); }
+    void touchesEnded(const plat::TouchSet& t, const plat::TouchEvent& e) override { Record("ended", t, e); }
+    void touchesCancelled(const plat::TouchSet& t, const plat::TouchEvent& e) override { Record("cancelled", t, e); }
+    void layoutSubviews() override { ++layouts; }
+};
+
+class RecordingController : public plat::ViewController
+{
+public:
+    int mask = 30;
+    std::vector<std::string> calls;
+    int supportedInterfaceOrientations() const override { return mask; }
+    void willRotateToInterfaceOrientation(int o, double) override { calls.push_back("will " + std::to_string(o)); }
+    void didRotateFromInterfaceOrientation(int o) override { calls.push_back("did " + std::to_string(o)); }
+};
+
+class HostViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = plat::CurrentProfile();
+        plat::DeviceProfile profile = saved;
+        profile.mainScreen = {320, 480, 2.0f, 2.0f};
+        profile.orientation = 1;
+        plat::SetCurrentProfile(profile);
+        plat::Screen::Reset();
+        plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+        plat::Host::Get().Reset();
+        plat::TouchInjector::Get().Reset();
+        window = std::make_unique<plat::Window>(&plat::Screen::Main());
+        view = std::make_unique<RecordingView>();
+        controller.SetView(view.get());
+        window->AddSubview(view.get());
+        window->SetRootViewController(&controller);
+        window->MakeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        plat::TouchInjector::Get().Reset();
+        plat::Host::Get().Reset();
+        plat::Screen::Reset();
+        plat::SetCurrentProfile(saved);
+    }
+
+    // Runs the script for the given passes; a link fires every pass.
+    void Run(const std::string& script, int passes)
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript(script, "script", commands, error)) << error;
+        plat::Host::Get().SetScript(commands);
+        plat::DisplayLink link([] {});
+        for (int i = 0; i < passes; ++i)
+            plat::Host::Get().RunPass();
+    }
+
+    plat::DeviceProfile saved;
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<RecordingView> view;
+    RecordingController controller;
+};
+
+TEST_F(HostViewTest, ScriptedTouchesReachTheFrontView)
+{
+    Run("1 touch down 0 10 20 taps=2\n"
+        "2 touch move 0 15 20\n"
+        "2 touch down 1 50 60\n"
+        "3 touch up 0 15 25\n"
+        "3 touch cancel 1\n"
+        "4 tap 100 200\n"
+        "6 drag 0 0 30 60 3\n",
+        12);
+    const std::vector<std::string> expected = {
+        "began 10,20 taps=2 all=1", "moved 15,20 taps=2 all=1", "began 50,60 taps=1 all=2",
+        "ended 15,25 taps=2 all=2", "cancelled 50,60 taps=1 all=1",
+        "began 100,200 taps=1 all=1", "ended 100,200 taps=1 all=1", // up at the next tick
+        "began 0,0 taps=1 all=1",   "moved 10,20 taps=1 all=1",     "moved 20,40 taps=1 all=1",
+        "moved 30,60 taps=1 all=1", "ended 30,60 taps=1 all=1",
+    };
+    EXPECT_EQ(view->events, expected);
+    EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 0);
+}
+
+TEST_F(HostViewTest, DeviceOrientationRotatesWhenTheControllerAllowsIt)
+{
+    EXPECT_EQ(view->GetBounds().width, 320.0f);
+    Run("1 device-orientation 3\n", 1);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"will 3", "did 1"}));
+    EXPECT_EQ(plat::GetInterfaceOrientation(), 3);
+    EXPECT_EQ(view->GetBounds().width, 480.0f);
+    EXPECT_EQ(view->GetBounds().height, 320.0f);
+    EXPECT_EQ(view->layouts, 1);
+
+    // A controller locked to landscape left does not follow the device to portrait, but
+    // follows it once it allows portrait again.
+    controller.mask = 1 << 3;
+    controller.calls.clear();
+    plat::SetDeviceOrientation(1);
+    EXPECT_TRUE(controller.calls.empty());
+    EXPECT_EQ(plat::GetInterfaceOrientation(), 3);
+    controller.mask = 30;
+    plat::AttemptRotationToDeviceOrientation();
+    EXPECT_EQ(plat::GetInterfaceOrientation(), 1);
+    EXPECT_EQ(view->GetBounds().width, 320.0f);
+}
+
+TEST_F(HostViewTest, RootControllerThatRefusesTheOrientationTurnsTheInterface)
+{
+    RecordingController landscape;
+    landscape.mask = 1 << 4;
+    landscape.SetView(view.get());
+    window->SetRootViewController(&landscape);
+    EXPECT_EQ(plat::GetInterfaceOrientation(), 4);
+    EXPECT_EQ(landscape.GetInterfaceOrientation(), 4);
+    EXPECT_EQ(view->GetBounds().width, 480.0f);
+    window->SetRootViewController(&controller);
+}
+
+TEST_F(HostViewTest, ScreensConnectAndDisconnect)
+{
+    EXPECT_EQ(plat::Screen::Screens().size(), 1u);
+    plat::Screen* external = plat::Screen::Connect("ext1", {1280, 720}, 1.0f);
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(plat::Screen::Connect("ext1", {1, 1}, 1.0f), nullptr);
+    EXPECT_EQ(plat::Screen::Screens().size(), 2u);
+    EXPECT_EQ(plat::Screen::Screens()[0], &plat::Screen::Main());
+    EXPECT_TRUE(plat::Screen::Disconnect("ext1"));
+    EXPECT_FALSE(plat::Screen::Disconnect("ext1"));
+    EXPECT_EQ(plat::Screen::Screens().size(), 1u);
+}
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The few graphics services the application shell's rendering surface calls around a
+// frame: clearing the back buffer, depth state, waiting for the GPU, the driver's
+// extension string, the window rectangle, and the copy blit that stretches a texture
+// over the back buffer. The least real form on OpenGL ES, until the graphics device
+// provides them. Main thread, with a GL context current.
+#include "runtime/core/math/Bounds.h"
+
+#include <cstdint>
+
+// Clear flags.
+enum ClearFlags
+{
+    kClearColor = 1,
+    kClearDepth = 2,
+    kClearStencil = 4,
+    kClearAll = 7,
+};
+
+// Clears the current back buffer (its framebuffer bound, viewport over its size).
+void ClearBackBuffer(int flags, const float color[4], float depth, int stencil);
+
+// Depth-test compare functions (a subset; kCompareDisabled turns the test off).
+enum CompareFunction
+{
+    kCompareDisabled = 0,
+    kCompareNever = 1,
+    kCompareLess = 2,
+    kCompareEqual = 3,
+    kCompareLessEqual = 4,
+    kCompareGreater = 5,
+    kCompareNotEqual = 6,
+    kCompareGreaterEqual = 7,
+    kCompareAlways = 8,
+};
+
+struct DepthStateDesc
+{
+    bool depthWrite = true;
+    int depthFunc = kCompareLessEqual;
+};
+// A shared state object for the description (one per distinct description).
+const DepthStateDesc* CreateDepthState(const DepthStateDesc& desc);
+void SetDepthState(const DepthStateDesc* state);
+
+// Waits until the GPU has executed everything submitted.
+void FinishGraphics();
+
+struct PixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// x and y rounded, width and height from the rounded far edges.
+void RectfToPixelRect(const Rectf& rect, PixelRect& out);
+
+// The window rectangle the cameras render into, and its pixel rectangle.
+Rectf GetWindowRect();
+void SetWindowRect(const Rectf& rect);
+const PixelRect& GetWindowPixelRect();
+
+// A texture used as a blit source: its engine texture id, size and texel size.
+struct BlitSourceTexture
+{
+    int textureID = 0;
+    int width = 0;
+    int height = 0;
+    float texelSizeX = 0.0f;
+    float texelSizeY = 0.0f;
+};
+
+// Draws the source over the whole window rectangle of the current back buffer
+// (destination null) with a copy shader; depth test and blending off. A source whose
+// texture id maps to no GL texture draws nothing.
+void BlitCopy(const BlitSourceTexture& source, const void* destination = nullptr);
