@@ -6,6 +6,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
@@ -114,6 +115,7 @@ void InstallScriptingHooks()
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);
     InstallScriptingRuntimeHooks();
+    InstallScriptComponentHooks();
     objrt::SetLogSink(&ObjrtLogSink);
 }
 
