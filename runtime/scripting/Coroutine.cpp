@@ -217,6 +217,9 @@ void Coroutine::Advance(Coroutine* coroutine)
         return; // stopped during the step, or failed: a waiter is not woken
     if (!more)
     {
+        // Finished: a coroutine that yields this one from now on continues at once,
+        // also when it does so while being woken below.
+        coroutine->done = true;
         if (Coroutine* waiter = coroutine->waiter)
         {
             waiter->awaited = nullptr;

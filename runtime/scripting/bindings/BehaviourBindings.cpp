@@ -92,6 +92,10 @@ void RiziBehaviour_StopAllCoroutines(ScriptingObject* self)
 void Coroutine_ReleaseCoroutine(ScriptingObject* self)
 {
     Coroutine::ReleaseFromManaged(RecordOfHandle(self));
+    // The handle no longer names the record, which may be freed now.
+    Coroutine* none = nullptr;
+    if (self)
+        std::memcpy(reinterpret_cast<char*>(self) + objrt::kObjectHeaderSize, &none, sizeof(none));
 }
 }
 

@@ -1,0 +1,410 @@
+// Script components living through a real player loop on the virtual clock: the
+// lifecycle messages and their order, failures of Awake and refused methods,
+// coroutines and their yields, execution order, and a script component loaded from a
+// content file whose script registry is stored with it.
+#include "api/tests/BehaviourTestScripts.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using api_test::ScriptCalls;
+using Calls = std::vector<std::string>;
+constexpr const char* kFrameMark = "|";
+
+constexpr int kAssemblyImageCount = 2;
+const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "api-tests.dll"};
+
+template <class T>
+ScriptingClass* ScriptClass()
+{
+    return T::StaticClass();
+}
+
+// The player's managers and loop, and optionally a script registry made from code.
+class ScriptBehaviourTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        ScriptCalls().clear();
+        if (WithRegistry())
+        {
+            m_Registry = static_cast<RiziManager*>(
+                Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            m_Registry->SetAssemblyNames(kAssemblies);
+            m_Registry->PostLoad(0);
+        }
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_GameObjects)
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        for (InstanceID id : m_Scripts)
+            DestroyObjectNow(Object::FindByInstanceID(id));
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+    virtual bool WithRegistry() const { return true; }
+
+    GameObject* NewGameObject(const char* name)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        return gameObject;
+    }
+
+    // Adds a script component of the class through the component rules; null when
+    // refused or when the component no longer exists afterwards.
+    RiziBehaviour* AddScript(GameObject& gameObject, ScriptingClass* klass)
+    {
+        std::string error;
+        Component* added = AddComponentWithRequirements(gameObject, kClassRiziBehaviour,
+                                                        reinterpret_cast<ScriptingClassPtr>(klass), &error);
+        EXPECT_EQ(error, "");
+        InstanceID id = added ? added->GetInstanceID() : 0;
+        return dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(id));
+    }
+
+    // An active game object with one script component.
+    RiziBehaviour* ActiveWithScript(const char* name, ScriptingClass* klass)
+    {
+        GameObject* gameObject = NewGameObject(name);
+        gameObject->Activate();
+        return AddScript(*gameObject, klass);
+    }
+
+    RiziScript* NewScript(ScriptingClass* klass, int executionOrder)
+    {
+        RiziScript* script = CreateRiziScriptForClass(klass);
+        script->SetExecutionOrder(executionOrder);
+        m_Scripts.push_back(script->GetInstanceID());
+        return script;
+    }
+
+    // Frames on the virtual clock, each followed by a mark in the call list.
+    void Frames(int count, uint64_t refreshes = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Player->Frame(refreshes);
+            ScriptCalls().push_back(kFrameMark);
+        }
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+    std::vector<InstanceID> m_Scripts;
+};
+
+int Count(const Calls& calls, const std::string& call)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+size_t IndexOf(const Calls& calls, const std::string& call)
+{
+    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+}
+
+int CountExceptionsContaining(const vanta::test::LogCapture& log, const std::string& part)
+{
+    int n = 0;
+    for (const auto& message : log.Messages())
+        n += (message.mode & kLogScriptingException) && message.text.find(part) != std::string::npos;
+    return n;
+}
+}
+
+TEST_F(ScriptBehaviourTest, LifecycleMessagesArriveInTheirOrderThroughTheLoop)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("probe", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable"}));
+
+    // Two refreshes per frame give fixed steps in every frame.
+    Frames(3, 2);
+    DestroyObjectImmediate(behaviour->GetGameObjectPtr());
+
+    Calls expected = {"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.Start"};
+    Calls calls = ScriptCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3), expected);
+    // Each frame: its fixed steps, then Update, then LateUpdate.
+    size_t at = 3;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        int fixed = 0;
+        while (at < calls.size() && calls[at] == "LifecycleScript.FixedUpdate")
+            ++fixed, ++at;
+        EXPECT_GE(fixed, 1);
+        ASSERT_LE(at + 3, calls.size());
+        EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.begin() + static_cast<long>(at) + 3),
+                  (Calls{"LifecycleScript.Update", "LifecycleScript.LateUpdate", kFrameMark}));
+        at += 3;
+    }
+    EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.end()),
+              (Calls{"LifecycleScript.OnDisable", "LifecycleScript.OnDestroy"}));
+}
+
+TEST_F(ScriptBehaviourTest, AwakeThatDestroysItsGameObjectGetsNoEnableStartOrUpdate)
+{
+    GameObject* gameObject = NewGameObject("self-destroying");
+    gameObject->Activate();
+    InstanceID id = gameObject->GetInstanceID();
+    EXPECT_EQ(AddScript(*gameObject, ScriptClass<api_test::AwakeDestroysScript>()), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    Frames(3);
+    // OnDisable and OnDestroy follow the Awake that ran; nothing else does.
+    EXPECT_EQ(ScriptCalls(), (Calls{"AwakeDestroysScript.Awake", "AwakeDestroysScript.OnDisable",
+                                    "AwakeDestroysScript.OnDestroy", kFrameMark, kFrameMark, kFrameMark}));
+}
+
+TEST_F(ScriptBehaviourTest, AwakeThatThrowsLeavesTheBehaviourDisabledAndIsLoggedOnce)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("throwing", ScriptClass<api_test::AwakeThrowsScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(3, 2);
+    // Disabling after Awake runs OnDisable; nothing else runs.
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"AwakeThrowsScript.Awake", "AwakeThrowsScript.OnDisable", kFrameMark, kFrameMark, kFrameMark}));
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_FALSE(behaviour->IsAddedToManager());
+    EXPECT_EQ(CountExceptionsContaining(log, "Awake failed on purpose"), 1);
+
+    // Enabling it again does not run Awake a second time.
+    ScriptCalls().clear();
+    behaviour->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Awake"), 0);
+    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Start"), 1);
+}
+
+TEST_F(ScriptBehaviourTest, UpdateTakingAParameterIsRefusedOnceAndNeverRuns)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* first = ActiveWithScript("first", ScriptClass<api_test::UpdateWithParameterScript>());
+    RiziBehaviour* second = ActiveWithScript("second", ScriptClass<api_test::UpdateWithParameterScript>());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetScriptCache(), second->GetScriptCache()); // one cache per class
+    Frames(2);
+    EXPECT_EQ(log.CountMessages("Script error (UpdateWithParameterScript): Update() can not take parameters."), 1);
+    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.Update"), 0);
+    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.LateUpdate"), 4);
+}
+
+TEST_F(ScriptBehaviourTest, StartReturningAnEnumeratorRunsAsACoroutineResumingAfterUpdate)
+{
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("coroutine", ScriptClass<api_test::CoroutineStartScript>());
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_TRUE(behaviour->GetMethod(kSlotStart));
+    EXPECT_FALSE(behaviour->GetMethod(kSlotStartPlain));
+    Frames(4);
+    // null and WaitForSeconds(0) both resume in the next frame, after its Update.
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"CoroutineStartScript.Start", "CoroutineStartScript.Update", kFrameMark,
+                     "CoroutineStartScript.Update", "CoroutineStartScript.after null", kFrameMark,
+                     "CoroutineStartScript.Update", "CoroutineStartScript.after WaitForSeconds(0)", kFrameMark,
+                     "CoroutineStartScript.Update", kFrameMark}));
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore); // finished and freed
+}
+
+TEST_F(ScriptBehaviourTest, CoroutineWaitingForAnotherResumesRightAfterIt)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("waiting", ScriptClass<api_test::WaitingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(5);
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"WaitingScript.Start", "WaitingScript.Inner 1", "WaitingScript.Update", kFrameMark,
+                     "WaitingScript.Update", "WaitingScript.Inner 2", kFrameMark,
+                     "WaitingScript.Update", "WaitingScript.Inner done", "WaitingScript.resumed",
+                     "WaitingScript.resumed again", kFrameMark, "WaitingScript.Update", kFrameMark,
+                     "WaitingScript.Update", kFrameMark}));
+}
+
+TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
+{
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("looping", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 2);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+
+    // By the name of the method that made it: the pending resumption is cancelled and the record freed.
+    behaviour->StopCoroutineByName("Start");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 0);
+
+    // Behind a script handle: stopping ends it; the record's memory waits for the handle's finaliser.
+    ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    Frames(1);
+    ASSERT_TRUE(behaviour->InvokeByName("StopHandleLoop"));
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    objrt::Ref<VantaEngine::Coroutine> handle = script->m_Handle;
+    ASSERT_TRUE(handle);
+    handle->Finalize();
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    EXPECT_EQ(handle->m_Ptr, nullptr);
+    handle->Finalize(); // a released handle lets go of nothing more
+
+    // Deactivating the game object stops every coroutine; reactivating starts none.
+    ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
+    script->m_Handle = nullptr;
+    behaviour->GetGameObjectPtr()->Deactivate(0);
+    behaviour->GetGameObjectPtr()->Activate();
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+}
+
+TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
+{
+    NewScript(ScriptClass<api_test::LateScript>(), 5);
+    NewScript(ScriptClass<api_test::EarlyScript>(), -5);
+    // Added while inactive, the later one first; activation post-loads them by execution order.
+    GameObject* gameObject = NewGameObject("ordered");
+    ASSERT_NE(AddScript(*gameObject, ScriptClass<api_test::LateScript>()), nullptr);
+    ASSERT_NE(AddScript(*gameObject, ScriptClass<api_test::EarlyScript>()), nullptr);
+    EXPECT_TRUE(ScriptCalls().empty());
+    gameObject->Activate();
+    EXPECT_EQ(ScriptCalls(), (Calls{"EarlyScript.Awake", "EarlyScript.OnEnable", "LateScript.Awake",
+                                    "LateScript.OnEnable"}));
+    ScriptCalls().clear();
+    Frames(1);
+    Calls calls = ScriptCalls();
+    EXPECT_LT(IndexOf(calls, "EarlyScript.Start"), IndexOf(calls, "LateScript.Start"));
+    EXPECT_LT(IndexOf(calls, "EarlyScript.Update"), IndexOf(calls, "LateScript.Update"));
+    EXPECT_LT(IndexOf(calls, "LateScript.Update"), calls.size());
+    EXPECT_LT(IndexOf(calls, "EarlyScript.LateUpdate"), IndexOf(calls, "LateScript.LateUpdate"));
+}
+
+namespace
+{
+// The script registry comes from the content file.
+class LoadedScriptBehaviourTest : public ScriptBehaviourTest
+{
+protected:
+    bool WithRegistry() const override { return false; }
+};
+
+// A content file written field by field: the script registry with its script and
+// assemblies, the script, and a game object with a transform and the script component.
+std::string WriteContentFile(const std::string& path)
+{
+    using serialized::FieldWriter;
+    serialized::SerializedFileWriter writer;
+    FieldWriter registry;
+    registry.Int32(1); // m_Scripts
+    registry.PPtr(0, 2);
+    registry.Int32(static_cast<int32_t>(kAssemblies.size()));
+    for (const std::string& name : kAssemblies)
+        registry.String(name);
+    writer.AddObject(1, RiziManager::kClassID, registry.Bytes());
+
+    FieldWriter script;
+    script.String("LifecycleScript"); // m_Name
+    script.String("");                // m_Script
+    script.String("Assets/LifecycleScript.cs");
+    script.Int32(0); // m_ExecutionOrder
+    script.UInt32(0);
+    script.String("LifecycleScript");
+    script.String("ApiTests");
+    script.String("api-tests.dll");
+    script.Bool(false);
+    script.Align();
+    writer.AddObject(2, RiziScript::kClassID, script.Bytes());
+
+    FieldWriter gameObject;
+    gameObject.Int32(2); // m_Component
+    gameObject.Int32(kClassTransform);
+    gameObject.PPtr(0, 4);
+    gameObject.Int32(kClassRiziBehaviour);
+    gameObject.PPtr(0, 5);
+    gameObject.UInt32(0);
+    gameObject.String("loaded");
+    gameObject.UInt16(0);
+    gameObject.Bool(true);
+    writer.AddObject(3, kClassGameObject, gameObject.Bytes());
+
+    FieldWriter transform;
+    transform.PPtr(0, 3);
+    for (float value : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+        transform.Float(value);
+    transform.Int32(0);
+    transform.PPtr(0, 0);
+    writer.AddObject(4, kClassTransform, transform.Bytes());
+
+    FieldWriter behaviour;
+    behaviour.PPtr(0, 3);
+    behaviour.UInt8(1); // m_Enabled
+    behaviour.Align();
+    behaviour.PPtr(0, 2);
+    behaviour.String("");
+    writer.AddObject(5, kClassRiziBehaviour, behaviour.Bytes());
+    EXPECT_TRUE(writer.WriteToFile(path));
+    return path;
+}
+}
+
+TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
+{
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData");
+    PersistentManager& persistent = GetPersistentManager();
+    vanta::test::LogCapture log;
+
+    Object* registry = ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1));
+    ASSERT_NE(registry, nullptr);
+    ASSERT_EQ(GetRiziManagerPtr(), registry);
+    auto* gameObject = dynamic_cast<GameObject*>(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 3)));
+    ASSERT_NE(gameObject, nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 5)));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetGameObjectPtr(), gameObject);
+    EXPECT_EQ(behaviour->GetScriptFullClassName(), "ApiTests.LifecycleScript");
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    // As the level loader does: scene objects leave their file, then the roots activate.
+    for (int64_t pathID : {3, 4, 5})
+        persistent.MakeObjectNonPersistent(persistent.InstanceIDForPathAndLocalID(path, pathID), 0);
+    gameObject->ActivateHierarchy(0);
+    ASSERT_TRUE(gameObject->IsActiveInHierarchy());
+    Frames(2, 2);
+    Calls calls = ScriptCalls();
+    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 1);
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Awake"), IndexOf(calls, "LifecycleScript.OnEnable"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, "LifecycleScript.Update"));
+    EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 2);
+    EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
+}
