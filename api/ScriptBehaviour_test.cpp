@@ -2,6 +2,7 @@
 // lifecycle messages and their order, failures of Awake and refused methods,
 // coroutines and their yields, execution order, and a script component loaded from a
 // content file whose script registry is stored with it.
+#include "api/CommonClasses.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -10,6 +11,9 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -407,4 +412,182 @@ TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, "LifecycleScript.Update"));
     EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 2);
     EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
+}
+
+// ---------------------------------------------------------------------------
+// Wrappers, class ids and the method table
+
+namespace
+{
+ScriptingObject* RaisedBy(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        return e.Object();
+    }
+    return nullptr;
+}
+
+std::string ExceptionText(ScriptingObject* exception)
+{
+    return std::string(ScriptingClassGetNamespace(ScriptingObjectGetClass(exception))) + "." +
+           ScriptingClassGetName(ScriptingObjectGetClass(exception)) + ": " +
+           objrt::ToUtf8(static_cast<System::Exception*>(exception)->get_Message());
+}
+}
+
+TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
+{
+    GameObject* gameObject = NewGameObject("wrapped");
+    Component* transform = gameObject->GetTransformComponent();
+    ScriptingObject* wrapper = GetScriptingWrapper(transform);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(transform), wrapper);
+    EXPECT_EQ(ScriptingWrapperForInstanceID(transform->GetInstanceID()), wrapper);
+    // No script class of its own: the nearest base's.
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper), VantaEngine::Component::StaticClass());
+    EXPECT_EQ(ScriptingObjectGetClass(GetScriptingWrapper(gameObject)), VantaEngine::Object::StaticClass());
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(wrapper)), transform->GetInstanceID());
+    // A bound wrapper converts to its object whatever class is expected.
+    EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, kClassGameObject), transform);
+    EXPECT_EQ(GetScriptingWrapper(nullptr), nullptr);
+    EXPECT_EQ(ScriptingWrapperForInstanceID(0), nullptr);
+
+    // A script component makes its own script object; without one it has no wrapper.
+    GameObject* other = NewGameObject("no script");
+    Component* bare = AddComponentUnchecked(*other, kClassRiziBehaviour, nullptr, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(bare), nullptr);
+
+    // Unbound by destruction: no object, and the raising form raises an empty NullReferenceException.
+    InstanceID id = gameObject->GetInstanceID();
+    DestroyObjectImmediate(gameObject);
+    ASSERT_EQ(Object::FindByInstanceID(id), nullptr);
+    EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, 0), nullptr);
+    ScriptingObject* raised = RaisedBy([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        int classID;
+    };
+    const Case cases[] = {
+        {VantaEngine::ScriptableObject::StaticClass(), kClassRiziBehaviour},
+        {api_test::LifecycleScript::StaticClass(), kClassRiziBehaviour},
+        {VantaEngine::RiziBehaviour::StaticClass(), kClassRiziBehaviour},
+        {VantaEngine::Behaviour::StaticClass(), kClassBehaviour},
+        {VantaEngine::Component::StaticClass(), kClassComponent},
+        {VantaEngine::Object::StaticClass(), kClassObject},
+        {api_test::PlainClass::StaticClass(), -1},
+        {nullptr, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.klass ? ScriptingClassGetName(c.klass) : "null");
+        EXPECT_EQ(ScriptingClassToClassID(c.klass), c.classID);
+    }
+    EXPECT_EQ(ScriptingClassToExactClassID(VantaEngine::Component::StaticClass()), kClassComponent);
+    EXPECT_EQ(ScriptingClassToExactClassID(api_test::LifecycleScript::StaticClass()), -1);
+}
+
+TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("signatures", ScriptClass<api_test::SignatureScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Calls errors = log.Texts(kLogError);
+    Calls expected = {
+        "Script error (SignatureScript): Update() can not be a coroutine.",
+        "Script error: OnCollisionEnter\nThis message parameter has to be of type: Collision\nThe message will be "
+        "ignored.",
+        "Script error: OnBecameVisible\nThe message may not have any parameters.\nThe message will be ignored.",
+        "Script error: OnLevelWasLoaded\nThe message must have 0 or 1 parameters.\nThe message will be ignored.",
+    };
+    for (const std::string& text : expected)
+        EXPECT_EQ(Count(errors, text), 1) << text;
+    EXPECT_EQ(errors.size(), expected.size());
+    EXPECT_FALSE(behaviour->GetMethod(kSlotUpdate));
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.Update"), 0);
+
+    // The accepted message is delivered with its argument.
+    MessageData paused = MessageData::Bool(true);
+    behaviour->GetGameObjectPtr()->BroadcastToComponents(kOnApplicationPause, paused);
+    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.paused"), 1);
+}
+
+TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("by name", ScriptClass<api_test::SignatureScript>());
+    ASSERT_NE(behaviour, nullptr);
+    ScriptingObject* exception = nullptr;
+    ScriptCalls().clear();
+    // An int reaches a float parameter converted; a string goes to a string parameter.
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesFloat"), objrt::Box(int32_t(3)).Raw(), &exception);
+    EXPECT_EQ(exception, nullptr);
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesString"), System::String::NewUtf8("hi").Raw(),
+                                  &exception);
+    EXPECT_EQ(ScriptCalls(), (Calls{"SignatureScript.TakesFloat 3.000000", "SignatureScript.TakesString hi"}));
+    // Without the argument the method requires, nothing is called and the error names the count.
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesFloat"), nullptr, &exception);
+    EXPECT_EQ(log.CountMessages("Failed to call function TakesFloat of class SignatureScript\nCalling function "
+                                "TakesFloat with no parameters but the function requires 1."),
+              1);
+    EXPECT_EQ(ScriptCalls().size(), 2u);
+    // By name only methods without parameters are invoked.
+    EXPECT_FALSE(behaviour->InvokeByName("TakesFloat"));
+    EXPECT_FALSE(behaviour->InvokeByName("Missing"));
+}
+
+TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShareCaches)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", ScriptClass<api_test::AbstractScript>());
+    ASSERT_NE(abstractBehaviour, nullptr);
+    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
+                                "abstract!"),
+              IsPlayModeActive() ? 1 : 0);
+    EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract);
+    EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+
+    RiziScript* first = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    RiziScript* second = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    ASSERT_EQ(first->GetCache(), second->GetCache());
+    RiziScriptCache* cache = second->GetCache();
+    EXPECT_EQ(cache->kind, kScriptKindBehaviour);
+    DestroyObjectNow(first);
+    m_Scripts.erase(m_Scripts.begin());
+    EXPECT_EQ(second->GetCache(), cache);
+    EXPECT_TRUE(cache->Method(kSlotUpdate));
+    EXPECT_EQ(RiziScriptCacheStatusMessage(kScriptKindAbstract, ""),
+              "The class named 'Unknown' is abstract. The script class can't be abstract!");
+}
+
+TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("refusing", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    GameObject* plain = NewGameObject("plain");
+    auto* wrapper = static_cast<VantaEngine::RiziBehaviour*>(GetScriptingWrapper(plain->GetTransformComponent()));
+    auto* script = static_cast<VantaEngine::RiziBehaviour*>(behaviour->GetInstance());
+    ScriptingObject* raised = RaisedBy([&] { script->StartCoroutine_Auto(nullptr); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: (null)");
+    objrt::Ref<System::Collections::IEnumerator> routine = static_cast<api_test::LoopingScript*>(script)->Loop();
+    raised = RaisedBy([&] { wrapper->StartCoroutine_Auto(routine); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be started from a RiziBehaviour");
+    raised = RaisedBy([&] { wrapper->StopCoroutine(routine); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
 }

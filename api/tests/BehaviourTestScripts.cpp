@@ -69,6 +69,22 @@ Coro LoopingScript::Start()
     }
 }
 
+Coro SignatureScript::Update()
+{
+    RecordScriptCall(this, "Update");
+    co_yield nullptr;
+}
+
+void SignatureScript::TakesFloat(float value)
+{
+    RecordScriptCall(this, ("TakesFloat " + std::to_string(value)).c_str());
+}
+
+void SignatureScript::TakesString(Ref<System::String> text)
+{
+    RecordScriptCall(this, ("TakesString " + objrt::ToUtf8(text)).c_str());
+}
+
 Coro LoopingScript::Loop()
 {
     for (;;)
@@ -131,3 +147,19 @@ OBJRT_REGISTER(api_test::LoopingScript, "ApiTests", "LoopingScript")
     c.Method("StartHandleLoop", &T::StartHandleLoop, Public);
     c.Method("StopHandleLoop", &T::StopHandleLoop, Public);
 }
+OBJRT_REGISTER(api_test::SignatureScript, "ApiTests", "SignatureScript")
+{
+    using T = api_test::SignatureScript;
+    c.Method("Update", &T::Update, Private);
+    c.Method("OnCollisionEnter", &T::OnCollisionEnter, Private);
+    c.Method("OnLevelWasLoaded", &T::OnLevelWasLoaded, Private);
+    c.Method("OnBecameVisible", &T::OnBecameVisible, Private);
+    c.Method("OnApplicationPause", &T::OnApplicationPause, Private);
+    c.Method("TakesFloat", &T::TakesFloat, Public);
+    c.Method("TakesString", &T::TakesString, Public);
+}
+OBJRT_REGISTER(api_test::AbstractScript, "ApiTests", "AbstractScript")
+{
+    c.Abstract();
+}
+OBJRT_REGISTER(api_test::PlainClass, "ApiTests", "PlainClass") {}

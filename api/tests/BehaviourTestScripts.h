@@ -104,4 +104,32 @@ public:
     void StartHandleLoop() { m_Handle = StartCoroutine(Loop()); }
     void StopHandleLoop() { StopCoroutine(m_Handle); }
 };
+
+// Methods whose signatures the method table refuses, beside an accepted message.
+class SignatureScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SignatureScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Update();
+    void OnCollisionEnter(int32_t) {}
+    void OnLevelWasLoaded(int32_t, int32_t) {}
+    void OnBecameVisible(int32_t) {}
+    void OnApplicationPause(bool paused) { RecordScriptCall(this, paused ? "paused" : "resumed"); }
+    // Called by name with one argument.
+    void TakesFloat(float value);
+    void TakesString(Ref<System::String> text);
+};
+
+// An abstract script class cannot have instances.
+class AbstractScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(AbstractScript, VantaEngine::RiziBehaviour)
+};
+
+// Derives from System.Object only.
+class PlainClass : public System::Object
+{
+    OBJRT_CLASS(PlainClass, System::Object)
+};
 }
