@@ -28,6 +28,7 @@ namespace
 {
 using api_test::ScriptCalls;
 using Calls = std::vector<std::string>;
+using player_test::RecordingBehaviour;
 constexpr const char* kFrameMark = "|";
 
 constexpr int kAssemblyImageCount = 2;
@@ -590,4 +591,32 @@ TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponent
     raised = RaisedBy([&] { wrapper->StopCoroutine(routine); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
+}
+
+TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALaterEnable)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("late comer", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.OnDisable",
+                                    kFrameMark}));
+
+    // Enabled during another behaviour's Update: Start at that frame's after-Update
+    // pass, the first Update in the next frame.
+    std::vector<std::string> nativeCalls;
+    RecordingBehaviour* enabler = player_test::AddRecordingBehaviour(&nativeCalls, "enabler");
+    m_GameObjects.push_back(enabler->GetGameObjectPtr()->GetInstanceID());
+    enabler->onUpdate = [behaviour](RecordingBehaviour& self) {
+        behaviour->SetEnabled(true);
+        self.onUpdate = nullptr;
+    };
+    ScriptCalls().clear();
+    Frames(2);
+    Calls calls = ScriptCalls();
+    EXPECT_EQ(Count(calls, "LifecycleScript.Start"), 1);
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, kFrameMark));
+    EXPECT_GT(IndexOf(calls, "LifecycleScript.Update"), IndexOf(calls, kFrameMark));
+    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
 }

@@ -356,23 +356,6 @@ void RiziBehaviour::Deactivate(int mode)
     Super::Deactivate(mode);
 }
 
-bool RiziBehaviour::DisableScriptableObject()
-{
-    ScriptingObject* instance = GetInstance();
-    if (!instance || !m_Script.Get())
-        return true;
-    int kind = GetScriptKind();
-    if (kind != kScriptKindScriptableObject && kind != kScriptKindValidOther)
-        return true;
-    ScriptingObject* exception = nullptr;
-    if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
-        Call(onDisable, instance, true, &exception);
-    if (IsBound(instance))
-        if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
-            Call(onDisableInternal, instance, true, &exception);
-    return IsBound(instance);
-}
-
 // ---------------------------------------------------------------------------
 // Names and reset
 

@@ -124,8 +124,6 @@ public:
     void RunUpdateMessage(int slot);
     // Which optional callbacks the script implements (collision, rendering, animator bits).
     uint32_t GetScriptCallbackMask() const;
-    // OnDisable of a scriptable object being destroyed; whether the behaviour is still alive.
-    bool DisableScriptableObject();
 
     // Engine messages (the message registry's script handler).
     static void HandleEngineMessage(Object* receiver, int messageID, MessageData& data);

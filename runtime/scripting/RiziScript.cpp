@@ -107,13 +107,6 @@ bool RiziScriptCacheCheckMethodParameters(ScriptingMethodHandle method, Scriptin
 // ---------------------------------------------------------------------------
 // The cache
 
-void RiziScriptCache::Retain()
-{
-    refCount.fetch_add(1);
-    if (RiziManager* manager = GetRiziManagerPtr())
-        manager->GetScriptCaches().Insert(this);
-}
-
 void RiziScriptCache::Release()
 {
     int left = refCount.fetch_sub(1) - 1;
@@ -535,13 +528,4 @@ RiziScript* FindRiziScriptForClass(ScriptingClass* klass)
 RiziScript* FindRiziScriptByClassName(const std::string& className)
 {
     return FindScript([&](RiziScript& script) { return script.GetClassName() == className; });
-}
-
-RiziScript* FindRiziScriptByFullName(const std::string& className, const std::string& nameSpace,
-                                     const std::string& assemblyName)
-{
-    return FindScript([&](RiziScript& script) {
-        return script.GetClassName() == className && script.GetNamespace() == nameSpace &&
-               script.GetAssemblyName() == assemblyName;
-    });
 }

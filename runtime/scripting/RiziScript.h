@@ -76,8 +76,6 @@ struct RiziScriptCache
         return static_cast<size_t>(slot) < methods.size() ? methods[static_cast<size_t>(slot)] : kEmptyScriptingMethod;
     }
 
-    // Reference + 1; enters the cache into the table when its hash is not there yet.
-    void Retain();
     // Reference - 1; frees the cache at 0, and drops the table's reference once only the table holds it.
     void Release();
 };
@@ -175,8 +173,6 @@ RiziScript* CreateRiziScriptForClass(ScriptingClass* klass);
 // Searches of the script registry's scripts; entries that no longer resolve are dropped.
 RiziScript* FindRiziScriptForClass(ScriptingClass* klass);
 RiziScript* FindRiziScriptByClassName(const std::string& className);
-RiziScript* FindRiziScriptByFullName(const std::string& className, const std::string& nameSpace,
-                                     const std::string& assemblyName);
 
 // Handed the name of every method with the remote-call attribute when a cache is built.
 void SetMethodNameHook(void (*hook)(const char* methodName));
