@@ -672,14 +672,16 @@ void RiziBehaviour::BindInstance(ScriptingObject* instance)
 void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
 {
     ReleaseInstance();
-    if (script && script->GetCache())
+    if (script && !script->GetCache())
+        script->RebuildCache();
+    if (script)
     {
         m_Cache = script->GetCache();
         m_Cache->refCount.fetch_add(1);
     }
     else
     {
-        m_Cache = BuildRiziScriptCache(script ? nullptr : klass, false, this);
+        m_Cache = BuildRiziScriptCache(klass, false, this);
         if (RiziManager* manager = GetRiziManagerPtr())
             manager->GetScriptCaches().Insert(m_Cache);
     }

@@ -72,7 +72,8 @@ const char* ClassNameOrNull(ScriptingClass* klass)
 }
 }
 
-bool RiziScriptCacheCheckMethodParameters(ScriptingMethodHandle method, ScriptingClass* const* expected, int count,
+// Logs the refusal and answers false when the method's parameters do not accept the expected classes.
+static bool RiziScriptCacheCheckMethodParameters(ScriptingMethodHandle method, ScriptingClass* const* expected, int count,
                                           ScriptingClass* owner, Object* context)
 {
     const char* className = ScriptingClassGetName(owner);
