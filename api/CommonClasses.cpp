@@ -204,64 +204,6 @@ OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
     c.Field(#a, &T::a);                                                                                             \
     c.Field(#b, &T::b)
 
-OBJRT_REGISTER(VantaEngine::Vector2, "VantaEngine", "Vector2")
-{
-    using T = VantaEngine::Vector2;
-    VANTA_VALUE_FIELDS_2(T, x, y);
-}
-OBJRT_REGISTER(VantaEngine::Vector3, "VantaEngine", "Vector3")
-{
-    using T = VantaEngine::Vector3;
-    VANTA_VALUE_FIELDS_2(T, x, y);
-    c.Field("z", &T::z);
-}
-OBJRT_REGISTER(VantaEngine::Vector4, "VantaEngine", "Vector4")
-{
-    using T = VantaEngine::Vector4;
-    VANTA_VALUE_FIELDS_2(T, x, y);
-    VANTA_VALUE_FIELDS_2(T, z, w);
-}
-OBJRT_REGISTER(VantaEngine::Quaternion, "VantaEngine", "Quaternion")
-{
-    using T = VantaEngine::Quaternion;
-    VANTA_VALUE_FIELDS_2(T, x, y);
-    VANTA_VALUE_FIELDS_2(T, z, w);
-}
-OBJRT_REGISTER(VantaEngine::Color, "VantaEngine", "Color")
-{
-    using T = VantaEngine::Color;
-    VANTA_VALUE_FIELDS_2(T, r, g);
-    VANTA_VALUE_FIELDS_2(T, b, a);
-}
-OBJRT_REGISTER(VantaEngine::Color32, "VantaEngine", "Color32")
-{
-    using T = VantaEngine::Color32;
-    VANTA_VALUE_FIELDS_2(T, r, g);
-    VANTA_VALUE_FIELDS_2(T, b, a);
-}
-OBJRT_REGISTER(VantaEngine::Rect, "VantaEngine", "Rect")
-{
-    using T = VantaEngine::Rect;
-    VANTA_VALUE_FIELDS_2(T, m_XMin, m_YMin);
-    VANTA_VALUE_FIELDS_2(T, m_Width, m_Height);
-}
-OBJRT_REGISTER(VantaEngine::Matrix4x4, "VantaEngine", "Matrix4x4")
-{
-    using T = VantaEngine::Matrix4x4;
-    VANTA_VALUE_FIELDS_2(T, m00, m10);
-    VANTA_VALUE_FIELDS_2(T, m20, m30);
-    VANTA_VALUE_FIELDS_2(T, m01, m11);
-    VANTA_VALUE_FIELDS_2(T, m21, m31);
-    VANTA_VALUE_FIELDS_2(T, m02, m12);
-    VANTA_VALUE_FIELDS_2(T, m22, m32);
-    VANTA_VALUE_FIELDS_2(T, m03, m13);
-    VANTA_VALUE_FIELDS_2(T, m23, m33);
-}
-OBJRT_REGISTER(VantaEngine::Bounds, "VantaEngine", "Bounds")
-{
-    using T = VantaEngine::Bounds;
-    VANTA_VALUE_FIELDS_2(T, m_Center, m_Extents);
-}
 OBJRT_REGISTER(VantaEngine::LayerMask, "VantaEngine", "LayerMask")
 {
     c.Field("m_Mask", &VantaEngine::LayerMask::m_Mask);

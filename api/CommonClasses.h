@@ -7,49 +7,16 @@
 // members.
 #include "api/Behaviours.h"
 #include "api/VantaObject.h"
+#include "api/values/Color.h"
+#include "api/values/Geometry.h"
+#include "api/values/Matrix4x4.h"
+#include "api/values/Quaternion.h"
+#include "api/values/Vector.h"
 #include "objrt/core_types.h"
 #include "objrt/interfaces.h"
 
 namespace VantaEngine
 {
-struct Vector2
-{
-    float x, y;
-};
-struct Vector3
-{
-    float x, y, z;
-};
-struct Vector4
-{
-    float x, y, z, w;
-};
-struct Quaternion
-{
-    float x, y, z, w;
-};
-struct Color
-{
-    float r, g, b, a;
-};
-struct Color32
-{
-    uint8_t r, g, b, a;
-};
-struct Rect
-{
-    float m_XMin, m_YMin, m_Width, m_Height;
-};
-// Column-major, as the engine's matrices.
-struct Matrix4x4
-{
-    float m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, m03, m13, m23, m33;
-};
-struct Bounds
-{
-    Vector3 m_Center;
-    Vector3 m_Extents;
-};
 struct LayerMask
 {
     int32_t m_Mask;

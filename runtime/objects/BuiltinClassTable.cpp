@@ -36,7 +36,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {23, "MeshRenderer", 25, false, true},
     {25, "Renderer", 2, true, true},
     {26, "ParticleRenderer", 25, false, true},
-    {27, "Texture", 130, true, true},
+    {27, "Texture", 130, true, false},
     {28, "Texture2D", 27, false, true},
     {29, "SceneSettings", 3, false, true},
     {30, "GraphicsSettings", 6, false, true},

@@ -58,6 +58,14 @@ public:
     static void RegisterClass() { RegisterClassRecordOf<ScriptRegistryStandIn>("RiziManager", false); }
 };
 
+// The texture base is registered by the graphics layer; an abstract stand-in here.
+void RegisterTextureStandIn()
+{
+    EnsureClassRegistered(kClassNamedObject);
+    Object::RegisterClassRecord(27, kClassNamedObject, "Texture", static_cast<int>(sizeof(NamedObject)),
+                                &CreateNoObject, true);
+}
+
 void RegisterHigherLayerClasses()
 {
     RegisterClassCallbacks(ScriptRegistryStandIn::kClassID, &ScriptRegistryStandIn::RegisterClass, nullptr,
@@ -67,6 +75,7 @@ void RegisterHigherLayerClasses()
                            nullptr);
     RegisterClassCallbacks(ScriptComponentStandIn::kClassID, &ScriptComponentStandIn::RegisterClass, nullptr,
                            nullptr, nullptr);
+    RegisterClassCallbacks(27, &RegisterTextureStandIn, nullptr, nullptr, nullptr);
 }
 
 // Before any test starts the engine, as start-up code adds it before engine start.
@@ -77,7 +86,7 @@ void RegisterHigherLayerClasses()
 const std::set<std::string> kExpectedPlaceholders = {
     "AudioManager", "ParticleAnimator", "EllipsoidParticleEmitter",
     "Pipeline", "Physics2DSettings", "Camera", "Material", "MeshRenderer", "Renderer", "ParticleRenderer",
-    "Texture", "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
+    "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
     "QualitySettings", "Shader", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
     "Collider", "Joint", "CircleCollider2D", "HingeJoint", "PolygonCollider2D", "BoxCollider2D",
     "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
@@ -119,7 +128,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 138u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 137u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 

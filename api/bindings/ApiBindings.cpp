@@ -1,0 +1,18 @@
+#include "api/bindings/ApiBindings.h"
+
+#include "runtime/scripting/ScriptingRuntime.h"
+
+void RegisterApiBindings()
+{
+    RegisterMathBindings();
+    RegisterTimeBindings();
+    RegisterRandomBindings();
+    RegisterPlayerPrefsBindings();
+}
+
+namespace
+{
+// The script API library is linked whole, so this runs in every program that uses
+// it; it records the function only, the registration itself runs with all others.
+const bool s_ApiBindingsAdded = (AddInternalCallRegistration(&RegisterApiBindings), true);
+} // namespace

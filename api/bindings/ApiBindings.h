@@ -1,0 +1,26 @@
+#pragma once
+// The native side of the script API's value types and services: the internal calls
+// of the math family (vectors, quaternions, matrices, bounds), time, random numbers
+// and player preferences. Every program that links the script API registers them
+// with the other internal calls at start-up (before any script runs).
+#include <cstdint>
+
+// The internal calls of each area, by name.
+void RegisterMathBindings();
+void RegisterTimeBindings();
+void RegisterRandomBindings();
+void RegisterPlayerPrefsBindings();
+void RegisterApiBindings();
+
+// The script API's shared random generator: four 32-bit words, seeded at process
+// start from the calendar time; scripts cannot reseed it.
+struct ScriptRandomState
+{
+    uint32_t x, y, z, w;
+};
+// The state that `seed` in place of the calendar time gives: x = seed, and each
+// following word is the one before times 1812433253 plus 1.
+ScriptRandomState SeedScriptRandom(uint32_t seed);
+
+// Tests only: restarts the shared generator from `seed` as process start would.
+void ReseedScriptRandomForTests(uint32_t seed);

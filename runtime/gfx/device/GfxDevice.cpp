@@ -1,0 +1,654 @@
+#include "runtime/gfx/device/GfxDevice.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/objects/LabelAllocator.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sparsehash/dense_hash_map>
+#include <thread>
+
+namespace
+{
+GfxDevice* g_CurrentDevice = nullptr;
+GfxDevice* g_RenderThreadDevice = nullptr;
+std::thread::id g_RenderThread;
+int g_ThreadingMode = 0;
+std::atomic<uint32_t> g_TextureIDCounter{10};
+std::atomic<uint32_t> g_ComputeBufferIDCounter{0};
+
+struct TextureIDHash
+{
+    size_t operator()(TextureID id) const { return std::hash<uint32_t>()(id); }
+};
+using TextureIdMap = google::dense_hash_map<TextureID, void*, TextureIDHash, std::equal_to<TextureID>,
+                                            LabelAllocator<std::pair<const TextureID, void*>, kMemSTL>>;
+TextureIdMap* g_TextureIdMap = nullptr;
+
+void SetUpTextureIdMap()
+{
+    if (g_TextureIdMap)
+        return;
+    g_TextureIdMap = new TextureIdMap(32);
+    g_TextureIdMap->set_empty_key(static_cast<TextureID>(-1));
+    g_TextureIdMap->set_deleted_key(static_cast<TextureID>(-2));
+    g_TextureIdMap->set_resizing_parameters(0.2f, 0.5f);
+}
+
+void LogNoRecording()
+{
+    LogEngineMessage("GfxDevice does not support recording", 0, "", 0, kLogError);
+}
+
+// Rotation part of a column-major 4x4 matrix applied to a direction.
+void RotateByMatrix(const float* m, const float v[3], float out[3])
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2];
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and base state
+
+GfxDevice::GfxDevice()
+{
+    InitCommonState();
+}
+
+GfxDevice::~GfxDevice()
+{
+}
+
+void GfxDevice::InitCommonState()
+{
+    m_Stats.ResetCounters();
+    m_SavedStats.ResetCounters();
+    m_ActiveRenderTexture = nullptr;
+    m_InsideFrame = false;
+    m_IsRecording = false;
+    m_IsThreadable = false;
+    m_InvertProjection = false;
+    m_BackBufferDepthFormat = 0;
+    for (auto& indices : m_CurrentBuiltinIndices)
+        indices = &m_DefaultBuiltinIndices;
+    SetUpTextureIdMap();
+}
+
+void GfxDevice::BeginPluginRendering()
+{
+    InvalidateState();
+}
+
+void GfxDevice::EndPluginRendering()
+{
+    InvalidateState();
+}
+
+void GfxDevice::SetDeviceOption(int value)
+{
+    m_DeviceOption = value;
+}
+
+void GfxDevice::SetInvertProjectionMatrix(bool invert)
+{
+    if (invert == m_InvertProjection)
+        return;
+    m_InvertProjection = invert;
+    m_BuiltinParamValues.GetWritableVector(kBuiltinVecProjectionParams).x = invert ? -1.0f : 1.0f;
+    float* projection = m_BuiltinParamValues.GetWritableMatrix(kBuiltinMatProjection);
+    projection[5] = -projection[5];
+    projection[13] = -projection[13];
+}
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const FastPropertyName&, const ShaderLang::PropertySheet*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int transformType)
+{
+    SetWorldMatrix(matrix);
+    SetNormalizationBackface(transformType & 3, (transformType & 4) != 0);
+}
+
+void GfxDevice::SetBuiltinScale(float scale)
+{
+    m_BuiltinParamValues.SetScale(scale);
+}
+
+void GfxDevice::RecordSetMaterial(const FastPropertyName&, const FastPropertyName&, const FastPropertyName&,
+                                  const FastPropertyName&, const FastPropertyName&, const ShaderLang::PropertySheet*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::RecordSetColor(const FastPropertyName&, const ShaderLang::PropertySheet*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block)
+{
+    m_MaterialProperties.properties = block.properties;
+    m_MaterialProperties.values = block.values;
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
+{
+    return ::CreateGpuProgram(source, output);
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    delete program;
+}
+
+void GfxDevice::RecordEnableFog(const FastPropertyName&, const FastPropertyName&, const FastPropertyName&,
+                                const FastPropertyName&, const FastPropertyName&, const ShaderLang::PropertySheet*)
+{
+    LogNoRecording();
+}
+
+// CPU skinning and batching: their bodies come with the batching and skinning jobs;
+// until then nothing is queued and nothing is batched.
+void GfxDevice::BeginSkinning(int)
+{
+}
+bool GfxDevice::SkinMesh(const SkinningJob&, VBO*)
+{
+    return false;
+}
+void GfxDevice::EndSkinning()
+{
+}
+void GfxDevice::BeginStaticBatching(const VertexChannelMap&, GfxPrimitiveType)
+{
+}
+void GfxDevice::StaticBatchMesh(int, int, const IndexBufferData&, int, int)
+{
+}
+void GfxDevice::EndStaticBatching(VBO&, const float[16], int, int)
+{
+}
+void GfxDevice::BeginDynamicBatching(const VertexChannelMap&, uint32_t, int, int, GfxPrimitiveType)
+{
+}
+void GfxDevice::DynamicBatchMesh(const float[16], const VertexBufferData&, int, int, const IndexBufferData&, int, int)
+{
+}
+void GfxDevice::EndDynamicBatching(int)
+{
+}
+void GfxDevice::DynamicBatchSprite(const float[16], const SpriteRenderData*, int, const uint16_t*, int, uint32_t)
+{
+}
+
+void GfxDevice::AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedCalls)
+{
+    m_Stats.AddBatch(batchedCalls, batchedTriangles, batchedVertices, 0);
+}
+
+void GfxDevice::SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                          int mipLevel, CubemapFace face, uint32_t)
+{
+    SetRenderTargets(count, colors, depth, mipLevel, face);
+}
+
+void GfxDevice::MarkRestoreExpectedOnActiveTargets()
+{
+}
+
+void GfxDevice::MarkRestoreExpectedOnSurface(RenderSurfaceHandle)
+{
+}
+
+RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface()
+{
+    return m_BackBufferColor;
+}
+
+RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface()
+{
+    return m_BackBufferDepth;
+}
+
+void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface)
+{
+    m_BackBufferColor = surface;
+}
+
+void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface)
+{
+    m_BackBufferDepth = surface;
+}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int width, int height, RenderTextureFormat) const
+{
+    const int maxSize = GetGraphicsCaps().maxRenderTextureSize;
+    return width <= maxSize && height <= maxSize;
+}
+
+TextureID GfxDevice::CreateTextureID()
+{
+    return g_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
+
+void GfxDevice::FreeTextureID(TextureID)
+{
+}
+
+void* GfxDevice::CreateTextureRecordFromNative(void* nativeTexture)
+{
+    return nativeTexture;
+}
+
+void GfxDevice::UpdateTextureFromNative(TextureID texture, void* record)
+{
+    TextureIdMapSet(texture, record);
+}
+
+std::pair<int, int> GfxDevice::QueryDeviceIntPair(int, int, int, int, int, int)
+{
+    return {1, 1};
+}
+
+void GfxDevice::UploadDataBlock(int, int, int, int, const void*, int, int)
+{
+}
+
+void GfxDevice::PresentFrameWithInfo(const FramePresentInfo*)
+{
+    PresentFrame();
+}
+
+bool GfxDevice::HandleInvalidState()
+{
+    return true;
+}
+
+void GfxDevice::RenderThreadHook(int)
+{
+}
+
+uint32_t GfxDevice::InsertCPUFence()
+{
+    return 0;
+}
+
+uint32_t GfxDevice::GetNextCPUFence()
+{
+    return 0;
+}
+
+void GfxDevice::WaitOnCPUFence(uint32_t)
+{
+}
+
+void GfxDevice::AcquireThreadOwnership()
+{
+}
+
+void GfxDevice::ReleaseThreadOwnership()
+{
+}
+
+// The built-in shapes come with immediate mode; until then nothing is drawn.
+void GfxDevice::ImmediateShape(float, float, float, float, ImmediateShapeType)
+{
+}
+
+void GfxDevice::SetReservedIntC(int)
+{
+}
+
+void GfxDevice::SetReservedIntSync(int)
+{
+}
+
+void GfxDevice::ResetFrameStats()
+{
+    m_Stats.ResetCounters();
+}
+
+void GfxDevice::BeginFrameStats()
+{
+    m_Stats.BeginFrameStats();
+}
+
+void GfxDevice::EndFrameStats()
+{
+    m_Stats.EndFrameStats();
+}
+
+void GfxDevice::SaveStats()
+{
+    m_SavedStats.CopyCountersFrom(m_Stats);
+}
+
+void GfxDevice::RestoreStats()
+{
+    m_Stats.CopyCountersFrom(m_SavedStats);
+}
+
+void GfxDevice::SynchronizeStats()
+{
+}
+
+int GfxDevice::GetCurrentTargetWidth() const
+{
+    return 0;
+}
+
+int GfxDevice::GetCurrentTargetHeight() const
+{
+    return 0;
+}
+
+void GfxDevice::SetReservedIntA(int)
+{
+}
+
+void GfxDevice::SetReservedIntB(int)
+{
+}
+
+RenderTextureFormat GfxDevice::GetDefaultRenderTextureFormat()
+{
+    return static_cast<RenderTextureFormat>(0); // ARGB32
+}
+
+RenderTextureFormat GfxDevice::GetDefaultHDRRenderTextureFormat()
+{
+    return static_cast<RenderTextureFormat>(2); // ARGBHalf
+}
+
+void* GfxDevice::GetNativeDevicePointer()
+{
+    return nullptr;
+}
+
+void* GfxDevice::GetNativeTexturePointer(TextureID)
+{
+    return nullptr;
+}
+
+void* GfxDevice::GetTextureRecord(TextureID texture)
+{
+    return TextureIdMapFind(texture);
+}
+
+void GfxDevice::InvokePluginRenderEvent(int eventID)
+{
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (!hooks.pluginRenderCallbacks)
+        return;
+    int count = 0;
+    const PluginRenderCallback* callbacks = hooks.pluginRenderCallbacks(count);
+    for (int i = 0; callbacks && i < count; ++i)
+    {
+        if (!callbacks[i])
+            continue;
+        BeginPluginRendering();
+        callbacks[i](eventID);
+        EndPluginRendering();
+    }
+}
+
+ComputeBufferID GfxDevice::CreateComputeBufferID()
+{
+    return g_ComputeBufferIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
+void GfxDevice::FreeComputeBufferID(ComputeBufferID)
+{
+}
+void GfxDevice::SetComputeBufferData(ComputeBufferID, const void*, int)
+{
+}
+void GfxDevice::GetComputeBufferData(ComputeBufferID, void*, int)
+{
+}
+void GfxDevice::CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int)
+{
+}
+void GfxDevice::SetRandomWriteTargetTexture(int, TextureID)
+{
+}
+void GfxDevice::SetRandomWriteTargetBuffer(int, ComputeBufferID)
+{
+}
+void GfxDevice::ClearRandomWriteTargets()
+{
+}
+ComputeProgramHandle GfxDevice::CreateComputeProgram(const uint8_t*, int)
+{
+    return 0;
+}
+void GfxDevice::DestroyComputeProgram(ComputeProgramHandle&)
+{
+}
+void GfxDevice::CreateComputeConstantBuffers(int, const uint32_t*, ConstantBufferHandle*)
+{
+}
+void GfxDevice::DestroyComputeConstantBuffers(int, ConstantBufferHandle*)
+{
+}
+void GfxDevice::CreateComputeBuffer(ComputeBufferID, int, int, uint32_t)
+{
+}
+void GfxDevice::DestroyComputeBuffer(ComputeBufferID)
+{
+}
+void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, int, const uint8_t*,
+                                             const uint32_t*, const uint32_t*, const int*)
+{
+}
+void GfxDevice::UpdateComputeResources(int, const TextureID*, const int*, int, const uint32_t*, int,
+                                       const ComputeBufferID*, const int*, const ComputeBufferID*)
+{
+}
+void GfxDevice::DispatchComputeProgram(ComputeProgramHandle, int, int, int)
+{
+}
+void GfxDevice::DrawNullGeometry(GfxPrimitiveType, int, int)
+{
+}
+void GfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int)
+{
+}
+
+void GfxDevice::SetStereoTarget(int)
+{
+}
+
+int GfxDevice::GetReservedInt()
+{
+    return 0;
+}
+
+int GfxDevice::AfterCameraRendered(int)
+{
+    return 0;
+}
+
+void GfxDevice::SetupFixedFunctionLight(int index, const GfxVertexLight& light)
+{
+    if (index < 0 || index > 3)
+        return;
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    const float* view = values.GetMatrix(kBuiltinMatView);
+
+    values.SetVector(kBuiltinVecLightColor0 + index, light.color[0], light.color[1], light.color[2], light.color[3]);
+
+    float rotated[3];
+    RotateByMatrix(view, light.position, rotated);
+    if (light.type == 1)
+        values.SetVector(kBuiltinVecLightPosition0 + index, -rotated[0], -rotated[1], -rotated[2], 0.0f);
+    else
+        values.SetVector(kBuiltinVecLightPosition0 + index, rotated[0] + view[12], rotated[1] + view[13],
+                         rotated[2] + view[14], 1.0f);
+
+    const float rangeSq = light.range * light.range;
+    if (light.spotAngle > 0.0f)
+    {
+        RotateByMatrix(view, light.spotDirection, rotated);
+        values.SetVector(kBuiltinVecSpotDirection0 + index, -rotated[0], -rotated[1], -rotated[2], 0.0f);
+        const float radians = light.spotAngle * (3.14159265358979323846f / 180.0f);
+        const float cosHalf = std::cos(radians * 0.5f);
+        const float cosQuarter = std::cos(radians * 0.25f);
+        const float falloff = cosQuarter != cosHalf ? 1.0f / (cosQuarter - cosHalf) : 1.0f;
+        values.SetVector(kBuiltinVecLightAtten0 + index, cosHalf, falloff, light.quadAtten, rangeSq);
+    }
+    else
+    {
+        values.SetVector(kBuiltinVecSpotDirection0 + index, 0.0f, 0.0f, 1.0f, 0.0f);
+        values.SetVector(kBuiltinVecLightAtten0 + index, -1.0f, 1.0f, light.quadAtten, rangeSq);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Threadable devices
+
+GfxThreadableDevice::GfxThreadableDevice()
+{
+    m_IsThreadable = true;
+}
+
+void GfxThreadableDevice::SetShadersMainThread(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
+                                               const ShaderLang::PropertySheet*)
+{
+    LogEngineMessage("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead", 0, "", 0,
+                     kLogError);
+}
+
+void GfxThreadableDevice::OnDeviceCreated(int)
+{
+}
+
+bool GfxThreadableDevice::IsCombineModeSupported(uint32_t)
+{
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Globals
+
+GfxDevice& CurrentGfxDevice()
+{
+    return *g_CurrentDevice;
+}
+
+GfxDevice& CurrentGfxDeviceAlt()
+{
+    return *g_CurrentDevice;
+}
+
+GfxDevice* CurrentGfxDevicePtr()
+{
+    return g_CurrentDevice;
+}
+
+void SetCurrentGfxDevice(GfxDevice* device)
+{
+    g_CurrentDevice = device;
+}
+
+bool HasGfxDevice()
+{
+    return g_CurrentDevice != nullptr;
+}
+
+GfxDevice& RenderThreadGfxDevice()
+{
+    return *RenderThreadGfxDevicePtr();
+}
+
+GfxDevice* RenderThreadGfxDevicePtr()
+{
+    return g_RenderThreadDevice ? g_RenderThreadDevice : g_CurrentDevice;
+}
+
+void SetRenderThreadGfxDevice(GfxDevice* device)
+{
+    g_RenderThreadDevice = device;
+    RecordRenderThread();
+}
+
+void RecordRenderThread()
+{
+    g_RenderThread = std::this_thread::get_id();
+}
+
+bool IsRenderThread()
+{
+    return g_RenderThread == std::this_thread::get_id();
+}
+
+void DestroyRenderThreadGfxDevice()
+{
+    if (!g_RenderThreadDevice)
+        return;
+    GfxDevice* device = g_RenderThreadDevice;
+    g_RenderThreadDevice = nullptr;
+    delete device;
+}
+
+void SetGfxThreadingMode(int mode)
+{
+    g_ThreadingMode = mode;
+}
+
+int GetGfxThreadingMode()
+{
+    return g_ThreadingMode;
+}
+
+void MakeDeviceProjectionMatrix(float m[16], bool openGLConventions, bool invertY)
+{
+    if (openGLConventions)
+        return;
+    if (invertY)
+        for (int c = 0; c < 4; ++c)
+            m[c * 4 + 1] = -m[c * 4 + 1];
+    for (int c = 0; c < 4; ++c)
+        m[c * 4 + 2] = m[c * 4 + 2] * 0.5f + m[c * 4 + 3] * 0.5f;
+}
+
+GfxShellHooks& GetGfxShellHooks()
+{
+    static GfxShellHooks hooks;
+    return hooks;
+}
+
+void* TextureIdMapFind(TextureID texture)
+{
+    if (!g_TextureIdMap || texture == static_cast<TextureID>(-1) || texture == static_cast<TextureID>(-2))
+        return nullptr;
+    auto it = g_TextureIdMap->find(texture);
+    return it == g_TextureIdMap->end() ? nullptr : it->second;
+}
+
+void TextureIdMapSet(TextureID texture, void* record)
+{
+    // The two marker keys can name no texture.
+    if (texture == static_cast<TextureID>(-1) || texture == static_cast<TextureID>(-2))
+        return;
+    SetUpTextureIdMap();
+    (*g_TextureIdMap)[texture] = record;
+}
+
+bool TextureIdMapErase(TextureID texture)
+{
+    if (!g_TextureIdMap || texture == static_cast<TextureID>(-1) || texture == static_cast<TextureID>(-2))
+        return false;
+    return g_TextureIdMap->erase(texture) != 0;
+}
+
+size_t TextureIdMapBucketCount()
+{
+    return g_TextureIdMap ? g_TextureIdMap->bucket_count() : 0;
+}

@@ -1,0 +1,80 @@
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+
+#include "runtime/core/files/CommandLine.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
+
+#include <plat/system.h>
+
+namespace
+{
+int g_ThreadingRequest = 0;
+
+// Renderer codes that may run behind the recording proxy.
+constexpr uint32_t kProxyCapableRenderers = 0x7047;
+
+bool MayRunBehindProxy(int typeCode)
+{
+    return typeCode >= 0 && typeCode < 32 && (kProxyCapableRenderers >> typeCode) & 1u;
+}
+} // namespace
+
+int GfxDeviceTypeForAPI(int apiValue)
+{
+    switch (apiValue)
+    {
+        case 2: return kGfxRendererOpenGLES20;
+        case 3: return kGfxRendererOpenGLES30;
+        case 4: return kGfxRendererMetal;
+        default: return kGfxRendererAny;
+    }
+}
+
+bool InitializeGfxDevice()
+{
+    g_ThreadingRequest = 0;
+    const bool threaded = g_ThreadingRequest == 1 ||
+                          (plat::GetProcessorCount() > 1 && IsInteractiveMode() && g_ThreadingRequest != 2);
+    uint32_t flags = (threaded ? kGfxCreateThreaded : 0u) | kGfxCreateRealDeviceOnly;
+
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    const int apiValue = hooks.requestedGraphicsAPI ? hooks.requestedGraphicsAPI() : 0;
+    const int typeCode = GfxDeviceTypeForAPI(apiValue);
+    if (MayRunBehindProxy(typeCode) && g_ThreadingRequest != 0)
+        flags &= ~static_cast<uint32_t>(kGfxCreateRealDeviceOnly);
+
+    GfxDevice* device = CreateGfxDevice(typeCode, flags, 0, nullptr);
+    SetCurrentGfxDevice(device);
+    GetGraphicsCaps().ComputeDeferredSupport();
+    return device != nullptr;
+}
+
+GfxDevice* CreateGfxDevice(int typeCode, uint32_t flags, int, void*)
+{
+    if (flags & kGfxCreateRealDeviceOnly)
+        return CreateRealGfxDevice(typeCode);
+    // The recording proxy is never chosen on this platform and is not built.
+    return nullptr;
+}
+
+GfxDevice* CreateRealGfxDevice(int typeCode)
+{
+    switch (typeCode)
+    {
+        // The OpenGL ES 2, OpenGL ES 3 and Metal devices add their creators here.
+        case kGfxRendererOpenGLES20:
+        case kGfxRendererOpenGLES30:
+        case kGfxRendererMetal:
+        default: return nullptr;
+    }
+}
+
+void SetGfxThreadingRequest(int request)
+{
+    g_ThreadingRequest = request;
+}
+
+int GetGfxThreadingRequest()
+{
+    return g_ThreadingRequest;
+}

@@ -1,0 +1,84 @@
+#include "runtime/gfx/device/GfxDeviceStats.h"
+
+#include <plat/clock.h>
+
+#include <cstring>
+
+int GetPrimitiveCount(int count, GfxPrimitiveType type)
+{
+    switch (type)
+    {
+        case kPrimitiveTriangles: return count / 3;
+        case kPrimitiveTriangleStrip: return count - 2;
+        case kPrimitiveQuads: return count / 4 * 2;
+        case kPrimitiveLines: return count / 2;
+        case kPrimitiveLineStrip: return count - 1;
+        case kPrimitivePoints: return count;
+        default: return 0;
+    }
+}
+
+int64_t GfxFrameCounters::GetBatchTimeTicks() const
+{
+    int64_t ticks;
+    std::memcpy(&ticks, batchTimeTicks, sizeof(ticks));
+    return ticks;
+}
+
+void GfxFrameCounters::AddBatchTimeTicks(int64_t ticks)
+{
+    int64_t total = GetBatchTimeTicks() + ticks;
+    std::memcpy(batchTimeTicks, &total, sizeof(total));
+}
+
+void GfxDeviceStats::SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int aa)
+{
+    screenWidth = width;
+    screenHeight = height;
+    if (backBytes >= 0)
+        backBytesPerPixel = backBytes;
+    if (frontBytes >= 0)
+        frontBytesPerPixel = frontBytes;
+    if (depthBytes >= 0)
+        depthBytesPerPixel = depthBytes;
+    if (aa >= 0)
+        antiAliasing = aa;
+    const int samples = antiAliasing > 1 ? antiAliasing : 1;
+    screenMemory = screenWidth * screenHeight * (frontBytesPerPixel + samples * (backBytesPerPixel + depthBytesPerPixel));
+}
+
+void GfxDeviceStats::AddDrawCall(int count, GfxPrimitiveType type, int vertexCount)
+{
+    const int primitives = GetPrimitiveCount(count, type);
+    counters.drawCalls += 1;
+    counters.triangles += primitives;
+    counters.trianglesAlt += primitives;
+    counters.vertices += vertexCount;
+}
+
+void GfxDeviceStats::AddBatch(int calls, int primitives, int vertexCount, int64_t ticks)
+{
+    counters.batches += 1;
+    counters.batchedDrawCalls += calls;
+    counters.batchedTriangles += primitives;
+    counters.batchedVertices += vertexCount;
+    counters.AddBatchTimeTicks(ticks);
+}
+
+void GfxDeviceStats::BeginFrameStats()
+{
+    inFrame = true;
+    frameStartTime = plat::Clock::GetMonotonicSeconds();
+}
+
+void GfxDeviceStats::EndFrameStats()
+{
+    inFrame = false;
+    frameTime += plat::Clock::GetMonotonicSeconds() - frameStartTime;
+}
+
+void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
+{
+    counters = other.counters;
+    frameTime = other.frameTime;
+}

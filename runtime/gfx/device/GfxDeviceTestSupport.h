@@ -1,0 +1,303 @@
+#pragma once
+// A device for tests of the device base and of code that draws: it records the name of
+// every device operation it receives (with a few arguments) and keeps the state a
+// caller can read back. It is built only by tests, never by the device factory.
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/RenderStateCache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace gfx_test
+{
+class RecordingGfxDevice final : public GfxThreadableDevice
+{
+public:
+    explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererOpenGLES30, bool openGL = true)
+    {
+        m_Renderer = renderer;
+        m_OpenGLConventions = openGL;
+        SetIdentity(m_World);
+        SetIdentity(m_View);
+        SetIdentity(m_Projection);
+    }
+
+    std::vector<std::string> calls;
+    void Record(std::string call) { calls.push_back(std::move(call)); }
+    bool Called(const std::string& call) const
+    {
+        for (const std::string& c : calls)
+            if (c == call)
+                return true;
+        return false;
+    }
+
+    RenderStateCaches<> stateCaches;
+    int normalizationMode = -1;
+    bool backface = false;
+    struct SetTextureCall
+    {
+        int shaderType, unit, samplerUnit;
+        TextureID texture;
+        TextureDimension dim;
+        float mipBias;
+    };
+    std::vector<SetTextureCall> setTextureCalls;
+    struct TransformCall
+    {
+        int unit;
+        TextureDimension dim;
+        TexGenMode texGen;
+        bool identity;
+        float matrix[16];
+    };
+    std::vector<TransformCall> transformCalls;
+
+    // ---- device operations ----
+    void InvalidateState() override { Record("InvalidateState"); }
+    void Clear(uint32_t flags, const float[4], float, int) override { Record("Clear " + std::to_string(flags)); }
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& d) override { return stateCaches.blend.Get(d); }
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& d) override { return stateCaches.depth.Get(d); }
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& d) override
+    {
+        return stateCaches.stencil.Get(d);
+    }
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& d) override { return stateCaches.raster.Get(d); }
+    void SetBlendState(const DeviceBlendState*, float) override { Record("SetBlendState"); }
+    void SetRasterState(const DeviceRasterState*) override { Record("SetRasterState"); }
+    void SetDepthState(const DeviceDepthState*) override { Record("SetDepthState"); }
+    void SetStencilState(const DeviceStencilState*, int) override { Record("SetStencilState"); }
+    void SetSRGBWrite(bool) override { Record("SetSRGBWrite"); }
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool) override { Record("SetUserBackfaceMode"); }
+    void SetWireframe(bool) override { Record("SetWireframe"); }
+    bool GetWireframe() const override { return false; }
+    void SetWorldMatrix(const float m[16]) override
+    {
+        Record("SetWorldMatrix");
+        std::memcpy(m_World, m, sizeof(m_World));
+    }
+    void SetViewMatrix(const float m[16]) override
+    {
+        Record("SetViewMatrix");
+        std::memcpy(m_View, m, sizeof(m_View));
+        m_BuiltinParamValues.SetMatrix(kBuiltinMatView, m);
+        SetIdentity(m_World);
+    }
+    void SetProjectionMatrix(const float m[16]) override
+    {
+        Record("SetProjectionMatrix");
+        std::memcpy(m_Projection, m, sizeof(m_Projection));
+        m_BuiltinParamValues.SetMatrix(kBuiltinMatProjection, m);
+    }
+    void GetWorldViewMatrix(float out[16]) const override
+    {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+            {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += m_View[k * 4 + r] * m_World[c * 4 + k];
+                out[c * 4 + r] = sum;
+            }
+    }
+    const float* GetWorldMatrix() const override { return m_World; }
+    const float* GetViewMatrix() const override { return m_View; }
+    const float* GetProjectionMatrix() const override { return m_Projection; }
+    const float* GetDeviceProjectionMatrix() const override { return m_Projection; }
+    void SetNormalizationBackface(int mode, bool back) override
+    {
+        Record("SetNormalizationBackface");
+        normalizationMode = mode;
+        backface = back;
+    }
+    void SetFFLighting(bool, bool, int) override { Record("SetFFLighting"); }
+    void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override
+    {
+        Record("SetMaterial");
+    }
+    void SetColor(const float[4]) override { Record("SetColor"); }
+    void SetViewport(int, int, int, int) override { Record("SetViewport"); }
+    void GetViewport(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
+    void SetScissorRect(int, int, int, int) override { Record("SetScissorRect"); }
+    void DisableScissor() override { Record("DisableScissor"); }
+    bool IsScissorEnabled() const override { return false; }
+    void GetScissorRect(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
+    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TexEnv*, const ShaderLang::PropertySheet*,
+                                                  bool, bool) override
+    {
+        return {};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& c) override { c = {}; }
+    void SetTextureCombiners(TextureCombinersHandle, const ShaderLang::PropertySheet*) override
+    {
+        Record("SetTextureCombiners");
+    }
+    void SetTexture(ShaderType type, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                    float mipBias) override
+    {
+        Record("SetTexture");
+        setTextureCalls.push_back({type, unit, samplerUnit, texture, dim, mipBias});
+    }
+    void SetTextureParams(TextureID, TextureDimension, FilterMode, TextureWrapMode, int, bool,
+                          TextureColorSpace) override
+    {
+        Record("SetTextureParams");
+    }
+    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
+                             const float matrix[16]) override
+    {
+        Record("SetTextureTransform");
+        TransformCall call{unit, dim, texGen, identity, {}};
+        std::memcpy(call.matrix, matrix, sizeof(call.matrix));
+        transformCalls.push_back(call);
+    }
+    void SetTextureName(TextureID, const char*) override {}
+    bool IsShaderActive(ShaderType) const override { return false; }
+    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override { Record("DestroySubProgram"); }
+    void RegisterConstantBuffer(int, int) override { Record("RegisterConstantBuffer"); }
+    void DisableLights(int) override { Record("DisableLights"); }
+    void SetLight(int light, const GfxVertexLight& data) override
+    {
+        Record("SetLight");
+        SetupFixedFunctionLight(light, data);
+    }
+    void SetAmbient(const float[4]) override { Record("SetAmbient"); }
+    void EnableFog(const GfxFogParams& fog) override
+    {
+        Record("EnableFog");
+        m_FogParams = fog;
+    }
+    void DisableFog() override
+    {
+        Record("DisableFog");
+        m_FogParams.mode = kFogDisabled;
+    }
+    VBO* CreateVBO() override { return nullptr; }
+    void DeleteVBO(VBO*) override {}
+    DynamicVBO& GetDynamicVBO() override { std::abort(); } // no buffers here
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
+                                                 uint32_t) override
+    {
+        return nullptr;
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, DepthBufferFormat,
+                                                 uint32_t) override
+    {
+        return nullptr;
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& s) override { s = nullptr; }
+    void SetRenderTargets(int count, RenderSurfaceHandle*, RenderSurfaceHandle, int, CubemapFace) override
+    {
+        Record("SetRenderTargets " + std::to_string(count));
+    }
+    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void DiscardContents(RenderSurfaceHandle&) override {}
+    void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return nullptr; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
+    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
+    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int,
+                         TextureUsageMode, TextureColorSpace) override
+    {
+        Record("UploadTexture2D");
+    }
+    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, TextureFormat,
+                                TextureColorSpace) override
+    {
+        Record("UploadTextureSubData2D");
+    }
+    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, TextureFormat, int, uint32_t,
+                           TextureColorSpace) override
+    {
+        Record("UploadTextureCube");
+    }
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override
+    {
+        Record("UploadTexture3D");
+    }
+    void DeleteTexture(TextureID texture) override
+    {
+        Record("DeleteTexture");
+        TextureIdMapErase(texture);
+    }
+    bool IsStatsResetAfterPresent() const override { return true; }
+    void BeginFrame() override
+    {
+        Record("BeginFrame");
+        m_InsideFrame = true;
+    }
+    void EndFrame() override
+    {
+        Record("EndFrame");
+        m_InsideFrame = false;
+    }
+    void PresentFrame() override { Record("PresentFrame"); }
+    bool IsValidState() override { return true; }
+    void FinishRendering() override { Record("FinishRendering"); }
+    void ImmediateVertex(float, float, float) override { Record("ImmediateVertex"); }
+    void ImmediateNormal(float, float, float) override { Record("ImmediateNormal"); }
+    void ImmediateColor(float, float, float, float) override { Record("ImmediateColor"); }
+    void ImmediateTexCoordAll(float, float, float) override { Record("ImmediateTexCoordAll"); }
+    void ImmediateTexCoord(int, float, float, float) override { Record("ImmediateTexCoord"); }
+    void ImmediateBegin(GfxPrimitiveType) override { Record("ImmediateBegin"); }
+    void ImmediateEnd() override { Record("ImmediateEnd"); }
+    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
+    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void BeforeDrawCall(bool) override { Record("BeforeDrawCall"); }
+    bool UnitTexGenUsesPosition(int) const override { return false; }
+    bool UnitTexGenUsesNormal(int) const override { return false; }
+    bool AnyTexGenUsesPosition() const override { return false; }
+    bool AnyTexGenUsesNormal() const override { return false; }
+    void ReloadResources() override
+    {
+        Record("ReloadResources");
+        InvalidateState();
+    }
+    void SetTexturesThreadable(int count, const TextureBinding*) override
+    {
+        Record("SetTexturesThreadable " + std::to_string(count));
+    }
+    void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
+                              const uint8_t* const[kShaderTypeCount]) override
+    {
+        Record("SetShadersThreadable");
+    }
+    void CreateProgramForFogMode(GpuProgram*, int) override { Record("CreateProgramForFogMode"); }
+    void SetNativeTextureThreadable(TextureID, void*) override {}
+
+private:
+    static void SetIdentity(float m[16])
+    {
+        for (int i = 0; i < 16; ++i)
+            m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    }
+    float m_World[16];
+    float m_View[16];
+    float m_Projection[16];
+};
+
+// Makes a device current for the scope, restoring the previous one after.
+class ScopedCurrentDevice
+{
+public:
+    explicit ScopedCurrentDevice(GfxDevice* device) : m_Previous(CurrentGfxDevicePtr())
+    {
+        SetCurrentGfxDevice(device);
+    }
+    ~ScopedCurrentDevice() { SetCurrentGfxDevice(m_Previous); }
+    ScopedCurrentDevice(const ScopedCurrentDevice&) = delete;
+    ScopedCurrentDevice& operator=(const ScopedCurrentDevice&) = delete;
+
+private:
+    GfxDevice* m_Previous;
+};
+} // namespace gfx_test

@@ -1,0 +1,40 @@
+#include "runtime/gfx/glue/ScriptingGlue.h"
+
+#include "runtime/core/files/InitCleanup.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+
+#include <new>
+
+namespace
+{
+ScriptingStringMap* g_ScriptingStringMap = nullptr;
+void* const g_ScriptingStringMapRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateScriptingStringMap, &DestroyScriptingStringMap, 0);
+} // namespace
+
+int32_t ManagedArrayLength(ScriptingArray* array)
+{
+    return array ? ScriptingArrayGetLength(array) : 0;
+}
+
+ScriptingStringMap* GetScriptingStringMap()
+{
+    return g_ScriptingStringMap;
+}
+
+void CreateScriptingStringMap()
+{
+    if (g_ScriptingStringMap)
+        return;
+    void* memory = AllocateForObject(sizeof(ScriptingStringMap), kMemManager, 16, __FILE__, __LINE__);
+    g_ScriptingStringMap = new (memory) ScriptingStringMap();
+}
+
+void DestroyScriptingStringMap()
+{
+    if (g_ScriptingStringMap)
+        g_ScriptingStringMap->~ScriptingStringMap();
+    FreeWithLabel(g_ScriptingStringMap, kMemManager);
+    g_ScriptingStringMap = nullptr;
+}

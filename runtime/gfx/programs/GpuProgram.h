@@ -1,0 +1,85 @@
+#pragma once
+// Compiled GPU programs and their creation from a shader asset's program text. The
+// text's prefix names its kind ("!!GLES3", "!!GLES", "metal_vs", other platforms'
+// profiles); the device's renderer code decides which kinds it runs.
+#include "runtime/gfx/errors/ShaderErrors.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GpuProgramParamList;
+class VertexChannelMap;
+
+class GpuProgram
+{
+public:
+    GpuProgram() = default;
+    virtual ~GpuProgram() = default;
+    GpuProgram(const GpuProgram&) = delete;
+    GpuProgram& operator=(const GpuProgram&) = delete;
+
+    // Uploads the prepared values (Metal); the OpenGL ES devices apply their programs themselves.
+    virtual void ApplyGpuProgram(const GpuProgramParamList& params, const uint8_t* preparedValues) = 0;
+    virtual bool IsSupported() const { return !m_NotSupported; }
+
+    int GetProgramType() const { return m_ProgramType; }
+    int GetImplementationCode() const { return m_ImplementationCode; }
+    void SetNotSupported(bool notSupported) { m_NotSupported = notSupported; }
+
+protected:
+    int32_t m_ProgramType = -1; // 1 vertex, 2 fragment, 6 a GLSL program of both stages
+    bool m_NotSupported = false;
+    int32_t m_ImplementationCode = 0; // 3 for Metal programs
+};
+
+// The base of the GL-family programs.
+class GpuProgramGL : public GpuProgram
+{
+public:
+    const std::string& GetSource() const { return m_Source; }
+
+protected:
+    bool m_Flag = false;
+    std::string m_Source;
+    int32_t m_Words[4] = {};
+};
+
+// What creating one program produces besides the program.
+struct CreateGpuProgramOutput
+{
+    CreateGpuProgramOutput();
+    ~CreateGpuProgramOutput();
+    CreateGpuProgramOutput(const CreateGpuProgramOutput&) = delete;
+    CreateGpuProgramOutput& operator=(const CreateGpuProgramOutput&) = delete;
+
+    uint32_t flags = 0;
+    std::unique_ptr<GpuProgramParamList> params; // made by CreateParamList
+    ShaderErrors errors;
+    std::unique_ptr<VertexChannelMap> channels; // made by CreateChannelMap
+};
+
+// The output's new empty parameter list (replacing one it had).
+GpuProgramParamList& CreateParamList(CreateGpuProgramOutput& output);
+// The output's new default channel map.
+VertexChannelMap& CreateChannelMap(CreateGpuProgramOutput& output);
+
+// Whether the current device can run a program text; text without a known prefix
+// answers true.
+bool IsGpuProgramSupported(const char* source);
+bool IsGpuProgramSupported(const char* source, int renderer);
+
+// The device operation's common body: the program of the text for the render-thread
+// device's renderer, or null (with a console message or an error record in the output).
+GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output);
+GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output, int renderer);
+
+// The program creators of the device families, installed by the devices' code: the
+// GLSL creator gets the text after the "!!GLES3" or "!!GLES" prefix, the Metal creator
+// the whole text. Not set: no program is made.
+struct GpuProgramCreators
+{
+    GpuProgram* (*createGlsl)(const std::string& text, CreateGpuProgramOutput& output) = nullptr;
+    GpuProgram* (*createMetal)(const std::string& text, CreateGpuProgramOutput& output) = nullptr;
+};
+GpuProgramCreators& GetGpuProgramCreators();

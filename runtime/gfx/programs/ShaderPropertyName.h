@@ -1,0 +1,37 @@
+#pragma once
+// Shader property names as 32-bit ids. Built-in parameter names get ids that encode
+// their place in the built-in tables (top bits 01 vectors, 10 matrices, 11 textures);
+// every other name gets the next value of a process-wide counter the first time it
+// is seen. Main thread and the loading path only, never at the same time.
+#include <cstdint>
+
+struct FastPropertyName
+{
+    int32_t index = -1; // -1: not initialised
+
+    FastPropertyName() = default;
+    explicit FastPropertyName(const char* name) { SetFromName(name); }
+
+    // The id of the name (registering it when new); stored and returned.
+    int32_t SetFromName(const char* name);
+    // The name of the id; "<noninit>" for -1 and for ids never handed out.
+    const char* NameOf() const;
+
+    bool IsBuiltin() const { return (static_cast<uint32_t>(index) & 0xC0000000u) != 0 && index != -1; }
+    bool IsBuiltinVector() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0x40000000u; }
+    bool IsBuiltinMatrix() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0x80000000u && index != -1; }
+    bool IsBuiltinTexture() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0xC0000000u && index != -1; }
+    int BuiltinIndex() const { return static_cast<int>(static_cast<uint32_t>(index) & 0x3FFFFFFFu); }
+
+    bool operator==(const FastPropertyName& other) const { return index == other.index; }
+    bool operator<(const FastPropertyName& other) const { return index < other.index; }
+};
+
+// The id of a name (registering it when new).
+int32_t GetPropertyNameID(const char* name);
+// The low 28 bits of the CRC-32 of the name's bytes.
+uint32_t PropertyNameHash(const char* name);
+// The id of the registered name with that hash; the last in name order wins; -1 when none.
+int32_t FindPropertyIdByHash(uint32_t hash);
+// Frees the registry and the built-in look-up lists; the counter keeps its value.
+void CleanupPropertyNames();
