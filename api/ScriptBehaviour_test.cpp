@@ -12,6 +12,8 @@
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "objrt/gc.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -619,4 +621,61 @@ TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALat
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, kFrameMark));
     EXPECT_GT(IndexOf(calls, "LifecycleScript.Update"), IndexOf(calls, kFrameMark));
     EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
+}
+
+TEST_F(ScriptBehaviourTest, ExceptionEndsACoroutineAndItsWaiterIsNeverResumed)
+{
+    vanta::test::LogCapture log;
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("failing", ScriptClass<api_test::FailingCoroutineScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(3);
+    EXPECT_EQ(ScriptCalls(), (Calls{"FailingCoroutineScript.Start", "FailingCoroutineScript.Fails 1", kFrameMark,
+                                    kFrameMark, kFrameMark}));
+    EXPECT_EQ(CountExceptionsContaining(log, "coroutine failed on purpose"), 1);
+    // The waiter is gone; only the failed one's record stays, for its script handle.
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    EXPECT_TRUE(behaviour->GetCoroutineList().IsEmpty());
+}
+
+namespace
+{
+// Coroutine handles of stopped coroutines that nothing references afterwards.
+[[gnu::noinline]] void StartAndStopHandleLoops(RiziBehaviour* behaviour, int count)
+{
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    for (int i = 0; i < count; ++i)
+    {
+        script->StartHandleLoop();
+        script->StopHandleLoop();
+    }
+    script->m_Handle = nullptr;
+}
+
+[[gnu::noinline]] void ScrubStack()
+{
+    volatile char buffer[16384];
+    for (auto& b : buffer)
+        b = 0;
+}
+}
+
+TEST_F(ScriptBehaviourTest, EndOfFrameFinalisersFreeTheRecordsOfDroppedCoroutineHandles)
+{
+    // The script runtime's end-of-frame service, as the scripting layer installs it for the player.
+    GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
+    RiziBehaviour* behaviour = ActiveWithScript("handles", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->StopCoroutineByName("Start");
+    int before = GetLiveCoroutineRecordCount();
+    StartAndStopHandleLoops(behaviour, 50);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 50); // stopped, but held by their handles
+    // Conservative scanning may keep a few handles alive by chance; most are finalised.
+    for (int attempt = 0; attempt < 5 && GetLiveCoroutineRecordCount() > before + 25; ++attempt)
+    {
+        ScrubStack();
+        objrt::gc::Collect();
+        Frames(1);
+    }
+    EXPECT_LE(GetLiveCoroutineRecordCount(), before + 25);
 }

@@ -85,6 +85,21 @@ void SignatureScript::TakesString(Ref<System::String> text)
     RecordScriptCall(this, ("TakesString " + objrt::ToUtf8(text)).c_str());
 }
 
+Coro FailingCoroutineScript::Start()
+{
+    RecordScriptCall(this, "Start");
+    Ref<VantaEngine::Coroutine> failing = StartCoroutine(Fails());
+    co_yield failing;
+    RecordScriptCall(this, "resumed");
+}
+
+Coro FailingCoroutineScript::Fails()
+{
+    RecordScriptCall(this, "Fails 1");
+    co_yield nullptr;
+    objrt::ThrowInvalidOperation("coroutine failed on purpose");
+}
+
 Coro LoopingScript::Loop()
 {
     for (;;)
@@ -163,3 +178,9 @@ OBJRT_REGISTER(api_test::AbstractScript, "ApiTests", "AbstractScript")
     c.Abstract();
 }
 OBJRT_REGISTER(api_test::PlainClass, "ApiTests", "PlainClass") {}
+OBJRT_REGISTER(api_test::FailingCoroutineScript, "ApiTests", "FailingCoroutineScript")
+{
+    using T = api_test::FailingCoroutineScript;
+    c.Method("Start", &T::Start, Private);
+    c.Method("Fails", &T::Fails, Private);
+}

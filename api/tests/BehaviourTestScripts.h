@@ -132,4 +132,14 @@ class PlainClass : public System::Object
 {
     OBJRT_CLASS(PlainClass, System::Object)
 };
+
+// Start waits for a coroutine that throws in its second step.
+class FailingCoroutineScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(FailingCoroutineScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Start();
+    Coro Fails();
+};
 }

@@ -5,6 +5,7 @@
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
@@ -116,7 +117,14 @@ void InstallScriptingHooks()
     SetScriptingStartupHooks(&startup);
     InstallScriptingRuntimeHooks();
     InstallScriptComponentHooks();
+    GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
     objrt::SetLogSink(&ObjrtLogSink);
+}
+
+void RunScriptFinalizers()
+{
+    if (objrt::IsInitialized())
+        objrt::gc::RunPendingFinalizers();
 }
 
 void InvokeStaticScriptMethod(const char* className, const char* methodName)
