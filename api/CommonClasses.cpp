@@ -16,11 +16,7 @@
 
 namespace VantaEngine
 {
-// Base classes of the stand-ins.
-class YieldInstruction : public System::Object
-{
-    OBJRT_CLASS(YieldInstruction, System::Object)
-};
+// Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
 class AsyncOperation : public YieldInstruction
 {
     OBJRT_CLASS(AsyncOperation, YieldInstruction)
@@ -30,7 +26,6 @@ class Texture : public Object
     OBJRT_CLASS(Texture, Object)
 };
 }
-OBJRT_REGISTER(VantaEngine::YieldInstruction, "VantaEngine", "YieldInstruction") {}
 OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation") {}
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
@@ -38,11 +33,7 @@ VANTA_STAND_IN_CLASS(Camera, Behaviour)
 VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 VANTA_STAND_IN_CLASS(RectOffset, System::Object)
 VANTA_STAND_IN_CLASS(Particle, System::Object)
-VANTA_STAND_IN_CLASS(WaitForSeconds, YieldInstruction)
-VANTA_STAND_IN_CLASS(WaitForFixedUpdate, YieldInstruction)
-VANTA_STAND_IN_CLASS(WaitForEndOfFrame, YieldInstruction)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
-VANTA_STAND_IN_CLASS(Coroutine, YieldInstruction)
 VANTA_STAND_IN_CLASS(GUIStyle, System::Object)
 VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 VANTA_STAND_IN_CLASS(AnimationCurve, System::Object)
@@ -240,9 +231,6 @@ OBJRT_REGISTER(VantaEngine::GradientAlphaKey, "VantaEngine", "GradientAlphaKey")
     VANTA_VALUE_FIELDS_2(T, alpha, time);
 }
 
-OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component") {}
-OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour") {}
-OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour") {}
 OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject") {}
 OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
 {

@@ -5,6 +5,7 @@
 // found (their name, place in the hierarchy and the methods the engine looks up).
 // A subsystem that builds one of them moves it to its own file and gives it its
 // members.
+#include "api/Behaviours.h"
 #include "api/VantaObject.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
@@ -38,19 +39,7 @@ struct GradientAlphaKey
     float alpha, time;
 };
 
-// Wrapper bases.
-class Component : public Object
-{
-    OBJRT_CLASS(Component, Object)
-};
-class Behaviour : public Component
-{
-    OBJRT_CLASS(Behaviour, Component)
-};
-class RiziBehaviour : public Behaviour
-{
-    OBJRT_CLASS(RiziBehaviour, Behaviour)
-};
+// Wrapper bases (Component, Behaviour and RiziBehaviour are in api/Behaviours.h).
 class ScriptableObject : public Object
 {
     OBJRT_CLASS(ScriptableObject, Object)

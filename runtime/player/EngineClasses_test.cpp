@@ -13,8 +13,41 @@
 
 namespace
 {
-// The script registry is registered by the scripting layer above the player, through
-// the player's list of higher layers' registrations; this program stands in for it.
+// The script registry, text assets, script assets and script components are registered
+// by the scripting layer above the player, through the player's list of higher layers'
+// registrations; this program stands in for it.
+class TextAssetStandIn : public NamedObject
+{
+public:
+    using Super = NamedObject;
+    static constexpr int kClassID = 49;
+    TextAssetStandIn(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<TextAssetStandIn>("TextAsset", false); }
+};
+
+class ScriptAssetStandIn : public TextAssetStandIn
+{
+public:
+    using Super = TextAssetStandIn;
+    static constexpr int kClassID = 115;
+    ScriptAssetStandIn(MemoryLabel label, int mode) : TextAssetStandIn(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<ScriptAssetStandIn>("RiziScript", false); }
+};
+
+class ScriptComponentStandIn : public Behaviour
+{
+public:
+    using Super = Behaviour;
+    static constexpr int kClassID = 114;
+    ScriptComponentStandIn(MemoryLabel label, int mode) : Behaviour(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+    static void RegisterClass() { RegisterClassRecordOf<ScriptComponentStandIn>("RiziBehaviour", false); }
+};
+
 class ScriptRegistryStandIn : public GlobalGameManager
 {
 public:
@@ -37,6 +70,11 @@ void RegisterHigherLayerClasses()
 {
     RegisterClassCallbacks(ScriptRegistryStandIn::kClassID, &ScriptRegistryStandIn::RegisterClass, nullptr,
                            nullptr, nullptr);
+    RegisterClassCallbacks(TextAssetStandIn::kClassID, &TextAssetStandIn::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ScriptAssetStandIn::kClassID, &ScriptAssetStandIn::RegisterClass, nullptr, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(ScriptComponentStandIn::kClassID, &ScriptComponentStandIn::RegisterClass, nullptr,
+                           nullptr, nullptr);
     RegisterClassCallbacks(27, &RegisterTextureStandIn, nullptr, nullptr, nullptr);
 }
 
@@ -49,14 +87,13 @@ const std::set<std::string> kExpectedPlaceholders = {
     "AudioManager", "ParticleAnimator", "EllipsoidParticleEmitter",
     "Pipeline", "Physics2DSettings", "Camera", "Material", "MeshRenderer", "Renderer", "ParticleRenderer",
     "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
-    "QualitySettings", "Shader", "TextAsset", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
+    "QualitySettings", "Shader", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
     "Collider", "Joint", "CircleCollider2D", "HingeJoint", "PolygonCollider2D", "BoxCollider2D",
     "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
     "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
     "AnimatorController", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
-    "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "RiziBehaviour",
-    "RiziScript", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
+    "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
     "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "AssetBundle", "CharacterController",
@@ -91,7 +128,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 138u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 135u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 

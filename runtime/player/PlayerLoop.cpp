@@ -307,6 +307,7 @@ bool PlayerLoop()
     ++g_EngineFrameCounter;
     CallService(g_Services.switchFailedShadersToErrorShader);
     GetAllocationManager().EndOfFrame(0);
+    CallService(g_Services.runScriptFinalizers);
     CallService(g_Services.processGameCenterCallback);
     CallService(g_Services.deviceResetFrameStats);
     return true;

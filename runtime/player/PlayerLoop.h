@@ -116,6 +116,8 @@ struct PlayerLoopServices
     // Cameras.
     void (*renderOffscreenCameras)();
     void (*renderOnscreenCameras)();
+    // Script runtime: finalisers of unreachable script objects, run at the end of the frame.
+    void (*runScriptFinalizers)();
 };
 
 PlayerLoopServices& GetPlayerLoopServices();

@@ -6,6 +6,7 @@
 // tables between engine class ids and script classes and installs the log
 // preprocessor. Main thread only.
 #include "runtime/objects/GameManager.h"
+#include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingTypes.h"
 #include "runtime/serialize/PPtr.h"
 
@@ -72,12 +73,17 @@ public:
 
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
     const std::set<PPtr<RiziScriptReference>>& GetScripts() const { return m_Scripts; }
+    std::set<PPtr<RiziScriptReference>>& EditScripts() { return m_Scripts; }
+    void AddScript(InstanceID script) { m_Scripts.insert(PPtr<RiziScriptReference>::FromInstanceID(script)); }
+    // The shared method caches of the script classes.
+    RiziScriptCacheTable& GetScriptCaches() { return m_ScriptCaches; }
 
 protected:
     std::set<PPtr<RiziScriptReference>> m_Scripts;
     CommonScriptingClasses m_CommonClasses;
     std::vector<ScriptingClass*> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ExactClassMap;
+    RiziScriptCacheTable m_ScriptCaches;
 };
 
 class RiziManager final : public ScriptingManager

@@ -5,7 +5,9 @@
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
@@ -114,7 +116,15 @@ void InstallScriptingHooks()
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);
     InstallScriptingRuntimeHooks();
+    InstallScriptComponentHooks();
+    GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
     objrt::SetLogSink(&ObjrtLogSink);
+}
+
+void RunScriptFinalizers()
+{
+    if (objrt::IsInitialized())
+        objrt::gc::RunPendingFinalizers();
 }
 
 void InvokeStaticScriptMethod(const char* className, const char* methodName)

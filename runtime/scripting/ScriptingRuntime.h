@@ -44,6 +44,10 @@ bool SetScriptingDataDirectory(const char* path);
 // hooks, the script-object hooks of the object layer and the object runtime's log sink.
 void InstallScriptingHooks();
 
+// Runs the finalisers of the script objects found unreachable (the player loop's
+// end-of-frame service; main thread).
+void RunScriptFinalizers();
+
 // Calls the parameterless static method of the engine's script class
 // ("VantaEngine.<className>"); a missing class or method does nothing, an exception
 // is logged.

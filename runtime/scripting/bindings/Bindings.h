@@ -7,3 +7,5 @@ void RegisterBuiltInBindings();
 
 // Objects: identity and null tests of script wrappers.
 void RegisterObjectBindings();
+// Behaviours: the enabled state, coroutines of script components, coroutine handles.
+void RegisterBehaviourBindings();

@@ -31,4 +31,5 @@ void RegisterObjectBindings()
 void RegisterBuiltInBindings()
 {
     RegisterObjectBindings();
+    RegisterBehaviourBindings();
 }

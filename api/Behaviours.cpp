@@ -1,0 +1,188 @@
+#include "api/Behaviours.h"
+
+#include "objrt/icalls.h"
+
+namespace VantaEngine
+{
+using objrt::Ref;
+using System::Collections::IEnumerator;
+
+bool Behaviour::get_enabled()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_enabled()");
+    return call(this);
+}
+
+void Behaviour::set_enabled(bool value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.Behaviour::set_enabled(System.Boolean)");
+    call(this, value);
+}
+
+bool Behaviour::get_isActiveAndEnabled()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_isActiveAndEnabled()");
+    return call(this);
+}
+
+void RiziBehaviour::ctor()
+{
+    Behaviour::ctor();
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.RiziBehaviour::.ctor()");
+    call(this);
+}
+
+Ref<Coroutine> RiziBehaviour::StartCoroutine_Auto(Ref<IEnumerator> routine)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                                   "VantaEngine.RiziBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
+    return Ref<Coroutine>::FromRaw(call(this, routine.Raw()));
+}
+
+Ref<Coroutine> RiziBehaviour::StartCoroutine(Ref<System::String> methodName, Ref<System::Object> value)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*, System::Object*),
+                                   "VantaEngine.RiziBehaviour::StartCoroutine(System.String,System.Object)");
+    return Ref<Coroutine>::FromRaw(call(this, methodName.Raw(), value.Raw()));
+}
+
+void RiziBehaviour::StopCoroutine(Ref<System::String> methodName)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.RiziBehaviour::StopCoroutine(System.String)");
+    call(this, methodName.Raw());
+}
+
+void RiziBehaviour::StopCoroutineViaEnumerator_Auto(Ref<IEnumerator> routine)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, System::Object*),
+        "VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)");
+    call(this, routine.Raw());
+}
+
+void RiziBehaviour::StopCoroutine_Auto(Ref<Coroutine> routine)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.RiziBehaviour::StopCoroutine_Auto(VantaEngine.Coroutine)");
+    call(this, routine.Raw());
+}
+
+void RiziBehaviour::StopAllCoroutines()
+{
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.RiziBehaviour::StopAllCoroutines()");
+    call(this);
+}
+
+void Coroutine::ReleaseCoroutine()
+{
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.Coroutine::ReleaseCoroutine()");
+    call(this);
+}
+
+void Coroutine::Finalize()
+{
+    try
+    {
+        ReleaseCoroutine();
+    }
+    catch (...)
+    {
+        YieldInstruction::Finalize();
+        throw;
+    }
+    YieldInstruction::Finalize();
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component") {}
+
+OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour")
+{
+    using T = VantaEngine::Behaviour;
+    c.Method("get_enabled", &T::get_enabled, Public | SpecialName);
+    c.Method("set_enabled", &T::set_enabled, Public | SpecialName);
+    c.Method("get_isActiveAndEnabled", &T::get_isActiveAndEnabled, Public | SpecialName);
+}
+
+OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour")
+{
+    using T = VantaEngine::RiziBehaviour;
+    using objrt::Ref;
+    using System::Collections::IEnumerator;
+    c.Ctor(&T::ctor);
+    c.Method<Ref<VantaEngine::Coroutine>(Ref<IEnumerator>)>("StartCoroutine", &T::StartCoroutine, Public);
+    c.Method("StartCoroutine_Auto", &T::StartCoroutine_Auto, Public);
+    c.Method<Ref<VantaEngine::Coroutine>(Ref<System::String>, Ref<System::Object>)>("StartCoroutine",
+                                                                                   &T::StartCoroutine, Public);
+    c.Method<Ref<VantaEngine::Coroutine>(Ref<System::String>)>("StartCoroutine", &T::StartCoroutine, Public);
+    c.Method<void(Ref<System::String>)>("StopCoroutine", &T::StopCoroutine, Public);
+    c.Method<void(Ref<IEnumerator>)>("StopCoroutine", &T::StopCoroutine, Public);
+    c.Method<void(Ref<VantaEngine::Coroutine>)>("StopCoroutine", &T::StopCoroutine, Public);
+    c.Method("StopCoroutineViaEnumerator_Auto", &T::StopCoroutineViaEnumerator_Auto, Public);
+    c.Method("StopCoroutine_Auto", &T::StopCoroutine_Auto, Public);
+    c.Method("StopAllCoroutines", &T::StopAllCoroutines, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::YieldInstruction, "VantaEngine", "YieldInstruction")
+{
+    c.Ctor(&VantaEngine::YieldInstruction::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::WaitForSeconds, "VantaEngine", "WaitForSeconds")
+{
+    using T = VantaEngine::WaitForSeconds;
+    c.Field("m_Seconds", &T::m_Seconds, Assembly);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::WaitForFixedUpdate, "VantaEngine", "WaitForFixedUpdate")
+{
+    c.Ctor(&VantaEngine::WaitForFixedUpdate::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::WaitForEndOfFrame, "VantaEngine", "WaitForEndOfFrame")
+{
+    c.Ctor(&VantaEngine::WaitForEndOfFrame::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::Coroutine, "VantaEngine", "Coroutine")
+{
+    using T = VantaEngine::Coroutine;
+    c.Field("m_Ptr", &T::m_Ptr, Assembly);
+    c.Method("ReleaseCoroutine", &T::ReleaseCoroutine, Private);
+    c.Method("Finalize", &T::Finalize, Family | Virtual);
+    c.Finalizer();
+}
+
+OBJRT_REGISTER(VantaEngine::DisallowMultipleComponent, "VantaEngine", "DisallowMultipleComponent") {}
+
+OBJRT_REGISTER(VantaEngine::RequireComponent, "VantaEngine", "RequireComponent")
+{
+    using T = VantaEngine::RequireComponent;
+    c.Field("m_Type0", &T::m_Type0, Assembly);
+    c.Field("m_Type1", &T::m_Type1, Assembly);
+    c.Field("m_Type2", &T::m_Type2, Assembly);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::AddComponentMenu, "VantaEngine", "AddComponentMenu")
+{
+    using T = VantaEngine::AddComponentMenu;
+    using objrt::Ref;
+    c.Field("m_AddComponentMenu", &T::m_AddComponentMenu, Private);
+    c.Field("m_Ordering", &T::m_Ordering, Private);
+    c.Ctor<void(Ref<System::String>)>(&T::ctor);
+    c.Ctor<void(Ref<System::String>, int32_t)>(&T::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::ContextMenu, "VantaEngine", "ContextMenu")
+{
+    using T = VantaEngine::ContextMenu;
+    c.Field("m_ItemName", &T::m_ItemName, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(VantaEngine::ExecuteInEditMode, "VantaEngine", "ExecuteInEditMode") {}

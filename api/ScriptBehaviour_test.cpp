@@ -1,0 +1,681 @@
+// Script components living through a real player loop on the virtual clock: the
+// lifecycle messages and their order, failures of Awake and refused methods,
+// coroutines and their yields, execution order, and a script component loaded from a
+// content file whose script registry is stored with it.
+#include "api/CommonClasses.h"
+#include "api/tests/BehaviourTestScripts.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "objrt/gc.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "objrt/exceptions.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+using api_test::ScriptCalls;
+using Calls = std::vector<std::string>;
+using player_test::RecordingBehaviour;
+constexpr const char* kFrameMark = "|";
+
+constexpr int kAssemblyImageCount = 2;
+const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "api-tests.dll"};
+
+template <class T>
+ScriptingClass* ScriptClass()
+{
+    return T::StaticClass();
+}
+
+// The player's managers and loop, and optionally a script registry made from code.
+class ScriptBehaviourTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        ScriptCalls().clear();
+        if (WithRegistry())
+        {
+            m_Registry = static_cast<RiziManager*>(
+                Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            m_Registry->SetAssemblyNames(kAssemblies);
+            m_Registry->PostLoad(0);
+        }
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_GameObjects)
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        for (InstanceID id : m_Scripts)
+            DestroyObjectNow(Object::FindByInstanceID(id));
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+    virtual bool WithRegistry() const { return true; }
+
+    GameObject* NewGameObject(const char* name)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        return gameObject;
+    }
+
+    // Adds a script component of the class through the component rules; null when
+    // refused or when the component no longer exists afterwards.
+    RiziBehaviour* AddScript(GameObject& gameObject, ScriptingClass* klass)
+    {
+        std::string error;
+        Component* added = AddComponentWithRequirements(gameObject, kClassRiziBehaviour,
+                                                        reinterpret_cast<ScriptingClassPtr>(klass), &error);
+        EXPECT_EQ(error, "");
+        InstanceID id = added ? added->GetInstanceID() : 0;
+        return dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(id));
+    }
+
+    // An active game object with one script component.
+    RiziBehaviour* ActiveWithScript(const char* name, ScriptingClass* klass)
+    {
+        GameObject* gameObject = NewGameObject(name);
+        gameObject->Activate();
+        return AddScript(*gameObject, klass);
+    }
+
+    RiziScript* NewScript(ScriptingClass* klass, int executionOrder)
+    {
+        RiziScript* script = CreateRiziScriptForClass(klass);
+        script->SetExecutionOrder(executionOrder);
+        m_Scripts.push_back(script->GetInstanceID());
+        return script;
+    }
+
+    // Frames on the virtual clock, each followed by a mark in the call list.
+    void Frames(int count, uint64_t refreshes = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Player->Frame(refreshes);
+            ScriptCalls().push_back(kFrameMark);
+        }
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+    std::vector<InstanceID> m_Scripts;
+};
+
+int Count(const Calls& calls, const std::string& call)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+size_t IndexOf(const Calls& calls, const std::string& call)
+{
+    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+}
+
+int CountExceptionsContaining(const vanta::test::LogCapture& log, const std::string& part)
+{
+    int n = 0;
+    for (const auto& message : log.Messages())
+        n += (message.mode & kLogScriptingException) && message.text.find(part) != std::string::npos;
+    return n;
+}
+}
+
+TEST_F(ScriptBehaviourTest, LifecycleMessagesArriveInTheirOrderThroughTheLoop)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("probe", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable"}));
+
+    // Two refreshes per frame give fixed steps in every frame.
+    Frames(3, 2);
+    DestroyObjectImmediate(behaviour->GetGameObjectPtr());
+
+    Calls expected = {"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.Start"};
+    Calls calls = ScriptCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3), expected);
+    // Each frame: its fixed steps, then Update, then LateUpdate.
+    size_t at = 3;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        int fixed = 0;
+        while (at < calls.size() && calls[at] == "LifecycleScript.FixedUpdate")
+            ++fixed, ++at;
+        EXPECT_GE(fixed, 1);
+        ASSERT_LE(at + 3, calls.size());
+        EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.begin() + static_cast<long>(at) + 3),
+                  (Calls{"LifecycleScript.Update", "LifecycleScript.LateUpdate", kFrameMark}));
+        at += 3;
+    }
+    EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.end()),
+              (Calls{"LifecycleScript.OnDisable", "LifecycleScript.OnDestroy"}));
+}
+
+TEST_F(ScriptBehaviourTest, AwakeThatDestroysItsGameObjectGetsNoEnableStartOrUpdate)
+{
+    GameObject* gameObject = NewGameObject("self-destroying");
+    gameObject->Activate();
+    InstanceID id = gameObject->GetInstanceID();
+    EXPECT_EQ(AddScript(*gameObject, ScriptClass<api_test::AwakeDestroysScript>()), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    Frames(3);
+    // OnDisable and OnDestroy follow the Awake that ran; nothing else does.
+    EXPECT_EQ(ScriptCalls(), (Calls{"AwakeDestroysScript.Awake", "AwakeDestroysScript.OnDisable",
+                                    "AwakeDestroysScript.OnDestroy", kFrameMark, kFrameMark, kFrameMark}));
+}
+
+TEST_F(ScriptBehaviourTest, AwakeThatThrowsLeavesTheBehaviourDisabledAndIsLoggedOnce)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("throwing", ScriptClass<api_test::AwakeThrowsScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(3, 2);
+    // Disabling after Awake runs OnDisable; nothing else runs.
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"AwakeThrowsScript.Awake", "AwakeThrowsScript.OnDisable", kFrameMark, kFrameMark, kFrameMark}));
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_FALSE(behaviour->IsAddedToManager());
+    EXPECT_EQ(CountExceptionsContaining(log, "Awake failed on purpose"), 1);
+
+    // Enabling it again does not run Awake a second time.
+    ScriptCalls().clear();
+    behaviour->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Awake"), 0);
+    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Start"), 1);
+}
+
+TEST_F(ScriptBehaviourTest, UpdateTakingAParameterIsRefusedOnceAndNeverRuns)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* first = ActiveWithScript("first", ScriptClass<api_test::UpdateWithParameterScript>());
+    RiziBehaviour* second = ActiveWithScript("second", ScriptClass<api_test::UpdateWithParameterScript>());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetScriptCache(), second->GetScriptCache()); // one cache per class
+    Frames(2);
+    EXPECT_EQ(log.CountMessages("Script error (UpdateWithParameterScript): Update() can not take parameters."), 1);
+    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.Update"), 0);
+    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.LateUpdate"), 4);
+}
+
+TEST_F(ScriptBehaviourTest, StartReturningAnEnumeratorRunsAsACoroutineResumingAfterUpdate)
+{
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("coroutine", ScriptClass<api_test::CoroutineStartScript>());
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_TRUE(behaviour->GetMethod(kSlotStart));
+    EXPECT_FALSE(behaviour->GetMethod(kSlotStartPlain));
+    Frames(4);
+    // null and WaitForSeconds(0) both resume in the next frame, after its Update.
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"CoroutineStartScript.Start", "CoroutineStartScript.Update", kFrameMark,
+                     "CoroutineStartScript.Update", "CoroutineStartScript.after null", kFrameMark,
+                     "CoroutineStartScript.Update", "CoroutineStartScript.after WaitForSeconds(0)", kFrameMark,
+                     "CoroutineStartScript.Update", kFrameMark}));
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore); // finished and freed
+}
+
+TEST_F(ScriptBehaviourTest, CoroutineWaitingForAnotherResumesRightAfterIt)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("waiting", ScriptClass<api_test::WaitingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(5);
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"WaitingScript.Start", "WaitingScript.Inner 1", "WaitingScript.Update", kFrameMark,
+                     "WaitingScript.Update", "WaitingScript.Inner 2", kFrameMark,
+                     "WaitingScript.Update", "WaitingScript.Inner done", "WaitingScript.resumed",
+                     "WaitingScript.resumed again", kFrameMark, "WaitingScript.Update", kFrameMark,
+                     "WaitingScript.Update", kFrameMark}));
+}
+
+TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
+{
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("looping", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 2);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+
+    // By the name of the method that made it: the pending resumption is cancelled and the record freed.
+    behaviour->StopCoroutineByName("Start");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 0);
+
+    // Behind a script handle: stopping ends it; the record's memory waits for the handle's finaliser.
+    ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    Frames(1);
+    ASSERT_TRUE(behaviour->InvokeByName("StopHandleLoop"));
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    objrt::Ref<VantaEngine::Coroutine> handle = script->m_Handle;
+    ASSERT_TRUE(handle);
+    handle->Finalize();
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    EXPECT_EQ(handle->m_Ptr, nullptr);
+    handle->Finalize(); // a released handle lets go of nothing more
+
+    // Deactivating the game object stops every coroutine; reactivating starts none.
+    ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
+    script->m_Handle = nullptr;
+    behaviour->GetGameObjectPtr()->Deactivate(0);
+    behaviour->GetGameObjectPtr()->Activate();
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+}
+
+TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
+{
+    NewScript(ScriptClass<api_test::LateScript>(), 5);
+    NewScript(ScriptClass<api_test::EarlyScript>(), -5);
+    // Added while inactive, the later one first; activation post-loads them by execution order.
+    GameObject* gameObject = NewGameObject("ordered");
+    ASSERT_NE(AddScript(*gameObject, ScriptClass<api_test::LateScript>()), nullptr);
+    ASSERT_NE(AddScript(*gameObject, ScriptClass<api_test::EarlyScript>()), nullptr);
+    EXPECT_TRUE(ScriptCalls().empty());
+    gameObject->Activate();
+    EXPECT_EQ(ScriptCalls(), (Calls{"EarlyScript.Awake", "EarlyScript.OnEnable", "LateScript.Awake",
+                                    "LateScript.OnEnable"}));
+    ScriptCalls().clear();
+    Frames(1);
+    Calls calls = ScriptCalls();
+    EXPECT_LT(IndexOf(calls, "EarlyScript.Start"), IndexOf(calls, "LateScript.Start"));
+    EXPECT_LT(IndexOf(calls, "EarlyScript.Update"), IndexOf(calls, "LateScript.Update"));
+    EXPECT_LT(IndexOf(calls, "LateScript.Update"), calls.size());
+    EXPECT_LT(IndexOf(calls, "EarlyScript.LateUpdate"), IndexOf(calls, "LateScript.LateUpdate"));
+}
+
+namespace
+{
+// The script registry comes from the content file.
+class LoadedScriptBehaviourTest : public ScriptBehaviourTest
+{
+protected:
+    bool WithRegistry() const override { return false; }
+};
+
+// A content file written field by field: the script registry with its script and
+// assemblies, the script, and a game object with a transform and the script component.
+std::string WriteContentFile(const std::string& path)
+{
+    using serialized::FieldWriter;
+    serialized::SerializedFileWriter writer;
+    FieldWriter registry;
+    registry.Int32(1); // m_Scripts
+    registry.PPtr(0, 2);
+    registry.Int32(static_cast<int32_t>(kAssemblies.size()));
+    for (const std::string& name : kAssemblies)
+        registry.String(name);
+    writer.AddObject(1, RiziManager::kClassID, registry.Bytes());
+
+    FieldWriter script;
+    script.String("LifecycleScript"); // m_Name
+    script.String("");                // m_Script
+    script.String("Assets/LifecycleScript.cs");
+    script.Int32(0); // m_ExecutionOrder
+    script.UInt32(0);
+    script.String("LifecycleScript");
+    script.String("ApiTests");
+    script.String("api-tests.dll");
+    script.Bool(false);
+    script.Align();
+    writer.AddObject(2, RiziScript::kClassID, script.Bytes());
+
+    FieldWriter gameObject;
+    gameObject.Int32(2); // m_Component
+    gameObject.Int32(kClassTransform);
+    gameObject.PPtr(0, 4);
+    gameObject.Int32(kClassRiziBehaviour);
+    gameObject.PPtr(0, 5);
+    gameObject.UInt32(0);
+    gameObject.String("loaded");
+    gameObject.UInt16(0);
+    gameObject.Bool(true);
+    writer.AddObject(3, kClassGameObject, gameObject.Bytes());
+
+    FieldWriter transform;
+    transform.PPtr(0, 3);
+    for (float value : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+        transform.Float(value);
+    transform.Int32(0);
+    transform.PPtr(0, 0);
+    writer.AddObject(4, kClassTransform, transform.Bytes());
+
+    FieldWriter behaviour;
+    behaviour.PPtr(0, 3);
+    behaviour.UInt8(1); // m_Enabled
+    behaviour.Align();
+    behaviour.PPtr(0, 2);
+    behaviour.String("");
+    writer.AddObject(5, kClassRiziBehaviour, behaviour.Bytes());
+    EXPECT_TRUE(writer.WriteToFile(path));
+    return path;
+}
+}
+
+TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
+{
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData");
+    PersistentManager& persistent = GetPersistentManager();
+    vanta::test::LogCapture log;
+
+    Object* registry = ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1));
+    ASSERT_NE(registry, nullptr);
+    ASSERT_EQ(GetRiziManagerPtr(), registry);
+    auto* gameObject = dynamic_cast<GameObject*>(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 3)));
+    ASSERT_NE(gameObject, nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 5)));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetGameObjectPtr(), gameObject);
+    EXPECT_EQ(behaviour->GetScriptFullClassName(), "ApiTests.LifecycleScript");
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    // As the level loader does: scene objects leave their file, then the roots activate.
+    for (int64_t pathID : {3, 4, 5})
+        persistent.MakeObjectNonPersistent(persistent.InstanceIDForPathAndLocalID(path, pathID), 0);
+    gameObject->ActivateHierarchy(0);
+    ASSERT_TRUE(gameObject->IsActiveInHierarchy());
+    Frames(2, 2);
+    Calls calls = ScriptCalls();
+    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 1);
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Awake"), IndexOf(calls, "LifecycleScript.OnEnable"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, "LifecycleScript.Update"));
+    EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 2);
+    EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
+}
+
+// ---------------------------------------------------------------------------
+// Wrappers, class ids and the method table
+
+namespace
+{
+ScriptingObject* RaisedBy(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        return e.Object();
+    }
+    return nullptr;
+}
+
+std::string ExceptionText(ScriptingObject* exception)
+{
+    return std::string(ScriptingClassGetNamespace(ScriptingObjectGetClass(exception))) + "." +
+           ScriptingClassGetName(ScriptingObjectGetClass(exception)) + ": " +
+           objrt::ToUtf8(static_cast<System::Exception*>(exception)->get_Message());
+}
+}
+
+TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
+{
+    GameObject* gameObject = NewGameObject("wrapped");
+    Component* transform = gameObject->GetTransformComponent();
+    ScriptingObject* wrapper = GetScriptingWrapper(transform);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(transform), wrapper);
+    EXPECT_EQ(ScriptingWrapperForInstanceID(transform->GetInstanceID()), wrapper);
+    // No script class of its own: the nearest base's.
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper), VantaEngine::Component::StaticClass());
+    EXPECT_EQ(ScriptingObjectGetClass(GetScriptingWrapper(gameObject)), VantaEngine::Object::StaticClass());
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(wrapper)), transform->GetInstanceID());
+    // A bound wrapper converts to its object whatever class is expected.
+    EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, kClassGameObject), transform);
+    EXPECT_EQ(GetScriptingWrapper(nullptr), nullptr);
+    EXPECT_EQ(ScriptingWrapperForInstanceID(0), nullptr);
+
+    // A script component makes its own script object; without one it has no wrapper.
+    GameObject* other = NewGameObject("no script");
+    Component* bare = AddComponentUnchecked(*other, kClassRiziBehaviour, nullptr, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(bare), nullptr);
+
+    // Unbound by destruction: no object, and the raising form raises an empty NullReferenceException.
+    InstanceID id = gameObject->GetInstanceID();
+    DestroyObjectImmediate(gameObject);
+    ASSERT_EQ(Object::FindByInstanceID(id), nullptr);
+    EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, 0), nullptr);
+    ScriptingObject* raised = RaisedBy([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        int classID;
+    };
+    const Case cases[] = {
+        {VantaEngine::ScriptableObject::StaticClass(), kClassRiziBehaviour},
+        {api_test::LifecycleScript::StaticClass(), kClassRiziBehaviour},
+        {VantaEngine::RiziBehaviour::StaticClass(), kClassRiziBehaviour},
+        {VantaEngine::Behaviour::StaticClass(), kClassBehaviour},
+        {VantaEngine::Component::StaticClass(), kClassComponent},
+        {VantaEngine::Object::StaticClass(), kClassObject},
+        {api_test::PlainClass::StaticClass(), -1},
+        {nullptr, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.klass ? ScriptingClassGetName(c.klass) : "null");
+        EXPECT_EQ(ScriptingClassToClassID(c.klass), c.classID);
+    }
+    EXPECT_EQ(ScriptingClassToExactClassID(VantaEngine::Component::StaticClass()), kClassComponent);
+    EXPECT_EQ(ScriptingClassToExactClassID(api_test::LifecycleScript::StaticClass()), -1);
+}
+
+TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("signatures", ScriptClass<api_test::SignatureScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Calls errors = log.Texts(kLogError);
+    Calls expected = {
+        "Script error (SignatureScript): Update() can not be a coroutine.",
+        "Script error: OnCollisionEnter\nThis message parameter has to be of type: Collision\nThe message will be "
+        "ignored.",
+        "Script error: OnBecameVisible\nThe message may not have any parameters.\nThe message will be ignored.",
+        "Script error: OnLevelWasLoaded\nThe message must have 0 or 1 parameters.\nThe message will be ignored.",
+    };
+    for (const std::string& text : expected)
+        EXPECT_EQ(Count(errors, text), 1) << text;
+    EXPECT_EQ(errors.size(), expected.size());
+    EXPECT_FALSE(behaviour->GetMethod(kSlotUpdate));
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.Update"), 0);
+
+    // The accepted message is delivered with its argument.
+    MessageData paused = MessageData::Bool(true);
+    behaviour->GetGameObjectPtr()->BroadcastToComponents(kOnApplicationPause, paused);
+    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.paused"), 1);
+}
+
+TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("by name", ScriptClass<api_test::SignatureScript>());
+    ASSERT_NE(behaviour, nullptr);
+    ScriptingObject* exception = nullptr;
+    ScriptCalls().clear();
+    // An int reaches a float parameter converted; a string goes to a string parameter.
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesFloat"), objrt::Box(int32_t(3)).Raw(), &exception);
+    EXPECT_EQ(exception, nullptr);
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesString"), System::String::NewUtf8("hi").Raw(),
+                                  &exception);
+    EXPECT_EQ(ScriptCalls(), (Calls{"SignatureScript.TakesFloat 3.000000", "SignatureScript.TakesString hi"}));
+    // Without the argument the method requires, nothing is called and the error names the count.
+    behaviour->InvokeWithArgument(behaviour->FindMethod("TakesFloat"), nullptr, &exception);
+    EXPECT_EQ(log.CountMessages("Failed to call function TakesFloat of class SignatureScript\nCalling function "
+                                "TakesFloat with no parameters but the function requires 1."),
+              1);
+    EXPECT_EQ(ScriptCalls().size(), 2u);
+    // By name only methods without parameters are invoked.
+    EXPECT_FALSE(behaviour->InvokeByName("TakesFloat"));
+    EXPECT_FALSE(behaviour->InvokeByName("Missing"));
+}
+
+TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShareCaches)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", ScriptClass<api_test::AbstractScript>());
+    ASSERT_NE(abstractBehaviour, nullptr);
+    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
+                                "abstract!"),
+              IsPlayModeActive() ? 1 : 0);
+    EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract);
+    EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+
+    RiziScript* first = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    RiziScript* second = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    ASSERT_EQ(first->GetCache(), second->GetCache());
+    RiziScriptCache* cache = second->GetCache();
+    EXPECT_EQ(cache->kind, kScriptKindBehaviour);
+    DestroyObjectNow(first);
+    m_Scripts.erase(m_Scripts.begin());
+    EXPECT_EQ(second->GetCache(), cache);
+    EXPECT_TRUE(cache->Method(kSlotUpdate));
+    EXPECT_EQ(RiziScriptCacheStatusMessage(kScriptKindAbstract, ""),
+              "The class named 'Unknown' is abstract. The script class can't be abstract!");
+}
+
+TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("refusing", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    GameObject* plain = NewGameObject("plain");
+    auto* wrapper = static_cast<VantaEngine::RiziBehaviour*>(GetScriptingWrapper(plain->GetTransformComponent()));
+    auto* script = static_cast<VantaEngine::RiziBehaviour*>(behaviour->GetInstance());
+    ScriptingObject* raised = RaisedBy([&] { script->StartCoroutine_Auto(nullptr); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: (null)");
+    objrt::Ref<System::Collections::IEnumerator> routine = static_cast<api_test::LoopingScript*>(script)->Loop();
+    raised = RaisedBy([&] { wrapper->StartCoroutine_Auto(routine); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be started from a RiziBehaviour");
+    raised = RaisedBy([&] { wrapper->StopCoroutine(routine); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
+}
+
+TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALaterEnable)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("late comer", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.OnDisable",
+                                    kFrameMark}));
+
+    // Enabled during another behaviour's Update: Start at that frame's after-Update
+    // pass, the first Update in the next frame.
+    std::vector<std::string> nativeCalls;
+    RecordingBehaviour* enabler = player_test::AddRecordingBehaviour(&nativeCalls, "enabler");
+    m_GameObjects.push_back(enabler->GetGameObjectPtr()->GetInstanceID());
+    enabler->onUpdate = [behaviour](RecordingBehaviour& self) {
+        behaviour->SetEnabled(true);
+        self.onUpdate = nullptr;
+    };
+    ScriptCalls().clear();
+    Frames(2);
+    Calls calls = ScriptCalls();
+    EXPECT_EQ(Count(calls, "LifecycleScript.Start"), 1);
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
+    EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, kFrameMark));
+    EXPECT_GT(IndexOf(calls, "LifecycleScript.Update"), IndexOf(calls, kFrameMark));
+    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
+}
+
+TEST_F(ScriptBehaviourTest, ExceptionEndsACoroutineAndItsWaiterIsNeverResumed)
+{
+    vanta::test::LogCapture log;
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("failing", ScriptClass<api_test::FailingCoroutineScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(3);
+    EXPECT_EQ(ScriptCalls(), (Calls{"FailingCoroutineScript.Start", "FailingCoroutineScript.Fails 1", kFrameMark,
+                                    kFrameMark, kFrameMark}));
+    EXPECT_EQ(CountExceptionsContaining(log, "coroutine failed on purpose"), 1);
+    // The waiter is gone; only the failed one's record stays, for its script handle.
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    EXPECT_TRUE(behaviour->GetCoroutineList().IsEmpty());
+}
+
+namespace
+{
+// Coroutine handles of stopped coroutines that nothing references afterwards.
+[[gnu::noinline]] void StartAndStopHandleLoops(RiziBehaviour* behaviour, int count)
+{
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    for (int i = 0; i < count; ++i)
+    {
+        script->StartHandleLoop();
+        script->StopHandleLoop();
+    }
+    script->m_Handle = nullptr;
+}
+
+[[gnu::noinline]] void ScrubStack()
+{
+    volatile char buffer[16384];
+    for (auto& b : buffer)
+        b = 0;
+}
+}
+
+TEST_F(ScriptBehaviourTest, EndOfFrameFinalisersFreeTheRecordsOfDroppedCoroutineHandles)
+{
+    // The script runtime's end-of-frame service, as the scripting layer installs it for the player.
+    GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
+    RiziBehaviour* behaviour = ActiveWithScript("handles", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->StopCoroutineByName("Start");
+    int before = GetLiveCoroutineRecordCount();
+    StartAndStopHandleLoops(behaviour, 50);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 50); // stopped, but held by their handles
+    // Conservative scanning may keep a few handles alive by chance; most are finalised.
+    for (int attempt = 0; attempt < 5 && GetLiveCoroutineRecordCount() > before + 25; ++attempt)
+    {
+        ScrubStack();
+        objrt::gc::Collect();
+        Frames(1);
+    }
+    EXPECT_LE(GetLiveCoroutineRecordCount(), before + 25);
+}

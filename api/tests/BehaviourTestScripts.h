@@ -1,0 +1,145 @@
+#pragma once
+// Script components of the behaviour tests (image "api-tests.dll", namespace
+// "ApiTests"). Every script method records "<class>.<what>" in one list.
+#include "api/Behaviours.h"
+#include "objrt/coro.h"
+
+#include <string>
+#include <vector>
+
+namespace api_test
+{
+using objrt::Coro;
+using objrt::Ref;
+
+// The calls recorded since the last clear.
+std::vector<std::string>& ScriptCalls();
+void RecordScriptCall(System::Object* script, const char* what);
+
+// Every lifecycle message.
+class LifecycleScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(LifecycleScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Awake() { RecordScriptCall(this, "Awake"); }
+    void OnEnable() { RecordScriptCall(this, "OnEnable"); }
+    void Start() { RecordScriptCall(this, "Start"); }
+    void FixedUpdate() { RecordScriptCall(this, "FixedUpdate"); }
+    void Update() { RecordScriptCall(this, "Update"); }
+    void LateUpdate() { RecordScriptCall(this, "LateUpdate"); }
+    void OnDisable() { RecordScriptCall(this, "OnDisable"); }
+    void OnDestroy() { RecordScriptCall(this, "OnDestroy"); }
+};
+
+// Two classes whose scripts get different execution orders.
+class EarlyScript : public LifecycleScript
+{
+    OBJRT_CLASS(EarlyScript, LifecycleScript)
+};
+class LateScript : public LifecycleScript
+{
+    OBJRT_CLASS(LateScript, LifecycleScript)
+};
+
+// Awake destroys the script's own game object.
+class AwakeDestroysScript : public LifecycleScript
+{
+    OBJRT_CLASS(AwakeDestroysScript, LifecycleScript)
+
+public:
+    void Awake();
+};
+
+// Awake throws.
+class AwakeThrowsScript : public LifecycleScript
+{
+    OBJRT_CLASS(AwakeThrowsScript, LifecycleScript)
+
+public:
+    void Awake();
+};
+
+// Update takes a parameter; Update and LateUpdate otherwise record.
+class UpdateWithParameterScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UpdateWithParameterScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Update(int32_t) { RecordScriptCall(this, "Update"); }
+    void LateUpdate() { RecordScriptCall(this, "LateUpdate"); }
+};
+
+// Start is a coroutine: it yields null, then a WaitForSeconds of 0.
+class CoroutineStartScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(CoroutineStartScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Start();
+    void Update() { RecordScriptCall(this, "Update"); }
+};
+
+// Start waits for a coroutine it started, which runs for two frames.
+class WaitingScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WaitingScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Start();
+    Coro Inner();
+    void Update() { RecordScriptCall(this, "Update"); }
+};
+
+// Start loops for ever; a second loop runs behind a script handle.
+class LoopingScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(LoopingScript, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<VantaEngine::Coroutine> m_Handle;
+
+    Coro Start();
+    Coro Loop();
+    void StartHandleLoop() { m_Handle = StartCoroutine(Loop()); }
+    void StopHandleLoop() { StopCoroutine(m_Handle); }
+};
+
+// Methods whose signatures the method table refuses, beside an accepted message.
+class SignatureScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SignatureScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Update();
+    void OnCollisionEnter(int32_t) {}
+    void OnLevelWasLoaded(int32_t, int32_t) {}
+    void OnBecameVisible(int32_t) {}
+    void OnApplicationPause(bool paused) { RecordScriptCall(this, paused ? "paused" : "resumed"); }
+    // Called by name with one argument.
+    void TakesFloat(float value);
+    void TakesString(Ref<System::String> text);
+};
+
+// An abstract script class cannot have instances.
+class AbstractScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(AbstractScript, VantaEngine::RiziBehaviour)
+};
+
+// Derives from System.Object only.
+class PlainClass : public System::Object
+{
+    OBJRT_CLASS(PlainClass, System::Object)
+};
+
+// Start waits for a coroutine that throws in its second step.
+class FailingCoroutineScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(FailingCoroutineScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Start();
+    Coro Fails();
+};
+}

@@ -1,0 +1,422 @@
+#include "runtime/scripting/Coroutine.h"
+
+#include "objrt/object.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/player/DelayedCallManager.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Delayed-call modes of the resumptions.
+constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
+
+int g_LiveRecords = 0;
+std::vector<CoroutineYieldHook> g_YieldHooks;
+
+const CommonScriptingClasses* Common()
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    return manager ? &manager->GetCommonClasses() : nullptr;
+}
+
+ScriptingClass* EngineClass(const char* name)
+{
+    const CommonScriptingClasses* common = Common();
+    return common ? common->Class("VantaEngine", name) : nullptr;
+}
+
+bool IsInstanceOf(ScriptingClass* klass, ScriptingClass* expected)
+{
+    return klass && expected && ScriptingClassIsSubclassOf(klass, expected);
+}
+
+// The first field of a yield instruction or coroutine handle.
+template <class T>
+T ReadFirstField(ScriptingObject* object)
+{
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(object) + objrt::kObjectHeaderSize, sizeof(value));
+    return value;
+}
+
+void Schedule(Coroutine* coroutine, float delay, int mode)
+{
+    DelayedCallManager* delayed = GetDelayedCallManager();
+    if (!delayed || !coroutine->behaviour)
+        return;
+    ++coroutine->refCount;
+    delayed->Schedule(&ResumeCoroutine, coroutine->behaviour, delay, coroutine, 0.0f, &Coroutine::ReleaseCleanup,
+                      mode);
+}
+
+void FreeRecord(Coroutine* coroutine)
+{
+    --g_LiveRecords;
+    delete coroutine;
+}
+
+bool MatchRecord(void* callUserData, void* matchData)
+{
+    return callUserData == matchData;
+}
+
+bool MatchMethodName(void* callUserData, void* matchData)
+{
+    auto* coroutine = static_cast<Coroutine*>(callUserData);
+    return coroutine->method && std::strcmp(ScriptingMethodGetName(coroutine->method),
+                                            static_cast<const char*>(matchData)) == 0;
+}
+
+bool MatchEnumerator(void* callUserData, void* matchData)
+{
+    return static_cast<Coroutine*>(callUserData)->GetEnumerator() == matchData;
+}
+
+Coroutine* AsRecord(CoroutineListNode* node)
+{
+    return static_cast<Coroutine*>(node);
+}
+}
+
+int GetLiveCoroutineRecordCount()
+{
+    return g_LiveRecords;
+}
+
+void AddCoroutineYieldHook(CoroutineYieldHook hook)
+{
+    for (CoroutineYieldHook known : g_YieldHooks)
+        if (known == hook)
+            return;
+    g_YieldHooks.push_back(hook);
+}
+
+ScriptingObject* Coroutine::GetEnumerator() const
+{
+    return enumeratorHandle ? ToScriptingObject(ScriptingGCHandleGetTarget(enumeratorHandle)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Starting
+
+Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, ScriptingMethodHandle method)
+{
+    const CommonScriptingClasses* common = Common();
+    ScriptingMethodHandle moveNext, current;
+    if (common && enumerator)
+    {
+        moveNext = ScriptingObjectGetVirtualMethod(enumerator, common->Method("System.Collections.IEnumerator.MoveNext"));
+        current = ScriptingObjectGetVirtualMethod(enumerator, common->Method("System.Collections.IEnumerator.get_Current"));
+    }
+    if (!moveNext || !current)
+    {
+        std::string text = method ? FormatString("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method))
+                                  : std::string("Coroutine couldn't be started!");
+        LogStringObject(text.c_str(), this);
+        return nullptr;
+    }
+    auto* coroutine = new Coroutine();
+    ++g_LiveRecords;
+    coroutine->enumeratorHandle = ScriptingGCHandleNew(ToEngineScriptingObject(enumerator), kGCHandleStrong);
+    coroutine->method = method;
+    coroutine->moveNext = moveNext;
+    coroutine->current = current;
+    coroutine->behaviour = this;
+    GetCoroutineList().PushBack(*coroutine);
+
+    Coroutine::Advance(coroutine);
+    int count = coroutine->refCount;
+    Coroutine::Release(coroutine);
+    return count < 2 ? nullptr : coroutine;
+}
+
+Coroutine* RiziBehaviour::StartCoroutineIfEnumerator(ScriptingMethodHandle method, ScriptingObject* returned)
+{
+    const CommonScriptingClasses* common = Common();
+    ScriptingClass* enumeratorClass = common ? common->Class("System.Collections", "IEnumerator") : nullptr;
+    const ScriptingType* type = ScriptingMethodGetReturnType(method);
+    if (!returned || !enumeratorClass || !type || ScriptingTypeGetClass(type) != enumeratorClass)
+        return nullptr;
+    return CreateCoroutine(returned, method);
+}
+
+ScriptingObject* RiziBehaviour::StartCoroutineManaged(ScriptingObject* enumerator)
+{
+    if (!IsActiveInHierarchy())
+    {
+        ErrorStringObject(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!",
+                                       GetName())
+                              .c_str(),
+                          this);
+        return nullptr;
+    }
+    return Coroutine::CreateManagedWrapper(CreateCoroutine(enumerator, kEmptyScriptingMethod));
+}
+
+ScriptingObject* RiziBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument)
+{
+    if (!IsActiveInHierarchy())
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is "
+                                       "inactive!",
+                                       name, GetName())
+                              .c_str(),
+                          this);
+        return nullptr;
+    }
+    ScriptingMethodHandle method = FindMethod(name);
+    if (!method)
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", name).c_str(), this);
+        return nullptr;
+    }
+    return Coroutine::CreateManagedWrapper(InvokeMaybeCoroutine(method, argument));
+}
+
+ScriptingObject* Coroutine::CreateManagedWrapper(Coroutine* coroutine)
+{
+    if (!coroutine)
+        return nullptr;
+    ScriptingObject* handle = ScriptingInstantiate(EngineClass("Coroutine"));
+    if (!handle)
+        return nullptr;
+    coroutine->managedWrapper = 1;
+    std::memcpy(reinterpret_cast<char*>(handle) + objrt::kObjectHeaderSize, &coroutine, sizeof(coroutine));
+    return handle;
+}
+
+// ---------------------------------------------------------------------------
+// Stepping
+
+bool Coroutine::CallMoveNext(Coroutine* coroutine, bool* threw)
+{
+    ScriptingInvocationNoArgs invocation(coroutine->moveNext);
+    invocation.target = coroutine->GetEnumerator();
+    invocation.contextInstanceID = coroutine->behaviour ? coroutine->behaviour->GetInstanceID() : 0;
+    ScriptingObject* exception = nullptr;
+    bool result = InvokeAndReturnBool(invocation, &exception);
+    *threw = exception != nullptr;
+    return result && !exception;
+}
+
+void Coroutine::Advance(Coroutine* coroutine)
+{
+    ++coroutine->refCount;
+    bool threw = false;
+    bool more = CallMoveNext(coroutine, &threw);
+    int count = coroutine->refCount;
+    Release(coroutine);
+    if (count == 1 || threw)
+        return; // stopped during the step, or failed: a waiter is not woken
+    if (!more)
+    {
+        // Finished: a coroutine that yields this one from now on continues at once,
+        // also when it does so while being woken below.
+        coroutine->done = true;
+        if (Coroutine* waiter = coroutine->waiter)
+        {
+            waiter->awaited = nullptr;
+            coroutine->waiter = nullptr;
+            if (waiter->behaviour)
+                Advance(waiter);
+            Release(waiter);
+        }
+        return;
+    }
+    if (coroutine->behaviour)
+        HandleCurrent(coroutine);
+}
+
+void Coroutine::HandleCurrent(Coroutine* coroutine)
+{
+    ScriptingInvocationNoArgs invocation(coroutine->current);
+    invocation.target = coroutine->GetEnumerator();
+    invocation.contextInstanceID = coroutine->behaviour->GetInstanceID();
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* yielded = invocation.Invoke(&exception);
+    if (exception)
+        return;
+    if (!yielded)
+    {
+        Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
+        return;
+    }
+    WaitFor(coroutine, yielded);
+}
+
+void Coroutine::WaitFor(Coroutine* coroutine, ScriptingObject* yielded)
+{
+    ScriptingClass* klass = ScriptingObjectGetClass(yielded);
+    if (IsInstanceOf(klass, EngineClass("WaitForSeconds")))
+    {
+        Schedule(coroutine, ReadFirstField<float>(yielded), kNextFrameAfterUpdate);
+        return;
+    }
+    if (IsInstanceOf(klass, EngineClass("WaitForFixedUpdate")))
+    {
+        Schedule(coroutine, 0.0f, kRunFixedFrameRate);
+        return;
+    }
+    if (IsInstanceOf(klass, EngineClass("WaitForEndOfFrame")))
+    {
+        Schedule(coroutine, -1.0f, kEndOfFrame);
+        return;
+    }
+    if (IsInstanceOf(klass, EngineClass("Coroutine")))
+    {
+        auto* other = ReadFirstField<Coroutine*>(yielded);
+        if (!other || other->done)
+        {
+            ResumeCoroutine(coroutine->behaviour, coroutine);
+            return;
+        }
+        if (other->waiter)
+        {
+            LogStringObject("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine "
+                            "can wait for another coroutine!",
+                            coroutine->behaviour);
+            return;
+        }
+        ++coroutine->refCount;
+        other->waiter = coroutine;
+        coroutine->awaited = other;
+        return;
+    }
+    for (CoroutineYieldHook hook : g_YieldHooks)
+        if (hook(coroutine, yielded))
+            return;
+    Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
+}
+
+void ResumeCoroutine(Object* behaviour, void* userData)
+{
+    auto* coroutine = static_cast<Coroutine*>(userData);
+    if (coroutine->behaviour != behaviour || !behaviour)
+    {
+        ErrorString("Coroutine continue failure");
+        return;
+    }
+    Coroutine::Advance(coroutine);
+}
+
+// ---------------------------------------------------------------------------
+// Releasing and stopping
+
+void Coroutine::Release(Coroutine* coroutine)
+{
+    if (--coroutine->refCount > 0)
+        return;
+    coroutine->done = true;
+    if (Coroutine* waiter = coroutine->waiter)
+    {
+        coroutine->waiter = nullptr;
+        waiter->awaited = nullptr;
+        Release(waiter);
+    }
+    if (Coroutine* awaited = coroutine->awaited)
+    {
+        awaited->waiter = nullptr;
+        coroutine->awaited = nullptr;
+    }
+    coroutine->Unlink();
+    if (coroutine->enumeratorHandle)
+    {
+        ScriptingGCHandleFree(coroutine->enumeratorHandle);
+        coroutine->enumeratorHandle = 0;
+    }
+    if (!coroutine->managedWrapper)
+        FreeRecord(coroutine);
+}
+
+void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
+{
+    if (!coroutine || !coroutine->managedWrapper)
+        return;
+    if (coroutine->refCount > 0)
+    {
+        coroutine->managedWrapper = 0;
+        return;
+    }
+    if (coroutine->IsInList())
+    {
+        ErrorString("coroutine->IsInList()");
+        coroutine->Unlink();
+    }
+    FreeRecord(coroutine);
+}
+
+void Coroutine::Stop(Coroutine* coroutine)
+{
+    coroutine->Unlink();
+    coroutine->behaviour = nullptr;
+    if (Coroutine* awaited = coroutine->awaited)
+    {
+        awaited->waiter = nullptr;
+        coroutine->awaited = nullptr;
+        Release(coroutine);
+    }
+}
+
+void RiziBehaviour::StopCoroutineByName(const char* name)
+{
+    if (!name)
+        return;
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Cancel(this, &ResumeCoroutine, &MatchMethodName, const_cast<char*>(name));
+    for (CoroutineListNode* node = m_Coroutines.next; node != &m_Coroutines; node = node->next)
+    {
+        Coroutine* coroutine = AsRecord(node);
+        if (coroutine->method && std::strcmp(ScriptingMethodGetName(coroutine->method), name) == 0)
+        {
+            Coroutine::Stop(coroutine);
+            return;
+        }
+    }
+}
+
+void RiziBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator)
+{
+    if (!enumerator)
+        return;
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Cancel(this, &ResumeCoroutine, &MatchEnumerator, enumerator);
+    for (CoroutineListNode* node = m_Coroutines.next; node != &m_Coroutines; node = node->next)
+    {
+        Coroutine* coroutine = AsRecord(node);
+        if (coroutine->GetEnumerator() == enumerator)
+        {
+            Coroutine::Stop(coroutine);
+            return;
+        }
+    }
+}
+
+void RiziBehaviour::StopCoroutineRecord(Coroutine* coroutine)
+{
+    if (!coroutine)
+        return;
+    // Held across the cancel, whose clean-up may drop the last other reference.
+    ++coroutine->refCount;
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Cancel(this, &ResumeCoroutine, &MatchRecord, coroutine);
+    if (coroutine->behaviour == this)
+        Coroutine::Stop(coroutine);
+    Coroutine::Release(coroutine);
+}
+
+void RiziBehaviour::StopAllCoroutines()
+{
+    if (m_Coroutines.IsEmpty())
+        return;
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->CancelCallbacks(this, &ResumeCoroutine, &ResumeCoroutine);
+    while (!m_Coroutines.IsEmpty())
+        Coroutine::Stop(AsRecord(m_Coroutines.next));
+}

@@ -1,0 +1,959 @@
+#include "runtime/scripting/RiziBehaviour.h"
+
+#include "objrt/object.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/player/DelayedCallManager.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/serialize/RenamedFieldTable.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <cstring>
+
+namespace
+{
+ScriptFieldTransferHook g_ScriptFieldTransferHook = nullptr;
+ScriptBehaviourSubsystemHooks g_SubsystemHooks{};
+thread_local int t_ConstructingDepth = 0;
+
+// Post-load mode bit: the animation system applied properties.
+constexpr int kPostLoadAnimationApplied = 0x10;
+// The pending Start runs in the first after-input, fixed-step or after-Update pass.
+constexpr int kPendingStartModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+constexpr float kDueAtOnce = -10.0f;
+
+// Callback-mask bits.
+constexpr uint32_t kMaskCollisionStay = 1u << 0;
+constexpr uint32_t kMaskCollisionEnterExit = 1u << 1;
+constexpr uint32_t kMaskWillRenderObject = 1u << 4;
+constexpr uint32_t kMaskAnimatorMove = 1u << 6;
+constexpr uint32_t kMaskAnimatorIK = 1u << 7;
+constexpr uint32_t kMaskCollision2D = 1u << 8;
+
+// A script object is alive while it is bound to a native object.
+bool IsBound(ScriptingObject* instance)
+{
+    return instance && ScriptingObjectGetCachedPtr(ToEngineScriptingObject(instance)) != nullptr;
+}
+
+void PendingStartCallback(Object* object, void*)
+{
+    static_cast<RiziBehaviour*>(object)->RunPendingStart();
+}
+
+const CommonScriptingClasses* Common()
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    return manager ? &manager->GetCommonClasses() : nullptr;
+}
+
+ScriptingClass* CommonClass(const char* nameSpace, const char* name)
+{
+    const CommonScriptingClasses* common = Common();
+    return common ? common->Class(nameSpace, name) : nullptr;
+}
+
+int MessageSlot(const ComponentMessage& message)
+{
+    return kFixedMethodSlotCount + message.messageID;
+}
+}
+
+void SetScriptFieldTransferHook(ScriptFieldTransferHook hook)
+{
+    g_ScriptFieldTransferHook = hook;
+}
+
+void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks)
+{
+    g_SubsystemHooks = hooks ? *hooks : ScriptBehaviourSubsystemHooks{};
+}
+
+int GetScriptConstructingDepth()
+{
+    return t_ConstructingDepth;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+RiziBehaviour::RiziBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode)
+{
+}
+
+RiziBehaviour::~RiziBehaviour()
+{
+    {
+        ObjectRegistryLock lock;
+        ReleaseInstance();
+        StopAllCoroutines();
+    }
+    if (g_SubsystemHooks.leaveActiveState)
+        g_SubsystemHooks.leaveActiveState(*this);
+}
+
+void RiziBehaviour::ReleaseInstance()
+{
+    SetManagedWrapper(nullptr);
+    if (m_Cache)
+    {
+        RiziScriptCache* cache = m_Cache;
+        m_Cache = nullptr;
+        cache->Release();
+    }
+}
+
+ScriptingObject* RiziBehaviour::GetInstance() const
+{
+    return ToScriptingObject(GetManagedWrapper());
+}
+
+ScriptingMethodHandle RiziBehaviour::GetMethod(int slot) const
+{
+    return m_Cache ? m_Cache->Method(slot) : kEmptyScriptingMethod;
+}
+
+bool RiziBehaviour::IsActiveInHierarchy() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject && gameObject->IsActiveInHierarchy();
+}
+
+ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
+                                     ScriptingObject** exception)
+{
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.target = instance;
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.logException = logException;
+    return invocation.Invoke(exception);
+}
+
+int RiziBehaviour::GetExecutionOrder() const
+{
+    RiziScript* script = m_Script.Get();
+    return script ? script->GetExecutionOrder() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void RiziBehaviour::EnterActiveState()
+{
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return;
+    if (GetMethod(kSlotStart) || GetMethod(kSlotMain))
+        if (DelayedCallManager* delayed = GetDelayedCallManager())
+            delayed->Schedule(&PendingStartCallback, this, kDueAtOnce, nullptr, 0.0f, nullptr, kPendingStartModes);
+
+    int order = GetExecutionOrder();
+    if (GetMethod(kSlotUpdate))
+        GetBehaviourManager().QueueBehaviour(GetUpdateNode(), order);
+    if (GetMethod(kSlotFixedUpdate))
+        GetFixedBehaviourManager().QueueBehaviour(GetFixedUpdateNode(), order);
+    if (GetMethod(kSlotLateUpdate))
+        GetLateBehaviourManager().QueueBehaviour(GetLateUpdateNode(), order);
+
+    if (!m_DidAwake)
+    {
+        RunAwake();
+        if (!IsBound(instance) || !GetEnabled())
+            return;
+    }
+    if (ScriptingMethodHandle onEnable = GetMethod(kSlotOnEnable); onEnable && IsActiveInHierarchy())
+    {
+        ScriptingObject* exception = nullptr;
+        Call(onEnable, instance, true, &exception);
+        if (!IsBound(instance) || !GetEnabled())
+            return;
+    }
+    if (g_SubsystemHooks.enterActiveState)
+        g_SubsystemHooks.enterActiveState(*this);
+}
+
+void RiziBehaviour::LeaveActiveState()
+{
+    GetUpdateNode().Unlink();
+    GetFixedUpdateNode().Unlink();
+    GetLateUpdateNode().Unlink();
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return;
+    if (g_SubsystemHooks.leaveActiveState)
+        g_SubsystemHooks.leaveActiveState(*this);
+    ScriptingObject* exception = nullptr;
+    if (IsBound(instance) && m_DidAwake)
+        if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
+            Call(onDisable, instance, true, &exception);
+    if (IsBound(instance) && m_DidAwake)
+        if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
+            Call(onDisableInternal, instance, true, &exception);
+    if (IsBound(instance) && (GetMethod(kSlotStart) || GetMethod(kSlotMain)))
+        if (DelayedCallManager* delayed = GetDelayedCallManager())
+            delayed->Cancel(this, &PendingStartCallback, nullptr, nullptr);
+}
+
+void RiziBehaviour::RunAwake()
+{
+    m_DidAwake = 1;
+    ScriptingMethodHandle awake = GetMethod(kSlotAwake);
+    if (!awake)
+        return;
+    ScriptingObject* instance = GetInstance();
+    ScriptingObject* exception = nullptr;
+    Call(awake, instance, true, &exception);
+    if (exception && IsBound(instance))
+        SetEnabled(false);
+}
+
+void RiziBehaviour::PostLoad(int mode)
+{
+    if (m_ScriptChangedWhileLoading)
+    {
+        m_ScriptChangedWhileLoading = 0;
+        RiziScript* script = m_Script.Get();
+        RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr);
+    }
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject)
+        gameObject->UpdateSupportedMessages();
+    ScriptingObject* instance = GetInstance();
+    if (instance)
+    {
+        bool active = IsActiveInHierarchy();
+        if ((mode & kPostLoadAnimationApplied) && active)
+            if (ScriptingMethodHandle applied = GetMethod(kSlotOnDidApplyAnimationProperties))
+            {
+                ScriptingObject* exception = nullptr;
+                Call(applied, instance, true, &exception);
+                if (!IsBound(instance))
+                    return;
+            }
+        if (!(GetEnabled() && active) && !m_DidAwake)
+        {
+            int kind = GetScriptKind();
+            bool scriptable = kind == kScriptKindScriptableObject || kind == kScriptKindValidOther;
+            if (active || scriptable)
+            {
+                RunAwake();
+                if (!IsBound(instance))
+                    return;
+            }
+            if (scriptable)
+                if (ScriptingMethodHandle onEnable = GetMethod(kSlotOnEnable))
+                {
+                    ScriptingObject* exception = nullptr;
+                    Call(onEnable, instance, true, &exception);
+                    if (!IsBound(instance))
+                        return;
+                }
+        }
+    }
+    Super::PostLoad(mode);
+}
+
+void RiziBehaviour::RunPendingStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = 1;
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return;
+    if (ScriptingMethodHandle main = GetMethod(kSlotMain))
+    {
+        InvokeMaybeCoroutine(main, nullptr);
+        if (!IsBound(instance))
+            return;
+    }
+    if (ScriptingMethodHandle start = GetMethod(kSlotStart))
+        InvokeMaybeCoroutine(start, nullptr);
+}
+
+void RiziBehaviour::RunUpdateMessage(int slot)
+{
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return;
+    if (!m_DidStart)
+    {
+        RunPendingStart();
+        if (!IsBound(instance))
+            return;
+    }
+    ScriptingMethodHandle method = GetMethod(slot);
+    if (!method || !IsActiveInHierarchy())
+        return;
+    ScriptingObject* exception = nullptr;
+    Call(method, instance, true, &exception);
+}
+
+uint32_t RiziBehaviour::GetScriptCallbackMask() const
+{
+    if (!GetInstance())
+        return 0;
+    auto has = [this](const ComponentMessage& message) {
+        return message.messageID >= 0 && static_cast<bool>(GetMethod(MessageSlot(message)));
+    };
+    uint32_t mask = 0;
+    if (has(kOnCollisionStay))
+        mask |= kMaskCollisionStay;
+    if (has(kOnCollisionEnter) || has(kOnCollisionExit))
+        mask |= kMaskCollisionEnterExit;
+    if (has(kOnWillRenderObject))
+        mask |= kMaskWillRenderObject;
+    if (has(kOnAnimatorMove))
+        mask |= kMaskAnimatorMove;
+    if (has(kOnAnimatorIK))
+        mask |= kMaskAnimatorIK;
+    if (has(kOnCollisionEnter2D) || has(kOnCollisionExit2D) || has(kOnCollisionStay2D))
+        mask |= kMaskCollision2D;
+    return mask;
+}
+
+void RiziBehaviour::WillDestroyGameObject()
+{
+    if (m_Destroying)
+    {
+        ErrorStringObject("DestroyImmediate should not be called on the same game object when destroying a "
+                          "RiziBehaviour",
+                          this);
+        return;
+    }
+    m_Destroying = 1;
+    ScriptingObject* instance = GetInstance();
+    if (!instance || !m_DidAwake)
+        return;
+    ScriptingObject* exception = nullptr;
+    int kind = GetScriptKind();
+    if (kind == kScriptKindScriptableObject || kind == kScriptKindValidOther)
+    {
+        if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
+            Call(onDisable, instance, true, &exception);
+        if (IsBound(instance))
+            if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
+                Call(onDisableInternal, instance, true, &exception);
+    }
+    if (IsBound(instance))
+        if (ScriptingMethodHandle onDestroy = GetMethod(kSlotOnDestroy))
+            Call(onDestroy, instance, true, &exception);
+}
+
+void RiziBehaviour::Deactivate(int mode)
+{
+    StopAllCoroutines();
+    Super::Deactivate(mode);
+}
+
+// ---------------------------------------------------------------------------
+// Names and reset
+
+const char* RiziBehaviour::GetName() const
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void RiziBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name = name ? name : "";
+}
+
+void RiziBehaviour::Reset()
+{
+    Super::Reset();
+    if (!IsPlayModeActive())
+        InvokeByName("Reset");
+}
+
+// ---------------------------------------------------------------------------
+// Engine messages
+
+void RiziBehaviour::HandleEngineMessage(Object* receiver, int messageID, MessageData& data)
+{
+    auto* behaviour = static_cast<RiziBehaviour*>(receiver);
+    ScriptingObject* instance = behaviour->GetInstance();
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (!instance || !table || messageID < 0 || messageID >= table->messageCount)
+        return;
+    ScriptingMethodHandle method = behaviour->GetMethod(kFixedMethodSlotCount + messageID);
+    if (!method)
+        return;
+    const ComponentMessage& message = table->GetMessage(messageID);
+    if (!behaviour->GetEnabled() && (message.options & kMessageSkipsDisabledScripts))
+        return;
+
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.contextInstanceID = behaviour->GetInstanceID();
+    switch (message.parameterClassID)
+    {
+    case kMessageParameterNone:
+        break;
+    case kMessageParameterInt:
+        invocation.arguments.PushInt(data.GetInt());
+        break;
+    case kMessageParameterBool:
+        invocation.arguments.PushBoolean(data.GetBool());
+        break;
+    case kMessageParameterFloat:
+        invocation.arguments.PushFloat(data.GetFloat());
+        break;
+    case kMessageParameterScriptObject:
+    {
+        ScriptingObject* argument = ToScriptingObject(data.extra);
+        if (argument && ScriptingMethodGetParamCount(method) > 0)
+        {
+            ScriptingClass* parameter = ScriptingTypeGetClass(ScriptingMethodGetParamType(method, 0));
+            ScriptingClass* given = ScriptingObjectGetClass(argument);
+            if (!ScriptingClassIsSubclassOf(given, parameter))
+            {
+                ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                               "match %s.",
+                                               ScriptingMethodGetName(method), ScriptingClassGetName(parameter),
+                                               ScriptingClassGetName(given))
+                                      .c_str(),
+                                  behaviour);
+                return;
+            }
+        }
+        invocation.arguments.PushObject(argument);
+        break;
+    }
+    case kMessageParameterCollision:
+    case kMessageParameterCollision2D:
+    case kMessageParameterVector3:
+    case kMessageParameterAnimatorMove:
+        // Collision records become script objects through the physics modules, which are not built.
+        return;
+    default:
+        invocation.arguments.PushObject(GetScriptingWrapper(data.GetPointer<Object>()));
+        break;
+    }
+    ClampArgumentCount(invocation);
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* result = invocation.Invoke(&exception);
+    if (!exception && result && IsBound(instance))
+        behaviour->StartCoroutineIfEnumerator(method, result);
+}
+
+bool RiziBehaviour::CanHandleEngineMessage(Object* receiver, int messageID, MessageData&)
+{
+    auto* behaviour = static_cast<RiziBehaviour*>(receiver);
+    return behaviour->GetInstance() && behaviour->GetMethod(kFixedMethodSlotCount + messageID);
+}
+
+// ---------------------------------------------------------------------------
+// Calls by name
+
+ScriptingMethodHandle RiziBehaviour::FindMethod(const char* name) const
+{
+    ScriptingClass* klass = GetInstance() ? GetScriptClass() : nullptr;
+    if (!klass || !name)
+        return kEmptyScriptingMethod;
+    return ScriptingFindMethod(klass, name, -1, kScriptingMethodInstanceOnly);
+}
+
+bool RiziBehaviour::InvokeNoArgs(ScriptingMethodHandle method)
+{
+    ScriptingObject* exception = nullptr;
+    Call(method, GetInstance(), true, &exception);
+    return exception == nullptr;
+}
+
+bool RiziBehaviour::InvokeByName(const char* name)
+{
+    ScriptingClass* klass = GetInstance() ? GetScriptClass() : nullptr;
+    if (!klass || !name)
+        return false;
+    ScriptingMethodHandle method = ScriptingFindMethod(klass, name, 0, kScriptingMethodNoParameters);
+    if (!method)
+        return false;
+    return InvokeNoArgs(method);
+}
+
+namespace
+{
+enum ElementKind
+{
+    kKindBoolean = 2,
+    kKindInt32 = 8,
+    kKindSingle = 12,
+    kKindDouble = 13,
+    kKindString = 14,
+    kKindValueType = 17,
+    kKindClass = 18,
+    kKindObject = 28,
+};
+
+// The primitive kind of a boxed value's class; 0 for anything else.
+int BoxedKind(ScriptingClass* klass)
+{
+    const ScriptingType* type = ScriptingClassGetType(klass);
+    int kind = type ? ScriptingTypeGetKind(type) : 0;
+    return kind >= 2 && kind <= 13 ? kind : 0;
+}
+
+void* Payload(ScriptingObject* boxed)
+{
+    return reinterpret_cast<char*>(boxed) + objrt::kObjectHeaderSize;
+}
+}
+
+ScriptingObject* RiziBehaviour::InvokeWithArgument(ScriptingMethodHandle method, ScriptingObject* argument,
+                                                   ScriptingObject** exception)
+{
+    *exception = nullptr;
+    ScriptingObject* instance = GetInstance();
+    int parameters = ScriptingMethodGetParamCount(method);
+    const char* methodName = ScriptingMethodGetName(method);
+    if (parameters == 0)
+        return Call(method, instance, false, exception);
+    if (!argument)
+    {
+        ErrorStringObject((FormatString("Failed to call function %s of class %s\n", methodName,
+                                        GetScriptClassName().c_str()) +
+                           FormatString("Calling function %s with no parameters but the function requires %d.",
+                                        methodName, parameters))
+                              .c_str(),
+                          this);
+        return nullptr;
+    }
+    if (parameters > 1)
+    {
+        ErrorStringObject((FormatString("Failed to call function %s of class %s\n", methodName,
+                                        GetScriptClassName().c_str()) +
+                           FormatString("Calling function %s with 1 parameter but the function requires %d.",
+                                        methodName, parameters))
+                              .c_str(),
+                          this);
+        return nullptr;
+    }
+
+    const ScriptingType* parameterType = ScriptingMethodGetParamType(method, 0);
+    ScriptingClass* parameterClass = ScriptingTypeGetClass(parameterType);
+    ScriptingClass* argumentClass = ScriptingObjectGetClass(argument);
+    int kind = ScriptingTypeGetKind(parameterType);
+    void* passed = nullptr;
+    union
+    {
+        int32_t i;
+        float f;
+        double d;
+    } converted{};
+    if (kind >= kKindBoolean && kind <= kKindDouble)
+    {
+        int given = BoxedKind(argumentClass);
+        if (given == kind)
+            passed = Payload(argument);
+        else if (kind == kKindDouble && (given == kKindSingle || given == kKindInt32))
+        {
+            converted.d = given == kKindSingle ? static_cast<double>(*static_cast<float*>(Payload(argument)))
+                                               : static_cast<double>(*static_cast<int32_t*>(Payload(argument)));
+            passed = &converted.d;
+        }
+        else if (kind == kKindSingle && (given == kKindDouble || given == kKindInt32))
+        {
+            converted.f = given == kKindDouble ? static_cast<float>(*static_cast<double*>(Payload(argument)))
+                                               : static_cast<float>(*static_cast<int32_t*>(Payload(argument)));
+            passed = &converted.f;
+        }
+        else if (kind == kKindInt32 && (given == kKindDouble || given == kKindSingle))
+        {
+            double value = given == kKindDouble ? *static_cast<double*>(Payload(argument))
+                                                : static_cast<double>(*static_cast<float*>(Payload(argument)));
+            // Out of range saturates instead of being undefined.
+            converted.i = value >= 2147483647.0    ? INT32_MAX
+                          : value <= -2147483648.0 ? INT32_MIN
+                          : value != value         ? 0
+                                                   : static_cast<int32_t>(value);
+            passed = &converted.i;
+        }
+    }
+    else if (kind == kKindString)
+    {
+        if (argumentClass == CommonClass("System", "String"))
+            passed = argument;
+    }
+    else if (kind == kKindObject)
+        passed = argument;
+    else if (kind == kKindValueType)
+    {
+        if (argumentClass == parameterClass)
+            passed = Payload(argument);
+    }
+    else if (kind == kKindClass)
+    {
+        if (ScriptingClassIsSubclassOf(argumentClass, parameterClass))
+            passed = argument;
+    }
+
+    if (passed)
+    {
+        void* arguments[InvocationArguments::kMaxArguments] = {passed};
+        *exception = nullptr;
+        ScriptingObject* result = method.method->Invoke(instance, arguments, exception);
+        return *exception ? nullptr : result;
+    }
+    // The runtime's own conversion rules decide.
+    const CommonScriptingClasses* common = Common();
+    ScriptingMethodHandle invokeMember = common ? common->Method("VantaEngine.SetupCoroutine.InvokeMember")
+                                                : kEmptyScriptingMethod;
+    if (!invokeMember)
+        return nullptr;
+    ScriptingInvocation invocation(invokeMember);
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.logException = false;
+    invocation.arguments.PushObject(instance);
+    invocation.arguments.PushString(methodName);
+    invocation.arguments.PushObject(argument);
+    return invocation.Invoke(exception);
+}
+
+Coroutine* RiziBehaviour::InvokeMaybeCoroutine(ScriptingMethodHandle method, ScriptingObject* argument)
+{
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* result = InvokeWithArgument(method, argument, &exception);
+    if (exception)
+    {
+        LogScriptingException(exception, GetInstanceID(), "");
+        return nullptr;
+    }
+    if (!result)
+        return nullptr;
+    return StartCoroutineIfEnumerator(method, result);
+}
+
+// ---------------------------------------------------------------------------
+// The script object
+
+std::string RiziBehaviour::GetScriptClassName() const
+{
+    if (RiziScript* script = m_Script.Get())
+        return script->GetClassName();
+    ScriptingClass* klass = GetScriptClass();
+    return klass ? ScriptingClassGetName(klass) : std::string();
+}
+
+std::string RiziBehaviour::GetScriptFullClassName() const
+{
+    if (RiziScript* script = m_Script.Get())
+        return script->GetFullClassName();
+    ScriptingClass* klass = GetScriptClass();
+    if (!klass)
+        return std::string();
+    std::string nameSpace = ScriptingClassGetNamespace(klass);
+    return nameSpace.empty() ? ScriptingClassGetName(klass) : nameSpace + "." + ScriptingClassGetName(klass);
+}
+
+void RiziBehaviour::BindInstance(ScriptingObject* instance)
+{
+    ObjectRegistryLock lock;
+    ScriptingObjectSetCachedPtr(ToEngineScriptingObject(instance), this);
+    ScriptingObjectSetInstanceID(instance, GetInstanceID());
+    SetManagedWrapper(ToEngineScriptingObject(instance));
+}
+
+void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
+{
+    ReleaseInstance();
+    if (script && !script->GetCache())
+        script->RebuildCache();
+    if (script)
+    {
+        m_Cache = script->GetCache();
+        m_Cache->refCount.fetch_add(1);
+    }
+    else
+    {
+        m_Cache = BuildRiziScriptCache(klass, false, this);
+        if (RiziManager* manager = GetRiziManagerPtr())
+            manager->GetScriptCaches().Insert(m_Cache);
+    }
+    if (!RiziScriptCacheStatusIsValid(m_Cache->kind))
+    {
+        if (IsPlayModeActive())
+            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, GetScriptFullClassName()).c_str(), 0, "",
+                             __LINE__, kLogScriptingWarning, this);
+        return;
+    }
+    if (existing)
+    {
+        BindInstance(existing);
+        return;
+    }
+    ScriptingObject* instance = ScriptingObjectNew(m_Cache->klass);
+    if (!instance)
+    {
+        if (IsPlayModeActive())
+            LogEngineMessage(FormatString("The script behaviour '%s' could not be instantiated!",
+                                          GetScriptFullClassName().c_str())
+                                 .c_str(),
+                             0, "", __LINE__, kLogScriptingWarning, this);
+        return;
+    }
+    BindInstance(instance);
+    ScriptingObject* exception = nullptr;
+    ++t_ConstructingDepth;
+    ScriptingObjectRunDefaultConstructor(instance, &exception);
+    --t_ConstructingDepth;
+    if (exception)
+        LogScriptingException(exception, GetInstanceID(), "");
+}
+
+void RiziBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing)
+{
+    if (IsAddedToManager())
+        LeaveActiveState();
+    CreateScriptInstance(klass, existing, m_Script.Get());
+    if (IsAddedToManager())
+        EnterActiveState();
+}
+
+void RiziBehaviour::CheckMissingScript()
+{
+    if (!GetScriptClass() && IsPlayModeActive())
+        LogEngineMessage("The referenced script on this Behaviour is missing!", 0, "", __LINE__,
+                         kLogScriptingWarning, this);
+}
+
+void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* existing)
+{
+    if (script == m_Script && m_Cache)
+    {
+        CheckMissingScript();
+        return;
+    }
+    m_Script = script;
+    RiziScript* resolved = m_Script.Get();
+    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing);
+}
+
+void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)
+{
+    if (!klass)
+    {
+        CheckMissingScript();
+        return;
+    }
+    RiziScript* script = FindRiziScriptForClass(klass);
+    if (!script)
+    {
+        RebuildScriptInstance(klass, existing);
+        return;
+    }
+    int kind = script->GetKind();
+    if (!RiziScriptCacheStatusIsValid(kind) && kind != kScriptKindNotInitialized)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+                                 "ScriptableObject.",
+                                 ScriptingClassGetName(klass))
+                        .c_str());
+        RebuildScriptInstance(klass, existing);
+    }
+    else if (script->GetClass())
+        AssignScript(PPtr<RiziScript>(script), existing);
+    else
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                                 ScriptingClassGetName(klass))
+                        .c_str());
+        RebuildScriptInstance(klass, existing);
+    }
+}
+
+void RiziBehaviour::CopyScriptFrom(RiziBehaviour& source)
+{
+    if (!source.m_Script.Get())
+        AssignScriptClass(source.GetScriptClass());
+    else
+        AssignScript(source.m_Script);
+}
+
+void RiziBehaviour::ScriptChangedByTransfer()
+{
+    // Script objects are made on the main thread; a read on the loading thread
+    // rebuilds at post-load.
+    if (!Thread::IsMainThread())
+    {
+        m_ScriptChangedWhileLoading = 1;
+        return;
+    }
+    RiziScript* script = m_Script.Get();
+    RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr);
+}
+
+void RiziBehaviour::TransferScriptFields(ScriptFieldTransferKind kind, void* transfer)
+{
+    if (g_ScriptFieldTransferHook && GetInstance())
+        g_ScriptFieldTransferHook(*this, kind, transfer);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(RiziBehaviour)
+
+void RiziBehaviour::RegisterClass()
+{
+    RegisterClassRecordOf<RiziBehaviour>("RiziBehaviour", false);
+    RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterRenamedField("RiziBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+}
+
+void RiziBehaviour::InitializeClass()
+{
+    RegisterScriptMessageHandler(kClassID, &HandleEngineMessage, &CanHandleEngineMessage);
+}
+
+// ---------------------------------------------------------------------------
+// The scripting layer's hooks in the engine below
+
+namespace
+{
+ScriptingClass* ToClass(ScriptingClassPtr klass)
+{
+    return reinterpret_cast<ScriptingClass*>(klass);
+}
+ScriptingClassPtr ToClassPtr(ScriptingClass* klass)
+{
+    return reinterpret_cast<ScriptingClassPtr>(klass);
+}
+RiziScript* AsScript(Object* object)
+{
+    return object && object->GetStoredClassID() == RiziScript::kClassID ? static_cast<RiziScript*>(object) : nullptr;
+}
+RiziBehaviour* AsBehaviour(Object* object)
+{
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour)
+               ? dynamic_cast<RiziBehaviour*>(object)
+               : nullptr;
+}
+
+// A static method of AttributeHelperEngine taking the class's System.Type.
+ScriptingObject* CallAttributeHelper(const char* method, ScriptingClass* klass)
+{
+    const CommonScriptingClasses* common = Common();
+    ScriptingMethodHandle handle =
+        common ? common->Method((std::string("VantaEngine.AttributeHelperEngine.") + method).c_str())
+               : kEmptyScriptingMethod;
+    if (!handle || !klass)
+        return nullptr;
+    ScriptingInvocation invocation(handle);
+    invocation.arguments.PushObject(ScriptingClassGetSystemType(klass));
+    ScriptingObject* exception = nullptr;
+    return invocation.Invoke(&exception);
+}
+
+const ComponentScriptHooks kComponentScriptHooks = {
+    /*findScriptForClass*/ [](ScriptingClassPtr klass) -> Object* { return FindRiziScriptForClass(ToClass(klass)); },
+    /*findScriptByClassName*/
+    [](const std::string& name) -> Object* { return FindRiziScriptByClassName(name); },
+    /*getScriptType*/
+    [](Object* script) { return AsScript(script) ? AsScript(script)->GetKind() : int(kScriptKindNoClass); },
+    /*isEditorScript*/ [](Object* script) { return AsScript(script) && AsScript(script)->IsEditorScript(); },
+    /*getScriptName*/ [](Object* script) { return script ? std::string(script->GetName()) : std::string(); },
+    /*getScriptClassName*/
+    [](Object* script) { return AsScript(script) ? AsScript(script)->GetClassName() : std::string(); },
+    /*getScriptClass*/
+    [](Object* script) { return ToClassPtr(AsScript(script) ? AsScript(script)->GetClass() : nullptr); },
+    /*isSubclassOf*/
+    [](ScriptingClassPtr derived, ScriptingClassPtr base) {
+        return derived && base && ScriptingClassIsSubclassOf(ToClass(derived), ToClass(base));
+    },
+    /*getClassName*/
+    [](ScriptingClassPtr klass) { return klass ? std::string(ScriptingClassGetName(ToClass(klass))) : std::string(); },
+    /*getClassNamespace*/
+    [](ScriptingClassPtr klass) {
+        return klass ? std::string(ScriptingClassGetNamespace(ToClass(klass))) : std::string();
+    },
+    /*getClassForClassID*/
+    [](int classID) {
+        RiziManager* manager = GetRiziManagerPtr();
+        return ToClassPtr(manager ? manager->GetClassForClassID(classID) : nullptr);
+    },
+    /*findDisallowingParentClass*/
+    [](ScriptingClassPtr klass) {
+        return ToClassPtr(ScriptingClassFromSystemType(
+            CallAttributeHelper("GetParentTypeDisallowingMultipleInclusion", ToClass(klass))));
+    },
+    /*getRequiredComponentTypes*/
+    [](ScriptingClassPtr klass) {
+        std::vector<ScriptingClassPtr> out;
+        auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper("GetRequiredComponents", ToClass(klass)));
+        for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
+            out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
+        return out;
+    },
+    /*getComponentScriptClass*/
+    [](Component* component) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        return ToClassPtr(behaviour ? behaviour->GetScriptClass() : nullptr);
+    },
+    /*getComponentScriptClassName*/
+    [](Component* component) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        return behaviour ? behaviour->GetScriptClassName() : std::string();
+    },
+    /*getComponentScriptFullClassName*/
+    [](Component* component) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        return behaviour ? behaviour->GetScriptFullClassName() : std::string();
+    },
+    /*setComponentScript*/
+    [](Component* component, Object* script, ScriptingClassPtr klass) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        if (!behaviour)
+            return;
+        if (RiziScript* asset = AsScript(script))
+            behaviour->AssignScript(PPtr<RiziScript>(asset));
+        else
+            behaviour->AssignScriptClass(ToClass(klass));
+    },
+    /*copyScriptFrom*/
+    [](Object* clone, Object* source) {
+        RiziBehaviour* to = AsBehaviour(clone);
+        RiziBehaviour* from = AsBehaviour(source);
+        if (to && from)
+            to->CopyScriptFrom(*from);
+    },
+    /*isBeingDestroyed*/
+    [](Component* component) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        return behaviour && behaviour->IsBeingDestroyed();
+    },
+};
+
+int ScriptComponentExecutionOrder(Object* component)
+{
+    RiziBehaviour* behaviour = AsBehaviour(component);
+    return behaviour ? behaviour->GetExecutionOrder() : 0;
+}
+
+void RegisterScriptComponentClasses()
+{
+    RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RiziScript::kClassID, &RiziScript::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RiziBehaviour::kClassID, &RiziBehaviour::RegisterClass, &RiziBehaviour::InitializeClass,
+                           nullptr, nullptr);
+}
+}
+
+void InstallScriptComponentHooks()
+{
+    AddClassRegistration(&RegisterScriptComponentClasses);
+    SetComponentScriptHooks(&kComponentScriptHooks);
+    SetScriptExecutionOrderFunction(&ScriptComponentExecutionOrder);
+}

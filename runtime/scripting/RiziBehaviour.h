@@ -1,0 +1,180 @@
+#pragma once
+// The script component: a behaviour that carries one object of a script class and
+// decides when the script's methods run (Awake, OnEnable, Start, the per-frame
+// updates, OnDisable, OnDestroy and the engine messages other components send). It
+// also provides the calls by name with one optional argument and starts coroutines
+// when such a method returns an enumerator. Calls go through the shared method table
+// of the script's class (RiziScript.h); after every call into script code the
+// behaviour re-checks that its script object is still bound, since script code may
+// destroy the object that is calling it. Main thread only.
+#include "runtime/player/Behaviour.h"
+#include "runtime/scripting/Coroutine.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/serialize/PPtr.h"
+
+#include <string>
+#include <type_traits>
+
+class RiziBehaviour;
+class ReadTransfer;
+class WriteTransfer;
+class RemapPPtrsTransfer;
+class TypeTreeTransfer;
+
+// Which transfer runs over a script component's script fields.
+enum ScriptFieldTransferKind
+{
+    kScriptFieldsWrite = 0,
+    kScriptFieldsRead = 1,
+    kScriptFieldsRemapPPtrs = 2,
+    kScriptFieldsTypeTree = 3,
+};
+// The script-field serializer: transfers the script object's serialized fields after
+// the behaviour's own (the transfer object is the one named by the kind). Installed by
+// the script-field serialization at start-up; without it only the behaviour's own
+// fields are stored.
+using ScriptFieldTransferHook = void (*)(RiziBehaviour& behaviour, ScriptFieldTransferKind kind, void* transfer);
+void SetScriptFieldTransferHook(ScriptFieldTransferHook hook);
+
+// What the behaviour tells subsystems that are built later: the GUI dispatcher's list
+// of behaviours with OnGUI, the camera registry's list with OnRenderObject, a camera's
+// image filters (OnRenderImage) and the audio filter (OnAudioFilterRead). Each entry
+// may be null.
+struct ScriptBehaviourSubsystemHooks
+{
+    // Entering the active state with the methods the script has.
+    void (*enterActiveState)(RiziBehaviour& behaviour);
+    // Leaving it (before OnDisable); also on clean-up and destruction.
+    void (*leaveActiveState)(RiziBehaviour& behaviour);
+};
+void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks);
+
+class RiziBehaviour : public Behaviour
+{
+public:
+    using Super = Behaviour;
+    static constexpr int kClassID = kClassRiziBehaviour;
+
+    RiziBehaviour(MemoryLabel label, int mode);
+    // Detaches the script object and stops the coroutines.
+    ~RiziBehaviour() override;
+    int GetClassID() const override { return kClassID; }
+
+    void PostLoad(int mode) override;
+    // Calls a script method "Reset" while the world is not playing.
+    void Reset() override;
+    // The game object's name, else the behaviour's own.
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    uint32_t GetSupportedMessages() override { return GetScriptCallbackMask(); }
+    // Destruction has begun: OnDisable (scriptable objects only) and OnDestroy.
+    void WillDestroyGameObject() override;
+    // Stops the coroutines, then leaves the active state.
+    void Deactivate(int mode) override;
+    void Update() override { RunUpdateMessage(kSlotUpdate); }
+    void FixedUpdate() override { RunUpdateMessage(kSlotFixedUpdate); }
+    void LateUpdate() override { RunUpdateMessage(kSlotLateUpdate); }
+    void EnterActiveState() override;
+    void LeaveActiveState() override;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        InstanceID scriptBefore = m_Script.GetInstanceID();
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name");
+        constexpr ScriptFieldTransferKind kind =
+            std::is_same_v<TransferFunction, ReadTransfer>          ? kScriptFieldsRead
+            : std::is_same_v<TransferFunction, RemapPPtrsTransfer> ? kScriptFieldsRemapPPtrs
+            : std::is_same_v<TransferFunction, TypeTreeTransfer>   ? kScriptFieldsTypeTree
+                                                                   : kScriptFieldsWrite;
+        if (kind == kScriptFieldsRead && scriptBefore != m_Script.GetInstanceID())
+            ScriptChangedByTransfer();
+        TransferScriptFields(kind, &transfer);
+    }
+
+    // Script object set-up.
+    void AssignScript(PPtr<RiziScript> script, ScriptingObject* existing = nullptr);
+    void AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
+    void CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script);
+    void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing);
+    // Gives this behaviour the script of another (duplicated components).
+    void CopyScriptFrom(RiziBehaviour& source);
+
+    // The script object, or null.
+    ScriptingObject* GetInstance() const;
+    ScriptingClass* GetScriptClass() const { return m_Cache ? m_Cache->klass : nullptr; }
+    RiziScriptCache* GetScriptCache() const { return m_Cache; }
+    PPtr<RiziScript> GetScript() const { return m_Script; }
+    int GetScriptKind() const { return m_Cache ? m_Cache->kind : kScriptKindNotInitialized; }
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    // The script's execution order; 0 without script.
+    int GetExecutionOrder() const;
+    ScriptingMethodHandle GetMethod(int slot) const;
+    bool IsBeingDestroyed() const { return m_Destroying != 0; }
+    bool DidAwake() const { return m_DidAwake != 0; }
+    bool DidStart() const { return m_DidStart != 0; }
+
+    // The lifecycle steps.
+    void RunAwake();
+    void RunPendingStart();
+    void RunUpdateMessage(int slot);
+    // Which optional callbacks the script implements (collision, rendering, animator bits).
+    uint32_t GetScriptCallbackMask() const;
+
+    // Engine messages (the message registry's script handler).
+    static void HandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+    static bool CanHandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+
+    // Calls by name and with one optional argument.
+    ScriptingMethodHandle FindMethod(const char* name) const;
+    bool InvokeNoArgs(ScriptingMethodHandle method);
+    bool InvokeByName(const char* name);
+    ScriptingObject* InvokeWithArgument(ScriptingMethodHandle method, ScriptingObject* argument,
+                                        ScriptingObject** exception);
+    Coroutine* InvokeMaybeCoroutine(ScriptingMethodHandle method, ScriptingObject* argument);
+
+    // Coroutines (Coroutine.cpp).
+    Coroutine* CreateCoroutine(ScriptingObject* enumerator, ScriptingMethodHandle method);
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethodHandle method, ScriptingObject* returned);
+    ScriptingObject* StartCoroutineManaged(ScriptingObject* enumerator);
+    ScriptingObject* StartCoroutineByName(const char* name, ScriptingObject* argument);
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObject* enumerator);
+    void StopCoroutineRecord(Coroutine* coroutine);
+    void StopAllCoroutines();
+    CoroutineListNode& GetCoroutineList() { return m_Coroutines; }
+
+    static void RegisterClass();
+    static void InitializeClass();
+
+private:
+    bool IsActiveInHierarchy() const;
+    // Calls without argument through the invocation of the bridge; null target means the script object.
+    ScriptingObject* Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
+                          ScriptingObject** exception);
+    void BindInstance(ScriptingObject* instance);
+    void ReleaseInstance();
+    void ScriptChangedByTransfer();
+    void TransferScriptFields(ScriptFieldTransferKind kind, void* transfer);
+    void CheckMissingScript();
+
+    PPtr<RiziScript> m_Script;
+    std::string m_Name;
+    RiziScriptCache* m_Cache = nullptr;
+    CoroutineListNode m_Coroutines;
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_Destroying = 0;
+    uint8_t m_ScriptChangedWhileLoading = 0;
+};
+
+// The scripting layer's part of the component rules and of loading: the component
+// script hooks of the player, the execution-order function of the post-load queue and
+// the engine-message handlers. Called from InstallScriptingHooks.
+void InstallScriptComponentHooks();
+// The constructing depth of the calling thread: above 0 while a script constructor runs.
+int GetScriptConstructingDepth();

@@ -1,0 +1,178 @@
+#pragma once
+// The script asset: it names a script class (class name, namespace, assembly) and
+// carries its execution order. For each script class the engine builds once a
+// RiziScriptCache: the class, its kind, and the method table of the methods the
+// engine calls by name (21 fixed slots, then one slot per engine message), each slot
+// filled only when the method exists with an acceptable signature. Every script and
+// script component of one class shares the same cache, kept in the script registry's
+// cache table.
+#include "runtime/scripting/ScriptingTypes.h"
+#include "runtime/scripting/TextAsset.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The fixed slots of the method table.
+enum RiziScriptMethodSlot
+{
+    kSlotUpdate = 0,
+    kSlotLateUpdate = 1,
+    kSlotFixedUpdate = 2,
+    kSlotAwake = 3,
+    kSlotStartPlain = 4, // "Start" when it is not a coroutine
+    kSlotMainPlain = 5,  // "Main" when it is not a coroutine
+    kSlotOnRenderObject = 6,
+    kSlotOnEnable = 7,
+    kSlotOnDisable = 8,
+    kSlotOnDisableInternal = 9,
+    kSlotStart = 10,
+    kSlotMain = 11,
+    kSlotOnRenderImage = 12,
+    kSlotOnDrawGizmos = 13,
+    kSlotOnGUI = 14,
+    kSlotOnValidate = 15,
+    kSlotOnSerializeNetworkView = 16,
+    kSlotOnNetworkInstantiate = 17,
+    kSlotOnDestroy = 18,
+    kSlotOnAudioFilterRead = 19,
+    kSlotOnDidApplyAnimationProperties = 20,
+    kFixedMethodSlotCount = 21, // engine message n is at slot 21 + n
+};
+
+// What a script class is (the cache's kind); 0, 1 and 2 are usable.
+enum RiziScriptKind
+{
+    kScriptKindNoClass = -7,
+    kScriptKindGeneric = -6,
+    kScriptKindInterface = -5,
+    kScriptKindAbstract = -4,
+    kScriptKindClassNotFound = -3,
+    kScriptKindWrongBase = -2,
+    kScriptKindNotInitialized = -1,
+    kScriptKindBehaviour = 0,
+    kScriptKindScriptableObject = 1,
+    kScriptKindValidOther = 2,
+};
+
+struct RiziScriptCache
+{
+    std::atomic<int> refCount{1};
+    ScriptingClass* klass = nullptr;
+    std::vector<ScriptingMethodHandle> methods;
+    // Every instance method of the class and its bases by name, the most derived first.
+    std::map<std::string, ScriptingMethodHandle> methodMap;
+    int kind = kScriptKindNotInitialized;
+    uint32_t hash = 0;
+    // The script-field serializer's data for this class, made on its first use and
+    // destroyed with the cache through the function stored beside it.
+    void* fieldData = nullptr;
+    void (*destroyFieldData)(void* data) = nullptr;
+
+    ScriptingMethodHandle Method(int slot) const
+    {
+        return static_cast<size_t>(slot) < methods.size() ? methods[static_cast<size_t>(slot)] : kEmptyScriptingMethod;
+    }
+
+    // Reference - 1; frees the cache at 0, and drops the table's reference once only the table holds it.
+    void Release();
+};
+
+// The script registry's caches by key hash. Caches are built on the main thread and
+// on the loading thread, so the table has its own lock.
+class RiziScriptCacheTable
+{
+public:
+    ~RiziScriptCacheTable();
+    // The cache of that hash (one more reference for the caller), or null.
+    RiziScriptCache* FindAndRetain(uint32_t hash);
+    // Enters the cache (one reference for the table) unless the hash is there.
+    void Insert(RiziScriptCache* cache);
+    // Drops the table's entry for the cache when only the table holds it.
+    void ReleaseIfOnlyTableHolds(RiziScriptCache* cache);
+    size_t Size();
+
+private:
+    std::mutex m_Mutex;
+    std::map<uint32_t, RiziScriptCache*> m_Caches;
+};
+
+// The cache of the class (shared when one with the same key exists in the table);
+// the caller holds one reference and enters it into the table (Insert). Refusals of
+// methods are logged with the context object.
+RiziScriptCache* BuildRiziScriptCache(ScriptingClass* klass, bool editor, Object* context);
+bool RiziScriptCacheStatusIsValid(int kind);
+std::string RiziScriptCacheStatusMessage(int kind, const std::string& className);
+
+class RiziScript : public TextAsset
+{
+public:
+    using Super = TextAsset;
+    static constexpr int kClassID = 115;
+    static constexpr int kSerializedVersion = 4;
+    static constexpr uint32_t kMetaScriptIdentity = 16;
+
+    RiziScript(MemoryLabel label, int mode);
+    // Releases the cache.
+    ~RiziScript() override;
+    int GetClassID() const override { return kClassID; }
+    // Unless the mode has bit 2, the cache is rebuilt.
+    void PostLoad(int mode) override;
+    const std::string& GetContentName() const override { return m_ClassName; }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(kSerializedVersion);
+        Super::Transfer(transfer);
+        transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", kMetaScriptIdentity);
+        transfer.Transfer(m_PropertiesHash, "m_PropertiesHash", kMetaScriptIdentity);
+        transfer.Transfer(m_ClassName, "m_ClassName", kMetaScriptIdentity);
+        transfer.Transfer(m_Namespace, "m_Namespace", kMetaScriptIdentity);
+        transfer.Transfer(m_AssemblyName, "m_AssemblyName", kMetaScriptIdentity);
+        transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaText);
+        transfer.Align();
+    }
+
+    void Init(const std::string& text, const std::string& className, const std::string& nameSpace,
+              const std::string& assemblyName, bool isEditorScript);
+    void InitFromClass(ScriptingClass* klass);
+    // Finds the class by namespace and name among the loaded assemblies, builds and holds its cache.
+    void RebuildCache();
+
+    ScriptingClass* GetClass() const { return m_Cache ? m_Cache->klass : nullptr; }
+    int GetKind() const { return m_Cache ? m_Cache->kind : kScriptKindNotInitialized; }
+    RiziScriptCache* GetCache() const { return m_Cache; }
+    std::string GetFullClassName() const;
+    const std::string& GetClassName() const { return m_ClassName; }
+    const std::string& GetNamespace() const { return m_Namespace; }
+    const std::string& GetAssemblyName() const { return m_AssemblyName; }
+    bool IsEditorScript() const { return m_IsEditorScript; }
+    int GetExecutionOrder() const { return m_ExecutionOrder; }
+    void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
+
+    static void RegisterClass();
+
+private:
+    void ReleaseCache();
+
+    int32_t m_ExecutionOrder = 0;
+    uint32_t m_PropertiesHash = 0;
+    RiziScriptCache* m_Cache = nullptr;
+    std::string m_ClassName;
+    std::string m_Namespace;
+    std::string m_AssemblyName;
+    bool m_IsEditorScript = false;
+};
+
+// A new script for a class that has no script asset (post-loaded with mode 4).
+RiziScript* CreateRiziScriptForClass(ScriptingClass* klass);
+// Searches of the script registry's scripts; entries that no longer resolve are dropped.
+RiziScript* FindRiziScriptForClass(ScriptingClass* klass);
+RiziScript* FindRiziScriptByClassName(const std::string& className);
+
+// Handed the name of every method with the remote-call attribute when a cache is built.
+void SetMethodNameHook(void (*hook)(const char* methodName));

@@ -1,0 +1,126 @@
+#include "runtime/scripting/ScriptingWrappers.h"
+
+#include "objrt/object.h"
+#include "runtime/objects/Object.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+
+#include <cstring>
+
+void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID)
+{
+    if (wrapper)
+        std::memcpy(reinterpret_cast<char*>(wrapper) + objrt::kObjectHeaderSize, &instanceID, sizeof(instanceID));
+}
+
+ScriptingObject* ScriptingInstantiate(ScriptingClass* klass)
+{
+    return klass ? ScriptingObjectNew(klass) : nullptr;
+}
+
+ScriptingObject* InstantiateWrapperForClassID(int classID)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager)
+        return nullptr;
+    for (int id = classID; id >= 0; id = Object::GetBaseClassID(id))
+    {
+        if (ScriptingClass* klass = manager->GetClassForClassID(id))
+            return ScriptingObjectNew(klass);
+        if (id == kClassObject)
+            break;
+    }
+    return nullptr;
+}
+
+ScriptingObject* GetScriptingWrapper(Object* object)
+{
+    if (!object)
+        return nullptr;
+    if (ScriptingObjectPtr existing = object->GetManagedWrapper())
+        return ToScriptingObject(existing);
+    if (object->GetStoredClassID() == kClassRiziBehaviour)
+        return nullptr;
+    // The managed object is made outside the lock; only the check and the binding are locked.
+    ScriptingObject* wrapper = InstantiateWrapperForClassID(object->GetStoredClassID());
+    if (!wrapper)
+        return nullptr;
+    ObjectRegistryLock lock;
+    if (ScriptingObjectPtr bound = object->GetManagedWrapper())
+        return ToScriptingObject(bound); // another thread won; the new object is left to the collector
+    ScriptingObjectSetCachedPtr(ToEngineScriptingObject(wrapper), object);
+    ScriptingObjectSetInstanceID(wrapper, object->GetInstanceID());
+    object->SetManagedWrapper(ToEngineScriptingObject(wrapper));
+    return wrapper;
+}
+
+ScriptingObject* ScriptingWrapperForInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    return GetScriptingWrapper(ResolveObjectPPtr(instanceID));
+}
+
+Object* ScriptingObjectToEngineObject(ScriptingObject* wrapper, int expectedClassID)
+{
+    ScriptingObjectPtr engineView = ToEngineScriptingObject(wrapper);
+    if (!wrapper)
+        return nullptr;
+    int32_t instanceID = ScriptingObjectGetInstanceID(engineView);
+    if (instanceID == 0)
+        return nullptr;
+    if (void* cached = ScriptingObjectGetCachedPtr(engineView))
+        return static_cast<Object*>(cached);
+    Object* object = ResolveObjectPPtr(instanceID);
+    if (!object)
+        return nullptr;
+    if (expectedClassID != 0 && !Object::IsDerivedFrom(object->GetStoredClassID(), expectedClassID))
+        return nullptr;
+    return object;
+}
+
+Object* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper, int expectedClassID)
+{
+    Object* object = ScriptingObjectToEngineObject(wrapper, expectedClassID);
+    if (!object)
+        ScriptingRaiseNullReferenceForObject(wrapper);
+    return object;
+}
+
+int ScriptingClassToClassID(ScriptingClass* klass)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager || !klass)
+        return -1;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    ScriptingClass* objectClass = common.Class("VantaEngine", "Object");
+    ScriptingClass* behaviourClass = common.Class("VantaEngine", "RiziBehaviour");
+    ScriptingClass* scriptableClass = common.Class("VantaEngine", "ScriptableObject");
+    if (!objectClass || !ScriptingClassIsSubclassOf(klass, objectClass))
+        return -1;
+    for (ScriptingClass* current = klass; current; current = ScriptingClassGetParent(current))
+    {
+        if (!ScriptingClassIsSubclassOf(current, objectClass))
+            break;
+        const char* name = ScriptingClassGetName(current);
+        if (std::strcmp(name, "ScriptableObject") == 0 &&
+            std::strcmp(ScriptingClassGetNamespace(current), "VantaEngine") == 0)
+            name = "RiziBehaviour";
+        int classID = Object::CStringToClassID(name);
+        bool isScriptComponent = (behaviourClass && ScriptingClassIsSubclassOf(current, behaviourClass)) ||
+                                 (scriptableClass && ScriptingClassIsSubclassOf(current, scriptableClass));
+        if (classID >= 0 && classID <= Object::GetHighestRegisteredClassID() &&
+            Object::IsDerivedFrom(classID, kClassRiziBehaviour) != isScriptComponent)
+            classID = -1;
+        if (classID >= 0 && classID <= Object::GetHighestRegisteredClassID())
+            return classID;
+    }
+    return -1;
+}
+
+int ScriptingClassToExactClassID(ScriptingClass* klass)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    return manager ? manager->ScriptingClassToExactClassID(klass) : -1;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Script wrappers of engine objects: an engine object has at most one wrapper, made
+// on demand the first time the object is handed to script code and bound to it under
+// the object-registry lock. A wrapper names its object by instance id and, while the
+// binding stands, by pointer. Also the two mappings between engine class ids and
+// script classes.
+#include "runtime/scripting/ScriptingTypes.h"
+
+class Object;
+
+void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID);
+
+// A new object of the class without constructor (fields zero); null for a null class.
+ScriptingObject* ScriptingInstantiate(ScriptingClass* klass);
+// A new wrapper object of the script class that the class-id table gives for the id
+// (its own, else its nearest base's); null when none.
+ScriptingObject* InstantiateWrapperForClassID(int classID);
+
+// The object's wrapper, made and bound when needed. Null for a null object, for a
+// script component without a script object (it makes its own) and for a class whose
+// chain has no script class.
+ScriptingObject* GetScriptingWrapper(Object* object);
+// Null for 0; else the wrapper of the object the id names (loaded when needed).
+ScriptingObject* ScriptingWrapperForInstanceID(int32_t instanceID);
+
+// The engine object of a wrapper: the cached pointer while bound (no class test);
+// else the object of its instance id (loaded when needed) when its class is the
+// expected one or derives from it (0 accepts every class). Null otherwise.
+Object* ScriptingObjectToEngineObject(ScriptingObject* wrapper, int expectedClassID);
+// The same; where that gives null, raises System.NullReferenceException with an empty
+// message into the calling script code. Internal-call bodies only.
+Object* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper, int expectedClassID);
+
+template <class T>
+T* ScriptingObjectToEngineObject(ScriptingObject* wrapper)
+{
+    return static_cast<T*>(ScriptingObjectToEngineObject(wrapper, T::kClassID));
+}
+template <class T>
+T* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper)
+{
+    return static_cast<T*>(ScriptingObjectToEngineObjectOrRaise(wrapper, T::kClassID));
+}
+
+// The engine class id a script class stands for: user script classes (deriving from
+// VantaEngine.RiziBehaviour or VantaEngine.ScriptableObject) give 114, wrapper classes
+// their own class, their subclasses the nearest engine class above them; -1 for a
+// class outside VantaEngine.Object.
+int ScriptingClassToClassID(ScriptingClass* klass);
+// The id of the engine class whose own script class this is; -1 when none.
+int ScriptingClassToExactClassID(ScriptingClass* klass);
