@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev lzma-dev libsparsehash-dev uuid-dev libssl-dev libgc-dev rapidjson-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
