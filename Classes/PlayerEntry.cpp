@@ -2,6 +2,7 @@
 
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "plat/host.h"
@@ -177,6 +178,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InitEngineStatics();
     InstallLevelLoader();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
+    GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
     SetupCommandLine(argc, argv);
     return 1;
 }
