@@ -2,6 +2,8 @@
 #include "Classes/Vanta/WWWConnection.h"
 
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
+#include "runtime/core/webstream/WebStream.h"
+#include "tools/webstream/WebStreamWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,9 @@ class WWWConnectionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        vanta::tools::WebStreamOptions options;
+        options.compressed = false;
+        m_Bundle = vanta::tools::WriteWebStream({{"level0", std::string(3000, 'L')}}, options);
         auto& routes = m_Server.Routes();
         auto record = [this](const httplib::Request& request) {
             std::lock_guard<std::mutex> guard(m_Mutex);
@@ -89,6 +94,9 @@ protected:
                 return sink.write(kSlowBody.data() + offset, 1);
             });
         });
+        routes.Get("/bundle", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_Bundle, "application/octet-stream");
+        });
         // Announces 1000 bytes, sends 10, then closes.
         routes.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(1000, "application/octet-stream",
@@ -128,6 +136,7 @@ protected:
     }
 
     const std::string kSlowBody = "abcdefghijklmnop";
+    std::string m_Bundle;
     int m_SlowPauseMs = 20;
     std::atomic<bool> m_StopSlow{false};
     vanta::test::LoopbackServer m_Server;
@@ -346,6 +355,34 @@ TEST_F(WWWConnectionTest, OnlyLoopbackUnlessMapped)
         ASSERT_NE(www->GetError(), nullptr);
         EXPECT_STREQ(www->GetError(), plat::net::kErrorOffline);
     }
+}
+
+TEST_F(WWWConnectionTest, StreamedBundleIsFedToAWebStreamOtherDataIsNot)
+{
+    CreateWebStreamList();
+    CreateDownloadChunkPool();
+    {
+        WWWPtr plain = Get(m_Server.Url("/plain"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return plain->IsDone(); }));
+        EXPECT_TRUE(static_cast<iPhoneWWW&>(*plain).IsStreamDecided());
+        EXPECT_EQ(plain->GetWebStream(), nullptr);
+
+        WWWPtr bundle = Get(m_Server.Url("/bundle"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] {
+            UpdateAllWebStreams();
+            return bundle->IsDone();
+        }));
+        ASSERT_NE(bundle->GetWebStream(), nullptr);
+        EXPECT_TRUE(bundle->IsDownloadingDone());
+        bundle->BlockUntilDone();
+        EXPECT_TRUE(bundle->GetWebStream()->IsFinished());
+        EXPECT_FALSE(bundle->GetWebStream()->IsFailed()) << bundle->GetWebStream()->GetErrorText();
+        EXPECT_EQ(bundle->GetWebStream()->GetLevelsReady(), 1) << "the whole level arrived";
+        EXPECT_EQ(static_cast<iPhoneWWW&>(*bundle).GetExpectedLength(), m_Bundle.size());
+        EXPECT_FALSE(bundle->IsCached());
+    }
+    ShutdownWebStreams();
+    DestroyDownloadChunkPool();
 }
 
 TEST(NetworkPolicy, AllowsOnlyHttpToLoopbackHosts)
