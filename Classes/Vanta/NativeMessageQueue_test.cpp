@@ -68,12 +68,12 @@ protected:
 
 TEST_F(NativeMessageQueueTest, PostsFromOtherThreadsArriveInOrderInTheNextFrame)
 {
-    std::thread poster([] {
-        PostNativeMessage("Receiver", "OnReply", "first");
-        PostNativeMessage("Receiver", "OnReply", "second");
-        PostNativeMessage("Receiver", "OnReply", "");
-    });
-    poster.join();
+    // Each from a thread of its own, one after the other.
+    for (const char* text : {"first", "second", ""})
+    {
+        std::thread poster([text] { PostNativeMessage("Receiver", "OnReply", text); });
+        poster.join();
+    }
     EXPECT_TRUE(g_Delivered.empty()) << "posting only queues";
     player.Frame();
     std::vector<Delivered> expected = {{"Receiver", "OnReply", "first", MessageArgument::kText},
