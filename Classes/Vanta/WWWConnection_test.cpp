@@ -97,6 +97,16 @@ protected:
         routes.Get("/bundle", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(m_Bundle, "application/octet-stream");
         });
+        // The slow body with its length announced.
+        routes.Get("/slow-length", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(kSlowBody.size(), "text/plain",
+                                          [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (m_StopSlow.load())
+                                                  return false;
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs));
+                                              return sink.write(kSlowBody.data() + offset, 1);
+                                          });
+        });
         // Announces 1000 bytes, sends 10, then closes.
         routes.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(1000, "application/octet-stream",
@@ -291,6 +301,38 @@ TEST_F(WWWConnectionTest, BodyInOneBytePiecesWithPausesArrivesWhole)
     EXPECT_EQ(Data(*www), kSlowBody);
     EXPECT_GT(arrivals, 1u);
     EXPECT_EQ(www->GetProgress(), 1.0f);
+}
+
+TEST_F(WWWConnectionTest, ProgressFollowsTheAnnouncedLengthAndIsZeroWithoutOne)
+{
+    struct Case
+    {
+        const char* path;
+        uint32_t expectedLength;
+    };
+    const Case cases[] = {{"/slow-length", 16}, {"/slow", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        WWWPtr www = Get(m_Server.Url(c.path));
+        auto& platform = static_cast<iPhoneWWW&>(*www);
+        bool checkedMidway = false;
+        ASSERT_TRUE(PumpMainQueueUntil([&] {
+            size_t size = www->GetSize();
+            if (!www->IsDone() && size > 0 && size < kSlowBody.size())
+            {
+                float expected = c.expectedLength ? static_cast<float>(size) / c.expectedLength : 0.0f;
+                EXPECT_EQ(www->GetProgress(), expected);
+                EXPECT_EQ(platform.GetExpectedLength(), c.expectedLength);
+                EXPECT_GE(www->GetETA(), 0.0);
+                checkedMidway = true;
+            }
+            return www->IsDone();
+        }));
+        EXPECT_TRUE(checkedMidway);
+        EXPECT_EQ(www->GetProgress(), 1.0f);
+        EXPECT_EQ(Data(*www), kSlowBody);
+    }
 }
 
 TEST_F(WWWConnectionTest, CancelAppendsTheNextPieceThenNothingAndNeverCompletes)
