@@ -19,7 +19,7 @@ using vanta::test::PumpMainQueueUntil;
 
 struct Seen
 {
-    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength;
+    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie;
 };
 
 struct WWWDeleter
@@ -49,6 +49,7 @@ protected:
             seen.versionHeader = request.get_header_value("X-Vanta-Version");
             seen.testHeader = request.get_header_value("X-Test");
             seen.contentLength = request.get_header_value("Content-Length");
+            seen.cookie = request.get_header_value("Cookie");
             m_Requests.push_back(seen);
         };
         routes.Get("/plain", [record](const httplib::Request& request, httplib::Response& response) {
@@ -77,6 +78,11 @@ protected:
             response.status = 401;
             response.set_header("WWW-Authenticate", "Basic realm=\"tests\"");
             response.set_content("denied", "text/plain");
+        });
+        routes.Get("/cookie", [this, record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_header("Set-Cookie", "session" + std::to_string(m_Server.Port()) + "=abc; Path=/");
+            response.set_content("set", "text/plain");
         });
         routes.Get("/redirect", [record](const httplib::Request& request, httplib::Response& response) {
             record(request);
@@ -377,6 +383,20 @@ TEST_F(WWWConnectionTest, RedirectIsFollowed)
     EXPECT_EQ(www->GetError(), nullptr);
     EXPECT_EQ(Data(*www), "hello there");
     EXPECT_EQ(Requests().size(), 2u);
+}
+
+TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)
+{
+    WWWPtr first = Get(m_Server.Url("/cookie"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return first->IsDone(); }));
+    const std::string cookie = "session" + std::to_string(m_Server.Port()) + "=abc";
+    EXPECT_NE(first->GetResponseHeaders().find("Set-Cookie: " + cookie + "; Path=/\n"), std::string::npos);
+    WWWPtr second = Get(m_Server.Url("/plain"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return second->IsDone(); }));
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].cookie.find(cookie), std::string::npos);
+    EXPECT_NE(requests[1].cookie.find(cookie), std::string::npos) << requests[1].cookie;
 }
 
 TEST_F(WWWConnectionTest, OnlyLoopbackUnlessMapped)

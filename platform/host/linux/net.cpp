@@ -323,6 +323,10 @@ private:
     {
         GlobalInit();
         m_Multi = curl_multi_init();
+        // Cookies are handled for every connection, in memory, as the platform does;
+        // only the network thread touches the share.
+        m_Share = curl_share_init();
+        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         m_Thread = std::thread([this] { Run(); });
     }
 
@@ -400,6 +404,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_SHARE, m_Share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         // The platform sends no "Expect: 100-continue".
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
         for (const auto& [name, value] : request.headers)
@@ -481,6 +487,7 @@ private:
     }
 
     CURLM* m_Multi = nullptr;
+    CURLSH* m_Share = nullptr;
     std::thread m_Thread;
     std::mutex m_Mutex;
     bool m_Stopping = false;

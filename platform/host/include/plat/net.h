@@ -4,6 +4,9 @@
 // failure, authentication challenge) is posted to the main queue, so the delegate
 // runs on the main thread between frames, in the order the events happened.
 //
+// Redirects are followed, nothing is cached, cookies are kept in memory for the
+// process and sent with later requests.
+//
 // Network policy: only loopback. A URL is first rewritten by the URL map (longest
 // matching prefix wins); afterwards only http and https to 127.0.0.0/8, ::1 and
 // "localhost" may connect. Anything else fails at once with the offline text, and
