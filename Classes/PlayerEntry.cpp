@@ -2,6 +2,8 @@
 
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/NativeMessageQueue.h"
+#include "Classes/Vanta/ShellServices.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "plat/host.h"
@@ -141,6 +143,7 @@ int RunPlayerProcess(int argc, char** argv)
     }
     SetShellSystemRoot(options.stateRoot + "/sysroot");
     plat::Host::Get().Configure(options);
+    InstallShellServiceHooks();
 
     InitShellEnvironment();
     if (ParsePlayerCommandLine(argc, argv) != 1)
@@ -177,6 +180,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InitEngineStatics();
     InstallLevelLoader();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
+    GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
     SetupCommandLine(argc, argv);
     return 1;
 }

@@ -1,0 +1,115 @@
+#include "Classes/Vanta/WWW.h"
+
+#include "runtime/core/webstream/WebStream.h"
+#include "runtime/core/webstream/WebStreamFormat.h"
+
+#include <cstring>
+
+WWW::WWW(bool cached, int version, uint32_t crc) : m_Cached(cached), m_Version(version), m_CRC(crc)
+{
+}
+
+WWW::~WWW()
+{
+    if (m_WebStream)
+    {
+        m_WebStream->Release();
+        m_WebStream = nullptr;
+    }
+}
+
+const char* WWW::GetError()
+{
+    return m_Error.empty() ? nullptr : m_Error.c_str();
+}
+
+void WWW::SetError(const std::string& error)
+{
+    m_Error = error;
+}
+
+std::string WWW::GetResponseHeaders()
+{
+    return std::string();
+}
+
+bool WWW::IsCached()
+{
+    if (m_WebStream)
+        return !m_WebStream->GetURL().empty();
+    return m_Cached;
+}
+
+void WWW::SetThreadPriority(int priority)
+{
+    m_ThreadPriority = priority;
+    if (m_WebStream)
+        m_WebStream->GetWorker().ChangePriority(priority);
+}
+
+void WWW::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+bool WWW::IsDone()
+{
+    if (m_WebStream)
+        return m_WebStream->IsDone();
+    return IsDownloadingDone();
+}
+
+namespace
+{
+// Whether the bytes can still be the start of a streamed bundle: its signature with
+// the terminating zero.
+bool MayBeStreamedBundle(const uint8_t* data, size_t size)
+{
+    for (const char* signature : {kWebStreamCompressedSignature, kWebStreamRawSignature})
+    {
+        size_t length = std::strlen(signature) + 1;
+        size_t compared = size < length ? size : length;
+        if (compared == 0 || std::memcmp(data, signature, compared) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void WWW::FeedWebStream(bool isDone)
+{
+    if (!m_StreamDecided)
+    {
+        LockPartialData();
+        const uint8_t* data = GetPartialData();
+        size_t size = data ? GetPartialSize() : 0;
+        HeaderParseResult result = HeaderParseResult::Invalid;
+        if (MayBeStreamedBundle(data, size))
+        {
+            WebStreamHeader header;
+            result = size == 0 ? HeaderParseResult::NeedMoreData : ParseWebStreamHeader(header, data, data + size);
+        }
+        UnlockPartialData();
+        if (result == HeaderParseResult::NeedMoreData)
+            return;
+        m_StreamDecided = true;
+        if (result == HeaderParseResult::Invalid)
+            return;
+        std::string url = m_Cached ? GetUrl() : std::string();
+        m_WebStream = WebStream::Create(m_Cached ? url.c_str() : nullptr, m_Cached ? m_Version : 0, m_CRC);
+        if (!m_WebStream)
+            return;
+        m_WebStream->Retain();
+        m_WebStream->GetWorker().ChangePriority(m_ThreadPriority);
+    }
+    if (!m_WebStream)
+        return;
+    LockPartialData();
+    const uint8_t* data = GetPartialData();
+    size_t size = data ? GetPartialSize() : 0;
+    if (size > m_FedCount || isDone)
+        m_WebStream->Append(data ? data + m_FedCount : nullptr, size - m_FedCount, isDone);
+    m_FedCount = static_cast<uint32_t>(size);
+    UnlockPartialData();
+}

@@ -1,0 +1,356 @@
+#include "Classes/Vanta/WWWConnection.h"
+
+#include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/core/webstream/WebStream.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+// ---------------------------------------------------------------------------------------
+// Request provider and connection delegate
+
+plat::net::Request VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod(const std::string& method,
+                                                                             const std::string& url,
+                                                                             const plat::net::HeaderFields& headers)
+{
+    plat::net::Request request;
+    request.method = method;
+    request.url = url;
+    request.headers = headers;
+    return request;
+}
+
+VantaWWWConnectionDelegate* VantaWWWConnectionDelegate::newDelegateWithCStringURL(const char* url, iPhoneWWW* udata)
+{
+    return new VantaWWWConnectionDelegate(url ? url : "", udata);
+}
+
+plat::net::Request VantaWWWConnectionDelegate::newRequestForHTTPMethod(const std::string& method,
+                                                                       const std::string& url,
+                                                                       const plat::net::HeaderFields& headers)
+{
+    return VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod(method, url, headers);
+}
+
+VantaWWWConnectionDelegate::VantaWWWConnectionDelegate(const std::string& url, iPhoneWWW* owner) : udata(owner)
+{
+    plat::net::UrlParts parts;
+    if (plat::net::ParseUrl(url, parts) && parts.hasUser)
+        m_Url = extractUserPassFromUrl(parts);
+    else
+        m_Url = url;
+}
+
+VantaWWWConnectionDelegate::~VantaWWWConnectionDelegate()
+{
+    cleanup();
+}
+
+std::string VantaWWWConnectionDelegate::extractUserPassFromUrl(const plat::net::UrlParts& parts)
+{
+    m_HasUser = parts.hasUser;
+    m_User = parts.user;
+    m_HasPassword = parts.hasPassword;
+    m_Password = parts.password;
+    std::string rebuilt = parts.scheme + "://" + parts.host;
+    if (parts.hasPort)
+        rebuilt += ":" + std::to_string(parts.port);
+    rebuilt += parts.path;
+    if (parts.hasFragment)
+        rebuilt += "#" + parts.fragment;
+    return rebuilt;
+}
+
+void VantaWWWConnectionDelegate::cleanup()
+{
+    m_Url.clear();
+    m_ResponseHeader.clear();
+    m_HasResponseHeader = false;
+    if (connection)
+    {
+        connection->cancel();
+        connection.reset();
+    }
+    m_Data = std::vector<uint8_t>();
+    m_HasData = false;
+}
+
+void VantaWWWConnectionDelegate::didReceiveResponse(plat::net::Connection& conn, const plat::net::Response& response)
+{
+    m_Status = 200;
+    if (response.isHttp)
+    {
+        m_ResponseHeader.clear();
+        m_ResponseHeader.reserve(1024);
+        for (const auto& [name, value] : response.headers)
+            m_ResponseHeader += name + ": " + value + "\n";
+        m_HasResponseHeader = true;
+        m_Status = response.status;
+        m_EstimatedLength =
+            response.expectedContentLength > 0 ? static_cast<uint32_t>(response.expectedContentLength) : 0;
+        if (static_cast<unsigned>(m_Status - 200) >= 100)
+        {
+            udata->OnHTTPStatusError(m_Status, plat::net::LocalizedStringForStatusCode(m_Status));
+            conn.cancel();
+        }
+    }
+    udata->OnResponse(m_Status, m_EstimatedLength, m_HasResponseHeader ? m_ResponseHeader.c_str() : nullptr);
+}
+
+void VantaWWWConnectionDelegate::didReceiveData(plat::net::Connection& conn, const uint8_t* bytes, size_t size)
+{
+    if (!m_HasData)
+    {
+        m_Data.reserve(m_EstimatedLength ? m_EstimatedLength : 1024);
+        m_HasData = true;
+    }
+    m_Data.insert(m_Data.end(), bytes, bytes + size);
+    udata->OnData(m_Data.size(), m_EstimatedLength);
+    if (shouldAbort)
+        conn.cancel();
+}
+
+void VantaWWWConnectionDelegate::didFailWithError(plat::net::Connection&, const std::string& description)
+{
+    udata->OnFailure(description.c_str());
+}
+
+void VantaWWWConnectionDelegate::didFinishLoading(plat::net::Connection&)
+{
+    udata->OnFinished();
+}
+
+void VantaWWWConnectionDelegate::didSendBodyData(plat::net::Connection&, int64_t totalWritten, int64_t totalExpected)
+{
+    udata->OnUploadProgress(static_cast<uint64_t>(totalWritten), static_cast<uint64_t>(totalExpected));
+}
+
+void VantaWWWConnectionDelegate::willSendRequestForAuthenticationChallenge(
+    plat::net::Connection& conn, const plat::net::AuthenticationChallenge&)
+{
+    // Server-trust challenges never reach here: the transport verifies certificates
+    // itself (the platform's default handling).
+    int previous = m_RetryCount++;
+    if (previous <= 0 && m_HasUser && !m_User.empty() && m_HasPassword && !m_Password.empty())
+    {
+        conn.useCredential(m_User, m_Password);
+        return;
+    }
+    conn.cancelAuthenticationChallenge();
+}
+
+// ---------------------------------------------------------------------------------------
+// C functions
+
+namespace
+{
+plat::net::HeaderFields MakeHeaderDictionary(const WWWHeaders& headers)
+{
+    return plat::net::HeaderFields(headers.begin(), headers.end());
+}
+
+VantaWWWConnectionDelegate* StartConnection(iPhoneWWW* owner, const WWWHeaders& headers, const char* url,
+                                            const char* method, const void* body, int length)
+{
+    VantaWWWConnectionDelegate* delegate = VantaWWWConnectionDelegate::newDelegateWithCStringURL(url, owner);
+    plat::net::Request request =
+        VantaWWWConnectionDelegate::newRequestForHTTPMethod(method, delegate->url(), MakeHeaderDictionary(headers));
+    if (body)
+    {
+        request.body.assign(static_cast<const char*>(body), static_cast<size_t>(length));
+        char lengthText[16];
+        std::snprintf(lengthText, sizeof(lengthText), "%d", length);
+        bool replaced = false;
+        for (auto& field : request.headers)
+        {
+            if (strcasecmp(field.first.c_str(), "Content-Length") == 0)
+            {
+                field.second = lengthText;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            request.headers.emplace_back("Content-Length", lengthText);
+    }
+    delegate->connection = plat::net::Connection::Start(request, delegate);
+    return delegate;
+}
+} // namespace
+
+VantaWWWConnectionDelegate* StartWWWConnectionGet(iPhoneWWW* owner, const WWWHeaders& headers, const char* url)
+{
+    return StartConnection(owner, headers, url, "GET", nullptr, 0);
+}
+
+VantaWWWConnectionDelegate* StartWWWConnectionPost(iPhoneWWW* owner, const WWWHeaders& headers, const char* url,
+                                                   const void* body, int length)
+{
+    return StartConnection(owner, headers, url, "POST", body, length);
+}
+
+void DestroyWWWConnection(VantaWWWConnectionDelegate* delegate)
+{
+    if (!delegate)
+        return;
+    delegate->cleanup();
+    delete delegate;
+}
+
+const uint8_t* GetWWWConnectionData(VantaWWWConnectionDelegate* delegate)
+{
+    return delegate->hasData() ? delegate->data().data() : nullptr;
+}
+
+size_t GetWWWConnectionDataLength(VantaWWWConnectionDelegate* delegate)
+{
+    return delegate->data().size();
+}
+
+std::string GetWWWConnectionURL(VantaWWWConnectionDelegate* delegate)
+{
+    return delegate->url();
+}
+
+void AbortWWWConnection(VantaWWWConnectionDelegate* delegate)
+{
+    delegate->shouldAbort = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// iPhoneWWW
+
+iPhoneWWW::iPhoneWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, bool cached,
+                     int version, uint32_t crc)
+    : WWW(cached, version, crc)
+{
+    m_StartTime = GetMonotonicSeconds();
+    if (body && bodyLength > 0)
+        m_ConnectionDelegate = StartWWWConnectionPost(this, headers, url, body, bodyLength);
+    else
+        m_ConnectionDelegate = StartWWWConnectionGet(this, headers, url);
+}
+
+iPhoneWWW::~iPhoneWWW()
+{
+    DestroyWWWConnection(m_ConnectionDelegate);
+    m_ConnectionDelegate = nullptr;
+}
+
+const uint8_t* iPhoneWWW::GetData()
+{
+    return GetWWWConnectionData(m_ConnectionDelegate);
+}
+
+size_t iPhoneWWW::GetSize()
+{
+    return GetWWWConnectionDataLength(m_ConnectionDelegate);
+}
+
+void iPhoneWWW::Cancel()
+{
+    if (!m_Done)
+        AbortWWWConnection(m_ConnectionDelegate);
+}
+
+float iPhoneWWW::GetProgress()
+{
+    if (m_Done)
+        return 1.0f;
+    if (m_ExpectedLength == 0)
+        return 0.0f;
+    return static_cast<float>(static_cast<int32_t>(GetSize())) / static_cast<float>(m_ExpectedLength);
+}
+
+float iPhoneWWW::GetUploadProgress()
+{
+    return m_ResponseReceived ? 1.0f : static_cast<float>(m_UploadProgress);
+}
+
+const char* iPhoneWWW::GetError()
+{
+    return m_DownloadError.empty() ? nullptr : m_DownloadError.c_str();
+}
+
+std::string iPhoneWWW::GetUrl()
+{
+    return GetWWWConnectionURL(m_ConnectionDelegate);
+}
+
+std::string iPhoneWWW::GetResponseHeaders()
+{
+    return std::string(m_ResponseHeaders.c_str());
+}
+
+void iPhoneWWW::BlockUntilDone()
+{
+    if (m_WebStream)
+        m_WebStream->WaitForWorker();
+}
+
+uint32_t iPhoneWWW::GetExpectedLength()
+{
+    if (m_ExpectedLength != 0)
+        return m_ExpectedLength;
+    if (m_WebStream && m_WebStream->IsHeaderParsed())
+        return m_WebStream->GetHeader().completeFileSize;
+    return 0;
+}
+
+void iPhoneWWW::OnResponse(int, uint32_t expectedLength, const char* headerText)
+{
+    m_ResponseReceived = true;
+    m_ExpectedLength = expectedLength;
+    if (headerText)
+        m_ResponseHeaders = headerText;
+}
+
+void iPhoneWWW::OnHTTPStatusError(int status, const char* statusText)
+{
+    m_Done = true;
+    char prefix[9];
+    std::snprintf(prefix, sizeof(prefix), "%d: ", status);
+    m_DownloadError = std::string(prefix) + (statusText ? statusText : "");
+}
+
+void iPhoneWWW::OnData(size_t received, uint32_t expectedLength)
+{
+    double elapsed = GetMonotonicSeconds() - m_StartTime;
+    if (elapsed < 0.1)
+        elapsed = 0.1;
+    double rate = static_cast<double>(received) / elapsed;
+    int32_t remaining = static_cast<int32_t>(expectedLength) - static_cast<int32_t>(received);
+    if (remaining < 0)
+        remaining = 0;
+    m_ETA = expectedLength == 0 || rate <= 0.0 ? 0.0 : static_cast<double>(remaining) / rate;
+    FeedWebStream(false);
+}
+
+void iPhoneWWW::OnFailure(const char* description)
+{
+    m_Done = true;
+    m_DownloadError = description ? description : "";
+    FeedWebStream(true);
+}
+
+void iPhoneWWW::OnFinished()
+{
+    m_Done = true;
+    FeedWebStream(true);
+}
+
+void iPhoneWWW::OnUploadProgress(uint64_t written, uint64_t expected)
+{
+    m_UploadProgress = expected ? static_cast<double>(static_cast<float>(written) / static_cast<float>(expected)) : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------
+
+WWW* CreateWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, int, bool cached,
+               int version, uint32_t crc)
+{
+    WWWHeaders copy = headers;
+    if (url && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
+        copy[kWWWVersionHeader] = kWWWEngineVersion;
+    return new iPhoneWWW(url, body, bodyLength, copy, cached, version, crc);
+}

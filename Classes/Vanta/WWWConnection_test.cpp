@@ -1,0 +1,466 @@
+// The download backend against a real HTTP server on 127.0.0.1.
+#include "Classes/Vanta/WWWConnection.h"
+
+#include "Classes/Vanta/LoopbackServerTestSupport.h"
+#include "runtime/core/webstream/WebStream.h"
+#include "tools/webstream/WebStreamWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+using vanta::test::PumpMainQueueFor;
+using vanta::test::PumpMainQueueUntil;
+
+struct Seen
+{
+    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie;
+};
+
+struct WWWDeleter
+{
+    void operator()(WWW* www) const { www->Release(); }
+};
+using WWWPtr = std::unique_ptr<WWW, WWWDeleter>;
+
+class WWWConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vanta::tools::WebStreamOptions options;
+        options.compressed = false;
+        m_Bundle = vanta::tools::WriteWebStream({{"level0", std::string(3000, 'L')}}, options);
+        auto& routes = m_Server.Routes();
+        auto record = [this](const httplib::Request& request) {
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            Seen seen;
+            seen.method = request.method;
+            seen.path = request.path;
+            for (const auto& [key, value] : request.params)
+                seen.query += key + "=" + value;
+            seen.body = request.body;
+            seen.authorization = request.get_header_value("Authorization");
+            seen.versionHeader = request.get_header_value("X-Vanta-Version");
+            seen.testHeader = request.get_header_value("X-Test");
+            seen.contentLength = request.get_header_value("Content-Length");
+            seen.cookie = request.get_header_value("Cookie");
+            m_Requests.push_back(seen);
+        };
+        routes.Get("/plain", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_header("X-Reply", "yes");
+            response.set_content("hello there", "text/plain");
+        });
+        routes.Post("/echo", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_content("got:" + request.body, "text/plain");
+        });
+        routes.Get(R"(/status/(\d+))", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.status = std::stoi(request.matches[1]);
+            if (response.status != 204) // no content means no body
+                response.set_content("status body", "text/plain");
+        });
+        routes.Get("/auth", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            // "user:secret"
+            if (request.get_header_value("Authorization") == "Basic dXNlcjpzZWNyZXQ=")
+            {
+                response.set_content("welcome", "text/plain");
+                return;
+            }
+            response.status = 401;
+            response.set_header("WWW-Authenticate", "Basic realm=\"tests\"");
+            response.set_content("denied", "text/plain");
+        });
+        routes.Get("/cookie", [this, record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_header("Set-Cookie", "session" + std::to_string(m_Server.Port()) + "=abc; Path=/");
+            response.set_content("set", "text/plain");
+        });
+        routes.Get("/redirect", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_redirect("/plain");
+        });
+        // One byte at a time with pauses.
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kSlowBody.size() || m_StopSlow.load())
+                {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs));
+                return sink.write(kSlowBody.data() + offset, 1);
+            });
+        });
+        routes.Get("/bundle", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_Bundle, "application/octet-stream");
+        });
+        // The slow body with its length announced.
+        routes.Get("/slow-length", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(kSlowBody.size(), "text/plain",
+                                          [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (m_StopSlow.load())
+                                                  return false;
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs));
+                                              return sink.write(kSlowBody.data() + offset, 1);
+                                          });
+        });
+        // Announces 1000 bytes, sends 10, then closes.
+        routes.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(1000, "application/octet-stream",
+                                          [](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0)
+                                                  return false;
+                                              return sink.write("0123456789", 10);
+                                          });
+        });
+        // Each connection closes after its answer, so stopping the server never waits
+        // for an idle keep-alive connection.
+        routes.set_keep_alive_max_count(1);
+        m_Server.Start();
+        plat::net::ClearUrlMappings();
+    }
+
+    void TearDown() override
+    {
+        m_StopSlow = true;
+        m_Server.Stop();
+        plat::net::ClearUrlMappings();
+        plat::MainQueue::Get().Drain();
+    }
+
+    static WWWPtr Get(const std::string& url, const WWWHeaders& headers = {})
+    {
+        return WWWPtr(CreateWWW(url.c_str(), nullptr, -1, headers, 0, false, 0, 0));
+    }
+    static std::string Data(WWW& www)
+    {
+        return www.GetData() ? std::string(reinterpret_cast<const char*>(www.GetData()), www.GetSize()) : "";
+    }
+    std::vector<Seen> Requests()
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        return m_Requests;
+    }
+
+    const std::string kSlowBody = "abcdefghijklmnop";
+    std::string m_Bundle;
+    int m_SlowPauseMs = 20;
+    std::atomic<bool> m_StopSlow{false};
+    vanta::test::LoopbackServer m_Server;
+    std::mutex m_Mutex;
+    std::vector<Seen> m_Requests;
+};
+
+TEST_F(WWWConnectionTest, GetCarriesHeadersAndDeliversBodyAndResponseHeaders)
+{
+    WWWPtr www = Get(m_Server.Url("/plain"), {{"X-Test", "one"}});
+    EXPECT_FALSE(www->IsDone());
+    EXPECT_EQ(www->GetProgress(), 0.0f);
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(Data(*www), "hello there");
+    EXPECT_EQ(www->GetProgress(), 1.0f);
+    EXPECT_EQ(www->GetUploadProgress(), 1.0f);
+    EXPECT_EQ(www->GetETA(), 0.0);
+    EXPECT_TRUE(www->IsDataAvailable());
+    EXPECT_EQ(www->GetUrl(), m_Server.Url("/plain"));
+    std::string headers = www->GetResponseHeaders();
+    EXPECT_NE(headers.find("X-Reply: yes\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("Content-Length: 11\n"), std::string::npos) << headers;
+    EXPECT_EQ(static_cast<iPhoneWWW&>(*www).GetExpectedLength(), 11u);
+
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].testHeader, "one");
+    EXPECT_EQ(requests[0].versionHeader, "4.6.4p4");
+}
+
+TEST_F(WWWConnectionTest, PostCarriesBodyWithItsOwnContentLength)
+{
+    const std::string body = "name=hero&level=3";
+    WWWPtr www(CreateWWW(m_Server.Url("/echo").c_str(), body.data(), static_cast<int>(body.size()),
+                         {{"Content-Length", "999"}, {"X-Test", "two"}}, 0, false, 0, 0));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(Data(*www), "got:" + body);
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, body);
+    EXPECT_EQ(requests[0].contentLength, std::to_string(body.size()));
+    EXPECT_EQ(requests[0].testHeader, "two");
+}
+
+TEST_F(WWWConnectionTest, EmptyPostGoesOutAsGet)
+{
+    WWWPtr www(CreateWWW(m_Server.Url("/plain").c_str(), "", 0, {}, 0, false, 0, 0));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(WWWConnectionTest, StatusOutside200To299IsAnErrorWithTheStatusText)
+{
+    struct Case
+    {
+        int status;
+        const char* error; // null: success
+    };
+    const Case cases[] = {
+        {200, nullptr},
+        {204, nullptr},
+        {299, nullptr},
+        {199, "199: informational"},
+        {300, "300: multiple choices"},
+        {404, "404: not found"},
+        {500, "500: internal server error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        WWWPtr www = Get(m_Server.Url("/status/" + std::to_string(c.status)));
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        if (c.error)
+        {
+            ASSERT_NE(www->GetError(), nullptr);
+            EXPECT_STREQ(www->GetError(), c.error);
+            EXPECT_EQ(www->GetSize(), 0u) << "the connection stops before any body";
+        }
+        else
+            EXPECT_EQ(www->GetError(), nullptr) << www->GetError();
+    }
+}
+
+TEST_F(WWWConnectionTest, CredentialsFromTheUrlAreOfferedOnTheFirstChallengeOnly)
+{
+    struct Case
+    {
+        const char* userPart;
+        const char* error; // null: success
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"user:secret@", nullptr, 2},                                              // offered once, accepted
+        {"user:wrong@", plat::net::kErrorCancelledAuthentication, 2},              // second challenge cancelled
+        {"user:@", plat::net::kErrorCancelledAuthentication, 1},                   // no password: nothing offered
+        {"", plat::net::kErrorCancelledAuthentication, 1},                         // no credentials
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.userPart);
+        {
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            m_Requests.clear();
+        }
+        std::string url = "http://" + std::string(c.userPart) + "127.0.0.1:" + std::to_string(m_Server.Port()) +
+                          "/auth?token=1#top";
+        WWWPtr www = Get(url);
+        EXPECT_EQ(www->GetUrl(), c.userPart[0] ? m_Server.Url("/auth#top") : url)
+            << "user part and query are dropped";
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        if (c.error)
+        {
+            ASSERT_NE(www->GetError(), nullptr);
+            EXPECT_STREQ(www->GetError(), c.error);
+        }
+        else
+        {
+            EXPECT_EQ(www->GetError(), nullptr);
+            EXPECT_EQ(Data(*www), "welcome");
+        }
+        auto requests = Requests();
+        ASSERT_EQ(requests.size(), c.requests);
+        EXPECT_EQ(requests[0].authorization, "") << "nothing is sent before the challenge";
+        if (c.userPart[0])
+        {
+            EXPECT_EQ(requests[0].query, "");
+        }
+    }
+}
+
+TEST_F(WWWConnectionTest, BodyInOneBytePiecesWithPausesArrivesWhole)
+{
+    WWWPtr www = Get(m_Server.Url("/slow"));
+    size_t arrivals = 0, lastSize = 0;
+    ASSERT_TRUE(PumpMainQueueUntil([&] {
+        if (www->GetSize() != lastSize)
+        {
+            ++arrivals;
+            lastSize = www->GetSize();
+        }
+        return www->IsDone();
+    }));
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(Data(*www), kSlowBody);
+    EXPECT_GT(arrivals, 1u);
+    EXPECT_EQ(www->GetProgress(), 1.0f);
+}
+
+TEST_F(WWWConnectionTest, ProgressFollowsTheAnnouncedLengthAndIsZeroWithoutOne)
+{
+    struct Case
+    {
+        const char* path;
+        uint32_t expectedLength;
+    };
+    const Case cases[] = {{"/slow-length", 16}, {"/slow", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        WWWPtr www = Get(m_Server.Url(c.path));
+        auto& platform = static_cast<iPhoneWWW&>(*www);
+        bool checkedMidway = false;
+        ASSERT_TRUE(PumpMainQueueUntil([&] {
+            size_t size = www->GetSize();
+            if (!www->IsDone() && size > 0 && size < kSlowBody.size())
+            {
+                float expected = c.expectedLength ? static_cast<float>(size) / c.expectedLength : 0.0f;
+                EXPECT_EQ(www->GetProgress(), expected);
+                EXPECT_EQ(platform.GetExpectedLength(), c.expectedLength);
+                EXPECT_GE(www->GetETA(), 0.0);
+                checkedMidway = true;
+            }
+            return www->IsDone();
+        }));
+        EXPECT_TRUE(checkedMidway);
+        EXPECT_EQ(www->GetProgress(), 1.0f);
+        EXPECT_EQ(Data(*www), kSlowBody);
+    }
+}
+
+TEST_F(WWWConnectionTest, CancelAppendsTheNextPieceThenNothingAndNeverCompletes)
+{
+    m_SlowPauseMs = 60;
+    WWWPtr www = Get(m_Server.Url("/slow"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->GetSize() > 0; }));
+    www->Cancel();
+    size_t atCancel = www->GetSize();
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->GetSize() > atCancel; })) << "the next piece is still appended";
+    size_t afterNext = www->GetSize();
+    PumpMainQueueFor(400);
+    EXPECT_EQ(www->GetSize(), afterNext) << "nothing after the piece that saw the abort";
+    EXPECT_FALSE(www->IsDone());
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(Data(*www), kSlowBody.substr(0, afterNext));
+    EXPECT_LT(afterNext, kSlowBody.size());
+}
+
+TEST_F(WWWConnectionTest, CancelAfterDoneHasNoEffect)
+{
+    WWWPtr www = Get(m_Server.Url("/plain"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    www->Cancel();
+    EXPECT_FALSE(static_cast<iPhoneWWW&>(*www).GetConnectionDelegate()->shouldAbort);
+    EXPECT_EQ(Data(*www), "hello there");
+}
+
+TEST_F(WWWConnectionTest, ServerClosingMidBodyGivesAnErrorNeverASuccess)
+{
+    WWWPtr www = Get(m_Server.Url("/truncated"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    ASSERT_NE(www->GetError(), nullptr);
+    EXPECT_STREQ(www->GetError(), plat::net::kErrorConnectionLost);
+    EXPECT_EQ(Data(*www), "0123456789") << "what arrived stays readable";
+}
+
+TEST_F(WWWConnectionTest, RedirectIsFollowed)
+{
+    WWWPtr www = Get(m_Server.Url("/redirect"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(Data(*www), "hello there");
+    EXPECT_EQ(Requests().size(), 2u);
+}
+
+TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)
+{
+    WWWPtr first = Get(m_Server.Url("/cookie"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return first->IsDone(); }));
+    const std::string cookie = "session" + std::to_string(m_Server.Port()) + "=abc";
+    EXPECT_NE(first->GetResponseHeaders().find("Set-Cookie: " + cookie + "; Path=/\n"), std::string::npos);
+    WWWPtr second = Get(m_Server.Url("/plain"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return second->IsDone(); }));
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].cookie.find(cookie), std::string::npos);
+    EXPECT_NE(requests[1].cookie.find(cookie), std::string::npos) << requests[1].cookie;
+}
+
+TEST_F(WWWConnectionTest, OnlyLoopbackUnlessMapped)
+{
+    // A mapped production address reaches the local server.
+    plat::net::AddUrlMapping("https://api.game.example/", m_Server.Url("/"));
+    WWWPtr mapped = Get("https://api.game.example/plain");
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return mapped->IsDone(); }));
+    EXPECT_EQ(mapped->GetError(), nullptr);
+    EXPECT_EQ(Data(*mapped), "hello there");
+
+    // Anything else fails at once, before any socket is opened.
+    for (const char* url : {"https://other.example/plain", "ftp://127.0.0.1/file", "not a url"})
+    {
+        SCOPED_TRACE(url);
+        WWWPtr www = Get(url);
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        ASSERT_NE(www->GetError(), nullptr);
+        EXPECT_STREQ(www->GetError(), plat::net::kErrorOffline);
+    }
+}
+
+TEST_F(WWWConnectionTest, StreamedBundleIsFedToAWebStreamOtherDataIsNot)
+{
+    CreateWebStreamList();
+    CreateDownloadChunkPool();
+    {
+        WWWPtr plain = Get(m_Server.Url("/plain"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return plain->IsDone(); }));
+        EXPECT_TRUE(static_cast<iPhoneWWW&>(*plain).IsStreamDecided());
+        EXPECT_EQ(plain->GetWebStream(), nullptr);
+
+        WWWPtr bundle = Get(m_Server.Url("/bundle"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] {
+            UpdateAllWebStreams();
+            return bundle->IsDone();
+        }));
+        ASSERT_NE(bundle->GetWebStream(), nullptr);
+        EXPECT_TRUE(bundle->IsDownloadingDone());
+        bundle->BlockUntilDone();
+        EXPECT_TRUE(bundle->GetWebStream()->IsFinished());
+        EXPECT_FALSE(bundle->GetWebStream()->IsFailed()) << bundle->GetWebStream()->GetErrorText();
+        EXPECT_EQ(bundle->GetWebStream()->GetLevelsReady(), 1) << "the whole level arrived";
+        EXPECT_EQ(static_cast<iPhoneWWW&>(*bundle).GetExpectedLength(), m_Bundle.size());
+        EXPECT_FALSE(bundle->IsCached());
+    }
+    ShutdownWebStreams();
+    DestroyDownloadChunkPool();
+}
+
+TEST(NetworkPolicy, AllowsOnlyHttpToLoopbackHosts)
+{
+    struct Case
+    {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/a", true},   {"https://127.5.6.7/", true},   {"http://localhost/", true},
+        {"http://LOCALHOST:1/", true},       {"http://[::1]:80/", true},     {"http://10.0.0.1/", false},
+        {"http://192.168.1.1/", false},      {"http://example.com/", false}, {"http://127.0.0.1.example.com/", false},
+        {"file:///etc/passwd", false},       {"ftp://127.0.0.1/", false},    {"http://[::ffff:10.0.0.1]/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::net::IsAllowedByPolicy(c.url), c.allowed) << c.url;
+}
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+// URL connections with delegates, over libcurl's multi interface on one network
+// thread. Every event of a connection (response, data, upload progress, finish,
+// failure, authentication challenge) is posted to the main queue, so the delegate
+// runs on the main thread between frames, in the order the events happened.
+//
+// Redirects are followed, nothing is cached, cookies are kept in memory for the
+// process and sent with later requests.
+//
+// Network policy: only loopback. A URL is first rewritten by the URL map (longest
+// matching prefix wins); afterwards only http and https to 127.0.0.0/8, ::1 and
+// "localhost" may connect. Anything else fails at once with the offline text, and
+// the socket callback refuses any address that is not loopback, so a redirect or a
+// name that resolves elsewhere cannot leave the machine either.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat::net
+{
+// Response header fields in the order the server sent them (server casing kept;
+// a repeated field is merged into the first one with ", ").
+using HeaderFields = std::vector<std::pair<std::string, std::string>>;
+
+struct Request
+{
+    std::string method = "GET";
+    std::string url;
+    HeaderFields headers; // set in this order; a later field replaces an earlier one of the same name
+    std::string body;     // sent when not empty (copied)
+};
+
+struct Response
+{
+    bool isHttp = true;
+    int status = 0;
+    HeaderFields headers;
+    // The announced body length, -1 when the response announces none.
+    int64_t expectedContentLength = -1;
+};
+
+struct AuthenticationChallenge
+{
+    std::string authenticationMethod; // "NSURLAuthenticationMethodHTTPBasic"
+    std::string realm;
+    int previousFailureCount = 0;
+};
+
+inline constexpr const char* kAuthenticationMethodHTTPBasic = "NSURLAuthenticationMethodHTTPBasic";
+
+class Connection;
+
+// Callbacks of one connection, all on the main thread. After the connection is
+// cancelled none of them runs again.
+class ConnectionDelegate
+{
+public:
+    virtual ~ConnectionDelegate() = default;
+    virtual void didReceiveResponse(Connection& connection, const Response& response) = 0;
+    virtual void didReceiveData(Connection& connection, const uint8_t* data, size_t size) = 0;
+    virtual void didFailWithError(Connection& connection, const std::string& localizedDescription) = 0;
+    virtual void didFinishLoading(Connection& connection) = 0;
+    virtual void didSendBodyData(Connection&, int64_t /*totalWritten*/, int64_t /*totalExpected*/) {}
+    // The delegate answers with useCredential or cancelAuthenticationChallenge, now
+    // or later; until then the connection waits. By default it cancels.
+    virtual void willSendRequestForAuthenticationChallenge(Connection& connection,
+                                                           const AuthenticationChallenge& challenge);
+};
+
+class Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+    // Starts the request at once (main thread). The delegate is not owned and must
+    // outlive the connection or cancel it first.
+    static std::shared_ptr<Connection> Start(const Request& request, ConnectionDelegate* delegate);
+
+    // Stops the connection: no callback runs afterwards. Main thread.
+    void cancel();
+    bool IsCancelled() const { return m_Cancelled.load(std::memory_order_acquire); }
+    // Answers the pending challenge: the request is sent again once with these
+    // credentials (Basic), not stored anywhere.
+    void useCredential(const std::string& user, const std::string& password);
+    // Answers the pending challenge by ending the connection with a failure.
+    void cancelAuthenticationChallenge();
+
+    // The URL after the URL map.
+    const std::string& GetURL() const { return m_Url; }
+    uint64_t GetId() const { return m_Id; }
+
+    // Internal: events from the network thread, delivered on the main thread.
+    void DeliverResponse(const Response& response);
+    void DeliverData(const std::vector<uint8_t>& data);
+    void DeliverUploadProgress(int64_t written, int64_t expected);
+    void DeliverFinished();
+    void DeliverFailure(const std::string& description);
+    void DeliverChallenge(const AuthenticationChallenge& challenge);
+
+    Connection(uint64_t id, std::string url, ConnectionDelegate* delegate);
+
+private:
+    uint64_t m_Id;
+    std::string m_Url;
+    ConnectionDelegate* m_Delegate;
+    std::atomic<bool> m_Cancelled{false};
+    bool m_ChallengePending = false;
+};
+
+// Prefix rewriting applied before the policy (the command line's --url-map FROM=TO).
+void AddUrlMapping(const std::string& from, const std::string& to);
+void ClearUrlMappings();
+std::string ApplyUrlMap(const std::string& url);
+// Whether the (mapped) URL may be opened: http(s) to a loopback host.
+bool IsAllowedByPolicy(const std::string& url);
+
+// The parts of a URL as the platform's URL object reports them.
+struct UrlParts
+{
+    std::string scheme, user, password, host, path, query, fragment;
+    bool hasUser = false, hasPassword = false, hasPort = false, hasFragment = false;
+    int port = 0;
+};
+// False when the text is not an absolute URL.
+bool ParseUrl(const std::string& url, UrlParts& parts);
+
+// The platform's lowercase text for an HTTP status ("not found" for 404).
+const char* LocalizedStringForStatusCode(int status);
+
+// Standard failure descriptions.
+inline constexpr const char* kErrorOffline = "The Internet connection appears to be offline.";
+inline constexpr const char* kErrorTimedOut = "The request timed out.";
+inline constexpr const char* kErrorCannotConnect = "Could not connect to the server.";
+inline constexpr const char* kErrorHostNotFound = "A server with the specified hostname could not be found.";
+inline constexpr const char* kErrorConnectionLost = "The network connection was lost.";
+inline constexpr const char* kErrorCancelled = "cancelled";
+inline constexpr const char* kErrorCancelledAuthentication = "The operation couldn't be completed. (cancelled authentication)";
+inline constexpr const char* kErrorBadURL = "unsupported URL";
+inline constexpr const char* kErrorTooManyRedirects = "too many HTTP redirects";
+inline constexpr const char* kErrorSecureConnection =
+    "An SSL error has occurred and a secure connection to the server cannot be made.";
+inline constexpr const char* kErrorUnknown = "unknown error";
+} // namespace plat::net

@@ -1,0 +1,715 @@
+// URL connections over libcurl's multi interface on one network thread; events go
+// to the main queue. See plat/net.h for the policy.
+#include "plat/net.h"
+#include "plat/queue.h"
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace plat::net
+{
+namespace
+{
+// ------------------------------------------------------------------------------------
+// URL map and policy
+
+std::mutex g_MapMutex;
+std::vector<std::pair<std::string, std::string>> g_UrlMap;
+
+bool EqualsIgnoringCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+bool IsLoopbackHost(const std::string& host)
+{
+    if (EqualsIgnoringCase(host, "localhost"))
+        return true;
+    std::string bare = host;
+    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']')
+        bare = bare.substr(1, bare.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, bare.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, bare.c_str(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) != 0 ||
+               (IN6_IS_ADDR_V4MAPPED(&v6) != 0 && v6.s6_addr[12] == 127);
+    return false;
+}
+
+bool IsLoopbackAddress(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+    {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address->sa_family == AF_INET6)
+    {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+        return IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr) != 0 ||
+               (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) != 0 && v6->sin6_addr.s6_addr[12] == 127);
+    }
+    return false;
+}
+
+std::string GetPart(CURLU* handle, CURLUPart part, unsigned flags, bool* present = nullptr)
+{
+    char* text = nullptr;
+    CURLUcode code = curl_url_get(handle, part, &text, flags);
+    if (present)
+        *present = code == CURLUE_OK;
+    std::string result = (code == CURLUE_OK && text) ? text : "";
+    curl_free(text);
+    return result;
+}
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// ------------------------------------------------------------------------------------
+// The network thread
+
+struct Transfer
+{
+    std::shared_ptr<Connection> connection;
+    Request request;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    // The current attempt's response.
+    int status = 0;
+    HeaderFields fields;
+    bool challenged = false;
+    std::string realm;
+    int challengeCount = 0;
+    bool refusedByPolicy = false;
+    // A final response with a 1xx status that the transport would take for an
+    // interim one: delivered, then the transfer ends.
+    bool endAfterResponse = false;
+    curl_off_t lastUpload = -1;
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+};
+
+void PostToMain(std::function<void()> task)
+{
+    MainQueue::Get().Post(std::move(task));
+}
+
+int64_t ContentLengthOf(const HeaderFields& fields)
+{
+    for (const auto& [name, value] : fields)
+    {
+        if (EqualsIgnoringCase(name, "Transfer-Encoding") && strcasestr(value.c_str(), "chunked"))
+            return -1;
+    }
+    for (const auto& [name, value] : fields)
+    {
+        if (!EqualsIgnoringCase(name, "Content-Length"))
+            continue;
+        char* end = nullptr;
+        long long length = std::strtoll(value.c_str(), &end, 10);
+        if (end != value.c_str() && length >= 0)
+            return length;
+    }
+    return -1;
+}
+
+bool IsFollowedRedirect(const Transfer& transfer)
+{
+    int s = transfer.status;
+    if (s != 301 && s != 302 && s != 303 && s != 307 && s != 308)
+        return false;
+    for (const auto& field : transfer.fields)
+    {
+        if (EqualsIgnoringCase(field.first, "Location"))
+            return true;
+    }
+    return false;
+}
+
+// The end of one response's header block.
+void OnHeadersComplete(Transfer& transfer)
+{
+    if (transfer.status >= 100 && transfer.status <= 103)
+        return;
+    if (transfer.status < 200)
+        transfer.endAfterResponse = true;
+    if (IsFollowedRedirect(transfer))
+        return;
+    if (transfer.status == 401)
+    {
+        for (const auto& [name, value] : transfer.fields)
+        {
+            if (EqualsIgnoringCase(name, "WWW-Authenticate") && strncasecmp(value.c_str(), "Basic", 5) == 0)
+            {
+                transfer.challenged = true;
+                const char* realm = strcasestr(value.c_str(), "realm=\"");
+                if (realm)
+                {
+                    realm += 7;
+                    const char* end = std::strchr(realm, '"');
+                    transfer.realm.assign(realm, end ? end : realm + std::strlen(realm));
+                }
+                return;
+            }
+        }
+    }
+    Response response;
+    response.isHttp = true;
+    response.status = transfer.status;
+    response.headers = transfer.fields;
+    response.expectedContentLength = ContentLengthOf(transfer.fields);
+    std::shared_ptr<Connection> connection = transfer.connection;
+    PostToMain([connection, response] { connection->DeliverResponse(response); });
+}
+
+size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    size_t total = size * count;
+    std::string line(buffer, total);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.compare(0, 5, "HTTP/") == 0)
+    {
+        transfer.fields.clear();
+        transfer.challenged = false;
+        size_t space = line.find(' ');
+        transfer.status = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
+        return total;
+    }
+    if (line.empty())
+    {
+        OnHeadersComplete(transfer);
+        return transfer.endAfterResponse ? 0 : total;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return total;
+    std::string name = line.substr(0, colon);
+    size_t start = line.find_first_not_of(" \t", colon + 1);
+    std::string value = start == std::string::npos ? "" : line.substr(start);
+    for (auto& field : transfer.fields)
+    {
+        if (strcasecmp(field.first.c_str(), name.c_str()) == 0)
+        {
+            field.second += ", " + value;
+            return total;
+        }
+    }
+    transfer.fields.emplace_back(std::move(name), std::move(value));
+    return total;
+}
+
+size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    size_t total = size * count;
+    if (transfer.challenged || total == 0)
+        return total;
+    std::vector<uint8_t> piece(reinterpret_cast<const uint8_t*>(buffer), reinterpret_cast<const uint8_t*>(buffer) + total);
+    std::shared_ptr<Connection> connection = transfer.connection;
+    PostToMain([connection, piece = std::move(piece)] { connection->DeliverData(piece); });
+    return total;
+}
+
+int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (uploadTotal > 0 && uploadNow > 0 && uploadNow != transfer.lastUpload)
+    {
+        transfer.lastUpload = uploadNow;
+        std::shared_ptr<Connection> connection = transfer.connection;
+        PostToMain([connection, uploadNow, uploadTotal] { connection->DeliverUploadProgress(uploadNow, uploadTotal); });
+    }
+    return 0;
+}
+
+curl_socket_t OpenSocketCallback(void* user, curlsocktype, curl_sockaddr* address)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (!IsLoopbackAddress(&address->addr))
+    {
+        transfer.refusedByPolicy = true;
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
+const char* DescriptionOf(CURLcode code)
+{
+    switch (code)
+    {
+    case CURLE_OPERATION_TIMEDOUT:
+        return kErrorTimedOut;
+    case CURLE_COULDNT_CONNECT:
+        return kErrorCannotConnect;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return kErrorHostNotFound;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return kErrorConnectionLost;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return kErrorTooManyRedirects;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return kErrorBadURL;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return kErrorSecureConnection;
+    default:
+        return kErrorUnknown;
+    }
+}
+
+class NetworkThread
+{
+public:
+    static NetworkThread& Get()
+    {
+        // Never destroyed: the thread is stopped by the exit handler before the main
+        // queue it posts to goes away.
+        static NetworkThread* thread = [] {
+            MainQueue::Get();
+            auto* created = new NetworkThread();
+            std::atexit([] { Get().Stop(); });
+            return created;
+        }();
+        return *thread;
+    }
+
+    void StartTransfer(std::unique_ptr<Transfer> transfer)
+    {
+        Enqueue([this, t = transfer.release()]() mutable { Begin(std::unique_ptr<Transfer>(t)); });
+    }
+    void CancelTransfer(uint64_t id)
+    {
+        Enqueue([this, id] { Remove(id); });
+    }
+    void RetryWithCredentials(uint64_t id, std::string user, std::string password)
+    {
+        Enqueue([this, id, user = std::move(user), password = std::move(password)] { Retry(id, user, password); });
+    }
+
+private:
+    NetworkThread()
+    {
+        GlobalInit();
+        m_Multi = curl_multi_init();
+        // Cookies are handled for every connection, in memory, as the platform does;
+        // only the network thread touches the share.
+        m_Share = curl_share_init();
+        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        m_Thread = std::thread([this] { Run(); });
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            if (m_Stopping)
+                return;
+            m_Stopping = true;
+        }
+        curl_multi_wakeup(m_Multi);
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    void Enqueue(std::function<void()> command)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            m_Commands.push_back(std::move(command));
+        }
+        curl_multi_wakeup(m_Multi);
+    }
+
+    void Run()
+    {
+        for (;;)
+        {
+            std::deque<std::function<void()>> commands;
+            {
+                std::lock_guard<std::mutex> guard(m_Mutex);
+                if (m_Stopping)
+                    break;
+                commands.swap(m_Commands);
+            }
+            for (auto& command : commands)
+                command();
+            int running = 0;
+            curl_multi_perform(m_Multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(m_Multi, &left))
+            {
+                if (message->msg == CURLMSG_DONE)
+                    Done(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [id, transfer] : m_Transfers)
+            curl_multi_remove_handle(m_Multi, transfer->easy);
+        m_Transfers.clear();
+    }
+
+    void Begin(std::unique_ptr<Transfer> transfer)
+    {
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        const Request& request = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_SHARE, m_Share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        // The platform sends no "Expect: 100-continue".
+        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        for (const auto& [name, value] : request.headers)
+        {
+            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        if (!request.body.empty())
+        {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+            if (request.method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        else if (request.method == "GET")
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        else if (request.method == "HEAD")
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        else
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        uint64_t id = transfer->connection->GetId();
+        curl_multi_add_handle(m_Multi, easy);
+        m_Transfers[id] = std::move(transfer);
+    }
+
+    void Remove(uint64_t id)
+    {
+        auto found = m_Transfers.find(id);
+        if (found == m_Transfers.end())
+            return;
+        curl_multi_remove_handle(m_Multi, found->second->easy);
+        m_Transfers.erase(found);
+    }
+
+    void Retry(uint64_t id, const std::string& user, const std::string& password)
+    {
+        auto found = m_Transfers.find(id);
+        if (found == m_Transfers.end())
+            return;
+        Transfer& transfer = *found->second;
+        transfer.status = 0;
+        transfer.fields.clear();
+        transfer.challenged = false;
+        transfer.endAfterResponse = false;
+        transfer.lastUpload = -1;
+        curl_easy_setopt(transfer.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(transfer.easy, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(transfer.easy, CURLOPT_PASSWORD, password.c_str());
+        curl_multi_add_handle(m_Multi, transfer.easy);
+    }
+
+    void Done(CURL* easy, CURLcode result)
+    {
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        curl_multi_remove_handle(m_Multi, easy);
+        if (!raw)
+            return;
+        uint64_t id = raw->connection->GetId();
+        std::shared_ptr<Connection> connection = raw->connection;
+        if (result == CURLE_OK && raw->challenged)
+        {
+            AuthenticationChallenge challenge;
+            challenge.authenticationMethod = kAuthenticationMethodHTTPBasic;
+            challenge.realm = raw->realm;
+            challenge.previousFailureCount = raw->challengeCount++;
+            PostToMain([connection, challenge] { connection->DeliverChallenge(challenge); });
+            return; // kept for the answer
+        }
+        if (result == CURLE_OK || raw->endAfterResponse)
+            PostToMain([connection] { connection->DeliverFinished(); });
+        else
+        {
+            std::string description = raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result);
+            PostToMain([connection, description] { connection->DeliverFailure(description); });
+        }
+        m_Transfers.erase(id);
+    }
+
+    CURLM* m_Multi = nullptr;
+    CURLSH* m_Share = nullptr;
+    std::thread m_Thread;
+    std::mutex m_Mutex;
+    bool m_Stopping = false;
+    std::deque<std::function<void()>> m_Commands;
+    std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
+};
+
+std::atomic<uint64_t> g_NextConnectionId{1};
+} // namespace
+
+// ------------------------------------------------------------------------------------
+
+void ConnectionDelegate::willSendRequestForAuthenticationChallenge(Connection& connection,
+                                                                   const AuthenticationChallenge&)
+{
+    connection.cancelAuthenticationChallenge();
+}
+
+Connection::Connection(uint64_t id, std::string url, ConnectionDelegate* delegate)
+    : m_Id(id), m_Url(std::move(url)), m_Delegate(delegate)
+{
+}
+
+std::shared_ptr<Connection> Connection::Start(const Request& request, ConnectionDelegate* delegate)
+{
+    std::string url = ApplyUrlMap(request.url);
+    auto connection = std::make_shared<Connection>(g_NextConnectionId.fetch_add(1), url, delegate);
+    if (!IsAllowedByPolicy(url))
+    {
+        PostToMain([connection] { connection->DeliverFailure(kErrorOffline); });
+        return connection;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->connection = connection;
+    transfer->request = request;
+    transfer->request.url = url;
+    NetworkThread::Get().StartTransfer(std::move(transfer));
+    return connection;
+}
+
+void Connection::cancel()
+{
+    if (m_Cancelled.exchange(true, std::memory_order_acq_rel))
+        return;
+    m_Delegate = nullptr;
+    NetworkThread::Get().CancelTransfer(m_Id);
+}
+
+void Connection::useCredential(const std::string& user, const std::string& password)
+{
+    if (!m_ChallengePending || IsCancelled())
+        return;
+    m_ChallengePending = false;
+    NetworkThread::Get().RetryWithCredentials(m_Id, user, password);
+}
+
+void Connection::cancelAuthenticationChallenge()
+{
+    if (!m_ChallengePending || IsCancelled())
+        return;
+    m_ChallengePending = false;
+    NetworkThread::Get().CancelTransfer(m_Id);
+    std::shared_ptr<Connection> self = shared_from_this();
+    PostToMain([self] { self->DeliverFailure(kErrorCancelledAuthentication); });
+}
+
+void Connection::DeliverResponse(const Response& response)
+{
+    if (!IsCancelled() && m_Delegate)
+        m_Delegate->didReceiveResponse(*this, response);
+}
+
+void Connection::DeliverData(const std::vector<uint8_t>& data)
+{
+    if (!IsCancelled() && m_Delegate)
+        m_Delegate->didReceiveData(*this, data.data(), data.size());
+}
+
+void Connection::DeliverUploadProgress(int64_t written, int64_t expected)
+{
+    if (!IsCancelled() && m_Delegate)
+        m_Delegate->didSendBodyData(*this, written, expected);
+}
+
+void Connection::DeliverFinished()
+{
+    if (!IsCancelled() && m_Delegate)
+        m_Delegate->didFinishLoading(*this);
+}
+
+void Connection::DeliverFailure(const std::string& description)
+{
+    if (!IsCancelled() && m_Delegate)
+        m_Delegate->didFailWithError(*this, description);
+}
+
+void Connection::DeliverChallenge(const AuthenticationChallenge& challenge)
+{
+    if (IsCancelled() || !m_Delegate)
+        return;
+    m_ChallengePending = true;
+    m_Delegate->willSendRequestForAuthenticationChallenge(*this, challenge);
+}
+
+// ------------------------------------------------------------------------------------
+
+void AddUrlMapping(const std::string& from, const std::string& to)
+{
+    std::lock_guard<std::mutex> guard(g_MapMutex);
+    g_UrlMap.emplace_back(from, to);
+}
+
+void ClearUrlMappings()
+{
+    std::lock_guard<std::mutex> guard(g_MapMutex);
+    g_UrlMap.clear();
+}
+
+std::string ApplyUrlMap(const std::string& url)
+{
+    std::lock_guard<std::mutex> guard(g_MapMutex);
+    const std::pair<std::string, std::string>* best = nullptr;
+    for (const auto& entry : g_UrlMap)
+    {
+        if (url.compare(0, entry.first.size(), entry.first) == 0 && (!best || entry.first.size() > best->first.size()))
+            best = &entry;
+    }
+    return best ? best->second + url.substr(best->first.size()) : url;
+}
+
+bool IsAllowedByPolicy(const std::string& url)
+{
+    UrlParts parts;
+    if (!ParseUrl(url, parts))
+        return false;
+    if (!EqualsIgnoringCase(parts.scheme, "http") && !EqualsIgnoringCase(parts.scheme, "https"))
+        return false;
+    return IsLoopbackHost(parts.host);
+}
+
+bool ParseUrl(const std::string& url, UrlParts& parts)
+{
+    GlobalInit();
+    parts = UrlParts();
+    CURLU* handle = curl_url();
+    if (!handle)
+        return false;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    {
+        curl_url_cleanup(handle);
+        return false;
+    }
+    parts.scheme = GetPart(handle, CURLUPART_SCHEME, 0);
+    parts.user = GetPart(handle, CURLUPART_USER, CURLU_URLDECODE, &parts.hasUser);
+    parts.password = GetPart(handle, CURLUPART_PASSWORD, CURLU_URLDECODE, &parts.hasPassword);
+    parts.host = GetPart(handle, CURLUPART_HOST, 0);
+    std::string port = GetPart(handle, CURLUPART_PORT, 0, &parts.hasPort);
+    parts.port = parts.hasPort ? std::atoi(port.c_str()) : 0;
+    parts.path = GetPart(handle, CURLUPART_PATH, 0);
+    parts.query = GetPart(handle, CURLUPART_QUERY, 0);
+    parts.fragment = GetPart(handle, CURLUPART_FRAGMENT, 0, &parts.hasFragment);
+    curl_url_cleanup(handle);
+    return true;
+}
+
+const char* LocalizedStringForStatusCode(int status)
+{
+    static const std::map<int, const char*> kTexts = {
+        {100, "continue"},
+        {101, "switching protocols"},
+        {200, "no error"},
+        {201, "created"},
+        {202, "accepted"},
+        {203, "non-authoritative information"},
+        {204, "no content"},
+        {205, "reset content"},
+        {206, "partial content"},
+        {300, "multiple choices"},
+        {301, "moved permanently"},
+        {302, "found"},
+        {303, "see other"},
+        {304, "not modified"},
+        {305, "needs proxy"},
+        {307, "temporarily redirected"},
+        {400, "bad request"},
+        {401, "unauthorized"},
+        {402, "payment required"},
+        {403, "forbidden"},
+        {404, "not found"},
+        {405, "method not allowed"},
+        {406, "unacceptable"},
+        {407, "proxy authentication required"},
+        {408, "request timed out"},
+        {409, "conflict"},
+        {410, "no longer exists"},
+        {411, "length required"},
+        {412, "precondition failed"},
+        {413, "request too large"},
+        {414, "requested URL too long"},
+        {415, "unsupported media type"},
+        {416, "requested range not satisfiable"},
+        {417, "expectation failed"},
+        {500, "internal server error"},
+        {501, "unimplemented"},
+        {502, "bad gateway"},
+        {503, "service unavailable"},
+        {504, "gateway timed out"},
+        {505, "unsupported version"},
+    };
+    auto found = kTexts.find(status);
+    if (found != kTexts.end())
+        return found->second;
+    if (status >= 100 && status < 200)
+        return "informational";
+    if (status >= 200 && status < 300)
+        return "success";
+    if (status >= 300 && status < 400)
+        return "redirected";
+    if (status >= 400 && status < 500)
+        return "client error";
+    if (status >= 500 && status < 600)
+        return "server error";
+    return "server error";
+}
+} // namespace plat::net

@@ -1,0 +1,194 @@
+#include "plat/textinput.h"
+
+#include "plat/notify.h"
+#include "plat/profile.h"
+#include "plat/queue.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace plat
+{
+std::string RectToString(const Rect& r)
+{
+    char text[160];
+    std::snprintf(text, sizeof(text), "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
+    return text;
+}
+
+Rect RectFromString(const std::string& text)
+{
+    Rect r;
+    if (std::sscanf(text.c_str(), "{{%f, %f}, {%f, %f}}", &r.x, &r.y, &r.width, &r.height) != 4)
+        return Rect();
+    return r;
+}
+
+Rect RectUnion(const Rect& a, const Rect& b)
+{
+    bool aEmpty = a.width <= 0 || a.height <= 0;
+    bool bEmpty = b.width <= 0 || b.height <= 0;
+    if (aEmpty)
+        return b;
+    if (bEmpty)
+        return a;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void TextInputView::SetItems(std::vector<BarButtonItem> items)
+{
+    m_Items = std::move(items);
+    for (BarButtonItem& item : m_Items)
+    {
+        if (item.customView)
+            item.customView->m_Container = weak_from_this();
+    }
+}
+
+bool TextInputView::becomeFirstResponder()
+{
+    if (kind == Kind::Toolbar)
+        return false;
+    SystemKeyboard::Get().SetFirstResponder(shared_from_this());
+    return true;
+}
+
+bool TextInputView::resignFirstResponder()
+{
+    if (isFirstResponder())
+        SystemKeyboard::Get().SetFirstResponder(nullptr);
+    return true;
+}
+
+bool TextInputView::isFirstResponder() const
+{
+    return SystemKeyboard::Get().FirstResponder() == this;
+}
+
+SystemKeyboard& SystemKeyboard::Get()
+{
+    static SystemKeyboard keyboard;
+    return keyboard;
+}
+
+void SystemKeyboard::GetWindowSize(float& width, float& height) const
+{
+    if (m_WindowSize)
+    {
+        m_WindowSize(width, height);
+        return;
+    }
+    width = static_cast<float>(CurrentProfile().mainScreen.widthPoints);
+    height = static_cast<float>(CurrentProfile().mainScreen.heightPoints);
+}
+
+void SystemKeyboard::SetHeights(float portrait, float landscape)
+{
+    m_PortraitHeight = portrait;
+    m_LandscapeHeight = landscape;
+}
+
+bool SystemKeyboard::IsLandscape() const
+{
+    float width = 0, height = 0;
+    GetWindowSize(width, height);
+    return width > height;
+}
+
+Rect SystemKeyboard::KeyboardFrame() const
+{
+    float width = 0, height = 0;
+    GetWindowSize(width, height);
+    float keyboardHeight = IsLandscape() ? m_LandscapeHeight : m_PortraitHeight;
+    if (!IsVisible())
+        return Rect{0, height, width, keyboardHeight};
+    return Rect{0, height - keyboardHeight, width, keyboardHeight};
+}
+
+void SystemKeyboard::SetFirstResponder(std::shared_ptr<TextInputView> view)
+{
+    bool wasVisible = IsVisible();
+    m_FirstResponder = std::move(view);
+    bool visible = IsVisible();
+    if (wasVisible != visible)
+        PostFrameNotifications(visible);
+}
+
+void SystemKeyboard::PostFrameNotifications(bool showing)
+{
+    // As on the device, "will" notifications arrive at once and "did" notifications
+    // after the keyboard's animation: on the main queue's next turn.
+    Notification n;
+    n.userInfo[notification::kKeyboardFrameEndKey] = RectToString(KeyboardFrame());
+    if (!showing)
+    {
+        n.name = notification::kKeyboardWillHide;
+        NotificationCenter::Default().Post(n);
+    }
+    MainQueue::Get().Post([n, showing]() mutable {
+        if (showing)
+        {
+            n.name = notification::kKeyboardDidShow;
+            NotificationCenter::Default().Post(n);
+        }
+        n.name = notification::kKeyboardDidChangeFrame;
+        NotificationCenter::Default().Post(n);
+    });
+}
+
+void SystemKeyboard::TypeText(const std::string& text)
+{
+    for (char c : text)
+    {
+        std::shared_ptr<TextInputView> view = m_FirstResponder;
+        if (!view)
+            return;
+        if (c == '\n' && view->kind == TextInputView::Kind::TextField)
+        {
+            if (view->shouldReturn)
+                view->shouldReturn();
+            continue;
+        }
+        view->text += c;
+    }
+}
+
+bool SystemKeyboard::PressSystemItem(int systemItem)
+{
+    std::shared_ptr<TextInputView> view = m_FirstResponder;
+    if (!view)
+        return false;
+    TextInputView* toolbar = view->inputAccessoryView ? view->inputAccessoryView.get() : view->container();
+    if (!toolbar || toolbar->hidden)
+        return false;
+    for (const BarButtonItem& item : toolbar->items())
+    {
+        if (item.systemItem == systemItem && item.action)
+        {
+            item.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SystemKeyboard::PressDone()
+{
+    return PressSystemItem(0);
+}
+
+bool SystemKeyboard::PressCancel()
+{
+    return PressSystemItem(1);
+}
+
+void SystemKeyboard::Reset()
+{
+    m_FirstResponder.reset();
+    m_WindowSize = nullptr;
+    m_PortraitHeight = 216.0f;
+    m_LandscapeHeight = 162.0f;
+}
+} // namespace plat
