@@ -2,9 +2,11 @@
 // shell hooks that wire displays, views, surfaces and touches into the frame loop.
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/VantaView.h"
+#include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/TouchInput.h"
@@ -353,8 +355,22 @@ void RequestRotationToDeviceOrientation()
     plat::AttemptRotationToDeviceOrientation();
 }
 
+namespace
+{
+// The keyboard and the sensors follow the content's orientation as the game view keeps it.
+ScreenOrientation ContentOrientationOfGameView()
+{
+    const VantaView* view = GetShellVantaView();
+    const int orientation = view ? view->contentOrientation() : 0;
+    return orientation >= kPortrait && orientation <= kLandscapeRight ? static_cast<ScreenOrientation>(orientation)
+                                                                      : kPortrait;
+}
+} // namespace
+
 void InstallDisplayShellHooks()
 {
+    SetInterfaceOrientationSource(&ContentOrientationOfGameView);
+    GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
     ShellHooks& hooks = GetShellHooks();
     hooks.applyStartScreenSettings = &ApplyStartScreenSettings;
     hooks.createMainDisplay = &CreateMainDisplay;

@@ -1,9 +1,12 @@
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "Classes/Vanta/TouchInput.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -172,5 +175,20 @@ TEST_F(ScreenManagerTest, GameViewReportsItsPixelSizeAndMarksSizeChanges)
     GetShellSystemResolution(&width, &height);
     EXPECT_EQ(width, 835);
     EXPECT_EQ(height, 1252);
+}
+
+TEST_F(ScreenManagerTest, KeyboardAndSensorsFollowTheGameViewsOrientation)
+{
+    InstallDisplayShellHooks();
+    EXPECT_EQ(ShellInterfaceOrientation(), kPortrait); // no game view yet
+    std::unique_ptr<plat::View> view = ViewHandling::Get().initVantaView();
+    GetShellVantaView()->willRotateTo(kLandscapeLeft);
+    EXPECT_EQ(ShellInterfaceOrientation(), kLandscapeLeft);
+    ASSERT_NE(GetMotionInputHooks().inputFrameCounter, nullptr);
+    EXPECT_EQ(GetMotionInputHooks().inputFrameCounter(), GetInputFrameCounter());
+
+    SetInterfaceOrientationSource(nullptr);
+    GetMotionInputHooks() = MotionInputHooks();
+    GetShellHooks() = ShellHooks();
 }
 } // namespace

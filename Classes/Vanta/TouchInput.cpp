@@ -3,11 +3,13 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/UI/VantaView.h"
+#include "Classes/Vanta/MotionInput.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/InputManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cstring>
 #include <vector>
@@ -22,7 +24,8 @@ struct TouchTable
 
 TouchTable g_Live;
 TouchTable g_Snapshot;
-uint32_t g_InputFrameCounter = 0;
+// Read by the sensors' queue thread.
+std::atomic<uint32_t> g_InputFrameCounter{0};
 std::vector<const plat::View*>& g_IgnoredViews = *new std::vector<const plat::View*>();
 std::vector<const plat::View*>& g_MainViewViews = *new std::vector<const plat::View*>();
 
@@ -255,7 +258,7 @@ void ProcessInputForFrame()
     g_Snapshot.count = g_Live.count;
     ++g_InputFrameCounter;
     UpdateMouseFromTouches();
-    // The game controllers are polled here once they exist.
+    PollGameControllers();
 }
 
 void InitTouchInput()
