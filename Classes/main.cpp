@@ -7,6 +7,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
 int main(int argc, char** argv)
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
     AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     InstallDisplayShellHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;

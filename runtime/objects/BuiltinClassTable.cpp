@@ -85,7 +85,7 @@ constexpr ClassTableEntry kClassTable[kClassTableSize] = {
     {102, "TextMesh", 2, false, true},
     {104, "RenderSettings", 3, false, true},
     {108, "Light", 8, false, true},
-    {109, "CGProgram", 49, false, true},
+    {109, "CGProgram", 49, false, false},
     {111, "Animation", 8, false, true},
     {114, "RiziBehaviour", 8, false, false},
     {115, "RiziScript", 49, false, false},

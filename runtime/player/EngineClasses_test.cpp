@@ -36,6 +36,16 @@ public:
     static void RegisterClass() { RegisterClassRecordOf<ScriptAssetStandIn>("RiziScript", false); }
 };
 
+class ProgramTextStandIn : public TextAssetStandIn
+{
+public:
+    using Super = TextAssetStandIn;
+    static constexpr int kClassID = 109;
+    ProgramTextStandIn(MemoryLabel label, int mode) : TextAssetStandIn(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<ProgramTextStandIn>("CGProgram", false); }
+};
+
 class ScriptComponentStandIn : public Behaviour
 {
 public:
@@ -73,6 +83,8 @@ void RegisterHigherLayerClasses()
     RegisterClassCallbacks(TextAssetStandIn::kClassID, &TextAssetStandIn::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptAssetStandIn::kClassID, &ScriptAssetStandIn::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(ProgramTextStandIn::kClassID, &ProgramTextStandIn::RegisterClass, nullptr, nullptr,
+                           nullptr);
     RegisterClassCallbacks(ScriptComponentStandIn::kClassID, &ScriptComponentStandIn::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(27, &RegisterTextureStandIn, nullptr, nullptr, nullptr);
@@ -93,7 +105,7 @@ const std::set<std::string> kExpectedPlaceholders = {
     "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
     "AnimatorController", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
-    "TextMesh", "RenderSettings", "Light", "CGProgram", "Animation", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
+    "TextMesh", "RenderSettings", "Light", "Animation", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
     "SkinnedMeshRenderer", "FixedJoint", "RaycastCollider", "AssetBundle", "CharacterController",
@@ -128,7 +140,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 135u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 134u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 
