@@ -276,16 +276,21 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
         LogEngineMessage(FormatUnsupportedEnumFieldMessage(field).c_str(), 0, "", 190, kLogError, nullptr, 0);
         return {};
     }
-    if (common.animationCurve && klass == common.animationCurve)
-        return {h.animationCurve, h.elementAnimationCurve};
-    if (common.gradient && klass == common.gradient)
-        return {h.gradient, h.elementGradient};
-    if (common.rectOffset && klass == common.rectOffset)
+    if (klass == common.animationCurve || klass == common.gradient || klass == common.rectOffset)
+    {
+        // The object's native value: the pointer in its first field, `m_Ptr`.
+        const ScriptingField* pointer = ScriptingClassGetField(klass, "m_Ptr");
+        data.nativeOffset = pointer ? ScriptingFieldGetOffset(pointer) : objrt::kObjectHeaderSize;
+        if (klass == common.animationCurve)
+            return {h.animationCurve, h.elementAnimationCurve};
+        if (klass == common.gradient)
+            return {h.gradient, h.elementGradient};
         return {h.rectOffset, h.elementRectOffset};
-    // GUIStyle values need the native style of the immediate-mode GUI, which is not
-    // built: such fields are left out.
+    }
+    // GUI styles keep their serialized form only (see TransferGUIStyleField): they hold
+    // no references here, so they stay out of the remap list.
     if (common.guiStyle && klass == common.guiStyle)
-        return {nullptr, nullptr, false, true};
+        return {h.guiStyle, h.elementGUIStyle};
     if (code == kTypeClass && IsSubclass(klass, common.engineObject))
         return {h.objectReference, h.elementObjectReference, true};
     return {};

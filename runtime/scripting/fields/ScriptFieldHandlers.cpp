@@ -6,6 +6,7 @@
 
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Gradient.h"
+#include "runtime/core/math/Vector.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -43,6 +44,103 @@ struct RectOffsetValue
     }
 };
 
+// The serialized form of a GUI style. The native style of the immediate-mode GUI is
+// not built, so a style cannot be converted to or from a script GUIStyle object: a
+// read consumes the form (so the fields after it stay in place) and leaves the field
+// as it is, a write writes this form with the default style's values (empty name,
+// no backgrounds, opaque black text, zero offsets, no font, the other settings 0).
+struct StyleReference
+{
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+};
+struct StyleColor
+{
+    float r = 0, g = 0, b = 0, a = 1;
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(r, "r", 1);
+        transfer.Transfer(g, "g", 1);
+        transfer.Transfer(b, "b", 1);
+        transfer.Transfer(a, "a", 1);
+    }
+};
+template <class TransferFunction>
+void TransferStyleReference(TransferFunction& transfer, StyleReference& reference, const char* name,
+                            const char* typeName)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.OpenField(name, typeName, &reference, 0);
+        transfer.Transfer(reference.fileID, "m_FileID", 1);
+        transfer.Transfer(reference.pathID, "m_PathID", 1);
+        transfer.CloseField();
+    }
+    else
+    {
+        transfer.Transfer(reference.fileID, "m_FileID", 1);
+        transfer.Transfer(reference.pathID, "m_PathID", 1);
+    }
+}
+struct StyleState
+{
+    StyleReference background;
+    StyleColor textColor;
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStyleReference(transfer, background, "m_Background", "PPtr<Texture2D>");
+        transfer.Transfer(textColor, "m_TextColor");
+    }
+};
+struct GUIStyleForm
+{
+    std::string name;
+    StyleState states[8];
+    RectOffsetValue border, margin, padding, overflow;
+    StyleReference font;
+    int32_t fontSize = 0, fontStyle = 0, alignment = 0;
+    bool wordWrap = false, richText = false;
+    int32_t textClipping = 0, imagePosition = 0;
+    Vector2f contentOffset{0, 0};
+    float fixedWidth = 0, fixedHeight = 0;
+    bool stretchWidth = false, stretchHeight = false;
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kStates[8] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                               "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+        for (int i = 0; i < 8; ++i)
+            transfer.Transfer(states[i], kStates[i]);
+        transfer.Transfer(border, "m_Border");
+        transfer.Transfer(margin, "m_Margin");
+        transfer.Transfer(padding, "m_Padding");
+        transfer.Transfer(overflow, "m_Overflow");
+        TransferStyleReference(transfer, font, "m_Font", "PPtr<Font>");
+        transfer.Transfer(fontSize, "m_FontSize");
+        transfer.Transfer(fontStyle, "m_FontStyle");
+        transfer.Transfer(alignment, "m_Alignment");
+        transfer.Transfer(wordWrap, "m_WordWrap");
+        transfer.Transfer(richText, "m_RichText");
+        transfer.Align();
+        transfer.Transfer(textClipping, "m_TextClipping");
+        transfer.Transfer(imagePosition, "m_ImagePosition");
+        transfer.Transfer(contentOffset, "m_ContentOffset");
+        transfer.Transfer(fixedWidth, "m_FixedWidth");
+        transfer.Transfer(fixedHeight, "m_FixedHeight");
+        transfer.Transfer(stretchWidth, "m_StretchWidth");
+        transfer.Transfer(stretchHeight, "m_StretchHeight");
+        transfer.Align();
+    }
+};
+
 // The fewest stream bytes one value of each special type takes.
 template <class Native>
 constexpr uint32_t kMinimumStreamSize = 0;
@@ -52,6 +150,8 @@ template <>
 constexpr uint32_t kMinimumStreamSize<GradientNEW> = 68;
 template <>
 constexpr uint32_t kMinimumStreamSize<RectOffsetValue> = 16;
+template <>
+constexpr uint32_t kMinimumStreamSize<GUIStyleForm> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
 
 template <class T>
 T& VisitorOf(CommandRunContext& context)
@@ -196,34 +296,44 @@ void WriteValue(WriteTransfer& transfer, const ScriptValueCodec& codec, const ui
 // their field `m_Ptr`.
 
 template <class Native>
-Native* NativeValueOf(ScriptingObject* object)
+Native* NativeValueOf(ScriptingObject* object, int32_t nativeOffset)
 {
     if (!object)
         return nullptr;
-    const ScriptingField* pointerField = ScriptingClassGetField(ScriptingObjectGetClass(object), "m_Ptr");
-    int offset = pointerField ? ScriptingFieldGetOffset(pointerField) : kHeaderSize;
-    return LoadAt<Native*>(reinterpret_cast<uint8_t*>(object) + offset);
+    return LoadAt<Native*>(reinterpret_cast<uint8_t*>(object) + nativeOffset);
 }
 
-// Copies the object's native value; a null object gives the values of a newly
-// constructed one (made only for this).
+// Reads a value into the slot's object (a null slot first receives a new object).
 template <class Native>
-void ConvertToNative(ScriptingClass* klass, ScriptingObject* object, Native& native)
-{
-    if (!object)
-        object = NewConstructedObject(klass);
-    if (Native* value = NativeValueOf<Native>(object))
-        native = *value;
-}
-
-// Copies the value into the slot's object; a null slot first receives a new object.
-template <class Native>
-void ConvertToScript(ScriptingClass* klass, ScriptingObject*& slot, const Native& native)
+void ReadIntoScript(ReadTransfer& transfer, const ScriptFieldCommandData& data, ScriptingObject*& slot,
+                    const char* name, uint32_t metaFlags)
 {
     if (!slot)
-        slot = NewConstructedObject(klass);
-    if (Native* value = NativeValueOf<Native>(slot))
-        *value = native;
+        slot = NewConstructedObject(data.klass);
+    if (Native* value = NativeValueOf<Native>(slot, data.nativeOffset))
+        transfer.Transfer(*value, name, metaFlags);
+    else
+    {
+        Native dropped;
+        transfer.Transfer(dropped, name, metaFlags);
+    }
+}
+
+// Writes the object's value; a null object is written with the values of a newly
+// constructed one (made only for this), `orDefault` with the native default.
+template <class Native>
+void WriteFromScript(WriteTransfer& transfer, const ScriptFieldCommandData& data, ScriptingObject* object,
+                     const char* name, uint32_t metaFlags, bool orDefault)
+{
+    if (!object && !orDefault)
+        object = NewConstructedObject(data.klass);
+    if (Native* value = NativeValueOf<Native>(object, data.nativeOffset))
+        transfer.Transfer(*value, name, metaFlags);
+    else
+    {
+        Native fallback;
+        transfer.Transfer(fallback, name, metaFlags);
+    }
 }
 
 template <class Native>
@@ -242,8 +352,8 @@ void DescribeSpecial(TypeTreeTransfer& transfer, const char* name, void* address
     }
     else
     {
-        Native value;
-        transfer.Transfer(value, name, metaFlags);
+        Native fallback;
+        transfer.Transfer(fallback, name, metaFlags);
     }
 }
 
@@ -338,20 +448,26 @@ void TransferSpecialField(const ScriptFieldCommandData& data, CommandRunContext&
     uint8_t* address = FieldAddress(data, context.instance);
     if constexpr (T::IsReading())
     {
-        Native value;
-        transfer.Transfer(value, data.name, data.metaFlags);
         ScriptingObject* object = LoadAt<ScriptingObject*>(address);
-        ConvertToScript(data.typeClass, object, value);
+        ReadIntoScript<Native>(transfer, data, object, data.name, data.metaFlags);
         StoreAt(address, object);
     }
     else if constexpr (T::IsWriting())
-    {
-        Native value;
-        ConvertToNative(data.typeClass, LoadAt<ScriptingObject*>(address), value);
-        transfer.Transfer(value, data.name, data.metaFlags);
-    }
+        WriteFromScript<Native>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags, false);
     else if constexpr (T::IsTypeTreeTransfer())
         DescribeSpecial<Native>(transfer, data.name, address, data.metaFlags);
+}
+
+// The form of a GUI style: read and left unused, written with its default values.
+template <class T>
+void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (!T::IsRemapPPtrTransfer())
+    {
+        GUIStyleForm form;
+        transfer.Transfer(form, data.name, data.metaFlags);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -732,10 +848,8 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            Native value;
-            transfer.Transfer(value, "data");
             ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
-            ConvertToScript(data.klass, object, value);
+            ReadIntoScript<Native>(transfer, data, object, "data", 0);
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), object);
         }
     }
@@ -744,12 +858,38 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
+            WriteFromScript<Native>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+                                    "data", 0, true);
+    }
+}
+
+template <class T>
+void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false, [&] {
+            GUIStyleForm form;
+            transfer.Transfer(form, "data");
+        });
+    else if constexpr (T::IsReading())
+    {
+        // The array is left as it is: the count is not stored back.
+        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<GUIStyleForm>);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            Native value;
-            if (Native* native = NativeValueOf<Native>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))))
-                value = *native;
-            transfer.Transfer(value, "data");
+            GUIStyleForm form;
+            transfer.Transfer(form, "data");
         }
+        ref.count = -1;
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        GUIStyleForm form;
+        for (uint32_t i = 0; i < count; ++i)
+            transfer.Transfer(form, "data");
     }
 }
 
@@ -838,6 +978,7 @@ const ScriptFieldHandlerTable kHandlers = {
     &TransferSpecialField<T, AnimationCurve>,
     &TransferSpecialField<T, GradientNEW>,
     &TransferSpecialField<T, RectOffsetValue>,
+    &TransferGUIStyleField<T>,
     &TransferNestedField<T>,
     &RunSerializationHook<T>,
     &TransferArrayField<T>,
@@ -857,6 +998,7 @@ const ScriptFieldHandlerTable kHandlers = {
     &TransferSpecialElements<T, AnimationCurve>,
     &TransferSpecialElements<T, GradientNEW>,
     &TransferSpecialElements<T, RectOffsetValue>,
+    &TransferGUIStyleElements<T>,
     &TransferNestedElements<T>,
 };
 

@@ -61,10 +61,10 @@ const ScriptValueCodec& GetScriptValueCodec(int index);
 struct ScriptFieldHandlerTable
 {
     SerializationCommandHandler u8, s8, s16, u16, i32, u32, i64, u64, f32, f64, string, objectReference, value,
-        animationCurve, gradient, rectOffset, nested, hook, array;
+        animationCurve, gradient, rectOffset, guiStyle, nested, hook, array;
     ScriptArrayElementHandler elementU8, elementS8, elementS16, elementU16, elementI32, elementU32, elementI64,
         elementU64, elementF32, elementF64, elementString, elementObjectReference, elementValue,
-        elementAnimationCurve, elementGradient, elementRectOffset, elementNested;
+        elementAnimationCurve, elementGradient, elementRectOffset, elementGUIStyle, elementNested;
 };
 const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind);
 

@@ -411,8 +411,27 @@ TEST_F(ScriptFieldTest, TypeTreesNameSizeAndAlignEveryForm)
         EXPECT_EQ(node->m_MetaFlag & n.metaSet, n.metaSet);
         EXPECT_EQ(node->m_MetaFlag & n.metaClear, 0u);
     }
-    // GUIStyle values are not serialized (their native style is not built).
-    EXPECT_EQ(Child(tree, "style"), nullptr);
+    // GUI styles keep their form (their native style is not built).
+    const Node styleNodes[] = {
+        {"style", "GUIStyle", -1, 1, 0, 0},
+        {"style.m_Name", "string", -1, 1, kMetaAlignBytes, 0},
+        {"style.m_OnFocused.m_Background", "PPtr<Texture2D>", 8, 1, 0, 0},
+        {"style.m_OnFocused.m_TextColor.a", "float", 4, 1, 1, 0},
+        {"style.m_Overflow.m_Bottom", "int", 4, 1, 0, 0},
+        {"style.m_Font.m_PathID", "int", 4, 1, 1, 0},
+        {"style.m_RichText", "bool", 1, 1, kMetaAlignBytes, 0},
+        {"style.m_ContentOffset", "Vector2f", 8, 1, 0, 0},
+        {"style.m_StretchHeight", "bool", 1, 1, kMetaAlignBytes, 0},
+    };
+    for (const Node& n : styleNodes)
+    {
+        SCOPED_TRACE(n.path);
+        const TypeTree* node = Child(tree, n.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), n.type);
+        EXPECT_EQ(node->m_ByteSize, n.byteSize);
+        EXPECT_EQ(node->m_MetaFlag & n.metaSet, n.metaSet);
+    }
 
     TypeTree inventory = DescribeFields(Inventory::StaticClass());
     struct Named
@@ -674,7 +693,9 @@ TEST_F(ScriptFieldTest, EveryTruncationReadsAsZerosWithOneCorruptionMessage)
         ReadFields(read.Get(), bytes.data(), length);
         EXPECT_EQ(capture.All().size(), 1u);
         if (!capture.All().empty())
+        {
             EXPECT_NE(capture.All()[0].text.find("is corrupted"), std::string::npos);
+        }
         EXPECT_EQ(read->id, length >= 4 ? 42 : 0);
         // The last field is the reference {m_FileID, m_PathID}.
         EXPECT_EQ(read->target.Get(), length >= bytes.size() - 4 ? target.wrapper.Get() : nullptr);
