@@ -98,5 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(transfer.GetCache().EndRead() == written.size());
     Check(!transfer.GetCache().HasError());
     Check(field_test::WriteFields(second, flags) == written);
+    // The objects of this input are not used again.
+    field_test::ReleaseNativeValues();
     return 0;
 }

@@ -12,15 +12,28 @@ namespace field_test
 namespace
 {
 // The native values the test objects own. The test classes register no finalizer:
-// the values are kept for the life of the process.
+// the values are kept until ReleaseNativeValues.
+std::mutex g_NativeLock;
+template <class T>
+std::deque<std::unique_ptr<T>>& NativeStore()
+{
+    static auto* store = new std::deque<std::unique_ptr<T>>;
+    return *store;
+}
 template <class T>
 T* NewNative()
 {
-    static std::mutex lock;
-    static auto* store = new std::deque<std::unique_ptr<T>>;
-    std::lock_guard<std::mutex> guard(lock);
-    return store->emplace_back(std::make_unique<T>()).get();
+    std::lock_guard<std::mutex> guard(g_NativeLock);
+    return NativeStore<T>().emplace_back(std::make_unique<T>()).get();
 }
+}
+
+void ReleaseNativeValues()
+{
+    std::lock_guard<std::mutex> guard(g_NativeLock);
+    NativeStore<::AnimationCurve>().clear();
+    NativeStore<GradientNEW>().clear();
+    NativeStore<RectOffsetNative>().clear();
 }
 
 void AnimationCurve::ctor()

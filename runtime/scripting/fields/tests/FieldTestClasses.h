@@ -388,6 +388,10 @@ public:
     Ref<HookedItem> item;
     int32_t after;
 };
+// Frees the native values of every curve, gradient and rect offset made so far: only
+// when no such script object is used again.
+void ReleaseNativeValues();
+
 // What the hooks recorded ("Hooked.before", "HookedItem.after", ...).
 std::vector<std::string>& HookCalls();
 
