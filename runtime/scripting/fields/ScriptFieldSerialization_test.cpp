@@ -8,6 +8,7 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/serialize/SerializedFile.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/scripting/fields/tests/FieldTestClasses.h"
 #include "runtime/scripting/fields/tests/ScriptFieldTestSupport.h"
@@ -619,6 +620,61 @@ TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)
     EXPECT_TRUE(capture.All().empty());
 }
 
+TEST_F(ScriptFieldTest, ARemapFillsNullNestedClassesThatHoldReferences)
+{
+    auto inventory = objrt::New<Inventory>();
+    SwapIDs keep;
+    Remap(inventory.Get(), keep, true);
+    ASSERT_NE(inventory->main.Get(), nullptr);
+    EXPECT_EQ(inventory->main->count, 5);
+    // Null reference arrays and lists become empty ones when references are stored back.
+    ASSERT_NE(inventory->textures.Get(), nullptr);
+    EXPECT_EQ(inventory->textures->Length(), 0);
+    ASSERT_NE(inventory->textureList.Get(), nullptr);
+    EXPECT_EQ(inventory->textureList->get_Count(), 0);
+    // Fields that cannot hold a reference are not visited.
+    EXPECT_EQ(inventory->numbers.Get(), nullptr);
+}
+
+TEST_F(ScriptFieldTest, ReferencesResolveOnTheLoadingThreadAndThroughTheWrapperHook)
+{
+    WrappedObject a("a");
+    GameObject* bare = objects_test::NewGameObject("bare");
+    auto inventory = objrt::New<Inventory>();
+    inventory->target = a.wrapper;
+    Bytes bytes = WriteFields(inventory.Get());
+
+    // A read on the loading thread looks the object up under the registry lock.
+    auto read = objrt::New<Inventory>();
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        ReadFields(read.Get(), bytes, SerializedFile::kTransferLoadingThread);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    EXPECT_EQ(read->target.Get(), a.wrapper.Get());
+
+    // An object without a wrapper gets the one the installed hook makes.
+    static Texture2D* made = nullptr;
+    SetScriptFieldWrapperHook([](Object* object) -> ScriptingObject* {
+        if (ScriptingObjectPtr existing = object->GetManagedWrapper())
+            return ToScriptingObject(existing);
+        auto wrapper = objrt::New<Texture2D>();
+        wrapper->m_Reference.instanceID = object->GetInstanceID();
+        object->SetManagedWrapper(ToEngineScriptingObject(wrapper.Get()));
+        made = wrapper.Get();
+        return wrapper.Get();
+    });
+    int32_t bareID = bare->GetInstanceID();
+    const size_t targetAt = 16 + 8 + 4 + 4; // main {count, icon, label ""}, pair, items 0, pairs 0
+    std::memcpy(bytes.data() + targetAt, &bareID, 4);
+    ReadFields(read.Get(), bytes);
+    SetScriptFieldWrapperHook(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(read->target.Get(), made);
+    DestroyObjectNow(bare);
+}
+
 // ---------------------------------------------------------------------------
 // Serialization callbacks
 
@@ -632,11 +688,16 @@ TEST_F(ScriptFieldTest, SerializationCallbacksRunPerVisitor)
     Bytes itemBytes = WriteFields(holder.Get());
     Bytes hookedBytes = WriteFields(hooked.Get());
     EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedItem.before", "Hooked.before"}));
+    // Before any field is written.
+    ASSERT_GE(hookedBytes.size(), 4u);
+    EXPECT_EQ(hookedBytes[0], 99);
 
     HookCalls().clear();
     ReadFields(holder.Get(), itemBytes);
-    ReadFields(hooked.Get(), hookedBytes);
-    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedItem.after", "Hooked.after"}));
+    auto fresh = objrt::New<Hooked>();
+    ReadFields(fresh.Get(), hookedBytes);
+    // After the last field is read.
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedItem.after", "Hooked.after 99"}));
 
     HookCalls().clear();
     DescribeFields(Hooked::StaticClass(), hooked.Get());
@@ -649,7 +710,7 @@ TEST_F(ScriptFieldTest, SerializationCallbacksRunPerVisitor)
     EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before"}));
     HookCalls().clear();
     Remap(hooked.Get(), keep, true);
-    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before", "Hooked.after"}));
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before", "Hooked.after 99"}));
 }
 
 // ---------------------------------------------------------------------------

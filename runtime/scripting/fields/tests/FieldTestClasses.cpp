@@ -69,10 +69,11 @@ std::vector<std::string>& HookCalls()
 void Hooked::OnBeforeSerialize()
 {
     HookCalls().push_back("Hooked.before");
+    value = 99;
 }
 void Hooked::OnAfterDeserialize()
 {
-    HookCalls().push_back("Hooked.after");
+    HookCalls().push_back("Hooked.after " + std::to_string(value));
 }
 void HookedItem::OnBeforeSerialize()
 {

@@ -359,7 +359,8 @@ public:
     Ref<List<int16_t>> shortList;
 };
 
-// Serialization callbacks, recorded in order.
+// Serialization callbacks, recorded in order; OnBeforeSerialize sets `value` to 99,
+// OnAfterDeserialize records the value it finds.
 class Hooked : public RiziBehaviour, public ISerializationCallbackReceiver
 {
     OBJRT_CLASS(Hooked, RiziBehaviour)
