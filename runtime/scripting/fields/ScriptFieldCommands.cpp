@@ -568,17 +568,29 @@ SerializationCommandCacheSlot& GetScriptFieldCommandSlot(ScriptingClass* klass)
     // Kept for the life of the process, as the classes are.
     static std::shared_mutex* lock = new std::shared_mutex;
     static Table* table = new Table;
+    // Slots never move or go away: each thread remembers the last one it asked for.
+    thread_local ScriptingClass* lastClass = nullptr;
+    thread_local SerializationCommandCacheSlot* lastSlot = nullptr;
+    if (klass == lastClass)
+        return *lastSlot;
+    SerializationCommandCacheSlot* found = nullptr;
     {
         std::shared_lock<std::shared_mutex> reading(*lock);
-        auto found = table->find(klass);
-        if (found != table->end())
-            return *found->second;
+        auto entry = table->find(klass);
+        if (entry != table->end())
+            found = entry->second.get();
     }
-    std::unique_lock<std::shared_mutex> writing(*lock);
-    std::unique_ptr<SerializationCommandCacheSlot>& slot = (*table)[klass];
-    if (!slot)
-        slot = std::make_unique<SerializationCommandCacheSlot>(nullptr);
-    return *slot;
+    if (!found)
+    {
+        std::unique_lock<std::shared_mutex> writing(*lock);
+        std::unique_ptr<SerializationCommandCacheSlot>& slot = (*table)[klass];
+        if (!slot)
+            slot = std::make_unique<SerializationCommandCacheSlot>(nullptr);
+        found = slot.get();
+    }
+    lastClass = klass;
+    lastSlot = found;
+    return *found;
 }
 
 void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
