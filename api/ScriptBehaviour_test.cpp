@@ -17,6 +17,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/SerializeTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -678,4 +679,31 @@ TEST_F(ScriptBehaviourTest, EndOfFrameFinalisersFreeTheRecordsOfDroppedCoroutine
         Frames(1);
     }
     EXPECT_LE(GetLiveCoroutineRecordCount(), before + 25);
+}
+
+TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANewScriptObject)
+{
+    GameObject* target = NewGameObject("target");
+    NewScript(ScriptClass<api_test::FieldsScript>(), 0);
+    RiziBehaviour* source = ActiveWithScript("stored", ScriptClass<api_test::FieldsScript>());
+    ASSERT_NE(source, nullptr);
+    auto* fields = static_cast<api_test::FieldsScript*>(source->GetInstance());
+    fields->level = 7;
+    fields->title = System::String::NewUtf8("abc");
+    fields->offset = VantaEngine::Vector3(1.0f, 2.0f, 3.0f);
+    fields->target = static_cast<VantaEngine::Object*>(GetScriptingWrapper(target));
+    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*source);
+
+    // A component read from its stored form makes its script object, then reads the fields into it.
+    auto* read = static_cast<RiziBehaviour*>(
+        Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    serialize_test::ReadFromBytes(*read, bytes);
+    auto* readFields = static_cast<api_test::FieldsScript*>(read->GetInstance());
+    ASSERT_NE(readFields, nullptr);
+    EXPECT_EQ(readFields->level, 7);
+    EXPECT_EQ(objrt::ToUtf8(readFields->title), "abc");
+    EXPECT_EQ(readFields->offset.y, 2.0f);
+    EXPECT_EQ(readFields->target.Get(), fields->target.Get());
+    EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
+    DestroyObjectNow(read);
 }

@@ -184,3 +184,11 @@ OBJRT_REGISTER(api_test::FailingCoroutineScript, "ApiTests", "FailingCoroutineSc
     c.Method("Start", &T::Start, Private);
     c.Method("Fails", &T::Fails, Private);
 }
+OBJRT_REGISTER(api_test::FieldsScript, "ApiTests", "FieldsScript")
+{
+    using T = api_test::FieldsScript;
+    c.Field("level", &T::level);
+    c.Field("title", &T::title);
+    c.Field("offset", &T::offset);
+    c.Field("target", &T::target);
+}

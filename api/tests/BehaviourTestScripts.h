@@ -2,6 +2,7 @@
 // Script components of the behaviour tests (image "api-tests.dll", namespace
 // "ApiTests"). Every script method records "<class>.<what>" in one list.
 #include "api/Behaviours.h"
+#include "api/values/Vector.h"
 #include "objrt/coro.h"
 
 #include <string>
@@ -141,5 +142,17 @@ class FailingCoroutineScript : public VantaEngine::RiziBehaviour
 public:
     Coro Start();
     Coro Fails();
+};
+
+// Serialized fields, stored with the component.
+class FieldsScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(FieldsScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t level;
+    Ref<System::String> title;
+    VantaEngine::Vector3 offset;
+    Ref<VantaEngine::Object> target;
 };
 }

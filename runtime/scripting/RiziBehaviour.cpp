@@ -14,6 +14,7 @@
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/RenamedFieldTable.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -22,7 +23,6 @@
 
 namespace
 {
-ScriptFieldTransferHook g_ScriptFieldTransferHook = nullptr;
 ScriptBehaviourSubsystemHooks g_SubsystemHooks{};
 thread_local int t_ConstructingDepth = 0;
 
@@ -69,10 +69,6 @@ int MessageSlot(const ComponentMessage& message)
 }
 }
 
-void SetScriptFieldTransferHook(ScriptFieldTransferHook hook)
-{
-    g_ScriptFieldTransferHook = hook;
-}
 
 void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks)
 {
@@ -800,8 +796,25 @@ void RiziBehaviour::ScriptChangedByTransfer()
 
 void RiziBehaviour::TransferScriptFields(ScriptFieldTransferKind kind, void* transfer)
 {
-    if (g_ScriptFieldTransferHook && GetInstance())
-        g_ScriptFieldTransferHook(*this, kind, transfer);
+    ScriptingObject* instance = GetInstance();
+    ScriptingClass* klass = GetScriptClass();
+    if (!instance || !klass)
+        return;
+    switch (kind)
+    {
+    case kScriptFieldsWrite:
+        ::TransferScriptFields(instance, klass, *static_cast<WriteTransfer*>(transfer));
+        break;
+    case kScriptFieldsRead:
+        ::TransferScriptFields(instance, klass, *static_cast<ReadTransfer*>(transfer));
+        break;
+    case kScriptFieldsRemapPPtrs:
+        ::TransferScriptFields(instance, klass, *static_cast<RemapPPtrsTransfer*>(transfer));
+        break;
+    case kScriptFieldsTypeTree:
+        ::TransferScriptFields(instance, klass, *static_cast<TypeTreeTransfer*>(transfer));
+        break;
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(RiziBehaviour)
@@ -955,5 +968,7 @@ void InstallScriptComponentHooks()
 {
     AddClassRegistration(&RegisterScriptComponentClasses);
     SetComponentScriptHooks(&kComponentScriptHooks);
+    // References in script fields read from files get the object's wrapper, made when missing.
+    SetScriptFieldWrapperHook(&GetScriptingWrapper);
     SetScriptExecutionOrderFunction(&ScriptComponentExecutionOrder);
 }

@@ -29,12 +29,6 @@ enum ScriptFieldTransferKind
     kScriptFieldsRemapPPtrs = 2,
     kScriptFieldsTypeTree = 3,
 };
-// The script-field serializer: transfers the script object's serialized fields after
-// the behaviour's own (the transfer object is the one named by the kind). Installed by
-// the script-field serialization at start-up; without it only the behaviour's own
-// fields are stored.
-using ScriptFieldTransferHook = void (*)(RiziBehaviour& behaviour, ScriptFieldTransferKind kind, void* transfer);
-void SetScriptFieldTransferHook(ScriptFieldTransferHook hook);
 
 // What the behaviour tells subsystems that are built later: the GUI dispatcher's list
 // of behaviours with OnGUI, the camera registry's list with OnRenderObject, a camera's

@@ -117,8 +117,6 @@ void RiziScriptCache::Release()
             manager->GetScriptCaches().ReleaseIfOnlyTableHolds(this);
         return;
     }
-    if (destroyFieldData)
-        destroyFieldData(fieldData);
     delete this;
 }
 
@@ -132,11 +130,7 @@ RiziScriptCacheTable::~RiziScriptCacheTable()
     // The other holders keep theirs.
     for (auto& [hash, cache] : caches)
         if (cache->refCount.fetch_sub(1) == 1)
-        {
-            if (cache->destroyFieldData)
-                cache->destroyFieldData(cache->fieldData);
             delete cache;
-        }
 }
 
 RiziScriptCache* RiziScriptCacheTable::FindAndRetain(uint32_t hash)

@@ -66,10 +66,6 @@ struct RiziScriptCache
     std::map<std::string, ScriptingMethodHandle> methodMap;
     int kind = kScriptKindNotInitialized;
     uint32_t hash = 0;
-    // The script-field serializer's data for this class, made on its first use and
-    // destroyed with the cache through the function stored beside it.
-    void* fieldData = nullptr;
-    void (*destroyFieldData)(void* data) = nullptr;
 
     ScriptingMethodHandle Method(int slot) const
     {

@@ -51,6 +51,8 @@ public:
 
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
+    // Whether the functor's answers are stored back.
+    bool IsWriteBack() const { return m_WriteBack; }
 
     // Fields with meta flags add them to the flags of everything inside.
     void PushFieldFlags(uint32_t metaFlags);

@@ -1,0 +1,1073 @@
+// The handlers of the script-field command lists, one set per visitor: scalar fields,
+// engine value types, strings, object references, curves, gradients and rect offsets,
+// nested serializable classes, the serialization-callback hooks, and arrays and lists
+// with their element codecs.
+#include "runtime/scripting/fields/ScriptFieldHandlers.h"
+
+#include "runtime/core/math/AnimationCurve.h"
+#include "runtime/core/math/Gradient.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace
+{
+constexpr int kHeaderSize = objrt::kObjectHeaderSize;
+constexpr uint32_t kTypeValueType = 17;
+constexpr uint32_t kTypeClass = 18;
+constexpr uint32_t kTypeSzArray = 29;
+constexpr uint32_t kMetaHideInEditorFlag = 1;
+constexpr uint32_t kMetaVectorFlag = 0x200000;
+
+// The native value of a script RectOffset (left, right, top, bottom).
+struct RectOffsetValue
+{
+    int32_t m_Left = 0;
+    int32_t m_Right = 0;
+    int32_t m_Top = 0;
+    int32_t m_Bottom = 0;
+
+    static const char* GetTypeString() { return "RectOffset"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Left, "m_Left");
+        transfer.Transfer(m_Right, "m_Right");
+        transfer.Transfer(m_Top, "m_Top");
+        transfer.Transfer(m_Bottom, "m_Bottom");
+    }
+};
+
+// The serialized form of a GUI style. The native style of the immediate-mode GUI is
+// not built, so a style cannot be converted to or from a script GUIStyle object: a
+// read consumes the form (so the fields after it stay in place) and leaves the field
+// as it is, a write writes this form with the default style's values (empty name,
+// no backgrounds, opaque black text, zero offsets, no font, the other settings 0).
+struct StyleReference
+{
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+};
+struct StyleColor
+{
+    float r = 0, g = 0, b = 0, a = 1;
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(r, "r", 1);
+        transfer.Transfer(g, "g", 1);
+        transfer.Transfer(b, "b", 1);
+        transfer.Transfer(a, "a", 1);
+    }
+};
+template <class TransferFunction>
+void TransferStyleReference(TransferFunction& transfer, StyleReference& reference, const char* name,
+                            const char* typeName)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.OpenField(name, typeName, &reference, 0);
+        transfer.Transfer(reference.fileID, "m_FileID", 1);
+        transfer.Transfer(reference.pathID, "m_PathID", 1);
+        transfer.CloseField();
+    }
+    else
+    {
+        transfer.Transfer(reference.fileID, "m_FileID", 1);
+        transfer.Transfer(reference.pathID, "m_PathID", 1);
+    }
+}
+struct StyleState
+{
+    StyleReference background;
+    StyleColor textColor;
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStyleReference(transfer, background, "m_Background", "PPtr<Texture2D>");
+        transfer.Transfer(textColor, "m_TextColor");
+    }
+};
+struct GUIStyleForm
+{
+    std::string name;
+    StyleState states[8];
+    RectOffsetValue border, margin, padding, overflow;
+    StyleReference font;
+    int32_t fontSize = 0, fontStyle = 0, alignment = 0;
+    bool wordWrap = false, richText = false;
+    int32_t textClipping = 0, imagePosition = 0;
+    Vector2f contentOffset{0, 0};
+    float fixedWidth = 0, fixedHeight = 0;
+    bool stretchWidth = false, stretchHeight = false;
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kStates[8] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                               "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+        for (int i = 0; i < 8; ++i)
+            transfer.Transfer(states[i], kStates[i]);
+        transfer.Transfer(border, "m_Border");
+        transfer.Transfer(margin, "m_Margin");
+        transfer.Transfer(padding, "m_Padding");
+        transfer.Transfer(overflow, "m_Overflow");
+        TransferStyleReference(transfer, font, "m_Font", "PPtr<Font>");
+        transfer.Transfer(fontSize, "m_FontSize");
+        transfer.Transfer(fontStyle, "m_FontStyle");
+        transfer.Transfer(alignment, "m_Alignment");
+        transfer.Transfer(wordWrap, "m_WordWrap");
+        transfer.Transfer(richText, "m_RichText");
+        transfer.Align();
+        transfer.Transfer(textClipping, "m_TextClipping");
+        transfer.Transfer(imagePosition, "m_ImagePosition");
+        transfer.Transfer(contentOffset, "m_ContentOffset");
+        transfer.Transfer(fixedWidth, "m_FixedWidth");
+        transfer.Transfer(fixedHeight, "m_FixedHeight");
+        transfer.Transfer(stretchWidth, "m_StretchWidth");
+        transfer.Transfer(stretchHeight, "m_StretchHeight");
+        transfer.Align();
+    }
+};
+
+// The fewest stream bytes one value of each special type takes.
+template <class Native>
+constexpr uint32_t kMinimumStreamSize = 0;
+template <>
+constexpr uint32_t kMinimumStreamSize<AnimationCurve> = 12;
+template <>
+constexpr uint32_t kMinimumStreamSize<GradientNEW> = 68;
+template <>
+constexpr uint32_t kMinimumStreamSize<RectOffsetValue> = 16;
+template <>
+constexpr uint32_t kMinimumStreamSize<GUIStyleForm> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
+
+template <class T>
+T& VisitorOf(CommandRunContext& context)
+{
+    return *static_cast<T*>(context.visitor);
+}
+
+// Where handlers of a description without an instance point the visitor (type trees
+// of classes with no instance, array elements): never read or written.
+uint8_t* Scratch()
+{
+    alignas(16) static thread_local uint8_t buffer[128];
+    return buffer;
+}
+
+uint8_t* FieldAddress(const ScriptFieldCommandData& data, const InstanceRef& instance)
+{
+    if (!instance.instance)
+        return Scratch();
+    return static_cast<uint8_t*>(instance.instance) + data.offset - (instance.isObject ? 0 : kHeaderSize);
+}
+
+template <class T>
+T LoadAt(const uint8_t* address)
+{
+    T value;
+    std::memcpy(&value, address, sizeof(T));
+    return value;
+}
+template <class T>
+void StoreAt(uint8_t* address, T value)
+{
+    std::memcpy(address, &value, sizeof(T));
+}
+
+ScriptingObject* NewConstructedObject(ScriptingClass* klass)
+{
+    ScriptingObject* object = ScriptingObjectNew(klass);
+    ScriptingObjectConstruct(object);
+    return object;
+}
+
+// A script string as UTF-8 up to its first U+0000; null gives the empty text.
+std::string CopyStringFromScript(ScriptingString* string)
+{
+    std::string text = ScriptingStringToUTF8(string);
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        text.resize(nul);
+    return text;
+}
+
+void RemapObjectReferenceID(RemapPPtrsTransfer& transfer, InstanceID& instanceID, uint32_t metaFlags)
+{
+    GenerateIDFunctor* functor = transfer.GetGenerateIDFunctor();
+    if (!functor)
+        return;
+    if (metaFlags)
+        transfer.PushFieldFlags(metaFlags);
+    InstanceID mapped = functor->MapInstanceID(instanceID, transfer.GetCurrentFieldFlags());
+    if (transfer.IsWriteBack())
+        instanceID = mapped;
+    if (metaFlags)
+        transfer.PopFieldFlags();
+}
+
+// ---------------------------------------------------------------------------
+// Engine value types
+
+void DescribeValue(TypeTreeTransfer& transfer, const ScriptValueCodec& codec, const char* name, uint8_t* address,
+                   uint32_t metaFlags)
+{
+    transfer.OpenField(name, codec.typeName, address, metaFlags | codec.nodeMetaFlags);
+    if (codec.version)
+        transfer.SetVersion(codec.version);
+    if (codec.form == ScriptValueCodec::kBounds)
+    {
+        static const char* const kHalves[2] = {"m_Center", "m_Extent"};
+        static const char* const kAxes[3] = {"x", "y", "z"};
+        for (int half = 0; half < 2; ++half)
+        {
+            uint8_t* vector = address ? address + 12 * half : nullptr;
+            transfer.OpenField(kHalves[half], "Vector3f", vector, kMetaVectorFlag);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                transfer.OpenField(kAxes[axis], "float", vector ? vector + 4 * axis : nullptr, 0);
+                transfer.GetCurrent()->m_ByteSize = 4;
+                transfer.CloseField();
+            }
+            transfer.CloseField();
+        }
+    }
+    else
+    {
+        for (int i = 0; i < codec.childCount; ++i)
+        {
+            // The matrix's children are in row order over column-major storage.
+            int slot = codec.form == ScriptValueCodec::kMatrix ? (i % 4) * 4 + i / 4 : i;
+            uint8_t* child = address ? address + codec.childSize * static_cast<uint32_t>(slot) : nullptr;
+            transfer.OpenField(codec.childNames[i], codec.childType, child, codec.childMetaFlags);
+            transfer.GetCurrent()->m_ByteSize = static_cast<int32_t>(codec.childSize);
+            transfer.CloseField();
+        }
+    }
+    transfer.CloseField();
+}
+
+void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* address)
+{
+    if (codec.form != ScriptValueCodec::kMatrix)
+    {
+        transfer.GetCache().Read(address, codec.size);
+        return;
+    }
+    float rows[16];
+    transfer.GetCache().Read(rows, sizeof rows);
+    float columns[16];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            columns[column * 4 + row] = rows[row * 4 + column];
+    std::memcpy(address, columns, sizeof columns);
+}
+
+void WriteValue(WriteTransfer& transfer, const ScriptValueCodec& codec, const uint8_t* address)
+{
+    if (codec.form != ScriptValueCodec::kMatrix)
+    {
+        transfer.GetCache().Write(address, codec.size);
+        return;
+    }
+    float columns[16];
+    std::memcpy(columns, address, sizeof columns);
+    float rows[16];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            rows[row * 4 + column] = columns[column * 4 + row];
+    transfer.GetCache().Write(rows, sizeof rows);
+}
+
+// ---------------------------------------------------------------------------
+// Curves, gradients and rect offsets: script objects owning a native value through
+// their field `m_Ptr`.
+
+template <class Native>
+Native* NativeValueOf(ScriptingObject* object, int32_t nativeOffset)
+{
+    if (!object)
+        return nullptr;
+    return LoadAt<Native*>(reinterpret_cast<uint8_t*>(object) + nativeOffset);
+}
+
+// Reads a value into the slot's object (a null slot first receives a new object).
+template <class Native>
+void ReadIntoScript(ReadTransfer& transfer, const ScriptFieldCommandData& data, ScriptingObject*& slot,
+                    const char* name, uint32_t metaFlags)
+{
+    if (!slot)
+        slot = NewConstructedObject(data.klass);
+    if (Native* value = NativeValueOf<Native>(slot, data.nativeOffset))
+        transfer.Transfer(*value, name, metaFlags);
+    else
+    {
+        Native dropped;
+        transfer.Transfer(dropped, name, metaFlags);
+    }
+}
+
+// Writes the object's value; a null object is written with the values of a newly
+// constructed one (made only for this), `orDefault` with the native default.
+template <class Native>
+void WriteFromScript(WriteTransfer& transfer, const ScriptFieldCommandData& data, ScriptingObject* object,
+                     const char* name, uint32_t metaFlags, bool orDefault)
+{
+    if (!object && !orDefault)
+        object = NewConstructedObject(data.klass);
+    if (Native* value = NativeValueOf<Native>(object, data.nativeOffset))
+        transfer.Transfer(*value, name, metaFlags);
+    else
+    {
+        Native fallback;
+        transfer.Transfer(fallback, name, metaFlags);
+    }
+}
+
+template <class Native>
+void DescribeSpecial(TypeTreeTransfer& transfer, const char* name, void* address, uint32_t metaFlags)
+{
+    if constexpr (std::is_same_v<Native, AnimationCurve>)
+    {
+        transfer.OpenField(name, "AnimationCurve", address, metaFlags);
+        transfer.SetVersion(2);
+        DynamicArray<Keyframe> keys(kMemTempAlloc);
+        int32_t infinity = 2;
+        transfer.Transfer(keys, "m_Curve", kMetaHideInEditorFlag);
+        transfer.Transfer(infinity, "m_PreInfinity", kMetaHideInEditorFlag);
+        transfer.Transfer(infinity, "m_PostInfinity", kMetaHideInEditorFlag);
+        transfer.CloseField();
+    }
+    else
+    {
+        Native fallback;
+        transfer.Transfer(fallback, name, metaFlags);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scalar field handlers
+
+template <class T, class V>
+void TransferPrimitiveField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    V& value = *reinterpret_cast<V*>(FieldAddress(data, context.instance));
+    transfer.Transfer(value, data.name, data.metaFlags);
+    if constexpr (sizeof(V) < 4)
+        transfer.Align();
+}
+
+template <class T>
+void TransferStringField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    uint8_t* address = FieldAddress(data, context.instance);
+    if constexpr (T::IsReading())
+    {
+        std::string text;
+        transfer.Transfer(text, data.name, data.metaFlags);
+        StoreAt(address, ScriptingStringNew(text.c_str()));
+    }
+    else if constexpr (T::IsWriting())
+    {
+        std::string text = CopyStringFromScript(LoadAt<ScriptingString*>(address));
+        transfer.Transfer(text, data.name, data.metaFlags);
+    }
+    else if constexpr (T::IsTypeTreeTransfer())
+    {
+        std::string text;
+        transfer.Transfer(text, data.name, data.metaFlags);
+    }
+}
+
+void DescribeObjectReference(TypeTreeTransfer& transfer, const char* name, ScriptingClass* klass, void* address,
+                             uint32_t metaFlags)
+{
+    transfer.OpenField(name, MakeScriptPPtrTypeName(klass), address, metaFlags);
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+    transfer.Transfer(fileID, "m_FileID", kMetaHideInEditorFlag);
+    transfer.Transfer(pathID, "m_PathID", kMetaHideInEditorFlag);
+    transfer.CloseField();
+}
+
+template <class T>
+void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    uint8_t* address = FieldAddress(data, context.instance);
+    if constexpr (T::IsReading())
+    {
+        InstanceID instanceID = transfer.ReadInstanceID();
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+    }
+    else if constexpr (T::IsWriting())
+        transfer.WriteInstanceID(
+            ScriptingObjectGetInstanceID(ToEngineScriptingObject(LoadAt<ScriptingObject*>(address))));
+    else if constexpr (T::IsTypeTreeTransfer())
+        DescribeObjectReference(transfer, data.name, data.typeClass, address, data.metaFlags);
+    else
+    {
+        InstanceID instanceID =
+            ScriptingObjectGetInstanceID(ToEngineScriptingObject(LoadAt<ScriptingObject*>(address)));
+        RemapObjectReferenceID(transfer, instanceID, data.metaFlags);
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+    }
+}
+
+template <class T>
+void TransferValueField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    uint8_t* address = FieldAddress(data, context.instance);
+    if constexpr (T::IsReading())
+        ReadValue(transfer, *data.codec, address);
+    else if constexpr (T::IsWriting())
+        WriteValue(transfer, *data.codec, address);
+    else if constexpr (T::IsTypeTreeTransfer())
+        DescribeValue(transfer, *data.codec, data.name, address, data.metaFlags);
+}
+
+template <class T, class Native>
+void TransferSpecialField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    uint8_t* address = FieldAddress(data, context.instance);
+    if constexpr (T::IsReading())
+    {
+        ScriptingObject* object = LoadAt<ScriptingObject*>(address);
+        ReadIntoScript<Native>(transfer, data, object, data.name, data.metaFlags);
+        StoreAt(address, object);
+    }
+    else if constexpr (T::IsWriting())
+        WriteFromScript<Native>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags, false);
+    else if constexpr (T::IsTypeTreeTransfer())
+        DescribeSpecial<Native>(transfer, data.name, address, data.metaFlags);
+}
+
+// The form of a GUI style: read and left unused, written with its default values.
+template <class T>
+void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (!T::IsRemapPPtrTransfer())
+    {
+        GUIStyleForm form;
+        transfer.Transfer(form, data.name, data.metaFlags);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Nested classes and hooks
+
+InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const CommandRunContext& context)
+{
+    if (!context.instance.instance)
+    {
+        // Nothing to store into: a class gets a scratch object for the description.
+        ScriptingObject* object = data.typeCode == kTypeClass ? ScriptingObjectNew(data.typeClass) : nullptr;
+        return InstanceRef{1, object, data.typeClass};
+    }
+    uint8_t* address = FieldAddress(data, context.instance);
+    if (data.typeCode == kTypeValueType)
+        return InstanceRef{0, address, data.typeClass};
+    ScriptingObject* object = LoadAt<ScriptingObject*>(address);
+    if (!object)
+    {
+        object = NewConstructedObject(data.typeClass);
+        StoreAt(address, object);
+    }
+    return InstanceRef{1, object, data.typeClass};
+}
+
+// The next `count` commands of the running list, which the caller runs itself.
+CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
+{
+    CommandIterator& outer = *context.iterator;
+    uint32_t available = static_cast<uint32_t>(outer.end - outer.current);
+    count = std::min(count, available);
+    CommandIterator sub;
+    sub.begin = outer.current;
+    sub.current = outer.current;
+    sub.end = outer.current + count;
+    sub.total = static_cast<int32_t>(count);
+    outer.current += count;
+    outer.remaining = static_cast<int32_t>(outer.end - outer.current);
+    return sub;
+}
+
+template <class T>
+void TransferNestedField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    InstanceRef nested = ResolveNestedInstance(data, context);
+    CommandIterator sub = TakeSubCommands(context, data.subCommandCount);
+    if constexpr (T::IsTypeTreeTransfer())
+    {
+        transfer.OpenField(data.name, data.typeName, FieldAddress(data, context.instance), data.metaFlags);
+        ExecuteSubCommands(sub, &transfer, nested);
+        transfer.CloseField();
+    }
+    else if constexpr (T::IsRemapPPtrTransfer())
+    {
+        if (data.metaFlags)
+            transfer.PushFieldFlags(data.metaFlags);
+        ExecuteSubCommands(sub, &transfer, nested);
+        if (data.metaFlags)
+            transfer.PopFieldFlags();
+    }
+    else
+        ExecuteSubCommands(sub, &transfer, nested);
+}
+
+template <class T>
+void RunSerializationHook(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    bool call = false;
+    if constexpr (T::IsWriting())
+        call = data.isBefore != 0;
+    else if constexpr (T::IsReading())
+        call = data.isAfter != 0;
+    else if constexpr (T::IsRemapPPtrTransfer())
+        call = data.isBefore != 0 || (data.isAfter != 0 && transfer.IsWriteBack());
+    (void)transfer;
+    // Structs held in place have no object to call the method on.
+    if (!call || !context.instance.instance || !context.instance.isObject)
+        return;
+    ScriptingInvocationNoArgs invocation(data.method);
+    invocation.target = static_cast<ScriptingObject*>(context.instance.instance);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+// ---------------------------------------------------------------------------
+// Arrays and lists
+
+// Where a List<T> keeps its elements and count.
+struct ListLayout
+{
+    int itemsOffset = -1;
+    int sizeOffset = -1;
+};
+
+ListLayout ListLayoutOf(ScriptingClass* listClass)
+{
+    ListLayout layout;
+    const ScriptingField* items = ScriptingGetListItemsField(listClass);
+    if (items && listClass->fields.size() > 2)
+    {
+        layout.itemsOffset = ScriptingFieldGetOffset(items);
+        layout.sizeOffset = ScriptingFieldGetOffset(listClass->fields[2]);
+    }
+    return layout;
+}
+
+ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance)
+{
+    ScriptingArrayRef ref;
+    if (!instance.instance)
+        return ref;
+    ScriptingObject* value = LoadAt<ScriptingObject*>(FieldAddress(data, instance));
+    if (!value)
+        return ref;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(value);
+    if (data.typeCode == kTypeSzArray)
+    {
+        ref.array = reinterpret_cast<ScriptingArray*>(value);
+        ref.count = ScriptingArrayGetLength(ref.array);
+        return ref;
+    }
+    ListLayout layout = ListLayoutOf(data.typeClass);
+    if (layout.itemsOffset < 0)
+        return ref;
+    ref.array = LoadAt<ScriptingArray*>(bytes + layout.itemsOffset);
+    // A count beyond the storage is taken as the storage's length.
+    int32_t size = LoadAt<int32_t>(bytes + layout.sizeOffset);
+    ref.count = std::clamp(size, 0, ScriptingArrayGetLength(ref.array));
+    return ref;
+}
+
+void WriteArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance, const ScriptingArrayRef& ref)
+{
+    if (!instance.instance)
+        return;
+    uint8_t* address = FieldAddress(data, instance);
+    if (data.typeCode == kTypeSzArray)
+    {
+        StoreAt(address, ref.array);
+        return;
+    }
+    ListLayout layout = ListLayoutOf(data.typeClass);
+    if (layout.itemsOffset < 0)
+        return;
+    ScriptingObject* list = LoadAt<ScriptingObject*>(address);
+    if (!list)
+        list = NewConstructedObject(data.typeClass);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(list);
+    StoreAt(bytes + layout.itemsOffset, ref.array);
+    StoreAt(bytes + layout.sizeOffset, ref.count);
+    StoreAt(address, list);
+}
+
+template <class T>
+void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    T& transfer = VisitorOf<T>(context);
+    ScriptingArrayRef ref = ReadArrayField(data, context.instance);
+    if constexpr (T::IsRemapPPtrTransfer())
+    {
+        if (ref.count == -1)
+            ref = ScriptingArrayRef{ScriptingArrayNew(data.klass, 0, 0), 0};
+    }
+    data.elementHandler(data, context, ref);
+    if constexpr (T::IsReading())
+    {
+        if (ref.count != -1)
+            WriteArrayField(data, context.instance, ref);
+    }
+    else if constexpr (T::IsRemapPPtrTransfer())
+    {
+        if (transfer.IsWriteBack() && ref.count != -1)
+            WriteArrayField(data, context.instance, ref);
+    }
+    (void)transfer;
+}
+
+// A stored element count, refused (as 0, reported once by the reader) when that many
+// elements of at least `minimumSize` bytes cannot fit in what is left of the stream.
+uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
+{
+    uint32_t count = 0;
+    transfer.GetCache().Read(count);
+    if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
+        !transfer.GetCache().CanRead(static_cast<uint64_t>(count) * std::max<uint32_t>(minimumSize, 1)))
+        count = 0;
+    return count;
+}
+
+// The array holding `count` elements: the one there when the count is the same, else new.
+void PrepareArray(ScriptingArrayRef& ref, ScriptingClass* elementClass, uint32_t count)
+{
+    if (ref.array && ref.count == static_cast<int32_t>(count))
+        return;
+    ref.array = ScriptingArrayNew(elementClass, 0, static_cast<int>(count));
+    ref.count = static_cast<int32_t>(count);
+}
+
+uint32_t WrittenCount(const ScriptingArrayRef& ref)
+{
+    return ref.count > 0 && ref.array ? static_cast<uint32_t>(ref.count) : 0;
+}
+
+// The "vector" node of an array field around its "data" node.
+template <class DescribeData>
+void DescribeVector(TypeTreeTransfer& transfer, const ScriptFieldCommandData& data, CommandRunContext& context,
+                    bool alignArray, bool alignVector, DescribeData describeData)
+{
+    transfer.OpenField(data.name, "vector", FieldAddress(data, context.instance), data.metaFlags);
+    transfer.OpenArrayField("Array", "Array", nullptr, 0);
+    describeData();
+    transfer.CloseArrayField();
+    if (alignArray)
+        transfer.Align();
+    transfer.CloseField();
+    if (alignVector)
+        transfer.Align();
+}
+
+template <class T, class V>
+void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    constexpr uint32_t size = sizeof(V);
+    if constexpr (T::IsTypeTreeTransfer())
+    {
+        constexpr bool isUInt8 = std::is_same_v<V, uint8_t>;
+        DescribeVector(transfer, data, context, isUInt8, size < 4, [&] {
+            V element{};
+            transfer.Transfer(element, "data");
+        });
+    }
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, size);
+        PrepareArray(ref, data.klass, count);
+        if (count)
+            transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+        if constexpr (size < 4)
+            transfer.Align();
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        if (count)
+            transfer.GetCache().Write(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+        if constexpr (size < 4)
+            transfer.Align();
+    }
+}
+
+template <class T>
+void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false, [&] {
+            std::string element;
+            transfer.Transfer(element, "data");
+        });
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, 4);
+        PrepareArray(ref, data.klass, count);
+        std::string text;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            transfer.TransferString(text);
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), ScriptingStringNew(text.c_str()));
+        }
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            std::string text = CopyStringFromScript(
+                static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+            transfer.TransferString(text);
+        }
+    }
+}
+
+template <class T>
+void TransferObjectReferenceElements(const ScriptFieldCommandData& data, CommandRunContext& context,
+                                     ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false,
+                       [&] { DescribeObjectReference(transfer, "data", data.klass, nullptr, 0); });
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, 8);
+        PrepareArray(ref, data.klass, count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            InstanceID instanceID = transfer.ReadInstanceID();
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        }
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        for (uint32_t i = 0; i < count; ++i)
+            transfer.WriteInstanceID(ScriptingObjectGetInstanceID(
+                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)))));
+    }
+    else
+    {
+        uint32_t count = WrittenCount(ref);
+        if (data.metaFlags)
+            transfer.PushFieldFlags(data.metaFlags);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            InstanceID instanceID = ScriptingObjectGetInstanceID(
+                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+            RemapObjectReferenceID(transfer, instanceID, 0);
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        }
+        if (data.metaFlags)
+            transfer.PopFieldFlags();
+    }
+}
+
+template <class T>
+void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    const ScriptValueCodec& codec = *data.codec;
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false,
+                       [&] { DescribeValue(transfer, codec, "data", nullptr, 0); });
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, codec.size);
+        PrepareArray(ref, data.klass, count);
+        if (codec.form != ScriptValueCodec::kMatrix)
+        {
+            if (count)
+                transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, static_cast<int>(codec.size)),
+                                         codec.size * count);
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            ReadValue(transfer, codec,
+                      static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                                                                         static_cast<int>(codec.size))));
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        for (uint32_t i = 0; i < count; ++i)
+            WriteValue(transfer, codec,
+                       static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                                                                          static_cast<int>(codec.size))));
+    }
+}
+
+template <class T, class Native>
+void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false,
+                       [&] { DescribeSpecial<Native>(transfer, "data", nullptr, 0); });
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<Native>);
+        PrepareArray(ref, data.klass, count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ReadIntoScript<Native>(transfer, data, object, "data", 0);
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), object);
+        }
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        for (uint32_t i = 0; i < count; ++i)
+            WriteFromScript<Native>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+                                    "data", 0, true);
+    }
+}
+
+template <class T>
+void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    if constexpr (T::IsTypeTreeTransfer())
+        DescribeVector(transfer, data, context, false, false, [&] {
+            GUIStyleForm form;
+            transfer.Transfer(form, "data");
+        });
+    else if constexpr (T::IsReading())
+    {
+        // The array is left as it is: the count is not stored back.
+        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<GUIStyleForm>);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            GUIStyleForm form;
+            transfer.Transfer(form, "data");
+        }
+        ref.count = -1;
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        GUIStyleForm form;
+        for (uint32_t i = 0; i < count; ++i)
+            transfer.Transfer(form, "data");
+    }
+}
+
+// Element i of an array of a serializable class or struct: a struct in place, a
+// class's object (a null slot first receives a new one).
+InstanceRef NestedElement(ScriptingArrayRef& ref, int index, ScriptingClass* elementClass)
+{
+    if (elementClass->isValueType)
+    {
+        int size = ScriptingClassGetValueSize(elementClass);
+        return InstanceRef{0, ScriptingArrayElementAddress(ref.array, index, size), elementClass};
+    }
+    ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, index);
+    if (!object)
+    {
+        object = NewConstructedObject(elementClass);
+        ScriptingArraySetPtrElement(ref.array, index, object);
+    }
+    return InstanceRef{1, object, elementClass};
+}
+
+void RunOnElements(ScriptingArrayRef& ref, uint32_t count, ScriptingClass* elementClass, const CommandIterator& sub,
+                   void* visitor)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        CommandIterator iterator = sub;
+        ExecuteSubCommands(iterator, visitor, NestedElement(ref, static_cast<int>(i), elementClass));
+    }
+}
+
+template <class T>
+void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContext& context, ScriptingArrayRef& ref)
+{
+    T& transfer = VisitorOf<T>(context);
+    CommandIterator sub = TakeSubCommands(context, data.subCommandCount);
+    if constexpr (T::IsTypeTreeTransfer())
+    {
+        transfer.OpenField(data.name, data.elementTypeName, FieldAddress(data, context.instance), data.metaFlags);
+        transfer.OpenArrayField("Array", "Array", nullptr, 0);
+        transfer.OpenField("data", "Generic Rizi", nullptr, 0);
+        ExecuteSubCommands(sub, &transfer, InstanceRef{1, nullptr, nullptr});
+        transfer.CloseField();
+        transfer.CloseArrayField();
+        transfer.CloseField();
+    }
+    else if constexpr (T::IsReading())
+    {
+        uint32_t count = ReadElementCount(transfer, 1);
+        PrepareArray(ref, data.klass, count);
+        RunOnElements(ref, count, data.klass, sub, &transfer);
+    }
+    else if constexpr (T::IsWriting())
+    {
+        uint32_t count = WrittenCount(ref);
+        transfer.GetCache().Write(count);
+        RunOnElements(ref, count, data.klass, sub, &transfer);
+    }
+    else
+    {
+        if (data.metaFlags)
+            transfer.PushFieldFlags(data.metaFlags);
+        RunOnElements(ref, WrittenCount(ref), data.klass, sub, &transfer);
+        if (data.metaFlags)
+            transfer.PopFieldFlags();
+    }
+}
+
+// The handlers of one visitor; every member exists for every visitor, those of rows
+// that never enter a list of that visitor do nothing.
+template <class T>
+const ScriptFieldHandlerTable kHandlers = {
+    &TransferPrimitiveField<T, uint8_t>,
+    &TransferPrimitiveField<T, int8_t>,
+    &TransferPrimitiveField<T, int16_t>,
+    &TransferPrimitiveField<T, uint16_t>,
+    &TransferPrimitiveField<T, int32_t>,
+    &TransferPrimitiveField<T, uint32_t>,
+    &TransferPrimitiveField<T, int64_t>,
+    &TransferPrimitiveField<T, uint64_t>,
+    &TransferPrimitiveField<T, float>,
+    &TransferPrimitiveField<T, double>,
+    &TransferStringField<T>,
+    &TransferObjectReferenceField<T>,
+    &TransferValueField<T>,
+    &TransferSpecialField<T, AnimationCurve>,
+    &TransferSpecialField<T, GradientNEW>,
+    &TransferSpecialField<T, RectOffsetValue>,
+    &TransferGUIStyleField<T>,
+    &TransferNestedField<T>,
+    &RunSerializationHook<T>,
+    &TransferArrayField<T>,
+    &TransferPrimitiveElements<T, uint8_t>,
+    &TransferPrimitiveElements<T, int8_t>,
+    &TransferPrimitiveElements<T, int16_t>,
+    &TransferPrimitiveElements<T, uint16_t>,
+    &TransferPrimitiveElements<T, int32_t>,
+    &TransferPrimitiveElements<T, uint32_t>,
+    &TransferPrimitiveElements<T, int64_t>,
+    &TransferPrimitiveElements<T, uint64_t>,
+    &TransferPrimitiveElements<T, float>,
+    &TransferPrimitiveElements<T, double>,
+    &TransferStringElements<T>,
+    &TransferObjectReferenceElements<T>,
+    &TransferValueElements<T>,
+    &TransferSpecialElements<T, AnimationCurve>,
+    &TransferSpecialElements<T, GradientNEW>,
+    &TransferSpecialElements<T, RectOffsetValue>,
+    &TransferGUIStyleElements<T>,
+    &TransferNestedElements<T>,
+};
+
+const char* const kXY[] = {"x", "y"};
+const char* const kXYZ[] = {"x", "y", "z"};
+const char* const kXYZW[] = {"x", "y", "z", "w"};
+const char* const kRect[] = {"x", "y", "width", "height"};
+const char* const kRGBA[] = {"r", "g", "b", "a"};
+const char* const kColor32[] = {"rgba"};
+const char* const kBits[] = {"m_Bits"};
+const char* const kMatrix[] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+
+// In the order ScriptFieldClasses::values lists the classes.
+const ScriptValueCodec kValueCodecs[ScriptFieldClasses::kValueTypeCount] = {
+    {"Vector3f", 12, kMetaVectorFlag, 0, ScriptValueCodec::kFlat, kXYZ, 3, "float", 4, 0},
+    {"Vector2f", 8, kMetaVectorFlag, 0, ScriptValueCodec::kFlat, kXY, 2, "float", 4, 0},
+    {"Vector4f", 16, kMetaVectorFlag, 0, ScriptValueCodec::kFlat, kXYZW, 4, "float", 4, 0},
+    {"Rectf", 16, 0, 2, ScriptValueCodec::kFlat, kRect, 4, "float", 4, 0},
+    {"Quaternionf", 16, kMetaVectorFlag, 0, ScriptValueCodec::kFlat, kXYZW, 4, "float", 4, 0},
+    {"Matrix4x4f", 64, 0, 0, ScriptValueCodec::kMatrix, kMatrix, 16, "float", 4, 0},
+    {"AABB", 24, 0, 0, ScriptValueCodec::kBounds, nullptr, 0, "float", 4, 0},
+    {"ColorRGBA", 16, kMetaVectorFlag, 0, ScriptValueCodec::kFlat, kRGBA, 4, "float", 4, kMetaHideInEditorFlag},
+    {"ColorRGBA", 4, 0, 2, ScriptValueCodec::kFlat, kColor32, 1, "unsigned int", 4, kMetaHideInEditorFlag},
+    {"BitField", 4, 0, 2, ScriptValueCodec::kFlat, kBits, 1, "unsigned int", 4, 0x400001},
+};
+}
+
+const ScriptValueCodec& GetScriptValueCodec(int index)
+{
+    return kValueCodecs[index];
+}
+
+const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind)
+{
+    switch (visitorKind)
+    {
+    case kScriptFieldRead:
+        return kHandlers<ReadTransfer>;
+    case kScriptFieldWrite:
+        return kHandlers<WriteTransfer>;
+    case kScriptFieldTypeTree:
+        return kHandlers<TypeTreeTransfer>;
+    default:
+        return kHandlers<RemapPPtrsTransfer>;
+    }
+}
+
+void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance)
+{
+    CommandRunContext context;
+    context.instance = instance;
+    context.iterator = &iterator;
+    context.visitor = visitor;
+    while (iterator.current != iterator.end)
+    {
+        const SerializationCommand& command = *iterator.current++;
+        iterator.remaining = static_cast<int32_t>(iterator.end - iterator.current);
+        command.handler(command.data, context);
+    }
+}
+
+void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+                                  const InstanceRef& instance)
+{
+    CommandIterator iterator;
+    iterator.begin = commands.begin();
+    iterator.current = iterator.begin;
+    iterator.end = commands.end();
+    iterator.total = static_cast<int32_t>(commands.Size());
+    ExecuteSubCommands(iterator, visitor, instance);
+}

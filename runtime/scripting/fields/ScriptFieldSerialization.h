@@ -1,0 +1,183 @@
+#pragma once
+// Serialization of the fields of script objects through the four visitors
+// (ReadTransfer, WriteTransfer, TypeTreeTransfer, RemapPPtrsTransfer).
+//
+// The field layout of a script class is compiled once into four flat command
+// lists, one per visitor; a transfer runs the list of its visitor against the
+// script instance. The lists of a class are built together on its first transfer,
+// on whichever thread runs it (loading threads included), and published once with
+// a compare-and-swap; after that they never change and are shared by all threads.
+//
+// The caller owns where a class's lists are kept: a script's cache passes its own
+// slot, everything else uses the table keyed by the script class.
+#include "runtime/core/memory/DynamicArray.h"
+#include "runtime/scripting/ScriptingTypes.h"
+
+#include <atomic>
+#include <cstdint>
+
+class ReadTransfer;
+class WriteTransfer;
+class TypeTreeTransfer;
+class RemapPPtrsTransfer;
+class Object;
+
+// Visitor kinds as command keys name them.
+enum ScriptFieldVisitorKind : uint8_t
+{
+    kScriptFieldRead = 1,
+    kScriptFieldWrite = 3,
+    kScriptFieldTypeTree = 6,
+    kScriptFieldRemap = 7,
+};
+
+// Selects one command list: the visitor, and whether only commands that can hold an
+// object reference are kept. The lists in use: (1,0), (3,0), (6,0) and (7,1).
+struct SerializationCommandKey
+{
+    uint8_t visitor = 0;
+    uint8_t referencesOnly = 0;
+};
+
+// What commands work on: a script object (with its header), or the raw data of a
+// struct held in place inside another object, struct or array.
+struct InstanceRef
+{
+    uint8_t isObject = 1;
+    void* instance = nullptr;
+    ScriptingClass* klass = nullptr;
+};
+
+// The array a field's array command works on: for T[] the array and its length,
+// for List<T> its `_items` and `_size`. Count -1: the field holds nothing.
+struct ScriptingArrayRef
+{
+    ScriptingArray* array = nullptr;
+    int32_t count = -1;
+};
+
+struct SerializationCommand;
+struct CommandRunContext;
+struct ScriptFieldCommandData;
+using SerializationCommandHandler = void (*)(const ScriptFieldCommandData& data, CommandRunContext& context);
+using ScriptArrayElementHandler = void (*)(const ScriptFieldCommandData& data, CommandRunContext& context,
+                                           ScriptingArrayRef& array);
+struct ScriptValueCodec;
+
+// The data of one command. Field commands fill the field entries; hook commands only
+// the method and the two flags.
+struct ScriptFieldCommandData
+{
+    const ScriptingField* field = nullptr;
+    const char* name = nullptr;       // the field's name (owned by the runtime)
+    const char* typeName = nullptr;   // name of the field type's class
+    ScriptingClass* typeClass = nullptr;
+    uint32_t typeCode = 0;            // element type code of the field's type
+    int32_t offset = 0;               // inside a boxed instance, counting the object header
+    uint32_t metaFlags = 0;           // given to the visitor when the field is opened
+    ScriptingClass* klass = nullptr;  // scalar fields: the type class; arrays: the element class
+    uint32_t kind = 0;                // type code of klass
+    const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
+    ScriptArrayElementHandler elementHandler = nullptr;
+    uint32_t subCommandCount = 0;     // commands directly following that belong to this one
+    const ScriptValueCodec* codec = nullptr;    // engine value types: their byte form
+    int32_t nativeOffset = 0;         // curves, gradients, rect offsets: where klass keeps `m_Ptr`
+    // Hook commands.
+    ScriptingMethodHandle method;
+    uint8_t isBefore = 0;
+    uint8_t isAfter = 0;
+};
+
+struct SerializationCommand
+{
+    SerializationCommandHandler handler = nullptr;
+    ScriptFieldCommandData data;
+};
+
+struct CommandIterator
+{
+    const SerializationCommand* begin = nullptr;
+    const SerializationCommand* current = nullptr;
+    const SerializationCommand* end = nullptr;
+    int32_t remaining = 0; // commands after the one being run
+    int32_t total = 0;
+};
+
+struct CommandRunContext
+{
+    InstanceRef instance;
+    CommandIterator* iterator = nullptr;
+    void* visitor = nullptr;
+};
+
+// The four lists of one script class, in the order read, write, type tree, remap.
+struct SerializationCommandCache
+{
+    static constexpr int kEntryCount = 4;
+    struct Entry
+    {
+        SerializationCommandKey key;
+        DynamicArray<SerializationCommand> commands;
+    };
+    uint32_t count = 0;
+    Entry entries[kEntryCount];
+};
+
+// Where a class's lists are published: null until the first transfer.
+using SerializationCommandCacheSlot = std::atomic<SerializationCommandCache*>;
+
+// The list for the key, building and publishing the lists of the class when the slot
+// is still empty; null for a null class or a key that is not in use. `limitReported`
+// is set when a build logged the depth message (and keeps it from being logged again).
+const DynamicArray<SerializationCommand>* GetSerializationCommands(SerializationCommandCacheSlot& slot,
+                                                                   ScriptingClass* klass,
+                                                                   SerializationCommandKey key,
+                                                                   bool& limitReported);
+// The slot of a class in the table keyed by script class (created on first use, kept
+// for the life of the process: script classes are never unloaded).
+SerializationCommandCacheSlot& GetScriptFieldCommandSlot(ScriptingClass* klass);
+// Releases a published cache (the lists, then the block).
+void DestroySerializationCommandCache(SerializationCommandCache* cache);
+
+// Runs a list against an instance.
+void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+                                  const InstanceRef& instance);
+
+// The entry points a script component's or scriptable object's transfer calls after
+// its own fields: the serializable fields of `instance` (of class `klass`) through the
+// visitor. A null instance or class transfers nothing. The first form keeps the lists
+// in the slot given (a script's cache), the second in the table keyed by the class.
+void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
+                          ReadTransfer& transfer);
+void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
+                          WriteTransfer& transfer);
+void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
+                          TypeTreeTransfer& transfer);
+void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
+                          RemapPPtrsTransfer& transfer);
+template <class TransferFunction>
+void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, TransferFunction& transfer)
+{
+    if (klass)
+        TransferScriptFields(instance, klass, GetScriptFieldCommandSlot(klass), transfer);
+}
+
+// The type name of an object-reference field: "PPtr<$" + class name + ">".
+std::string MakeScriptPPtrTypeName(ScriptingClass* klass);
+
+// Where the serializer finds the engine's script classes (Object, RiziBehaviour,
+// ScriptableObject, the value types, AnimationCurve, Gradient, RectOffset, GUIStyle,
+// SerializeField, SerializePrivateVariables, ISerializationCallbackReceiver): by this
+// namespace and their names ("VantaEngine" unless set). Lists already built keep the
+// classes they were built with.
+void SetScriptFieldEngineNamespace(const char* nameSpace);
+
+// How an object reference read from a stream becomes a script object: the wrapper of
+// the engine object with that id. The default resolves the id (on the loading thread,
+// bit 23 of the transfer flags, by a lookup under the registry lock, else through
+// ResolveObjectPPtr) and answers the object's current wrapper; the scripting bridge
+// installs the form that makes a wrapper when the object has none. Null restores the
+// default.
+using ScriptFieldWrapperHook = ScriptingObject* (*)(Object* object);
+void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook);
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags);

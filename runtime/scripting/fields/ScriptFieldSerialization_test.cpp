@@ -1,0 +1,810 @@
+// The script-field serializer with the test script classes: exact byte forms, the
+// field filter and depth limit, type trees, nested classes, arrays and lists, object
+// references through read, write and remap, the serialization callbacks, truncated
+// streams and the publication of the lists.
+#include "runtime/core/math/AnimationCurve.h"
+#include "runtime/core/math/Gradient.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/serialize/SerializedFile.h"
+#include "runtime/scripting/fields/ScriptFieldSerialization.h"
+#include "runtime/scripting/fields/tests/FieldTestClasses.h"
+#include "runtime/scripting/fields/tests/ScriptFieldTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace field_test;
+using Bytes = std::vector<uint8_t>;
+using vanta::test::LogCapture;
+
+class ScriptFieldTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+        SetScriptFieldEngineNamespace(kNamespace);
+    }
+    static void TearDownTestSuite() { SetScriptFieldEngineNamespace(nullptr); }
+};
+
+Ref<String> Text(const char* text)
+{
+    return String::NewUtf8(text);
+}
+
+std::string Utf8(Ref<String> text)
+{
+    return ScriptingStringToUTF8(text.Get());
+}
+
+template <class T>
+Ref<Array<T>> MakeArray(std::initializer_list<T> values)
+{
+    auto array = Array<T>::New(static_cast<int32_t>(values.size()));
+    int i = 0;
+    for (const T& value : values)
+        array->Data()[i++] = value;
+    return array;
+}
+
+template <class T>
+Ref<List<T>> MakeList(std::initializer_list<T> values)
+{
+    auto list = objrt::New<List<T>>();
+    for (const T& value : values)
+        list->Add(value);
+    return list;
+}
+
+const TypeTree* Child(const TypeTree& node, const char* path)
+{
+    return FindTypeTreeNodeByPath(node, path);
+}
+
+std::vector<std::string> ChildNames(const TypeTree& node)
+{
+    std::vector<std::string> names;
+    for (const TypeTree& child : node.m_Children)
+        names.emplace_back(child.m_Name.data(), child.m_Name.size());
+    return names;
+}
+
+// An engine object with a script wrapper of class Texture2D.
+struct WrappedObject
+{
+    GameObject* object = nullptr;
+    Ref<Texture2D> wrapper;
+
+    explicit WrappedObject(const char* name)
+    {
+        object = objects_test::NewGameObject(name);
+        wrapper = objrt::New<Texture2D>();
+        wrapper->m_Reference.instanceID = object->GetInstanceID();
+        object->SetManagedWrapper(ToEngineScriptingObject(wrapper.Get()));
+    }
+    ~WrappedObject() { DestroyObjectNow(object); }
+    int32_t id() const { return object->GetInstanceID(); }
+};
+
+class SwapIDs : public GenerateIDFunctor
+{
+public:
+    std::map<InstanceID, InstanceID> mapping;
+    std::vector<std::pair<InstanceID, uint32_t>> seen;
+    InstanceID MapInstanceID(InstanceID id, uint32_t flags) override
+    {
+        seen.emplace_back(id, flags);
+        auto found = mapping.find(id);
+        return found == mapping.end() ? id : found->second;
+    }
+};
+
+void Remap(ScriptingObject* instance, GenerateIDFunctor& functor, bool writeBack)
+{
+    RemapPPtrsTransfer transfer(0, writeBack);
+    transfer.SetGenerateIDFunctor(&functor);
+    TransferScriptFields(instance, instance->klass(), transfer);
+}
+
+// ---------------------------------------------------------------------------
+// Byte forms
+
+TEST_F(ScriptFieldTest, FieldsWriteTheirExactBytesAndReadBackToTheSameBytes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<System::Object*()> make;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"bool true", [] { auto o = objrt::New<BoolHolder>(); o->flag = true; return o.Get(); }, {1, 0, 0, 0}},
+        {"byte then int",
+         [] {
+             auto o = objrt::New<ByteThenInt>();
+             o->small = 0x7F;
+             o->number = 0x01020304;
+             return o.Get();
+         },
+         {0x7F, 0, 0, 0, 4, 3, 2, 1}},
+        {"string", [] { auto o = objrt::New<StringHolder>(); o->text = Text("abc"); return o.Get(); },
+         {3, 0, 0, 0, 'a', 'b', 'c', 0}},
+        {"null string", [] { return objrt::New<StringHolder>().Get(); }, {0, 0, 0, 0}},
+        {"empty string", [] { auto o = objrt::New<StringHolder>(); o->text = Text(""); return o.Get(); },
+         {0, 0, 0, 0}},
+        {"string array with a null",
+         [] {
+             auto o = objrt::New<StringArrayHolder>();
+             o->items = MakeArray<Ref<String>>({Text("a"), nullptr});
+             return o.Get();
+         },
+         {2, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 0, 0, 0, 0, 0, 0}},
+        {"list of one ushort",
+         [] {
+             auto o = objrt::New<UShortListHolder>();
+             o->values = MakeList<uint16_t>({0xBEEF});
+             return o.Get();
+         },
+         {1, 0, 0, 0, 0xEF, 0xBE, 0, 0}},
+        {"null ushort list", [] { return objrt::New<UShortListHolder>().Get(); }, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        System::Object* written = c.make();
+        EXPECT_EQ(WriteFields(written), c.bytes);
+        System::Object* read = ScriptingObjectNew(written->klass());
+        EXPECT_EQ(ReadFields(read, c.bytes), c.bytes.size());
+        EXPECT_EQ(WriteFields(read), c.bytes);
+    }
+}
+
+TEST_F(ScriptFieldTest, StringsReadBackNeverNull)
+{
+    auto strings = objrt::New<StringArrayHolder>();
+    ReadFields(strings.Get(), Bytes{2, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(strings->items->Length(), 2);
+    EXPECT_EQ(Utf8((*strings->items)[0]), "a");
+    ASSERT_NE((*strings->items)[1].Get(), nullptr);
+    EXPECT_EQ(Utf8((*strings->items)[1]), "");
+
+    auto holder = objrt::New<StringHolder>();
+    ReadFields(holder.Get(), Bytes{0, 0, 0, 0});
+    ASSERT_NE(holder->text.Get(), nullptr);
+    EXPECT_EQ(Utf8(holder->text), "");
+    // A stored NUL ends the script string; a script string with U+0000 is written up to it.
+    ReadFields(holder.Get(), Bytes{3, 0, 0, 0, 'a', 0, 'b', 0});
+    EXPECT_EQ(Utf8(holder->text), "a");
+    holder->text = String::NewUtf8(std::string("x\0y", 3));
+    EXPECT_EQ(WriteFields(holder.Get()), (Bytes{1, 0, 0, 0, 'x', 0, 0, 0}));
+}
+
+TEST_F(ScriptFieldTest, ListsKeepTheirStorageWhenTheCountIsUnchanged)
+{
+    auto holder = objrt::New<UShortListHolder>();
+    holder->values = objrt::New<List<uint16_t>>();
+    holder->values->set_Capacity(8);
+    for (uint16_t v : {1, 2, 3})
+        holder->values->Add(v);
+    objrt::ListImpl* list = holder->values->Object();
+    objrt::ArrayObject* storage = list->_items.Get();
+    int32_t version = list->_version;
+
+    ReadFields(holder.Get(), Bytes{3, 0, 0, 0, 7, 0, 8, 0, 9, 0, 0, 0});
+    EXPECT_EQ(holder->values->Object(), list);
+    EXPECT_EQ(list->_items.Get(), storage);
+    EXPECT_EQ(list->_items->Length(), 8);
+    EXPECT_EQ(list->_version, version);
+    EXPECT_EQ(std::vector<uint16_t>(holder->values->Data(), holder->values->Data() + 3),
+              (std::vector<uint16_t>{7, 8, 9}));
+
+    // Another count: new storage of exactly that length.
+    ReadFields(holder.Get(), Bytes{5, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0, 0});
+    EXPECT_NE(list->_items.Get(), storage);
+    EXPECT_EQ(list->_items->Length(), 5);
+    EXPECT_EQ(list->_size, 5);
+    EXPECT_EQ(storage->Length(), 8);
+
+    // A null list field becomes a new list, also an empty one.
+    holder->values = nullptr;
+    ReadFields(holder.Get(), Bytes{0, 0, 0, 0});
+    ASSERT_NE(holder->values.Get(), nullptr);
+    EXPECT_EQ(holder->values->get_Count(), 0);
+}
+
+TEST_F(ScriptFieldTest, ArraysAreReplacedOnlyWhenTheCountChanges)
+{
+    auto probe = objrt::New<FilterProbe>();
+    auto original = MakeArray<int32_t>({1, 2, 3});
+    probe->ints = original;
+    Bytes same = WriteFields(probe.Get());
+    ReadFields(probe.Get(), same);
+    EXPECT_EQ(probe->ints.Get(), original.Get());
+
+    probe->ints = nullptr;
+    Bytes empty = WriteFields(probe.Get());
+    ReadFields(probe.Get(), empty);
+    ASSERT_NE(probe->ints.Get(), nullptr);
+    EXPECT_EQ(probe->ints->Length(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Which fields are serialized
+
+TEST_F(ScriptFieldTest, TheFilterKeepsPublicAndMarkedFieldsOfSerializableTypes)
+{
+    EXPECT_EQ(ChildNames(DescribeFields(FilterProbe::StaticClass())),
+              (std::vector<std::string>{"open", "marked", "ints"}));
+    EXPECT_EQ(ChildNames(DescribeFields(PrivateProbe::StaticClass())), (std::vector<std::string>{"hidden"}));
+    // Base fields first; nothing of the behaviour base class.
+    EXPECT_EQ(ChildNames(DescribeFields(DerivedScript::StaticClass())),
+              (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ScriptFieldTest, AFieldOfItsOwnClassIsLeftOutSilently)
+{
+    LogCapture capture;
+    SerializationCommandCacheSlot slot{nullptr};
+    bool limitReported = false;
+    ASSERT_NE(GetSerializationCommands(slot, NodeHolder::StaticClass(), {kScriptFieldRead, 0}, limitReported),
+              nullptr);
+    EXPECT_TRUE(capture.All().empty());
+    TypeTree tree = DescribeFields(NodeHolder::StaticClass());
+    const TypeTree* head = Child(tree, "head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(std::string(head->m_Type.c_str()), "Node");
+    EXPECT_EQ(ChildNames(*head), (std::vector<std::string>{"value"}));
+    DestroySerializationCommandCache(slot.load());
+}
+
+TEST_F(ScriptFieldTest, TheDepthLimitDropsDeepFieldsAndIsReportedOncePerClass)
+{
+    LogCapture capture;
+    SerializationCommandCacheSlot slot{nullptr};
+    bool limitReported = false;
+    GetSerializationCommands(slot, ChainHolder::StaticClass(), {kScriptFieldRead, 0}, limitReported);
+    EXPECT_TRUE(limitReported);
+    const char* message = "Serialization depth limit exceeded at 'FieldTests::Link8'. There may be an object "
+                          "composition cycle in one or more of your serialized classes.";
+    EXPECT_EQ(capture.CountMessages(message), 1);
+    ASSERT_NE(capture.Find(message), nullptr);
+    EXPECT_EQ(capture.Find(message)->line, 67);
+    EXPECT_EQ(capture.All().size(), 1u);
+    DestroySerializationCommandCache(slot.load());
+
+    TypeTree tree = DescribeFields(ChainHolder::StaticClass());
+    EXPECT_NE(Child(tree, "chain.next.next.next.next.next.next.next.value"), nullptr); // Link8's value
+    EXPECT_EQ(Child(tree, "chain.next.next.next.next.next.next.next.next"), nullptr);
+}
+
+TEST_F(ScriptFieldTest, UnsupportedEnumsAreReportedForEachListAndLeftOut)
+{
+    LogCapture capture;
+    SerializationCommandCacheSlot slot{nullptr};
+    bool limitReported = false;
+    GetSerializationCommands(slot, Values::StaticClass(), {kScriptFieldWrite, 0}, limitReported);
+    std::string message = "Unsupported enum type 'FieldTests.Wide' used for field 'wide' in class 'Values'";
+    EXPECT_EQ(capture.CountMessages(message), 4);
+    ASSERT_NE(capture.Find(message), nullptr);
+    EXPECT_EQ(capture.Find(message)->line, 190);
+    DestroySerializationCommandCache(slot.load());
+    // The enum then goes the way of a nested serializable struct: one with no field the
+    // serializer keeps, so nothing of it is in the stream.
+    TypeTree tree = DescribeFields(Values::StaticClass());
+    const TypeTree* wide = Child(tree, "wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->m_ByteSize, 0);
+    EXPECT_TRUE(wide->m_Children.empty());
+}
+
+TEST_F(ScriptFieldTest, TheRemapListHoldsOnlyWhatCanHoldAReference)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        uint32_t commands;
+    };
+    const Case cases[] = {
+        {ByteThenInt::StaticClass(), 0},
+        {StringArrayHolder::StaticClass(), 0},
+        // main (nested, with icon), items (nested array, with icon), target, textures, textureList.
+        {Inventory::StaticClass(), 2 + 2 + 1 + 1 + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SerializationCommandCacheSlot slot{nullptr};
+        bool limitReported = false;
+        const auto* remap = GetSerializationCommands(slot, c.klass, {kScriptFieldRemap, 1}, limitReported);
+        ASSERT_NE(remap, nullptr);
+        EXPECT_EQ(remap->Size(), c.commands) << ScriptingClassGetName(c.klass);
+        EXPECT_EQ(GetSerializationCommands(slot, c.klass, {kScriptFieldRemap, 0}, limitReported), nullptr);
+        DestroySerializationCommandCache(slot.load());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Type trees
+
+TEST_F(ScriptFieldTest, TypeTreesNameSizeAndAlignEveryForm)
+{
+    TypeTree boolTree = DescribeFields(BoolHolder::StaticClass());
+    const TypeTree* flag = Child(boolTree, "flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(std::string(flag->m_Type.c_str()), "UInt8");
+    EXPECT_EQ(flag->m_MetaFlag & 0xFFFF0FFF, 0x900u);
+    EXPECT_EQ(flag->m_ByteSize, 1);
+    EXPECT_TRUE(flag->m_MetaFlag & kMetaAlignBytes);
+
+    TypeTree tree = DescribeFields(Values::StaticClass());
+    struct Node
+    {
+        const char* path;
+        const char* type;
+        int byteSize;
+        int version;
+        uint32_t metaSet;   // flags that must be set
+        uint32_t metaClear; // flags that must be clear
+    };
+    const Node nodes[] = {
+        {"position", "Vector3f", 12, 1, 0x200800, 0},
+        {"position.z", "float", 4, 1, 0, 0},
+        {"offset", "Vector2f", 8, 1, 0x200000, 0},
+        {"tangent", "Vector4f", 16, 1, 0x200000, 0},
+        {"area", "Rectf", 16, 2, 0, 0x200000},
+        {"area.height", "float", 4, 1, 0, 0},
+        {"rotation", "Quaternionf", 16, 1, 0x200000, 0},
+        {"matrix", "Matrix4x4f", 64, 1, 0, 0x200000},
+        {"matrix.e13", "float", 4, 1, 0, 0},
+        {"bounds", "AABB", 24, 1, 0, 0},
+        {"bounds.m_Extent", "Vector3f", 12, 1, 0x200000, 0},
+        {"color", "ColorRGBA", 16, 1, 0x200000, 0},
+        {"color.r", "float", 4, 1, 1, 0},
+        {"tint", "ColorRGBA", 4, 2, 0, 0x200000},
+        {"tint.rgba", "unsigned int", 4, 1, 1, 0},
+        {"mask", "BitField", 4, 2, 0, 0},
+        {"mask.m_Bits", "unsigned int", 4, 1, 0x400001, 0},
+        {"path", "vector", -1, 1, 0, 0},
+        {"path.Array.data", "Vector3f", 12, 1, 0, 0},
+        {"matrices.Array.data.e30", "float", 4, 1, 0, 0},
+        {"kind", "int", 4, 1, 0, 0},
+        {"small", "UInt8", 1, 1, kMetaAlignBytes, 0x100},
+        {"kinds.Array.data", "int", 4, 1, 0, 0},
+        {"curve", "AnimationCurve", -1, 2, 0, 0},
+        {"curve.m_Curve.Array.data.outSlope", "float", 4, 1, 0, 0},
+        {"curve.m_PostInfinity", "int", 4, 1, 1, 0},
+        {"gradient", "GradientNEW", 66, 1, 0, 0}, // 68 in a stream, with its alignment
+        {"gradient.atime7", "UInt16", 2, 1, 1, 0},
+        {"gradient.m_NumAlphaKeys", "UInt8", 1, 1, kMetaAlignBytes, 0},
+        {"padding", "RectOffset", 16, 1, 0, 0},
+        {"padding.m_Bottom", "int", 4, 1, 0, 0},
+        {"paddings.Array.data", "RectOffset", 16, 1, 0, 0},
+        {"ratio", "double", 8, 1, 0, 0},
+        {"tiny", "SInt8", 1, 1, kMetaAlignBytes, 0},
+        {"flags", "vector", -1, 1, 0x100 | kMetaAlignBytes, 0},
+        {"flags.Array", "Array", -1, 1, kMetaAlignBytes, 0},
+        {"flags.Array.data", "UInt8", 1, 1, 0, 0},
+        {"shortList", "vector", -1, 1, kMetaAlignBytes, 0},
+        {"shortList.Array", "Array", -1, 1, 0, kMetaAlignBytes},
+        {"shortList.Array.data", "SInt16", 2, 1, 0, 0},
+    };
+    for (const Node& n : nodes)
+    {
+        SCOPED_TRACE(n.path);
+        const TypeTree* node = Child(tree, n.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), n.type);
+        EXPECT_EQ(node->m_ByteSize, n.byteSize);
+        EXPECT_EQ(node->m_Version, n.version);
+        EXPECT_EQ(node->m_MetaFlag & n.metaSet, n.metaSet);
+        EXPECT_EQ(node->m_MetaFlag & n.metaClear, 0u);
+    }
+    // GUI styles keep their form (their native style is not built).
+    const Node styleNodes[] = {
+        {"style", "GUIStyle", -1, 1, 0, 0},
+        {"style.m_Name", "string", -1, 1, kMetaAlignBytes, 0},
+        {"style.m_OnFocused.m_Background", "PPtr<Texture2D>", 8, 1, 0, 0},
+        {"style.m_OnFocused.m_TextColor.a", "float", 4, 1, 1, 0},
+        {"style.m_Overflow.m_Bottom", "int", 4, 1, 0, 0},
+        {"style.m_Font.m_PathID", "int", 4, 1, 1, 0},
+        {"style.m_RichText", "bool", 1, 1, kMetaAlignBytes, 0},
+        {"style.m_ContentOffset", "Vector2f", 8, 1, 0, 0},
+        {"style.m_StretchHeight", "bool", 1, 1, kMetaAlignBytes, 0},
+    };
+    for (const Node& n : styleNodes)
+    {
+        SCOPED_TRACE(n.path);
+        const TypeTree* node = Child(tree, n.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), n.type);
+        EXPECT_EQ(node->m_ByteSize, n.byteSize);
+        EXPECT_EQ(node->m_MetaFlag & n.metaSet, n.metaSet);
+    }
+
+    TypeTree inventory = DescribeFields(Inventory::StaticClass());
+    struct Named
+    {
+        const char* path;
+        const char* type;
+    };
+    const Named named[] = {
+        {"main", "Item"},
+        {"main.icon", "PPtr<$Texture2D>"},
+        {"main.icon.m_FileID", "int"},
+        {"main.label.Array.data", "char"},
+        {"pair", "Pair"},
+        {"pair.b", "float"},
+        {"items", "Item"},
+        {"items.Array.size", "int"},
+        {"items.Array.data", "Generic Rizi"},
+        {"items.Array.data.icon.m_PathID", "int"},
+        {"pairs.Array.data.a", "int"},
+        {"target", "PPtr<$Texture2D>"},
+        {"textures", "vector"},
+        {"textures.Array.data", "PPtr<$Texture2D>"},
+        {"numbers.Array.data", "int"},
+        {"textureList.Array.data.m_FileID", "int"},
+    };
+    for (const Named& n : named)
+    {
+        SCOPED_TRACE(n.path);
+        const TypeTree* node = Child(inventory, n.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), n.type);
+    }
+    const TypeTree* label = Child(inventory, "main.label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(Child(*label, "Array")->m_MetaFlag & kMetaAlignBytes);
+}
+
+// ---------------------------------------------------------------------------
+// Values, nested classes, arrays and references
+
+TEST_F(ScriptFieldTest, ValueTypesCurvesAndGradientsRoundTrip)
+{
+    auto values = objrt::New<Values>();
+    values->position = {1, 2, 3};
+    values->offset = {4, 5};
+    values->tangent = {6, 7, 8, 9};
+    values->area = {10, 11, 12, 13};
+    values->rotation = {0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        values->matrix.m[i] = static_cast<float>(i + 1);
+    values->bounds = {{1, 1, 1}, {2, 2, 2}};
+    values->color = {0.25f, 0.5f, 0.75f, 1};
+    values->tint = {1, 2, 3, 4};
+    values->mask = {0x55};
+    values->path = MakeArray<Vector3>({{1, 2, 3}, {4, 5, 6}});
+    values->kind = Kind::Large;
+    values->small = Small::Some;
+    values->kinds = MakeArray<Kind>({Kind::Large, Kind::None});
+    values->curve = objrt::New<field_test::AnimationCurve>();
+    static_cast<::AnimationCurve*>(values->curve->m_Ptr)->InsertKey(::Keyframe(0.5f, 2.0f));
+    values->padding = objrt::New<RectOffset>();
+    values->padding->Native() = {1, 2, 3, 4};
+    values->paddings = MakeArray<Ref<RectOffset>>({values->padding, nullptr});
+    values->ratio = 0.125;
+    values->tiny = -3;
+    values->flags = MakeArray<Bool>({true, false, true});
+    values->shortList = MakeList<int16_t>({-1, 2});
+
+    Bytes bytes = WriteFields(values.Get());
+    // The matrix is written row by row: the first column's values come first.
+    const size_t matrixAt = 12 + 8 + 16 + 16 + 16;
+    float firstRow[4];
+    std::memcpy(firstRow, bytes.data() + matrixAt, sizeof firstRow);
+    EXPECT_EQ(std::vector<float>(firstRow, firstRow + 4), (std::vector<float>{1, 5, 9, 13}));
+    // A null gradient is written with the values of a new one and stays null.
+    EXPECT_EQ(values->gradient.Get(), nullptr);
+
+    auto read = objrt::New<Values>();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+    EXPECT_EQ(read->position.z, 3);
+    EXPECT_EQ(read->matrix.m[4], 5);
+    EXPECT_EQ(read->bounds.extent.y, 2);
+    EXPECT_EQ(read->tint.a, 4);
+    EXPECT_EQ(read->mask.mask, 0x55);
+    EXPECT_EQ(read->kind, Kind::Large);
+    EXPECT_EQ(read->small, Small::Some);
+    ASSERT_EQ(read->path->Length(), 2);
+    EXPECT_EQ((*read->path)[1].y, 5);
+    ASSERT_NE(read->curve.Get(), nullptr);
+    EXPECT_EQ(static_cast<::AnimationCurve*>(read->curve->m_Ptr)->GetKeyCount(), 1);
+    ASSERT_NE(read->gradient.Get(), nullptr);
+    EXPECT_EQ(static_cast<GradientNEW*>(read->gradient->m_Ptr)->GetNumColorKeys(), 2);
+    EXPECT_EQ(read->padding->Native().bottom, 4);
+    ASSERT_EQ(read->paddings->Length(), 2);
+    ASSERT_NE((*read->paddings)[1].Get(), nullptr); // written as the default, read into a new object
+    EXPECT_EQ((*read->paddings)[1]->Native().left, 0);
+    EXPECT_EQ(read->tiny, -3);
+    EXPECT_EQ(read->flags->Length(), 3);
+    EXPECT_EQ(read->shortList->get_Count(), 2);
+    EXPECT_EQ(read->shortList->Data()[0], -1);
+}
+
+TEST_F(ScriptFieldTest, NestedClassesArraysAndReferencesRoundTripAndRemap)
+{
+    WrappedObject a("a");
+    WrappedObject b("b");
+    auto inventory = objrt::New<Inventory>();
+    inventory->main = objrt::New<Item>();
+    inventory->main->count = 3;
+    inventory->main->icon = a.wrapper;
+    inventory->main->label = Text("main");
+    inventory->pair = {7, 1.5f};
+    auto first = objrt::New<Item>();
+    first->count = 1;
+    first->icon = b.wrapper;
+    inventory->items = MakeArray<Ref<Item>>({first, nullptr});
+    inventory->pairs = MakeArray<Pair>({{1, 2}, {3, 4}});
+    inventory->target = a.wrapper;
+    inventory->textures = MakeArray<Ref<Texture2D>>({a.wrapper, nullptr, b.wrapper});
+    inventory->numbers = MakeList<int32_t>({1, 2, 3});
+    inventory->textureList = MakeList<Ref<Texture2D>>({b.wrapper});
+
+    Bytes bytes = WriteFields(inventory.Get());
+    // Writing fills null slots of class arrays with new objects.
+    ASSERT_NE((*inventory->items)[1].Get(), nullptr);
+    EXPECT_EQ((*inventory->items)[1]->count, 5);
+
+    auto read = objrt::New<Inventory>();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+    ASSERT_NE(read->main.Get(), nullptr);
+    EXPECT_EQ(read->main->count, 3);
+    EXPECT_EQ(read->main->icon.Get(), a.wrapper.Get());
+    EXPECT_EQ(Utf8(read->main->label), "main");
+    EXPECT_EQ(read->pair.a, 7);
+    EXPECT_EQ(read->pair.b, 1.5f);
+    ASSERT_EQ(read->items->Length(), 2);
+    EXPECT_EQ((*read->items)[0]->icon.Get(), b.wrapper.Get());
+    EXPECT_EQ((*read->items)[1]->icon.Get(), nullptr);
+    EXPECT_EQ((*read->pairs)[1].a, 3);
+    EXPECT_EQ(read->target.Get(), a.wrapper.Get());
+    ASSERT_EQ(read->textures->Length(), 3);
+    EXPECT_EQ((*read->textures)[1].Get(), nullptr);
+    EXPECT_EQ((*read->textures)[2].Get(), b.wrapper.Get());
+    EXPECT_EQ(read->numbers->get_Count(), 3);
+    EXPECT_EQ(read->textureList->Data()[0].Get(), b.wrapper.Get());
+
+    // Collecting: every reference passes the functor, nothing changes.
+    SwapIDs swap;
+    swap.mapping = {{a.id(), b.id()}, {b.id(), a.id()}};
+    Remap(read.Get(), swap, false);
+    EXPECT_EQ(swap.seen.size(), 1u + 1 + 1 + 3 + 1 + 1); // main.icon, items x2, target, textures, textureList
+    for (const auto& [id, flags] : swap.seen)
+        EXPECT_TRUE(flags & 0x800) << id;
+    EXPECT_EQ(read->target.Get(), a.wrapper.Get());
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+
+    // Remapping with write-back stores the wrappers of the new ids.
+    Remap(read.Get(), swap, true);
+    EXPECT_EQ(read->main->icon.Get(), b.wrapper.Get());
+    EXPECT_EQ((*read->items)[0]->icon.Get(), a.wrapper.Get());
+    EXPECT_EQ(read->target.Get(), b.wrapper.Get());
+    EXPECT_EQ((*read->textures)[0].Get(), b.wrapper.Get());
+    EXPECT_EQ((*read->textures)[1].Get(), nullptr);
+    EXPECT_EQ((*read->textures)[2].Get(), a.wrapper.Get());
+    EXPECT_EQ(read->textureList->Data()[0].Get(), a.wrapper.Get());
+}
+
+TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)
+{
+    auto inventory = objrt::New<Inventory>();
+    Bytes bytes = WriteFields(inventory.Get());
+    // A null nested class field was given a new object, with its constructor's values.
+    ASSERT_NE(inventory->main.Get(), nullptr);
+    EXPECT_EQ(inventory->main->count, 5);
+    // target: an id that names no object.
+    auto read = objrt::New<Inventory>();
+    size_t targetAt = 4 + 8 + 4 + 8 + 4 + 4; // main {count, icon, label ""}, pair, items 0, pairs 0
+    int32_t missing = 987654;
+    std::memcpy(bytes.data() + targetAt, &missing, 4);
+    LogCapture capture;
+    EXPECT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(read->target.Get(), nullptr);
+    EXPECT_TRUE(capture.All().empty());
+}
+
+TEST_F(ScriptFieldTest, ARemapFillsNullNestedClassesThatHoldReferences)
+{
+    auto inventory = objrt::New<Inventory>();
+    SwapIDs keep;
+    Remap(inventory.Get(), keep, true);
+    ASSERT_NE(inventory->main.Get(), nullptr);
+    EXPECT_EQ(inventory->main->count, 5);
+    // Null reference arrays and lists become empty ones when references are stored back.
+    ASSERT_NE(inventory->textures.Get(), nullptr);
+    EXPECT_EQ(inventory->textures->Length(), 0);
+    ASSERT_NE(inventory->textureList.Get(), nullptr);
+    EXPECT_EQ(inventory->textureList->get_Count(), 0);
+    // Fields that cannot hold a reference are not visited.
+    EXPECT_EQ(inventory->numbers.Get(), nullptr);
+}
+
+TEST_F(ScriptFieldTest, ReferencesResolveOnTheLoadingThreadAndThroughTheWrapperHook)
+{
+    WrappedObject a("a");
+    GameObject* bare = objects_test::NewGameObject("bare");
+    auto inventory = objrt::New<Inventory>();
+    inventory->target = a.wrapper;
+    Bytes bytes = WriteFields(inventory.Get());
+
+    // A read on the loading thread looks the object up under the registry lock.
+    auto read = objrt::New<Inventory>();
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        ReadFields(read.Get(), bytes, SerializedFile::kTransferLoadingThread);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    EXPECT_EQ(read->target.Get(), a.wrapper.Get());
+
+    // An object without a wrapper gets the one the installed hook makes.
+    static Texture2D* made = nullptr;
+    SetScriptFieldWrapperHook([](Object* object) -> ScriptingObject* {
+        if (ScriptingObjectPtr existing = object->GetManagedWrapper())
+            return ToScriptingObject(existing);
+        auto wrapper = objrt::New<Texture2D>();
+        wrapper->m_Reference.instanceID = object->GetInstanceID();
+        object->SetManagedWrapper(ToEngineScriptingObject(wrapper.Get()));
+        made = wrapper.Get();
+        return wrapper.Get();
+    });
+    int32_t bareID = bare->GetInstanceID();
+    const size_t targetAt = 16 + 8 + 4 + 4; // main {count, icon, label ""}, pair, items 0, pairs 0
+    std::memcpy(bytes.data() + targetAt, &bareID, 4);
+    ReadFields(read.Get(), bytes);
+    SetScriptFieldWrapperHook(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(read->target.Get(), made);
+    DestroyObjectNow(bare);
+}
+
+// ---------------------------------------------------------------------------
+// Serialization callbacks
+
+TEST_F(ScriptFieldTest, SerializationCallbacksRunPerVisitor)
+{
+    auto holder = objrt::New<HookedHolder>();
+    holder->item = objrt::New<HookedItem>();
+    auto hooked = objrt::New<Hooked>();
+
+    HookCalls().clear();
+    Bytes itemBytes = WriteFields(holder.Get());
+    Bytes hookedBytes = WriteFields(hooked.Get());
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedItem.before", "Hooked.before"}));
+    // Before any field is written.
+    ASSERT_GE(hookedBytes.size(), 4u);
+    EXPECT_EQ(hookedBytes[0], 99);
+
+    HookCalls().clear();
+    ReadFields(holder.Get(), itemBytes);
+    auto fresh = objrt::New<Hooked>();
+    ReadFields(fresh.Get(), hookedBytes);
+    // After the last field is read.
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedItem.after", "Hooked.after 99"}));
+
+    HookCalls().clear();
+    DescribeFields(Hooked::StaticClass(), hooked.Get());
+    DescribeFields(HookedHolder::StaticClass(), holder.Get());
+    EXPECT_TRUE(HookCalls().empty());
+
+    SwapIDs keep;
+    HookCalls().clear();
+    Remap(hooked.Get(), keep, false);
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before"}));
+    HookCalls().clear();
+    Remap(hooked.Get(), keep, true);
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before", "Hooked.after 99"}));
+}
+
+// ---------------------------------------------------------------------------
+// Damaged streams
+
+Ref<Mixed> MakeMixed(Texture2D* target)
+{
+    auto mixed = objrt::New<Mixed>();
+    mixed->id = 42;
+    mixed->enabled = true;
+    mixed->speed = 2.5f;
+    mixed->name = Text("mixed object");
+    mixed->position = {1, 2, 3};
+    mixed->scores = MakeArray<int32_t>({10, 20, 30});
+    mixed->tags = MakeArray<Ref<String>>({Text("red"), Text("green")});
+    mixed->bytes = MakeList<uint8_t>({1, 2, 3, 4, 5});
+    mixed->pair = {9, 0.5f};
+    mixed->pairs = MakeArray<Pair>({{1, 1}, {2, 2}});
+    mixed->item = objrt::New<Item>();
+    mixed->item->label = Text("item");
+    mixed->matrix.m[0] = 1;
+    mixed->path = MakeArray<Vector3>({{1, 1, 1}});
+    mixed->items = MakeArray<Ref<Item>>({objrt::New<Item>()});
+    mixed->curve = objrt::New<field_test::AnimationCurve>();
+    static_cast<::AnimationCurve*>(mixed->curve->m_Ptr)->InsertKey(::Keyframe(1, 1));
+    mixed->small = Small::Some;
+    mixed->target = target;
+    return mixed;
+}
+
+TEST_F(ScriptFieldTest, EveryTruncationReadsAsZerosWithOneCorruptionMessage)
+{
+    WrappedObject target("target");
+    Bytes bytes = WriteFields(MakeMixed(target.wrapper.Get()).Get());
+    ASSERT_GT(bytes.size(), 200u);
+    for (size_t length = 0; length < bytes.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        LogCapture capture;
+        auto read = objrt::New<Mixed>();
+        ReadFields(read.Get(), bytes.data(), length);
+        EXPECT_EQ(capture.All().size(), 1u);
+        if (!capture.All().empty())
+        {
+            EXPECT_NE(capture.All()[0].text.find("is corrupted"), std::string::npos);
+        }
+        EXPECT_EQ(read->id, length >= 4 ? 42 : 0);
+        // The last field is the reference {m_FileID, m_PathID}.
+        EXPECT_EQ(read->target.Get(), length >= bytes.size() - 4 ? target.wrapper.Get() : nullptr);
+        ASSERT_NE(read->tags.Get(), nullptr);
+        for (int i = 0; i < read->tags->Length(); ++i)
+            EXPECT_NE((*read->tags)[i].Get(), nullptr);
+    }
+    // An impossible count is refused before anything is made for it.
+    Bytes huge = bytes;
+    const size_t scoresAt = 4 + 4 + 4 + 4 + 12 + 12; // id, enabled, speed, name "mixed object" (4 + 12), position
+    uint32_t count = 0x7FFFFFF0;
+    std::memcpy(huge.data() + scoresAt, &count, 4);
+    LogCapture capture;
+    auto read = objrt::New<Mixed>();
+    ReadFields(read.Get(), huge);
+    EXPECT_EQ(read->scores->Length(), 0);
+    EXPECT_GE(capture.All().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Publication
+
+TEST_F(ScriptFieldTest, ThreadsBuildingTheFirstListsAtOnceShareThePublishedOnes)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        SerializationCommandCacheSlot slot{nullptr};
+        std::atomic<int> ready{0};
+        const DynamicArray<SerializationCommand>* found[2] = {};
+        auto build = [&](int index) {
+            ScriptingObject* thread = ScriptingThreadAttach();
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+            {
+            }
+            bool limitReported = false;
+            found[index] =
+                GetSerializationCommands(slot, Inventory::StaticClass(), {kScriptFieldRead, 0}, limitReported);
+            ScriptingThreadDetach(thread);
+        };
+        std::thread first(build, 0);
+        std::thread second(build, 1);
+        first.join();
+        second.join();
+        ASSERT_NE(found[0], nullptr);
+        EXPECT_EQ(found[0], found[1]);
+        EXPECT_EQ(&slot.load()->entries[0].commands, found[0]);
+        DestroySerializationCommandCache(slot.load());
+    }
+}
+}
