@@ -352,7 +352,9 @@ TEST_F(ClassRegistryTest, UnbuiltClassesAreStandInsAndProduceInstancesOfTheirCla
         const Object::ClassRecord* record = Object::ClassIDToRecord(table[i].classID);
         ASSERT_NE(record, nullptr);
         if (table[i].isPlaceholder)
+        {
             EXPECT_TRUE(record->isPlaceholder) << table[i].name;
+        }
     }
     for (const char* built : {"GameObject", "Component", "Transform", "RectTransform", "TagManager", "EditorExtension",
                               "NamedObject", "GameManager", "GlobalGameManager", "LevelGameManager"})
