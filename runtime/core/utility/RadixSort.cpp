@@ -26,6 +26,30 @@ void IndexRadixSorter::Resize(uint32_t count)
     m_Count = count;
 }
 
+template <class Key>
+bool IndexRadixSorter::CountBytesAndCheckOrder(const Key* keys, uint32_t count)
+{
+    uint32_t* h0 = m_Histogram;
+    uint32_t* h1 = m_Histogram + 256;
+    uint32_t* h2 = m_Histogram + 512;
+    uint32_t* h3 = m_Histogram + 768;
+    bool sorted = true;
+    Key previous = keys[m_Ranks[0]];
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t key = static_cast<uint32_t>(keys[i]);
+        ++h0[key & 0xFF];
+        ++h1[(key >> 8) & 0xFF];
+        ++h2[(key >> 16) & 0xFF];
+        ++h3[key >> 24];
+        const Key inOrder = keys[m_Ranks[i]];
+        if (inOrder < previous)
+            sorted = false;
+        previous = inOrder;
+    }
+    return sorted;
+}
+
 IndexRadixSorter& IndexRadixSorter::Sort(const uint32_t* keys, uint32_t count, bool isSigned)
 {
     if (count != m_Count || !m_Ranks)
@@ -36,51 +60,15 @@ IndexRadixSorter& IndexRadixSorter::Sort(const uint32_t* keys, uint32_t count, b
 
     // One pass counts all four bytes and checks whether the keys, read in the
     // current rank order, are already in order.
-    uint32_t* h0 = m_Histogram;
-    uint32_t* h1 = m_Histogram + 256;
-    uint32_t* h2 = m_Histogram + 512;
-    uint32_t* h3 = m_Histogram + 768;
-    bool sorted = true;
-    if (isSigned)
-    {
-        const int32_t* signedKeys = reinterpret_cast<const int32_t*>(keys);
-        int32_t previous = signedKeys[m_Ranks[0]];
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            uint32_t key = keys[i];
-            ++h0[key & 0xFF];
-            ++h1[(key >> 8) & 0xFF];
-            ++h2[(key >> 16) & 0xFF];
-            ++h3[key >> 24];
-            int32_t inOrder = signedKeys[m_Ranks[i]];
-            if (inOrder < previous)
-                sorted = false;
-            previous = inOrder;
-        }
-    }
-    else
-    {
-        uint32_t previous = keys[m_Ranks[0]];
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            uint32_t key = keys[i];
-            ++h0[key & 0xFF];
-            ++h1[(key >> 8) & 0xFF];
-            ++h2[(key >> 16) & 0xFF];
-            ++h3[key >> 24];
-            uint32_t inOrder = keys[m_Ranks[i]];
-            if (inOrder < previous)
-                sorted = false;
-            previous = inOrder;
-        }
-    }
+    const bool sorted = isSigned ? CountBytesAndCheckOrder(reinterpret_cast<const int32_t*>(keys), count)
+                                 : CountBytesAndCheckOrder(keys, count);
     if (sorted)
         return *this;
 
     uint32_t negatives = 0;
     if (isSigned)
         for (int v = 128; v < 256; ++v)
-            negatives += h3[v];
+            negatives += m_Histogram[768 + v];
 
     for (int b = 0; b < 4; ++b)
     {

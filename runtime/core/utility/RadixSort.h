@@ -25,6 +25,9 @@ public:
     uint32_t GetCount() const { return m_Count; }
 
 private:
+    // Fills the four byte histograms; true when the keys are already in rank order.
+    template <class Key>
+    bool CountBytesAndCheckOrder(const Key* keys, uint32_t count);
     void Resize(uint32_t count);
 
     uint32_t m_Histogram[4 * 256] = {};
