@@ -3,10 +3,10 @@
 // and show the frame's clear colour, and the frame-hash file has one line per
 // presented frame, the same in two runs.
 #include "Classes/Vanta/GlesHelper.h"
+#include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -25,17 +25,7 @@ struct Decoded
 
 bool DecodePng(const std::string& path, Decoded& image)
 {
-    png_image decoded{};
-    decoded.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&decoded, path.c_str()))
-        return false;
-    decoded.format = PNG_FORMAT_RGBA;
-    image.width = static_cast<int>(decoded.width);
-    image.height = static_cast<int>(decoded.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(decoded));
-    bool ok = png_image_finish_read(&decoded, nullptr, image.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&decoded);
-    return ok;
+    return vanta::test::DecodePng(path, image.width, image.height, image.rgba);
 }
 
 struct PlayerRun

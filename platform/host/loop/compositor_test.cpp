@@ -1,9 +1,9 @@
 #include "plat/compositor.h"
 #include "plat/profile.h"
 #include "plat/view.h"
+#include "tests/support/PngDecode.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,20 +15,9 @@
 
 namespace
 {
-// Decodes a PNG into RGBA rows, top first; false when libpng refuses it.
 bool DecodePng(const std::string& path, plat::Image& image)
 {
-    png_image decoded{};
-    decoded.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&decoded, path.c_str()))
-        return false;
-    decoded.format = PNG_FORMAT_RGBA;
-    image.width = static_cast<int>(decoded.width);
-    image.height = static_cast<int>(decoded.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(decoded));
-    bool ok = png_image_finish_read(&decoded, nullptr, image.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&decoded);
-    return ok;
+    return vanta::test::DecodePng(path, image.width, image.height, image.rgba);
 }
 
 std::string ReadText(const std::string& path)

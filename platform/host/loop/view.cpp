@@ -339,31 +339,19 @@ void TouchInjector::Up(int finger, Point location)
         return;
     touch->previousLocation = touch->location;
     touch->location = location;
-    // An ended touch is no longer among the event's touches but stays alive.
-    for (auto it = m_Fingers.begin(); it != m_Fingers.end(); ++it)
-        if (it->id == finger)
-        {
-            m_Ended.push_back(std::move(it->touch));
-            m_Fingers.erase(it);
-            break;
-        }
-    Touch* ended = m_Ended.back().get();
-    ended->phase = TouchPhase::Ended;
-    ended->timestamp = Clock::GetMonotonicSeconds();
-    TouchEvent event;
-    for (const Finger& entry : m_Fingers)
-        event.allTouches.push_back(entry.touch.get());
-    event.allTouches.push_back(ended);
-    if (ended->view)
-        ended->view->touchesEnded(TouchSet{ended}, event);
+    Retire(finger, TouchPhase::Ended);
 }
 
 void TouchInjector::Cancel(int finger)
 {
     m_Ended.clear();
-    Touch* touch = Find(finger);
-    if (!touch)
-        return;
+    if (Find(finger))
+        Retire(finger, TouchPhase::Cancelled);
+}
+
+void TouchInjector::Retire(int finger, TouchPhase phase)
+{
+    // A retired touch is no longer among the event's touches but stays alive.
     for (auto it = m_Fingers.begin(); it != m_Fingers.end(); ++it)
         if (it->id == finger)
         {
@@ -371,15 +359,19 @@ void TouchInjector::Cancel(int finger)
             m_Fingers.erase(it);
             break;
         }
-    Touch* cancelled = m_Ended.back().get();
-    cancelled->phase = TouchPhase::Cancelled;
-    cancelled->timestamp = Clock::GetMonotonicSeconds();
+    Touch* retired = m_Ended.back().get();
+    retired->phase = phase;
+    retired->timestamp = Clock::GetMonotonicSeconds();
     TouchEvent event;
     for (const Finger& entry : m_Fingers)
         event.allTouches.push_back(entry.touch.get());
-    event.allTouches.push_back(cancelled);
-    if (cancelled->view)
-        cancelled->view->touchesCancelled(TouchSet{cancelled}, event);
+    event.allTouches.push_back(retired);
+    if (!retired->view)
+        return;
+    if (phase == TouchPhase::Ended)
+        retired->view->touchesEnded(TouchSet{retired}, event);
+    else
+        retired->view->touchesCancelled(TouchSet{retired}, event);
 }
 
 void TouchInjector::Reset()

@@ -258,6 +258,9 @@ private:
     };
     Touch* Find(int finger);
     void Deliver(Touch* touch, TouchPhase phase);
+    // Takes the finger's touch out of the live set with its last phase (Ended or
+    // Cancelled) and tells its view.
+    void Retire(int finger, TouchPhase phase);
 
     std::vector<Finger> m_Fingers;
     std::vector<std::unique_ptr<Touch>> m_Ended; // kept alive until the next event
