@@ -112,7 +112,7 @@ void GfxDeviceGLES20::InvalidateState()
     s.colorWriteMask = -1;
     s.windingFlip = s.backface = 0;
     GL().FrontFace(GL_CW);
-    s.shared.currentProgram = -1;
+    GetGlesSharedState().currentProgram = -1;
     std::memset(s.viewport, 0, sizeof s.viewport);
     std::memset(s.scissorRect, 0, sizeof s.scissorRect);
     s.blend = nullptr;
@@ -127,6 +127,31 @@ void GfxDeviceGLES20::InvalidateState()
     GL().DepthFunc(GL_NEVER);
     GL().Disable(GL_DEPTH_TEST);
     GL().DepthMask(GL_FALSE);
+
+    // The fixed-function emulation's built-in values start from white material and
+    // colour, no alpha-test reference, no fog and black environment colours.
+    struct StartValue
+    {
+        const char* name;
+        float value;
+    };
+    static const StartValue kStart[] = {
+        {"_glesFrontMaterial.emission", 1.0f}, {"_glesFrontMaterial.ambient", 1.0f},
+        {"_glesFrontMaterial.diffuse", 1.0f},  {"_glesFrontMaterial.specular", 1.0f},
+        {"_glesFrontMaterial.shininess", 1.0f}, {"_glesAlphaTestReference", 0.0f},
+        {"_glesFogColor", 0.0f},               {"_glesFogParams", 0.0f},
+        {"_glesFFColor", 1.0f},                {"_glesTextureEnvColor0", 0.0f},
+        {"_glesTextureEnvColor1", 0.0f},       {"_glesTextureEnvColor2", 0.0f},
+        {"_glesTextureEnvColor3", 0.0f},       {"_glesTextureEnvColor4", 0.0f},
+        {"_glesTextureEnvColor5", 0.0f},       {"_glesTextureEnvColor6", 0.0f},
+        {"_glesTextureEnvColor7", 0.0f},
+    };
+    for (const StartValue& start : kStart)
+    {
+        int index = -1;
+        if (FindBuiltinVector(start.name, index))
+            m_BuiltinParamValues.SetVector(index, start.value, start.value, start.value, start.value);
+    }
 }
 
 const DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const BlendStateDesc& desc)

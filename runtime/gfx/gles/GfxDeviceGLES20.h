@@ -35,7 +35,6 @@ GLenum GLESBlendEquation(int code);
 // What the device last sent to GL (-1 or a negative sentinel: unknown).
 struct DeviceStateGLES20
 {
-    GlesSharedState shared;
     const DeviceBlendStateGLES20* blend = nullptr;
     const DeviceDepthStateGLES20* depth = nullptr;
     const DeviceStencilStateGLES20* stencil = nullptr;

@@ -283,3 +283,64 @@ TEST_F(GLES20Device, ClearAndWinding)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(GLES20Device, MinMaxEquationsNeedTheExtension)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool saved = caps.hasBlendMinMax;
+    BlendStateDesc desc;
+    desc.srcBlend = kBlendOne;
+    desc.dstBlend = kBlendOne;
+    desc.blendOp = kBlendOpMax;
+    const DeviceBlendState* max = m_Device->CreateBlendState(desc);
+    desc.blendOp = kBlendOpSub;
+    const DeviceBlendState* sub = m_Device->CreateBlendState(desc);
+
+    m_Device->SetBlendState(sub, 0.0f);
+    EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_FUNC_SUBTRACT);
+    caps.hasBlendMinMax = false;
+    {
+        GLCallCounter calls;
+        m_Device->SetBlendState(max, 0.0f);
+        EXPECT_EQ(calls.Count("glBlendEquationSeparate"), 0u); // dropped: the previous equations stay
+    }
+    EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_FUNC_SUBTRACT);
+    caps.hasBlendMinMax = true;
+    m_Device->SetBlendState(sub, 0.0f);
+    m_Device->SetBlendState(max, 0.0f);
+    EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_MAX_EXT);
+    caps.hasBlendMinMax = saved;
+}
+} // namespace
+
+namespace
+{
+TEST_F(GLES20Device, InvalidateStateResetsGLAndTheFixedFunctionValues)
+{
+    int ffColor = -1, envColor = -1;
+    ASSERT_TRUE(FindBuiltinVector("_glesFFColor", ffColor));
+    ASSERT_TRUE(FindBuiltinVector("_glesTextureEnvColor3", envColor));
+    m_Device->GetBuiltinParamValues().SetVector(ffColor, 0.5f, 0.5f, 0.5f, 0.5f);
+    DepthStateDesc depth;
+    m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+    ASSERT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    m_Device->InvalidateState();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthWrite = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    EXPECT_EQ(depthWrite, GL_FALSE);
+    EXPECT_EQ(GetInt(GL_FRONT_FACE), GL_CW);
+    const BuiltinVector& color = m_Device->GetBuiltinParamValues().GetVector(ffColor);
+    EXPECT_EQ(color.x, 1.0f);
+    EXPECT_EQ(color.w, 1.0f);
+    EXPECT_EQ(m_Device->GetBuiltinParamValues().GetVector(envColor).z, 0.0f);
+    // Everything is unknown again: the next state set is sent in full.
+    GLCallCounter calls;
+    m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+    EXPECT_EQ(calls.Count("glEnable"), 1u);
+    EXPECT_EQ(calls.Count("glDepthFunc"), 1u);
+}
+} // namespace

@@ -227,6 +227,12 @@ MultisampleSupport LoadMultisampleFunctions(GlesExtFunctions& table, GlesProcLoo
     return support;
 }
 
+GlesSharedState& GetGlesSharedState()
+{
+    static GlesSharedState state;
+    return state;
+}
+
 void UseProgramCached(GlesSharedState& state, GLuint program)
 {
     if (state.currentProgram == static_cast<int>(program))

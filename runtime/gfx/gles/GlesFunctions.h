@@ -164,6 +164,8 @@ struct GlesSharedState
     int currentProgram = -1;
     int primitiveKind = 0;
 };
+// The one record of the current context, shared by the device and the program code.
+GlesSharedState& GetGlesSharedState();
 // Makes the program current unless it already is.
 void UseProgramCached(GlesSharedState& state, GLuint program);
 void SetPrimitiveKind(GlesSharedState& state, int kind);

@@ -15,7 +15,6 @@
 namespace
 {
 GlslProgramHooks g_Hooks;
-GlesSharedState g_ProgramState; // the program made current while binding samplers
 
 const char* ShaderName()
 {
@@ -152,7 +151,9 @@ bool BindAttributeLocations(const std::string& vertexText, VertexChannelMap* cha
     {
         for (int target = 7; target <= 10; ++target)
         {
-            if (channels && channels->GetSourceForTarget(target) != -1)
+            // A target already feeding the tangent (locations bound once more) is kept.
+            if (channels && channels->GetSourceForTarget(target) != -1 &&
+                channels->GetSourceForTarget(target) != kShaderChannelTangent)
                 continue;
             if (target - 2 >= maxAttributes)
                 break;
@@ -350,7 +351,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     m_VertexText = vertex;
     m_Source = fragment;
     GpuProgramParamList& params = CreateParamList(output);
-    UseProgramCached(g_ProgramState, m_Programs[0]);
+    UseProgramCached(GetGlesSharedState(), m_Programs[0]);
     FindUniforms(m_Programs[0], params, nullptr, true);
     params.SortIfNeeded();
     if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
@@ -376,8 +377,8 @@ void GlslGpuProgramGLES::DeleteVariant(int m)
         GL().DeleteShader(m_FragmentShaders[m]);
     if (m_Programs[m])
     {
-        if (g_ProgramState.currentProgram == static_cast<int>(m_Programs[m]))
-            g_ProgramState.currentProgram = -1;
+        if (GetGlesSharedState().currentProgram == static_cast<int>(m_Programs[m]))
+            GetGlesSharedState().currentProgram = -1;
         GL().DeleteProgram(m_Programs[m]);
     }
     m_VertexShaders[m] = m_FragmentShaders[m] = m_Programs[m] = 0;
@@ -388,11 +389,12 @@ bool GlslGpuProgramGLES::CompileAndLink(int m, const std::string& vertex, const 
 {
     const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
     const GLuint program = m_Programs[m];
+    bool locationsBound = false;
     if (gles.hasBinaryShaders)
     {
-        const bool bound = m == 0 ? BindAttributeLocations(vertex, channels, program)
-                                  : (CopyAttributeLocations(program, m_Programs[0]), true);
-        if (bound && LoadCachedProgramBinary(program, vertex, fragment))
+        locationsBound = m == 0 ? BindAttributeLocations(vertex, channels, program)
+                                : (CopyAttributeLocations(program, m_Programs[0]), true);
+        if (locationsBound && LoadCachedProgramBinary(program, vertex, fragment))
             return true;
     }
     if (gles.maxVertexTextureUnits == 0 &&
@@ -403,10 +405,13 @@ bool GlslGpuProgramGLES::CompileAndLink(int m, const std::string& vertex, const 
         return false;
     }
     m_VertexShaders[m] = GL().CreateShader(GL_VERTEX_SHADER);
-    if (m == 0)
-        BindAttributeLocations(vertex, channels, program); // logged; compilation goes on
-    else
-        CopyAttributeLocations(program, m_Programs[0]);
+    if (!locationsBound) // else already bound for the cached binary
+    {
+        if (m == 0)
+            BindAttributeLocations(vertex, channels, program); // logged; compilation goes on
+        else
+            CopyAttributeLocations(program, m_Programs[0]);
+    }
     if (!CompileShader(m_VertexShaders[m], 0, vertex))
         return false;
     m_FragmentShaders[m] = GL().CreateShader(GL_FRAGMENT_SHADER);
@@ -448,7 +453,7 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         m_FogVariantFailed[m] = true;
         return 0;
     }
-    UseProgramCached(g_ProgramState, m_Programs[m]);
+    UseProgramCached(GetGlesSharedState(), m_Programs[m]);
     FindUniforms(m_Programs[m], params, nullptr, true);
     m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
     m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");

@@ -121,14 +121,18 @@ TEST_F(GlslProgramTest, CompilesLinksAndMakesFogVariants)
     ASSERT_NE(output.channels, nullptr);
     EXPECT_EQ(output.channels->GetSourceForTarget(1), kShaderChannelVertex);
 
+    GpuProgramParamList fogParams[4];
     for (int fog = 1; fog <= 3; ++fog)
     {
-        EXPECT_EQ(program.GetFogVariant(fog, *output.params, output.channels.get()), fog) << "fog " << fog;
+        EXPECT_EQ(program.GetFogVariant(fog, fogParams[fog], output.channels.get()), fog) << "fog " << fog;
+        // The variant's own list holds the program's uniforms but not the fog uniforms.
+        EXPECT_NE(fogParams[fog].FindValueParam(FastPropertyName("_Color").index), nullptr);
+        EXPECT_EQ(fogParams[fog].FindValueParam(FastPropertyName("_vanta_FogParams").index), nullptr);
         EXPECT_NE(program.GetGLProgram(fog), 0u);
         EXPECT_GE(program.GetFogParamsLocation(fog), 0) << "fog " << fog;
         // Asking again reuses the variant.
         GLCallCounter calls;
-        EXPECT_EQ(program.GetFogVariant(fog, *output.params, output.channels.get()), fog);
+        EXPECT_EQ(program.GetFogVariant(fog, fogParams[fog], output.channels.get()), fog);
         EXPECT_EQ(calls.Count(), 0u);
     }
     EXPECT_EQ(program.GetFogVariant(0, *output.params, output.channels.get()), 0);
@@ -264,5 +268,56 @@ TEST_F(GlslProgramTest, CorruptedCacheFileIsRecompiledAndReplaced)
     GlslGpuProgramGLES program(kSolidColor, output);
     EXPECT_TRUE(program.IsSupported());
     EXPECT_EQ(calls.Count("glCompileShader"), 0u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlslProgramTest, UniformArraysRegisterOneParameterPerElementUpTo99)
+{
+    vanta::test::LogCapture log;
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program("#ifdef VERTEX\n"
+                               "attribute vec4 _glesVertex;\n"
+                               "uniform vec4 _Wide[150];\n"
+                               "uniform vec4 _Single[1];\n"
+                               "void main() { gl_Position = _glesVertex + _Wide[int(_glesVertex.x)] + _Single[0]; }\n"
+                               "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+                               output);
+    ASSERT_TRUE(program.IsSupported()) << log.ConsoleText();
+    const GpuProgramParamList& params = *output.params;
+    EXPECT_NE(log.ConsoleText().find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
+    const struct
+    {
+        const char* name;
+        bool present;
+    } names[] = {{"_Wide0", true}, {"_Wide98", true}, {"_Wide99", false}, {"_Wide", false},
+                 {"_Single0", true}, {"_Single", false}};
+    for (const auto& n : names)
+        EXPECT_EQ(params.FindValueParam(FastPropertyName(n.name).index) != nullptr, n.present) << n.name;
+    const ValueParameter* last = params.FindValueParam(FastPropertyName("_Wide98").index);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->gpuIndex, glGetUniformLocation(program.GetGLProgram(0), "_Wide[98]"));
+    EXPECT_EQ(last->arraySize, 1);
+}
+
+TEST_F(GlslProgramTest, TangentIsBoundOnlyWhenTheTextUsesIt)
+{
+    const char* kUsed = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesTANGENT;\n"
+                        "void main() { gl_Position = _glesVertex + _glesTANGENT; }\n"
+                        "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    CreateGpuProgramOutput used;
+    GlslGpuProgramGLES withTangent(kUsed, used);
+    ASSERT_TRUE(withTangent.IsSupported());
+    EXPECT_EQ(used.channels->GetSourceForTarget(7), kShaderChannelTangent);
+    EXPECT_EQ(glGetAttribLocation(withTangent.GetGLProgram(0), "_glesTANGENT"), 5);
+
+    const char* kDeclaredOnly = "#ifdef VERTEX\nattribute vec4 _glesVertex;\n// TANGENT\n"
+                                "void main() { gl_Position = _glesVertex; }\n"
+                                "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    CreateGpuProgramOutput declared;
+    GlslGpuProgramGLES withoutTangent(kDeclaredOnly, declared);
+    ASSERT_TRUE(withoutTangent.IsSupported());
+    EXPECT_EQ(declared.channels->GetSourceForTarget(7), -1);
 }
 } // namespace
