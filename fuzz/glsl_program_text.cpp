@@ -23,8 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string source = common + fragment;
     if (prepared.size() != source.size() + kPrecision.size())
         __builtin_trap();
-    const size_t at = prepared.find(kPrecision);
-    if (at == std::string::npos || prepared.substr(0, at) + prepared.substr(at + kPrecision.size()) != source)
+    // The insertion point lies at most the statement's length before the end of the
+    // common prefix of both texts (the text itself may hold the same statement).
+    size_t same = 0;
+    while (same < source.size() && prepared[same] == source[same])
+        ++same;
+    bool found = false;
+    for (size_t at = same + 1; at-- > 0 && !found && same - at <= kPrecision.size();)
+        found = prepared.compare(at, kPrecision.size(), kPrecision) == 0 &&
+                prepared.compare(0, at, source, 0, at) == 0 &&
+                prepared.compare(at + kPrecision.size(), std::string::npos, source, at) == 0;
+    if (!found)
         __builtin_trap();
     return 0;
 }
