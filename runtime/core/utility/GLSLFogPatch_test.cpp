@@ -1,7 +1,6 @@
 #include "runtime/core/utility/GLSLFogPatch.h"
+#include "tests/support/HeadlessGLES.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -183,29 +182,7 @@ TEST(GLSLFogPatch, FailuresAndModeZero)
 class GLES
 {
 public:
-    bool Start()
-    {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay)
-            return false;
-        m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
-            return false;
-        const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
-        m_Context = eglCreateContext(m_Display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-        return m_Context != EGL_NO_CONTEXT && eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
-    }
-    ~GLES()
-    {
-        if (m_Display == EGL_NO_DISPLAY)
-            return;
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (m_Context != EGL_NO_CONTEXT)
-            eglDestroyContext(m_Display, m_Context);
-        eglTerminate(m_Display);
-    }
+    bool Start() { return m_Context.Start(); }
 
     // The linked program, or 0 with the log in `error`.
     static GLuint Link(const std::string& vertex, const std::string& fragment, std::string& error)
@@ -253,8 +230,7 @@ private:
         return 0;
     }
 
-    EGLDisplay m_Display = EGL_NO_DISPLAY;
-    EGLContext m_Context = EGL_NO_CONTEXT;
+    vanta::test::HeadlessGLES m_Context{3};
 };
 
 TEST(GLSLFogPatch, PatchedPairsCompileOnGLES)

@@ -1,9 +1,8 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 
 #include "runtime/core/memory/MemoryTestSupport.h"
+#include "tests/support/HeadlessGLES.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -114,42 +113,14 @@ TEST(GraphicsCaps, GPUIsAlwaysSupported)
     EXPECT_EQ(GetGPUUnsupportedReason(), "");
 }
 
-// A headless OpenGL ES 2 context on Mesa's surfaceless platform, with no surface
-// and no configuration.
-struct HeadlessGLContext
-{
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-
-    bool Create()
-    {
-        display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-            return false;
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
-        return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-    }
-    ~HeadlessGLContext()
-    {
-        if (display == EGL_NO_DISPLAY)
-            return;
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (context != EGL_NO_CONTEXT)
-            eglDestroyContext(display, context);
-        eglTerminate(display);
-    }
-};
-
 void ExtensionListIsFetchedOnceAContextExists()
 {
     // No context yet: the list cannot be fetched, so the answer is false and the
     // next call tries again.
     EXPECT_FALSE(HasGLExtension("GL_OES_depth_texture"));
 
-    HeadlessGLContext gl;
-    ASSERT_TRUE(gl.Create());
+    vanta::test::HeadlessGLES gl;
+    ASSERT_TRUE(gl.Start());
     const std::string list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const std::string first = list.substr(0, list.find(' '));
     ASSERT_FALSE(first.empty());

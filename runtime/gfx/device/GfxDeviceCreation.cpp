@@ -3,6 +3,7 @@
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/gles/GfxDeviceGLES20.h"
 
 #include <plat/system.h>
 
@@ -61,8 +62,8 @@ GfxDevice* CreateRealGfxDevice(int typeCode)
 {
     switch (typeCode)
     {
-        // The OpenGL ES 2, OpenGL ES 3 and Metal devices add their creators here.
-        case kGfxRendererOpenGLES20:
+        case kGfxRendererOpenGLES20: return CreateGLES20Device();
+        // The OpenGL ES 3 and Metal devices add their creators here.
         case kGfxRendererOpenGLES30:
         case kGfxRendererMetal:
         default: return nullptr;

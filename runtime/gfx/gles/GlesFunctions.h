@@ -1,0 +1,171 @@
+#pragma once
+// How the OpenGL ES code reaches GL. The core functions the devices call go through
+// one process-wide table of function pointers (tests may install a wrapping table to
+// count or watch calls); the optional functions that the platform only offers as
+// extensions are looked up by name into a second table when a device starts.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdint>
+
+// The core functions, as member name and GL function.
+#define VANTA_GLES_CORE_FUNCTIONS(X)                                                                                  \
+    X(Enable, glEnable)                                                                                                \
+    X(Disable, glDisable)                                                                                              \
+    X(BlendFuncSeparate, glBlendFuncSeparate)                                                                          \
+    X(BlendEquationSeparate, glBlendEquationSeparate)                                                                  \
+    X(ColorMask, glColorMask)                                                                                          \
+    X(DepthFunc, glDepthFunc)                                                                                          \
+    X(DepthMask, glDepthMask)                                                                                          \
+    X(StencilFunc, glStencilFunc)                                                                                      \
+    X(StencilFuncSeparate, glStencilFuncSeparate)                                                                      \
+    X(StencilOp, glStencilOp)                                                                                          \
+    X(StencilOpSeparate, glStencilOpSeparate)                                                                          \
+    X(StencilMask, glStencilMask)                                                                                      \
+    X(CullFace, glCullFace)                                                                                            \
+    X(FrontFace, glFrontFace)                                                                                          \
+    X(PolygonOffset, glPolygonOffset)                                                                                  \
+    X(ClearColor, glClearColor)                                                                                        \
+    X(ClearDepthf, glClearDepthf)                                                                                      \
+    X(ClearStencil, glClearStencil)                                                                                    \
+    X(Clear, glClear)                                                                                                  \
+    X(GetIntegerv, glGetIntegerv)                                                                                      \
+    X(GetString, glGetString)                                                                                          \
+    X(UseProgram, glUseProgram)                                                                                        \
+    X(CreateShader, glCreateShader)                                                                                    \
+    X(DeleteShader, glDeleteShader)                                                                                    \
+    X(ShaderSource, glShaderSource)                                                                                    \
+    X(CompileShader, glCompileShader)                                                                                  \
+    X(GetShaderiv, glGetShaderiv)                                                                                      \
+    X(GetShaderInfoLog, glGetShaderInfoLog)                                                                            \
+    X(CreateProgram, glCreateProgram)                                                                                  \
+    X(DeleteProgram, glDeleteProgram)                                                                                  \
+    X(AttachShader, glAttachShader)                                                                                    \
+    X(LinkProgram, glLinkProgram)                                                                                      \
+    X(GetProgramiv, glGetProgramiv)                                                                                    \
+    X(GetProgramInfoLog, glGetProgramInfoLog)                                                                          \
+    X(BindAttribLocation, glBindAttribLocation)                                                                        \
+    X(GetActiveAttrib, glGetActiveAttrib)                                                                              \
+    X(GetAttribLocation, glGetAttribLocation)                                                                          \
+    X(GetActiveUniform, glGetActiveUniform)                                                                            \
+    X(GetUniformLocation, glGetUniformLocation)                                                                        \
+    X(Uniform1i, glUniform1i)                                                                                          \
+    X(Uniform1fv, glUniform1fv)                                                                                        \
+    X(Uniform2fv, glUniform2fv)                                                                                        \
+    X(Uniform3fv, glUniform3fv)                                                                                        \
+    X(Uniform4fv, glUniform4fv)                                                                                        \
+    X(Uniform1iv, glUniform1iv)                                                                                        \
+    X(Uniform2iv, glUniform2iv)                                                                                        \
+    X(Uniform3iv, glUniform3iv)                                                                                        \
+    X(Uniform4iv, glUniform4iv)                                                                                        \
+    X(UniformMatrix3fv, glUniformMatrix3fv)                                                                            \
+    X(UniformMatrix4fv, glUniformMatrix4fv)                                                                            \
+    X(DisableVertexAttribArray, glDisableVertexAttribArray)                                                            \
+    X(GenFramebuffers, glGenFramebuffers)                                                                              \
+    X(BindFramebuffer, glBindFramebuffer)                                                                              \
+    X(DeleteFramebuffers, glDeleteFramebuffers)                                                                        \
+    X(GenRenderbuffers, glGenRenderbuffers)                                                                            \
+    X(BindRenderbuffer, glBindRenderbuffer)                                                                            \
+    X(DeleteRenderbuffers, glDeleteRenderbuffers)                                                                      \
+    X(RenderbufferStorage, glRenderbufferStorage)                                                                      \
+    X(FramebufferRenderbuffer, glFramebufferRenderbuffer)                                                              \
+    X(FramebufferTexture2D, glFramebufferTexture2D)                                                                    \
+    X(CheckFramebufferStatus, glCheckFramebufferStatus)                                                                \
+    X(GenTextures, glGenTextures)                                                                                      \
+    X(BindTexture, glBindTexture)                                                                                      \
+    X(DeleteTextures, glDeleteTextures)                                                                                \
+    X(TexParameteri, glTexParameteri)                                                                                  \
+    X(TexImage2D, glTexImage2D)
+
+struct GlesCoreFunctions
+{
+#define VANTA_GLES_MEMBER(member, function) decltype(&::function) member = &::function;
+    VANTA_GLES_CORE_FUNCTIONS(VANTA_GLES_MEMBER)
+#undef VANTA_GLES_MEMBER
+};
+
+// The table the GLES code calls through (the driver's functions unless replaced).
+GlesCoreFunctions& GL();
+// Installs another table (copied); null puts the driver's functions back.
+void SetGlesCoreFunctions(const GlesCoreFunctions* functions);
+
+// The optional entry points, in their fixed order; null where the platform has none.
+struct GlesExtFunctions
+{
+    void* pushGroupMarker = nullptr;           // 1 glPushGroupMarkerEXT
+    void* popGroupMarker = nullptr;            // 2 glPopGroupMarkerEXT
+    void* genQueries = nullptr;                // 3
+    void* deleteQueries = nullptr;             // 4
+    void* beginQuery = nullptr;                // 5
+    void* endQuery = nullptr;                  // 6
+    void* getQueryObjectuiv = nullptr;         // 7
+    PFNGLGETPROGRAMBINARYOESPROC getProgramBinary = nullptr; // 8
+    PFNGLPROGRAMBINARYOESPROC programBinary = nullptr;       // 9
+    void* getActiveUniformBlockiv = nullptr;   // 10 (OpenGL ES 3 only)
+    void* getActiveUniformBlockName = nullptr; // 11 (OpenGL ES 3 only)
+    void* uniformBlockBinding = nullptr;       // 12 (OpenGL ES 3 only)
+    void* getActiveUniformsiv = nullptr;       // 13 (OpenGL ES 3 only)
+    void* bindBufferBase = nullptr;            // 14 (OpenGL ES 3 only)
+    void* mapBufferRange = nullptr;            // 15
+    void* unmapBuffer = nullptr;               // 16
+    void* flushMappedBufferRange = nullptr;    // 17
+    void* renderbufferStorageMultisample = nullptr; // 18, whichever flavour was found
+    PFNGLALPHAFUNCQCOMPROC alphaFuncQCOM = nullptr;  // 19
+    void* debugMessageControl = nullptr;       // 20
+    void* debugMessageCallback = nullptr;      // 21
+    void* queryCounter = nullptr;              // 22
+    void* getQueryObjectui64v = nullptr;       // 23
+};
+static_assert(sizeof(GlesExtFunctions) == 23 * sizeof(void*), "23 entries");
+
+// The entry points kept beside the table.
+struct GlesExtraFunctions
+{
+    void* discardFramebuffer = nullptr;        // glDiscardFramebufferEXT
+    void* mapBufferOES = nullptr;              // glMapBufferOES
+    void* resolveMultisampleFramebuffer = nullptr; // glResolveMultisampleFramebufferAPPLE
+    void* framebufferTexture2DMultisample = nullptr; // the IMG or EXT flavour
+    void* drawBuffersNV = nullptr;             // glDrawBuffersNV
+};
+
+// The published table (null before a device loaded one) and the extra entry points.
+const GlesExtFunctions* GetGlesExtFunctions();
+void PublishGlesExtFunctions(const GlesExtFunctions* table);
+GlesExtraFunctions& GetGlesExtraFunctions();
+
+// Finds an entry point by name: null when there is none.
+using GlesProcLookup = void* (*)(const char* name);
+
+// The platform's lookup: the name in the program's own symbol namespace (the core
+// functions); else, since the EGL lookup answers for any name, only when the name
+// belongs to an extension that the current context lists.
+void* GetGLProcAddress(const char* name);
+
+// The part of the table both devices share (entries 1, 2, 19 to 23).
+void LoadCommonExtFunctions(GlesExtFunctions& table, GlesProcLookup lookup);
+// The OpenGL ES 2 table: the common part, queries, program binaries, buffer mapping;
+// fills the extra entry points (multisampling cleared) and publishes the table.
+void LoadGlesExtFunctions(GlesExtFunctions& table, GlesProcLookup lookup);
+
+struct MultisampleSupport
+{
+    bool resolveStyle = false;     // APPLE: render into a buffer, then resolve
+    bool renderToTexture = false;  // IMG or EXT: implicit resolve into a texture
+    int samplesQueryEnum = 0;
+};
+// Picks the multisampling flavour from the extension list.
+MultisampleSupport LoadMultisampleFunctions(GlesExtFunctions& table, GlesProcLookup lookup,
+                                            bool (*hasExtension)(const char* name));
+
+// The state the shared GLES routines keep: the GL program in use (-1 unknown) and the
+// kind of primitives about to be drawn.
+struct GlesSharedState
+{
+    int currentProgram = -1;
+    int primitiveKind = 0;
+};
+// The one record of the current context, shared by the device and the program code.
+GlesSharedState& GetGlesSharedState();
+// Makes the program current unless it already is.
+void UseProgramCached(GlesSharedState& state, GLuint program);
+void SetPrimitiveKind(GlesSharedState& state, int kind);

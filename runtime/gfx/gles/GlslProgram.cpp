@@ -1,0 +1,467 @@
+#include "runtime/gfx/gles/GlslProgram.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/gles/GlesCaps.h"
+#include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/gles/ProgramBinaryCache.h"
+#include "runtime/gfx/programs/GpuProgramParams.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+GlslProgramHooks g_Hooks;
+
+const char* ShaderName()
+{
+    const char* name = g_Hooks.currentShaderName ? g_Hooks.currentShaderName() : nullptr;
+    return name ? name : "<unnamed>";
+}
+
+struct AttributeRow
+{
+    const char* name;
+    int location;
+    const char* semantic;
+    int target;
+};
+const AttributeRow kAttributes[] = {
+    {"_glesVertex", 0, "Vertex", 1},           {"_glesColor", 1, "Color", 2},
+    {"_glesNormal", 2, "Normal", 3},           {"_gles_unused__", -1, "", 4},
+    {"_glesMultiTexCoord0", 3, "TexCoord", 5}, {"_glesMultiTexCoord1", 4, "TexCoord1", 6},
+    {"_glesMultiTexCoord2", 5, "TexCoord2", 7}, {"_glesMultiTexCoord3", 6, "TexCoord3", 8},
+    {"_glesMultiTexCoord4", 7, "TexCoord4", 9}, {"_glesMultiTexCoord5", 8, "TexCoord5", 10},
+    {"_glesMultiTexCoord6", 9, "TexCoord6", 11}, {"_glesMultiTexCoord7", 10, "TexCoord7", 12},
+};
+
+// The engine's built-in name of a GLSL uniform, or null.
+std::string MapGlslBuiltinName(const std::string& glsl)
+{
+    if (glsl == "_glesLightModel.ambient")
+        return "glstate_lightmodel_ambient";
+    static const char kPrefix[] = "_glesLightSource[";
+    if (glsl.size() > sizeof kPrefix && glsl.compare(0, sizeof kPrefix - 1, kPrefix) == 0)
+    {
+        const char index = glsl[sizeof kPrefix - 1];
+        if (index < '0' || index > '3' || glsl.compare(sizeof kPrefix, 2, "].") != 0)
+            return {};
+        const std::string member = glsl.substr(sizeof kPrefix + 2);
+        if (member == "diffuse")
+            return std::string("vanta_LightColor") + index;
+        if (member == "position")
+            return std::string("vanta_LightPosition") + index;
+        if (member == "spotDirection")
+            return std::string("vanta_SpotDirection") + index;
+        if (member == "atten")
+            return std::string("vanta_LightAtten") + index;
+    }
+    return {};
+}
+
+size_t CountOccurrences(const std::string& text, const char* word)
+{
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+GlslProgramHooks& GetGlslProgramHooks()
+{
+    return g_Hooks;
+}
+
+std::string ExtractProgramSection(const char* name, const std::string& text, std::string* rest)
+{
+    if (rest)
+        *rest = text;
+    const std::string marker = std::string("#ifdef ") + name;
+    const size_t start = text.find(marker);
+    if (start == std::string::npos)
+        return {};
+    const size_t bodyStart = start + marker.size();
+    size_t at = bodyStart;
+    int depth = 1;
+    size_t endif = std::string::npos;
+    while (depth > 0)
+    {
+        const size_t nextEndif = text.find("#endif", at);
+        if (nextEndif == std::string::npos)
+            return {};
+        const size_t nextIf = text.find("#if", at);
+        if (nextIf != std::string::npos && nextIf < nextEndif)
+        {
+            ++depth;
+            at = nextIf + 1;
+        }
+        else
+        {
+            --depth;
+            at = nextEndif + 1;
+            endif = nextEndif;
+        }
+    }
+    if (rest)
+        *rest = text.substr(0, start) + (endif + 7 < text.size() ? text.substr(endif + 7) : std::string());
+    return text.substr(bodyStart, endif - bodyStart);
+}
+
+std::string InsertDefaultPrecision(const std::string& fragment, bool highp)
+{
+    size_t at = 0;
+    for (;;)
+    {
+        while (at < fragment.size() && (fragment[at] == ' ' || fragment[at] == '\t' || fragment[at] == '\n' ||
+                                        fragment[at] == '\r' || fragment[at] == '\v' || fragment[at] == '\f'))
+            ++at;
+        if (at >= fragment.size() || fragment[at] != '#')
+            break;
+        while (at < fragment.size() && fragment[at] != '\n' && fragment[at] != '\r')
+            ++at;
+    }
+    return fragment.substr(0, at) + (highp ? "precision highp float;\n" : "precision mediump float;\n") +
+           fragment.substr(at);
+}
+
+bool BindAttributeLocations(const std::string& vertexText, VertexChannelMap* channels, GLuint program)
+{
+    const int maxAttributes = GetGraphicsCapsGLES().maxAttributes;
+    for (const AttributeRow& row : kAttributes)
+    {
+        if (vertexText.find(row.name) == std::string::npos)
+            continue;
+        if (row.location < 0)
+            continue;
+        if (row.location >= maxAttributes)
+        {
+            ErrorString("Shader uses too many vertex attributes for this platform");
+            return false;
+        }
+        GL().BindAttribLocation(program, static_cast<GLuint>(row.location), row.name);
+        const ShaderChannel channel = ParseShaderChannelName(row.semantic);
+        if (channels && channel != kShaderChannelNone)
+            channels->Bind(channel, row.target);
+    }
+    if (CountOccurrences(vertexText, "TANGENT") >= 2)
+    {
+        for (int target = 7; target <= 10; ++target)
+        {
+            // A target already feeding the tangent (locations bound once more) is kept.
+            if (channels && channels->GetSourceForTarget(target) != -1 &&
+                channels->GetSourceForTarget(target) != kShaderChannelTangent)
+                continue;
+            if (target - 2 >= maxAttributes)
+                break;
+            if (channels)
+                channels->Bind(kShaderChannelTangent, target);
+            GL().BindAttribLocation(program, static_cast<GLuint>(target - 2), "_glesTANGENT");
+            break;
+        }
+    }
+    return true;
+}
+
+void CopyAttributeLocations(GLuint destination, GLuint source)
+{
+    GLint count = 0;
+    GL().GetProgramiv(source, GL_ACTIVE_ATTRIBUTES, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        char name[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        GL().GetActiveAttrib(source, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+        name[std::clamp<GLsizei>(length, 0, sizeof name - 1)] = '\0';
+        const GLint location = GL().GetAttribLocation(source, name);
+        if (location != -1)
+            GL().BindAttribLocation(destination, static_cast<GLuint>(location), name);
+    }
+}
+
+bool PrintShaderLog(GLuint object, int kind, const char* text)
+{
+    if (kind < 0 || kind > 2)
+        return true;
+    char log[4096];
+    GLsizei length = 0;
+    if (kind == 2)
+        GL().GetProgramInfoLog(object, sizeof log, &length, log);
+    else
+        GL().GetShaderInfoLog(object, sizeof log, &length, log);
+    length = std::clamp<GLsizei>(length, 0, sizeof log - 1);
+    log[length] = '\0';
+    if (length == 0)
+        return false;
+    if (text)
+    {
+        PrintConsole("-------- %s\n", ShaderName());
+        PrintConsole("-------- failed compiling %s:\n", kind == 0 ? "vertex program" : "fragment shader");
+        PrintLongText(text);
+    }
+    PrintConsole("-------- GLSL error: %s\n\n", log);
+    return true;
+}
+
+bool CompileShader(GLuint shader, int stage, const std::string& text)
+{
+    const char* source = text.c_str();
+    const GLint length = static_cast<GLint>(text.size());
+    GL().ShaderSource(shader, 1, &source, &length);
+    GL().CompileShader(shader);
+    GLint compiled = GL_FALSE;
+    GL().GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE)
+    {
+        // A driver that gives no log still shows which shader failed.
+        if (!PrintShaderLog(shader, stage, text.c_str()))
+        {
+            PrintConsole("-------- %s\n", ShaderName());
+            PrintConsole("-------- failed compiling %s:\n", stage == 0 ? "vertex program" : "fragment shader");
+            PrintLongText(text.c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers)
+{
+    GLint count = 0;
+    GL().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    int textureUnit = 0;
+    for (GLint i = 0; i < count; ++i)
+    {
+        char name[1024];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        GL().GetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+        name[std::clamp<GLsizei>(length, 0, sizeof name - 1)] = '\0';
+        const std::string glslName = name;
+        if (glslName == "_vanta_FogParams" || glslName == "_vanta_FogColor")
+            continue;
+        if (glslName.rfind("gl_", 0) == 0)
+            continue;
+        const std::string mapped = MapGlslBuiltinName(glslName);
+        std::string registered = mapped.empty() ? glslName : mapped;
+        const GLint location = GL().GetUniformLocation(program, name);
+
+        bool indexZero = false;
+        const bool isArray = IsGlslUniformArray(name, glslName.size(), size, &indexZero);
+        int arraySize = std::max(size, 1);
+        if (arraySize > 99)
+        {
+            ErrorString("GLSL: array sizes larger than 99 not supported");
+            arraySize = 99;
+        }
+        std::string base = registered;
+        if (indexZero)
+        {
+            registered.resize(registered.size() - 3);
+            base = registered;
+            registered += '0';
+        }
+        else if (const size_t bracket = registered.find('['); isArray && bracket != std::string::npos)
+        {
+            base = registered.substr(0, bracket);
+        }
+
+        int valueType = -1, cols = 0, rows = 0;
+        TextureDimension dimension = kTexDimNone;
+        switch (type)
+        {
+            case GL_FLOAT: valueType = 0, cols = 1; break;
+            case GL_FLOAT_VEC2: valueType = 0, cols = 2; break;
+            case GL_FLOAT_VEC3: valueType = 0, cols = 3; break;
+            case GL_FLOAT_VEC4: valueType = 0, cols = 4; break;
+            case GL_INT: valueType = 1, cols = 1; break;
+            case GL_INT_VEC2: valueType = 1, cols = 2; break;
+            case GL_INT_VEC3: valueType = 1, cols = 3; break;
+            case GL_INT_VEC4: valueType = 1, cols = 4; break;
+            case GL_BOOL: valueType = 2, cols = 1; break;
+            case GL_BOOL_VEC2: valueType = 2, cols = 2; break;
+            case GL_BOOL_VEC3: valueType = 2, cols = 3; break;
+            case GL_BOOL_VEC4: valueType = 2, cols = 4; break;
+            case GL_FLOAT_MAT3: valueType = 0, rows = cols = 3; break;
+            case GL_FLOAT_MAT4: valueType = 0, rows = cols = 4; break;
+            case GL_SAMPLER_2D:
+            case GL_SAMPLER_2D_SHADOW_EXT: dimension = kTexDim2D; break;
+            case GL_SAMPLER_3D_OES: dimension = kTexDim3D; break;
+            case GL_SAMPLER_CUBE: dimension = kTexDimCube; break;
+            default: break;
+        }
+        if (dimension != kTexDimNone)
+        {
+            if (!bindSamplers)
+                continue;
+            GL().Uniform1i(location, textureUnit);
+            params.AddTextureParam(registered.c_str(), textureUnit, -1, dimension, used);
+            ++textureUnit;
+            continue;
+        }
+        if (valueType < 0)
+            continue;
+        auto add = [&](const char* paramName, int index) {
+            if (rows == 0)
+                params.AddVectorParam(paramName, index, valueType, cols, -1, used);
+            else
+                params.AddMatrixParam(paramName, index, valueType, rows, cols, -1, used);
+        };
+        if (!isArray || arraySize == 1)
+        {
+            add(registered.c_str(), location);
+            continue;
+        }
+        for (int e = 0; e < arraySize; ++e)
+        {
+            const std::string element = base + "[" + std::to_string(e) + "]";
+            const GLint elementLocation = GL().GetUniformLocation(program, element.c_str());
+            add((base + std::to_string(e)).c_str(), elementLocation);
+        }
+    }
+}
+
+GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output)
+{
+    m_ProgramType = 6;
+    m_NotSupported = true;
+    if (text.empty())
+        return;
+    VertexChannelMap& channels = CreateChannelMap(output);
+    std::string rest;
+    const std::string vertexSection = ExtractProgramSection("VERTEX", text, &rest);
+    std::string common;
+    const std::string fragmentSection = ExtractProgramSection("FRAGMENT", rest, &common);
+    const std::string vertex = common + vertexSection;
+    const std::string fragment = common + fragmentSection;
+
+    m_Programs[0] = GL().CreateProgram();
+    if (!CompileAndLink(0, vertex, fragment, &channels))
+    {
+        PrintShaderLog(m_Programs[0], 2, nullptr);
+        PrintConsole("Warning: Creation of shader '%s' failed.\n", ShaderName());
+        return;
+    }
+    m_VertexText = vertex;
+    m_Source = fragment;
+    GpuProgramParamList& params = CreateParamList(output);
+    UseProgramCached(GetGlesSharedState(), m_Programs[0]);
+    FindUniforms(m_Programs[0], params, nullptr, true);
+    params.SortIfNeeded();
+    if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
+    {
+        PrintConsole("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.\n",
+                     ShaderName());
+        return;
+    }
+    m_NotSupported = false;
+}
+
+GlslGpuProgramGLES::~GlslGpuProgramGLES()
+{
+    for (int m = 0; m < kFogModeCount; ++m)
+        DeleteVariant(m);
+}
+
+void GlslGpuProgramGLES::DeleteVariant(int m)
+{
+    if (m_VertexShaders[m])
+        GL().DeleteShader(m_VertexShaders[m]);
+    if (m_FragmentShaders[m])
+        GL().DeleteShader(m_FragmentShaders[m]);
+    if (m_Programs[m])
+    {
+        if (GetGlesSharedState().currentProgram == static_cast<int>(m_Programs[m]))
+            GetGlesSharedState().currentProgram = -1;
+        GL().DeleteProgram(m_Programs[m]);
+    }
+    m_VertexShaders[m] = m_FragmentShaders[m] = m_Programs[m] = 0;
+}
+
+bool GlslGpuProgramGLES::CompileAndLink(int m, const std::string& vertex, const std::string& fragment,
+                                        VertexChannelMap* channels)
+{
+    const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
+    const GLuint program = m_Programs[m];
+    bool locationsBound = false;
+    if (gles.hasBinaryShaders)
+    {
+        locationsBound = m == 0 ? BindAttributeLocations(vertex, channels, program)
+                                : (CopyAttributeLocations(program, m_Programs[0]), true);
+        if (locationsBound && LoadCachedProgramBinary(program, vertex, fragment))
+            return true;
+    }
+    if (gles.maxVertexTextureUnits == 0 &&
+        (vertex.find("texture2D") != std::string::npos || vertex.find("tex2D") != std::string::npos))
+    {
+        ErrorString(FormatString("GLES20: %s:\n", ShaderName()).c_str());
+        ErrorString("GLES20: vprog textures are used, but not supported.\n");
+        return false;
+    }
+    m_VertexShaders[m] = GL().CreateShader(GL_VERTEX_SHADER);
+    if (!locationsBound) // else already bound for the cached binary
+    {
+        if (m == 0)
+            BindAttributeLocations(vertex, channels, program); // logged; compilation goes on
+        else
+            CopyAttributeLocations(program, m_Programs[0]);
+    }
+    if (!CompileShader(m_VertexShaders[m], 0, vertex))
+        return false;
+    m_FragmentShaders[m] = GL().CreateShader(GL_FRAGMENT_SHADER);
+    if (!CompileShader(m_FragmentShaders[m], 1, InsertDefaultPrecision(fragment, gles.useHighpDefaultFSPrec)))
+        return false;
+    GL().AttachShader(program, m_VertexShaders[m]);
+    GL().AttachShader(program, m_FragmentShaders[m]);
+    GL().LinkProgram(program);
+    GLint linked = GL_FALSE;
+    GL().GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+    {
+        PrintShaderLog(program, 2, nullptr);
+        return false;
+    }
+    if (gles.hasBinaryShaders)
+        StoreProgramBinary(program, vertex, fragment);
+    return true;
+}
+
+int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, VertexChannelMap* channels)
+{
+    if (m <= 0 || m >= kFogModeCount || m_FogVariantFailed[m] || m_Source.empty())
+        return 0;
+    if (m_Programs[m])
+        return m;
+    std::string vertex = m_VertexText;
+    std::string fragment = m_Source;
+    if (!PatchFogIntoProgramTexts(vertex, fragment, m, GetGraphicsCapsGLES().maxVaryings))
+    {
+        PrintConsole("failed to patch fog code into shader\n");
+        m_FogVariantFailed[m] = true;
+        return 0;
+    }
+    m_Programs[m] = GL().CreateProgram();
+    if (!CompileAndLink(m, vertex, fragment, channels))
+    {
+        DeleteVariant(m);
+        m_FogVariantFailed[m] = true;
+        return 0;
+    }
+    UseProgramCached(GetGlesSharedState(), m_Programs[m]);
+    FindUniforms(m_Programs[m], params, nullptr, true);
+    m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
+    m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");
+    params.SortIfNeeded();
+    return m;
+}
+
+GpuProgram* CreateGlslGpuProgram(const std::string& text, CreateGpuProgramOutput& output)
+{
+    return new GlslGpuProgramGLES(text, output);
+}

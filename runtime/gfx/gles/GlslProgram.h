@@ -1,0 +1,93 @@
+#pragma once
+// GLSL programs of the OpenGL ES devices. One "!!GLES" text holds both stages: a
+// common part and "#ifdef VERTEX" / "#ifdef FRAGMENT" sections. The program binds
+// vertex attributes to fixed locations, compiles and links the pair (or takes the
+// linked binary from the program-binary cache), registers its uniforms as engine
+// shader parameters and makes the fog variants (1 linear, 2 exponential, 3
+// exponential squared) on demand. A failure is logged with the shader's name, the
+// stage and the source, and leaves the program present but unsupported.
+#include "runtime/gfx/programs/GpuProgram.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+class GpuProgramParamList;
+class VertexChannelMap;
+struct UsedPropertySet;
+
+// The name of the shader being loaded, asked when a program reports a failure;
+// installed by the shader system. Not set: "<unnamed>".
+struct GlslProgramHooks
+{
+    const char* (*currentShaderName)() = nullptr;
+};
+GlslProgramHooks& GetGlslProgramHooks();
+
+// ---- Text preparation (outside input: bounded, never throws) ----
+
+// The text between "#ifdef <name>" and its matching "#endif" (nested "#if…" kept);
+// empty when there is no such section. `rest`, when given, receives the text with the
+// section, its "#ifdef" line and its "#endif" line cut out (or the whole text).
+std::string ExtractProgramSection(const char* name, const std::string& text, std::string* rest);
+// The fragment source with the default precision statement after the leading white
+// space and directive lines.
+std::string InsertDefaultPrecision(const std::string& fragment, bool highp);
+// Patches the fog code of a fog mode into copies of both texts; the fog is computed
+// per vertex when the vertex text's "varying " count plus 2 fits in `maxVaryings`.
+bool PatchFogIntoProgramTexts(std::string& vertex, std::string& fragment, int fogMode, int maxVaryings);
+// Whether a uniform is an array (size above 1 or a name ending in "[0]").
+bool IsGlslUniformArray(const char* name, size_t length, int size, bool* endsWithIndexZero);
+
+// ---- GL steps shared with the fixed-function programs ----
+
+// Binds the attribute rows the vertex text uses (and the tangent) and records their
+// channels; false (logged) when a row's location is beyond the driver's attributes.
+bool BindAttributeLocations(const std::string& vertexText, VertexChannelMap* channels, GLuint program);
+// Binds every active attribute of `source` at the same location in `destination`.
+void CopyAttributeLocations(GLuint destination, GLuint source);
+// Compiles one stage (0 vertex, 1 fragment); a failure prints the log and the text.
+bool CompileShader(GLuint shader, int stage, const std::string& text);
+// Prints the info log of a shader (kind 0 vertex, 1 fragment) or program (2) with
+// the source when given; false when the log is empty.
+bool PrintShaderLog(GLuint object, int kind, const char* text);
+// Registers the program's active uniforms in the list (samplers get units).
+void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers);
+
+class GlslGpuProgramGLES final : public GpuProgramGL
+{
+public:
+    static constexpr int kFogModeCount = 4;
+
+    // `text` is the program text after its "!!GLES" prefix.
+    GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output);
+    ~GlslGpuProgramGLES() override;
+
+    void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+
+    // The usable fog mode for `fogMode` (it, or 0), making the variant on first use.
+    int GetFogVariant(int fogMode, GpuProgramParamList& params, VertexChannelMap* channels);
+
+    GLuint GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
+    const std::string& GetVertexText() const { return m_VertexText; }
+    const std::string& GetFragmentText() const { return m_Source; }
+    bool FogVariantFailed(int fogMode) const { return m_FogVariantFailed[fogMode]; }
+    int GetFogParamsLocation(int fogMode) const { return m_FogParamsLocations[fogMode]; }
+    int GetFogColorLocation(int fogMode) const { return m_FogColorLocations[fogMode]; }
+
+private:
+    bool CompileAndLink(int fogMode, const std::string& vertex, const std::string& fragment,
+                        VertexChannelMap* channels);
+    void DeleteVariant(int fogMode);
+
+    GLuint m_Programs[kFogModeCount] = {};
+    std::string m_VertexText;
+    GLuint m_VertexShaders[kFogModeCount] = {};
+    GLuint m_FragmentShaders[kFogModeCount] = {};
+    int m_FogColorLocations[kFogModeCount] = {-1, -1, -1, -1};
+    int m_FogParamsLocations[kFogModeCount] = {-1, -1, -1, -1};
+    bool m_FogVariantFailed[kFogModeCount] = {};
+};
+
+// The creator of "!!GLES" programs that device creation installs.
+GpuProgram* CreateGlslGpuProgram(const std::string& text, CreateGpuProgramOutput& output);
