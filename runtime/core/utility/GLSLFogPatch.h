@@ -6,16 +6,10 @@
 // factor = clamp(z * depth + w), exponential = exp2(-(y * depth)), exponential
 // squared = exp2(-((x * depth)^2)), depth = gl_Position.z) and "_vanta_FogColor"
 // (lowp vec4). Two small GLSL text routines of the program builder live here too.
+#include "runtime/core/utility/FogMode.h"
+
 #include <cstddef>
 #include <string>
-
-enum FogMode
-{
-    kFogDisabled = 0,
-    kFogLinear = 1,
-    kFogExp = 2,
-    kFogExp2 = 3,
-};
 
 // The graphics device's maximum number of varying vectors (GL_MAX_VARYING_VECTORS),
 // read by the GLES device when it starts; the device installs the query at start-up.

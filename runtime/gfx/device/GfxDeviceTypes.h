@@ -2,6 +2,8 @@
 // The vocabulary of the graphics device interface: ids and handles, the render-state
 // descriptors that key the devices' state-object caches, and the enumerations whose
 // numbers cross the interface.
+#include "runtime/core/utility/FogMode.h"
+
 #include <cstdint>
 
 using TextureID = uint32_t;       // 0 = no texture; handed out from 11 on
@@ -237,13 +239,6 @@ struct GfxVertexLight
 };
 static_assert(sizeof(GfxVertexLight) == 64, "64 bytes");
 
-enum FogMode : int32_t
-{
-    kFogDisabled = 0,
-    kFogLinear,
-    kFogExp,
-    kFogExp2,
-};
 
 struct GfxFogParams
 {
