@@ -207,9 +207,8 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
                                         const char* file, int line)
 {
-    if (static_cast<unsigned>(label) >= kMemLabelCount)
-        return AllocateSlow(size, alignment, label, options, file, line);
-    uintptr_t route = m_LabelRoutes[label].load(std::memory_order_acquire);
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
     BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
     alignment = EffectiveAlignment(alignment);
     void* block;
@@ -222,6 +221,8 @@ void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLab
         block = static_cast<DefaultAllocator*>(allocator)->AllocateInline(size, alignment);
         break;
     default:
+        if (!allocator) // not a label
+            return AllocateSlow(size, alignment, label, options, file, line);
         block = allocator->Allocate(size, alignment);
         break;
     }
@@ -232,14 +233,8 @@ void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLab
 
 void AllocationManager::DeallocateRouted(void* pointer, MemoryLabel label)
 {
-    if (!pointer)
-        return;
-    if (static_cast<unsigned>(label) >= kMemLabelCount)
-    {
-        DeallocateSlow(pointer, label);
-        return;
-    }
-    uintptr_t route = m_LabelRoutes[label].load(std::memory_order_acquire);
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
     BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
     bool freed;
     switch (route & kRouteKindMask)
@@ -251,10 +246,15 @@ void AllocationManager::DeallocateRouted(void* pointer, MemoryLabel label)
         freed = static_cast<DefaultAllocator*>(allocator)->TryDeallocateInline(pointer);
         break;
     default:
-        freed = allocator->TryDeallocate(pointer);
+        if (!allocator) // not a label
+        {
+            DeallocateSlow(pointer, label);
+            return;
+        }
+        freed = pointer && allocator->TryDeallocate(pointer);
         break;
     }
-    if (!freed)
+    if (!freed && pointer)
         FreeAnywhere(pointer);
 }
 
