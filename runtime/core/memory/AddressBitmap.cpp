@@ -34,26 +34,37 @@ namespace
 {
 std::atomic<uint64_t> g_NextBitmapId{1};
 
+// Leaf indexes fit below bit 33 of a tag (48-bit addresses, 15 bits per leaf); the id
+// goes from bit 40 up, so ids below 2^24 make tags that no other bitmap can have.
+constexpr int kMemoIdShift = 40;
+constexpr uint64_t kMemoIdLimit = uint64_t(1) << (64 - kMemoIdShift);
+// A tag no memo entry ever holds (entries hold real tags, or 0 before their first use).
+constexpr uintptr_t kNoMemo = ~uintptr_t(0);
+static_assert(AddressBitmap::kAddressBits - AddressBitmap::kGranuleShift - AddressBitmap::kLeafBits <= kMemoIdShift);
+
 }
 
-thread_local AddressBitmap::LeafMemo AddressBitmap::t_LeafMemos[AddressBitmap::kLeafMemos];
+constinit thread_local AddressBitmap::LeafMemo AddressBitmap::t_LeafMemos[AddressBitmap::kLeafMemos] = {};
 
 AddressBitmap::AddressBitmap(bool concurrent)
     : m_Concurrent(concurrent), m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed))
 {
+    // Locked mode frees leaves, so a memo could outlive its leaf: only concurrent bitmaps use one.
+    m_MemoTag = concurrent && m_Id < kMemoIdLimit ? static_cast<uintptr_t>(m_Id) << kMemoIdShift : kNoMemo;
+    m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * 2;
 }
 
 AddressBitmap::Leaf* AddressBitmap::FindLeafFast(uintptr_t address) const
 {
-    if (!m_Concurrent)
+    if (m_MemoTag == kNoMemo)
         return FindLeaf(address);
-    LeafMemo& memo = t_LeafMemos[m_Id % kLeafMemos];
-    uintptr_t key = address >> kLevel3Shift;
-    if (memo.bitmap == m_Id && memo.key == key)
+    uintptr_t key = LeafKey(address);
+    LeafMemo& memo = MemoFor(key);
+    if (memo.tag == (key | m_MemoTag))
         return memo.leaf;
     Leaf* leaf = FindLeaf(address);
     if (leaf)
-        memo = LeafMemo{m_Id, key, leaf};
+        memo = LeafMemo{key | m_MemoTag, leaf};
     return leaf;
 }
 

@@ -105,27 +105,32 @@ public:
     // Bytes of tables currently allocated.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
-    // Each thread remembers the last leaf it used in each of a few bitmaps (concurrent
-    // mode, where leaves live as long as their bitmap), so that the common lookup
-    // near the blocks it just used is one compare instead of four loads.
+    // Each thread remembers, for each of a few bitmaps, the last leaf it used at an
+    // even and at an odd leaf index (concurrent mode, where leaves live as long as
+    // their bitmap), so that the common lookup near the blocks it just used (which
+    // often straddle two neighbouring leaves) is one compare instead of four loads.
+    // An entry's tag is the leaf index with the bitmap's id above it.
     struct LeafMemo
     {
-        uint64_t bitmap;
-        uintptr_t key; // the address without its leaf bits
+        uintptr_t tag;
         Leaf* leaf;
     };
-    static constexpr int kLeafMemos = 4;
-    static thread_local LeafMemo t_LeafMemos[kLeafMemos];
+    static constexpr int kMemoBitmaps = 8;
+    static constexpr int kLeafMemos = 2 * kMemoBitmaps;
+    static constinit thread_local LeafMemo t_LeafMemos[kLeafMemos];
 
 private:
     static size_t MarkIndex(uintptr_t address)
     {
         return (address >> kGranuleShift) & ((uintptr_t(1) << kLeafBits) - 1);
     }
+    static uintptr_t LeafKey(uintptr_t address) { return address >> (kGranuleShift + kLeafBits); }
+    LeafMemo& MemoFor(uintptr_t key) const { return t_LeafMemos[m_MemoBase + (key & 1)]; }
     Leaf* MemoLeaf(uintptr_t address) const
     {
-        const LeafMemo& memo = t_LeafMemos[m_Id % kLeafMemos];
-        return memo.bitmap == m_Id && memo.key == (address >> (kGranuleShift + kLeafBits)) ? memo.leaf : nullptr;
+        uintptr_t key = LeafKey(address);
+        const LeafMemo& memo = MemoFor(key);
+        return memo.tag == (key | m_MemoTag) ? memo.leaf : nullptr;
     }
     bool SetSlow(const void* address, uint8_t value);
     uint8_t ClearIfSetSlow(const void* address);
@@ -143,6 +148,10 @@ private:
 
     bool m_Concurrent;
     uint64_t m_Id; // tells bitmaps apart in the threads' leaf memos, even one built where another was
+    // The id placed above the leaf index in a memo tag (kNoMemo: this bitmap uses no memo),
+    // and the first of the bitmap's two memo entries.
+    uintptr_t m_MemoTag;
+    int m_MemoBase;
     std::atomic<Level1*> m_Root{nullptr};
     std::atomic<size_t> m_TableBytes{0};
 };

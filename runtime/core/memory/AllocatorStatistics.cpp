@@ -33,7 +33,7 @@ SlotRelease::~SlotRelease()
 }
 }
 
-thread_local int ThreadSlots::detail::t_Slot = -1;
+constinit thread_local int ThreadSlots::detail::t_Slot = -1;
 
 int ThreadSlots::detail::AssignSlot()
 {

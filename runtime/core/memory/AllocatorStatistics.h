@@ -16,7 +16,7 @@ constexpr int kSharedSlot = kMaxSlots;
 
 namespace detail
 {
-extern thread_local int t_Slot; // -1 until the thread's first request
+extern constinit thread_local int t_Slot; // -1 until the thread's first request
 int AssignSlot();
 }
 

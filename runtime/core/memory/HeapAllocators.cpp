@@ -51,51 +51,12 @@ VantaDefaultAllocator<LLAlloc>::~VantaDefaultAllocator()
 }
 
 template <class LLAlloc>
-void* VantaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
-{
-    alignment = RaiseAlignment(alignment);
-    size_t rawSize = HeapBlock::RawSize(size, alignment);
-    if (rawSize == 0)
-        return nullptr;
-    void* raw = LLAlloc::MallocCached(rawSize);
-    if (!raw)
-        return nullptr;
-    void* block = HeapBlock::Place(raw, HeapBlock::GapFor(raw, alignment), size);
-    if (!m_Bitmap.Set(block))
-    {
-        LLAlloc::FreeCached(raw);
-        return nullptr;
-    }
-    m_Stats.Add(ThreadSlots::Current(), size, 0, 0, 1);
-    return block;
-}
-
-template <class LLAlloc>
-void VantaDefaultAllocator<LLAlloc>::Release(void* pointer)
-{
-    size_t size = HeapBlock::Size(pointer);
-    m_Stats.Sub(ThreadSlots::Current(), size, 0, 0, 1);
-    // The bit is already clear: once the memory is given back, another thread may get
-    // the same address and set it again.
-    LLAlloc::FreeCached(HeapBlock::Raw(pointer));
-}
-
-template <class LLAlloc>
 void VantaDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (!pointer)
         return;
     m_Bitmap.Clear(pointer);
     Release(pointer);
-}
-
-template <class LLAlloc>
-bool VantaDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
-{
-    if (!pointer || !m_Bitmap.ClearIfSet(pointer))
-        return false;
-    Release(pointer);
-    return true;
 }
 
 // The block stays where it is when its memory holds the new size at the same
@@ -155,9 +116,7 @@ template class VantaDefaultAllocator<LowLevelAllocator>;
 
 namespace
 {
-// The mark of a block that did not come from a class of the block cache.
-constexpr uint8_t kUnclassedMark = 255;
-static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
+constexpr uint8_t kUnclassedMark = IphoneNewLabelAllocator::kUnclassedMark;
 
 // A plain C library block for `size` bytes at 16-byte alignment: rounded up to a
 // class of the thread's block cache when it has one. `mark` receives the value the
@@ -246,13 +205,9 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
     GiveBackPlainBlock(pointer, mark ? mark : kUnclassedMark);
 }
 
-bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
+void IphoneNewLabelAllocator::GiveBack(void* block, uint8_t mark)
 {
-    uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
-    if (!mark)
-        return false;
-    GiveBackPlainBlock(pointer, mark);
-    return true;
+    GiveBackPlainBlock(block, mark);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer)

@@ -76,13 +76,41 @@ public:
     explicit VantaDefaultAllocator(const char* name);
     ~VantaDefaultAllocator() override;
 
-    void* Allocate(size_t size, size_t alignment) override;
+    void* Allocate(size_t size, size_t alignment) override { return AllocateInline(size, alignment); }
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
+
+    // Allocate and TryDeallocate without the virtual call, for the allocation manager's
+    // common path (which knows the allocators it made).
+    void* AllocateInline(size_t size, size_t alignment)
+    {
+        alignment = alignment < 16 ? 16 : alignment;
+        size_t rawSize = HeapBlock::RawSize(size, alignment);
+        if (rawSize == 0)
+            return nullptr;
+        void* raw = LLAlloc::MallocCached(rawSize);
+        if (!raw)
+            return nullptr;
+        void* block = HeapBlock::Place(raw, HeapBlock::GapFor(raw, alignment), size);
+        if (!m_Bitmap.Set(block))
+        {
+            LLAlloc::FreeCached(raw);
+            return nullptr;
+        }
+        m_Stats.Add(ThreadSlots::Current(), size, 0, 0, 1);
+        return block;
+    }
+    bool TryDeallocateInline(void* pointer)
+    {
+        if (!pointer || !m_Bitmap.ClearIfSet(pointer))
+            return false;
+        Release(pointer);
+        return true;
+    }
 
     // Only the allocated bytes and the blocks are counted: each block adds its size
     // plus HeapBlock::kBookkeeping to the reserved bytes and kBookkeeping to the
@@ -99,7 +127,14 @@ public:
 
 private:
     // Frees a block whose mark is already cleared.
-    void Release(void* pointer);
+    void Release(void* pointer)
+    {
+        size_t size = HeapBlock::Size(pointer);
+        m_Stats.Sub(ThreadSlots::Current(), size, 0, 0, 1);
+        // The mark is already clear: once the memory is given back, another thread may
+        // get the same address and set it again.
+        LLAlloc::FreeCached(HeapBlock::Raw(pointer));
+    }
 
     AddressBitmap m_Bitmap{true};
     AllocatorStatistics m_Stats;
@@ -117,16 +152,52 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
     bool Contains(const void* pointer) override;
     // The usable size, so that a block moved to another allocator keeps its contents.
     size_t GetBlockSize(const void* pointer) override;
     // The C library's usable size of one of this allocator's blocks; 0 for any other pointer.
     virtual size_t MallocSize(const void* pointer);
 
+    // Allocate and TryDeallocate without the virtual call, for the allocation manager's
+    // common path: a 16-aligned block of a cache class comes from the calling thread's cache.
+    void* AllocateInline(size_t size, size_t alignment)
+    {
+        if (alignment == 16 && size <= ThreadBlockCache::kMaxClassSize)
+        {
+            int cls = ThreadBlockCache::ClassOf(size);
+            if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kPlainBlocks, cls))
+            {
+                uint8_t mark = static_cast<uint8_t>(cls + 1);
+                if (m_Bitmap.Set(block, mark))
+                    return block;
+                GiveBack(block, mark);
+                return nullptr;
+            }
+        }
+        return IphoneNewLabelAllocator::Allocate(size, alignment);
+    }
+    bool TryDeallocateInline(void* pointer)
+    {
+        uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
+        if (!mark)
+            return false;
+        if (mark == kUnclassedMark || !ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, mark - 1, pointer))
+            GiveBack(pointer, mark);
+        return true;
+    }
+
+    // The mark of a block that did not come from a class of the block cache.
+    static constexpr uint8_t kUnclassedMark = 255;
+    static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
+
 private:
-    // Each block's mark carries its block-cache class + 1 (255: none), so that a free
-    // needs no C library call to put the block back in the cache.
+    // Gives a block back, to the thread's cache when it fits a class (mark: its class + 1,
+    // or kUnclassedMark), else to the C library.
+    static void GiveBack(void* block, uint8_t mark);
+
+    // Each block's mark carries its block-cache class + 1 (kUnclassedMark: none), so that
+    // a free needs no C library call to put the block back in the cache.
     AddressBitmap m_Bitmap{true};
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -51,6 +52,43 @@ TEST(AddressBitmap, SetTestClearAcrossDistantAddresses)
         size_t expected = concurrent ? tables : tables - sizeof(AddressBitmap::Leaf);
         EXPECT_EQ(bitmap.GetTableBytes(), expected) << "locked mode frees an emptied leaf; lock-free mode never";
     }
+}
+
+// Each thread remembers recently used leaves per bitmap; bitmaps made one after the
+// other share those memories in turn, and neighbouring leaves use different ones.
+TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
+{
+    constexpr int kBitmaps = 2 * AddressBitmap::kMemoBitmaps + 1;
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const uintptr_t base = 0x6000'0000'0000;
+    std::vector<std::unique_ptr<AddressBitmap>> bitmaps;
+    for (int i = 0; i < kBitmaps; ++i)
+        bitmaps.push_back(std::make_unique<AddressBitmap>(true));
+    // Bitmap i marks granule i of leaves 0 to 3 with value i + 1; the calls interleave
+    // bitmaps and leaves so that each lookup follows another bitmap's or another leaf's.
+    for (int leaf = 0; leaf < 4; ++leaf)
+        for (int i = 0; i < kBitmaps; ++i)
+            ASSERT_TRUE(bitmaps[i]->Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * i),
+                                        static_cast<uint8_t>(i + 1)));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kBitmaps; ++i)
+            for (int leaf = 0; leaf < 4; ++leaf)
+                for (int j = 0; j < kBitmaps; ++j)
+                    EXPECT_EQ(bitmaps[i]->Test(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * j)), i == j)
+                        << "bitmap " << i << " leaf " << leaf << " granule " << j;
+    for (int leaf = 3; leaf >= 0; --leaf)
+        for (int i = kBitmaps - 1; i >= 0; --i)
+        {
+            void* at = reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * i);
+            EXPECT_EQ(bitmaps[(i + 1) % kBitmaps]->ClearIfSet(at), 0) << "another bitmap's mark";
+            EXPECT_EQ(bitmaps[i]->ClearIfSet(at), i + 1);
+            EXPECT_FALSE(bitmaps[i]->Test(at));
+        }
+    // A bitmap made where another was has none of the old one's leaves.
+    bitmaps[0].reset();
+    bitmaps[0] = std::make_unique<AddressBitmap>(true);
+    ASSERT_TRUE(bitmaps[1]->Set(reinterpret_cast<void*>(base)));
+    EXPECT_FALSE(bitmaps[0]->Test(reinterpret_cast<void*>(base)));
 }
 
 TEST(VantaDefaultAllocator, AlignsBlocksAndReportsTheRequestedSize)

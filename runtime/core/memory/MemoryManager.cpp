@@ -52,6 +52,7 @@ size_t Smaller(size_t a, size_t b)
 }
 
 std::atomic<AllocationManager*> AllocationManagerInstance::g_Manager{nullptr};
+std::atomic<bool> AllocationManagerInstance::g_Ready{false};
 
 AllocationManager& AllocationManagerInstance::Build()
 {
@@ -67,8 +68,16 @@ AllocationManager::AllocationManager()
 {
     m_FallbackHeap = new (ArenaAllocate(sizeof(FallbackHeap)))
         FallbackHeap(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK");
-    for (auto& entry : m_LabelAllocators)
-        entry.store(m_FallbackHeap, std::memory_order_relaxed);
+    for (int label = 0; label < kMemLabelCount; ++label)
+        SetLabel(static_cast<MemoryLabel>(label), m_FallbackHeap);
+}
+
+void AllocationManager::SetLabel(MemoryLabel label, BaseAllocator* allocator, RouteKind kind)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(allocator);
+    if (address & kRouteKindMask)
+        __builtin_trap(); // allocators are placed at arena slots
+    m_LabelRoutes[label].store(address | kind, std::memory_order_release);
 }
 
 BaseAllocator* AllocationManager::GetFallbackHeap() const
@@ -90,14 +99,14 @@ void AllocationManager::CreateStandardAllocators()
     BaseAllocator* defaultAllocator = new (ArenaAllocate(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_DEFAULT");
     AddAllocator(defaultAllocator);
     for (int label = 0; label < kMemLabelCount; ++label)
-        SetLabel(static_cast<MemoryLabel>(label), defaultAllocator);
+        SetLabel(static_cast<MemoryLabel>(label), defaultAllocator, kRouteDefault);
     SetLabel(kMemTempAlloc, threadAllocator);
     SetLabel(kMemStaticString, m_FallbackHeap);
 
     BaseAllocator* newDelete =
         new (ArenaAllocate(sizeof(IphoneNewLabelAllocator))) IphoneNewLabelAllocator("IOS new_delete");
     AddAllocator(newDelete);
-    SetLabel(kMemNewDelete, newDelete);
+    SetLabel(kMemNewDelete, newDelete, kRouteNewDelete);
 
     BaseAllocator* gameObject = new (ArenaAllocate(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GAMEOBJECT");
     AddAllocator(gameObject);
@@ -106,22 +115,22 @@ void AllocationManager::CreateStandardAllocators()
     BaseAllocator* profiler = new (ArenaAllocate(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_PROFILER");
     AddAllocator(profiler);
 
-    SetLabel(kMemBaseObject, gameObject);
+    SetLabel(kMemBaseObject, gameObject, kRouteDefault);
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
                               kMemBatchedGeometry, kMemTexture})
-        SetLabel(label, gfx);
+        SetLabel(label, gfx, kRouteDefault);
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        SetLabel(label, profiler);
+        SetLabel(label, profiler, kRouteDefault);
 
     m_ThreadAllocator.store(threadAllocator, std::memory_order_relaxed);
     m_SetUpDone = true;
-    m_Ready.store(true, std::memory_order_release);
+    AllocationManagerInstance::g_Ready.store(true, std::memory_order_release);
 }
 
 void AllocationManager::TearDown()
 {
     m_ThreadAllocator.store(nullptr, std::memory_order_relaxed);
-    m_Ready.store(false, std::memory_order_release);
+    AllocationManagerInstance::g_Ready.store(false, std::memory_order_release);
     // The allocators leave the list but stay in the arena as they are: memory still
     // held in them is not returned, and nothing is freed into them any more; they
     // only still answer the size of their blocks for a reallocation.
@@ -192,6 +201,62 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 
 // ---------------------------------------------------------------------------------------------
 // Routing
+
+// Until set-up and after tear-down every label leads to the fallback heap, so the
+// same route serves then too; only the out-of-memory report waits for set-up.
+void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
+                                        const char* file, int line)
+{
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
+    alignment = EffectiveAlignment(alignment);
+    void* block;
+    switch (route & kRouteKindMask)
+    {
+    case kRouteNewDelete:
+        block = static_cast<IphoneNewLabelAllocator*>(allocator)->AllocateInline(size, alignment);
+        break;
+    case kRouteDefault:
+        block = static_cast<DefaultAllocator*>(allocator)->AllocateInline(size, alignment);
+        break;
+    default:
+        if (!allocator) // not a label
+            return AllocateSlow(size, alignment, label, options, file, line);
+        block = allocator->Allocate(size, alignment);
+        break;
+    }
+    if (block || !IsReady())
+        return block;
+    return AllocationFailed(size, alignment, label, options, file, line);
+}
+
+void AllocationManager::DeallocateRouted(void* pointer, MemoryLabel label)
+{
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
+    bool freed;
+    switch (route & kRouteKindMask)
+    {
+    case kRouteNewDelete:
+        freed = static_cast<IphoneNewLabelAllocator*>(allocator)->TryDeallocateInline(pointer);
+        break;
+    case kRouteDefault:
+        freed = static_cast<DefaultAllocator*>(allocator)->TryDeallocateInline(pointer);
+        break;
+    default:
+        if (!allocator) // not a label
+        {
+            DeallocateSlow(pointer, label);
+            return;
+        }
+        freed = pointer && allocator->TryDeallocate(pointer);
+        break;
+    }
+    if (!freed && pointer)
+        FreeAnywhere(pointer);
+}
 
 void* AllocationManager::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options,
                                       const char* file, int line)

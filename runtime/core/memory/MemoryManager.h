@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Allocation entry points of the engine. Memory is freed under the label it was
@@ -33,6 +34,15 @@ void FreeTempAllocation(void* pointer);
 
 class BaseAllocator;
 class StackAllocator;
+class AllocationManager;
+
+namespace AllocationManagerInstance
+{
+extern std::atomic<AllocationManager*> g_Manager;
+// Whether the standard allocators are set up (the manager's IsReady).
+extern std::atomic<bool> g_Ready;
+AllocationManager& Build();
+}
 class LowLevelAllocator;
 template <class T>
 class TLSAllocator;
@@ -61,47 +71,55 @@ public:
 
     AllocationManager();
 
-    // The common path (a ready manager, a label with a heap allocator that has the
-    // memory) is one table read and one virtual call, without any lock.
+    // TempAlloc is served inline from the calling thread's stack; every other label
+    // goes to its allocator through one out-of-line call without any lock (the
+    // standard heaps' common paths inlined there, without a virtual call).
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
                    int line = 0)
     {
-        if (label != kMemTempAlloc && IsReady())
-            if (BaseAllocator* allocator = AllocatorForLabel(label))
-            {
-                alignment = EffectiveAlignment(alignment);
-                if (void* block = AllocateFrom(allocator, size, alignment))
-                    return block;
-                return AllocationFailed(size, alignment, label, options, file, line);
-            }
         if (label == kMemTempAlloc)
+        {
             if (void* block = AllocateTemp(size, alignment))
                 return block;
-        return AllocateSlow(size, alignment, label, options, file, line);
+            return AllocateSlow(size, alignment, label, options, file, line);
+        }
+        return AllocateRouted(size, alignment, label, options, file, line);
     }
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
                      const char* file = "", int line = 0);
-    // The common path asks the label's allocator to free the block if it owns it:
-    // one table read and one virtual call, without any lock.
+    // The label's allocator frees the block if it owns it, in one step; anything else
+    // is freed wherever it belongs.
     void Deallocate(void* pointer, MemoryLabel label)
     {
-        if (pointer && label != kMemTempAlloc && IsReady())
-            if (BaseAllocator* allocator = AllocatorForLabel(label))
-            {
-                if (!TryDeallocateFrom(allocator, pointer))
-                    FreeAnywhere(pointer);
-                return;
-            }
-        if (label == kMemTempAlloc && DeallocateTemp(pointer))
+        if (label == kMemTempAlloc)
+        {
+            if (!DeallocateTemp(pointer))
+                DeallocateSlow(pointer, label);
             return;
-        DeallocateSlow(pointer, label);
+        }
+        DeallocateRouted(pointer, label);
+    }
+
+    // TempAlloc from the calling thread's stack itself (not its overflow); null when it has none or no room.
+    static void* AllocateTemp(size_t size, size_t alignment)
+    {
+        StackAllocator* stack = StackAllocatorThread::t_Current;
+        return stack && IsReady() ? stack->AllocateInBlock(size, EffectiveAlignment(alignment)) : nullptr;
+    }
+    // Frees a block of the calling thread's stack itself; false for anything else.
+    static bool DeallocateTemp(void* pointer)
+    {
+        StackAllocator* stack = StackAllocatorThread::t_Current;
+        return stack && IsReady() && (stack->PopTop(pointer) || stack->FreeBelowTop(pointer));
     }
 
     // The allocator serving a label 0 to 85; null for any other value.
     BaseAllocator* AllocatorForLabel(MemoryLabel label) const
     {
-        return static_cast<unsigned>(label) < kMemLabelCount ? m_LabelAllocators[label].load(std::memory_order_relaxed)
-                                                             : nullptr;
+        return static_cast<unsigned>(label) < kMemLabelCount
+                   ? reinterpret_cast<BaseAllocator*>(m_LabelRoutes[label].load(std::memory_order_acquire) &
+                                                      ~kRouteKindMask)
+                   : nullptr;
     }
     BaseAllocator* FindOwningAllocator(const void* pointer);
     void FreeAnywhere(void* pointer);
@@ -120,7 +138,7 @@ public:
     void PassBegin() {}
     void PassEnd() {}
 
-    bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
+    static bool IsReady() { return AllocationManagerInstance::g_Ready.load(std::memory_order_acquire); }
     bool IsSetUpDone() const { return m_SetUpDone; }
     int GetAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetAllocator(int index) const { return m_Allocators[index]; }
@@ -131,28 +149,20 @@ public:
     }
 
 private:
-    static void* AllocateFrom(BaseAllocator* allocator, size_t size, size_t alignment)
+    // How the common path calls a label's allocator, kept in the low bits of the
+    // label's entry (allocators live at 64-byte aligned places of the manager's arena),
+    // so that the allocator and its kind are read together.
+    enum RouteKind : uintptr_t
     {
-        return allocator->Allocate(size, alignment);
-    }
-    static bool TryDeallocateFrom(BaseAllocator* allocator, void* pointer)
-    {
-        return allocator->TryDeallocate(pointer);
-    }
+        kRouteVirtual = 0,   // through the virtual interface
+        kRouteDefault = 1,   // a standard heap (VantaDefaultAllocator<LowLevelAllocator>)
+        kRouteNewDelete = 2, // the new/delete allocator (IphoneNewLabelAllocator)
+    };
+    static constexpr uintptr_t kRouteKindMask = 63;
+
+    void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void DeallocateRouted(void* pointer, MemoryLabel label);
     void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
-    // TempAlloc from the calling thread's stack itself (not its overflow); null when it has none or no room.
-    void* AllocateTemp(size_t size, size_t alignment)
-    {
-        StackAllocator* stack = StackAllocatorThread::t_Current;
-        return stack && IsReady() ? stack->AllocateInBlock(size, EffectiveAlignment(alignment)) : nullptr;
-    }
-    // Frees a block of the calling thread's stack itself; false for anything else.
-    bool DeallocateTemp(void* pointer)
-    {
-        StackAllocator* stack = StackAllocatorThread::t_Current;
-        return stack && IsReady() &&
-               (stack->PopTop(pointer) || (stack->OwnsBlock(pointer) && stack->DeallocateInBlock(pointer)));
-    }
     // Reports (unless the request may fail) and answers null.
     static void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                                   int line);
@@ -160,30 +170,21 @@ private:
     void CreateStandardAllocators();
     void TearDown();
     void AddAllocator(BaseAllocator* allocator);
-    void SetLabel(MemoryLabel label, BaseAllocator* allocator)
-    {
-        m_LabelAllocators[label].store(allocator, std::memory_order_relaxed);
-    }
+    void SetLabel(MemoryLabel label, BaseAllocator* allocator, RouteKind kind = kRouteVirtual);
     // Size of a block of an allocator retired at tear-down (0 when none has it).
     size_t RetiredBlockSize(const void* pointer);
 
     int m_NumAllocators = 0;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     bool m_SetUpDone = false;
-    std::atomic<bool> m_Ready{false};
     std::atomic<TLSAllocator<StackAllocator>*> m_ThreadAllocator{nullptr};
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackHeap = nullptr;
-    std::atomic<BaseAllocator*> m_LabelAllocators[kMemLabelCount];
+    std::atomic<uintptr_t> m_LabelRoutes[kMemLabelCount];
     // Torn-down allocators: kept (never freed into) so their blocks' sizes stay known.
     int m_NumRetired = 0;
     BaseAllocator* m_Retired[kMaxAllocators] = {};
 };
 
-namespace AllocationManagerInstance
-{
-extern std::atomic<AllocationManager*> g_Manager;
-AllocationManager& Build();
-}
 
 // The manager, built on the first call.
 inline AllocationManager& GetAllocationManager()
@@ -195,11 +196,16 @@ inline AllocationManager& GetAllocationManager()
 inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                                int line)
 {
+    if (label == kMemTempAlloc)
+        if (void* block = AllocationManager::AllocateTemp(size, alignment))
+            return block;
     return GetAllocationManager().Allocate(size, alignment, label, options, file, line);
 }
 
 inline void FreeWithLabel(void* pointer, MemoryLabel label)
 {
+    if (label == kMemTempAlloc && AllocationManager::DeallocateTemp(pointer))
+        return;
     GetAllocationManager().Deallocate(pointer, label);
 }
 

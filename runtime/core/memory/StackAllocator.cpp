@@ -29,7 +29,7 @@ size_t StackAlignment(size_t alignment)
 
 }
 
-thread_local StackAllocator* StackAllocatorThread::t_Current = nullptr;
+constinit thread_local StackAllocator* StackAllocatorThread::t_Current = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // StackAllocator

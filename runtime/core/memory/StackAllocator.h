@@ -57,6 +57,17 @@ public:
         }
         return nullptr;
     }
+    // Frees a live block of the stack's own block other than the top (whose space comes
+    // back when everything above it is freed); false (nothing done) when the stack is
+    // empty or the pointer lies outside its block.
+    bool FreeBelowTop(void* pointer)
+    {
+        if (!m_Top || !InBlock(pointer))
+            return false;
+        UncountBlock(SizeOf(pointer));
+        HeaderOf(pointer)->sizeAndFreed |= 1;
+        return true;
+    }
     // Deallocate of a block of the stack's own block; false (nothing done) for any other pointer.
     bool DeallocateInBlock(void* pointer)
     {
@@ -125,7 +136,7 @@ namespace StackAllocatorThread
 // The calling thread's stack allocator (set by TLSAllocator::PrepareThread). A plain
 // pointer: nothing runs at thread exit, and it can be read from any allocation,
 // however early or late.
-extern thread_local StackAllocator* t_Current;
+extern constinit thread_local StackAllocator* t_Current;
 }
 
 // Forwards every request to the calling thread's stack allocator (T), set with

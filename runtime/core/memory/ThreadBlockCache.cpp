@@ -28,7 +28,7 @@ void FreeBlock(ThreadBlockCache::Family family, void* block)
 }
 }
 
-thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache;
+constinit thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache = {};
 
 // A waiting block is poisoned for the address sanitizer.
 #if defined(__SANITIZE_ADDRESS__)

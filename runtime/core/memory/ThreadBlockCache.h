@@ -95,7 +95,7 @@ struct Cache
     size_t bytes;
     int state; // 0: nothing kept yet; 1: keeps blocks; 2: the thread is exiting
 };
-extern thread_local Cache t_Cache;
+extern constinit thread_local Cache t_Cache;
 bool GiveSlow(Family family, int cls, void* block);
 #if defined(__SANITIZE_ADDRESS__)
 void Poison(void* block, size_t size);
