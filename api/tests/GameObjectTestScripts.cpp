@@ -1,0 +1,92 @@
+#include "api/tests/GameObjectTestScripts.h"
+
+#include "api/GameObject.h"
+#include "api/Transform.h"
+#include "api/tests/BehaviourTestScripts.h"
+
+namespace api_test
+{
+void Mover::Ping()
+{
+    RecordScriptCall(this, "Ping");
+}
+
+void Mover::Tick()
+{
+    RecordScriptCall(this, "Tick");
+}
+
+void Mover::TickWith(int32_t)
+{
+    RecordScriptCall(this, "TickWith");
+}
+
+void Health::Damage()
+{
+    RecordScriptCall(this, "Damage");
+}
+
+void Health::Ping()
+{
+    RecordScriptCall(this, "Ping");
+}
+
+void Armor::Damage()
+{
+    RecordScriptCall(this, "Damage");
+}
+
+void SelfDestroyingReceiver::Ping()
+{
+    RecordScriptCall(this, "Ping");
+    VantaEngine::Object::DestroyImmediate(get_gameObject());
+}
+
+void ChildDestroyingReceiver::Ping()
+{
+    RecordScriptCall(this, "Ping");
+    VantaEngine::Object::DestroyImmediate(get_transform()->GetChild(0)->get_gameObject());
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(api_test::IDamageable, "ApiTests", "IDamageable")
+{
+    c.Method("Damage", &api_test::IDamageable::Damage, Public | Virtual | Abstract);
+}
+
+OBJRT_REGISTER(api_test::Mover, "ApiTests", "Mover")
+{
+    using T = api_test::Mover;
+    c.Method("Ping", &T::Ping, Public);
+    c.Method("Tick", &T::Tick, Private);
+    c.Method("TickWith", &T::TickWith, Private);
+}
+
+OBJRT_REGISTER(api_test::FastMover, "ApiTests", "FastMover") {}
+
+OBJRT_REGISTER(api_test::Health, "ApiTests", "Health")
+{
+    using T = api_test::Health;
+    c.Implements<api_test::IDamageable>();
+    c.Method("Damage", &T::Damage, Public | Virtual);
+    c.Method("Ping", &T::Ping, Public);
+}
+
+OBJRT_REGISTER(api_test::Armor, "ApiTests", "Armor")
+{
+    using T = api_test::Armor;
+    c.Implements<api_test::IDamageable>();
+    c.Method("Damage", &T::Damage, Public | Virtual);
+}
+
+OBJRT_REGISTER(api_test::SelfDestroyingReceiver, "ApiTests", "SelfDestroyingReceiver")
+{
+    c.Method("Ping", &api_test::SelfDestroyingReceiver::Ping, Public);
+}
+
+OBJRT_REGISTER(api_test::ChildDestroyingReceiver, "ApiTests", "ChildDestroyingReceiver")
+{
+    c.Method("Ping", &api_test::ChildDestroyingReceiver::Ping, Public);
+}
