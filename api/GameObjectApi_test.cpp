@@ -17,6 +17,8 @@
 #include "runtime/scripting/MessagesByName.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -55,6 +57,14 @@ protected:
         for (InstanceID id : m_GameObjects)
             if (Object* gameObject = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(gameObject);
+        // Scriptable objects, and the scripts that adding components made.
+        for (int classID : {int(kClassRiziBehaviour), int(RiziScript::kClassID)})
+        {
+            std::vector<Object*> left;
+            Object::FindObjectsOfClass(classID, &left, 0);
+            for (Object* object : left)
+                DestroyObjectNow(object);
+        }
         if (RiziManager* registry = GetRiziManagerPtr())
             DestroyObjectNow(registry);
         m_Player.reset();
@@ -530,4 +540,61 @@ TEST_F(GameObjectApiTest, AStubResolvesItsInternalCallOnceAndKeepsIt)
     wrapper->set_layer(7);
     EXPECT_EQ(wrapper->get_layer(), 7);
     EXPECT_EQ(gameObject->GetLayer(), 7u);
+}
+
+// ---------------------------------------------------------------------------
+// Scriptable objects
+
+TEST_F(GameObjectApiTest, ScriptableObjectsAreMadeByNameByTypeAndAfterNew)
+{
+    CreateRiziScriptForClass(api_test::Settings::StaticClass());
+    CreateRiziScriptForClass(api_test::Mover::StaticClass());
+    vanta::test::LogCapture log;
+
+    Ref<api_test::Settings> byName = Ref<api_test::Settings>::FromRaw(CreateScriptableObjectByName("Settings"));
+    ASSERT_TRUE(byName);
+    EXPECT_NE(byName->GetInstanceID(), 0);
+    Ref<api_test::Settings> byType =
+        Ref<api_test::Settings>::FromRaw(CreateScriptableObjectFromType(TypeOf<api_test::Settings>().Raw()));
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(CreateScriptableObjectFromType(nullptr), nullptr);
+    EXPECT_EQ(ScriptCalls(), (Calls{"Settings.ctor", "Settings.ctor"}));
+    EXPECT_TRUE(log.Messages().empty());
+    // Scriptable objects are found though they have no game object.
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::Settings>())->Length(), 2);
+
+    struct Refusal
+    {
+        const char* name;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {"Nope", "Instance of Nope couldn't be created because there is no script with that name."},
+        {"Mover", "Instance of Mover couldn't be created. The the script class needs to derive from ScriptableObject."},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.name);
+        EXPECT_EQ(CreateScriptableObjectByName(refusal.name), nullptr);
+        std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [&](const auto& m) { return m.text.rfind(refusal.message, 0) == 0; }),
+                  1);
+    }
+
+    // Made with new: a warning, and it still gets its engine object.
+    Ref<api_test::Settings> made = objrt::New<api_test::Settings>();
+    EXPECT_EQ(made->GetInstanceID(), 0);
+    CreateScriptableObjectForNew(made.Raw());
+    EXPECT_NE(made->GetInstanceID(), 0);
+    EXPECT_TRUE(made);
+    std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+    const std::string warning =
+        "ApiTests.Settings must be instantiated using the ScriptableObject.CreateInstance method instead of new Settings.";
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [&](const auto& m) { return m.text.rfind(warning, 0) == 0; }),
+              1);
+    // One made by the engine is left alone.
+    CreateScriptableObjectForNew(byName.Raw());
+    EXPECT_EQ(log.Messages().size(), messages.size());
 }

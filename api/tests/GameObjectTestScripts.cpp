@@ -36,6 +36,12 @@ void Armor::Damage()
     RecordScriptCall(this, "Damage");
 }
 
+void Settings::ctor()
+{
+    VantaEngine::ScriptableObject::ctor();
+    RecordScriptCall(this, "ctor");
+}
+
 void SelfDestroyingReceiver::Ping()
 {
     RecordScriptCall(this, "Ping");
@@ -89,4 +95,9 @@ OBJRT_REGISTER(api_test::SelfDestroyingReceiver, "ApiTests", "SelfDestroyingRece
 OBJRT_REGISTER(api_test::ChildDestroyingReceiver, "ApiTests", "ChildDestroyingReceiver")
 {
     c.Method("Ping", &api_test::ChildDestroyingReceiver::Ping, Public);
+}
+
+OBJRT_REGISTER(api_test::Settings, "ApiTests", "Settings")
+{
+    c.Ctor(&api_test::Settings::ctor);
 }

@@ -3,6 +3,7 @@
 // namespace "ApiTests"). Methods record "<class>.<what>" in the list of
 // BehaviourTestScripts.h.
 #include "api/Behaviours.h"
+#include "api/CommonClasses.h"
 #include "objrt/interfaces.h"
 
 namespace api_test
@@ -66,5 +67,13 @@ class ChildDestroyingReceiver : public VantaEngine::RiziBehaviour
 
 public:
     void Ping();
+};
+// A scriptable object; its constructor records.
+class Settings : public VantaEngine::ScriptableObject
+{
+    OBJRT_CLASS(Settings, VantaEngine::ScriptableObject)
+
+public:
+    void ctor();
 };
 }
