@@ -6,6 +6,7 @@
 #include "api/Transform.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
+#include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/type.h"
 #include "runtime/objects/GameObject.h"
@@ -597,4 +598,46 @@ TEST_F(GameObjectApiTest, ScriptableObjectsAreMadeByNameByTypeAndAfterNew)
     // One made by the engine is left alone.
     CreateScriptableObjectForNew(byName.Raw());
     EXPECT_EQ(log.Messages().size(), messages.size());
+}
+
+// ---------------------------------------------------------------------------
+// Attribute helpers and the reflective call by name
+
+TEST_F(GameObjectApiTest, ComponentAttributesOfScriptClassesReachTheComponentRules)
+{
+    // One attribute on a direct subclass; one more on a subclass of it.
+    // Required script classes are added when they have scripts.
+    CreateRiziScriptForClass(api_test::Health::StaticClass());
+    CreateRiziScriptForClass(api_test::Armor::StaticClass());
+    GameObject* single = NewGameObject("single");
+    AddScript<api_test::NeedsHealth>(*single);
+    Ref<VE::GameObject> singleWrapper = WrapperOf<VE::GameObject>(single);
+    EXPECT_EQ(ClassNames(singleWrapper->GetComponents(TypeOf<VE::Component>())),
+              (std::vector<std::string>{"Transform", "Health", "NeedsHealth"}));
+    GameObject* both = NewGameObject("both");
+    AddScript<api_test::NeedsArmorToo>(*both);
+    std::vector<std::string> names =
+        ClassNames(WrapperOf<VE::GameObject>(both)->GetComponents(TypeOf<VE::Component>()));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Armor"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Health"), 1);
+    EXPECT_EQ(names.back(), "NeedsArmorToo");
+
+    // The base class's DisallowMultipleComponent also refuses a subclass beside it.
+    GameObject* unique = NewGameObject("unique");
+    AddScript<api_test::Unique>(*unique);
+    std::string error;
+    EXPECT_EQ(AddComponentWithRequirements(*unique, kClassRiziBehaviour,
+                                           reinterpret_cast<ScriptingClassPtr>(api_test::UniqueChild::StaticClass()),
+                                           &error),
+              nullptr);
+    EXPECT_NE(error, "");
+}
+
+TEST_F(GameObjectApiTest, AMessageArgumentTheBehaviourCannotPassGoesThroughTheReflectiveCall)
+{
+    GameObject* gameObject = NewGameObject("converted");
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
+    // An integer for a double parameter: the runtime's binder widens it.
+    mover->SendMessage(OBJRT_STR("TakesDouble"), objrt::Box<int32_t>(3));
+    EXPECT_EQ(ScriptCalls(), (Calls{"Mover.TakesDouble 3.000000"}));
 }

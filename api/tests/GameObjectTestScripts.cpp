@@ -3,6 +3,9 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "api/tests/BehaviourTestScripts.h"
+#include "objrt/type.h"
+
+#include <string>
 
 namespace api_test
 {
@@ -19,6 +22,11 @@ void Mover::Tick()
 void Mover::TickWith(int32_t)
 {
     RecordScriptCall(this, "TickWith");
+}
+
+void Mover::TakesDouble(double value)
+{
+    RecordScriptCall(this, ("TakesDouble " + std::to_string(value)).c_str());
 }
 
 void Health::Damage()
@@ -68,6 +76,7 @@ OBJRT_REGISTER(api_test::Mover, "ApiTests", "Mover")
     c.Method("Ping", &T::Ping, Public);
     c.Method("Tick", &T::Tick, Private);
     c.Method("TickWith", &T::TickWith, Private);
+    c.Method("TakesDouble", &T::TakesDouble, Public);
 }
 
 OBJRT_REGISTER(api_test::FastMover, "ApiTests", "FastMover") {}
@@ -101,3 +110,22 @@ OBJRT_REGISTER(api_test::Settings, "ApiTests", "Settings")
 {
     c.Ctor(&api_test::Settings::ctor);
 }
+
+OBJRT_REGISTER(api_test::NeedsHealth, "ApiTests", "NeedsHealth")
+{
+    c.ClassAttr<VantaEngine::RequireComponent>(
+        [] { return objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<api_test::Health>()); });
+}
+
+OBJRT_REGISTER(api_test::NeedsArmorToo, "ApiTests", "NeedsArmorToo")
+{
+    c.ClassAttr<VantaEngine::RequireComponent>(
+        [] { return objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<api_test::Armor>()); });
+}
+
+OBJRT_REGISTER(api_test::Unique, "ApiTests", "Unique")
+{
+    c.ClassAttr<VantaEngine::DisallowMultipleComponent>();
+}
+
+OBJRT_REGISTER(api_test::UniqueChild, "ApiTests", "UniqueChild") {}

@@ -27,6 +27,8 @@ public:
     void Tick();
     // Takes a parameter: never called by an invoke.
     void TickWith(int32_t);
+    // Reached by a message whose argument needs the runtime's conversion.
+    void TakesDouble(double value);
 };
 
 class FastMover : public Mover
@@ -75,5 +77,27 @@ class Settings : public VantaEngine::ScriptableObject
 
 public:
     void ctor();
+};
+// Requires a Health; derives directly from RiziBehaviour.
+class NeedsHealth : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(NeedsHealth, VantaEngine::RiziBehaviour)
+};
+
+// Requires an Armor, beside what its base requires.
+class NeedsArmorToo : public NeedsHealth
+{
+    OBJRT_CLASS(NeedsArmorToo, NeedsHealth)
+};
+
+// Allows one of its kind per game object, its subclasses included.
+class Unique : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Unique, VantaEngine::RiziBehaviour)
+};
+
+class UniqueChild : public Unique
+{
+    OBJRT_CLASS(UniqueChild, Unique)
 };
 }
