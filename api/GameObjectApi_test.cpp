@@ -8,6 +8,7 @@
 #include "api/tests/GameObjectTestScripts.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "System/Collections/Generic/List.h"
 #include "objrt/type.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -640,4 +641,83 @@ TEST_F(GameObjectApiTest, AMessageArgumentTheBehaviourCannotPassGoesThroughTheRe
     // An integer for a double parameter: the runtime's binder widens it.
     mover->SendMessage(OBJRT_STR("TakesDouble"), objrt::Box<int32_t>(3));
     EXPECT_EQ(ScriptCalls(), (Calls{"Mover.TakesDouble 3.000000"}));
+}
+
+// ---------------------------------------------------------------------------
+// The internal calls without a script-side caller yet
+
+TEST_F(GameObjectApiTest, ComponentsFillACallersListAndADetachedComponentRaises)
+{
+    GameObject* gameObject = NewGameObject("listed");
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
+    AddScript<api_test::FastMover>(*gameObject);
+    using Fill = void (*)(ScriptingObject*, ScriptingObject*, ScriptingObject*, bool, bool, bool, ScriptingObject*);
+    auto fill = reinterpret_cast<Fill>(ResolveInternalCall("VantaEngine.GameObject::GetComponentsForListInternal"));
+    ASSERT_NE(fill, nullptr);
+    Ref<VE::GameObject> wrapper = mover->get_gameObject();
+    auto search = TypeOf<api_test::Mover>();
+    auto element = TypeOf<VE::Component>();
+
+    // Longer storage keeps its array: the slots after the result are cleared.
+    auto list = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(8);
+    for (int i = 0; i < 3; ++i)
+        list->Add(wrapper->get_transform());
+    objrt::ArrayObject* storage = list->Object()->_items.Get();
+    int32_t version = list->Object()->_version;
+    fill(wrapper.Raw(), search.Raw(), element.Raw(), false, false, false, list.Raw());
+    EXPECT_EQ(list->get_Count(), 2);
+    EXPECT_EQ(list->Object()->_items.Get(), storage);
+    EXPECT_EQ(list->Object()->_version, version + 1);
+    EXPECT_TRUE(objrt::ReferenceEquals(list->get_Item(0), mover));
+    EXPECT_EQ(static_cast<Ref<VE::Component>*>(storage->Data())[2].Raw(), nullptr);
+    // Shorter storage is replaced by one exactly as long.
+    auto small = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(1);
+    fill(wrapper.Raw(), search.Raw(), element.Raw(), false, false, false, small.Raw());
+    EXPECT_EQ(small->get_Count(), 2);
+    EXPECT_EQ(small->get_Capacity(), 2);
+    EXPECT_EQ(RaisedBy([&] { fill(wrapper.Raw(), search.Raw(), element.Raw(), false, false, false, nullptr); }),
+              "System.ArgumentException: The results list cannot be null");
+
+    // A scriptable object is a component without a game object.
+    CreateRiziScriptForClass(api_test::Settings::StaticClass());
+    ScriptingObject* detached = CreateScriptableObjectByName("Settings");
+    ASSERT_NE(detached, nullptr);
+    using Get = ScriptingObject* (*)(ScriptingObject*);
+    auto getTransform = reinterpret_cast<Get>(ResolveInternalCall("VantaEngine.Component::InternalGetTransform"));
+    auto getGameObject = reinterpret_cast<Get>(ResolveInternalCall("VantaEngine.Component::InternalGetGameObject"));
+    EXPECT_EQ(RaisedBy([&] { getTransform(detached); }),
+              "VantaEngine.VantaException: The component is not attached to any game object!");
+    EXPECT_EQ(getGameObject(detached), nullptr);
+}
+
+TEST_F(GameObjectApiTest, LookAtAndDetachChildrenKeepTheWorldPlacement)
+{
+    GameObject* parentObject = NewGameObject("parent");
+    Ref<VE::Transform> parent = WrapperOf<VE::Transform>(parentObject->GetTransformComponent());
+    parent->set_position(VE::Vector3(0.0f, 5.0f, 0.0f));
+    std::vector<VE::Vector3> positions;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* child = NewGameObject("child", parentObject);
+        Ref<VE::Transform> transform = WrapperOf<VE::Transform>(child->GetTransformComponent());
+        transform->set_localPosition(VE::Vector3(float(i), 0.0f, 0.0f));
+        positions.push_back(transform->get_position());
+    }
+    Ref<VE::Transform> first = parent->GetChild(0);
+    parent->DetachChildren();
+    EXPECT_EQ(parent->get_childCount(), 0);
+    EXPECT_FALSE(first->get_parent());
+    EXPECT_EQ(first->get_position().y, positions[0].y);
+
+    // Looking at a point turns the forward axis onto it; at its own position nothing changes.
+    parent->LookAt(VE::Vector3(10.0f, 5.0f, 0.0f));
+    VE::Vector3 forward = parent->get_forward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+    VE::Quaternion before = parent->get_rotation();
+    parent->LookAt(parent->get_position());
+    EXPECT_EQ(parent->get_rotation().w, before.w);
+    // Straight along the up hint still turns forward onto the target.
+    parent->LookAt(VE::Vector3(0.0f, 15.0f, 0.0f), VE::Vector3::get_up());
+    EXPECT_NEAR(parent->get_forward().y, 1.0f, 1e-5f);
 }
