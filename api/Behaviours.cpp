@@ -1,11 +1,75 @@
 #include "api/Behaviours.h"
 
+#include "api/GameObject.h"
+#include "api/Transform.h"
 #include "objrt/icalls.h"
+#include "objrt/type.h"
 
 namespace VantaEngine
 {
 using objrt::Ref;
 using System::Collections::IEnumerator;
+using System::String;
+
+Ref<Transform> Component::InternalGetTransform()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Component::InternalGetTransform()");
+    return Ref<Transform>::FromRaw(call(this));
+}
+
+Ref<GameObject> Component::InternalGetGameObject()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Component::InternalGetGameObject()");
+    return Ref<GameObject>::FromRaw(call(this));
+}
+
+Ref<Component> Component::GetComponent(Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                                   "VantaEngine.Component::GetComponent(System.Type)");
+    return Ref<Component>::FromRaw(call(this, type.Raw()));
+}
+
+Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                                   "VantaEngine.Component::GetComponents(System.Type)");
+    return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
+}
+
+Ref<Component> Component::GetComponentInChildren(Ref<System::Type> type)
+{
+    return get_gameObject()->GetComponentInChildren(type);
+}
+
+Ref<Component> Component::GetComponentInParent(Ref<System::Type> type)
+{
+    return get_gameObject()->GetComponentInParent(type);
+}
+
+void Component::SendMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        "VantaEngine.Component::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
+    call(this, methodName.Get(), value.Raw(), options);
+}
+
+void Component::SendMessageUpwards(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        "VantaEngine.Component::SendMessageUpwards(System.String,System.Object,VantaEngine.SendMessageOptions)");
+    call(this, methodName.Get(), value.Raw(), options);
+}
+
+void Component::BroadcastMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        "VantaEngine.Component::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
+    call(this, methodName.Get(), value.Raw(), options);
+}
 
 bool Behaviour::get_enabled()
 {
@@ -30,6 +94,28 @@ void RiziBehaviour::ctor()
     Behaviour::ctor();
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.RiziBehaviour::.ctor()");
     call(this);
+}
+
+void RiziBehaviour::Invoke(Ref<String> methodName, float time)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, float),
+                                   "VantaEngine.RiziBehaviour::Invoke(System.String,System.Single)");
+    call(this, methodName.Get(), time);
+}
+
+void RiziBehaviour::InvokeRepeating(Ref<String> methodName, float time, float repeatRate)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, String*, float, float),
+                    "VantaEngine.RiziBehaviour::InvokeRepeating(System.String,System.Single,System.Single)");
+    call(this, methodName.Get(), time, repeatRate);
+}
+
+void RiziBehaviour::CancelInvoke(Ref<String> methodName)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.RiziBehaviour::CancelInvoke(System.String)");
+    call(this, methodName.Get());
 }
 
 Ref<Coroutine> RiziBehaviour::StartCoroutine_Auto(Ref<IEnumerator> routine)
@@ -97,7 +183,28 @@ void Coroutine::Finalize()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component") {}
+OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
+{
+    using T = VantaEngine::Component;
+    using objrt::Ref;
+    using System::String;
+    using Options = VantaEngine::SendMessageOptions;
+    c.Property("transform", &T::get_transform, nullptr, Public);
+    c.Method("InternalGetTransform", &T::InternalGetTransform, Assembly);
+    c.Property("gameObject", &T::get_gameObject, nullptr, Public);
+    c.Method("InternalGetGameObject", &T::InternalGetGameObject, Assembly);
+    c.Method("GetComponent", &T::GetComponent, Public);
+    c.Method("GetComponents", &T::GetComponents, Public);
+    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessageUpwards", &T::SendMessageUpwards, Public);
+    c.Method<void(Ref<String>)>("SendMessageUpwards", &T::SendMessageUpwards, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>, Options)>("BroadcastMessage", &T::BroadcastMessage, Public);
+    c.Method<void(Ref<String>)>("BroadcastMessage", &T::BroadcastMessage, Public);
+}
 
 OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour")
 {
@@ -113,6 +220,9 @@ OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour")
     using objrt::Ref;
     using System::Collections::IEnumerator;
     c.Ctor(&T::ctor);
+    c.Method("Invoke", &T::Invoke, Public);
+    c.Method("InvokeRepeating", &T::InvokeRepeating, Public);
+    c.Method("CancelInvoke", &T::CancelInvoke, Public);
     c.Method<Ref<VantaEngine::Coroutine>(Ref<IEnumerator>)>("StartCoroutine", &T::StartCoroutine, Public);
     c.Method("StartCoroutine_Auto", &T::StartCoroutine_Auto, Public);
     c.Method<Ref<VantaEngine::Coroutine>(Ref<System::String>, Ref<System::Object>)>("StartCoroutine",

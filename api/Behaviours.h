@@ -1,18 +1,63 @@
 #pragma once
-// The script-side bases of script components: VantaEngine.Component,
-// VantaEngine.Behaviour (the enabled switch) and VantaEngine.RiziBehaviour
-// (coroutines). None adds an instance field; the state lives in the engine object.
-// Component lookup, messages by name and timed invocations come with the game-object
-// script API.
+// The script-side bases of script components: VantaEngine.Component (its game object
+// and transform, component lookup and messages through its game object),
+// VantaEngine.Behaviour (the enabled switch) and VantaEngine.RiziBehaviour (invokes
+// by name and coroutines). None adds an instance field; the state lives in the engine
+// object.
 #include "api/VantaObject.h"
 #include "api/YieldInstructions.h"
 #include "objrt/interfaces.h"
 
 namespace VantaEngine
 {
+class GameObject;
+class Transform;
+
+// Whether a message without receiver is an error; the engine accepts either and
+// reports nothing.
+enum class SendMessageOptions : int32_t
+{
+    RequireReceiver = 0,
+    DontRequireReceiver = 1,
+};
+
 class Component : public Object
 {
     OBJRT_CLASS(Component, Object)
+
+public:
+    objrt::Ref<Transform> get_transform() { return InternalGetTransform(); }
+    objrt::Ref<Transform> InternalGetTransform();
+    objrt::Ref<GameObject> get_gameObject() { return InternalGetGameObject(); }
+    objrt::Ref<GameObject> InternalGetGameObject();
+
+    objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type);
+    objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponents(objrt::Ref<System::Type> type);
+    objrt::Ref<Component> GetComponentInChildren(objrt::Ref<System::Type> type);
+    objrt::Ref<Component> GetComponentInParent(objrt::Ref<System::Type> type);
+
+    void SendMessage(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value,
+                     SendMessageOptions options);
+    void SendMessage(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value)
+    {
+        SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
+    }
+    void SendMessage(objrt::Ref<System::String> methodName)
+    {
+        SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void SendMessageUpwards(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value,
+                            SendMessageOptions options);
+    void SendMessageUpwards(objrt::Ref<System::String> methodName)
+    {
+        SendMessageUpwards(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void BroadcastMessage(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value,
+                          SendMessageOptions options);
+    void BroadcastMessage(objrt::Ref<System::String> methodName)
+    {
+        BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
 };
 
 class Behaviour : public Component
@@ -31,6 +76,10 @@ class RiziBehaviour : public Behaviour
 
 public:
     void ctor();
+
+    void Invoke(objrt::Ref<System::String> methodName, float time);
+    void InvokeRepeating(objrt::Ref<System::String> methodName, float time, float repeatRate);
+    void CancelInvoke(objrt::Ref<System::String> methodName);
 
     objrt::Ref<Coroutine> StartCoroutine(objrt::Ref<System::Collections::IEnumerator> routine)
     {

@@ -1,6 +1,10 @@
 #include "api/CommonClasses.h"
 
+#include "objrt/exceptions.h"
+#include "objrt/reflection.h"
 #include "objrt/type.h"
+
+#include <vector>
 
 // Stand-ins: a class (or value type) with the name and base the engine looks up, for
 // each required class whose subsystem is not built yet.
@@ -80,34 +84,141 @@ class Font : public Object
 public:
     static void InvokeTextureRebuilt_Internal(objrt::Ref<Font>) {}
 };
+// Reads the component attributes of script classes for the engine's component rules.
+// Each walk goes from the given class up to, not including, VantaEngine.RiziBehaviour
+// and asks each class only for the attributes it declares itself.
 class AttributeHelperEngine : public System::Object
 {
     OBJRT_CLASS(AttributeHelperEngine, System::Object)
 
 public:
-    static objrt::Ref<System::Type> GetParentTypeDisallowingMultipleInclusion(objrt::Ref<System::Type>) { return nullptr; }
-    static objrt::Ref<objrt::Array<objrt::Ref<System::Type>>> GetRequiredComponents(objrt::Ref<System::Type>)
-    {
-        return nullptr;
-    }
-    static bool CheckIsEditorScript(objrt::Ref<System::Type>) { return false; }
+    static objrt::Ref<System::Type> GetParentTypeDisallowingMultipleInclusion(objrt::Ref<System::Type> type);
+    static objrt::Ref<objrt::Array<objrt::Ref<System::Type>>> GetRequiredComponents(objrt::Ref<System::Type> type);
+    static bool CheckIsEditorScript(objrt::Ref<System::Type> type);
 };
+// Calls a script method by name with one argument through reflection, the runtime's
+// binder choosing the overload and converting the argument.
 class SetupCoroutine : public System::Object
 {
     OBJRT_CLASS(SetupCoroutine, System::Object)
 
 public:
-    static objrt::Ref<System::Object> InvokeMember(objrt::Ref<System::Object>, objrt::Ref<System::String>,
-                                                   objrt::Ref<System::Object>)
-    {
-        return nullptr;
-    }
-    static objrt::Ref<System::Object> InvokeStatic(objrt::Ref<System::Type>, objrt::Ref<System::String>,
-                                                   objrt::Ref<System::Object>)
-    {
-        return nullptr;
-    }
+    void ctor() { System::Object::ctor(); }
+    static objrt::Ref<System::Object> InvokeMember(objrt::Ref<System::Object> behaviour, objrt::Ref<System::String> name,
+                                                   objrt::Ref<System::Object> variable);
+    static objrt::Ref<System::Object> InvokeStatic(objrt::Ref<System::Type> klass, objrt::Ref<System::String> name,
+                                                   objrt::Ref<System::Object> variable);
 };
+
+namespace
+{
+// The classes from the type up to, not including, RiziBehaviour; nearest first.
+std::vector<objrt::ClassInfo*> ScriptClassChain(const objrt::Ref<System::Type>& type)
+{
+    std::vector<objrt::ClassInfo*> chain;
+    objrt::ClassInfo* behaviour = objrt::ClassOf<RiziBehaviour>();
+    for (objrt::ClassInfo* k = type ? type->Class() : nullptr; k && k != behaviour; k = k->parent)
+        chain.push_back(k);
+    return chain;
+}
+
+template <class Attribute>
+objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> DeclaredAttributes(objrt::ClassInfo* klass)
+{
+    return objrt::reflection::GetClassAttributes(klass, objrt::ClassOf<Attribute>(), false);
+}
+
+// A new argument array holding the argument, or none for null.
+objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> OneArgument(const objrt::Ref<System::Object>& argument)
+{
+    if (!argument)
+        return nullptr;
+    auto arguments = objrt::Array<objrt::Ref<System::Object>>::New(1);
+    (*arguments)[0] = argument;
+    return arguments;
+}
+}
+
+objrt::Ref<System::Type> AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(objrt::Ref<System::Type> type)
+{
+    std::vector<objrt::ClassInfo*> chain = ScriptClassChain(type);
+    // The class nearest to RiziBehaviour first.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (DeclaredAttributes<DisallowMultipleComponent>(*it)->Length() > 0)
+            return objrt::Ref<System::Type>((*it)->SystemType());
+    return nullptr;
+}
+
+objrt::Ref<objrt::Array<objrt::Ref<System::Type>>> AttributeHelperEngine::GetRequiredComponents(
+    objrt::Ref<System::Type> type)
+{
+    using TypeArray = objrt::Array<objrt::Ref<System::Type>>;
+    if (!type)
+        return nullptr;
+    objrt::ClassInfo* behaviour = objrt::ClassOf<RiziBehaviour>();
+    std::vector<objrt::Ref<System::Type>> found;
+    bool started = false;
+    for (objrt::ClassInfo* k : ScriptClassChain(type))
+    {
+        auto attributes = DeclaredAttributes<RequireComponent>(k);
+        if (!started && attributes->Length() == 1 && k->parent == behaviour)
+        {
+            // A script deriving directly from RiziBehaviour with one attribute: its three slots as they are.
+            auto require = (*attributes)[0].Cast<RequireComponent>();
+            auto result = TypeArray::New(3);
+            (*result)[0] = require->m_Type0;
+            (*result)[1] = require->m_Type1;
+            (*result)[2] = require->m_Type2;
+            return result;
+        }
+        started = started || attributes->Length() > 0;
+        for (int32_t i = 0; i < attributes->Length(); ++i)
+        {
+            auto require = (*attributes)[i].Cast<RequireComponent>();
+            for (const objrt::Ref<System::Type>& required : {require->m_Type0, require->m_Type1, require->m_Type2})
+                if (required)
+                    found.push_back(required);
+        }
+    }
+    if (!started)
+        return nullptr;
+    auto result = TypeArray::New(static_cast<int32_t>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        (*result)[static_cast<int32_t>(i)] = found[i];
+    return result;
+}
+
+bool AttributeHelperEngine::CheckIsEditorScript(objrt::Ref<System::Type> type)
+{
+    for (objrt::ClassInfo* k : ScriptClassChain(type))
+        if (DeclaredAttributes<ExecuteInEditMode>(k)->Length() > 0)
+            return true;
+    return false;
+}
+
+objrt::Ref<System::Object> SetupCoroutine::InvokeMember(objrt::Ref<System::Object> behaviour,
+                                                        objrt::Ref<System::String> name,
+                                                        objrt::Ref<System::Object> variable)
+{
+    if (!behaviour)
+        objrt::ThrowNullReference();
+    auto arguments = OneArgument(variable);
+    return objrt::Ref<System::Object>::FromRaw(objrt::reflection::InvokeMember(
+        behaviour.Raw()->klass(), objrt::ToUtf8(name).c_str(), 308, behaviour.Raw(),
+        reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
+}
+
+objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type> klass,
+                                                        objrt::Ref<System::String> name,
+                                                        objrt::Ref<System::Object> variable)
+{
+    if (!klass)
+        objrt::ThrowNullReference();
+    auto arguments = OneArgument(variable);
+    return objrt::Ref<System::Object>::FromRaw(objrt::reflection::InvokeMember(
+        klass->Class(), objrt::ToUtf8(name).c_str(), 312, nullptr,
+        reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
+}
 class Application : public System::Object
 {
     OBJRT_CLASS(Application, System::Object)
@@ -170,6 +281,7 @@ OBJRT_REGISTER(VantaEngine::AttributeHelperEngine, "VantaEngine", "AttributeHelp
 }
 OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
 {
+    c.Ctor(&VantaEngine::SetupCoroutine::ctor);
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
 }

@@ -452,9 +452,11 @@ TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(GetScriptingWrapper(transform), wrapper);
     EXPECT_EQ(ScriptingWrapperForInstanceID(transform->GetInstanceID()), wrapper);
-    // No script class of its own: the nearest base's.
-    EXPECT_EQ(ScriptingObjectGetClass(wrapper), VantaEngine::Component::StaticClass());
-    EXPECT_EQ(ScriptingObjectGetClass(GetScriptingWrapper(gameObject)), VantaEngine::Object::StaticClass());
+    // The class's own script class; without one (the time manager), the nearest base's.
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper), ScriptingFindClass("", "VantaEngine", "Transform"));
+    EXPECT_EQ(ScriptingObjectGetClass(GetScriptingWrapper(gameObject)),
+              ScriptingFindClass("", "VantaEngine", "GameObject"));
+    EXPECT_EQ(ScriptingObjectGetClass(GetScriptingWrapper(m_Player->time)), VantaEngine::Object::StaticClass());
     EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(wrapper)), transform->GetInstanceID());
     // A bound wrapper converts to its object whatever class is expected.
     EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, kClassGameObject), transform);

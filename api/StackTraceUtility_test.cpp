@@ -218,8 +218,9 @@ TEST_F(ScriptRegistryFixture, ClassIDsMapToTheNearestScriptClass)
     EXPECT_EQ(manager->GetClassForClassID(kClassObject), object);
     EXPECT_EQ(GetScriptingClassOfObject(), object);
     EXPECT_EQ(manager->GetClassForClassID(kClassComponent), component);
-    // Transform has no script class here: its nearest base's.
-    EXPECT_EQ(manager->GetClassForClassID(kClassTransform), component);
+    EXPECT_EQ(manager->GetClassForClassID(kClassTransform), ScriptingFindClass("", "VantaEngine", "Transform"));
+    // A class without a script class of its own (a manager) has its nearest base's.
+    EXPECT_EQ(manager->GetClassForClassID(kClassLevelGameManager), object);
     EXPECT_EQ(manager->GetClassForClassID(kClassBehaviour), behaviour);
     EXPECT_EQ(manager->ScriptingClassToExactClassID(component), kClassComponent);
     EXPECT_EQ(manager->ScriptingClassToExactClassID(behaviour), kClassBehaviour);

@@ -1,5 +1,7 @@
 // Internal calls of VantaEngine.Behaviour (the enabled state), VantaEngine.RiziBehaviour
-// (coroutines) and VantaEngine.Coroutine (the release of its native record).
+// (invokes by name and coroutines) and VantaEngine.Coroutine (the release of its
+// native record).
+#include "runtime/scripting/DelayedCallsByName.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -29,6 +31,21 @@ bool Behaviour_get_isActiveAndEnabled(ScriptingObject* self)
 
 void RiziBehaviour_ctor(ScriptingObject*)
 {
+}
+
+void RiziBehaviour_Invoke(ScriptingObject* self, ScriptingString* methodName, float delay)
+{
+    ScheduleInvoke(*ScriptingObjectToEngineObjectOrRaise<RiziBehaviour>(self), methodName, delay, 0.0f);
+}
+
+void RiziBehaviour_InvokeRepeating(ScriptingObject* self, ScriptingString* methodName, float delay, float rate)
+{
+    ScheduleInvoke(*ScriptingObjectToEngineObjectOrRaise<RiziBehaviour>(self), methodName, delay, rate);
+}
+
+void RiziBehaviour_CancelInvoke(ScriptingObject* self, ScriptingString* methodName)
+{
+    CancelInvokeByName(*ScriptingObjectToEngineObjectOrRaise<RiziBehaviour>(self), methodName);
 }
 
 // The behaviour of a coroutine call; raises when the object is not a script component.
@@ -105,6 +122,9 @@ void RegisterBehaviourBindings()
     RegisterInternalCall("VantaEngine.Behaviour::set_enabled", &Behaviour_set_enabled);
     RegisterInternalCall("VantaEngine.Behaviour::get_isActiveAndEnabled", &Behaviour_get_isActiveAndEnabled);
     RegisterInternalCall("VantaEngine.RiziBehaviour::.ctor", &RiziBehaviour_ctor);
+    RegisterInternalCall("VantaEngine.RiziBehaviour::Invoke", &RiziBehaviour_Invoke);
+    RegisterInternalCall("VantaEngine.RiziBehaviour::InvokeRepeating", &RiziBehaviour_InvokeRepeating);
+    RegisterInternalCall("VantaEngine.RiziBehaviour::CancelInvoke", &RiziBehaviour_CancelInvoke);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StartCoroutine_Auto", &RiziBehaviour_StartCoroutine_Auto);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StartCoroutine", &RiziBehaviour_StartCoroutine);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StopCoroutine", &RiziBehaviour_StopCoroutine);

@@ -5,7 +5,14 @@
 // Registers every area of this folder.
 void RegisterBuiltInBindings();
 
-// Objects: identity and null tests of script wrappers.
+// Objects: identity, copies, destruction, search by type, names and text.
 void RegisterObjectBindings();
-// Behaviours: the enabled state, coroutines of script components, coroutine handles.
+// Behaviours: the enabled state, invokes by name and coroutines of script components,
+// coroutine handles.
 void RegisterBehaviourBindings();
+// Components: their game object and transform, component shortcuts, lookup and messages.
+void RegisterComponentBindings();
+// Game objects: creation, components, layer, activation, messages, lookup by name.
+void RegisterGameObjectBindings();
+// Transforms: placement, hierarchy, space conversions, path lookup, the changed flag.
+void RegisterTransformBindings();

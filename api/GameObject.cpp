@@ -1,0 +1,242 @@
+#include "api/GameObject.h"
+
+#include "api/Transform.h"
+#include "objrt/exceptions.h"
+#include "objrt/icalls.h"
+#include "objrt/type.h"
+
+namespace VantaEngine
+{
+using objrt::Ref;
+using System::String;
+using System::Type;
+using ComponentArray = objrt::Array<Ref<Component>>;
+
+void GameObject::ctor(Ref<String> name)
+{
+    Object::ctor();
+    Internal_CreateGameObject(Ref<GameObject>(this), name);
+}
+
+void GameObject::ctor(Ref<String> name, Ref<objrt::Array<Ref<Type>>> components)
+{
+    Object::ctor();
+    Internal_CreateGameObject(Ref<GameObject>(this), name);
+    if (!components)
+        objrt::ThrowNullReference();
+    for (int32_t i = 0; i < components->Length(); ++i)
+        Internal_AddComponentWithType((*components)[i]);
+}
+
+void GameObject::Internal_CreateGameObject(Ref<GameObject> mono, Ref<String> name)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*),
+        "VantaEngine.GameObject::Internal_CreateGameObject(VantaEngine.GameObject,System.String)");
+    call(mono.Raw(), name.Get());
+}
+
+Ref<GameObject> GameObject::Find(Ref<String> name)
+{
+    static auto call = OBJRT_ICALL(System::Object*(String*), "VantaEngine.GameObject::Find(System.String)");
+    return Ref<GameObject>::FromRaw(call(name.Get()));
+}
+
+Ref<Component> GameObject::Internal_AddComponentWithType(Ref<Type> componentType)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                                   "VantaEngine.GameObject::Internal_AddComponentWithType(System.Type)");
+    return Ref<Component>::FromRaw(call(this, componentType.Raw()));
+}
+
+Ref<Component> GameObject::AddComponent(Ref<String> className)
+{
+    static auto call =
+        OBJRT_ICALL(System::Object*(System::Object*, String*), "VantaEngine.GameObject::AddComponent(System.String)");
+    return Ref<Component>::FromRaw(call(this, className.Get()));
+}
+
+Ref<Component> GameObject::GetComponent(Ref<Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                                   "VantaEngine.GameObject::GetComponent(System.Type)");
+    return Ref<Component>::FromRaw(call(this, type.Raw()));
+}
+
+Ref<Component> GameObject::GetComponentByName(Ref<String> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, String*),
+                                   "VantaEngine.GameObject::GetComponentByName(System.String)");
+    return Ref<Component>::FromRaw(call(this, type.Get()));
+}
+
+Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSearchTypeAsArrayReturnType,
+                                                      bool recursive, bool includeInactive, bool reverse)
+{
+    static auto call = OBJRT_ICALL(
+        System::Object*(System::Object*, System::Object*, bool, bool, bool, bool),
+        "VantaEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,"
+        "System.Boolean)");
+    return Ref<ComponentArray>::FromRaw(
+        call(this, type.Raw(), useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse));
+}
+
+Ref<Component> GameObject::GetComponentInChildren(Ref<Type> type)
+{
+    if (get_activeInHierarchy())
+    {
+        Ref<Component> own = GetComponent(type);
+        if (Object::op_Implicit(own))
+            return own;
+    }
+    Ref<Transform> transform = get_transform();
+    if (!Object::op_Implicit(transform))
+        return nullptr;
+    Ref<System::Collections::IEnumerator> children = transform->GetEnumerator();
+    Ref<System::IDisposable> disposable = children.As<System::IDisposable>();
+    struct DisposeOnExit
+    {
+        Ref<System::IDisposable>& target;
+        ~DisposeOnExit()
+        {
+            if (target)
+                target->Dispose();
+        }
+    } dispose{disposable};
+    while (children->MoveNext())
+    {
+        Ref<Transform> child = children->get_Current().Cast<Transform>();
+        Ref<Component> found = child->get_gameObject()->GetComponentInChildren(type);
+        if (Object::op_Implicit(found))
+            return found;
+    }
+    return nullptr;
+}
+
+Ref<Component> GameObject::GetComponentInParent(Ref<Type> type)
+{
+    if (get_activeInHierarchy())
+    {
+        Ref<Component> own = GetComponent(type);
+        if (Object::op_Implicit(own))
+            return own;
+    }
+    for (Ref<Transform> parent = get_transform()->get_parent(); Object::op_Implicit(parent);
+         parent = parent->get_parent())
+    {
+        Ref<GameObject> parentObject = parent->get_gameObject();
+        if (parentObject->get_activeInHierarchy())
+        {
+            Ref<Component> found = parentObject->GetComponent(type);
+            if (Object::op_Implicit(found))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+Ref<Transform> GameObject::get_transform()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.GameObject::get_transform()");
+    return Ref<Transform>::FromRaw(call(this));
+}
+
+int32_t GameObject::get_layer()
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.GameObject::get_layer()");
+    return call(this);
+}
+
+void GameObject::set_layer(int32_t value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t), "VantaEngine.GameObject::set_layer(System.Int32)");
+    call(this, value);
+}
+
+bool GameObject::get_activeSelf()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeSelf()");
+    return call(this);
+}
+
+bool GameObject::get_activeInHierarchy()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
+    return call(this);
+}
+
+void GameObject::SetActive(bool value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.GameObject::SetActive(System.Boolean)");
+    call(this, value);
+}
+
+void GameObject::set_isStatic(bool value)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.GameObject::set_isStatic(System.Boolean)");
+    call(this, value);
+}
+
+void GameObject::SendMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        "VantaEngine.GameObject::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
+    call(this, methodName.Get(), value.Raw(), options);
+}
+
+void GameObject::BroadcastMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        "VantaEngine.GameObject::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
+    call(this, methodName.Get(), value.Raw(), options);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::SendMessageOptions, "VantaEngine", "SendMessageOptions")
+{
+    c.Enum({{"RequireReceiver", 0}, {"DontRequireReceiver", 1}});
+}
+
+OBJRT_REGISTER(VantaEngine::GameObject, "VantaEngine", "GameObject")
+{
+    using T = VantaEngine::GameObject;
+    using objrt::Ref;
+    using System::String;
+    using System::Type;
+    c.Sealed();
+    c.Ctor<void(Ref<String>)>(&T::ctor);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(Ref<String>, Ref<objrt::Array<Ref<Type>>>)>(&T::ctor);
+    c.Method("Internal_CreateGameObject", &T::Internal_CreateGameObject, Private);
+    c.Method("Find", &T::Find, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("AddComponent", &T::AddComponent, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<String>)>("AddComponent", &T::AddComponent, Public);
+    c.Method("Internal_AddComponentWithType", &T::Internal_AddComponentWithType, Private);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<String>)>("GetComponent", &T::GetComponent, Public);
+    c.Method("GetComponentByName", &T::GetComponentByName, Private);
+    c.Method("GetComponents", &T::GetComponents, Public);
+    c.Method("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
+    c.Method("GetComponentsInternal", &T::GetComponentsInternal, Private);
+    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Property("transform", &T::get_transform, nullptr, Public);
+    c.Property("layer", &T::get_layer, &T::set_layer, Public);
+    c.Property("activeSelf", &T::get_activeSelf, nullptr, Public);
+    c.Property("activeInHierarchy", &T::get_activeInHierarchy, nullptr, Public);
+    c.Property("isStatic", nullptr, &T::set_isStatic, Public);
+    c.Property("gameObject", &T::get_gameObject, nullptr, Public);
+    c.Method("SetActive", &T::SetActive, Public);
+    using Options = VantaEngine::SendMessageOptions;
+    c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Options)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Ref<System::Object>, Options)>("BroadcastMessage", &T::BroadcastMessage, Public);
+    c.Method<void(Ref<String>)>("BroadcastMessage", &T::BroadcastMessage, Public);
+}

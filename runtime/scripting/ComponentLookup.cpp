@@ -1,0 +1,233 @@
+#include "runtime/scripting/ComponentLookup.h"
+
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Classes that match only themselves, not their subclasses.
+constexpr int kClassCamera = 20;
+constexpr int kClassAnimation = 111;
+
+// What is searched: an engine class id, or (classID < 0) a script class.
+struct SearchType
+{
+    int classID = -1;
+    ScriptingClass* scriptClass = nullptr;
+};
+
+SearchType ClassifySearchType(ScriptingClass* klass)
+{
+    SearchType type;
+    int exact = ScriptingClassToExactClassID(klass);
+    if (exact >= 0)
+        type.classID = exact;
+    else
+        type.scriptClass = klass;
+    return type;
+}
+
+bool Matches(GameObject& gameObject, int index, const SearchType& type)
+{
+    int classID = gameObject.GetComponentClassIDAtIndex(index);
+    if (type.classID >= 0)
+    {
+        if (classID == type.classID)
+            return true;
+        // Cameras and animations match only their exact class.
+        if (type.classID == kClassCamera || type.classID == kClassAnimation)
+            return false;
+        return Object::IsDerivedFrom(classID, type.classID);
+    }
+    if (classID != kClassRiziBehaviour)
+        return false;
+    auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(index));
+    ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
+    return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
+}
+
+// Appends the matches of one game object; stops after the first unless collecting.
+bool CollectOn(GameObject& gameObject, const SearchType& type, bool includeInactive, bool collectAll,
+               std::vector<Component*>& out)
+{
+    if (!includeInactive && !gameObject.IsActiveInHierarchy())
+        return false;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!Matches(gameObject, i, type))
+            continue;
+        if (Component* component = gameObject.GetComponentAtIndex(i))
+        {
+            out.push_back(component);
+            if (!collectAll)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CollectDown(GameObject& gameObject, const SearchType& type, bool includeInactive, std::vector<Component*>& out)
+{
+    CollectOn(gameObject, type, includeInactive, true, out);
+    Transform* transform = gameObject.GetTransformComponent();
+    if (!transform)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                CollectDown(*childObject, type, includeInactive, out);
+}
+
+// The search of the Part's walks; returns the element class of the result array.
+ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObject* systemType,
+                                            const ComponentSearchOptions& options, std::vector<Component*>& out)
+{
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* componentClass = manager ? manager->GetClassForClassID(kClassComponent) : nullptr;
+    if (!klass)
+        return options.isGenericTypeArray ? nullptr : componentClass;
+    out.reserve(10);
+    SearchType type = ClassifySearchType(klass);
+    if (!options.recursive)
+        CollectOn(gameObject, type, options.includeInactive, true, out);
+    else if (!options.reverse)
+        CollectDown(gameObject, type, options.includeInactive, out);
+    else
+    {
+        CollectOn(gameObject, type, options.includeInactive, true, out);
+        Transform* transform = gameObject.GetTransformComponent();
+        for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
+            if (GameObject* parentObject = parent->GetGameObjectPtr())
+                CollectOn(*parentObject, type, options.includeInactive, true, out);
+    }
+    return options.isGenericTypeArray ? klass : componentClass;
+}
+
+ScriptingObject* FirstWrapper(GameObject& gameObject, const SearchType& type)
+{
+    std::vector<Component*> found;
+    CollectOn(gameObject, type, true, false, found);
+    return found.empty() ? nullptr : GetScriptingWrapper(found.front());
+}
+
+const ScriptingField* ListField(ScriptingClass* klass, const char* name)
+{
+    for (ScriptingClass* current = klass; current; current = ScriptingClassGetParent(current))
+        if (const ScriptingField* field = ScriptingClassGetField(current, name))
+            return field;
+    return nullptr;
+}
+
+template <class T>
+T* FieldAddress(ScriptingObject* object, const ScriptingField* field)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field));
+}
+}
+
+ScriptingArray* ScriptingGetComponentsArray(GameObject& gameObject, ScriptingObject* systemType,
+                                            const ComponentSearchOptions& options)
+{
+    std::vector<Component*> found;
+    ScriptingClass* elementClass = GetComponentsImplementation(gameObject, systemType, options, found);
+    if (!elementClass)
+        return nullptr;
+    ScriptingArray* array = ScriptingArrayNew(elementClass, sizeof(void*), static_cast<int>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        ScriptingArraySetPtrElement(array, static_cast<int>(i), GetScriptingWrapper(found[i]));
+    return array;
+}
+
+void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* searchType,
+                                    ScriptingObject* listElementType, const ComponentSearchOptions& options,
+                                    ScriptingObject* list)
+{
+    if (!list)
+        ScriptingRaiseArgumentException("The results list cannot be null");
+    ComponentSearchOptions listOptions = options;
+    listOptions.isGenericTypeArray = true;
+    std::vector<Component*> found;
+    GetComponentsImplementation(gameObject, searchType, listOptions, found);
+
+    ScriptingClass* listClass = ScriptingObjectGetClass(list);
+    const ScriptingField* itemsField = ListField(listClass, "_items");
+    const ScriptingField* sizeField = ListField(listClass, "_size");
+    const ScriptingField* versionField = ListField(listClass, "_version");
+    if (!itemsField || !sizeField || !versionField)
+        ScriptingRaiseArgumentException("The results list cannot be null");
+    ScriptingArray** items = FieldAddress<ScriptingArray*>(list, itemsField);
+    int count = static_cast<int>(found.size());
+    if (ScriptingArrayGetLength(*items) < count)
+    {
+        ScriptingClass* elementClass = ScriptingClassFromSystemType(listElementType);
+        if (!elementClass)
+            elementClass = ScriptingClassFromSystemType(searchType);
+        *items = ScriptingArrayNew(elementClass, sizeof(void*), count);
+    }
+    for (int i = 0; i < count; ++i)
+        ScriptingArraySetPtrElement(*items, i, GetScriptingWrapper(found[static_cast<size_t>(i)]));
+    for (int i = count; i < ScriptingArrayGetLength(*items); ++i)
+        ScriptingArraySetPtrElement(*items, i, nullptr);
+    *FieldAddress<int32_t>(list, sizeField) = count;
+    *FieldAddress<int32_t>(list, versionField) += 1;
+}
+
+ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* systemType)
+{
+    if (!systemType)
+        ScriptingRaiseArgumentException("Type cannot be null.");
+    return ScriptingGetComponentOfClass(gameObject, ScriptingClassFromSystemType(systemType));
+}
+
+ScriptingObject* ScriptingGetComponentOfClass(GameObject& gameObject, ScriptingClass* klass)
+{
+    if (!klass)
+        return nullptr;
+    return FirstWrapper(gameObject, ClassifySearchType(klass));
+}
+
+ScriptingObject* ScriptingGetComponentByName(GameObject& gameObject, const std::string& name)
+{
+    int classID = Object::CStringToClassID(name.c_str());
+    if (classID >= 0 && Object::IsDerivedFrom(classID, kClassComponent))
+        return GetScriptingWrapper(gameObject.FindComponentDerivedFrom(classID));
+
+    ScriptingClass* searchClass = nullptr;
+    if (RiziScript* script = FindRiziScriptByClassName(name))
+        searchClass = script->GetClass();
+    if (!searchClass)
+    {
+        if (name.empty())
+            return nullptr;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kClassRiziBehaviour))
+                continue;
+            auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(i));
+            if (behaviour && behaviour->GetScriptFullClassName() == name)
+                searchClass = behaviour->GetScriptClass();
+        }
+    }
+    if (!searchClass)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kClassRiziBehaviour))
+            continue;
+        auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(i));
+        ScriptingObject* instance = behaviour ? behaviour->GetInstance() : nullptr;
+        if (instance && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance), searchClass))
+            return instance;
+    }
+    return nullptr;
+}

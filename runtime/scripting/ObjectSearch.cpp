@@ -1,0 +1,118 @@
+#include "runtime/scripting/ObjectSearch.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/Behaviour.h"
+#include "runtime/player/DelayedDestruction.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+bool IsCandidate(Object& object, int mode)
+{
+    if ((object.GetHideFlags() & kDontSave) && mode != kFindAllObjects)
+        return false;
+    if (mode == kFindAllObjects)
+        return true;
+    if (object.IsPersistent())
+        return false;
+    int classID = object.GetStoredClassID();
+    if (Object::IsDerivedFrom(classID, kClassGameObject))
+        return static_cast<GameObject&>(object).IsActiveInHierarchy();
+    if (Object::IsDerivedFrom(classID, kClassComponent))
+    {
+        if (classID == kClassRiziBehaviour && static_cast<RiziBehaviour&>(object).GetScriptKind() == kScriptKindScriptableObject)
+            return true;
+        GameObject* gameObject = static_cast<Component&>(object).GetGameObjectPtr();
+        return gameObject && gameObject->IsActiveInHierarchy();
+    }
+    return true;
+}
+
+void DisableBehaviours(GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kClassBehaviour))
+            if (auto* behaviour = static_cast<Behaviour*>(gameObject.GetComponentAtIndex(i)))
+                behaviour->SetEnabled(false);
+}
+}
+
+ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
+{
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    if (!klass)
+    {
+        ErrorString("FindAllObjectsOfType: Invalid Type");
+        return nullptr;
+    }
+    int classID = ScriptingClassToClassID(klass);
+    if (classID < 0)
+    {
+        std::string message = std::string("FindAllObjectsOfType: The type has to be derived from VantaEngine.Object. "
+                                          "Type is ") + ScriptingClassGetName(klass) + ".";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    std::vector<InstanceID> ids;
+    Object::FindObjectIDsOfClass(classID, &ids, 0);
+    std::sort(ids.begin(), ids.end());
+    std::vector<ScriptingObject*> taken;
+    for (InstanceID id : ids)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || !IsCandidate(*object, mode))
+            continue;
+        ScriptingObject* wrapper = GetScriptingWrapper(object);
+        if (wrapper && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
+            taken.push_back(wrapper);
+    }
+    ScriptingArray* array = ScriptingArrayNew(klass, sizeof(void*), static_cast<int>(taken.size()));
+    for (size_t i = 0; i < taken.size(); ++i)
+        ScriptingArraySetPtrElement(array, static_cast<int>(i), taken[i]);
+    return array;
+}
+
+void ScriptingDestroy(InstanceID instanceID, float delay)
+{
+    if (!IsPlayModeActive())
+    {
+        ErrorString("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
+                    "really want to destroy something in edit mode. Since this will destroy objects permanently.");
+        return;
+    }
+    Object* object = instanceID != 0 ? ResolveObjectPPtr(instanceID) : nullptr;
+    if (!object)
+        return;
+    if (delay <= 0.0f)
+    {
+        int classID = object->GetStoredClassID();
+        if (Object::IsDerivedFrom(classID, kClassBehaviour))
+            static_cast<Behaviour*>(object)->SetEnabled(false);
+        else if (Object::IsDerivedFrom(classID, kClassGameObject))
+        {
+            auto* gameObject = static_cast<GameObject*>(object);
+            DisableBehaviours(*gameObject);
+            // One level down: the children's game objects, not deeper.
+            if (Transform* transform = gameObject->GetTransformComponent())
+                for (int i = 0; i < transform->GetChildrenCount(); ++i)
+                    if (Transform* child = transform->GetChild(i))
+                        if (GameObject* childObject = child->GetGameObjectPtr())
+                            DisableBehaviours(*childObject);
+        }
+    }
+    DestroyObjectDelayed(object, delay);
+}
+
+void ScriptingDestroyImmediate(Object* object)
+{
+    if (object)
+        DestroyObjectImmediate(object, false);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The engine side of the script API's object-level services: finding the loaded
+// objects of a script type and destroying objects from script code. Failures are
+// logged; nothing raises. Main thread only.
+#include "runtime/objects/Object.h"
+#include "runtime/scripting/ScriptingTypes.h"
+
+enum FindObjectsMode
+{
+    kFindSceneObjects = 1, // Object.FindObjectsOfType: active scene objects
+    kFindAllObjects = 2,   // Resources.FindObjectsOfTypeAll: everything
+};
+
+// A new array (element class = the type's class) of the wrappers of the matching live
+// objects in ascending instance-id order; null after an error.
+ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode);
+// Object.Destroy: with a delay of at most 0 the behaviours go disabled at once; the
+// object itself goes when the delayed calls next run. Nothing for id 0.
+void ScriptingDestroy(InstanceID instanceID, float delay);
+// Object.DestroyImmediate; assets are never destroyed through it.
+void ScriptingDestroyImmediate(Object* object);
