@@ -66,7 +66,7 @@ OBJRT_REGISTER(level_test::StoredFieldsScript, "LevelTests", "StoredFieldsScript
     c.Field("level", &T::level);
     c.Field("title", &T::title);
     c.Field("target", &T::target);
-    c.Method("Awake", &T::Awake, Private);
+    c.Method("Awake", &T::Awake, objrt::attrs::Private);
 }
 
 namespace
