@@ -20,6 +20,9 @@ struct LevelReadJob
 int ReadLevelOnLoadingThread(void* userData)
 {
     LevelReadJob& job = *static_cast<LevelReadJob*>(userData);
+    // Script components read here make their script objects on this thread.
+    const LoadingThreadHooks& hooks = GetLoadingThreadHooks();
+    bool attached = hooks.attach && hooks.attach();
     PersistentManager& manager = GetPersistentManager();
     {
         manager.Lock();
@@ -28,6 +31,8 @@ int ReadLevelOnLoadingThread(void* userData)
     }
     if (job.opened)
         manager.LoadFileCompletelyThreaded(job.path, nullptr, nullptr, -1, false, nullptr);
+    if (attached && hooks.detach)
+        hooks.detach();
     return 0;
 }
 } // namespace

@@ -47,6 +47,7 @@ void (*s_TargetFrameRateChanged)(int frameRate) = nullptr;
 std::string s_DataFolder;
 LevelLoaderHooks s_LevelLoader;
 ScriptingStartupHooks s_ScriptingStartup;
+LoadingThreadHooks s_LoadingThread;
 
 // Added from start-up code and static initialisers of higher layers' tests.
 std::vector<void (*)()>& ClassRegistrations()
@@ -168,6 +169,16 @@ void AddClassRegistration(void (*registerClasses)())
 void SetScriptingStartupHooks(const ScriptingStartupHooks* hooks)
 {
     s_ScriptingStartup = hooks ? *hooks : ScriptingStartupHooks{};
+}
+
+void SetLoadingThreadHooks(const LoadingThreadHooks* hooks)
+{
+    s_LoadingThread = hooks ? *hooks : LoadingThreadHooks{};
+}
+
+const LoadingThreadHooks& GetLoadingThreadHooks()
+{
+    return s_LoadingThread;
 }
 
 void InitEngineStatics()

@@ -74,6 +74,22 @@ struct ScriptingStartupHooks
 // Installs the hooks (copied); null removes them.
 void SetScriptingStartupHooks(const ScriptingStartupHooks* hooks);
 
+// How a thread that reads objects off the main thread (the level loader's
+// "VantaPreload") reaches the script runtime: reading a script component makes its
+// script object and reads its script fields on that thread, so the thread is
+// attached to the script runtime for the whole of its reads. The scripting bridge
+// installs these at start-up; without them nothing is attached.
+struct LoadingThreadHooks
+{
+    // Attaches the calling thread; false when it could not be attached.
+    bool (*attach)() = nullptr;
+    // Undoes one successful attach of the calling thread.
+    void (*detach)() = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetLoadingThreadHooks(const LoadingThreadHooks* hooks);
+const LoadingThreadHooks& GetLoadingThreadHooks();
+
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();
 // The data folder given to PlayerInitEngineNoGraphics ("" before and after).

@@ -13,6 +13,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/scripting/ScriptThreadAttachment.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/serialize/PostLoadQueue.h"
@@ -215,12 +216,6 @@ void RiziBehaviour::RunAwake()
 
 void RiziBehaviour::PostLoad(int mode)
 {
-    if (m_ScriptChangedWhileLoading)
-    {
-        m_ScriptChangedWhileLoading = 0;
-        RiziScript* script = m_Script.Get();
-        RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr);
-    }
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject)
         gameObject->UpdateSupportedMessages();
@@ -783,11 +778,16 @@ void RiziBehaviour::CopyScriptFrom(RiziBehaviour& source)
 
 void RiziBehaviour::ScriptChangedByTransfer()
 {
-    // Script objects are made on the main thread; a read on the loading thread
-    // rebuilds at post-load.
     if (!Thread::IsMainThread())
     {
-        m_ScriptChangedWhileLoading = 1;
+        // Read on the loading thread (attached to the script runtime): the script
+        // object is made here, so that the script fields that follow are read into
+        // it. The behaviour is in no manager yet; it becomes active on the main thread.
+        Object* object = ResolveInstanceIDFromAnyThread(m_Script.GetInstanceID());
+        RiziScript* script = object && Object::IsDerivedFrom(object->GetStoredClassID(), RiziScript::kClassID)
+                                 ? static_cast<RiziScript*>(object)
+                                 : nullptr;
+        CreateScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
         return;
     }
     RiziScript* script = m_Script.Get();
@@ -846,7 +846,7 @@ ScriptingClassPtr ToClassPtr(ScriptingClass* klass)
 }
 RiziScript* AsScript(Object* object)
 {
-    return object && object->GetStoredClassID() == RiziScript::kClassID ? static_cast<RiziScript*>(object) : nullptr;
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), RiziScript::kClassID) ? static_cast<RiziScript*>(object) : nullptr;
 }
 RiziBehaviour* AsBehaviour(Object* object)
 {
@@ -971,4 +971,6 @@ void InstallScriptComponentHooks()
     // References in script fields read from files get the object's wrapper, made when missing.
     SetScriptFieldWrapperHook(&GetScriptingWrapper);
     SetScriptExecutionOrderFunction(&ScriptComponentExecutionOrder);
+    // The level loader's thread reads script components and their script fields.
+    InstallLoadingThreadAttachment();
 }

@@ -6,7 +6,8 @@
 // when such a method returns an enumerator. Calls go through the shared method table
 // of the script's class (RiziScript.h); after every call into script code the
 // behaviour re-checks that its script object is still bound, since script code may
-// destroy the object that is calling it. Main thread only.
+// destroy the object that is calling it. Main thread only, apart from a read on the
+// loading thread, which makes the script object and reads its fields there.
 #include "runtime/player/Behaviour.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziScript.h"
@@ -163,7 +164,6 @@ private:
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_Destroying = 0;
-    uint8_t m_ScriptChangedWhileLoading = 0;
 };
 
 // The scripting layer's part of the component rules and of loading: the component

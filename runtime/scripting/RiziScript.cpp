@@ -433,6 +433,12 @@ void RiziScript::PostLoad(int mode)
         RebuildCache();
 }
 
+void RiziScript::PostLoadThreaded()
+{
+    Super::PostLoadThreaded();
+    RebuildCache();
+}
+
 void RiziScript::Init(const std::string& text, const std::string& className, const std::string& nameSpace,
                       const std::string& assemblyName, bool isEditorScript)
 {

@@ -116,6 +116,9 @@ public:
     int GetClassID() const override { return kClassID; }
     // Unless the mode has bit 2, the cache is rebuilt.
     void PostLoad(int mode) override;
+    // Read on the loading thread: the cache is built there, so that script components
+    // read with the script on that thread know its class.
+    void PostLoadThreaded() override;
     const std::string& GetContentName() const override { return m_ClassName; }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()

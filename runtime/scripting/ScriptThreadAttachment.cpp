@@ -1,7 +1,9 @@
 #include "runtime/scripting/ScriptThreadAttachment.h"
 
 #include "runtime/core/threads/Mutex.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 
 #include <pthread.h>
 
@@ -75,4 +77,23 @@ bool DetachThreadFromScriptRuntime()
         return true;
     }
     return false;
+}
+
+namespace
+{
+bool AttachLoadingThread()
+{
+    return IsScriptingRuntimeInitialized() && AttachThreadToScriptRuntime() != 0;
+}
+
+void DetachLoadingThread()
+{
+    DetachThreadFromScriptRuntime();
+}
+}
+
+void InstallLoadingThreadAttachment()
+{
+    const LoadingThreadHooks hooks{&AttachLoadingThread, &DetachLoadingThread};
+    SetLoadingThreadHooks(&hooks);
 }

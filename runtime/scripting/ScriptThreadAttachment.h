@@ -13,3 +13,8 @@ uintptr_t AttachThreadToScriptRuntime();
 // Lowers the calling thread's count and detaches it from the script runtime at the
 // last detach; false when the thread has no entry.
 bool DetachThreadFromScriptRuntime();
+
+// Installs the player's loading-thread hooks: a thread that reads objects off the
+// main thread attaches through this table while the script runtime is up. Called
+// from InstallScriptingHooks.
+void InstallLoadingThreadAttachment();
