@@ -181,6 +181,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallLevelLoader();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
+    GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;
     SetupCommandLine(argc, argv);
     return 1;
 }

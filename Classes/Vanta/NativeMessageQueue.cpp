@@ -3,6 +3,9 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/scripting/MessagesByName.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
 
 #include <cstring>
 #include <mutex>
@@ -110,6 +113,39 @@ void SendMessage(NativeMessageQueue& queue)
                          methodName.CStr());
     }
     queue.m_Messages.clear();
+}
+
+namespace
+{
+ScriptingObject* ToScriptValue(const MessageArgument& argument)
+{
+    switch (argument.type)
+    {
+    case MessageArgument::kInt:
+        return ScriptingBoxInt32(argument.intValue);
+    case MessageArgument::kFloat:
+        return ScriptingBoxSingle(argument.floatValue);
+    case MessageArgument::kText:
+        return reinterpret_cast<ScriptingObject*>(
+            ScriptingStringNewWithLength(argument.text.CStr(), static_cast<size_t>(argument.text.Length())));
+    case MessageArgument::kList:
+    {
+        static ScriptingClass* const objectClass = ScriptingFindClass("", "System", "Object");
+        const int count = static_cast<int>(argument.list.size());
+        ScriptingArray* items = ScriptingArrayNew(objectClass, sizeof(void*), count);
+        for (int i = 0; i < count; ++i)
+            ScriptingArraySetPtrElement(items, i, ToScriptValue(argument.list[static_cast<size_t>(i)]));
+        return reinterpret_cast<ScriptingObject*>(items);
+    }
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+bool SendNativeMessageToScripts(GameObject& target, const char* methodName, const MessageArgument& argument)
+{
+    return SendMessageToGameObject(target, methodName, ToScriptValue(argument), kDontRequireReceiver);
 }
 
 void SendNativeMessages()

@@ -95,3 +95,9 @@ struct NativeMessageHooks
                                     const MessageArgument& argument) = nullptr;
 };
 NativeMessageHooks& GetNativeMessageHooks();
+
+// Delivery through the scripting bridge's SendMessage (receiver not required): the
+// argument becomes a script value (nothing: null; a number: boxed Int32 or Single;
+// text: a string; a list: an object array of its converted items). The process entry
+// installs it as the hook.
+bool SendNativeMessageToScripts(GameObject& target, const char* methodName, const MessageArgument& argument);

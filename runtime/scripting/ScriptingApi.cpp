@@ -1,5 +1,6 @@
 #include "runtime/scripting/ScriptingApi.h"
 
+#include "objrt/box.h"
 #include "objrt/gc.h"
 #include "objrt/reflection.h"
 #include "objrt/threads.h"
@@ -223,6 +224,16 @@ ScriptingClass* ScriptingObjectGetClass(ScriptingObject* object)
 ScriptingObject* ScriptingObjectNew(ScriptingClass* klass)
 {
     return klass->NewRaw();
+}
+
+ScriptingObject* ScriptingBoxInt32(int32_t value)
+{
+    return objrt::Box(value).Raw();
+}
+
+ScriptingObject* ScriptingBoxSingle(float value)
+{
+    return objrt::Box(value).Raw();
 }
 
 void ScriptingObjectRunDefaultConstructor(ScriptingObject* object, ScriptingObject** exception)

@@ -91,6 +91,9 @@ void ScriptingCollectMethods(ScriptingClass* klass, std::vector<ScriptingMethodH
 ScriptingClass* ScriptingObjectGetClass(ScriptingObject* object);
 // A new zero-filled object; no constructor runs.
 ScriptingObject* ScriptingObjectNew(ScriptingClass* klass);
+// Boxed System.Int32 and System.Single values.
+ScriptingObject* ScriptingBoxInt32(int32_t value);
+ScriptingObject* ScriptingBoxSingle(float value);
 // Runs the parameterless constructor; its exception is returned in *exception (null when none).
 void ScriptingObjectRunDefaultConstructor(ScriptingObject* object, ScriptingObject** exception);
 // The same, logging a thrown exception without context; nothing for null.
