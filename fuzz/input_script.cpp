@@ -59,6 +59,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1]));
         else if (name == "drag")
             Check(a.size() == 5 && std::strtoull(a[4].c_str(), nullptr, 10) >= 1);
+        else if (name == "key")
+            Check((a.size() == 2 && a[0] == "text") || (a.size() == 1 && (a[0] == "done" || a[0] == "cancel")));
+        else if (name == "accel")
+        {
+            Check((a.size() == 3 || a.size() == 4) && IsNumber(a[0]) && IsNumber(a[1]) && IsNumber(a[2]));
+            if (a.size() == 4)
+                Check(a[3].rfind("ramp=", 0) == 0 && IsNumber(a[3].substr(5)));
+        }
+        else if (name == "gyro-gravity" || name == "gyro-rate" || name == "gyro-user-accel")
+            Check(a.size() == 3 && IsNumber(a[0]) && IsNumber(a[1]) && IsNumber(a[2]));
+        else if (name == "gyro-attitude")
+            Check(a.size() == 4 && IsNumber(a[0]) && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]));
+        else if (name == "pad")
+        {
+            // The host indexes the controllers with the number and the extended
+            // profile's four axes with the axis.
+            Check(a.size() >= 2);
+            unsigned long pad = std::strtoul(a[0].c_str(), nullptr, 10);
+            Check(pad >= 1 && pad <= static_cast<unsigned long>(plat::kMaxScriptPads));
+            if (a[1] == "axis")
+                Check(a.size() == 4 && std::atoi(a[2].c_str()) >= 0 && std::atoi(a[2].c_str()) <= 3 && IsNumber(a[3]));
+            else if (a[1] == "button")
+                Check(a.size() == 4 && (a[3] == "down" || a[3] == "up"));
+            else if (a[1] == "connect")
+                Check(a.size() == 3);
+            else
+                Check(a[1] == "pause" && a.size() == 2);
+        }
         else
             Check(false);
         if (name == "device-orientation")

@@ -3,10 +3,13 @@
 #include "plat/clock.h"
 #include "plat/compositor.h"
 #include "plat/displaylink.h"
+#include "plat/motion.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
+#include "plat/textinput.h"
 #include "plat/view.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +46,82 @@ LifecycleEvent EventNamed(const std::string& name)
     if (name == "time-change")
         return LifecycleEvent::TimeChange;
     return LifecycleEvent::Terminate;
+}
+
+// A script line that could not take effect (the run goes on).
+void Note(const ScriptCommand& command, const std::string& text)
+{
+    std::fprintf(stderr, "vanta-player: %s:%d: %s\n", command.file.c_str(), command.line, text.c_str());
+    std::fflush(stderr);
+}
+
+Vector3d VectorArgs(const std::vector<std::string>& a)
+{
+    return Vector3d{std::strtod(a[0].c_str(), nullptr), std::strtod(a[1].c_str(), nullptr),
+                    std::strtod(a[2].c_str(), nullptr)};
+}
+
+// Game controller `number` (1-based) for a script line; missing ones up to it connect
+// with the extended profile. Null when the device has no game controllers.
+std::shared_ptr<GameController> ScriptPad(const ScriptCommand& command, size_t number)
+{
+    GamePads& pads = GamePads::Get();
+    if (!pads.Available())
+    {
+        Note(command, "the device has no game controllers");
+        return nullptr;
+    }
+    while (pads.controllers().size() < number)
+        pads.Connect(true);
+    return pads.controllers()[number - 1];
+}
+
+void DeliverPadCommand(const ScriptCommand& command)
+{
+    const std::vector<std::string>& a = command.args;
+    size_t number = std::strtoul(a[0].c_str(), nullptr, 10);
+    GamePads& pads = GamePads::Get();
+    if (a[1] == "connect")
+    {
+        if (!pads.Available())
+            Note(command, "the device has no game controllers");
+        else if (pads.controllers().size() >= number)
+            Note(command, "game controller " + a[0] + " is already connected");
+        else
+        {
+            while (pads.controllers().size() + 1 < number)
+                pads.Connect(true);
+            pads.Connect(a[2] == "extended");
+        }
+        return;
+    }
+    std::shared_ptr<GameController> pad = ScriptPad(command, number);
+    if (!pad)
+        return;
+    if (a[1] == "axis")
+    {
+        int axis = std::atoi(a[2].c_str());
+        float value = static_cast<float>(std::strtod(a[3].c_str(), nullptr));
+        if (!pad->extended)
+        {
+            if (axis > 1)
+                Note(command, "a basic game controller has axes 0 and 1 (its d-pad) only");
+            else
+                (axis == 0 ? pad->dpadX : pad->dpadY) = value;
+            return;
+        }
+        float* axes[] = {&pad->leftX, &pad->leftY, &pad->rightX, &pad->rightY};
+        *axes[axis] = value;
+    }
+    else if (a[1] == "button")
+    {
+        std::vector<std::string>& pressed = pad->pressed;
+        pressed.erase(std::remove(pressed.begin(), pressed.end(), a[2]), pressed.end());
+        if (a[3] == "down")
+            pressed.push_back(a[2]);
+    }
+    else
+        pads.PressPause(number - 1);
 }
 
 void SleepSeconds(double seconds)
@@ -124,8 +203,55 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
-    else
+    else if (!DeliverDeviceCommand(command))
         return DeliverViewCommand(command);
+    return true;
+}
+
+bool Host::DeliverDeviceCommand(const ScriptCommand& command)
+{
+    const std::vector<std::string>& a = command.args;
+    const std::string& name = command.command;
+    if (name == "key")
+    {
+        SystemKeyboard& keyboard = SystemKeyboard::Get();
+        if (!keyboard.FirstResponder())
+            Note(command, "key " + a[0] + ": no text field has the keyboard");
+        else if (a[0] == "text")
+            keyboard.TypeText(a[1]);
+        else if (!(a[0] == "done" ? keyboard.PressDone() : keyboard.PressCancel()))
+            Note(command, "key " + a[0] + ": the keyboard shows no such button");
+    }
+    else if (name == "accel")
+    {
+        double ramp = a.size() == 4 ? std::strtod(a[3].c_str() + std::strlen("ramp="), nullptr) : 0.0;
+        MotionSource::Get().SetAcceleration(VectorArgs(a), Clock::GetMonotonicSeconds(), ramp);
+    }
+    else if (name == "gyro-rate")
+    {
+        MotionSource& source = MotionSource::Get();
+        source.SetGyro(GyroData{VectorArgs(a)});
+        DeviceMotion motion = source.Motion();
+        motion.rotationRate = VectorArgs(a);
+        source.SetDeviceMotion(motion);
+    }
+    else if (name == "gyro-gravity" || name == "gyro-user-accel" || name == "gyro-attitude")
+    {
+        MotionSource& source = MotionSource::Get();
+        DeviceMotion motion = source.Motion();
+        if (name == "gyro-gravity")
+            motion.gravity = VectorArgs(a);
+        else if (name == "gyro-user-accel")
+            motion.userAcceleration = VectorArgs(a);
+        else
+            motion.attitude = Quaterniond{std::strtod(a[0].c_str(), nullptr), std::strtod(a[1].c_str(), nullptr),
+                                          std::strtod(a[2].c_str(), nullptr), std::strtod(a[3].c_str(), nullptr)};
+        source.SetDeviceMotion(motion);
+    }
+    else if (name == "pad")
+        DeliverPadCommand(command);
+    else
+        return false;
     return true;
 }
 
@@ -230,6 +356,10 @@ void Host::RunPass()
     double passStart = Clock::GetMonotonicSeconds();
     RunPendingTouches();
     DeliverDueScript();
+    // The accelerometer samples of this pass, handled on their motion queue threads
+    // before the frame reads them.
+    if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)
+        MotionSource::Get().WaitUntilDelivered();
     MainQueue::Get().Drain();
     if (!m_Terminated)
     {

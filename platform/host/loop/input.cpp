@@ -10,7 +10,7 @@ namespace plat
 namespace
 {
 // Splits a line into words; a word in double quotes may hold blanks ("\"" and "\\"
-// escape). "#" outside quotes starts a comment. False for an unterminated quote.
+// escape, "\n" is a line feed). "#" outside quotes starts a comment. False for an unterminated quote.
 bool SplitWords(const std::string& line, std::vector<std::string>& words)
 {
     size_t i = 0;
@@ -33,7 +33,10 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words)
             {
                 char d = line[i++];
                 if (d == '\\' && i < line.size())
-                    word += line[i++];
+                {
+                    char escaped = line[i++];
+                    word += escaped == 'n' ? '\n' : escaped;
+                }
                 else if (d == '"')
                 {
                     closed = true;
@@ -170,6 +173,85 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
     return good;
 }
 
+// A whole number from low to high, digits only.
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high)
+{
+    uint64_t value = 0;
+    return ParseCount(text, value) && value >= low && value <= high;
+}
+
+constexpr double kMaxSensorValue = 1000.0;
+
+// The keyboard, the motion sensors and the game controllers; the same contract as
+// ValidateViewCommand.
+bool ValidateDeviceCommand(const ScriptCommand& command, std::string& reason)
+{
+    const std::vector<std::string>& a = command.args;
+    auto sensor = [&](size_t first, size_t count) {
+        for (size_t i = first; i < first + count; ++i)
+        {
+            if (!ParseNumber(a[i], -kMaxSensorValue, kMaxSensorValue))
+                return false;
+        }
+        return true;
+    };
+    bool good = true;
+    const std::string& name = command.command;
+    if (name == "key")
+    {
+        good = (a.size() == 2 && a[0] == "text") || (a.size() == 1 && (a[0] == "done" || a[0] == "cancel"));
+        if (!good)
+            reason = "key needs text \"TEXT\", done or cancel";
+    }
+    else if (name == "accel")
+    {
+        good = (a.size() == 3 || a.size() == 4) && sensor(0, 3);
+        if (good && a.size() == 4)
+            good = a[3].rfind("ramp=", 0) == 0 && ParseNumber(a[3].substr(5), 0, 86400);
+        if (!good)
+            reason = "accel needs X Y Z (g) and optionally ramp=SECONDS";
+    }
+    else if (name == "gyro-gravity" || name == "gyro-user-accel" || name == "gyro-rate")
+    {
+        good = a.size() == 3 && sensor(0, 3);
+        if (!good)
+            reason = name + " needs X Y Z";
+    }
+    else if (name == "gyro-attitude")
+    {
+        good = a.size() == 4 && sensor(0, 4);
+        if (!good)
+            reason = "gyro-attitude needs a quaternion X Y Z W";
+    }
+    else if (name == "pad")
+    {
+        static const char* const kButtons[] = {"up", "right", "down", "left", "a", "b", "x", "y",
+                                               "leftShoulder", "rightShoulder", "leftTrigger", "rightTrigger"};
+        good = a.size() >= 2 && ParseInteger(a[0], 1, kMaxScriptPads);
+        if (good && a[1] == "connect")
+            good = a.size() == 3 && (a[2] == "extended" || a[2] == "basic");
+        else if (good && a[1] == "axis")
+            good = a.size() == 4 && ParseInteger(a[2], 0, 3) && ParseNumber(a[3], -1, 1);
+        else if (good && a[1] == "button")
+        {
+            bool known = false;
+            for (const char* button : kButtons)
+                known = known || (a.size() == 4 && a[2] == button);
+            good = known && (a[3] == "down" || a[3] == "up");
+        }
+        else if (good)
+            good = a[1] == "pause" && a.size() == 2;
+        if (!good)
+            reason = "pad needs N (1.." + std::to_string(kMaxScriptPads) +
+                     ") and connect extended|basic, axis A V, button NAME down|up or pause";
+    }
+    else
+        return true;
+    if (good)
+        reason = "ok";
+    return good;
+}
+
 const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
@@ -230,7 +312,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             if (command.args.size() != 1)
                 return fail("log needs one text");
         }
-        else if (!ValidateViewCommand(command, reason))
+        else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason))
             return fail(reason);
         else if (!reason.empty())
         {

@@ -88,12 +88,79 @@ void MotionSource::WaitUntilDelivered()
     }
 }
 
+void MotionSource::SetAcceleration(const Vector3d& value, double now, double rampSeconds)
+{
+    Vector3d from = AccelerationAt(now);
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    m_AccelerationFrom = from;
+    m_AccelerationTo = value;
+    m_RampStart = now;
+    m_RampEnd = now + std::max(rampSeconds, 0.0);
+}
+
+Vector3d MotionSource::AccelerationAt(double time) const
+{
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    return AccelerationAtLocked(time);
+}
+
+Vector3d MotionSource::AccelerationAtLocked(double time) const
+{
+    if (time >= m_RampEnd)
+        return m_AccelerationTo;
+    if (time <= m_RampStart)
+        return m_AccelerationFrom;
+    double t = (time - m_RampStart) / (m_RampEnd - m_RampStart);
+    const Vector3d& a = m_AccelerationFrom;
+    const Vector3d& b = m_AccelerationTo;
+    return Vector3d{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+size_t MotionSource::ReleaseDueSamples(double now)
+{
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    size_t released = 0;
+    for (MotionManager* manager : m_Managers)
+    {
+        double interval = std::max(manager->m_AccelerometerInterval, kMinAccelerometerInterval);
+        if (manager->m_FirstSampleTime < 0)
+        {
+            manager->m_FirstSampleTime = now;
+            manager->m_SamplesReleased = 0;
+        }
+        size_t count = 0;
+        for (;;)
+        {
+            // From the first sample's time, so that no rounding accumulates.
+            double due = manager->m_FirstSampleTime + static_cast<double>(manager->m_SamplesReleased) * interval;
+            if (due > now + 1e-9)
+                break;
+            if (count == kMaxSamplesPerRelease)
+            {
+                manager->m_FirstSampleTime = now + interval;
+                manager->m_SamplesReleased = 0;
+                break;
+            }
+            AccelerometerData sample;
+            sample.acceleration = AccelerationAtLocked(due);
+            sample.timestamp = due;
+            manager->Enqueue(false, sample);
+            ++manager->m_SamplesReleased;
+            ++count;
+        }
+        released += count;
+    }
+    return released;
+}
+
 void MotionSource::Reset()
 {
     std::lock_guard<std::mutex> guard(m_Mutex);
     m_Accelerometer = m_Gyro = m_DeviceMotion = true;
     m_GyroData = GyroData();
     m_Motion = DeviceMotion();
+    m_AccelerationFrom = m_AccelerationTo = Vector3d{0, -1, 0};
+    m_RampStart = m_RampEnd = 0;
 }
 
 void MotionSource::Attach(MotionManager* manager)
@@ -101,6 +168,7 @@ void MotionSource::Attach(MotionManager* manager)
     std::lock_guard<std::mutex> guard(m_Mutex);
     if (std::find(m_Managers.begin(), m_Managers.end(), manager) == m_Managers.end())
         m_Managers.push_back(manager);
+    manager->m_FirstSampleTime = -1;
 }
 
 void MotionSource::Detach(MotionManager* manager)

@@ -2,6 +2,7 @@
 #include "plat/clock.h"
 #include "plat/compositor.h"
 #include "plat/host.h"
+#include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
 #include "plat/system.h"
@@ -32,12 +33,16 @@ const char kHostUsage[] =
     "  --frames N                stop after N display-link ticks (60)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
-    "  --input FILE              scripted input (lifecycle, URLs, touches, rotations, screenshots, quit); repeatable\n"
+    "  --input FILE              scripted input (lifecycle, URLs, touches, rotations, keyboard, motion,\n"
+    "                            game controllers, screenshots, quit); repeatable\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
     "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N; repeatable\n"
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-<tick>.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
     "                            (relative output paths are under <run-dir>/out)\n"
+    "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
+    "                            (the longest FROM wins); repeatable\n"
+    "  --net loopback            network policy: only loopback addresses are reached (loopback)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -83,7 +88,8 @@ bool ParseSeconds(const char* text, double& value)
 const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
-                                   "--screenshot-at", "--screenshot-every", "--frame-hash"};
+                                   "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
+                                   "--net"};
 } // namespace
 
 int HostInit(int& argc, char**& argv, HostOptions& options)
@@ -202,6 +208,22 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         else if (name == "--frame-hash")
             options.frameHashFile = value;
+        else if (name == "--url-map")
+        {
+            const char* equals = std::strchr(value, '=');
+            if (!equals || equals == value || equals[1] == '\0')
+                return UsageError(std::string("--url-map needs FROM=TO, not '") + value + "'");
+            options.urlMap.emplace_back(std::string(value, equals), equals + 1);
+        }
+        else if (name == "--net")
+        {
+            std::string net = value;
+            if (net == "inproc")
+                return UsageError("--net inproc: this build has no in-process transport; use --net loopback");
+            if (net != "loopback")
+                return UsageError("--net needs loopback, not '" + net + "'");
+            options.net = net;
+        }
     }
     s_Remaining.push_back(nullptr);
     argc = static_cast<int>(s_Remaining.size()) - 1;
@@ -260,6 +282,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     if (!options.frameHashFile.empty() && !compositor.SetFrameHashFile(options.frameHashFile, error))
         return UsageError(error);
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
+    for (const auto& [from, to] : options.urlMap)
+        net::AddUrlMapping(from, to);
     StartWatchdog(options.maxWallSeconds);
     return -1;
 }

@@ -42,6 +42,9 @@ struct HostOptions
     uint64_t screenshotEvery = 0;                                 // --screenshot-every N
     std::string frameHashFile;                                    // --frame-hash FILE
     std::string outDir; // <run-dir>/out (set by HostInit)
+    // --url-map FROM=TO, in command-line order (installed by HostInit).
+    std::vector<std::pair<std::string, std::string>> urlMap;
+    std::string net = "loopback"; // --net: the only policy so far
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
@@ -89,6 +92,7 @@ private:
     void DeliverDueScript();
     bool Deliver(const ScriptCommand& command);
     bool DeliverViewCommand(const ScriptCommand& command);
+    bool DeliverDeviceCommand(const ScriptCommand& command);
     void RunPendingTouches();
 
     long m_FrameLimit = -1;

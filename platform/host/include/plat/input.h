@@ -18,6 +18,23 @@ namespace plat
 //   device-orientation N  the device turns (1..4); the key window rotates if it may
 //   screenshot PATH       the main screen's composed frame at the end of the pass
 //   hash                  prints the CRC of the main screen's last frame
+//   key text "TEXT"       typed into the keyboard's first responder ("\n" is the return key)
+//   key done|cancel       the keyboard toolbar's Done or Cancel button
+//   accel X Y Z [ramp=S]  the accelerometer reads X Y Z (g) from now on, or moves there
+//                         linearly over S clock seconds; at rest upright it reads 0 -1 0
+//   gyro-gravity X Y Z    device motion: gravity (g)
+//   gyro-user-accel X Y Z device motion: user acceleration (g)
+//   gyro-rate X Y Z       gyroscope and device motion: rotation rate (radians per second)
+//   gyro-attitude X Y Z W device motion: attitude quaternion
+//   pad N connect extended|basic  game controller N (1..8) connects with that profile
+//   pad N axis A V        controller N's axis A (extended: 0/1 left thumbstick x/y, 2/3 right;
+//                         basic: 0/1 the d-pad), V in -1..1, y up; N connects if absent
+//   pad N button B down|up  a button: up, right, down, left, a, b, x, y, leftShoulder,
+//                         rightShoulder, leftTrigger, rightTrigger
+//   pad N pause           the controller's pause button
+// Game controllers a script may address ("pad N", 1-based).
+inline constexpr int kMaxScriptPads = 8;
+
 struct ScriptCommand
 {
     enum class When

@@ -66,17 +66,33 @@ public:
     // Blocks until every pushed sample has been handled.
     void WaitUntilDelivered();
 
+    // What the accelerometer reads from now on, or reached linearly from the current
+    // reading over rampSeconds of clock time. At rest, held upright: (0, -1, 0) g.
+    void SetAcceleration(const Vector3d& value, double now, double rampSeconds = 0.0);
+    Vector3d AccelerationAt(double time) const;
+    // Releases the samples due by `now` to every manager whose accelerometer updates
+    // run: the first at the first call after the updates start, then one per update
+    // interval (at least kMinAccelerometerInterval), at most kMaxSamplesPerRelease
+    // at once (a late host skips the rest). The host calls it once per pass; returns
+    // how many samples it released.
+    size_t ReleaseDueSamples(double now);
+    static constexpr double kMinAccelerometerInterval = 0.01;
+    static constexpr size_t kMaxSamplesPerRelease = 100;
+
     void Reset();
 
 private:
     friend class MotionManager;
     void Attach(MotionManager* manager);
     void Detach(MotionManager* manager);
+    Vector3d AccelerationAtLocked(double time) const;
 
     mutable std::mutex m_Mutex;
     bool m_Accelerometer = true, m_Gyro = true, m_DeviceMotion = true;
     GyroData m_GyroData;
     DeviceMotion m_Motion;
+    Vector3d m_AccelerationFrom{0, -1, 0}, m_AccelerationTo{0, -1, 0};
+    double m_RampStart = 0, m_RampEnd = 0;
     std::vector<MotionManager*> m_Managers;
 };
 
@@ -122,6 +138,9 @@ private:
     bool IsIdle();
 
     double m_AccelerometerInterval = 0, m_GyroInterval = 0, m_DeviceMotionInterval = 0;
+    // Released samples (ReleaseDueSamples): the first one's time and how many since.
+    double m_FirstSampleTime = -1;
+    uint64_t m_SamplesReleased = 0;
     bool m_GyroActive = false, m_DeviceMotionActive = false;
 
     mutable std::mutex m_QueueMutex;

@@ -1,0 +1,182 @@
+// The network flags of the player's command line: --url-map sends a request for a
+// mapped prefix to a server on 127.0.0.1 (longest prefix first), --net takes only
+// the loopback policy, and bad values are usage errors (status 2) with a message.
+#include "plat/bundle.h"
+#include "plat/clock.h"
+#include "plat/compositor.h"
+#include "plat/host.h"
+#include "plat/net.h"
+#include "plat/profile.h"
+#include "plat/queue.h"
+#include "plat/sandbox.h"
+#include "plat/system.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class HostOptionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Profile = plat::CurrentProfile();
+        m_Home = plat::GetHomeDirectory();
+        m_Bundle = plat::Bundle::Main().GetPath();
+    }
+    void TearDown() override
+    {
+        plat::net::ClearUrlMappings();
+        plat::SetCurrentProfile(m_Profile);
+        plat::SetProcessorCountOverride(0);
+        plat::SetHomeDirectory(m_Home);
+        plat::Bundle::Main().SetPath(m_Bundle);
+        plat::Compositor::Get().Reset();
+        plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    }
+
+    // HostInit over "vanta-player --bundle B --run-dir R -batchmode <flags>"; the
+    // standard error output goes to `errors`.
+    int Init(std::vector<std::string> flags, plat::HostOptions& options, std::string& errors)
+    {
+        std::vector<std::string> args{"vanta-player", "--bundle", m_Temp.Path(), "--run-dir", m_Temp / "run",
+                                      "-batchmode"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(args.size());
+        char** argvp = argv.data();
+        testing::internal::CaptureStderr();
+        int status = plat::HostInit(argc, argvp, options);
+        errors = testing::internal::GetCapturedStderr();
+        if (status < 0)
+        {
+            // The engine sees only its own arguments.
+            EXPECT_EQ(argc, 2);
+            EXPECT_STREQ(argvp[1], "-batchmode");
+        }
+        return status;
+    }
+
+    vanta::test::TempDir m_Temp;
+
+private:
+    plat::DeviceProfile m_Profile;
+    std::string m_Home, m_Bundle;
+};
+
+// Collects one connection's outcome on the main thread.
+class Collector : public plat::net::ConnectionDelegate
+{
+public:
+    int status = 0;
+    std::string body, failure;
+    bool done = false;
+    void didReceiveResponse(plat::net::Connection&, const plat::net::Response& response) override
+    {
+        status = response.status;
+    }
+    void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
+    {
+        body.append(reinterpret_cast<const char*>(data), size);
+    }
+    void didFailWithError(plat::net::Connection&, const std::string& description) override
+    {
+        failure = description;
+        done = true;
+    }
+    void didFinishLoading(plat::net::Connection&) override { done = true; }
+};
+
+Collector Fetch(const std::string& url)
+{
+    Collector collector;
+    plat::net::Request request;
+    request.url = url;
+    auto connection = plat::net::Connection::Start(request, &collector);
+    for (int i = 0; i < 10000 && !collector.done; ++i)
+    {
+        plat::MainQueue::Get().Drain();
+        if (!collector.done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(collector.done) << url;
+    connection->cancel();
+    return collector;
+}
+
+TEST_F(HostOptionsTest, UrlMapSendsMappedPrefixesToTheLoopbackServer)
+{
+    httplib::Server server;
+    server.Get(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(
+            "served " + request.path + (request.has_param("id") ? " id=" + request.get_param_value("id") : ""),
+            "text/plain");
+    });
+    server.set_keep_alive_max_count(1); // no idle connection keeps stop() waiting
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string local = "http://127.0.0.1:" + std::to_string(port);
+
+    plat::HostOptions options;
+    std::string errors;
+    ASSERT_EQ(Init({"--url-map", "https://api.game.example/=" + local + "/v1/", "--net", "loopback", "--url-map",
+                    "https://api.game.example/static/=" + local + "/cdn/"},
+                   options, errors),
+              -1)
+        << errors;
+    EXPECT_EQ(options.net, "loopback");
+
+    Collector api = Fetch("https://api.game.example/score?id=3");
+    EXPECT_EQ(api.status, 200);
+    EXPECT_EQ(api.body, "served /v1/score id=3");
+    Collector asset = Fetch("https://api.game.example/static/logo.png");
+    EXPECT_EQ(asset.body, "served /cdn/logo.png");
+    // What no entry maps stays off the machine.
+    Collector elsewhere = Fetch("https://elsewhere.example/score");
+    EXPECT_EQ(elsewhere.failure, plat::net::kErrorOffline);
+    EXPECT_EQ(elsewhere.status, 0);
+
+    server.stop();
+    serving.join();
+}
+
+TEST_F(HostOptionsTest, BadNetworkFlagsAreUsageErrors)
+{
+    struct Case
+    {
+        std::vector<std::string> flags;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--net", "inproc"}, "--net inproc: this build has no in-process transport; use --net loopback"},
+        {{"--net", "wifi"}, "--net needs loopback, not 'wifi'"},
+        {{"--net"}, "--net needs a value"},
+        {{"--url-map", "https://a.example/"}, "--url-map needs FROM=TO, not 'https://a.example/'"},
+        {{"--url-map", "=http://127.0.0.1/"}, "--url-map needs FROM=TO"},
+        {{"--url-map", "https://a.example/="}, "--url-map needs FROM=TO"},
+        {{"--url-map"}, "--url-map needs a value"},
+    };
+    for (const Case& c : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), plat::kExitUsage) << c.message;
+        EXPECT_NE(errors.find(std::string("vanta-player: ") + c.message), std::string::npos) << errors;
+    }
+    // Nothing was mapped by the refused command lines.
+    EXPECT_EQ(plat::net::ApplyUrlMap("https://a.example/x"), "https://a.example/x");
+}
+} // namespace
