@@ -14,6 +14,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "objrt/gc.h"
+#include "objrt/icalls.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -288,12 +289,18 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
 
     // Deactivating the game object stops every coroutine; reactivating starts none.
     ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
+    objrt::Ref<VantaEngine::Coroutine> second = script->m_Handle;
     script->m_Handle = nullptr;
     behaviour->GetGameObjectPtr()->Deactivate(0);
     behaviour->GetGameObjectPtr()->Activate();
     ScriptCalls().clear();
     Frames(2);
     EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+    // The collector finalises a dropped handle once it finds it unreachable, which a
+    // conservative collector does not promise by the end of the test: finalise it here
+    // so that no record outlives the test.
+    second->Finalize();
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
 }
 
 TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
@@ -584,16 +591,24 @@ TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponent
     RiziBehaviour* behaviour = ActiveWithScript("refusing", ScriptClass<api_test::LoopingScript>());
     ASSERT_NE(behaviour, nullptr);
     GameObject* plain = NewGameObject("plain");
-    auto* wrapper = static_cast<VantaEngine::RiziBehaviour*>(GetScriptingWrapper(plain->GetTransformComponent()));
+    // A script holding a transform where it expects a behaviour calls the behaviour's
+    // internal calls with the transform's wrapper.
+    System::Object* wrapper = GetScriptingWrapper(plain->GetTransformComponent());
+    static auto startCoroutine =
+        OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                    "VantaEngine.RiziBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
+    static auto stopCoroutine = OBJRT_ICALL(
+        void(System::Object*, System::Object*),
+        "VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)");
     auto* script = static_cast<VantaEngine::RiziBehaviour*>(behaviour->GetInstance());
     ScriptingObject* raised = RaisedBy([&] { script->StartCoroutine_Auto(nullptr); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: (null)");
     objrt::Ref<System::Collections::IEnumerator> routine = static_cast<api_test::LoopingScript*>(script)->Loop();
-    raised = RaisedBy([&] { wrapper->StartCoroutine_Auto(routine); });
+    raised = RaisedBy([&] { startCoroutine(wrapper, routine.Raw()); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be started from a RiziBehaviour");
-    raised = RaisedBy([&] { wrapper->StopCoroutine(routine); });
+    raised = RaisedBy([&] { stopCoroutine(wrapper, routine.Raw()); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
 }

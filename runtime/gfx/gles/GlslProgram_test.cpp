@@ -16,6 +16,9 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -181,10 +184,17 @@ TEST_F(GlslProgramTest, TriangleDrawnWithACompiledProgramReadsBackItsColour)
     // The vertex attribute sits at its fixed location.
     ASSERT_EQ(glGetAttribLocation(gl, "_glesVertex"), 0);
     const float triangle[] = {-1, -1, 0, 1, 3, -1, 0, 1, -1, 3, 0, 1};
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, triangle);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisableVertexAttribArray(0);
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // The driver compiles its draw code on the first draw and keeps it where the
+        // leak checker cannot see it; its blocks would be reported at exit.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, triangle);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisableVertexAttribArray(0);
+    }
 
     unsigned char pixel[4] = {};
     glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
