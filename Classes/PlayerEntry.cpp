@@ -234,8 +234,7 @@ void PlayerTick()
     InputManager* input = GetInputManager();
     if (input && input->IsQuitRequested())
     {
-        ShutdownPlayer(1, true);
-        ShutdownEngineStatics();
+        ShutdownFromShell();
         plat::Process::Exit(plat::kExitNormal);
     }
 }
@@ -274,6 +273,8 @@ bool IsPlayerPaused()
 void ShutdownFromShell()
 {
     ShutdownPlayer(1, true);
+    if (g_Hooks.shutdownTouchInput)
+        g_Hooks.shutdownTouchInput();
     ShutdownEngineStatics();
 }
 

@@ -58,6 +58,8 @@ struct ShellHooks
     void (*stopMotionSensors)() = nullptr;
     void (*sampleMotionSensors)() = nullptr;
     void (*initTouchInput)() = nullptr;
+    // Touch input forgets its touches when the player shuts down.
+    void (*shutdownTouchInput)() = nullptr;
     void (*processInputForFrame)() = nullptr;
     // Displays, views and the keyboard.
     void (*createMainDisplay)() = nullptr;

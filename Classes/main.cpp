@@ -4,6 +4,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
+    SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
     InstallDisplayShellHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;

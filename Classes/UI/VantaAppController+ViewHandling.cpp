@@ -383,6 +383,7 @@ void InstallDisplayShellHooks()
     hooks.teardownRendering = &TeardownRenderingHook;
     hooks.updateDisplayList = &UpdateDisplayListHook;
     hooks.initTouchInput = &InitTouchInput;
+    hooks.shutdownTouchInput = &ShutdownTouchInput;
     hooks.processInputForFrame = &ProcessInputForFrame;
     AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
 }

@@ -48,6 +48,7 @@ std::string s_DataFolder;
 LevelLoaderHooks s_LevelLoader;
 ScriptingStartupHooks s_ScriptingStartup;
 LoadingThreadHooks s_LoadingThread;
+std::string (*s_GpuUnsupportedReason)() = nullptr;
 
 // Added from start-up code and static initialisers of higher layers' tests.
 std::vector<void (*)()>& ClassRegistrations()
@@ -250,8 +251,22 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     return true;
 }
 
+void SetGpuUnsupportedReasonQuery(std::string (*query)())
+{
+    s_GpuUnsupportedReason = query;
+}
+
 bool PlayerInitEngineGraphics()
 {
+    if (s_GpuUnsupportedReason)
+    {
+        std::string reason = s_GpuUnsupportedReason();
+        if (!reason.empty())
+        {
+            PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
+            return false;
+        }
+    }
     InitializeEngineGraphics();
     std::string error = PlayerLoadGlobalManagers(JoinPath(s_DataFolder, kMainDataFileName));
     if (!error.empty())

@@ -90,6 +90,11 @@ struct LoadingThreadHooks
 void SetLoadingThreadHooks(const LoadingThreadHooks* hooks);
 const LoadingThreadHooks& GetLoadingThreadHooks();
 
+// The graphics layer's check of the graphics processor, asked by
+// PlayerInitEngineGraphics: a non-empty reason fails graphics start-up. Installed by
+// the process entry; without it every processor is accepted.
+void SetGpuUnsupportedReasonQuery(std::string (*query)());
+
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();
 // The data folder given to PlayerInitEngineNoGraphics ("" before and after).

@@ -170,6 +170,14 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_TRUE(buildSettings->UsesOnMouseEvents());
 
     EXPECT_EQ(GetJobScheduler(), nullptr);
+    // A graphics processor the graphics layer refuses stops the graphics start before anything starts.
+    SetGpuUnsupportedReasonQuery([] { return std::string("too old"); });
+    ConsoleLines().clear();
+    EXPECT_FALSE(PlayerInitEngineGraphics());
+    EXPECT_EQ(ConsoleLines(), std::vector<std::string>{"PlayerInitEngineGraphics: GPU not supported; too old\n"});
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+    SetGpuUnsupportedReasonQuery([] { return std::string(); });
+    ConsoleLines().clear();
     ASSERT_TRUE(PlayerInitEngineGraphics());
     ASSERT_FALSE(ConsoleLines().empty());
     EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
