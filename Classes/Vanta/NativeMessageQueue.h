@@ -86,9 +86,10 @@ void SendMessage(NativeMessageQueue& queue);
 // The player loop's service: SendMessage on the process's queue.
 void SendNativeMessages();
 
-// Delivery to the scripts of a game object, installed by the scripting bridge:
-// converts the argument to a script value and calls the method on the object's
-// scripts; false when no script received the call. Not installed: nothing receives.
+// Delivery to the scripts of a game object (SendNativeMessageToScripts below, which
+// the process entry installs): converts the argument to a script value and calls the
+// method on the object's scripts; false when no script received the call. Not
+// installed: nothing receives.
 struct NativeMessageHooks
 {
     bool (*sendMessageToGameObject)(GameObject& target, const char* methodName,
