@@ -14,6 +14,14 @@
 namespace
 {
 // Process-wide tables are never destroyed: they outlive the engine's allocators at exit.
+struct PixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 Rectf g_WindowRect;
 PixelRect g_WindowPixels;
 std::list<DepthStateDesc>& g_DepthStates = *new std::list<DepthStateDesc>();
@@ -167,6 +175,8 @@ void FinishGraphics()
     glFinish();
 }
 
+namespace
+{
 void RectfToPixelRect(const Rectf& rect, PixelRect& out)
 {
     out.x = static_cast<int>(std::lround(rect.x));
@@ -174,6 +184,7 @@ void RectfToPixelRect(const Rectf& rect, PixelRect& out)
     out.width = static_cast<int>(std::lround(rect.x + rect.width)) - out.x;
     out.height = static_cast<int>(std::lround(rect.y + rect.height)) - out.y;
 }
+} // namespace
 
 Rectf GetWindowRect()
 {
@@ -184,11 +195,6 @@ void SetWindowRect(const Rectf& rect)
 {
     g_WindowRect = rect;
     RectfToPixelRect(rect, g_WindowPixels);
-}
-
-const PixelRect& GetWindowPixelRect()
-{
-    return g_WindowPixels;
 }
 
 void BlitCopy(const BlitSourceTexture& source, const void* destination)

@@ -46,20 +46,10 @@ void SetDepthState(const DepthStateDesc* state);
 // Waits until the GPU has executed everything submitted.
 void FinishGraphics();
 
-struct PixelRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-// x and y rounded, width and height from the rounded far edges.
-void RectfToPixelRect(const Rectf& rect, PixelRect& out);
-
-// The window rectangle the cameras render into, and its pixel rectangle.
+// The window rectangle the cameras render into (the blit's viewport is its pixel
+// rectangle: x and y rounded, width and height from the rounded far edges).
 Rectf GetWindowRect();
 void SetWindowRect(const Rectf& rect);
-const PixelRect& GetWindowPixelRect();
 
 // A texture used as a blit source: its engine texture id, size and texel size.
 struct BlitSourceTexture
