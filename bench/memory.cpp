@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -164,10 +165,13 @@ std::string MemoryBaselineOf(const std::string& name)
 int main(int argc, char** argv)
 {
     // glibc raises its mmap and trim thresholds the first time a large mapped block is
-    // freed; until then a batch of mixed sizes that ends with a free top is trimmed
-    // and faulted in again every round. Settle the baseline first, as any process
-    // that has freed a large block has, so that it is measured at its best.
-    std::free(std::malloc(size_t(4) << 20));
+    // freed; until then a batch of mixed sizes that ends with a free top can be trimmed
+    // and faulted in again every round (thousands of brk calls a second, depending on
+    // where earlier benchmarks left the heap's top). Set the thresholds such a process
+    // has (mapped blocks from 4 MB, trimming from 8 MB), so that the baseline is
+    // measured at its best whatever ran before it.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 
     // Engine start-up: the main thread sets the standard allocators up and gets its TempAlloc stack.
     GetAllocationManager().PrepareThread(0);
@@ -181,12 +185,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_ShortLived<kMemDefault>);
     benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
 
-    // Repetitions run randomly interleaved and each figure is the best of its
-    // repetitions, so that load from elsewhere on the machine hits the allocators and
-    // their glibc baselines alike.
+    // Many short repetitions run randomly interleaved and each figure is the best of its
+    // repetitions, so that load from elsewhere on the machine (and a virtual machine's
+    // changes of speed) hit the allocators and their glibc baselines alike.
     std::vector<char*> args = vanta::bench::WithDefaultFlags(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
+        {"--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.04"});
     int count = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter("Throughput relative to glibc malloc/free in the same run (higher is faster):",

@@ -34,7 +34,7 @@ namespace
 {
 std::atomic<uint64_t> g_NextBitmapId{1};
 
-// Leaf indexes fit below bit 33 of a tag (48-bit addresses, 15 bits per leaf); the id
+// Leaf indexes fit below bit 30 of a tag (48-bit addresses, 18 bits per leaf); the id
 // goes from bit 40 up, so ids below 2^24 make tags that no other bitmap can have.
 constexpr int kMemoIdShift = 40;
 constexpr uint64_t kMemoIdLimit = uint64_t(1) << (64 - kMemoIdShift);
@@ -51,7 +51,7 @@ AddressBitmap::AddressBitmap(bool concurrent)
 {
     // Locked mode frees leaves, so a memo could outlive its leaf: only concurrent bitmaps use one.
     m_MemoTag = concurrent && m_Id < kMemoIdLimit ? static_cast<uintptr_t>(m_Id) << kMemoIdShift : kNoMemo;
-    m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * 2;
+    m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * kMemosPerBitmap;
 }
 
 AddressBitmap::Leaf* AddressBitmap::FindLeafFast(uintptr_t address) const

@@ -9,11 +9,12 @@
 // tree of four levels indexed by the address:
 //   level 1 (root): bits 36-47, 4096 entries of level-2 tables;
 //   level 2:        bits 24-35, 4096 entries of level-3 tables;
-//   level 3:        bits 15-23,  512 entries of leaves;
-//   leaf:           bits  4-14, 2048 marks, plus the count of its set marks.
+//   level 3:        bits 18-23,   64 entries of leaves;
+//   leaf:           bits  4-17, 16384 marks, plus the count of its set marks.
 // A lookup is four dependent loads and a byte test; a missing table means "not set".
 // Tables are created on demand (zeroed, from LowLevelAllocator::Calloc) the first
-// time an address below them is set. A leaf covers 32 KB of address space.
+// time an address below them is set. A leaf covers 256 KB of address space, so
+// the blocks a thread is using usually lie in one or two leaves.
 //
 // A mark is a byte of its own, not a bit of a shared word: marking and unmarking
 // are plain stores, never atomic read-modify-writes, so threads marking nearby
@@ -33,8 +34,8 @@ class AddressBitmap
 {
 public:
     static constexpr int kGranuleShift = 4;
-    static constexpr int kLeafBits = 11;
-    static constexpr int kLevel3Bits = 9;
+    static constexpr int kLeafBits = 14;
+    static constexpr int kLevel3Bits = 6;
     static constexpr int kLevel2Bits = 12;
     static constexpr int kLevel1Bits = 12;
     static constexpr int kAddressBits = kGranuleShift + kLeafBits + kLevel3Bits + kLevel2Bits + kLevel1Bits;
@@ -69,10 +70,9 @@ public:
     // A mark may carry a small value (1 to 255) for its owner; Set(address) marks with 1.
     bool Set(const void* address, uint8_t value = 1)
     {
-        if (Leaf* leaf = MemoLeaf(reinterpret_cast<uintptr_t>(address)))
+        if (std::atomic<uint8_t>* mark = MemoMark(address))
         {
-            leaf->marks[MarkIndex(reinterpret_cast<uintptr_t>(address))].store(value ? value : 1,
-                                                                                std::memory_order_relaxed);
+            mark->store(value ? value : 1, std::memory_order_relaxed);
             return true;
         }
         return SetSlow(address, value);
@@ -82,13 +82,11 @@ public:
     // Clears the mark of a 16-byte aligned address and answers the value it had (0: not set).
     uint8_t ClearIfSet(const void* address)
     {
-        uintptr_t at = reinterpret_cast<uintptr_t>(address);
-        if (Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr)
+        if (std::atomic<uint8_t>* mark = MemoMark(address))
         {
-            std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(at)];
-            uint8_t value = mark.load(std::memory_order_relaxed);
+            uint8_t value = mark->load(std::memory_order_relaxed);
             if (value)
-                mark.store(0, std::memory_order_relaxed);
+                mark->store(0, std::memory_order_relaxed);
             return value;
         }
         return ClearIfSetSlow(address);
@@ -96,19 +94,26 @@ public:
     // True when the address is 16-byte aligned and its mark is set.
     bool Test(const void* address) const
     {
-        uintptr_t at = reinterpret_cast<uintptr_t>(address);
-        if (Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr)
-            return leaf->marks[MarkIndex(at)].load(std::memory_order_relaxed) != 0;
+        if (const std::atomic<uint8_t>* mark = MemoMark(address))
+            return mark->load(std::memory_order_relaxed) != 0;
         return TestSlow(address);
+    }
+    // The mark of a 16-byte aligned address whose leaf the calling thread has just
+    // used (no call, no table walk); null otherwise: then use Set, ClearIfSet or Test.
+    std::atomic<uint8_t>* MemoMark(const void* address) const
+    {
+        uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        Leaf* leaf = (at & 15) == 0 ? MemoLeaf(at) : nullptr;
+        return leaf ? &leaf->marks[MarkIndex(at)] : nullptr;
     }
 
     // Bytes of tables currently allocated.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
-    // Each thread remembers, for each of a few bitmaps, the last leaf it used at an
-    // even and at an odd leaf index (concurrent mode, where leaves live as long as
-    // their bitmap), so that the common lookup near the blocks it just used (which
-    // often straddle two neighbouring leaves) is one compare instead of four loads.
+    // Each thread remembers, for each of a few bitmaps, the last leaf it used for each
+    // value of the leaf index's low two bits (concurrent mode, where leaves live as long
+    // as their bitmap), so that the common lookup near the blocks it just used (which
+    // often lie in a few neighbouring leaves) is one compare instead of four loads.
     // An entry's tag is the leaf index with the bitmap's id above it.
     struct LeafMemo
     {
@@ -116,7 +121,8 @@ public:
         Leaf* leaf;
     };
     static constexpr int kMemoBitmaps = 8;
-    static constexpr int kLeafMemos = 2 * kMemoBitmaps;
+    static constexpr int kMemosPerBitmap = 4;
+    static constexpr int kLeafMemos = kMemosPerBitmap * kMemoBitmaps;
     static constinit thread_local LeafMemo t_LeafMemos[kLeafMemos];
 
 private:
@@ -125,7 +131,7 @@ private:
         return (address >> kGranuleShift) & ((uintptr_t(1) << kLeafBits) - 1);
     }
     static uintptr_t LeafKey(uintptr_t address) { return address >> (kGranuleShift + kLeafBits); }
-    LeafMemo& MemoFor(uintptr_t key) const { return t_LeafMemos[m_MemoBase + (key & 1)]; }
+    LeafMemo& MemoFor(uintptr_t key) const { return t_LeafMemos[m_MemoBase + (key & (kMemosPerBitmap - 1))]; }
     Leaf* MemoLeaf(uintptr_t address) const
     {
         uintptr_t key = LeafKey(address);

@@ -36,15 +36,13 @@ int Limit();
 // (for example an arena's); the shared shard kSharedSlot takes atomic additions.
 //
 // The peak is brought up to date whenever a shard's own allocated bytes pass the
-// highest value that shard has had, every kRefreshInterval allocations of a shard
-// (summing reads every other thread's shard, so not more often), and whenever the
-// statistics are read. It is exact for an allocator used from one thread; with
-// several threads a short-lived high made of several threads' blocks may be missed.
+// highest value that shard has had, whenever the statistics are read, and at each end
+// of frame (RefreshPeak; summing reads every other thread's shard, so not on every
+// allocation). It is exact for an allocator used from one thread; with several
+// threads a short-lived high made of several threads' blocks may be missed.
 class AllocatorStatistics
 {
 public:
-    static constexpr uint32_t kRefreshInterval = 4096;
-
     AllocatorStatistics() = default;
     ~AllocatorStatistics();
     AllocatorStatistics(const AllocatorStatistics&) = delete;
@@ -63,8 +61,7 @@ public:
     }
     void Change(int index, int64_t allocated, int64_t bookkeeping, int64_t reserved, int64_t blocks)
     {
-        Shard* shard = index >= 0 && index < ThreadSlots::kMaxSlots ? m_Shards[index].load(std::memory_order_acquire)
-                                                                     : nullptr;
+        Shard* shard = ShardOf(index);
         if (!shard)
         {
             ChangeSlow(index, allocated, bookkeeping, reserved, blocks);
@@ -78,14 +75,34 @@ public:
             Bump(shard->reserved, reserved);
         if (blocks)
             Bump(shard->blocks, blocks);
-        if (allocated > 0 || blocks > 0)
-        {
-            uint32_t count = shard->allocations.load(std::memory_order_relaxed) + 1;
-            shard->allocations.store(count, std::memory_order_relaxed);
-            if (value > shard->highWater.load(std::memory_order_relaxed) || (count & (kRefreshInterval - 1)) == 0)
-                NoteHigh(*shard, value);
-        }
+        if (allocated > 0 && value > shard->highWater.load(std::memory_order_relaxed))
+            NoteHigh(*shard, value);
     }
+
+    // For the allocators' common paths, which make no call: the calling thread's own
+    // shard (null when it has none yet or uses the shared one: then use Add and Sub),
+    // whether a block of `allocated` bytes can be added to it without passing the
+    // shard's high, and the plain updates of a block's bytes and count.
+    struct Shard;
+    Shard* OwnShard() const { return ShardOf(ThreadSlots::detail::t_Slot); }
+    static bool CanAddPlain(const Shard& shard, size_t allocated)
+    {
+        return shard.allocated.load(std::memory_order_relaxed) + static_cast<int64_t>(allocated) <=
+               shard.highWater.load(std::memory_order_relaxed);
+    }
+    static void AddPlain(Shard& shard, size_t allocated)
+    {
+        Bump(shard.allocated, static_cast<int64_t>(allocated));
+        Bump(shard.blocks, 1);
+    }
+    static void SubPlain(Shard& shard, size_t allocated)
+    {
+        Bump(shard.allocated, -static_cast<int64_t>(allocated));
+        Bump(shard.blocks, -1);
+    }
+
+    // Brings the peak up to date with the current total (the allocators' end of frame).
+    void RefreshPeak();
 
     size_t Allocated() const { return Sum(&Shard::allocated); }
     size_t Bookkeeping() const { return Sum(&Shard::bookkeeping); }
@@ -93,7 +110,6 @@ public:
     size_t Blocks() const { return Sum(&Shard::blocks); }
     size_t Peak();
 
-private:
     struct alignas(64) Shard
     {
         std::atomic<int64_t> allocated{0};
@@ -101,8 +117,14 @@ private:
         std::atomic<int64_t> reserved{0};
         std::atomic<int64_t> blocks{0};
         std::atomic<int64_t> highWater{0};
-        std::atomic<uint32_t> allocations{0};
     };
+
+private:
+    Shard* ShardOf(int index) const
+    {
+        return index >= 0 && index < ThreadSlots::kMaxSlots ? m_Shards[index].load(std::memory_order_acquire)
+                                                             : nullptr;
+    }
 
     static int64_t Bump(std::atomic<int64_t>& field, int64_t change)
     {
@@ -114,7 +136,6 @@ private:
     void NoteHigh(Shard& shard, int64_t value);
     Shard* CreateShard(int index);
     size_t Sum(std::atomic<int64_t> Shard::*field) const;
-    void RefreshPeak();
 
     std::atomic<Shard*> m_Shards[ThreadSlots::kMaxSlots] = {};
     std::atomic<int> m_ShardLimit{0}; // one more than the highest shard created

@@ -649,11 +649,13 @@ void* DynamicHeapAllocator<LLAlloc>::GetBlockHeader(void* pointer)
     return pointer;
 }
 
-// Parked pools that were not reused since the last frame end go back to the C library
-// (all of them with a non-zero flag, at shut-down).
+// The peak catches up with highs made of several threads' blocks; parked pools that were
+// not reused since the last frame end go back to the C library (all of them with a
+// non-zero flag, at shut-down).
 template <class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::EndOfFrame(int flag)
 {
+    m_Stats.RefreshPeak();
     for (Arena& arena : m_Arenas)
     {
         ArenaGuard guard(arena);

@@ -83,6 +83,50 @@ public:
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
+    // The peak catches up with highs made of several threads' blocks.
+    void EndOfFrame(int) override { m_Stats.RefreshPeak(); }
+
+    // The allocation manager's common path, without any call: a block of at most 16-byte
+    // alignment from the calling thread's cache, with its mark's leaf and the thread's
+    // statistics shard at hand. Every step is checked before any is taken, so null
+    // (use AllocateInline) leaves nothing to undo.
+    void* TryAllocateFast(size_t size)
+    {
+        if (size > ThreadBlockCache::kMaxClassSize)
+            return nullptr;
+        int cls = ThreadBlockCache::ClassOf(HeapBlock::RawSize(size, 16));
+        void* raw = cls >= 0 ? ThreadBlockCache::Peek(ThreadBlockCache::kLowLevelBlocks, cls) : nullptr;
+        if (!raw)
+            return nullptr;
+        size_t gap = HeapBlock::GapFor(raw, 16);
+        std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(static_cast<char*>(raw) + gap + HeapBlock::kWordSize);
+        AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
+        if (!mark || !shard || !AllocatorStatistics::CanAddPlain(*shard, size))
+            return nullptr;
+        ThreadBlockCache::TakePeeked(ThreadBlockCache::kLowLevelBlocks, cls, raw);
+        void* block = HeapBlock::Place(raw, gap, size);
+        mark->store(1, std::memory_order_relaxed);
+        AllocatorStatistics::AddPlain(*shard, size);
+        return block;
+    }
+    // The free that matches TryAllocateFast: true when done; false (nothing changed)
+    // sends the pointer to TryDeallocateInline.
+    bool TryDeallocateFast(void* pointer)
+    {
+        std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
+        AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
+        if (!mark || !shard || mark->load(std::memory_order_relaxed) == 0)
+            return false;
+        // Set mark: one of this allocator's live blocks, whose header can be read.
+        void* raw = HeapBlock::Raw(pointer);
+        int cls = LLAlloc::CacheClassOf(raw);
+        if (cls < 0 || !ThreadBlockCache::HasRoom(ThreadBlockCache::kLowLevelBlocks, cls))
+            return false;
+        mark->store(0, std::memory_order_relaxed);
+        AllocatorStatistics::SubPlain(*shard, HeapBlock::Size(pointer));
+        ThreadBlockCache::Keep(ThreadBlockCache::kLowLevelBlocks, cls, raw);
+        return true;
+    }
 
     // Allocate and TryDeallocate without the virtual call, for the allocation manager's
     // common path (which knows the allocators it made).
@@ -158,6 +202,32 @@ public:
     size_t GetBlockSize(const void* pointer) override;
     // The C library's usable size of one of this allocator's blocks; 0 for any other pointer.
     virtual size_t MallocSize(const void* pointer);
+
+    // The allocation manager's common path, without any call: a 16-aligned block from the
+    // calling thread's cache whose mark's leaf is at hand; null (nothing taken) otherwise.
+    void* TryAllocateFast(size_t size)
+    {
+        int cls = size <= ThreadBlockCache::kMaxClassSize ? ThreadBlockCache::ClassOf(size) : -1;
+        void* block = cls >= 0 ? ThreadBlockCache::Peek(ThreadBlockCache::kPlainBlocks, cls) : nullptr;
+        std::atomic<uint8_t>* mark = block ? m_Bitmap.MemoMark(block) : nullptr;
+        if (!mark)
+            return nullptr;
+        ThreadBlockCache::TakePeeked(ThreadBlockCache::kPlainBlocks, cls, block);
+        mark->store(static_cast<uint8_t>(cls + 1), std::memory_order_relaxed);
+        return block;
+    }
+    // The free that matches TryAllocateFast: true when done; false (nothing changed)
+    // sends the pointer to TryDeallocateInline.
+    bool TryDeallocateFast(void* pointer)
+    {
+        std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
+        uint8_t value = mark ? mark->load(std::memory_order_relaxed) : 0;
+        if (value == 0 || value == kUnclassedMark || !ThreadBlockCache::HasRoom(ThreadBlockCache::kPlainBlocks, value - 1))
+            return false;
+        mark->store(0, std::memory_order_relaxed);
+        ThreadBlockCache::Keep(ThreadBlockCache::kPlainBlocks, value - 1, pointer);
+        return true;
+    }
 
     // Allocate and TryDeallocate without the virtual call, for the allocation manager's
     // common path: a 16-aligned block of a cache class comes from the calling thread's cache.

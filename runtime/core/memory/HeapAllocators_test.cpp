@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,8 +31,9 @@ TEST(AddressBitmap, SetTestClearAcrossDistantAddresses)
     {
         AddressBitmap bitmap(concurrent);
         // Addresses far apart need separate tables at every level.
+        constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
         const uintptr_t addresses[] = {0x10, 0x7fff'ffff'fff0, 0x5555'0000'1000, 0x5555'0000'1010,
-                                       0x5555'0000'9000};
+                                       0x5555'0000'1000 + kLeafSpan};
         for (uintptr_t a : addresses)
             ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(a)));
         for (uintptr_t a : addresses)
@@ -64,19 +66,21 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
     std::vector<std::unique_ptr<AddressBitmap>> bitmaps;
     for (int i = 0; i < kBitmaps; ++i)
         bitmaps.push_back(std::make_unique<AddressBitmap>(true));
-    // Bitmap i marks granule i of leaves 0 to 3 with value i + 1; the calls interleave
-    // bitmaps and leaves so that each lookup follows another bitmap's or another leaf's.
-    for (int leaf = 0; leaf < 4; ++leaf)
+    // Bitmap i marks granule i of leaves 0 to 5 (more than a bitmap's memos) with value
+    // i + 1; the calls interleave bitmaps and leaves so that each lookup follows another
+    // bitmap's or another leaf's.
+    constexpr int kLeaves = AddressBitmap::kMemosPerBitmap + 2;
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
         for (int i = 0; i < kBitmaps; ++i)
             ASSERT_TRUE(bitmaps[i]->Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * i),
                                         static_cast<uint8_t>(i + 1)));
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < kBitmaps; ++i)
-            for (int leaf = 0; leaf < 4; ++leaf)
+            for (int leaf = 0; leaf < kLeaves; ++leaf)
                 for (int j = 0; j < kBitmaps; ++j)
                     EXPECT_EQ(bitmaps[i]->Test(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * j)), i == j)
                         << "bitmap " << i << " leaf " << leaf << " granule " << j;
-    for (int leaf = 3; leaf >= 0; --leaf)
+    for (int leaf = kLeaves - 1; leaf >= 0; --leaf)
         for (int i = kBitmaps - 1; i >= 0; --i)
         {
             void* at = reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * i);
@@ -214,6 +218,43 @@ TEST(VantaDefaultAllocator, ThreadsAllocateAndFreeAtOnce)
         EXPECT_EQ(f, 0);
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
     EXPECT_EQ(allocator.GetLiveBlockCount(), 0u);
+}
+
+// Each thread's statistics are its own; a total made of several threads' blocks that
+// no single thread's high brought about reaches the peak at the end of the frame.
+TEST(VantaDefaultAllocator, EndOfFrameBringsThePeakUpToAHighOfSeveralThreads)
+{
+    for (bool endOfFrame : {false, true})
+    {
+        DefaultAllocator allocator("ALLOC_TEST");
+        std::barrier step(3);
+        auto worker = [&](int turn) {
+            // Turn by turn, each thread reaches its own high of 1,000 bytes alone.
+            for (int phase = 0; phase < 2; ++phase)
+            {
+                if (phase == turn)
+                    allocator.Deallocate(allocator.Allocate(1000, 16));
+                step.arrive_and_wait();
+            }
+            // Then both hold 1,000 bytes at once, each within its own high.
+            void* block = allocator.Allocate(1000, 16);
+            step.arrive_and_wait();
+            step.arrive_and_wait(); // the main thread looks at the frame's end here
+            allocator.Deallocate(block);
+        };
+        std::thread first(worker, 0), second(worker, 1);
+        step.arrive_and_wait();
+        step.arrive_and_wait();
+        step.arrive_and_wait();
+        if (endOfFrame)
+            allocator.EndOfFrame(0);
+        step.arrive_and_wait();
+        first.join();
+        second.join();
+        EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+        EXPECT_EQ(allocator.GetPeakBytes(), endOfFrame ? 2000u : 1000u)
+            << (endOfFrame ? "the frame's end saw both blocks" : "no thread's own high saw both blocks");
+    }
 }
 
 TEST(IphoneNewLabelAllocator, ContainsIsExactForForeignPointers)

@@ -32,11 +32,16 @@ public:
     {
         if (!pointer)
             return;
+        int cls = CacheClassOf(pointer);
+        if (cls < 0 || !ThreadBlockCache::Give(ThreadBlockCache::kLowLevelBlocks, cls, pointer))
+            Free(pointer);
+    }
+    // The block-cache class of a block from MallocCached; -1 for any other block.
+    static int CacheClassOf(const void* pointer)
+    {
         size_t cacheClass;
         std::memcpy(&cacheClass, static_cast<const char*>(pointer) - kPrefixSize + sizeof(size_t), sizeof(cacheClass));
-        if (cacheClass == 0 ||
-            !ThreadBlockCache::Give(ThreadBlockCache::kLowLevelBlocks, static_cast<int>(cacheClass - 1), pointer))
-            Free(pointer);
+        return static_cast<int>(cacheClass) - 1;
     }
     // A new block of the class's size (of `size` bytes when cls is -1).
     static void* MallocForCache(size_t size, int cls);

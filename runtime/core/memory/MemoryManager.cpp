@@ -204,8 +204,36 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 
 // Until set-up and after tear-down every label leads to the fallback heap, so the
 // same route serves then too; only the out-of-memory report waits for set-up.
+// The common path makes no call, so it saves no registers: the standard heaps' cached
+// blocks. Null (or false) sends the caller on to the full path.
+void* AllocationManager::AllocateFast(size_t size, size_t alignment, MemoryLabel label)
+{
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    void* allocator = reinterpret_cast<void*>(route & ~kRouteKindMask);
+    if (alignment > 16)
+        return nullptr;
+    if ((route & kRouteKindMask) == kRouteDefault)
+        return static_cast<DefaultAllocator*>(allocator)->TryAllocateFast(size);
+    if ((route & kRouteKindMask) == kRouteNewDelete)
+        return static_cast<IphoneNewLabelAllocator*>(allocator)->TryAllocateFast(size);
+    return nullptr;
+}
+
+bool AllocationManager::DeallocateFast(void* pointer, MemoryLabel label)
+{
+    uintptr_t route =
+        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    void* allocator = reinterpret_cast<void*>(route & ~kRouteKindMask);
+    if ((route & kRouteKindMask) == kRouteDefault)
+        return static_cast<DefaultAllocator*>(allocator)->TryDeallocateFast(pointer);
+    if ((route & kRouteKindMask) == kRouteNewDelete)
+        return static_cast<IphoneNewLabelAllocator*>(allocator)->TryDeallocateFast(pointer);
+    return false;
+}
+
 void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
-                                        const char* file, int line)
+                                            const char* file, int line)
 {
     uintptr_t route =
         static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;

@@ -72,8 +72,8 @@ public:
     AllocationManager();
 
     // TempAlloc is served inline from the calling thread's stack; every other label
-    // goes to its allocator through one out-of-line call without any lock (the
-    // standard heaps' common paths inlined there, without a virtual call).
+    // goes to its allocator without any lock: the standard heaps' common case through
+    // one out-of-line call that makes no call itself, the rest through the full route.
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options = 0, const char* file = "",
                    int line = 0)
     {
@@ -83,6 +83,8 @@ public:
                 return block;
             return AllocateSlow(size, alignment, label, options, file, line);
         }
+        if (void* block = AllocateFast(size, alignment, label))
+            return block;
         return AllocateRouted(size, alignment, label, options, file, line);
     }
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
@@ -97,7 +99,8 @@ public:
                 DeallocateSlow(pointer, label);
             return;
         }
-        DeallocateRouted(pointer, label);
+        if (!DeallocateFast(pointer, label))
+            DeallocateRouted(pointer, label);
     }
 
     // TempAlloc from the calling thread's stack itself (not its overflow); null when it has none or no room.
@@ -160,6 +163,11 @@ private:
     };
     static constexpr uintptr_t kRouteKindMask = 63;
 
+    // The standard heaps' common case, without any call inside: null (false) when it
+    // does not apply, having changed nothing.
+    void* AllocateFast(size_t size, size_t alignment, MemoryLabel label);
+    bool DeallocateFast(void* pointer, MemoryLabel label);
+    // Every route.
     void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     void DeallocateRouted(void* pointer, MemoryLabel label);
     void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);

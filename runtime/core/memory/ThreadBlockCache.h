@@ -106,34 +106,60 @@ inline void Unpoison(void*, size_t) {}
 #endif
 }
 
-// A cached block of the class, or null.
-inline void* Take(Family family, int cls)
+// The block Take would answer, without taking it; null when the class has none.
+inline void* Peek(Family family, int cls)
+{
+    const detail::Bin& bin = detail::t_Cache.bins[family][cls];
+    return bin.count != 0 ? bin.items[bin.count - 1] : nullptr;
+}
+
+// Takes the block Peek answered.
+inline void TakePeeked(Family family, int cls, void* block)
 {
     detail::Cache& cache = detail::t_Cache;
     detail::Bin& bin = cache.bins[family][cls];
-    if (bin.count == 0)
-        return nullptr;
-    void* block = bin.items[--bin.count];
+    unsigned left = --bin.count;
     // The next block of the class is likely wanted soon: start bringing it in.
-    if (bin.count != 0)
-        __builtin_prefetch(bin.items[bin.count - 1], 1);
+    if (left != 0)
+        __builtin_prefetch(bin.items[left - 1], 1);
     cache.bytes -= ClassSize(cls);
     detail::Unpoison(block, ClassSize(cls));
+}
+
+// A cached block of the class, or null.
+inline void* Take(Family family, int cls)
+{
+    void* block = Peek(family, cls);
+    if (block)
+        TakePeeked(family, cls, block);
     return block;
+}
+
+// Whether Give would keep a block of the class without growing the cache.
+inline bool HasRoom(Family family, int cls)
+{
+    const detail::Cache& cache = detail::t_Cache;
+    const detail::Bin& bin = cache.bins[family][cls];
+    return bin.count != bin.capacity && cache.bytes + ClassSize(cls) <= kMaxBytes;
+}
+
+// Keeps a block of the class; HasRoom must have answered true.
+inline void Keep(Family family, int cls, void* block)
+{
+    detail::Cache& cache = detail::t_Cache;
+    detail::Bin& bin = cache.bins[family][cls];
+    bin.items[bin.count++] = block;
+    cache.bytes += ClassSize(cls);
+    detail::Poison(block, ClassSize(cls));
 }
 
 // Keeps the block for the calling thread; false when the cache is full or the
 // thread is exiting (the caller then frees the block itself).
 inline bool Give(Family family, int cls, void* block)
 {
-    detail::Cache& cache = detail::t_Cache;
-    size_t size = ClassSize(cls);
-    detail::Bin& bin = cache.bins[family][cls];
-    if (bin.count == bin.capacity || cache.bytes + size > kMaxBytes)
+    if (!HasRoom(family, cls))
         return detail::GiveSlow(family, cls, block);
-    bin.items[bin.count++] = block;
-    cache.bytes += size;
-    detail::Poison(block, size);
+    Keep(family, cls, block);
     return true;
 }
 
