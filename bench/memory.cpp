@@ -5,6 +5,7 @@
 #include "runtime/core/memory/HeapAllocators.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/memory/StackAllocator.h"
+#include "runtime/core/memory/ThreadBlockCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,9 +83,19 @@ struct LabelNewDelete
     static void Free(void* p) { FreeWithLabel(p, kMemNewDelete); }
 };
 
+// Each run starts from a settled heap, whatever ran before it: the calling thread's
+// block cache is emptied and glibc gives back what it can, so that blocks left
+// scattered by an earlier run of mixed sizes neither slow down nor speed up this one.
+void SettleHeap()
+{
+    ThreadBlockCache::TrimCurrentThread();
+    malloc_trim(0);
+}
+
 // A batch of blocks taken, then given back in the order taken.
 template <class Ops> void BM_Batch(benchmark::State& state)
 {
+    SettleHeap();
     std::vector<size_t> sizes = Sizes(state.range(0) != 0, 17u + static_cast<unsigned>(state.thread_index()));
     std::vector<void*> blocks(kBatch);
     for (auto _ : state)
@@ -103,6 +114,7 @@ template <class Ops> void BM_Batch(benchmark::State& state)
 // Short-lived scratch memory: four blocks taken and given back last in first out.
 template <MemoryLabel kLabel> void BM_ShortLived(benchmark::State& state)
 {
+    SettleHeap();
     AllocationManager& manager = GetAllocationManager();
     bool prepared = manager.GetThreadAllocator() && !manager.GetThreadAllocator()->GetCurrentAllocator();
     if (prepared)
@@ -126,6 +138,7 @@ template <MemoryLabel kLabel> void BM_ShortLived(benchmark::State& state)
 
 void BM_ShortLivedMalloc(benchmark::State& state)
 {
+    SettleHeap();
     static const size_t kSizes[4] = {64, 256, 1024, 200};
     void* blocks[4];
     for (auto _ : state)
