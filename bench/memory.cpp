@@ -1,7 +1,8 @@
 // Allocator throughput: the engine's default and dynamic-heap allocators (and the
-// manager's routing on top of them) beside glibc malloc/free, single- and
-// multi-threaded; and TempAlloc against the default allocator for short-lived
-// blocks. A summary at the end prints each figure as a ratio to glibc.
+// manager's routing on top of them) beside glibc malloc/free, on one thread (paired:
+// glibc and the allocator take turns within each iteration) and on four (beside
+// glibc's own run); and TempAlloc and the Default label for short-lived blocks. A
+// summary at the end prints each figure as a ratio to glibc.
 #include "runtime/core/memory/HeapAllocators.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/memory/StackAllocator.h"
@@ -11,6 +12,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -92,82 +94,118 @@ void SettleHeap()
     malloc_trim(0);
 }
 
+struct LabelTempAlloc
+{
+    static void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemTempAlloc); }
+    static void Free(void* p) { FreeWithLabel(p, kMemTempAlloc); }
+};
+
 // A batch of blocks taken, then given back in the order taken.
+template <class Ops> void Batch(const std::vector<size_t>& sizes, std::vector<void*>& blocks)
+{
+    for (int i = 0; i < kBatch; ++i)
+    {
+        blocks[i] = Ops::Allocate(sizes[i]);
+        *static_cast<char*>(blocks[i]) = 1;
+    }
+    for (int i = 0; i < kBatch; ++i)
+        Ops::Free(blocks[i]);
+}
+
+// Short-lived scratch memory: four blocks taken and given back last in first out, kRounds times.
+constexpr int kShortLivedRounds = 64;
+template <class Ops> void ShortLived()
+{
+    static const size_t kSizes[4] = {64, 256, 1024, 200};
+    void* blocks[4];
+    for (int round = 0; round < kShortLivedRounds; ++round)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            blocks[i] = Ops::Allocate(kSizes[i]);
+            *static_cast<char*>(blocks[i]) = 1;
+        }
+        for (int i = 3; i >= 0; --i)
+            Ops::Free(blocks[i]);
+    }
+}
+
+// Several threads at once, each with its own batch; compared with the glibc row of the
+// same pattern and thread count.
 template <class Ops> void BM_Batch(benchmark::State& state)
 {
     SettleHeap();
     std::vector<size_t> sizes = Sizes(state.range(0) != 0, 17u + static_cast<unsigned>(state.thread_index()));
     std::vector<void*> blocks(kBatch);
     for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = Ops::Allocate(sizes[i]);
-            *static_cast<char*>(blocks[i]) = 1;
-        }
-        for (int i = 0; i < kBatch; ++i)
-            Ops::Free(blocks[i]);
-    }
+        Batch<Ops>(sizes, blocks);
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-// Short-lived scratch memory: four blocks taken and given back last in first out.
-template <MemoryLabel kLabel> void BM_ShortLived(benchmark::State& state)
+// One thread, paired with glibc: each iteration times the same work done by glibc and
+// by the allocator (in turns, so neither always goes first). The row's time is the
+// allocator's; glibc's rate over the same iterations is its paired baseline.
+template <class Ops, class Work> void RunPaired(benchmark::State& state, Work work, int64_t itemsPerIteration)
 {
-    SettleHeap();
-    AllocationManager& manager = GetAllocationManager();
-    bool prepared = manager.GetThreadAllocator() && !manager.GetThreadAllocator()->GetCurrentAllocator();
-    if (prepared)
-        manager.PrepareThread(0);
-    static const size_t kSizes[4] = {64, 256, 1024, 200};
-    void* blocks[4];
+    using Clock = std::chrono::steady_clock;
+    double baselineSeconds = 0;
+    bool glibcFirst = true;
     for (auto _ : state)
     {
-        for (int i = 0; i < 4; ++i)
-        {
-            blocks[i] = AllocateWithLabel(kSizes[i], 16, kLabel);
-            *static_cast<char*>(blocks[i]) = 1;
-        }
-        for (int i = 3; i >= 0; --i)
-            FreeWithLabel(blocks[i], kLabel);
+        Clock::time_point start = Clock::now();
+        if (glibcFirst)
+            work.template operator()<Glibc>();
+        else
+            work.template operator()<Ops>();
+        Clock::time_point middle = Clock::now();
+        if (glibcFirst)
+            work.template operator()<Ops>();
+        else
+            work.template operator()<Glibc>();
+        Clock::time_point end = Clock::now();
+        double first = std::chrono::duration<double>(middle - start).count();
+        double second = std::chrono::duration<double>(end - middle).count();
+        baselineSeconds += glibcFirst ? first : second;
+        state.SetIterationTime(glibcFirst ? second : first);
+        glibcFirst = !glibcFirst;
     }
-    state.SetItemsProcessed(state.iterations() * 4);
-    if (prepared)
-        manager.ReleaseThread();
+    double items = static_cast<double>(state.iterations() * itemsPerIteration);
+    state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = items / baselineSeconds;
 }
 
-void BM_ShortLivedMalloc(benchmark::State& state)
+template <class Ops> void BM_PairedBatch(benchmark::State& state)
 {
     SettleHeap();
-    static const size_t kSizes[4] = {64, 256, 1024, 200};
-    void* blocks[4];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            blocks[i] = std::malloc(kSizes[i]);
-            *static_cast<char*>(blocks[i]) = 1;
-        }
-        for (int i = 3; i >= 0; --i)
-            std::free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * 4);
+    std::vector<size_t> sizes = Sizes(state.range(0) != 0, 17u);
+    std::vector<void*> blocks(kBatch);
+    RunPaired<Ops>(
+        state, [&]<class O>() { Batch<O>(sizes, blocks); }, kBatch);
 }
 
-void RegisterBatch(const char* name, void (*function)(benchmark::State&))
+template <class Ops> void BM_PairedShortLived(benchmark::State& state)
+{
+    SettleHeap();
+    RunPaired<Ops>(
+        state, []<class O>() { ShortLived<O>(); }, int64_t(4) * kShortLivedRounds);
+}
+
+// One thread: paired with glibc. Four threads: beside the glibc row of four threads.
+void RegisterBatch(const char* name, void (*paired)(benchmark::State&), void (*threaded)(benchmark::State&))
 {
     for (int mixed = 0; mixed < 2; ++mixed)
     {
         std::string full = std::string("Batch/") + (mixed ? "mixed/" : "small/") + name;
-        benchmark::RegisterBenchmark(full.c_str(), function)->Arg(mixed)->Threads(1)->Threads(4)->UseRealTime();
+        if (paired)
+            benchmark::RegisterBenchmark(full.c_str(), paired)->Arg(mixed)->UseManualTime();
+        benchmark::RegisterBenchmark(full.c_str(), threaded)->Arg(mixed)->Threads(4)->UseRealTime();
     }
 }
 
-// Every figure is compared with the glibc figure of its group.
+// The rows of four threads are compared with glibc's row of the same pattern; the
+// single-thread rows carry their paired baseline.
 std::string MemoryBaselineOf(const std::string& name)
 {
-    if (name.rfind("ShortLived/", 0) == 0)
-        return "ShortLived/glibc";
     // Batch/<pattern>/<allocator>/<arg>/real_time/threads:N
     size_t first = name.find('/', 6);
     size_t second = name.find('/', first + 1);
@@ -189,14 +227,13 @@ int main(int argc, char** argv)
     // Engine start-up: the main thread sets the standard allocators up and gets its TempAlloc stack.
     GetAllocationManager().PrepareThread(0);
 
-    RegisterBatch("glibc", &BM_Batch<Glibc>);
-    RegisterBatch("default", &BM_Batch<Default>);
-    RegisterBatch("dynamic", &BM_Batch<Dynamic>);
-    RegisterBatch("label-Default", &BM_Batch<LabelDefault>);
-    RegisterBatch("label-NewDelete", &BM_Batch<LabelNewDelete>);
-    benchmark::RegisterBenchmark("ShortLived/glibc", &BM_ShortLivedMalloc);
-    benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_ShortLived<kMemDefault>);
-    benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_ShortLived<kMemTempAlloc>);
+    RegisterBatch("glibc", nullptr, &BM_Batch<Glibc>);
+    RegisterBatch("default", &BM_PairedBatch<Default>, &BM_Batch<Default>);
+    RegisterBatch("dynamic", &BM_PairedBatch<Dynamic>, &BM_Batch<Dynamic>);
+    RegisterBatch("label-Default", &BM_PairedBatch<LabelDefault>, &BM_Batch<LabelDefault>);
+    RegisterBatch("label-NewDelete", &BM_PairedBatch<LabelNewDelete>, &BM_Batch<LabelNewDelete>);
+    benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_PairedShortLived<LabelDefault>)->UseManualTime();
+    benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_PairedShortLived<LabelTempAlloc>)->UseManualTime();
 
     // Many short repetitions run randomly interleaved and each figure is the best of its
     // repetitions, so that load from elsewhere on the machine (and a virtual machine's

@@ -4,8 +4,15 @@
 // compare across noisy machines. With repetitions (ideally randomly interleaved,
 // see WithDefaultFlags) each rate is the best of its repetitions: noise from other
 // work on the machine only ever slows a run down.
+//
+// A benchmark can also carry its baseline itself, measured paired: the two take
+// turns in short slices on the same thread, and the baseline's rate goes into the
+// counter kPairedBaseline. Its ratio is the median of its repetitions' ratios, so
+// that a machine whose speed changes for seconds at a time (a virtual machine's
+// neighbours) changes both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -30,6 +37,8 @@ public:
     {
     }
 
+    static constexpr const char* kPairedBaseline = "paired_baseline";
+
     void SetNotes(NoteOf noteOf) { m_NoteOf = std::move(noteOf); }
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -41,6 +50,14 @@ public:
             if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
                 continue;
             std::string name = run.benchmark_name();
+            auto paired = run.counters.find(kPairedBaseline);
+            if (paired != run.counters.end() && paired->second.value > 0)
+            {
+                if (!m_Paired.count(name))
+                    m_Order.push_back(name);
+                m_Paired[name].push_back({found->second.value, paired->second.value});
+                continue;
+            }
             auto known = m_Rates.find(name);
             if (known == m_Rates.end())
             {
@@ -58,6 +75,11 @@ public:
         std::printf("\n%s\n", m_Heading.c_str());
         for (const std::string& name : m_Order)
         {
+            if (auto paired = m_Paired.find(name); paired != m_Paired.end())
+            {
+                PrintPaired(name, paired->second);
+                continue;
+            }
             std::string baseline = m_BaselineOf(name);
             auto base = m_Rates.find(baseline);
             if (baseline.empty() || baseline == name || base == m_Rates.end())
@@ -71,6 +93,34 @@ public:
     }
 
 private:
+    struct PairedRun
+    {
+        double rate, baseline;
+    };
+
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    void PrintPaired(const std::string& name, const std::vector<PairedRun>& runs)
+    {
+        std::vector<double> rates, baselines, ratios;
+        for (const PairedRun& run : runs)
+        {
+            rates.push_back(run.rate);
+            baselines.push_back(run.baseline);
+            ratios.push_back(run.rate / run.baseline);
+        }
+        double ratio = Median(ratios);
+        std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+        std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx%s\n", name.c_str(), Median(rates) / 1e6,
+                    m_Unit.c_str(), "its paired baseline (medians)", Median(baselines) / 1e6, m_Unit.c_str(), ratio,
+                    note.c_str());
+    }
+
     std::string m_Heading;
     BaselineOf m_BaselineOf;
     NoteOf m_NoteOf;
@@ -78,6 +128,7 @@ private:
     std::string m_Unit;
     std::vector<std::string> m_Order;
     std::map<std::string, double> m_Rates;
+    std::map<std::string, std::vector<PairedRun>> m_Paired;
 };
 
 // The command line with the given flags added in front, for each flag whose name
