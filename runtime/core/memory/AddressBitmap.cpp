@@ -202,11 +202,11 @@ void AddressBitmap::ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf)
     m_TableBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
 }
 
-bool AddressBitmap::TestSlow(const void* pointer) const
+uint8_t AddressBitmap::GetSlow(const void* pointer) const
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (address & ((uintptr_t(1) << kGranuleShift) - 1))
-        return false;
+        return 0;
     Leaf* leaf = FindLeafFast(address);
-    return leaf && leaf->marks[Index(address, kLeafShift, kLeafBits)].load(std::memory_order_relaxed) != 0;
+    return leaf ? leaf->marks[Index(address, kLeafShift, kLeafBits)].load(std::memory_order_relaxed) : 0;
 }

@@ -92,11 +92,13 @@ public:
         return ClearIfSetSlow(address);
     }
     // True when the address is 16-byte aligned and its mark is set.
-    bool Test(const void* address) const
+    bool Test(const void* address) const { return Get(address) != 0; }
+    // The value of the mark of a 16-byte aligned address (0: not set, as for any other address).
+    uint8_t Get(const void* address) const
     {
         if (const std::atomic<uint8_t>* mark = MemoMark(address))
-            return mark->load(std::memory_order_relaxed) != 0;
-        return TestSlow(address);
+            return mark->load(std::memory_order_relaxed);
+        return GetSlow(address);
     }
     // The mark of a 16-byte aligned address whose leaf the calling thread has just
     // used (no call, no table walk); null otherwise: then use Set, ClearIfSet or Test.
@@ -140,7 +142,7 @@ private:
     }
     bool SetSlow(const void* address, uint8_t value);
     uint8_t ClearIfSetSlow(const void* address);
-    bool TestSlow(const void* address) const;
+    uint8_t GetSlow(const void* address) const;
     template <class T>
     T* GetOrCreate(std::atomic<T*>& slot);
     Leaf* FindLeaf(uintptr_t address) const;

@@ -310,19 +310,20 @@ TEST(ThreadBlockCache, AThreadKeepsABoundedAmountAndEmptiesItAtExit)
 {
     std::thread thread([] {
         using namespace ThreadBlockCache;
+        const int large = ClassOf(30000);
         std::vector<void*> blocks;
         for (int i = 0; i < 200; ++i)
-            blocks.push_back(LowLevelAllocator::MallocCached(30000));
+            blocks.push_back(TakeOrMalloc(large));
         for (void* block : blocks)
-            LowLevelAllocator::FreeCached(block);
+            GiveOrFree(large, block);
         EXPECT_GT(CurrentThreadBytes(), 0u);
         EXPECT_LE(CurrentThreadBytes(), kMaxBytes);
-        void* again = LowLevelAllocator::MallocCached(30000);
+        void* again = TakeOrMalloc(large);
         EXPECT_LT(CurrentThreadBytes(), kMaxBytes) << "taken from the cache";
-        LowLevelAllocator::FreeCached(again);
+        GiveOrFree(large, again);
         TrimCurrentThread();
         EXPECT_EQ(CurrentThreadBytes(), 0u);
-        LowLevelAllocator::FreeCached(LowLevelAllocator::MallocCached(100));
+        GiveOrFree(ClassOf(100), TakeOrMalloc(ClassOf(100)));
         EXPECT_GT(CurrentThreadBytes(), 0u); // emptied when the thread exits (leak checkers see it)
     });
     thread.join();

@@ -50,15 +50,6 @@ VantaDefaultAllocator<LLAlloc>::~VantaDefaultAllocator()
 {
 }
 
-template <class LLAlloc>
-void VantaDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
-{
-    if (!pointer)
-        return;
-    m_Bitmap.Clear(pointer);
-    Release(pointer);
-}
-
 // The block stays where it is when its memory holds the new size at the same
 // alignment gap; otherwise a new block is taken, the smaller of the two sizes
 // copied and the old block freed. The new block is recorded before the old one is
@@ -72,11 +63,15 @@ void* VantaDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, siz
     size_t rawSize = HeapBlock::RawSize(size, alignment);
     if (rawSize == 0)
         return nullptr;
+    uint8_t mark = m_Bitmap.Get(pointer);
+    if (!mark)
+        return nullptr; // not one of this allocator's blocks
     size_t oldSize = HeapBlock::Size(pointer);
     void* raw = HeapBlock::Raw(pointer);
     size_t gap = HeapBlock::Gap(pointer);
-    if (gap == HeapBlock::GapFor(raw, alignment) &&
-        FitsInPlace(gap + HeapBlock::kWordSize + size, LLAlloc::GetSize(raw)))
+    int cls = BlockMark::ClassOf(mark);
+    size_t capacity = cls >= 0 ? ThreadBlockCache::ClassSize(cls) : LLAlloc::GetSize(raw);
+    if (gap == HeapBlock::GapFor(raw, alignment) && FitsInPlace(gap + HeapBlock::kWordSize + size, capacity))
     {
         HeapBlock::Place(raw, gap, size);
         int64_t change = static_cast<int64_t>(size) - static_cast<int64_t>(oldSize);
@@ -116,48 +111,36 @@ template class VantaDefaultAllocator<LowLevelAllocator>;
 
 namespace
 {
-constexpr uint8_t kUnclassedMark = IphoneNewLabelAllocator::kUnclassedMark;
-
 // A plain C library block for `size` bytes at 16-byte alignment: rounded up to a
 // class of the thread's block cache when it has one. `mark` receives the value the
-// block's mark carries: its class + 1, or kUnclassedMark.
+// block's mark carries.
 void* TakePlainBlock(size_t size, uint8_t& mark)
 {
     int cls = ThreadBlockCache::ClassOf(size);
-    if (cls < 0)
-    {
-        mark = kUnclassedMark;
-        return std::malloc(size);
-    }
-    mark = static_cast<uint8_t>(cls + 1);
-    if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kPlainBlocks, cls))
-        return block;
-    return std::malloc(ThreadBlockCache::ClassSize(cls));
+    mark = cls >= 0 ? BlockMark::OfClass(cls) : BlockMark::kUnclassedMark;
+    return cls >= 0 ? ThreadBlockCache::TakeOrMalloc(cls) : std::malloc(size);
+}
 }
 
-// Gives a block back, to the thread's cache when it fits a class. The mark tells a
-// class block's class without asking the C library.
-void GiveBackPlainBlock(void* block, uint8_t mark)
+void IphoneNewLabelAllocator::GiveBack(void* block, uint8_t mark)
 {
-    if (mark != kUnclassedMark)
+    int cls = BlockMark::ClassOf(mark);
+    if (cls < 0)
     {
-        if (!ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, mark - 1, block))
-            std::free(block);
-        return;
+        // Any other block that holds a class's size is as good as one of that class.
+        size_t usable = malloc_usable_size(block);
+        cls = usable <= ThreadBlockCache::kMaxClassSize ? ThreadBlockCache::FloorClassOf(usable) : -1;
     }
-    size_t usable = malloc_usable_size(block);
-    int cls = ThreadBlockCache::FloorClassOf(usable);
-    if (cls >= 0 && usable <= ThreadBlockCache::kMaxClassSize &&
-        ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, cls, block))
-        return;
-    std::free(block);
-}
+    if (cls >= 0)
+        ThreadBlockCache::GiveOrFree(cls, block);
+    else
+        std::free(block);
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
     void* pointer = nullptr;
-    uint8_t mark = kUnclassedMark;
+    uint8_t mark = BlockMark::kUnclassedMark;
     if (alignment > kMinAlignment)
     {
         // Never 0 bytes: the usable size the C library then answers may not be readable.
@@ -170,7 +153,7 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
         return nullptr;
     if (!m_Bitmap.Set(pointer, mark))
     {
-        GiveBackPlainBlock(pointer, mark);
+        GiveBack(pointer, mark);
         return nullptr;
     }
     return pointer;
@@ -202,12 +185,7 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
     if (!pointer)
         return;
     uint8_t mark = m_Bitmap.ClearIfSet(pointer);
-    GiveBackPlainBlock(pointer, mark ? mark : kUnclassedMark);
-}
-
-void IphoneNewLabelAllocator::GiveBack(void* block, uint8_t mark)
-{
-    GiveBackPlainBlock(block, mark);
+    GiveBack(pointer, mark ? mark : BlockMark::kUnclassedMark);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer)

@@ -3,6 +3,7 @@
 #include "runtime/core/memory/AllocatorStatistics.h"
 #include "runtime/core/memory/BaseAllocator.h"
 #include "runtime/core/memory/LowLevelAllocator.h"
+#include "runtime/core/memory/ThreadBlockCache.h"
 
 #include <atomic>
 #include <cstddef>
@@ -65,10 +66,28 @@ inline void* Raw(void* block)
 }
 }
 
-// The standard heap: each block from the C library (through LLAlloc, with the
-// calling thread's block cache in front), with a lock-free address bitmap of its
-// live blocks so that Contains is a fixed-depth lookup. No lock anywhere: the
-// statistics are per-thread shards summed when read.
+// What a heap block's bitmap mark tells about its memory: class + 1 for a block of
+// the thread block cache's class (a plain C library block of ClassSize bytes, kept in
+// the cache when freed), kUnclassedMark for any other block.
+namespace BlockMark
+{
+constexpr uint8_t kUnclassedMark = 255;
+static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
+inline uint8_t OfClass(int cls)
+{
+    return static_cast<uint8_t>(cls + 1);
+}
+inline int ClassOf(uint8_t mark)
+{
+    return mark != kUnclassedMark ? mark - 1 : -1;
+}
+}
+
+// The standard heap: each block's raw memory from the C library (a cache-class block
+// from the calling thread's block cache when the raw size fits a class, otherwise
+// through LLAlloc), with a lock-free address bitmap of its live blocks, whose marks
+// also tell each block's class, so that Contains is a fixed-depth lookup. No lock
+// anywhere: the statistics are per-thread shards summed when read.
 template <class LLAlloc>
 class VantaDefaultAllocator : public BaseAllocator
 {
@@ -76,10 +95,16 @@ public:
     explicit VantaDefaultAllocator(const char* name);
     ~VantaDefaultAllocator() override;
 
-    void* Allocate(size_t size, size_t alignment) override { return AllocateInline(size, alignment); }
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        if (void* block = alignment <= 16 ? TryAllocateFast(size) : nullptr)
+            return block;
+        return AllocateInline(size, alignment);
+    }
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
-    void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
+    // Only this allocator's blocks: anything else is left alone.
+    void Deallocate(void* pointer) override { TryDeallocateFast(pointer) || TryDeallocateInline(pointer); }
+    bool TryDeallocate(void* pointer) override { return TryDeallocateFast(pointer) || TryDeallocateInline(pointer); }
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
@@ -90,12 +115,12 @@ public:
     // alignment from the calling thread's cache, with its mark's leaf and the thread's
     // statistics shard at hand. Every step is checked before any is taken, so null
     // (use AllocateInline) leaves nothing to undo.
-    void* TryAllocateFast(size_t size)
+    [[gnu::always_inline]] void* TryAllocateFast(size_t size)
     {
         if (size > ThreadBlockCache::kMaxClassSize)
             return nullptr;
         int cls = ThreadBlockCache::ClassOf(HeapBlock::RawSize(size, 16));
-        void* raw = cls >= 0 ? ThreadBlockCache::Peek(ThreadBlockCache::kLowLevelBlocks, cls) : nullptr;
+        void* raw = cls >= 0 ? ThreadBlockCache::Peek(cls) : nullptr;
         if (!raw)
             return nullptr;
         size_t gap = HeapBlock::GapFor(raw, 16);
@@ -103,28 +128,25 @@ public:
         AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
         if (!mark || !shard || !AllocatorStatistics::CanAddPlain(*shard, size))
             return nullptr;
-        ThreadBlockCache::TakePeeked(ThreadBlockCache::kLowLevelBlocks, cls, raw);
+        ThreadBlockCache::TakePeeked(cls, raw);
         void* block = HeapBlock::Place(raw, gap, size);
-        mark->store(1, std::memory_order_relaxed);
+        mark->store(BlockMark::OfClass(cls), std::memory_order_relaxed);
         AllocatorStatistics::AddPlain(*shard, size);
         return block;
     }
     // The free that matches TryAllocateFast: true when done; false (nothing changed)
     // sends the pointer to TryDeallocateInline.
-    bool TryDeallocateFast(void* pointer)
+    [[gnu::always_inline]] bool TryDeallocateFast(void* pointer)
     {
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
         AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
-        if (!mark || !shard || mark->load(std::memory_order_relaxed) == 0)
-            return false;
-        // Set mark: one of this allocator's live blocks, whose header can be read.
-        void* raw = HeapBlock::Raw(pointer);
-        int cls = LLAlloc::CacheClassOf(raw);
-        if (cls < 0 || !ThreadBlockCache::HasRoom(ThreadBlockCache::kLowLevelBlocks, cls))
+        int cls = mark ? BlockMark::ClassOf(mark->load(std::memory_order_relaxed)) : -1;
+        // A class mark (not 0, not unclassed): one of this allocator's live blocks, whose header can be read.
+        if (cls < 0 || !shard || !ThreadBlockCache::HasRoom(cls))
             return false;
         mark->store(0, std::memory_order_relaxed);
         AllocatorStatistics::SubPlain(*shard, HeapBlock::Size(pointer));
-        ThreadBlockCache::Keep(ThreadBlockCache::kLowLevelBlocks, cls, raw);
+        ThreadBlockCache::Keep(cls, HeapBlock::Raw(pointer));
         return true;
     }
 
@@ -136,13 +158,15 @@ public:
         size_t rawSize = HeapBlock::RawSize(size, alignment);
         if (rawSize == 0)
             return nullptr;
-        void* raw = LLAlloc::MallocCached(rawSize);
+        int cls = ThreadBlockCache::ClassOf(rawSize);
+        uint8_t mark = cls >= 0 ? BlockMark::OfClass(cls) : BlockMark::kUnclassedMark;
+        void* raw = cls >= 0 ? ThreadBlockCache::TakeOrMalloc(cls) : LLAlloc::Malloc(rawSize);
         if (!raw)
             return nullptr;
         void* block = HeapBlock::Place(raw, HeapBlock::GapFor(raw, alignment), size);
-        if (!m_Bitmap.Set(block))
+        if (!m_Bitmap.Set(block, mark))
         {
-            LLAlloc::FreeCached(raw);
+            GiveBack(raw, mark);
             return nullptr;
         }
         m_Stats.Add(ThreadSlots::Current(), size, 0, 0, 1);
@@ -150,9 +174,10 @@ public:
     }
     bool TryDeallocateInline(void* pointer)
     {
-        if (!pointer || !m_Bitmap.ClearIfSet(pointer))
+        uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
+        if (!mark)
             return false;
-        Release(pointer);
+        Release(pointer, mark);
         return true;
     }
 
@@ -170,14 +195,22 @@ public:
     size_t GetLiveBlockCount() const override { return m_Stats.Blocks(); }
 
 private:
-    // Frees a block whose mark is already cleared.
-    void Release(void* pointer)
+    // Frees a block whose mark (its value given) is already cleared.
+    void Release(void* pointer, uint8_t mark)
     {
         size_t size = HeapBlock::Size(pointer);
         m_Stats.Sub(ThreadSlots::Current(), size, 0, 0, 1);
         // The mark is already clear: once the memory is given back, another thread may
         // get the same address and set it again.
-        LLAlloc::FreeCached(HeapBlock::Raw(pointer));
+        GiveBack(HeapBlock::Raw(pointer), mark);
+    }
+    static void GiveBack(void* raw, uint8_t mark)
+    {
+        int cls = BlockMark::ClassOf(mark);
+        if (cls >= 0)
+            ThreadBlockCache::GiveOrFree(cls, raw);
+        else
+            LLAlloc::Free(raw);
     }
 
     AddressBitmap m_Bitmap{true};
@@ -205,69 +238,46 @@ public:
 
     // The allocation manager's common path, without any call: a 16-aligned block from the
     // calling thread's cache whose mark's leaf is at hand; null (nothing taken) otherwise.
-    void* TryAllocateFast(size_t size)
+    [[gnu::always_inline]] void* TryAllocateFast(size_t size)
     {
         int cls = size <= ThreadBlockCache::kMaxClassSize ? ThreadBlockCache::ClassOf(size) : -1;
-        void* block = cls >= 0 ? ThreadBlockCache::Peek(ThreadBlockCache::kPlainBlocks, cls) : nullptr;
+        void* block = cls >= 0 ? ThreadBlockCache::Peek(cls) : nullptr;
         std::atomic<uint8_t>* mark = block ? m_Bitmap.MemoMark(block) : nullptr;
         if (!mark)
             return nullptr;
-        ThreadBlockCache::TakePeeked(ThreadBlockCache::kPlainBlocks, cls, block);
-        mark->store(static_cast<uint8_t>(cls + 1), std::memory_order_relaxed);
+        ThreadBlockCache::TakePeeked(cls, block);
+        mark->store(BlockMark::OfClass(cls), std::memory_order_relaxed);
         return block;
     }
     // The free that matches TryAllocateFast: true when done; false (nothing changed)
     // sends the pointer to TryDeallocateInline.
-    bool TryDeallocateFast(void* pointer)
+    [[gnu::always_inline]] bool TryDeallocateFast(void* pointer)
     {
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
-        uint8_t value = mark ? mark->load(std::memory_order_relaxed) : 0;
-        if (value == 0 || value == kUnclassedMark || !ThreadBlockCache::HasRoom(ThreadBlockCache::kPlainBlocks, value - 1))
+        int cls = mark ? BlockMark::ClassOf(mark->load(std::memory_order_relaxed)) : -1;
+        if (cls < 0 || !ThreadBlockCache::HasRoom(cls))
             return false;
         mark->store(0, std::memory_order_relaxed);
-        ThreadBlockCache::Keep(ThreadBlockCache::kPlainBlocks, value - 1, pointer);
+        ThreadBlockCache::Keep(cls, pointer);
         return true;
     }
 
-    // Allocate and TryDeallocate without the virtual call, for the allocation manager's
-    // common path: a 16-aligned block of a cache class comes from the calling thread's cache.
-    void* AllocateInline(size_t size, size_t alignment)
-    {
-        if (alignment == 16 && size <= ThreadBlockCache::kMaxClassSize)
-        {
-            int cls = ThreadBlockCache::ClassOf(size);
-            if (void* block = ThreadBlockCache::Take(ThreadBlockCache::kPlainBlocks, cls))
-            {
-                uint8_t mark = static_cast<uint8_t>(cls + 1);
-                if (m_Bitmap.Set(block, mark))
-                    return block;
-                GiveBack(block, mark);
-                return nullptr;
-            }
-        }
-        return IphoneNewLabelAllocator::Allocate(size, alignment);
-    }
+    // TryDeallocate without the virtual call, for the allocation manager's route.
     bool TryDeallocateInline(void* pointer)
     {
         uint8_t mark = pointer ? m_Bitmap.ClearIfSet(pointer) : 0;
         if (!mark)
             return false;
-        if (mark == kUnclassedMark || !ThreadBlockCache::Give(ThreadBlockCache::kPlainBlocks, mark - 1, pointer))
-            GiveBack(pointer, mark);
+        GiveBack(pointer, mark);
         return true;
     }
 
-    // The mark of a block that did not come from a class of the block cache.
-    static constexpr uint8_t kUnclassedMark = 255;
-    static_assert(ThreadBlockCache::kClassCount < kUnclassedMark);
-
 private:
-    // Gives a block back, to the thread's cache when it fits a class (mark: its class + 1,
-    // or kUnclassedMark), else to the C library.
+    // Gives a block back, to the thread's cache when it fits a class, else to the C library.
     static void GiveBack(void* block, uint8_t mark);
 
-    // Each block's mark carries its block-cache class + 1 (kUnclassedMark: none), so that
-    // a free needs no C library call to put the block back in the cache.
+    // Each block's mark (BlockMark) carries its block-cache class, so that a free needs
+    // no C library call to put the block back in the cache.
     AddressBitmap m_Bitmap{true};
 };
 

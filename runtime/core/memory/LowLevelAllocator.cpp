@@ -9,12 +9,12 @@ namespace
 {
 thread_local int t_CallocFailures = 0;
 
-// The prefix: the length, then the block-cache class + 1 (0: not a cached block).
-void* Finish(void* raw, size_t size, size_t cacheClass = 0)
+// The prefix: the length, then a word that only keeps the block 16-byte aligned.
+void* Finish(void* raw, size_t size)
 {
     if (!raw)
         return nullptr;
-    size_t prefix[2] = {size, cacheClass};
+    size_t prefix[2] = {size, 0};
     std::memcpy(raw, prefix, sizeof(prefix));
     return static_cast<char*>(raw) + LowLevelAllocator::kPrefixSize;
 }
@@ -53,14 +53,6 @@ void LowLevelAllocator::Free(void* pointer)
 {
     if (pointer)
         std::free(static_cast<char*>(pointer) - kPrefixSize);
-}
-
-void* LowLevelAllocator::MallocForCache(size_t size, int cls)
-{
-    if (cls < 0)
-        return Malloc(size);
-    size_t classSize = ThreadBlockCache::ClassSize(cls);
-    return Finish(std::malloc(classSize + kPrefixSize), classSize, static_cast<size_t>(cls) + 1);
 }
 
 size_t LowLevelAllocator::GetSize(const void* pointer)

@@ -243,7 +243,7 @@ void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLab
     switch (route & kRouteKindMask)
     {
     case kRouteNewDelete:
-        block = static_cast<IphoneNewLabelAllocator*>(allocator)->AllocateInline(size, alignment);
+        block = static_cast<IphoneNewLabelAllocator*>(allocator)->IphoneNewLabelAllocator::Allocate(size, alignment);
         break;
     case kRouteDefault:
         block = static_cast<DefaultAllocator*>(allocator)->AllocateInline(size, alignment);

@@ -1,7 +1,6 @@
 #include "runtime/core/memory/ThreadBlockCache.h"
 
 #include "runtime/core/memory/AllocatorStatistics.h"
-#include "runtime/core/memory/LowLevelAllocator.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,14 +17,6 @@ enum State
     kActive,  // keeps blocks; emptied at thread exit
     kRetired, // the thread is exiting: nothing is kept any more
 };
-
-void FreeBlock(ThreadBlockCache::Family family, void* block)
-{
-    if (family == ThreadBlockCache::kLowLevelBlocks)
-        LowLevelAllocator::Free(block);
-    else
-        std::free(block);
-}
 }
 
 constinit thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache = {};
@@ -44,7 +35,7 @@ void ThreadBlockCache::detail::Unpoison(void* block, size_t size)
 
 // A bin without room: its array grows (up to kMaxBlocksPerClass) unless the cache
 // is full or the thread is exiting.
-bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
+bool ThreadBlockCache::detail::GiveSlow(int cls, void* block)
 {
     Cache& cache = t_Cache;
     if (cache.state == kRetired)
@@ -55,7 +46,7 @@ bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
         ThreadSlots::Current();
         cache.state = kActive;
     }
-    Bin& bin = cache.bins[family][cls];
+    Bin& bin = cache.bins[cls];
     if (cache.bytes + ClassSize(cls) > kMaxBytes || bin.capacity >= kMaxBlocksPerClass)
         return false;
     unsigned capacity = bin.capacity == 0 ? 16 : bin.capacity * 2;
@@ -64,23 +55,22 @@ bool ThreadBlockCache::detail::GiveSlow(Family family, int cls, void* block)
         return false;
     bin.items = items;
     bin.capacity = capacity;
-    return Give(family, cls, block);
+    return Give(cls, block);
 }
 
 void ThreadBlockCache::TrimCurrentThread()
 {
     detail::Cache& cache = detail::t_Cache;
-    for (int family = 0; family < kFamilyCount; ++family)
-        for (int cls = 0; cls < kClassCount; ++cls)
+    for (int cls = 0; cls < kClassCount; ++cls)
+    {
+        detail::Bin& bin = cache.bins[cls];
+        while (bin.count > 0)
         {
-            detail::Bin& bin = cache.bins[family][cls];
-            while (bin.count > 0)
-            {
-                void* block = bin.items[--bin.count];
-                detail::Unpoison(block, ClassSize(cls));
-                FreeBlock(static_cast<Family>(family), block);
-            }
+            void* block = bin.items[--bin.count];
+            detail::Unpoison(block, ClassSize(cls));
+            std::free(block);
         }
+    }
     cache.bytes = 0;
 }
 
@@ -93,11 +83,10 @@ void ThreadBlockCache::detail::RetireCurrentThread()
 {
     TrimCurrentThread();
     Cache& cache = t_Cache;
-    for (auto& family : cache.bins)
-        for (Bin& bin : family)
-        {
-            std::free(bin.items);
-            bin = Bin{};
-        }
+    for (Bin& bin : cache.bins)
+    {
+        std::free(bin.items);
+        bin = Bin{};
+    }
     cache.state = kRetired;
 }

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <cstdlib>
 
-// A per-thread cache of C library blocks in front of the heap allocators, so that
-// the common allocation and free of a thread take no lock and make no C library
-// call. Blocks are kept by size class (16-byte steps up to 256 bytes, then eight
-// classes per power of two up to 64 KB); a block of class c can hold at least
-// ClassSize(c) bytes.
-//
-// Two families are kept apart: blocks of LowLevelAllocator (with its prefix) for
-// the default heaps, and plain C library blocks for "IOS new_delete".
+// A per-thread cache of C library blocks in front of the heap allocators (the
+// standard heaps and "IOS new_delete" share it), so that the common allocation and
+// free of a thread take no lock and make no C library call. Blocks are kept by size
+// class (16-byte steps up to 256 bytes, then eight classes per power of two up to
+// 64 KB); a block of class c is a C library block of at least ClassSize(c) bytes.
 //
 // Retention is bounded: a thread keeps at most kMaxBytes in all and kMaxBlocksPerClass
 // blocks of each class; anything beyond goes straight back to the C library. A
@@ -20,13 +18,6 @@ constexpr size_t kMaxBytes = 2 * 1024 * 1024;
 constexpr unsigned kMaxBlocksPerClass = 512;
 constexpr int kClassCount = 80;
 constexpr size_t kMaxClassSize = 65536;
-
-enum Family
-{
-    kLowLevelBlocks,
-    kPlainBlocks,
-    kFamilyCount
-};
 
 // The smallest class holding `size` bytes; -1 when larger than every class.
 inline int ClassOf(size_t size)
@@ -91,12 +82,12 @@ struct Bin
 // Zero-initialised and trivially destructible: reading it costs one thread-local access.
 struct Cache
 {
-    Bin bins[kFamilyCount][kClassCount];
+    Bin bins[kClassCount];
     size_t bytes;
     int state; // 0: nothing kept yet; 1: keeps blocks; 2: the thread is exiting
 };
 extern constinit thread_local Cache t_Cache;
-bool GiveSlow(Family family, int cls, void* block);
+bool GiveSlow(int cls, void* block);
 #if defined(__SANITIZE_ADDRESS__)
 void Poison(void* block, size_t size);
 void Unpoison(void* block, size_t size);
@@ -107,17 +98,17 @@ inline void Unpoison(void*, size_t) {}
 }
 
 // The block Take would answer, without taking it; null when the class has none.
-inline void* Peek(Family family, int cls)
+inline void* Peek(int cls)
 {
-    const detail::Bin& bin = detail::t_Cache.bins[family][cls];
+    const detail::Bin& bin = detail::t_Cache.bins[cls];
     return bin.count != 0 ? bin.items[bin.count - 1] : nullptr;
 }
 
 // Takes the block Peek answered.
-inline void TakePeeked(Family family, int cls, void* block)
+inline void TakePeeked(int cls, void* block)
 {
     detail::Cache& cache = detail::t_Cache;
-    detail::Bin& bin = cache.bins[family][cls];
+    detail::Bin& bin = cache.bins[cls];
     unsigned left = --bin.count;
     // The next block of the class is likely wanted soon: start bringing it in.
     if (left != 0)
@@ -127,27 +118,27 @@ inline void TakePeeked(Family family, int cls, void* block)
 }
 
 // A cached block of the class, or null.
-inline void* Take(Family family, int cls)
+inline void* Take(int cls)
 {
-    void* block = Peek(family, cls);
+    void* block = Peek(cls);
     if (block)
-        TakePeeked(family, cls, block);
+        TakePeeked(cls, block);
     return block;
 }
 
 // Whether Give would keep a block of the class without growing the cache.
-inline bool HasRoom(Family family, int cls)
+inline bool HasRoom(int cls)
 {
     const detail::Cache& cache = detail::t_Cache;
-    const detail::Bin& bin = cache.bins[family][cls];
+    const detail::Bin& bin = cache.bins[cls];
     return bin.count != bin.capacity && cache.bytes + ClassSize(cls) <= kMaxBytes;
 }
 
 // Keeps a block of the class; HasRoom must have answered true.
-inline void Keep(Family family, int cls, void* block)
+inline void Keep(int cls, void* block)
 {
     detail::Cache& cache = detail::t_Cache;
-    detail::Bin& bin = cache.bins[family][cls];
+    detail::Bin& bin = cache.bins[cls];
     bin.items[bin.count++] = block;
     cache.bytes += ClassSize(cls);
     detail::Poison(block, ClassSize(cls));
@@ -155,12 +146,26 @@ inline void Keep(Family family, int cls, void* block)
 
 // Keeps the block for the calling thread; false when the cache is full or the
 // thread is exiting (the caller then frees the block itself).
-inline bool Give(Family family, int cls, void* block)
+inline bool Give(int cls, void* block)
 {
-    if (!HasRoom(family, cls))
-        return detail::GiveSlow(family, cls, block);
-    Keep(family, cls, block);
+    if (!HasRoom(cls))
+        return detail::GiveSlow(cls, block);
+    Keep(cls, block);
     return true;
+}
+
+// A block of the class: a cached one, else a new one from the C library (null when it has none).
+inline void* TakeOrMalloc(int cls)
+{
+    if (void* block = Take(cls))
+        return block;
+    return std::malloc(ClassSize(cls));
+}
+// Gives a block of the class back: to the cache, or to the C library when the cache keeps no more.
+inline void GiveOrFree(int cls, void* block)
+{
+    if (!Give(cls, block))
+        std::free(block);
 }
 
 // Frees every block the calling thread keeps.
