@@ -150,8 +150,8 @@ public:
         return true;
     }
 
-    // Allocate and TryDeallocate without the virtual call, for the allocation manager's
-    // common path (which knows the allocators it made).
+    // Allocate and TryDeallocate for any block, without the virtual call, for the
+    // allocation manager's route (which knows the allocators it made).
     void* AllocateInline(size_t size, size_t alignment)
     {
         alignment = alignment < 16 ? 16 : alignment;

@@ -202,14 +202,11 @@ void AllocationManager::SetThreadTempStackSize(size_t size)
 // ---------------------------------------------------------------------------------------------
 // Routing
 
-// Until set-up and after tear-down every label leads to the fallback heap, so the
-// same route serves then too; only the out-of-memory report waits for set-up.
 // The common path makes no call, so it saves no registers: the standard heaps' cached
-// blocks. Null (or false) sends the caller on to the full path.
+// blocks. Null (or false) sends the caller on to the full route.
 void* AllocationManager::AllocateFast(size_t size, size_t alignment, MemoryLabel label)
 {
-    uintptr_t route =
-        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    uintptr_t route = RouteOf(label);
     void* allocator = reinterpret_cast<void*>(route & ~kRouteKindMask);
     if (alignment > 16)
         return nullptr;
@@ -222,8 +219,7 @@ void* AllocationManager::AllocateFast(size_t size, size_t alignment, MemoryLabel
 
 bool AllocationManager::DeallocateFast(void* pointer, MemoryLabel label)
 {
-    uintptr_t route =
-        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    uintptr_t route = RouteOf(label);
     void* allocator = reinterpret_cast<void*>(route & ~kRouteKindMask);
     if ((route & kRouteKindMask) == kRouteDefault)
         return static_cast<DefaultAllocator*>(allocator)->TryDeallocateFast(pointer);
@@ -232,11 +228,12 @@ bool AllocationManager::DeallocateFast(void* pointer, MemoryLabel label)
     return false;
 }
 
+// Until set-up and after tear-down every label leads to the fallback heap, so the
+// same route serves then too; only the out-of-memory report waits for set-up.
 void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
-                                            const char* file, int line)
+                                        const char* file, int line)
 {
-    uintptr_t route =
-        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    uintptr_t route = RouteOf(label);
     BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
     alignment = EffectiveAlignment(alignment);
     void* block;
@@ -261,8 +258,7 @@ void* AllocationManager::AllocateRouted(size_t size, size_t alignment, MemoryLab
 
 void AllocationManager::DeallocateRouted(void* pointer, MemoryLabel label)
 {
-    uintptr_t route =
-        static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire) : 0;
+    uintptr_t route = RouteOf(label);
     BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(route & ~kRouteKindMask);
     bool freed;
     switch (route & kRouteKindMask)

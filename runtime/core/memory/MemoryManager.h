@@ -119,10 +119,7 @@ public:
     // The allocator serving a label 0 to 85; null for any other value.
     BaseAllocator* AllocatorForLabel(MemoryLabel label) const
     {
-        return static_cast<unsigned>(label) < kMemLabelCount
-                   ? reinterpret_cast<BaseAllocator*>(m_LabelRoutes[label].load(std::memory_order_acquire) &
-                                                      ~kRouteKindMask)
-                   : nullptr;
+        return reinterpret_cast<BaseAllocator*>(RouteOf(label) & ~kRouteKindMask);
     }
     BaseAllocator* FindOwningAllocator(const void* pointer);
     void FreeAnywhere(void* pointer);
@@ -162,6 +159,12 @@ private:
         kRouteNewDelete = 2, // the new/delete allocator (IphoneNewLabelAllocator)
     };
     static constexpr uintptr_t kRouteKindMask = 63;
+    // A label's entry: its allocator with the route kind in the low bits; 0 for any other value.
+    uintptr_t RouteOf(MemoryLabel label) const
+    {
+        return static_cast<unsigned>(label) < kMemLabelCount ? m_LabelRoutes[label].load(std::memory_order_acquire)
+                                                               : 0;
+    }
 
     // The standard heaps' common case, without any call inside: null (false) when it
     // does not apply, having changed nothing.
