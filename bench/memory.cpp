@@ -85,6 +85,13 @@ struct LabelNewDelete
     static void Free(void* p) { FreeWithLabel(p, kMemNewDelete); }
 };
 
+// From the calling thread's stack.
+struct LabelTempAlloc
+{
+    static void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemTempAlloc); }
+    static void Free(void* p) { FreeWithLabel(p, kMemTempAlloc); }
+};
+
 // Each run starts from a settled heap, whatever ran before it: the calling thread's
 // block cache is emptied and glibc gives back what it can, so that blocks left
 // scattered by an earlier run of mixed sizes neither slow down nor speed up this one.
@@ -93,12 +100,6 @@ void SettleHeap()
     ThreadBlockCache::TrimCurrentThread();
     malloc_trim(0);
 }
-
-struct LabelTempAlloc
-{
-    static void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemTempAlloc); }
-    static void Free(void* p) { FreeWithLabel(p, kMemTempAlloc); }
-};
 
 // A batch of blocks taken, then given back in the order taken.
 template <class Ops> void Batch(const std::vector<size_t>& sizes, std::vector<void*>& blocks)
