@@ -85,8 +85,8 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         header->sizeAndFreed = size * 2 + (header->sizeAndFreed & 1);
         if (pointer == m_Top)
             m_FreeStart = static_cast<char*>(pointer) + size;
+        UpdatePeak(); // the bytes may go down
         m_AllocatedBytes.Set(m_AllocatedBytes.Get() + size - oldSize);
-        UpdatePeak();
         return pointer;
     }
     return MoveToNewBlock(pointer, oldSize, size, alignment);

@@ -80,6 +80,13 @@ public:
         return true;
     }
 
+    // Read without writing: any thread may ask.
+    size_t GetPeakBytes() override
+    {
+        size_t peak = m_PeakBytes.Get();
+        size_t allocated = m_AllocatedBytes.Get();
+        return allocated > peak ? allocated : peak;
+    }
     // Each live block counts its header as bookkeeping.
     size_t GetTotalUsedBytes() override { return m_AllocatedBytes.Get() + GetBookkeepingBytes(); }
     size_t GetBookkeepingBytes() const override { return sizeof(Header) * m_LiveBlocks.Get(); }
@@ -94,17 +101,19 @@ public:
 
 private:
     // The statistics of a block taken or given back; the owning thread is the only writer.
+    // The allocated bytes reach each high just before they next go down, so the peak is
+    // brought up to date there (and when it is read), not on every allocation.
     void CountBlock(size_t size)
     {
-        size_t allocated = m_AllocatedBytes.Get() + size;
-        m_AllocatedBytes.Set(allocated);
+        m_AllocatedBytes.Set(m_AllocatedBytes.Get() + size);
         m_LiveBlocks.Set(m_LiveBlocks.Get() + 1);
-        if (allocated > m_PeakBytes.Get())
-            m_PeakBytes.Set(allocated);
     }
     void UncountBlock(size_t size)
     {
-        m_AllocatedBytes.Set(m_AllocatedBytes.Get() - size);
+        size_t allocated = m_AllocatedBytes.Get();
+        if (allocated > m_PeakBytes.Get())
+            m_PeakBytes.Set(allocated);
+        m_AllocatedBytes.Set(allocated - size);
         m_LiveBlocks.Set(m_LiveBlocks.Get() - 1);
     }
 

@@ -59,6 +59,28 @@ TEST(StackAllocator, BlocksFreedOutOfOrderArePoppedWithTheBlocksAbove)
     EXPECT_EQ(Alloc(stack, 10), a) << "an empty stack starts again at the bottom";
 }
 
+// The peak is the highest the allocated bytes have been, whether read while the blocks
+// live or after they are gone, through frees in and out of order and reallocations.
+TEST(StackAllocator, PeakIsTheHighestAllocatedTotal)
+{
+    StackAllocator stack(4096, "ALLOC_TEMP_TEST");
+    EXPECT_EQ(stack.GetPeakBytes(), 0u);
+    char* a = Alloc(stack, 100);
+    char* b = Alloc(stack, 200);
+    EXPECT_EQ(stack.GetPeakBytes(), 300u) << "read while both live";
+    stack.Deallocate(a); // out of order
+    stack.Deallocate(b);
+    EXPECT_EQ(stack.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(stack.GetPeakBytes(), 300u);
+    char* c = Alloc(stack, 50);
+    c = static_cast<char*>(stack.Reallocate(c, 400, 16)); // the top grows in place
+    EXPECT_EQ(stack.GetPeakBytes(), 400u);
+    c = static_cast<char*>(stack.Reallocate(c, 10, 16)); // and shrinks
+    EXPECT_EQ(stack.GetPeakBytes(), 400u);
+    stack.Deallocate(c);
+    EXPECT_EQ(stack.GetPeakBytes(), 400u);
+}
+
 TEST(StackAllocator, AlignmentAndHeaderSpace)
 {
     StackAllocator stack(8192, "ALLOC_TEMP_TEST");
