@@ -121,9 +121,10 @@ public:
             return nullptr;
         int cls = ThreadBlockCache::ClassOf(HeapBlock::RawSize(size, 16));
         void* raw = cls >= 0 ? ThreadBlockCache::Peek(cls) : nullptr;
-        if (!raw)
+        // The C library's blocks are 16-byte aligned: the header takes the second word.
+        if (!raw || (reinterpret_cast<uintptr_t>(raw) & 15) != 0)
             return nullptr;
-        size_t gap = HeapBlock::GapFor(raw, 16);
+        constexpr size_t gap = HeapBlock::kWordSize;
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(static_cast<char*>(raw) + gap + HeapBlock::kWordSize);
         AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
         if (!mark || !shard || !AllocatorStatistics::CanAddPlain(*shard, size))
