@@ -171,11 +171,6 @@ uint8_t AddressBitmap::ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value)
     return old;
 }
 
-void AddressBitmap::Clear(const void* pointer)
-{
-    ClearIfSet(pointer);
-}
-
 uint8_t AddressBitmap::ClearIfSetSlow(const void* pointer)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);

@@ -77,9 +77,8 @@ public:
         }
         return SetSlow(address, value);
     }
-    // Clears the mark. In locked mode an emptied leaf is freed.
-    void Clear(const void* address);
-    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not set).
+    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not
+    // set). In locked mode an emptied leaf is freed.
     uint8_t ClearIfSet(const void* address)
     {
         if (std::atomic<uint8_t>* mark = MemoMark(address))

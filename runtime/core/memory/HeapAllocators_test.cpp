@@ -46,11 +46,11 @@ TEST(AddressBitmap, SetTestClearAcrossDistantAddresses)
         EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(uintptr_t(1) << 48)));
 
         size_t tables = bitmap.GetTableBytes();
-        bitmap.Clear(reinterpret_cast<void*>(0x5555'0000'1000));
+        bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1000));
         EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1000)));
         EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1010)));
         EXPECT_EQ(bitmap.GetTableBytes(), tables) << "the leaf still holds a bit";
-        bitmap.Clear(reinterpret_cast<void*>(0x5555'0000'1010));
+        bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1010));
         size_t expected = concurrent ? tables : tables - sizeof(AddressBitmap::Leaf);
         EXPECT_EQ(bitmap.GetTableBytes(), expected) << "locked mode frees an emptied leaf; lock-free mode never";
     }
