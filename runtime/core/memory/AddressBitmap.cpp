@@ -46,11 +46,9 @@ static_assert(AddressBitmap::kAddressBits - AddressBitmap::kGranuleShift - Addre
 
 constinit thread_local AddressBitmap::LeafMemo AddressBitmap::t_LeafMemos[AddressBitmap::kLeafMemos] = {};
 
-AddressBitmap::AddressBitmap(bool concurrent)
-    : m_Concurrent(concurrent), m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed))
+AddressBitmap::AddressBitmap() : m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed))
 {
-    // Locked mode frees leaves, so a memo could outlive its leaf: only concurrent bitmaps use one.
-    m_MemoTag = concurrent && m_Id < kMemoIdLimit ? static_cast<uintptr_t>(m_Id) << kMemoIdShift : kNoMemo;
+    m_MemoTag = m_Id < kMemoIdLimit ? static_cast<uintptr_t>(m_Id) << kMemoIdShift : kNoMemo;
     m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * kMemosPerBitmap;
 }
 
@@ -101,16 +99,11 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
     T* created = NewTable<T>();
     if (!created)
         return nullptr;
-    if (m_Concurrent)
+    if (!slot.compare_exchange_strong(table, created, std::memory_order_acq_rel, std::memory_order_acquire))
     {
-        if (!slot.compare_exchange_strong(table, created, std::memory_order_acq_rel, std::memory_order_acquire))
-        {
-            LowLevelAllocator::Free(created);
-            return table;
-        }
+        LowLevelAllocator::Free(created);
+        return table;
     }
-    else
-        slot.store(created, std::memory_order_release);
     m_TableBytes.fetch_add(sizeof(T), std::memory_order_relaxed);
     return created;
 }
@@ -163,11 +156,6 @@ uint8_t AddressBitmap::ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value)
     if (old == value)
         return old;
     mark.store(value, std::memory_order_relaxed);
-    if (!m_Concurrent && (old == 0) != (value == 0))
-    {
-        size_t count = leaf->count.load(std::memory_order_relaxed);
-        leaf->count.store(value ? count + 1 : count - 1, std::memory_order_relaxed);
-    }
     return old;
 }
 
@@ -179,22 +167,7 @@ uint8_t AddressBitmap::ClearIfSetSlow(const void* pointer)
     Leaf* leaf = FindLeafFast(address);
     if (!leaf)
         return 0;
-    uint8_t old = ChangeMark(address, leaf, 0);
-    if (old && !m_Concurrent)
-        ReleaseLeafIfEmpty(address, leaf);
-    return old;
-}
-
-void AddressBitmap::ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf)
-{
-    if (leaf->count.load(std::memory_order_relaxed) != 0)
-        return;
-    Level1* root = m_Root.load(std::memory_order_relaxed);
-    Level2* l2 = root->entries[Index(address, kLevel1Shift, kLevel1Bits)].load(std::memory_order_relaxed);
-    Level3* l3 = l2->entries[Index(address, kLevel2Shift, kLevel2Bits)].load(std::memory_order_relaxed);
-    l3->entries[Index(address, kLevel3Shift, kLevel3Bits)].store(nullptr, std::memory_order_relaxed);
-    LowLevelAllocator::Free(leaf);
-    m_TableBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
+    return ChangeMark(address, leaf, 0);
 }
 
 uint8_t AddressBitmap::GetSlow(const void* pointer) const

@@ -10,7 +10,7 @@
 //   level 1 (root): bits 36-47, 4096 entries of level-2 tables;
 //   level 2:        bits 24-35, 4096 entries of level-3 tables;
 //   level 3:        bits 18-23,   64 entries of leaves;
-//   leaf:           bits  4-17, 16384 marks, plus the count of its set marks.
+//   leaf:           bits  4-17, 16384 marks.
 // A lookup is four dependent loads and a byte test; a missing table means "not set".
 // Tables are created on demand (zeroed, from LowLevelAllocator::Calloc) the first
 // time an address below them is set. A leaf covers 256 KB of address space, so
@@ -21,15 +21,11 @@
 // blocks at once neither lose each other's marks nor pay for a locked instruction.
 // That costs one byte per 16 bytes of the address space the blocks lie in.
 //
-// Two modes:
-// - locked: the owner serialises every call with its own mutex; leaves count their
-//   marks and a leaf whose count returns to 0 is freed at once.
-// - concurrent: Set, Clear and Test may run on any threads at once without a lock
-//   (each address is marked and unmarked by one thread at a time: the one that
-//   takes or gives back the block starting there). Tables are published with
-//   compare-and-swap and never freed while the bitmap lives, so a lock-free reader
-//   never meets freed memory.
-// Interior tables stay until the bitmap is destroyed, which frees everything.
+// Set, ClearIfSet and Test may run on any threads at once without a lock (each
+// address is marked and unmarked by one thread at a time: the one that takes or
+// gives back the block starting there). Tables are published with compare-and-swap
+// and never freed while the bitmap lives, so a lock-free reader never meets freed
+// memory; destroying the bitmap frees them all.
 class AddressBitmap
 {
 public:
@@ -45,7 +41,6 @@ public:
     struct Leaf
     {
         std::atomic<uint8_t> marks[kLeafMarks];
-        std::atomic<size_t> count;
     };
     struct Level3
     {
@@ -60,7 +55,7 @@ public:
         std::atomic<Level2*> entries[size_t(1) << kLevel1Bits];
     };
 
-    explicit AddressBitmap(bool concurrent);
+    AddressBitmap();
     ~AddressBitmap();
     AddressBitmap(const AddressBitmap&) = delete;
     AddressBitmap& operator=(const AddressBitmap&) = delete;
@@ -77,8 +72,7 @@ public:
         }
         return SetSlow(address, value);
     }
-    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not
-    // set). In locked mode an emptied leaf is freed.
+    // Clears the mark of a 16-byte aligned address and answers the value it had (0: not set).
     uint8_t ClearIfSet(const void* address)
     {
         if (std::atomic<uint8_t>* mark = MemoMark(address))
@@ -112,8 +106,7 @@ public:
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
     // Each thread remembers, for each of a few bitmaps, the last leaf it used for each
-    // value of the leaf index's low two bits (concurrent mode, where leaves live as long
-    // as their bitmap), so that the common lookup near the blocks it just used (which
+    // value of the leaf index's low two bits (leaves live as long as their bitmap), so that the common lookup near the blocks it just used (which
     // often lie in a few neighbouring leaves) is one compare instead of four loads.
     // An entry's tag is the leaf index with the bitmap's id above it.
     struct LeafMemo
@@ -151,9 +144,7 @@ private:
     // Changes the mark of an existing leaf; returns the leaf or null.
     // Sets (value != 0) or clears the mark; answers its old value.
     uint8_t ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value);
-    void ReleaseLeafIfEmpty(uintptr_t address, Leaf* leaf);
 
-    bool m_Concurrent;
     uint64_t m_Id; // tells bitmaps apart in the threads' leaf memos, even one built where another was
     // The id placed above the leaf index in a memo tag (kNoMemo: this bitmap uses no memo),
     // and the first of the bitmap's two memo entries.

@@ -214,7 +214,7 @@ private:
             LLAlloc::Free(raw);
     }
 
-    AddressBitmap m_Bitmap{true};
+    AddressBitmap m_Bitmap;
     AllocatorStatistics m_Stats;
 };
 
@@ -279,7 +279,7 @@ private:
 
     // Each block's mark (BlockMark) carries its block-cache class, so that a free needs
     // no C library call to put the block back in the cache.
-    AddressBitmap m_Bitmap{true};
+    AddressBitmap m_Bitmap;
 };
 
 // A short lock for the dynamic heap's arenas: spins a little, then yields.

@@ -27,33 +27,32 @@ bool IsAligned(const void* pointer, size_t alignment)
 
 TEST(AddressBitmap, SetTestClearAcrossDistantAddresses)
 {
-    for (bool concurrent : {false, true})
+    AddressBitmap bitmap;
+    // Addresses far apart need separate tables at every level; marks keep their values.
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const struct
     {
-        AddressBitmap bitmap(concurrent);
-        // Addresses far apart need separate tables at every level.
-        constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
-        const uintptr_t addresses[] = {0x10, 0x7fff'ffff'fff0, 0x5555'0000'1000, 0x5555'0000'1010,
-                                       0x5555'0000'1000 + kLeafSpan};
-        for (uintptr_t a : addresses)
-            ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(a)));
-        for (uintptr_t a : addresses)
-        {
-            EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(a)));
-            EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a + 16 * 3)));
-            EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(a + 1))) << "only 16-byte aligned starts";
-        }
-        EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 48)));
-        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(uintptr_t(1) << 48)));
-
-        size_t tables = bitmap.GetTableBytes();
-        bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1000));
-        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1000)));
-        EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1010)));
-        EXPECT_EQ(bitmap.GetTableBytes(), tables) << "the leaf still holds a bit";
-        bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1010));
-        size_t expected = concurrent ? tables : tables - sizeof(AddressBitmap::Leaf);
-        EXPECT_EQ(bitmap.GetTableBytes(), expected) << "locked mode frees an emptied leaf; lock-free mode never";
+        uintptr_t address;
+        uint8_t value;
+    } marks[] = {{0x10, 1}, {0x7fff'ffff'fff0, 255}, {0x5555'0000'1000, 7}, {0x5555'0000'1010, 8},
+                 {0x5555'0000'1000 + kLeafSpan, 9}};
+    for (const auto& mark : marks)
+        ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(mark.address), mark.value));
+    for (const auto& mark : marks)
+    {
+        EXPECT_EQ(bitmap.Get(reinterpret_cast<void*>(mark.address)), mark.value);
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(mark.address + 16 * 3)));
+        EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(mark.address + 1))) << "only 16-byte aligned starts";
     }
+    EXPECT_FALSE(bitmap.Set(reinterpret_cast<void*>(uintptr_t(1) << 48)));
+    EXPECT_FALSE(bitmap.Test(reinterpret_cast<void*>(uintptr_t(1) << 48)));
+
+    size_t tables = bitmap.GetTableBytes();
+    EXPECT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1000)), 7);
+    EXPECT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1000)), 0) << "cleared already";
+    EXPECT_TRUE(bitmap.Test(reinterpret_cast<void*>(0x5555'0000'1010)));
+    EXPECT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(0x5555'0000'1010)), 8);
+    EXPECT_EQ(bitmap.GetTableBytes(), tables) << "tables stay while the bitmap lives";
 }
 
 // Each thread remembers recently used leaves per bitmap; bitmaps made one after the
@@ -65,7 +64,7 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
     const uintptr_t base = 0x6000'0000'0000;
     std::vector<std::unique_ptr<AddressBitmap>> bitmaps;
     for (int i = 0; i < kBitmaps; ++i)
-        bitmaps.push_back(std::make_unique<AddressBitmap>(true));
+        bitmaps.push_back(std::make_unique<AddressBitmap>());
     // Bitmap i marks granule i of leaves 0 to 5 (more than a bitmap's memos) with value
     // i + 1; the calls interleave bitmaps and leaves so that each lookup follows another
     // bitmap's or another leaf's.
@@ -90,7 +89,7 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
         }
     // A bitmap made where another was has none of the old one's leaves.
     bitmaps[0].reset();
-    bitmaps[0] = std::make_unique<AddressBitmap>(true);
+    bitmaps[0] = std::make_unique<AddressBitmap>();
     ASSERT_TRUE(bitmaps[1]->Set(reinterpret_cast<void*>(base)));
     EXPECT_FALSE(bitmaps[0]->Test(reinterpret_cast<void*>(base)));
 }
