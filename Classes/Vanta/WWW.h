@@ -69,13 +69,11 @@ protected:
     WebStream* m_WebStream = nullptr;
     bool m_StreamDecided = false;
     uint32_t m_FedCount = 0;
-    uint32_t m_Reserved = 0;
     std::string m_Error;
     bool m_Cached;
     int m_Version;
     uint32_t m_CRC;
     int m_ThreadPriority = 2;
-    std::string m_SecondaryText;
     std::atomic<int> m_RefCount{1};
 };
 

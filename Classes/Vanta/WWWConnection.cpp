@@ -65,8 +65,6 @@ std::string VantaWWWConnectionDelegate::extractUserPassFromUrl(const plat::net::
 void VantaWWWConnectionDelegate::cleanup()
 {
     m_Url.clear();
-    m_ResponseHeader.clear();
-    m_HasResponseHeader = false;
     if (connection)
     {
         connection->cancel();
@@ -79,13 +77,11 @@ void VantaWWWConnectionDelegate::cleanup()
 void VantaWWWConnectionDelegate::didReceiveResponse(plat::net::Connection& conn, const plat::net::Response& response)
 {
     m_Status = 200;
+    std::string headerText;
     if (response.isHttp)
     {
-        m_ResponseHeader.clear();
-        m_ResponseHeader.reserve(1024);
         for (const auto& [name, value] : response.headers)
-            m_ResponseHeader += name + ": " + value + "\n";
-        m_HasResponseHeader = true;
+            headerText += name + ": " + value + "\n";
         m_Status = response.status;
         m_EstimatedLength =
             response.expectedContentLength > 0 ? static_cast<uint32_t>(response.expectedContentLength) : 0;
@@ -95,7 +91,7 @@ void VantaWWWConnectionDelegate::didReceiveResponse(plat::net::Connection& conn,
             conn.cancel();
         }
     }
-    udata->OnResponse(m_Status, m_EstimatedLength, m_HasResponseHeader ? m_ResponseHeader.c_str() : nullptr);
+    udata->OnResponse(m_Status, m_EstimatedLength, response.isHttp ? headerText.c_str() : nullptr);
 }
 
 void VantaWWWConnectionDelegate::didReceiveData(plat::net::Connection& conn, const uint8_t* bytes, size_t size)

@@ -65,8 +65,6 @@ private:
     std::string m_Password;
     bool m_HasUser = false;
     bool m_HasPassword = false;
-    std::string m_ResponseHeader;
-    bool m_HasResponseHeader = false;
     int m_Status = 200;
     uint32_t m_EstimatedLength = 0;
     int m_RetryCount = 0;
