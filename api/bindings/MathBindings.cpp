@@ -70,21 +70,8 @@ void LookRotation(Quaternion* result, Vector3* forward, Vector3* upwards)
 {
     Vector3f view = As<Vector3f>(*forward);
     Quaternionf q = Quaternionf::identity();
-    if (!LookRotationToQuaternion(view, As<Vector3f>(*upwards), q))
-    {
-        float length = Magnitude(view);
-        if (length > kVectorEpsilon)
-        {
-            Matrix3x3f m;
-            m.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), view / length);
-            q = QuaternionFromRotationMatrix(m);
-        }
-        else
-        {
-            q = Quaternionf::identity();
-            LogString("Look rotation viewing vector is zero");
-        }
-    }
+    if (!LookRotationOrTurnFromForward(view, As<Vector3f>(*upwards), q))
+        LogString("Look rotation viewing vector is zero");
     *result = As<Quaternion>(q);
 }
 

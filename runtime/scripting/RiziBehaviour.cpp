@@ -68,6 +68,11 @@ int MessageSlot(const ComponentMessage& message)
 {
     return kFixedMethodSlotCount + message.messageID;
 }
+
+RiziScript* AsScript(Object* object)
+{
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), RiziScript::kClassID) ? static_cast<RiziScript*>(object) : nullptr;
+}
 }
 
 
@@ -783,10 +788,7 @@ void RiziBehaviour::ScriptChangedByTransfer()
         // Read on the loading thread (attached to the script runtime): the script
         // object is made here, so that the script fields that follow are read into
         // it. The behaviour is in no manager yet; it becomes active on the main thread.
-        Object* object = ResolveInstanceIDFromAnyThread(m_Script.GetInstanceID());
-        RiziScript* script = object && Object::IsDerivedFrom(object->GetStoredClassID(), RiziScript::kClassID)
-                                 ? static_cast<RiziScript*>(object)
-                                 : nullptr;
+        RiziScript* script = AsScript(ResolveInstanceIDFromAnyThread(m_Script.GetInstanceID()));
         CreateScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
         return;
     }
@@ -843,10 +845,6 @@ ScriptingClass* ToClass(ScriptingClassPtr klass)
 ScriptingClassPtr ToClassPtr(ScriptingClass* klass)
 {
     return reinterpret_cast<ScriptingClassPtr>(klass);
-}
-RiziScript* AsScript(Object* object)
-{
-    return object && Object::IsDerivedFrom(object->GetStoredClassID(), RiziScript::kClassID) ? static_cast<RiziScript*>(object) : nullptr;
 }
 RiziBehaviour* AsBehaviour(Object* object)
 {

@@ -29,18 +29,12 @@ uintptr_t CurrentThreadIdentifier()
 {
     return static_cast<uintptr_t>(pthread_self());
 }
-
-struct TableLock
-{
-    TableLock() { TableMutex().Lock(); }
-    ~TableLock() { TableMutex().Unlock(); }
-};
 }
 
 uintptr_t AttachThreadToScriptRuntime()
 {
     uintptr_t self = CurrentThreadIdentifier();
-    TableLock lock;
+    MutexLock lock(TableMutex());
     // The first entry that is the caller's or free: a thread whose entry lies behind
     // a free one gets a second entry.
     for (AttachedThread& entry : s_Table)
@@ -64,7 +58,7 @@ uintptr_t AttachThreadToScriptRuntime()
 bool DetachThreadFromScriptRuntime()
 {
     uintptr_t self = CurrentThreadIdentifier();
-    TableLock lock;
+    MutexLock lock(TableMutex());
     for (AttachedThread& entry : s_Table)
     {
         if (entry.thread != self)

@@ -57,3 +57,16 @@ bool LookRotationToQuaternion(const Vector3f& view, const Vector3f& up, Quaterni
     out = QuaternionFromRotationMatrix(m);
     return true;
 }
+
+bool LookRotationOrTurnFromForward(const Vector3f& view, const Vector3f& up, Quaternionf& out)
+{
+    if (LookRotationToQuaternion(view, up, out))
+        return true;
+    float length = Magnitude(view);
+    if (!(length > kVectorEpsilon))
+        return false;
+    Matrix3x3f turn;
+    turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), view / length);
+    out = QuaternionFromRotationMatrix(turn);
+    return true;
+}

@@ -91,3 +91,7 @@ Quaternionf Slerp(const Quaternionf& q1, const Quaternionf& q2, float t);
 float QuaternionAngle(const Quaternionf& q1, const Quaternionf& q2);
 // A rotation that looks along `view` with `up` upwards; false (out untouched) when degenerate.
 bool LookRotationToQuaternion(const Vector3f& view, const Vector3f& up, Quaternionf& out);
+// As LookRotationToQuaternion, but when that fails for a non-zero `view` (parallel to
+// `up`) the rotation that turns +Z onto `view`; false (out untouched) only when `view`
+// is (nearly) zero.
+bool LookRotationOrTurnFromForward(const Vector3f& view, const Vector3f& up, Quaternionf& out);

@@ -38,13 +38,8 @@ constexpr Shortcut kParticleSystem{198, false};
 
 ScriptingObject* FindShortcut(GameObject& gameObject, Shortcut shortcut)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        int classID = gameObject.GetComponentClassIDAtIndex(i);
-        if (classID == shortcut.classID || (!shortcut.exact && Object::IsDerivedFrom(classID, shortcut.classID)))
-            return GetScriptingWrapper(gameObject.GetComponentAtIndex(i));
-    }
-    return nullptr;
+    return GetScriptingWrapper(shortcut.exact ? gameObject.FindComponentOfExactClass(shortcut.classID)
+                                              : gameObject.FindComponentDerivedFrom(shortcut.classID));
 }
 
 // The component's game object; raises when the component is not attached to one.

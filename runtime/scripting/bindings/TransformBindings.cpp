@@ -110,17 +110,8 @@ void LookAt(ScriptingObject* self, Vector3f* worldPosition, Vector3f* worldUp)
     Transform& transform = Self(self);
     Vector3f direction = *worldPosition - transform.GetPosition();
     Quaternionf rotation;
-    if (LookRotationToQuaternion(direction, *worldUp, rotation))
-    {
+    if (LookRotationOrTurnFromForward(direction, *worldUp, rotation))
         transform.SetRotation(rotation);
-        return;
-    }
-    float length = Magnitude(direction);
-    if (!(length > 1e-5f))
-        return;
-    Matrix3x3f turn;
-    turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), direction / length);
-    transform.SetRotation(QuaternionFromRotationMatrix(turn));
 }
 
 Vector3f TransformDirection(ScriptingObject* self, Vector3f* direction)

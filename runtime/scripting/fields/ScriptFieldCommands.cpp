@@ -81,7 +81,6 @@ struct CommandList
 struct CommandBuildContext
 {
     ScriptingClass* klass = nullptr;
-    ScriptingClass* topClass = nullptr;
     const ScriptFieldClasses* common = nullptr;
     int depth = 0;
     SerializationCommandKey key;
@@ -220,7 +219,6 @@ struct SelectedHandler
     SerializationCommandHandler field = nullptr;
     ScriptArrayElementHandler element = nullptr;
     bool isReference = false;
-    bool skip = false; // no command and no nested-class path
 };
 
 SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass* klass, uint32_t code,
@@ -299,7 +297,6 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
 ScriptFieldCommandData MakeFieldData(const ScriptFieldInfo& info)
 {
     ScriptFieldCommandData data;
-    data.field = info.field;
     data.name = info.name;
     data.typeName = info.typeClass ? ScriptingClassGetName(info.typeClass) : "";
     data.typeClass = info.typeClass;
@@ -307,7 +304,6 @@ ScriptFieldCommandData MakeFieldData(const ScriptFieldInfo& info)
     data.offset = ScriptingFieldGetOffset(info.field);
     data.metaFlags = info.metaFlags;
     data.klass = info.typeClass;
-    data.kind = info.typeCode;
     return data;
 }
 
@@ -332,8 +328,8 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
         return;
     ScriptFieldCommandData data = MakeFieldData(info);
     data.klass = element;
-    data.kind = TypeCodeOfClass(element);
-    SelectedHandler selected = SelectHandler(context, element, data.kind, info.field, data);
+    uint32_t elementCode = TypeCodeOfClass(element);
+    SelectedHandler selected = SelectHandler(context, element, elementCode, info.field, data);
     if (selected.element)
     {
         if (context.key.referencesOnly && !selected.isReference)
@@ -342,7 +338,7 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
         list.Append(context.handlers->array, data);
         return;
     }
-    if (selected.skip || (data.kind != kTypeValueType && data.kind != kTypeClass))
+    if (elementCode != kTypeValueType && elementCode != kTypeClass)
         return;
     if (!IsSerializableNestedClass(element, *context.common))
         return;
@@ -350,7 +346,6 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
     CommandList sub;
     CommandBuildContext elementContext = context;
     elementContext.klass = element;
-    elementContext.topClass = element;
     elementContext.depth = info.depth + 1;
     BuildSerializationCommands(elementContext, sub, false);
     data.elementHandler = context.handlers->elementNested;
@@ -367,7 +362,6 @@ void AddNestedClassCommand(const CommandBuildContext& context, const ScriptField
     sub.limitReported = list.limitReported;
     CommandBuildContext nested = context;
     nested.klass = info.typeClass;
-    nested.topClass = info.typeClass;
     nested.depth = info.depth + 1;
     BuildSerializationCommands(nested, sub, false);
     AppendWithSubList(context, list, context.handlers->nested, data, sub);
@@ -389,7 +383,7 @@ void AddFieldCommand(const CommandBuildContext& context, const ScriptFieldInfo& 
             list.Append(selected.field, data);
         return;
     }
-    if (!selected.skip && (info.typeCode == kTypeValueType || info.typeCode == kTypeClass))
+    if (info.typeCode == kTypeValueType || info.typeCode == kTypeClass)
         AddNestedClassCommand(context, info, list, data);
 }
 
@@ -461,7 +455,6 @@ SerializationCommandCache* BuildSerializationCommandCache(ScriptingClass* klass,
         list.limitReported = limitReported;
         CommandBuildContext context;
         context.klass = klass;
-        context.topClass = klass;
         context.common = &common;
         context.key = key;
         context.handlers = &GetScriptFieldHandlers(key.visitor);

@@ -500,12 +500,9 @@ CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
     uint32_t available = static_cast<uint32_t>(outer.end - outer.current);
     count = std::min(count, available);
     CommandIterator sub;
-    sub.begin = outer.current;
     sub.current = outer.current;
     sub.end = outer.current + count;
-    sub.total = static_cast<int32_t>(count);
     outer.current += count;
-    outer.remaining = static_cast<int32_t>(outer.end - outer.current);
     return sub;
 }
 
@@ -1056,7 +1053,6 @@ void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const Instance
     while (iterator.current != iterator.end)
     {
         const SerializationCommand& command = *iterator.current++;
-        iterator.remaining = static_cast<int32_t>(iterator.end - iterator.current);
         command.handler(command.data, context);
     }
 }
@@ -1065,9 +1061,7 @@ void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& comm
                                   const InstanceRef& instance)
 {
     CommandIterator iterator;
-    iterator.begin = commands.begin();
-    iterator.current = iterator.begin;
+    iterator.current = commands.begin();
     iterator.end = commands.end();
-    iterator.total = static_cast<int32_t>(commands.Size());
     ExecuteSubCommands(iterator, visitor, instance);
 }

@@ -8,8 +8,8 @@
 // on whichever thread runs it (loading threads included), and published once with
 // a compare-and-swap; after that they never change and are shared by all threads.
 //
-// The caller owns where a class's lists are kept: a script's cache passes its own
-// slot, everything else uses the table keyed by the script class.
+// The caller passes the slot that keeps a class's lists; RiziBehaviour and the other
+// callers use the table keyed by the script class.
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
@@ -68,7 +68,6 @@ struct ScriptValueCodec;
 // the method and the two flags.
 struct ScriptFieldCommandData
 {
-    const ScriptingField* field = nullptr;
     const char* name = nullptr;       // the field's name (owned by the runtime)
     const char* typeName = nullptr;   // name of the field type's class
     ScriptingClass* typeClass = nullptr;
@@ -76,7 +75,6 @@ struct ScriptFieldCommandData
     int32_t offset = 0;               // inside a boxed instance, counting the object header
     uint32_t metaFlags = 0;           // given to the visitor when the field is opened
     ScriptingClass* klass = nullptr;  // scalar fields: the type class; arrays: the element class
-    uint32_t kind = 0;                // type code of klass
     const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
     ScriptArrayElementHandler elementHandler = nullptr;
     uint32_t subCommandCount = 0;     // commands directly following that belong to this one
@@ -96,11 +94,8 @@ struct SerializationCommand
 
 struct CommandIterator
 {
-    const SerializationCommand* begin = nullptr;
     const SerializationCommand* current = nullptr;
     const SerializationCommand* end = nullptr;
-    int32_t remaining = 0; // commands after the one being run
-    int32_t total = 0;
 };
 
 struct CommandRunContext
@@ -146,7 +141,7 @@ void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& comm
 // The entry points a script component's or scriptable object's transfer calls after
 // its own fields: the serializable fields of `instance` (of class `klass`) through the
 // visitor. A null instance or class transfers nothing. The first form keeps the lists
-// in the slot given (a script's cache), the second in the table keyed by the class.
+// in the slot given, the second in the table keyed by the class.
 void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
                           ReadTransfer& transfer);
 void TransferScriptFields(ScriptingObject* instance, ScriptingClass* klass, SerializationCommandCacheSlot& slot,
