@@ -128,6 +128,11 @@ objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> DeclaredAttributes(objrt::C
     return objrt::reflection::GetClassAttributes(klass, objrt::ClassOf<Attribute>(), false);
 }
 
+namespace binding = objrt::reflection::binding;
+// Any access, as a coroutine call from script code looks a method up.
+constexpr int kInvokeInstance = binding::InvokeMethod | binding::NonPublic | binding::Public | binding::Instance;
+constexpr int kInvokeStatic = binding::InvokeMethod | binding::NonPublic | binding::Public | binding::Static;
+
 // A new argument array holding the argument, or none for null.
 objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> OneArgument(const objrt::Ref<System::Object>& argument)
 {
@@ -204,7 +209,7 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeMember(objrt::Ref<System::Objec
         objrt::ThrowNullReference();
     auto arguments = OneArgument(variable);
     return objrt::Ref<System::Object>::FromRaw(objrt::reflection::InvokeMember(
-        behaviour.Raw()->klass(), objrt::ToUtf8(name).c_str(), 308, behaviour.Raw(),
+        behaviour.Raw()->klass(), objrt::ToUtf8(name).c_str(), kInvokeInstance, behaviour.Raw(),
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
 
@@ -216,7 +221,7 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         objrt::ThrowNullReference();
     auto arguments = OneArgument(variable);
     return objrt::Ref<System::Object>::FromRaw(objrt::reflection::InvokeMember(
-        klass->Class(), objrt::ToUtf8(name).c_str(), 312, nullptr,
+        klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
 class Application : public System::Object

@@ -92,21 +92,10 @@ Ref<Component> GameObject::GetComponentInChildren(Ref<Type> type)
     Ref<Transform> transform = get_transform();
     if (!Object::op_Implicit(transform))
         return nullptr;
-    Ref<System::Collections::IEnumerator> children = transform->GetEnumerator();
-    Ref<System::IDisposable> disposable = children.As<System::IDisposable>();
-    struct DisposeOnExit
+    // The child count is read again on every step, as the transform's enumerator does.
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
     {
-        Ref<System::IDisposable>& target;
-        ~DisposeOnExit()
-        {
-            if (target)
-                target->Dispose();
-        }
-    } dispose{disposable};
-    while (children->MoveNext())
-    {
-        Ref<Transform> child = children->get_Current().Cast<Transform>();
-        Ref<Component> found = child->get_gameObject()->GetComponentInChildren(type);
+        Ref<Component> found = transform->GetChild(i)->get_gameObject()->GetComponentInChildren(type);
         if (Object::op_Implicit(found))
             return found;
     }

@@ -1,6 +1,7 @@
 #include "api/Transform.h"
 
 #include "api/GameObject.h"
+#include "api/values/Mathf.h"
 #include "objrt/icalls.h"
 
 namespace VantaEngine
@@ -10,8 +11,6 @@ using System::String;
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.0174532924f;
-
 // A getter through an INTERNAL_get_ call: the result starts zeroed.
 template <class Value>
 Value GetThrough(const objrt::icalls::ICall<void(System::Object*, Value*)>& call, Transform* self)
@@ -182,7 +181,7 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angle)
     Quaternion q = Quaternion::AngleAxis(angle, axis);
     Vector3 offset = q * (position - point);
     set_position(point + offset);
-    RotateAroundInternal(axis, angle * kDegreesToRadians);
+    RotateAroundInternal(axis, angle * Mathf::Deg2Rad);
 }
 
 void Transform::RotateAroundInternal(Vector3 axis, float angle)

@@ -12,15 +12,7 @@ void RegisterRandomBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterApiBindings();
 
-// The script API's shared random generator: four 32-bit words, seeded at process
-// start from the calendar time; scripts cannot reseed it.
-struct ScriptRandomState
-{
-    uint32_t x, y, z, w;
-};
-// The state that `seed` in place of the calendar time gives: x = seed, and each
-// following word is the one before times 1812433253 plus 1.
-ScriptRandomState SeedScriptRandom(uint32_t seed);
-
+// The script API's shared random generator is seeded at process start from the
+// calendar time; scripts cannot reseed it.
 // Tests only: restarts the shared generator from `seed` as process start would.
 void ReseedScriptRandomForTests(uint32_t seed);

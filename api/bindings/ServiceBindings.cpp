@@ -67,6 +67,24 @@ float GetRealtimeSinceStartup()
 // ---------------------------------------------------------------------------
 // Random numbers: xorshift over 128 bits, touched by script code on the main thread only.
 
+// The shared generator's four 32-bit words.
+struct ScriptRandomState
+{
+    uint32_t x, y, z, w;
+};
+
+// The state that `seed` in place of the calendar time gives: x = seed, and each
+// following word is the one before times 1812433253 plus 1.
+ScriptRandomState SeedScriptRandom(uint32_t seed)
+{
+    ScriptRandomState state;
+    state.x = seed;
+    state.y = state.x * 1812433253u + 1u;
+    state.z = state.y * 1812433253u + 1u;
+    state.w = state.z * 1812433253u + 1u;
+    return state;
+}
+
 ScriptRandomState g_Random = SeedScriptRandom(static_cast<uint32_t>(std::time(nullptr)));
 
 uint32_t NextWord()
@@ -149,16 +167,6 @@ void PrefsSave()
     PlayerPrefs::Sync();
 }
 } // namespace
-
-ScriptRandomState SeedScriptRandom(uint32_t seed)
-{
-    ScriptRandomState state;
-    state.x = seed;
-    state.y = state.x * 1812433253u + 1u;
-    state.z = state.y * 1812433253u + 1u;
-    state.w = state.z * 1812433253u + 1u;
-    return state;
-}
 
 void ReseedScriptRandomForTests(uint32_t seed)
 {

@@ -18,7 +18,7 @@ struct Color
 
     static Color Lerp(Color from, Color to, float t)
     {
-        t = detail::Clamp01(t);
+        t = Mathf::Clamp01(t);
         return Color(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                      from.a + (to.a - from.a) * t);
     }

@@ -13,6 +13,10 @@ class Mathf : public System::Object
     OBJRT_CLASS(Mathf, System::Object)
 
 public:
+    // The script API's constants: degrees to radians and back.
+    static constexpr float Deg2Rad = 0.0174532924f;
+    static constexpr float Rad2Deg = 57.29578f;
+
     static float Sin(float f);
     static float Cos(float f);
     static float Tan(float f);

@@ -1,5 +1,6 @@
 #include "api/values/Quaternion.h"
 
+#include "api/values/Mathf.h"
 #include "api/values/ValueText.h"
 #include "objrt/box.h"
 #include "objrt/icalls.h"
@@ -11,12 +12,6 @@ namespace VantaEngine
 {
 using objrt::Ref;
 using System::String;
-
-namespace
-{
-constexpr float kDeg2Rad = 0.017453292f;
-constexpr float kRad2Deg = 57.29578f;
-} // namespace
 
 void Quaternion::INTERNAL_CALL_AngleAxis(Quaternion* result, float angle, Vector3* axis)
 {
@@ -113,22 +108,22 @@ float Quaternion::Angle(Quaternion a, Quaternion b)
     // Mathf.Min: a NaN dot product stays NaN.
     float d = std::fabs(Dot(a, b));
     float clamped = d >= 1.0f ? 1.0f : d;
-    return static_cast<float>(std::acos(static_cast<double>(clamped))) * 2.0f * kRad2Deg;
+    return static_cast<float>(std::acos(static_cast<double>(clamped))) * 2.0f * Mathf::Rad2Deg;
 }
 
 Vector3 Quaternion::get_eulerAngles() const
 {
-    return Internal_ToEulerRad(*this) * kRad2Deg;
+    return Internal_ToEulerRad(*this) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez)
 {
-    return Internal_FromEulerRad(Vector3(ex, ey, ez) * kDeg2Rad);
+    return Internal_FromEulerRad(Vector3(ex, ey, ez) * Mathf::Deg2Rad);
 }
 
 Quaternion Quaternion::Euler(Vector3 euler)
 {
-    return Internal_FromEulerRad(euler * kDeg2Rad);
+    return Internal_FromEulerRad(euler * Mathf::Deg2Rad);
 }
 
 Ref<String> Quaternion::ToString() const

@@ -1,5 +1,6 @@
 #include "api/values/Vector.h"
 
+#include "api/values/Mathf.h"
 #include "api/values/ValueText.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
@@ -142,8 +143,8 @@ float Vector3::Angle(Vector3 from, Vector3 to)
 {
     float d = Dot(Normalize(from), Normalize(to));
     // Mathf.Clamp: a NaN becomes the minimum.
-    d = d >= -1.0f ? (d <= 1.0f ? d : 1.0f) : -1.0f;
-    return static_cast<float>(std::acos(static_cast<double>(d))) * 57.29578f;
+    d = Mathf::Clamp(d, -1.0f, 1.0f);
+    return static_cast<float>(std::acos(static_cast<double>(d))) * Mathf::Rad2Deg;
 }
 
 Ref<String> Vector3::ToString() const

@@ -3,6 +3,7 @@
 // out as the engine's own vectors (consecutive floats in field order), so internal
 // calls read and write them by address. All arithmetic is single precision; ==
 // is approximate, Equals exact. Index errors raise IndexOutOfRangeException.
+#include "api/values/Mathf.h"
 #include "objrt/object.h"
 
 #include <cstdint>
@@ -34,13 +35,6 @@ inline bool FloatEquals(float a, float b)
 }
 // The squared length below which two vectors compare equal (kEpsilon squared).
 constexpr float kSqrEpsilon = 9.99999944e-11f;
-// Mathf.Clamp01: below 0 and NaN give 0.
-inline float Clamp01(float value)
-{
-    if (value >= 0.0f)
-        return value <= 1.0f ? value : 1.0f;
-    return 0.0f;
-}
 } // namespace detail
 
 struct Vector2
@@ -66,7 +60,7 @@ struct Vector2
 
     static Vector2 Lerp(Vector2 from, Vector2 to, float t)
     {
-        t = detail::Clamp01(t);
+        t = Mathf::Clamp01(t);
         return Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
     }
     static Vector2 Scale(Vector2 a, Vector2 b) { return Vector2(a.x * b.x, a.y * b.y); }
@@ -121,7 +115,7 @@ struct Vector3
 
     static Vector3 Lerp(Vector3 from, Vector3 to, float t)
     {
-        t = detail::Clamp01(t);
+        t = Mathf::Clamp01(t);
         return Vector3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t);
     }
     // Spherical interpolation (native).
