@@ -7,8 +7,8 @@
 
 #include "bench/support/RatioReporter.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "plat/gl.h"
+
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -17,20 +17,6 @@
 
 namespace
 {
-bool MakeHeadlessContext()
-{
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay)
-        return false;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
-
 struct Draw
 {
     BlendStateDesc blend;
@@ -121,7 +107,8 @@ void BM_DirectGL(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!MakeHeadlessContext())
+    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(2);
+    if (!context || !plat::GLContext::SetCurrent(context.get()))
     {
         std::fprintf(stderr, "no OpenGL ES context through EGL (surfaceless Mesa)\n");
         return 1;

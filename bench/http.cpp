@@ -14,7 +14,6 @@
 namespace
 {
 constexpr size_t kBodySize = 64 * 1024;
-constexpr int kRequests = 1000;
 
 vanta::test::LoopbackServer& Server()
 {
@@ -81,13 +80,12 @@ void BM_CurlEasy_Get64K(benchmark::State& state)
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::RegisterBenchmark("BM_CurlEasy_Get64K", &BM_CurlEasy_Get64K)->Iterations(kRequests)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->Iterations(kRequests)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_CurlEasy_Get64K", &BM_CurlEasy_Get64K)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     vanta::bench::RatioReporter reporter(
         "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
-        vanta::bench::BaselinesFromTable(
-            {{"BM_Backend_Get64K/iterations:1000", "BM_CurlEasy_Get64K/iterations:1000"}}),
+        vanta::bench::BaselinesFromTable({{"BM_Backend_Get64K", "BM_CurlEasy_Get64K"}}),
         "bytes_per_second", "MB/s");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // lies inside its own block (the last row ends the block exactly), rows are at
 // least as long as their pixels. Bytes past the pixels of a destination row must
 // come out unchanged.
+#include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/blitter/Blitter.h"
 
@@ -14,11 +15,6 @@
 
 namespace
 {
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
-
 class Input
 {
 public:
@@ -122,7 +118,7 @@ struct FuzzImage
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Quiet = [] {
-        SetConsoleHook(&Silence); // refusals of float images are expected
+        SetConsoleHook(&vanta::fuzz::Silence); // refusals of float images are expected
         return true;
     }();
     (void)s_Quiet;

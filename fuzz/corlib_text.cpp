@@ -8,6 +8,7 @@
 #include <string>
 
 #include "System/DateTime.h"
+#include "fuzz/support/Check.h"
 #include "objrt/enc.h"
 #include "objrt/fmt.h"
 #include "objrt/gc.h"
@@ -17,11 +18,7 @@ namespace
 using objrt::Ref;
 using StringRef = Ref<System::String>;
 
-void Check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
+using vanta::fuzz::Check;
 
 template <class F> void ExpectOnlyFormatErrors(F&& f)
 {

@@ -1,6 +1,7 @@
 // The scripted-input file of the player (--input): any text either is refused with a
 // message naming the file and line, or gives commands whose arguments are what the
 // host's delivery reads without further checks (counts, numbers, orientations).
+#include "fuzz/support/Check.h"
 #include "plat/input.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace
 {
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using vanta::fuzz::Check;
 
 bool IsNumber(const std::string& text)
 {

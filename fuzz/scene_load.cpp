@@ -3,6 +3,7 @@
 // post-loaded and the root game objects activated; then three frames of the player
 // loop run and everything the level made is destroyed again.
 #include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/Silence.h"
 #include "runtime/assets/LevelLoading.h"
 
 #include "runtime/objects/GlobalManagers.h"
@@ -23,11 +24,6 @@
 namespace
 {
 constexpr const char* kStreamName = "fuzz/scene_load.level";
-
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
 
 std::set<InstanceID> LiveObjectIDs()
 {
@@ -65,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static player_test::PlayerFixture* s_Player = [] {
         auto* player = new player_test::PlayerFixture();
-        SetConsoleHook(&Silence); // damaged-file messages are expected
+        SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected
         InstallManagers();
         return player;
     }();

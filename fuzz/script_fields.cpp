@@ -7,7 +7,9 @@
 //             lists)
 //   bit 3     object references as file references
 // The stream is read through memory blocks of exactly its length.
+#include "fuzz/support/Check.h"
 #include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -23,16 +25,7 @@
 
 namespace
 {
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
-
-void Check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
+using vanta::fuzz::Check;
 
 ScriptingClass* SelectClass(uint8_t selector)
 {
@@ -66,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InitScriptingRuntime();
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetScriptFieldEngineNamespace(field_test::kNamespace);
-        SetConsoleHook(&Silence); // damaged-stream messages are expected
+        SetConsoleHook(&vanta::fuzz::Silence); // damaged-stream messages are expected
         return true;
     }();
     (void)started;

@@ -1,6 +1,7 @@
 // The serialized-file reader over arbitrary bytes held in memory: the header and
 // metadata are parsed, then every listed object is produced and read.
 #include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/Silence.h"
 #include "runtime/serialize/SerializedFile.h"
 
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -18,19 +19,11 @@ IMPLEMENT_OBJECT_SERIALIZE(TestOther)
 IMPLEMENT_OBJECT_SERIALIZE(TestScripted)
 }
 
-namespace
-{
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = [] {
         Start();
-        SetConsoleHook(&Silence); // corrupted-file messages are expected
+        SetConsoleHook(&vanta::fuzz::Silence); // corrupted-file messages are expected
         return true;
     }();
     (void)s_Started;

@@ -8,6 +8,7 @@
 //   bit 2     object references as file references
 //   bits 3-5  block size of the cache
 //   bits 6-7  where the readable range starts inside the stream (0 to 3)
+#include "fuzz/support/Silence.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 
 #include <cstdint>
@@ -90,18 +91,13 @@ void RoundTrip(T& first, T& second, CacheReaderBase& cache, size_t start, size_t
     if (WriteValue(second, flags) != written)
         __builtin_trap();
 }
-
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = [] {
         objects_test::StartObjectModel();
-        SetConsoleHook(&Silence); // corrupted-stream messages are expected
+        SetConsoleHook(&vanta::fuzz::Silence); // corrupted-stream messages are expected
         return true;
     }();
     (void)s_Started;

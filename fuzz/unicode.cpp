@@ -3,6 +3,7 @@
 // independent reading of the well-formed sequences: both decoding modes stop where
 // the reference does with the same result and the same units, valid input round-trips
 // exactly, and every output buffer is exactly as large as the callers make it.
+#include "fuzz/support/Check.h"
 #include "runtime/core/utility/Unicode.h"
 
 #include <cstdint>
@@ -12,16 +13,7 @@
 
 namespace
 {
-[[noreturn]] void Fail()
-{
-    __builtin_trap();
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        Fail();
-}
+using vanta::fuzz::Check;
 
 // The well-formed UTF-8 byte sequences, by lead byte: the accepted range of the second
 // byte and the length.

@@ -138,16 +138,16 @@ private:
     template <class T>
     T* GetOrCreate(std::atomic<T*>& slot);
     Leaf* FindLeaf(uintptr_t address) const;
-    // FindLeaf through the calling thread's memo of the leaves it used last
-    // (concurrent mode, where leaves live as long as the bitmap).
+    // FindLeaf through the calling thread's memo of the leaves it used last (leaves
+    // live as long as the bitmap).
     Leaf* FindLeafFast(uintptr_t address) const;
-    // Changes the mark of an existing leaf; returns the leaf or null.
-    // Sets (value != 0) or clears the mark; answers its old value.
+    // Sets (value != 0) or clears the mark of the address in an existing leaf; answers
+    // its old value.
     uint8_t ChangeMark(uintptr_t address, Leaf* leaf, uint8_t value);
 
     uint64_t m_Id; // tells bitmaps apart in the threads' leaf memos, even one built where another was
     // The id placed above the leaf index in a memo tag (kNoMemo: this bitmap uses no memo),
-    // and the first of the bitmap's two memo entries.
+    // and the first of the bitmap's kMemosPerBitmap memo entries.
     uintptr_t m_MemoTag;
     int m_MemoBase;
     std::atomic<Level1*> m_Root{nullptr};

@@ -69,16 +69,7 @@ public:
         return true;
     }
     // Deallocate of a block of the stack's own block; false (nothing done) for any other pointer.
-    bool DeallocateInBlock(void* pointer)
-    {
-        if (PopTop(pointer))
-            return true;
-        if (!InBlock(pointer))
-            return false;
-        UncountBlock(SizeOf(pointer));
-        HeaderOf(pointer)->sizeAndFreed |= 1;
-        return true;
-    }
+    bool DeallocateInBlock(void* pointer) { return PopTop(pointer) || FreeBelowTop(pointer); }
 
     // Read without writing: any thread may ask.
     size_t GetPeakBytes() override

@@ -130,12 +130,10 @@ bool TriangleAdjacency::Build(uint32_t faceCount, const uint32_t* indices32, con
         return false;
     m_Faces.ResizeUninitialized(faceCount);
     uint32_t edgeCount = 3 * faceCount;
-    DynamicArray<uint32_t> smaller(kMemUtility), larger(kMemUtility), owner(kMemUtility);
+    DynamicArray<uint32_t> smaller(kMemUtility), larger(kMemUtility);
     smaller.ResizeUninitialized(edgeCount);
     larger.ResizeUninitialized(edgeCount);
-    owner.ResizeUninitialized(edgeCount);
-    if (m_Faces.Size() != faceCount || smaller.Size() != edgeCount || larger.Size() != edgeCount ||
-        owner.Size() != edgeCount)
+    if (m_Faces.Size() != faceCount || smaller.Size() != edgeCount || larger.Size() != edgeCount)
     {
         m_Faces.ClearAndFree();
         return false;
@@ -156,14 +154,14 @@ bool TriangleAdjacency::Build(uint32_t faceCount, const uint32_t* indices32, con
             uint32_t e = 3 * f + k;
             smaller[e] = std::min(pairs[k][0], pairs[k][1]);
             larger[e] = std::max(pairs[k][0], pairs[k][1]);
-            owner[e] = f;
         }
     }
 
-    // By face, then smaller vertex, then larger vertex: each sort keeps the order of
-    // the one before for equal keys.
+    // By smaller vertex, then larger vertex: each sort keeps the order of the one before
+    // for equal keys, and the first starts from the edges' order, which is by face
+    // (edge e belongs to face e / 3).
     IndexRadixSorter sorter;
-    sorter.Sort(owner.Data(), edgeCount, true).Sort(smaller.Data(), edgeCount, true).Sort(larger.Data(), edgeCount, true);
+    sorter.Sort(smaller.Data(), edgeCount, true).Sort(larger.Data(), edgeCount, true);
     const uint32_t* order = sorter.GetRanks();
 
     uint32_t i = 0;
@@ -174,7 +172,7 @@ bool TriangleAdjacency::Build(uint32_t faceCount, const uint32_t* indices32, con
         while (i + run < edgeCount && smaller[order[i + run]] == smaller[first] &&
                larger[order[i + run]] == larger[first])
             ++run;
-        if (run >= 3 || (run == 2 && !Link(owner[first], owner[order[i + 1]], smaller[first], larger[first])))
+        if (run >= 3 || (run == 2 && !Link(first / 3, order[i + 1] / 3, smaller[first], larger[first])))
         {
             m_Faces.ClearAndFree();
             return false;
@@ -198,7 +196,6 @@ void TriangleStripifier::Release()
         pass.strip.ClearAndFree();
         pass.faces.ClearAndFree();
     }
-    m_StripCount = 0;
     m_StripLengths.Clear();
     m_StripVertices.Clear();
     m_JoinedLength = 0;
@@ -387,7 +384,6 @@ int TriangleStripifier::Compute(StripifierResult& result)
     const uint32_t* order = sorter.Sort(neighbours.Data(), faceCount, true).GetRanks();
 
     m_OutOfMemory = false;
-    m_StripCount = 0;
     m_StripLengths.Clear();
     m_StripVertices.Clear();
     m_JoinedVertices.Clear();
@@ -401,7 +397,6 @@ int TriangleStripifier::Compute(StripifierResult& result)
         if (cursor == faceCount)
             break;
         covered += LongestStripFromFace(order[cursor]);
-        ++m_StripCount;
     }
 
     neighbours.ClearAndFree();
@@ -412,11 +407,13 @@ int TriangleStripifier::Compute(StripifierResult& result)
         pass.strip.ClearAndFree();
         pass.faces.ClearAndFree();
     }
+    // Each strip appended one length (or ran out of memory).
+    const uint32_t stripCount = m_StripLengths.Size();
     const uint32_t* lengths = m_StripLengths.Flatten();
     const uint32_t* vertices = m_StripVertices.Flatten();
-    if (m_OutOfMemory || (m_StripCount > 0 && (!lengths || !vertices)))
+    if (m_OutOfMemory || (stripCount > 0 && (!lengths || !vertices)))
         return 0;
-    if (!JoinStrips(m_StripCount, lengths, vertices))
+    if (!JoinStrips(stripCount, lengths, vertices))
         return 0;
     result.stripCount = 1;
     result.lengths = &m_JoinedLength;

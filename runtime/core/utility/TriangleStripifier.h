@@ -130,8 +130,7 @@ private:
     DynamicArray<uint8_t> m_PassTags{kMemUtility};
     Pass m_Passes[3];
     bool m_OutOfMemory = false;
-    uint32_t m_StripCount = 0;
-    ChunkedIndexList m_StripLengths;
+    ChunkedIndexList m_StripLengths; // one length per strip
     ChunkedIndexList m_StripVertices;
     uint32_t m_JoinedLength = 0;
     ChunkedIndexList m_JoinedVertices;
