@@ -3,9 +3,12 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/UI/InterfaceOrientation.h"
+#include "Classes/UI/VantaView.h"
+#include "Classes/UI/ViewHandling.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@ protected:
         SetInterfaceOrientationSource(nullptr);
         GetKeyboardHooks() = KeyboardHooks{};
         plat::SetCurrentProfile(plat::DeviceProfile());
+        plat::Screen::Reset();
         plat::MainQueue::Get().Drain();
     }
     // The deferred part of showing runs on the main queue's next drain, the system
@@ -181,6 +185,27 @@ TEST_F(KeyboardTest, RotationHidesTheInputAndShowsItAgain)
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     KeyboardDelegate::FinishReorientation();
     EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
+    Turn();
+    EXPECT_TRUE(K().textField().isFirstResponder());
+    EXPECT_TRUE(IsKeyboardActive());
+    EXPECT_EQ(K().fieldToolbar().frame, (plat::Rect{0, 158 - 48 - 20, 568, 48}));
+    EXPECT_FALSE(K().fieldToolbar().hidden);
+}
+
+TEST_F(KeyboardTest, TurningTheDeviceRotatesTheRootControllerAroundTheInput)
+{
+    Show("x");
+    SetInterfaceOrientationSource([] {
+        return static_cast<ScreenOrientation>(InterfaceOrientationToScreenOrientation(plat::GetInterfaceOrientation()));
+    });
+    VantaViewControllerBase controller;
+    plat::Window window(&plat::Screen::Main());
+    window.SetRootViewController(&controller);
+    window.MakeKeyAndVisible();
+    plat::SetDeviceOrientation(plat::kInterfaceLandscapeLeft);
+    ASSERT_EQ(plat::GetInterfaceOrientation(), plat::kInterfaceLandscapeLeft);
+    EXPECT_FALSE(K().textField().isFirstResponder()) << "hidden for the rotation";
+    EXPECT_TRUE(K().fieldToolbar().hidden);
     Turn();
     EXPECT_TRUE(K().textField().isFirstResponder());
     EXPECT_TRUE(IsKeyboardActive());
