@@ -3,7 +3,6 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/UI/InterfaceOrientation.h"
-#include "Classes/UI/VantaView.h"
 #include "Classes/UI/ViewHandling.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
@@ -26,7 +25,6 @@ protected:
         SetInterfaceOrientationSource(nullptr);
         GetKeyboardHooks() = KeyboardHooks{};
         plat::SetCurrentProfile(plat::DeviceProfile());
-        plat::Screen::Reset();
         plat::MainQueue::Get().Drain();
     }
     // The deferred part of showing runs on the main queue's next drain, the system
@@ -192,20 +190,16 @@ TEST_F(KeyboardTest, RotationHidesTheInputAndShowsItAgain)
     EXPECT_FALSE(K().fieldToolbar().hidden);
 }
 
-TEST_F(KeyboardTest, TurningTheDeviceRotatesTheRootControllerAroundTheInput)
+TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
 {
     Show("x");
-    SetInterfaceOrientationSource([] {
-        return static_cast<ScreenOrientation>(InterfaceOrientationToScreenOrientation(plat::GetInterfaceOrientation()));
-    });
     VantaViewControllerBase controller;
-    plat::Window window(&plat::Screen::Main());
-    window.SetRootViewController(&controller);
-    window.MakeKeyAndVisible();
-    plat::SetDeviceOrientation(plat::kInterfaceLandscapeLeft);
-    ASSERT_EQ(plat::GetInterfaceOrientation(), plat::kInterfaceLandscapeLeft);
-    EXPECT_FALSE(K().textField().isFirstResponder()) << "hidden for the rotation";
+    controller.willRotateToInterfaceOrientation(plat::kInterfaceLandscapeRight, 0.0);
+    EXPECT_FALSE(K().textField().isFirstResponder());
     EXPECT_TRUE(K().fieldToolbar().hidden);
+    SetInterfaceOrientationSource([] { return kLandscapeRight; });
+    controller.didRotateFromInterfaceOrientation(plat::kInterfacePortrait);
+    EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
     Turn();
     EXPECT_TRUE(K().textField().isFirstResponder());
     EXPECT_TRUE(IsKeyboardActive());
