@@ -3,9 +3,11 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/UI/InterfaceOrientation.h"
+#include "Classes/UI/ViewHandling.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,23 @@ TEST_F(KeyboardTest, RotationHidesTheInputAndShowsItAgain)
     EXPECT_TRUE(K().fieldToolbar().hidden);
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     KeyboardDelegate::FinishReorientation();
+    EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
+    Turn();
+    EXPECT_TRUE(K().textField().isFirstResponder());
+    EXPECT_TRUE(IsKeyboardActive());
+    EXPECT_EQ(K().fieldToolbar().frame, (plat::Rect{0, 158 - 48 - 20, 568, 48}));
+    EXPECT_FALSE(K().fieldToolbar().hidden);
+}
+
+TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
+{
+    Show("x");
+    VantaViewControllerBase controller;
+    controller.willRotateToInterfaceOrientation(plat::kInterfaceLandscapeRight, 0.0);
+    EXPECT_FALSE(K().textField().isFirstResponder());
+    EXPECT_TRUE(K().fieldToolbar().hidden);
+    SetInterfaceOrientationSource([] { return kLandscapeRight; });
+    controller.didRotateFromInterfaceOrientation(plat::kInterfacePortrait);
     EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
     Turn();
     EXPECT_TRUE(K().textField().isFirstResponder());

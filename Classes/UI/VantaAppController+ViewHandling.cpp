@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/UI/InterfaceOrientation.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -141,6 +142,7 @@ void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, 
 {
     if (m_VantaView)
         m_VantaView->willRotateTo(InterfaceOrientationToScreenOrientation(orientation));
+    KeyboardDelegate::StartReorientation();
 }
 
 void VantaViewControllerBase::didRotateFromInterfaceOrientation(int)
@@ -149,6 +151,7 @@ void VantaViewControllerBase::didRotateFromInterfaceOrientation(int)
         view->layoutSubviews();
     if (m_VantaView)
         m_VantaView->didRotate();
+    KeyboardDelegate::FinishReorientation();
 }
 
 void VantaViewControllerBase::viewWillAppear(bool)
@@ -301,8 +304,10 @@ void ViewHandling::orientVanta(int orientation)
 {
     if (ShellAppReady)
         FinishGraphics();
+    KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
     plat::SetInterfaceOrientation(ScreenOrientationToInterfaceOrientation(orientation));
+    KeyboardDelegate::FinishReorientation();
 }
 
 void ViewHandling::onForcedOrientation(int orientation)

@@ -53,9 +53,9 @@ bool GetUse24BitDepthBuffer()
     return g_Settings.use24BitDepthBuffer;
 }
 
-int GetQualityAntiAliasing(int defaultValue)
+int GetQualityAntiAliasing()
 {
-    (void)defaultValue; // the quality settings exist on this platform only as these defaults
+    // The quality settings exist on this platform only as these defaults.
     return std::clamp(g_Settings.antiAliasing, 0, 4);
 }
 
@@ -142,7 +142,6 @@ void VantaView::recreateGLESSurface()
     GetShellRenderingResolution(&params.renderWidth, &params.renderHeight);
     params.use32BitColor = GetUse32BitDisplayBuffer();
     params.use24BitDepth = GetUse24BitDepthBuffer();
-    params.useTextureCache = false;
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     main->recreateSurface(params);
     if (VantaDisplaySurfaceBase* surface = main->surface())

@@ -49,8 +49,8 @@ int InterfaceOrientationToScreenOrientation(int orientation, int* autorotationBi
 bool GetUseOSAutorotation();
 bool GetUse32BitDisplayBuffer();
 bool GetUse24BitDepthBuffer();
-// The quality level's antiAliasing (or the default), clamped to 0..4.
-int GetQualityAntiAliasing(int defaultValue = 0);
+// The quality level's antiAliasing, clamped to 0..4.
+int GetQualityAntiAliasing();
 struct ShellSurfaceSettings
 {
     bool use32BitDisplayBuffer = true;

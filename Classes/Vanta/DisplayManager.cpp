@@ -18,7 +18,6 @@
 namespace
 {
 DisplayManager* g_Instance = nullptr;
-void (*g_DisplayListHook)(const std::vector<const void*>&) = nullptr;
 
 DisplayConnection* ConnectionFor(const void* screen)
 {
@@ -133,13 +132,11 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
                                 : s->targetWidth != oldSystemWidth) ||
         (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
                                  : s->targetHeight != oldSystemHeight);
-    const bool recreateRendering =
-        renderSizeChanged || msaaChanged || (s->useTextureCache != 0) != params.useTextureCache;
+    const bool recreateRendering = renderSizeChanged || msaaChanged;
     const bool recreateDepth = renderSizeChanged || msaaChanged || (s->use24BitDepth != 0) != params.use24BitDepth;
 
     s->use32BitColor = params.use32BitColor;
     s->use24BitDepth = params.use24BitDepth;
-    s->useTextureCache = params.useTextureCache;
     s->systemWidth = static_cast<uint32_t>(m_ScreenSize.width);
     s->systemHeight = static_cast<uint32_t>(m_ScreenSize.height);
     s->targetWidth = params.renderWidth > 0 ? static_cast<uint32_t>(params.renderWidth) : s->systemWidth;
@@ -171,7 +168,6 @@ void DisplayConnection::present()
         params.renderHeight = static_cast<int32_t>(m_RequestedRenderingSize.height);
         params.use32BitColor = m_Surface->use32BitColor != 0;
         params.use24BitDepth = m_Surface->use24BitDepth != 0;
-        params.useTextureCache = m_Surface->textureCache != nullptr;
         recreateSurface(params);
         m_NeedRecreateSurface = false;
         m_RequestedRenderingSize = {static_cast<float>(m_Surface->targetWidth),
@@ -261,21 +257,17 @@ void DisplayManager::prepareFrameRendering()
     PrepareFrameGLES();
 }
 
-void DisplayManager::startFrameRendering()
-{
-    enumerateDisplaysWithBlock([](DisplayConnection* c) { StartFrameGLES(c->surfaceGLES()); });
-}
+// The per-display start-frame and end-frame operations exist only for Metal; under
+// OpenGL ES there is nothing to do. startFrameRendering stays as the entry point of
+// a device that starts its frames through the shell.
+void DisplayManager::startFrameRendering() {}
 
 void DisplayManager::present()
 {
     enumerateDisplaysWithBlock([](DisplayConnection* c) { c->present(); });
 }
 
-void DisplayManager::teardownRendering()
-{
-    enumerateDisplaysWithBlock([](DisplayConnection* c) { EndFrameGLES(c->surfaceGLES()); });
-    TeardownFrameGLES();
-}
+void DisplayManager::teardownRendering() {}
 
 void DisplayManager::screenDidConnect(plat::Screen* screen)
 {
@@ -393,12 +385,5 @@ std::vector<const void*> SendDisplayListToScripts()
     for (plat::Screen* screen : plat::Screen::Screens())
         if (ShellDisplayAvailable(screen))
             screens.push_back(screen);
-    if (g_DisplayListHook)
-        g_DisplayListHook(screens);
     return screens;
-}
-
-void SetDisplayListHook(void (*hook)(const std::vector<const void*>& screens))
-{
-    g_DisplayListHook = hook;
 }

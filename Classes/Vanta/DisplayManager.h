@@ -27,13 +27,9 @@ struct VantaDisplaySurfaceBase
     RenderSurfaceBase* renderingDepthBuffer = nullptr;
     RenderSurfaceBase* systemColorBuffer = nullptr;
     RenderSurfaceBase* systemDepthBuffer = nullptr;
-    void* textureCache = nullptr;
-    void* textureCacheTexture = nullptr;
-    void* textureCachePixelBuffer = nullptr;
     uint32_t targetWidth = 0, targetHeight = 0;
     uint32_t systemWidth = 0, systemHeight = 0;
     int32_t sampleCount = 0;
-    int32_t useTextureCache = 0;
     int32_t use32BitColor = 0;
     int32_t use24BitDepth = 0;
     int32_t screenshotEnabled = 0;
@@ -64,7 +60,6 @@ struct RenderingSurfaceParams
     int32_t renderHeight = 0;
     bool use32BitColor = false;
     bool use24BitDepth = false;
-    bool useTextureCache = false;
 };
 
 class DisplayConnection
@@ -156,7 +151,3 @@ void RequestMainScreenResolution(unsigned width, unsigned height);
 // receives), after requesting the displays-updated callback.
 std::vector<const void*> SendDisplayListToScripts();
 float ScreenScaleFactor(const plat::Screen* screen);
-
-// The list-changed hook: invoked with the screen handles when the display list is
-// republished (the scripting bridge installs the call of Display.RecreateDisplayList).
-void SetDisplayListHook(void (*hook)(const std::vector<const void*>& screens));

@@ -42,8 +42,7 @@ int ContextApi(const VantaDisplaySurfaceGLES* surface)
 
 bool HasTarget(const VantaDisplaySurfaceGLES* surface)
 {
-    return surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
-           surface->useTextureCache;
+    return surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight;
 }
 
 bool UsesMSAA(const VantaDisplaySurfaceGLES* surface)
@@ -53,9 +52,8 @@ bool UsesMSAA(const VantaDisplaySurfaceGLES* surface)
 
 // Multisample storage: the core call from API 3 on; the APPLE extension does not
 // exist on this driver, so API 2 contexts (which Mesa makes as ES 3) use the same.
-void MultisampleStorage(int api, GLsizei samples, GLenum format, GLsizei width, GLsizei height)
+void MultisampleStorage(GLsizei samples, GLenum format, GLsizei width, GLsizei height)
 {
-    (void)api;
     GLES_CHK(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height));
 }
 
@@ -206,7 +204,7 @@ void CreateTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
         GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
         GLES_CHK(glGenFramebuffers(1, &surface->msaaFramebuffer));
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer));
-        MultisampleStorage(ContextApi(surface), surface->sampleCount, surface->colorFormat, width, height);
+        MultisampleStorage(surface->sampleCount, surface->colorFormat, width, height);
         GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                            surface->msaaColorRenderbuffer));
     }
@@ -215,10 +213,9 @@ void CreateTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
 void DestroyTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
 {
     ScopedCurrentContext scope(surface->context.get());
-    if (surface->targetColorTexture && !surface->textureCache)
+    if (surface->targetColorTexture)
         GLES_CHK(glDeleteTextures(1, &surface->targetColorTexture));
     surface->targetColorTexture = 0;
-    surface->textureCacheTexture = surface->textureCachePixelBuffer = surface->textureCache = nullptr;
     if (surface->targetFramebuffer)
         GLES_CHK(glDeleteFramebuffers(1, &surface->targetFramebuffer));
     if (surface->msaaColorRenderbuffer)
@@ -240,7 +237,7 @@ void CreateDepthBufferGLES(VantaDisplaySurfaceGLES* surface)
     GLES_CHK(glGenRenderbuffers(1, &surface->depthRenderbuffer));
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer));
     if (UsesMSAA(surface))
-        MultisampleStorage(ContextApi(surface), surface->sampleCount, surface->depthFormat, width, height);
+        MultisampleStorage(surface->sampleCount, surface->depthFormat, width, height);
     else
         GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, width, height));
     GLuint framebuffer = surface->msaaFramebuffer     ? surface->msaaFramebuffer

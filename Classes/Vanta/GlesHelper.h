@@ -26,9 +26,6 @@ void DestroyDepthBufferGLES(VantaDisplaySurfaceGLES* surface);
 void CreateEngineBuffersGLES(VantaDisplaySurfaceGLES* surface);
 void DestroyEngineBuffersGLES(VantaDisplaySurfaceGLES* surface);
 void PrepareFrameGLES();
-inline void StartFrameGLES(VantaDisplaySurfaceGLES*) {}
-inline void EndFrameGLES(VantaDisplaySurfaceGLES*) {}
-inline void TeardownFrameGLES() {}
 void PreparePresentGLES(VantaDisplaySurfaceGLES* surface);
 void PresentGLES(VantaDisplaySurfaceGLES* surface);
 void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,

@@ -50,17 +50,10 @@ void CreateIPhoneScreenManager()
 void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullscreen, int refreshRate)
 {
     ScreenManager::RequestResolution(width, height, fullscreen, refreshRate);
-    if (width < 1 || height < 1)
-    {
-        g_State.requestedWidth = width;
-        g_State.requestedHeight = height;
-        return;
-    }
-    int orientation = g_State.requestedOrientation == kAutoRotation ? g_State.currentOrientation
-                                                                    : g_State.requestedOrientation;
-    bool swap = (IsLandscape(orientation) && width < height) || (IsPortrait(orientation) && height < width);
-    g_State.requestedWidth = swap ? height : width;
-    g_State.requestedHeight = swap ? width : height;
+    g_State.requestedWidth = width;
+    g_State.requestedHeight = height;
+    FitRequestToOrientation(g_State.requestedOrientation == kAutoRotation ? g_State.currentOrientation
+                                                                          : g_State.requestedOrientation);
 }
 
 bool ScreenManagerIPhone::SetResolutionImmediate(int, int, bool, int)

@@ -168,6 +168,11 @@ bool GLContext::PresentRenderbuffer()
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
     if (width < 1 || height < 1)
         return false;
+    // Only the main screen's frames are kept (screenshots, frame hashes): the others
+    // are presented without reading their pixels back.
+    const Screen* screen = layer->GetView()->GetScreen();
+    if (screen != &Screen::Main())
+        return true;
 
     // Read through a framebuffer of our own, leaving the caller's bindings as they were.
     GLint previousRead = 0;
@@ -190,7 +195,6 @@ bool GLContext::PresentRenderbuffer()
     glDeleteFramebuffers(1, &framebuffer);
     if (!complete)
         return false;
-    const Screen* screen = layer->GetView()->GetScreen();
     Compositor::Get().Present(screen, width, height, pixels.data());
     return true;
 }

@@ -32,6 +32,16 @@ bool EqualsIgnoringCase(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
+bool IsLoopbackV4(const in_addr& v4)
+{
+    return (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+bool IsLoopbackV6(const in6_addr& v6)
+{
+    return IN6_IS_ADDR_LOOPBACK(&v6) != 0 || (IN6_IS_ADDR_V4MAPPED(&v6) != 0 && v6.s6_addr[12] == 127);
+}
+
 bool IsLoopbackHost(const std::string& host)
 {
     if (EqualsIgnoringCase(host, "localhost"))
@@ -41,27 +51,19 @@ bool IsLoopbackHost(const std::string& host)
         bare = bare.substr(1, bare.size() - 2);
     in_addr v4{};
     if (inet_pton(AF_INET, bare.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
+        return IsLoopbackV4(v4);
     in6_addr v6{};
     if (inet_pton(AF_INET6, bare.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6) != 0 ||
-               (IN6_IS_ADDR_V4MAPPED(&v6) != 0 && v6.s6_addr[12] == 127);
+        return IsLoopbackV6(v6);
     return false;
 }
 
 bool IsLoopbackAddress(const sockaddr* address)
 {
     if (address->sa_family == AF_INET)
-    {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
-        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
-    }
+        return IsLoopbackV4(reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
     if (address->sa_family == AF_INET6)
-    {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
-        return IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr) != 0 ||
-               (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) != 0 && v6->sin6_addr.s6_addr[12] == 127);
-    }
+        return IsLoopbackV6(reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
     return false;
 }
 

@@ -100,11 +100,23 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
     for (int y = 0; y < height; ++y)
         std::memcpy(m_Main.rgba.data() + stride * static_cast<size_t>(y),
                     rgbaBottomUp + stride * static_cast<size_t>(height - 1 - y), stride);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, m_Main.rgba.data(), static_cast<uInt>(m_Main.rgba.size()));
-    m_MainHash = static_cast<uint32_t>(crc);
     ++m_Presented;
-    m_PassHashes.push_back(m_MainHash);
+    // The CRC only for the hash file; the "hash" command computes it when it asks.
+    m_MainHashKnown = false;
+    if (m_HashFile)
+        m_PassHashes.push_back(MainFrameHash());
+}
+
+uint32_t Compositor::MainFrameHash() const
+{
+    if (!m_MainHashKnown)
+    {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        crc = crc32(crc, m_Main.rgba.data(), static_cast<uInt>(m_Main.rgba.size()));
+        m_MainHash = static_cast<uint32_t>(crc);
+        m_MainHashKnown = true;
+    }
+    return m_MainHash;
 }
 
 bool Compositor::SetFrameHashFile(const std::string& path, std::string& error)

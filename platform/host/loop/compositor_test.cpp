@@ -102,6 +102,20 @@ TEST_F(CompositorTest, ScreenshotsAreTopRowFirstAndHashesOneLinePerFrame)
     EXPECT_EQ(hashes[2], expected);
 }
 
+TEST_F(CompositorTest, WithoutAHashFileTheHashIsComputedWhenAsked)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    EXPECT_EQ(compositor.MainFrameHash(), 0u) << "no frame yet";
+    PresentFrame(1);
+    const uint32_t first = compositor.MainFrameHash();
+    EXPECT_NE(first, 0u);
+    PresentFrame(2);
+    EXPECT_NE(compositor.MainFrameHash(), first);
+    PresentFrame(1);
+    EXPECT_EQ(compositor.MainFrameHash(), first);
+    EXPECT_EQ(compositor.PresentedFrames(), 3u);
+}
+
 TEST_F(CompositorTest, ScreenshotFailuresAreReportedNotFatal)
 {
     plat::Compositor& compositor = plat::Compositor::Get();

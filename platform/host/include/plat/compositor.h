@@ -1,6 +1,7 @@
 #pragma once
-// The compositor: receives the frames that GL layers present, keeps the last frame of
-// each screen, and at the end of each host pass writes the due screenshots (PNG,
+// The compositor: receives the frames that GL layers present on the main screen (the
+// only frames it keeps: other screens' frames are not read back), keeps the last one,
+// and at the end of each host pass writes the due screenshots (PNG,
 // RGBA, view orientation, backing-pixel size) and one CRC line per frame presented
 // on the main screen. Main thread only.
 #include <cstdint>
@@ -49,8 +50,8 @@ public:
 
     const Image& MainFrame() const { return m_Main; }
     uint64_t PresentedFrames() const { return m_Presented; }
-    // CRC-32 of the main screen's last frame (0 before any).
-    uint32_t MainFrameHash() const { return m_MainHash; }
+    // CRC-32 of the main screen's last frame (0 before any), computed when first asked.
+    uint32_t MainFrameHash() const;
     // Errors so far (unwritable screenshot or hash file); printed when they happen.
     int ErrorCount() const { return m_Errors; }
 
@@ -62,7 +63,8 @@ private:
     void WriteShot(const std::string& path);
 
     Image m_Main;
-    uint32_t m_MainHash = 0;
+    mutable uint32_t m_MainHash = 0;
+    mutable bool m_MainHashKnown = true;
     uint64_t m_Presented = 0;
     std::vector<uint32_t> m_PassHashes;
     std::string m_OutFolder;

@@ -135,7 +135,6 @@ private:
     friend class MotionSource;
     void Enqueue(bool error, const AccelerometerData& sample);
     void RunQueue();
-    bool IsIdle();
 
     double m_AccelerometerInterval = 0, m_GyroInterval = 0, m_DeviceMotionInterval = 0;
     // Released samples (ReleaseDueSamples): the first one's time and how many since.

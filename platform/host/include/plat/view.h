@@ -36,7 +36,7 @@ enum InterfaceOrientation
 
 // A screen: its bounds in points for the current interface orientation, its scale
 // and native scale. The main screen follows the device profile; external screens
-// come and go with the host's "screen connect" and "screen disconnect".
+// come and go with Screen::Connect and Screen::Disconnect.
 class Screen
 {
 public:
