@@ -1,7 +1,10 @@
 #include "runtime/gfx/device/GfxDevice.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/glue/ScriptingGlue.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/LabelAllocator.h"
@@ -30,6 +33,13 @@ using TextureIdMap = google::dense_hash_map<TextureID, void*, TextureIDHash, std
                                             LabelAllocator<std::pair<const TextureID, void*>, kMemSTL>>;
 TextureIdMap* g_TextureIdMap = nullptr;
 
+// The scripting glue's string map is an engine static of this library. Registered from
+// this object, which every program using the library links: a static library's object
+// that nothing references (the glue's own) is left out of the program with its
+// registration.
+void* const g_ScriptingStringMapRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateScriptingStringMap, &DestroyScriptingStringMap, 0);
+
 void SetUpTextureIdMap()
 {
     if (g_TextureIdMap)
@@ -43,13 +53,6 @@ void SetUpTextureIdMap()
 void LogNoRecording()
 {
     LogEngineMessage("GfxDevice does not support recording", 0, "", 0, kLogError);
-}
-
-// Rotation part of a column-major 4x4 matrix applied to a direction.
-void RotateByMatrix(const float* m, const float v[3], float out[3])
-{
-    for (int r = 0; r < 3; ++r)
-        out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2];
 }
 } // namespace
 
@@ -504,23 +507,23 @@ void GfxDevice::SetupFixedFunctionLight(int index, const GfxVertexLight& light)
     if (index < 0 || index > 3)
         return;
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
-    const float* view = values.GetMatrix(kBuiltinMatView);
+    const Matrix4x4f view(values.GetMatrix(kBuiltinMatView));
 
     values.SetVector(kBuiltinVecLightColor0 + index, light.color[0], light.color[1], light.color[2], light.color[3]);
 
-    float rotated[3];
-    RotateByMatrix(view, light.position, rotated);
+    Vector3f rotated = view.MultiplyVector3(Vector3f(light.position[0], light.position[1], light.position[2]));
     if (light.type == 1)
-        values.SetVector(kBuiltinVecLightPosition0 + index, -rotated[0], -rotated[1], -rotated[2], 0.0f);
+        values.SetVector(kBuiltinVecLightPosition0 + index, -rotated.x, -rotated.y, -rotated.z, 0.0f);
     else
-        values.SetVector(kBuiltinVecLightPosition0 + index, rotated[0] + view[12], rotated[1] + view[13],
-                         rotated[2] + view[14], 1.0f);
+        values.SetVector(kBuiltinVecLightPosition0 + index, rotated.x + view[12], rotated.y + view[13],
+                         rotated.z + view[14], 1.0f);
 
     const float rangeSq = light.range * light.range;
     if (light.spotAngle > 0.0f)
     {
-        RotateByMatrix(view, light.spotDirection, rotated);
-        values.SetVector(kBuiltinVecSpotDirection0 + index, -rotated[0], -rotated[1], -rotated[2], 0.0f);
+        const float* direction = light.spotDirection;
+        rotated = view.MultiplyVector3(Vector3f(direction[0], direction[1], direction[2]));
+        values.SetVector(kBuiltinVecSpotDirection0 + index, -rotated.x, -rotated.y, -rotated.z, 0.0f);
         const float radians = light.spotAngle * (3.14159265358979323846f / 180.0f);
         const float cosHalf = std::cos(radians * 0.5f);
         const float cosQuarter = std::cos(radians * 0.25f);
@@ -562,11 +565,6 @@ bool GfxThreadableDevice::IsCombineModeSupported(uint32_t)
 // Globals
 
 GfxDevice& CurrentGfxDevice()
-{
-    return *g_CurrentDevice;
-}
-
-GfxDevice& CurrentGfxDeviceAlt()
 {
     return *g_CurrentDevice;
 }

@@ -367,7 +367,8 @@ public:
     void SetupFixedFunctionLight(int index, const GfxVertexLight& light);
 
 protected:
-    // Resets the base state; every device constructor calls it before setting its facts.
+    // Resets the base state; the base constructor calls it, before the device
+    // constructors set their facts.
     void InitCommonState();
 
     BuiltinShaderParamValues m_BuiltinParamValues;
@@ -418,7 +419,6 @@ protected:
 // ---- Process-wide globals ----
 
 GfxDevice& CurrentGfxDevice();
-GfxDevice& CurrentGfxDeviceAlt();
 // Null when no device exists.
 GfxDevice* CurrentGfxDevicePtr();
 void SetCurrentGfxDevice(GfxDevice* device);

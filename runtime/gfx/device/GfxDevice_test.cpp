@@ -454,7 +454,7 @@ TEST(GfxDeviceGlobalsTest, RenderThreadDeviceFallsBackToTheCurrentOne)
     RecordingGfxDevice device;
     ScopedCurrentDevice current(&device);
     EXPECT_TRUE(HasGfxDevice());
-    EXPECT_EQ(&CurrentGfxDeviceAlt(), &device);
+    EXPECT_EQ(&CurrentGfxDevice(), &device);
     EXPECT_EQ(&RenderThreadGfxDevice(), &device);
     DestroyRenderThreadGfxDevice(); // none set: nothing happens
     EXPECT_EQ(&RenderThreadGfxDevice(), &device);

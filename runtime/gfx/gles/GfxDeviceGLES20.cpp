@@ -46,12 +46,6 @@ public:
     void DrawChunk(const VertexChannelMap&) override {}
     void Recreate() override {}
 };
-
-void SetIdentity(float m[16])
-{
-    for (int i = 0; i < 16; ++i)
-        m[i] = i % 5 == 0 ? 1.0f : 0.0f;
-}
 } // namespace
 
 GLenum GLESCompareFunction(int code)
@@ -73,15 +67,13 @@ GLenum GLESBlendEquation(int code)
 
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
-    SetIdentity(m_World);
-    SetIdentity(m_View);
-    SetIdentity(m_Projection);
+    m_World.SetIdentity();
+    m_View.SetIdentity();
+    m_Projection.SetIdentity();
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
-    InitCommonState();
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
     m_OpenGLConventions = true;
-    m_IsThreadable = true;
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20() = default;
@@ -454,32 +446,27 @@ void GfxDeviceGLES20::SetNormalizationBackface(int normalizationMode, bool backf
 
 void GfxDeviceGLES20::SetWorldMatrix(const float m[16])
 {
-    std::memcpy(m_World, m, sizeof m_World);
+    std::memcpy(m_World.m_Data, m, sizeof m_World.m_Data);
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const float m[16])
 {
-    std::memcpy(m_View, m, sizeof m_View);
+    std::memcpy(m_View.m_Data, m, sizeof m_View.m_Data);
     m_BuiltinParamValues.SetMatrix(kBuiltinMatView, m);
-    SetIdentity(m_World);
+    m_World.SetIdentity();
 }
 
 void GfxDeviceGLES20::SetProjectionMatrix(const float m[16])
 {
-    std::memcpy(m_Projection, m, sizeof m_Projection);
+    std::memcpy(m_Projection.m_Data, m, sizeof m_Projection.m_Data);
     m_BuiltinParamValues.SetMatrix(kBuiltinMatProjection, m);
 }
 
 void GfxDeviceGLES20::GetWorldViewMatrix(float out[16]) const
 {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m_View[k * 4 + r] * m_World[c * 4 + k];
-            out[c * 4 + r] = sum;
-        }
+    Matrix4x4f worldView;
+    MultiplyMatrices4x4(&m_View, &m_World, &worldView);
+    std::memcpy(out, worldView.m_Data, sizeof worldView.m_Data);
 }
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)

@@ -4,6 +4,7 @@
 // puts GL into the device's start state. Operations whose behaviour belongs to the
 // texture, immediate-mode, render-surface, drawing and frame code are marked below
 // and still do nothing here.
+#include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
@@ -97,10 +98,10 @@ public:
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) const override;
-    const float* GetWorldMatrix() const override { return m_World; }
-    const float* GetViewMatrix() const override { return m_View; }
-    const float* GetProjectionMatrix() const override { return m_Projection; }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection; }
+    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
+    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
+    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
+    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
     void SetFFLighting(bool, bool, int) override {}
     void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
     void SetColor(const float[4]) override {}
@@ -228,9 +229,9 @@ private:
     void ApplyFrontFace();
 
     DeviceStateGLES20 m_State;
-    float m_World[16];
-    float m_View[16];
-    float m_Projection[16];
+    Matrix4x4f m_World;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
 };
 
 // Creates the device on the current OpenGL ES context (null without one): fills the

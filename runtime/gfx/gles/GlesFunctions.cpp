@@ -240,8 +240,3 @@ void UseProgramCached(GlesSharedState& state, GLuint program)
     GL().UseProgram(program);
     state.currentProgram = static_cast<int>(program);
 }
-
-void SetPrimitiveKind(GlesSharedState& state, int kind)
-{
-    state.primitiveKind = kind;
-}

@@ -157,15 +157,12 @@ struct MultisampleSupport
 MultisampleSupport LoadMultisampleFunctions(GlesExtFunctions& table, GlesProcLookup lookup,
                                             bool (*hasExtension)(const char* name));
 
-// The state the shared GLES routines keep: the GL program in use (-1 unknown) and the
-// kind of primitives about to be drawn.
+// The state the shared GLES routines keep: the GL program in use (-1 unknown).
 struct GlesSharedState
 {
     int currentProgram = -1;
-    int primitiveKind = 0;
 };
 // The one record of the current context, shared by the device and the program code.
 GlesSharedState& GetGlesSharedState();
 // Makes the program current unless it already is.
 void UseProgramCached(GlesSharedState& state, GLuint program);
-void SetPrimitiveKind(GlesSharedState& state, int kind);

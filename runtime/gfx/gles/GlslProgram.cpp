@@ -1,6 +1,7 @@
 #include "runtime/gfx/gles/GlslProgram.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/utility/GLSLFogPatch.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
@@ -113,17 +114,7 @@ std::string ExtractProgramSection(const char* name, const std::string& text, std
 
 std::string InsertDefaultPrecision(const std::string& fragment, bool highp)
 {
-    size_t at = 0;
-    for (;;)
-    {
-        while (at < fragment.size() && (fragment[at] == ' ' || fragment[at] == '\t' || fragment[at] == '\n' ||
-                                        fragment[at] == '\r' || fragment[at] == '\v' || fragment[at] == '\f'))
-            ++at;
-        if (at >= fragment.size() || fragment[at] != '#')
-            break;
-        while (at < fragment.size() && fragment[at] != '\n' && fragment[at] != '\r')
-            ++at;
-    }
+    const size_t at = FindDeclarationInsertPoint(fragment);
     return fragment.substr(0, at) + (highp ? "precision highp float;\n" : "precision mediump float;\n") +
            fragment.substr(at);
 }
@@ -253,7 +244,7 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
         const GLint location = GL().GetUniformLocation(program, name);
 
         bool indexZero = false;
-        const bool isArray = IsGlslUniformArray(name, glslName.size(), size, &indexZero);
+        const bool isArray = IsUniformArray(name, glslName.size(), size, &indexZero);
         int arraySize = std::max(size, 1);
         if (arraySize > 99)
         {
@@ -390,11 +381,12 @@ bool GlslGpuProgramGLES::CompileAndLink(int m, const std::string& vertex, const 
     const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
     const GLuint program = m_Programs[m];
     bool locationsBound = false;
+    const std::string cacheFile = gles.hasBinaryShaders ? ProgramBinaryCacheFile(vertex, fragment) : std::string();
     if (gles.hasBinaryShaders)
     {
         locationsBound = m == 0 ? BindAttributeLocations(vertex, channels, program)
                                 : (CopyAttributeLocations(program, m_Programs[0]), true);
-        if (locationsBound && LoadCachedProgramBinary(program, vertex, fragment))
+        if (locationsBound && LoadCachedProgramBinary(program, cacheFile))
             return true;
     }
     if (gles.maxVertexTextureUnits == 0 &&
@@ -428,7 +420,7 @@ bool GlslGpuProgramGLES::CompileAndLink(int m, const std::string& vertex, const 
         return false;
     }
     if (gles.hasBinaryShaders)
-        StoreProgramBinary(program, vertex, fragment);
+        StoreProgramBinary(program, cacheFile);
     return true;
 }
 
@@ -440,7 +432,7 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         return m;
     std::string vertex = m_VertexText;
     std::string fragment = m_Source;
-    if (!PatchFogIntoProgramTexts(vertex, fragment, m, GetGraphicsCapsGLES().maxVaryings))
+    if (!PatchShaderFog(vertex, fragment, m, HasVaryingsForVertexFog(vertex)))
     {
         PrintConsole("failed to patch fog code into shader\n");
         m_FogVariantFailed[m] = true;
@@ -456,7 +448,6 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
     UseProgramCached(GetGlesSharedState(), m_Programs[m]);
     FindUniforms(m_Programs[m], params, nullptr, true);
     m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
-    m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");
     params.SortIfNeeded();
     return m;
 }

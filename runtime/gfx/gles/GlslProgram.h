@@ -33,11 +33,6 @@ std::string ExtractProgramSection(const char* name, const std::string& text, std
 // The fragment source with the default precision statement after the leading white
 // space and directive lines.
 std::string InsertDefaultPrecision(const std::string& fragment, bool highp);
-// Patches the fog code of a fog mode into copies of both texts; the fog is computed
-// per vertex when the vertex text's "varying " count plus 2 fits in `maxVaryings`.
-bool PatchFogIntoProgramTexts(std::string& vertex, std::string& fragment, int fogMode, int maxVaryings);
-// Whether a uniform is an array (size above 1 or a name ending in "[0]").
-bool IsGlslUniformArray(const char* name, size_t length, int size, bool* endsWithIndexZero);
 
 // ---- GL steps shared with the fixed-function programs ----
 
@@ -71,9 +66,7 @@ public:
     GLuint GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
     const std::string& GetVertexText() const { return m_VertexText; }
     const std::string& GetFragmentText() const { return m_Source; }
-    bool FogVariantFailed(int fogMode) const { return m_FogVariantFailed[fogMode]; }
     int GetFogParamsLocation(int fogMode) const { return m_FogParamsLocations[fogMode]; }
-    int GetFogColorLocation(int fogMode) const { return m_FogColorLocations[fogMode]; }
 
 private:
     bool CompileAndLink(int fogMode, const std::string& vertex, const std::string& fragment,
@@ -84,7 +77,6 @@ private:
     std::string m_VertexText;
     GLuint m_VertexShaders[kFogModeCount] = {};
     GLuint m_FragmentShaders[kFogModeCount] = {};
-    int m_FogColorLocations[kFogModeCount] = {-1, -1, -1, -1};
     int m_FogParamsLocations[kFogModeCount] = {-1, -1, -1, -1};
     bool m_FogVariantFailed[kFogModeCount] = {};
 };

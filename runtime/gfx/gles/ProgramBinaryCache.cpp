@@ -1,5 +1,6 @@
 #include "runtime/gfx/gles/ProgramBinaryCache.h"
 
+#include "runtime/core/files/File.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 
@@ -53,11 +54,6 @@ bool InitProgramBinaryCache(const std::string& rendererName)
     return true;
 }
 
-const std::string& GetProgramBinaryCacheFolder()
-{
-    return g_Folder;
-}
-
 std::string ProgramBinaryCacheFile(const std::string& vertexText, const std::string& fragmentText)
 {
     char name[33];
@@ -69,28 +65,16 @@ std::string ProgramBinaryCacheFile(const std::string& vertexText, const std::str
     return g_Folder + name;
 }
 
-bool LoadCachedProgramBinary(GLuint program, const std::string& vertexText, const std::string& fragmentText)
+bool LoadCachedProgramBinary(GLuint program, const std::string& cacheFile)
 {
     const GlesExtFunctions* ext = GetGlesExtFunctions();
     if (g_Folder.empty() || !ext || !ext->programBinary)
         return false;
-    FILE* file = std::fopen(ProgramBinaryCacheFile(vertexText, fragmentText).c_str(), "rb");
-    if (!file)
+    std::string bytes;
+    if (!ReadWholeFile(bytes, cacheFile))
         return false;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    {
-        if (bytes.size() + got > (256u << 20))
-        {
-            bytes.clear(); // far beyond any program binary: not a file of ours
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    std::fclose(file);
-    if (bytes.size() < 4)
+    // Far beyond any program binary: not a file of ours.
+    if (bytes.size() < 4 || bytes.size() > (256u << 20))
         return false;
     uint32_t format;
     std::memcpy(&format, bytes.data(), 4);
@@ -100,7 +84,7 @@ bool LoadCachedProgramBinary(GLuint program, const std::string& vertexText, cons
     return linked == GL_TRUE;
 }
 
-void StoreProgramBinary(GLuint program, const std::string& vertexText, const std::string& fragmentText)
+void StoreProgramBinary(GLuint program, const std::string& cacheFile)
 {
     const GlesExtFunctions* ext = GetGlesExtFunctions();
     if (g_Folder.empty() || !ext || !ext->getProgramBinary)
@@ -119,13 +103,8 @@ void StoreProgramBinary(GLuint program, const std::string& vertexText, const std
     std::memcpy(bytes.data(), &word, 4);
     // Written whole under a temporary name, then renamed, so a crash never leaves a
     // half-written binary under the real name.
-    const std::string path = ProgramBinaryCacheFile(vertexText, fragmentText);
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return;
-    const size_t total = static_cast<size_t>(written) + 4;
-    const bool ok = std::fwrite(bytes.data(), 1, total, file) == total;
-    if (std::fclose(file) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0)
+    const std::string temporary = cacheFile + ".tmp";
+    if (!WriteWholeFile(bytes.data(), static_cast<size_t>(written) + 4, temporary) ||
+        !RenamePath(temporary, cacheFile))
         std::remove(temporary.c_str());
 }

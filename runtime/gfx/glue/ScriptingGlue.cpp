@@ -1,22 +1,13 @@
 #include "runtime/gfx/glue/ScriptingGlue.h"
 
-#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/memory/MemoryManager.h"
-#include "runtime/scripting/ScriptingApi.h"
 
 #include <new>
 
 namespace
 {
 ScriptingStringMap* g_ScriptingStringMap = nullptr;
-void* const g_ScriptingStringMapRegistration =
-    RegisterInitCleanupPair(nullptr, &CreateScriptingStringMap, &DestroyScriptingStringMap, 0);
 } // namespace
-
-int32_t ManagedArrayLength(ScriptingArray* array)
-{
-    return array ? ScriptingArrayGetLength(array) : 0;
-}
 
 ScriptingStringMap* GetScriptingStringMap()
 {

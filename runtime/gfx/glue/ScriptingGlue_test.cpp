@@ -1,10 +1,11 @@
 #include "runtime/gfx/glue/ScriptingGlue.h"
+#include "runtime/scripting/ScriptingApi.h"
 
 #include <gtest/gtest.h>
 
 TEST(ScriptingGlueTest, NullArrayHasNoElements)
 {
-    EXPECT_EQ(ManagedArrayLength(nullptr), 0);
+    EXPECT_EQ(ScriptingArrayGetLength(nullptr), 0);
 }
 
 TEST(ScriptingGlueTest, StringMapLivesBetweenStartAndShutdown)
