@@ -386,7 +386,10 @@ void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t tar
     MapTextureIdGLES(blit.textureID, texture);
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ClearBackBuffer(kClearColor, clear, 0.0f, 0);
-    SetDepthState(CreateDepthState({false, kCompareDisabled}));
+    DepthStateDesc noDepth;
+    noDepth.depthWrite = 0;
+    noDepth.depthFunc = kFuncDisabled;
+    SetDepthState(CreateDepthState(noDepth));
     BlitCopy(blit, nullptr);
     SetWindowRect(saved);
 }

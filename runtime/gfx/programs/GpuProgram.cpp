@@ -1,6 +1,7 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/StringUtility.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
@@ -19,11 +20,6 @@ enum ProgramKind
     kKindMetal,
     kKindUnknown,
 };
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 ProgramKind GetProgramKind(const char* source)
 {

@@ -24,25 +24,17 @@ public:
     virtual bool IsSupported() const { return !m_NotSupported; }
 
     int GetProgramType() const { return m_ProgramType; }
-    int GetImplementationCode() const { return m_ImplementationCode; }
-    void SetNotSupported(bool notSupported) { m_NotSupported = notSupported; }
 
 protected:
     int32_t m_ProgramType = -1; // 1 vertex, 2 fragment, 6 a GLSL program of both stages
     bool m_NotSupported = false;
-    int32_t m_ImplementationCode = 0; // 3 for Metal programs
 };
 
 // The base of the GL-family programs.
 class GpuProgramGL : public GpuProgram
 {
-public:
-    const std::string& GetSource() const { return m_Source; }
-
 protected:
-    bool m_Flag = false;
     std::string m_Source;
-    int32_t m_Words[4] = {};
 };
 
 // What creating one program produces besides the program.

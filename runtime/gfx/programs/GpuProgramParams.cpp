@@ -46,6 +46,13 @@ DynamicArray<ValueParameter>& GpuProgramParamList::ParamsFor(int constantBuffer)
     return m_ValueParams;
 }
 
+int GpuProgramParamList::ConstantBufferNameID(int constantBuffer) const
+{
+    return constantBuffer >= 0 && constantBuffer < static_cast<int>(m_ConstantBuffers.size())
+               ? m_ConstantBuffers[static_cast<size_t>(constantBuffer)].nameID
+               : -1;
+}
+
 int GpuProgramParamList::AddConstantBuffer(const char* name, int size, int bindIndex)
 {
     GpuConstantBuffer buffer;
@@ -62,10 +69,7 @@ void GpuProgramParamList::AddVectorParam(const char* name, int gpuIndex, int val
     int scaleIndex = 0;
     if (FindBuiltinScale(name, scaleIndex))
     {
-        const int cbID = constantBuffer >= 0 && constantBuffer < static_cast<int>(m_ConstantBuffers.size())
-                             ? m_ConstantBuffers[static_cast<size_t>(constantBuffer)].nameID
-                             : -1;
-        SetBuiltinIndex(m_BuiltinIndices, name, gpuIndex, 1, cols, cbID);
+        m_BuiltinIndices.scale = {gpuIndex, 1, static_cast<int16_t>(cols), ConstantBufferNameID(constantBuffer)};
         return;
     }
     const int32_t id = GetPropertyNameID(name);
@@ -79,10 +83,7 @@ void GpuProgramParamList::AddVectorParam(const char* name, int gpuIndex, int val
 void GpuProgramParamList::AddMatrixParam(const char* name, int gpuIndex, int valueType, int rows, int cols,
                                          int constantBuffer, UsedPropertySet* used)
 {
-    const int cbID = constantBuffer >= 0 && constantBuffer < static_cast<int>(m_ConstantBuffers.size())
-                         ? m_ConstantBuffers[static_cast<size_t>(constantBuffer)].nameID
-                         : -1;
-    if (SetBuiltinIndex(m_BuiltinIndices, name, gpuIndex, rows, cols, cbID))
+    if (SetBuiltinIndex(m_BuiltinIndices, name, gpuIndex, rows, cols, ConstantBufferNameID(constantBuffer)))
         return;
     const int32_t id = GetPropertyNameID(name);
     ValueParameter param{id, gpuIndex, 1, valueType, static_cast<uint8_t>(rows), static_cast<uint8_t>(cols), {0, 0}};

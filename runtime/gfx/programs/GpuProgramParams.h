@@ -196,6 +196,8 @@ private:
         kSorted = 2,
     };
     DynamicArray<ValueParameter>& ParamsFor(int constantBuffer);
+    // The name id of a constant buffer of this list; -1 for an index out of range.
+    int ConstantBufferNameID(int constantBuffer) const;
     uint8_t* PrepareValueArray(const DynamicArray<ValueParameter>& params, const ShaderPropertyReader& props,
                                uint8_t* out, const uint8_t* bufferStart, GpuProgramPatchInfo* patchInfo);
 

@@ -1,5 +1,7 @@
 #include "runtime/gfx/programs/ShaderChannels.h"
 
+#include "runtime/core/files/StringUtility.h"
+
 #include <cstring>
 
 namespace
@@ -58,12 +60,8 @@ ShaderChannel ParseShaderChannelName(const std::string& name)
 {
     static const char* const kNames[kShaderChannelCount] = {"VERTEX",   "NORMAL",    "COLOR",
                                                             "TEXCOORD", "TEXCOORD1", "TANGENT"};
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
     for (int i = 0; i < kShaderChannelCount; ++i)
-        if (upper == kNames[i])
+        if (CompareIgnoreCaseASCII(name.c_str(), kNames[i]) == 0)
             return static_cast<ShaderChannel>(i);
     return kShaderChannelNone;
 }

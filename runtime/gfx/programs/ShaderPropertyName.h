@@ -17,10 +17,6 @@ struct FastPropertyName
     // The name of the id; "<noninit>" for -1 and for ids never handed out.
     const char* NameOf() const;
 
-    bool IsBuiltin() const { return (static_cast<uint32_t>(index) & 0xC0000000u) != 0 && index != -1; }
-    bool IsBuiltinVector() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0x40000000u; }
-    bool IsBuiltinMatrix() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0x80000000u && index != -1; }
-    bool IsBuiltinTexture() const { return (static_cast<uint32_t>(index) & 0xC0000000u) == 0xC0000000u && index != -1; }
     int BuiltinIndex() const { return static_cast<int>(static_cast<uint32_t>(index) & 0x3FFFFFFFu); }
 
     bool operator==(const FastPropertyName& other) const { return index == other.index; }

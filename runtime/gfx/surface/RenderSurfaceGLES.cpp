@@ -1,5 +1,7 @@
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
+#include "runtime/gfx/texture/TextureSettings.h"
+
 #include <GLES3/gl3.h>
 
 #include <map>
@@ -10,7 +12,6 @@ namespace
 using SurfacePair = std::pair<const RenderSurfaceBase*, const RenderSurfaceBase*>;
 std::map<SurfacePair, uint32_t>& g_Framebuffers = *new std::map<SurfacePair, uint32_t>();
 std::map<int, uint32_t>& g_TextureIds = *new std::map<int, uint32_t>();
-int g_NextTextureID = 1;
 RenderSurfaceBase* g_BackColor = nullptr;
 RenderSurfaceBase* g_BackDepth = nullptr;
 uint32_t g_BackFramebuffer = 0;
@@ -37,7 +38,7 @@ RenderSurfaceBase* CreateColorRenderSurfaceGLES(RenderSurfaceBase* existing, uin
     RenderSurfaceBase* surface = Fill(existing, true, texture, renderbuffer, width, height,
                                       is32Bit ? kSurfaceFormatARGB32 : kSurfaceFormatRGB565, samples, backBuffer);
     if (surface->textureID == 0)
-        surface->textureID = NewTextureID();
+        surface->textureID = static_cast<int>(CreateTextureID());
     MapTextureIdGLES(surface->textureID, texture);
     return surface;
 }
@@ -107,11 +108,6 @@ RenderSurfaceBase* GetBackBufferDepthSurface()
 uint32_t GetBackBufferFramebuffer()
 {
     return g_BackFramebuffer;
-}
-
-int NewTextureID()
-{
-    return g_NextTextureID++;
 }
 
 void MapTextureIdGLES(int textureID, uint32_t glTexture)

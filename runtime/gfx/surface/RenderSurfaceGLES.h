@@ -51,8 +51,7 @@ RenderSurfaceBase* GetBackBufferColorSurface();
 RenderSurfaceBase* GetBackBufferDepthSurface();
 uint32_t GetBackBufferFramebuffer();
 
-// Engine texture ids: a new id, and the id-to-GL-name map (insert or replace).
-int NewTextureID();
+// The engine-texture-id-to-GL-name map (insert or replace); ids come from CreateTextureID.
 void MapTextureIdGLES(int textureID, uint32_t glTexture);
 // 0 when the id is not mapped.
 uint32_t LookupTextureIdGLES(int textureID);

@@ -1,6 +1,7 @@
 #include "runtime/gfx/surface/ScreenManager.h"
 
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
+#include "runtime/gfx/texture/TextureSettings.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ BlitSourceTexture& ScreenManager::GetBlitTexture()
     if (!m_BlitTexture)
     {
         m_BlitTexture = std::make_unique<BlitSourceTexture>();
-        m_BlitTexture->textureID = NewTextureID();
+        m_BlitTexture->textureID = static_cast<int>(CreateTextureID());
     }
     return *m_BlitTexture;
 }

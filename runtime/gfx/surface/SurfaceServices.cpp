@@ -1,6 +1,7 @@
 #include "runtime/gfx/surface/SurfaceServices.h"
 
 #include "plat/gl.h"
+#include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES3/gl3.h>
@@ -93,29 +94,6 @@ const CopyProgram* GetCopyProgram()
     entry.texture = glGetUniformLocation(program, "u_Texture");
     return &entry;
 }
-
-GLenum GLCompare(int function)
-{
-    switch (function)
-    {
-    case kCompareNever:
-        return GL_NEVER;
-    case kCompareLess:
-        return GL_LESS;
-    case kCompareEqual:
-        return GL_EQUAL;
-    case kCompareGreater:
-        return GL_GREATER;
-    case kCompareNotEqual:
-        return GL_NOTEQUAL;
-    case kCompareGreaterEqual:
-        return GL_GEQUAL;
-    case kCompareAlways:
-        return GL_ALWAYS;
-    default:
-        return GL_LEQUAL;
-    }
-}
 } // namespace
 
 void ClearBackBuffer(int flags, const float color[4], float depth, int stencil)
@@ -160,12 +138,12 @@ void SetDepthState(const DepthStateDesc* state)
 {
     if (!state)
         return;
-    if (state->depthFunc == kCompareDisabled)
+    if (state->depthFunc == kFuncDisabled)
         glDisable(GL_DEPTH_TEST);
     else
     {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GLCompare(state->depthFunc));
+        glDepthFunc(GLESCompareFunction(state->depthFunc));
     }
     glDepthMask(state->depthWrite ? GL_TRUE : GL_FALSE);
 }

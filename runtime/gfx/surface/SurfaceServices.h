@@ -5,41 +5,15 @@
 // over the back buffer. The least real form on OpenGL ES, until the graphics device
 // provides them. Main thread, with a GL context current.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/gfx/device/GfxDeviceTypes.h"
 
 #include <cstdint>
-
-// Clear flags.
-enum ClearFlags
-{
-    kClearColor = 1,
-    kClearDepth = 2,
-    kClearStencil = 4,
-    kClearAll = 7,
-};
 
 // Clears the current back buffer (its framebuffer bound, viewport over its size).
 void ClearBackBuffer(int flags, const float color[4], float depth, int stencil);
 
-// Depth-test compare functions (a subset; kCompareDisabled turns the test off).
-enum CompareFunction
-{
-    kCompareDisabled = 0,
-    kCompareNever = 1,
-    kCompareLess = 2,
-    kCompareEqual = 3,
-    kCompareLessEqual = 4,
-    kCompareGreater = 5,
-    kCompareNotEqual = 6,
-    kCompareGreaterEqual = 7,
-    kCompareAlways = 8,
-};
-
-struct DepthStateDesc
-{
-    bool depthWrite = true;
-    int depthFunc = kCompareLessEqual;
-};
-// A shared state object for the description (one per distinct description).
+// A shared state object for the description (one per distinct description); a depth
+// function of kFuncDisabled turns the test off.
 const DepthStateDesc* CreateDepthState(const DepthStateDesc& desc);
 void SetDepthState(const DepthStateDesc* state);
 
