@@ -41,6 +41,17 @@ protected:
     }
     static KeyboardDelegate& K() { return KeyboardDelegate::Instance(); }
     static plat::SystemKeyboard& System() { return plat::SystemKeyboard::Get(); }
+    // After a rotation to landscape has finished: the input stays hidden until the view
+    // has turned, then has the keyboard again with its toolbar on the new frame.
+    static void ExpectShownAgainAfterTheTurn()
+    {
+        EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
+        Turn();
+        EXPECT_TRUE(K().textField().isFirstResponder());
+        EXPECT_TRUE(IsKeyboardActive());
+        EXPECT_EQ(K().fieldToolbar().frame, (plat::Rect{0, 158 - 48 - 20, 568, 48}));
+        EXPECT_FALSE(K().fieldToolbar().hidden);
+    }
 };
 
 TEST_F(KeyboardTest, NoInstanceAnswersFalseAndHideDoesNothing)
@@ -182,12 +193,7 @@ TEST_F(KeyboardTest, RotationHidesTheInputAndShowsItAgain)
     EXPECT_TRUE(K().fieldToolbar().hidden);
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     KeyboardDelegate::FinishReorientation();
-    EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
-    Turn();
-    EXPECT_TRUE(K().textField().isFirstResponder());
-    EXPECT_TRUE(IsKeyboardActive());
-    EXPECT_EQ(K().fieldToolbar().frame, (plat::Rect{0, 158 - 48 - 20, 568, 48}));
-    EXPECT_FALSE(K().fieldToolbar().hidden);
+    ExpectShownAgainAfterTheTurn();
 }
 
 TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
@@ -199,12 +205,7 @@ TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
     EXPECT_TRUE(K().fieldToolbar().hidden);
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     controller.didRotateFromInterfaceOrientation(plat::kInterfacePortrait);
-    EXPECT_TRUE(K().fieldToolbar().hidden) << "left alone while rotating";
-    Turn();
-    EXPECT_TRUE(K().textField().isFirstResponder());
-    EXPECT_TRUE(IsKeyboardActive());
-    EXPECT_EQ(K().fieldToolbar().frame, (plat::Rect{0, 158 - 48 - 20, 568, 48}));
-    EXPECT_FALSE(K().fieldToolbar().hidden);
+    ExpectShownAgainAfterTheTurn();
 }
 
 TEST_F(KeyboardTest, SetTextReplacesTheTextOfTheInputInUse)
