@@ -217,8 +217,10 @@ bool FileStream::RefreshDirectory(bool streaming)
     MutexLock lock(m_Mutex);
     bool hadError = !m_Error.empty();
     // Blocks are allocated as data arrives: the first exists once a byte has been stored.
-    uint32_t processed = std::min(GetProcessedSize(), kFileStreamBlockSize);
-    bool result = ReadDirectory(processed ? blocks[0] : nullptr, processed);
+    // Data refused as more than expected still counts as processed but was never stored.
+    const uint8_t* first = blocks[0];
+    uint32_t processed = first ? std::min(GetProcessedSize(), kFileStreamBlockSize) : 0;
+    bool result = ReadDirectory(first, processed);
     if (streaming && !hadError)
         m_Error.clear();
     return result;
