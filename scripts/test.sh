@@ -6,6 +6,7 @@
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
 #   -L LABEL                     only tests with that ctest label (repeat for several: any of them)
+#   VANTA_JOBS=N                 build and test jobs (default: the number of processors)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -23,7 +24,7 @@ while (($#)); do
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
     -L) labels+=("$2"); shift ;;
-    -h|--help) sed -n "2,9p" "$0"; exit 0 ;;
+    -h|--help) sed -n "2,10p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -33,7 +34,7 @@ if [[ $mode == fuzz ]]; then bash scripts/setup.sh --fuzz; else bash scripts/set
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-jobs=$(nproc)
+jobs=${VANTA_JOBS:-$(nproc)}
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Test)
 case $mode in
   test) dir=build/test ;;
