@@ -62,6 +62,8 @@ public:
         SetIdentity(m_Projection);
     }
 
+    void SetRendererForTests(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
+
     std::vector<std::string> calls;
     void Record(std::string call) { calls.push_back(std::move(call)); }
     bool Called(const std::string& call) const
