@@ -2,6 +2,7 @@
 // the texture companions, arrays, copies, and the tags and queues of shaders.
 #include "runtime/shaders/PropertySheet.h"
 
+#include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/shaders/tests/ShaderTestSupport.h"
 
 #include <climits>
@@ -276,4 +277,26 @@ TEST_F(PropertySheetTest, TagsAreInternedIgnoringCaseInFirstRegistrationOrder)
             EXPECT_EQ(parsed, c.queue) << c.text;
         }
     }
+}
+
+TEST_F(PropertySheetTest, DevicesPrepareFixedFunctionStagesThroughTheSheet)
+{
+    SheetPtr sheet(new PropertySheet());
+    shaders_test::TestTexture* texture = MakeTexture();
+    sheet->SetTexture(Name("_Stage"), texture);
+    sheet->SetVector(Name("_Tint"), Vector4f(0.5f, 0.25f, 1, 1));
+    TextureStage stage;
+    stage.texture = Name("_Stage");
+    stage.constantColorName = Name("_Tint");
+    TextureBinding binding;
+    float color[4] = {};
+    ASSERT_TRUE(PrepareTextureStage(stage, 2, sheet.get(), binding, color));
+    EXPECT_EQ(binding.textureID, texture->GetTextureID());
+    EXPECT_EQ(binding.unit, 2);
+    EXPECT_EQ(color[1], 0.25f);
+    // A literal constant colour when no property is named.
+    stage.constantColorName = FastPropertyName();
+    stage.constantColor[0] = 0.75f;
+    PrepareTextureStage(stage, 0, sheet.get(), binding, color);
+    EXPECT_EQ(color[0], 0.75f);
 }

@@ -31,7 +31,10 @@ protected:
     {
         ShaderLangTest::SetUp();
         m_SavedCreators = GetGpuProgramCreators();
-        GetGpuProgramCreators().createGlsl = [](const std::string& text, CreateGpuProgramOutput&) -> GpuProgram* {
+        GetGpuProgramCreators().createGlsl = [](const std::string& text, CreateGpuProgramOutput& output) -> GpuProgram* {
+            // Texts naming "color" read one vector property.
+            if (text.find("color") != std::string::npos)
+                CreateParamList(output).AddVectorParam("_Color", 0, 0, 4, -1, nullptr);
             return new TestGpuProgram(text.find("bad") == std::string::npos,
                                       text.find("glsl") != std::string::npos ? 6 : 1);
         };
@@ -451,4 +454,23 @@ TEST_F(ShaderPassTest, ChannelsForFixedFunctionDrawingFollowLightingAndTexGen)
     EXPECT_EQ(bound->GetChannels().GetSourceForTarget(6), -1);
     EXPECT_EQ(bound->GetChannels().GetSourceForTarget(1), kShaderChannelVertex);
     bound->Release();
+}
+
+TEST_F(ShaderPassTest, PassValueHashesFollowWhatTheChosenVariantsRead)
+{
+    device.SetRendererForTests(kGfxRendererOpenGLES20);
+    Pass* pass = new Pass(kPassNormal);
+    ProgramPtr program(new Program(1, kShaderVertex));
+    program->AddSubProgram(Variant("!!GLES color"), {});
+    pass->GetState().AttachProgram(kShaderVertex, program.get());
+    SheetPtr red(new PropertySheet());
+    red->SetVector(Name("_Color"), Vector4f(1, 0, 0, 1));
+    SheetPtr alsoRed(new PropertySheet(*red));
+    SheetPtr blue(new PropertySheet());
+    blue->SetVector(Name("_Color"), Vector4f(0, 0, 1, 1));
+    red->SetFloat(Name("_Unread"), 3.0f); // not read by the program: no effect
+    EXPECT_EQ(HashPassValues(*pass, 5, red.get()), HashPassValues(*pass, 5, alsoRed.get()));
+    EXPECT_NE(HashPassValues(*pass, 5, red.get()), HashPassValues(*pass, 5, blue.get()));
+    EXPECT_NE(HashPassValues(*pass, 5, red.get()), HashPassValues(*pass, 6, red.get()));
+    pass->Release();
 }

@@ -17,12 +17,10 @@ namespace
 constexpr uint32_t kHashSeed = 0x9747B28Cu;
 constexpr size_t kStackValueBytes = 1984;
 
-uint64_t MixKeywords(uint64_t keywords)
+// Fibonacci hashing: the top bits of the product pick the slot.
+size_t SlotOf(uint64_t keywords, int shift)
 {
-    keywords ^= keywords >> 33;
-    keywords *= 0xff51afd7ed558ccdull;
-    keywords ^= keywords >> 33;
-    return keywords;
+    return static_cast<size_t>((keywords * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
 // A 16-byte-aligned buffer on the stack for small sizes, on the heap otherwise.
@@ -189,13 +187,14 @@ void Program::CacheChoice(uint64_t keywords, CompiledSubProgram* variant)
     {
         std::vector<CacheSlot> old = std::move(m_Cache);
         m_Cache.assign(old.empty() ? 32 : old.size() * 2, CacheSlot{kEmptySlot, nullptr});
+        m_CacheShift = 64 - std::countr_zero(m_Cache.size());
         m_CacheCount = 0;
         for (const CacheSlot& slot : old)
             if (slot.keywords != kEmptySlot)
                 CacheChoice(slot.keywords, slot.variant);
     }
     const size_t mask = m_Cache.size() - 1;
-    for (size_t i = MixKeywords(keywords) & mask;; i = (i + 1) & mask)
+    for (size_t i = SlotOf(keywords, m_CacheShift);; i = (i + 1) & mask)
         if (m_Cache[i].keywords == kEmptySlot)
         {
             m_Cache[i] = {keywords, variant};
@@ -214,7 +213,7 @@ CompiledSubProgram* Program::GetMatchingSubProgram(ShaderKeywordSet keywordSet)
     if (!m_Cache.empty())
     {
         const size_t mask = m_Cache.size() - 1;
-        for (size_t i = MixKeywords(keywords) & mask; m_Cache[i].keywords != kEmptySlot; i = (i + 1) & mask)
+        for (size_t i = SlotOf(keywords, m_CacheShift); m_Cache[i].keywords != kEmptySlot; i = (i + 1) & mask)
             if (m_Cache[i].keywords == keywords)
                 return m_Cache[i].variant;
     }

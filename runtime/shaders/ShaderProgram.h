@@ -91,6 +91,7 @@ private:
     DynamicArray<uint64_t> m_Keywords{kMemDynamicArray};
     std::vector<CacheSlot> m_Cache;
     uint32_t m_CacheCount = 0;
+    int m_CacheShift = 64;
     int m_GpuProgramID = -1;
     int m_Slot = 0;
     bool m_HasVariants = false;
