@@ -202,13 +202,15 @@ shader
     : SHADER STRING
         {
             const std::string name = Take($2);
+            $2 = nullptr; // consumed: no destructor for it if the parse fails later
             SetCurrentShaderName(name);
             GetParseContext().root->name = name;
         }
       '{' properties
         {
-            GetParseContext().root->properties = *$5;
+            GetParseContext().root->properties = std::move(*$5);
             delete $5;
+            $5 = nullptr;
         }
       body '}'
     ;
@@ -634,6 +636,7 @@ sub_programs
     | sub_programs SUBPROGRAM STRING
         {
             const std::string name = Take($3);
+            $3 = nullptr;
             const bool skip = IsSubProgramForOtherDevice(GetParseContext().renderer, name.c_str());
             GetParseContext().subProgram = skip ? nullptr : new ParserSubProgram();
         }
