@@ -31,6 +31,9 @@ struct ParseContext
 ParseContext& GetParseContext();
 
 ParserShaderState& TopState();
+// Deletes every state left on the stack and releases its storage (the shader layer's
+// tear-down).
+void ReleaseParserStates();
 void PushState();
 void PopState();
 

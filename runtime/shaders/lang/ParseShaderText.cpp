@@ -24,6 +24,15 @@ ParserShaderState& TopState()
     return *GetParseContext().states.back();
 }
 
+void ReleaseParserStates()
+{
+    ParseContext& context = GetParseContext();
+    for (ParserShaderState* state : context.states)
+        delete state;
+    context.states.clear();
+    context.states.shrink_to_fit();
+}
+
 void PushState()
 {
     ParseContext& context = GetParseContext();
@@ -92,10 +101,7 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, i
     context.arena = nullptr;
     context.root = nullptr;
     context.errors = nullptr;
-    for (ParserShaderState* state : context.states)
-        delete state;
-    context.states.clear();
-    context.states.shrink_to_fit();
+    ReleaseParserStates();
     for (auto& slot : context.programSlots)
         slot.reset();
     delete context.subProgram; // a sub-program left open by a syntax error
