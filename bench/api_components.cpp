@@ -12,6 +12,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
@@ -96,7 +97,9 @@ void BM_Baseline_EngineLookup_Script(benchmark::State& state)
             if (gameObject.GetComponentClassIDAtIndex(i) != kClassRiziBehaviour)
                 continue;
             auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(i));
-            if (behaviour->GetScriptClass() == klass)
+            // A script class matches its subclasses too, as in the engine's search.
+            ScriptingClass* scriptClass = behaviour->GetScriptClass();
+            if (scriptClass && ScriptingClassIsSubclassOf(scriptClass, klass))
                 found = GetScriptingWrapper(behaviour);
         }
         benchmark::DoNotOptimize(found);
