@@ -75,11 +75,13 @@ public:
         m_TouchPastEnd = Raised([] { VantaEngine::Input::GetTouch(VantaEngine::Input::get_touchCount()); });
         m_KeyZero = Input::GetKey(VantaEngine::KeyCode::None);
         m_KeyPastEnd = Raised([] { VantaEngine::Input::GetKey(static_cast<VantaEngine::KeyCode>(570)); });
+        m_NewArrayPerRead = Input::get_touches().Raw() != touches.Raw();
     }
 
     static inline std::string m_TouchPastEnd;
     static inline bool m_KeyZero = true;
     static inline std::string m_KeyPastEnd;
+    static inline bool m_NewArrayPerRead = false;
 };
 } // namespace input_test
 
@@ -203,6 +205,7 @@ TEST_F(ScriptInputTest, ATapIsOneBeganTouchInTheNextUpdate)
     EXPECT_EQ(InputProbe::m_TouchPastEnd, "VantaEngine.VantaException: Index out of bounds.");
     EXPECT_FALSE(InputProbe::m_KeyZero);
     EXPECT_EQ(InputProbe::m_KeyPastEnd, "VantaEngine.VantaException: Invalid KeyCode enum.");
+    EXPECT_TRUE(InputProbe::m_NewArrayPerRead);
 }
 
 TEST_F(ScriptInputTest, OneGyroscopeWhoseGravityIsReadableBeforeItIsEnabled)
