@@ -334,7 +334,13 @@ void GfxDeviceGLES20::SetTexturesThreadable(TextureCombinersHandle combiners, co
     for (int j = 0; j < count; ++j)
     {
         if (textures)
-            ApplyTextureBinding(j, j, textures[j]);
+        {
+            const TextureBinding& binding = textures[j];
+            SetTexture(kShaderFragment, j, j, binding.textureID, binding.GetDimension(), binding.mipBias);
+            if (j < 8)
+                SetTextureTransform(j, binding.GetDimension(), binding.GetTexGen(), binding.IsIdentityMatrix(),
+                                    binding.matrix);
+        }
         TextureUnitStateGLES& unit = m_State.textures[j];
         if (colors)
             std::memcpy(unit.color, colors + 4 * j, sizeof unit.color);
@@ -406,7 +412,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, 
         min = filter == kTexFilterNearest ? GL_NEAREST : filter == kTexFilterBilinear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
     GL().TexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
     GL().TexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
-    CurrentGfxDevice().SetTexture(kShaderFragment, 0, 0, 0, dim, 0.0f);
+    SetTexture(kShaderFragment, 0, 0, 0, dim, 0.0f);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
@@ -653,7 +659,7 @@ void GfxDeviceGLES20::DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const
     GL().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     BindVertexChannelsGLES20(channels, sources, missing);
     SetPrimitiveKind(GetGlesSharedState(), topology);
-    CurrentGfxDevice().BeforeDrawCall(false);
+    BeforeDrawCall(false);
     GLenum mode = GL_TRIANGLES;
     switch (topology)
     {

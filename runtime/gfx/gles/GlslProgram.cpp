@@ -525,22 +525,30 @@ int GlslGpuProgramGLES::Apply(const GpuProgramParamList& params, const uint8_t* 
 {
     if (m_Programs[0] == 0)
         return 0;
-    const GfxFogParams& fog = RenderThreadGfxDevice().GetFogParams();
+    GfxDevice* device = RenderThreadGfxDevicePtr();
+    const GfxFogParams fog = device ? device->GetFogParams() : GfxFogParams();
     int m = fog.mode > 0 && fog.mode < kFogModeCount ? fog.mode : 0;
     if (m_Programs[m] == 0)
         m = 0; // the variant was not made (or failed): draw without fog
     UseProgramCached(GetGlesSharedState(), m_Programs[m]);
     const uint8_t* cursor = stream;
     const uint8_t* end = stream + streamSize;
-    SetUniformValues(m_UniformCaches[m], params, RenderThreadGfxDevice().GetBuiltinParamValues(), &cursor, end);
+    static const BuiltinShaderParamValues kNoValues;
+    SetUniformValues(m_UniformCaches[m], params, device ? device->GetBuiltinParamValues() : kNoValues, &cursor, end);
     for (const TextureParameter& texture : params.GetTextureParams())
     {
+        if (!device)
+            break;
         if (end - cursor < static_cast<ptrdiff_t>(sizeof(TextureBinding)))
             break;
         TextureBinding binding;
         std::memcpy(&binding, cursor, sizeof binding);
         cursor += sizeof binding;
-        ApplyTextureBinding(texture.unit, texture.samplerUnit, binding);
+        device->SetTexture(kShaderFragment, texture.unit, texture.samplerUnit, binding.textureID,
+                           binding.GetDimension(), binding.mipBias);
+        if (texture.unit >= 0 && texture.unit < 8)
+            device->SetTextureTransform(texture.unit, binding.GetDimension(), binding.GetTexGen(),
+                                        binding.IsIdentityMatrix(), binding.matrix);
     }
     if (m > 0)
     {
