@@ -335,8 +335,9 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelMap& channels)
             continue;
         sources.pointers[c] = base + m_ChannelOffsets[c];
         sources.strides[c] = m_LastChunkStride;
-        sources.components[c] = GetDefaultChannelDimension(c);
-        sources.types[c] = GetDefaultChannelFormat(c) == 2 ? GL_UNSIGNED_BYTE : GL_FLOAT;
+        const bool bytes = GetDefaultChannelFormat(c) == 2;
+        sources.components[c] = bytes ? 4 : GetDefaultChannelDimension(c); // byte colours: four components
+        sources.types[c] = bytes ? GL_UNSIGNED_BYTE : GL_FLOAT;
     }
     const uint32_t missing = channels.GetSourceMask() & ~m_LastChunkChannels;
     if (type == kDynamicTriangleStrip)
