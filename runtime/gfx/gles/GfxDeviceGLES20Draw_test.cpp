@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(combiners);
         TextureBinding binding;
         binding.textureID = id;
-        binding.flags = kTexDim2D | TextureBinding::kIdentityMatrix;
+        binding.flags = static_cast<uint16_t>(kTexDim2D) | TextureBinding::kIdentityMatrix;
         const float colors[4] = {0, 0, 0, 0};
         m_Device->SetTexturesThreadable(combiners, &binding, colors);
         m_Device->DeleteTextureCombiners(combiners);
