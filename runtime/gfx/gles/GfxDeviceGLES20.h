@@ -60,8 +60,8 @@ struct TextureCombinersGLES
 {
     int count = 0;
     const ShaderLang::TexEnv* texEnvs = nullptr;
-    uint32_t colorCombine[8] = {};
-    uint32_t alphaCombine[8] = {};
+    uint32_t colorCombine[32] = {};
+    uint32_t alphaCombine[32] = {};
 };
 
 // How the device reads the two combine words of a texture environment (installed by

@@ -303,7 +303,7 @@ void GfxDeviceGLES20::UpdateTexGenMasks(int unit)
 TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int count, const ShaderLang::TexEnv* texEnvs,
                                                                const ShaderLang::PropertySheet*, bool, bool)
 {
-    if (count < 0 || count > 8 || count + 3 >= GetGraphicsCapsGLES().maxAttributes)
+    if (count < 0 || count > 32 || count + 3 >= GetGraphicsCapsGLES().maxAttributes)
         return {};
     auto* record = new TextureCombinersGLES();
     record->count = count;

@@ -4,6 +4,8 @@
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlesTestSupport.h"
+#include "runtime/gfx/gles/GlslProgram.h"
+#include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/gles/UniformCacheGLES.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "tests/support/HeadlessGLES.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -374,5 +377,70 @@ TEST_F(GLES20Drawing, ImmediateModeBatches)
     m_Device->ImmediateTexCoord(8, 1, 2, 3);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Invalid unit for texcoord");
+}
+const char kColorProgram[] = "#ifdef VERTEX\n"
+                             "attribute vec4 _glesVertex;\n"
+                             "uniform mat4 glstate_matrix_mvp;\n"
+                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                             "#endif\n"
+                             "#ifdef FRAGMENT\n"
+                             "uniform vec4 _Color;\n"
+                             "void main() { gl_FragColor = _Color; }\n"
+                             "#endif\n";
+
+TEST_F(GLES20Drawing, GlslProgramTakesItsValuesAndTheFogOfTheDevice)
+{
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(kColorProgram, output);
+    ASSERT_TRUE(program.IsSupported());
+    ASSERT_GE(output.params->GetBuiltinIndices().mat[0].gpuIndex, 0);
+    ASSERT_EQ(output.params->GetValuesSize(), 16);
+    const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    uint8_t values[16];
+    std::memcpy(values, color, sizeof values);
+
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParamList* params[kShaderTypeCount] = {};
+    const uint8_t* streams[kShaderTypeCount] = {};
+    programs[kShaderVertex] = &program;
+    params[kShaderVertex] = output.params.get();
+    streams[kShaderVertex] = values;
+    m_Device->SetShadersThreadable(programs, params, streams);
+    EXPECT_TRUE(m_Device->IsShaderActive(kShaderFragment));
+    // Half the size: the matrix of the program's own table is sent.
+    const float half[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    m_Device->SetWorldMatrix(half);
+    FullQuad();
+    ExpectNear(At(32, 32), {255, 128, 0, 255}, 1);
+    EXPECT_EQ(At(4, 4), (Pixel{0, 0, 0, 0}));
+    {
+        GLCallCounter calls;
+        FullQuad();
+        EXPECT_EQ(calls.Count("glUniform4fv"), 0u);
+        EXPECT_EQ(calls.Count("glUseProgram"), 0u);
+    }
+
+    // The linear fog variant gets the device's fog colour and parameters.
+    GpuProgramParamList fogParams;
+    ASSERT_EQ(program.GetFogVariant(kFogLinear, fogParams, output.channels.get()), kFogLinear);
+    params[kShaderVertex] = &fogParams;
+    m_Device->SetShadersThreadable(programs, params, streams);
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color[2] = 1.0f;
+    fog.color[3] = 1.0f;
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    m_Device->EnableFog(fog);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_Device->SetWorldMatrix(identity);
+    FullQuad(0.25f);
+    ExpectNear(At(32, 32), {191, 96, 64, 255}, 2);
+
+    // A fixed-function draw follows SetTexturesThreadable.
+    TextureCombinersHandle none = m_Device->CreateTextureCombiners(0, nullptr, nullptr, false, false);
+    m_Device->SetTexturesThreadable(none, nullptr, nullptr);
+    m_Device->DeleteTextureCombiners(none);
+    EXPECT_FALSE(m_Device->IsShaderActive(kShaderVertex));
 }
 } // namespace

@@ -189,6 +189,12 @@ TEST_F(GLES20Buffers, StaticMeshDrawsFromItsBuffersAndChecksItsIndexRange)
     EXPECT_EQ(At(4, 60), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(At(60, 4), (Pixel{255, 0, 0, 255}));
 
+    // A second texture coordinate the mesh does not have leaves its location disabled.
+    VertexChannelMap wantsUV1 = PositionAndColor();
+    wantsUV1.Bind(kShaderChannelTexCoord1, 6);
+    mesh->DrawVBO(wantsUV1, 0, 4, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ(GetEnabledVertexArraysGLES20(), (1u << kAttribVertex) | (1u << kAttribColor));
+
     // After a context loss the buffers come back from the kept indices (the vertices
     // were let go: only a dynamic or writable mesh keeps them).
     mesh->MarkBuffersLost();
@@ -251,6 +257,18 @@ TEST_F(GLES20Buffers, RingsWhenClientMemoryIsOff)
     EXPECT_EQ(ring.GetNextIndex(), 1); // wrapped from the last buffer to the first
     dynamic.DrawChunk(PositionAndColor());
     EXPECT_EQ(At(4, 4), (Pixel{0, 255, 0, 255}));
+
+    // Immediate mode writes into a vertex ring too.
+    const float black[4] = {0, 0, 0, 0};
+    m_Device->Clear(kClearColor, black, 1.0f, 0);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateColor(1, 0, 1, 1);
+    m_Device->ImmediateVertex(1, 1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(At(60, 60), (Pixel{255, 0, 255, 255}));
+    EXPECT_EQ(At(4, 4), (Pixel{0, 0, 0, 0}));
 
     // A mesh's custom indices go through the index ring.
     GLES2VBO* mesh = NewMesh();
