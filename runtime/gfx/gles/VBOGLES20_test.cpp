@@ -281,6 +281,22 @@ TEST_F(GLES20Buffers, RingsWhenClientMemoryIsOff)
     m_Device->DeleteVBO(mesh);
 }
 
+TEST_F(GLES20Buffers, GeneratedCoordinatesReadThePosition)
+{
+    GLES2VBO* mesh = NewMesh();
+    MeshData data(3, 16, kGreenTriangle);
+    mesh->UpdateVertexData(data.data);
+    const uint16_t triangle[3] = {0, 1, 2};
+    mesh->UpdateIndexData({triangle, 3, 0});
+    // Object-linear generation on unit 1 feeds the position into that unit's coordinates.
+    m_Device->SetTexture(kShaderFragment, 1, 1, 0, kTexDim2D, 0.0f);
+    m_Device->SetTextureTransform(1, kTexDim2D, kTexGenObject, true, nullptr);
+    mesh->DrawVBO(PositionAndColor(), 0, 3, kPrimitiveTriangles, 0, 3);
+    EXPECT_EQ(GetEnabledVertexArraysGLES20(),
+              (1u << kAttribVertex) | (1u << kAttribColor) | (1u << (kAttribTexCoord0 + 1)));
+    m_Device->DeleteVBO(mesh);
+}
+
 TEST(GLES20QuadTable, SixIndicesAQuad)
 {
     const std::vector<uint16_t>& table = GetQuadIndexTableGLES20();
