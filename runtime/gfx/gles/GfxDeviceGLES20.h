@@ -1,9 +1,11 @@
 #pragma once
 // The OpenGL ES 2.0 graphics device. Every operation compares its input with what it
 // last sent to GL and skips unchanged calls; InvalidateState forgets those values and
-// puts GL into the device's start state. Operations whose behaviour belongs to the
-// texture, immediate-mode, render-surface, drawing and frame code are marked below
-// and still do nothing here.
+// puts GL into the device's start state. Fixed-function drawing goes through programs
+// generated from the device's state (FixedFunctionGLES.h). Operations whose behaviour
+// belongs to the texture upload, render-surface and frame code are marked "later"
+// below and still do nothing here; the viewport and scissor reach GL with the
+// render-surface code.
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
@@ -159,9 +161,10 @@ struct VertexChannelSourcesGLES20
 };
 
 // Binds the channels the assignment wants to their attribute locations, dropping the
-// ones in `missing`; enables and disables arrays only where the mask changes.
-void BindVertexChannelsGLES20(const VertexChannelMap& channels, const VertexChannelSourcesGLES20& sources,
-                              uint32_t missing);
+// ones in `missing`, and the position or normal to the coordinates of the device's
+// units that generate theirs; enables and disables arrays only where the mask changes.
+void BindVertexChannelsGLES20(const GfxDevice& device, const VertexChannelMap& channels,
+                              const VertexChannelSourcesGLES20& sources, uint32_t missing);
 // Disables every attribute array below the driver's count and clears the mask.
 void DisableAllVertexArraysGLES20();
 // The process-wide mask of enabled attribute arrays.
@@ -198,7 +201,7 @@ public:
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
 
-    // ---- later: transforms and fixed-function state ----
+    // ---- transforms and fixed-function state ----
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;

@@ -116,8 +116,8 @@ void DisableAllVertexArraysGLES20()
     g_EnabledArrays = 0;
 }
 
-void BindVertexChannelsGLES20(const VertexChannelMap& channels, const VertexChannelSourcesGLES20& sources,
-                              uint32_t missing)
+void BindVertexChannelsGLES20(const GfxDevice& device, const VertexChannelMap& channels,
+                              const VertexChannelSourcesGLES20& sources, uint32_t missing)
 {
     uint32_t wanted = 0;
     for (int target = 1; target <= 12; ++target)
@@ -139,13 +139,12 @@ void BindVertexChannelsGLES20(const VertexChannelMap& channels, const VertexChan
     }
 
     // Generated texture coordinates read the position or the normal.
-    const GfxDevice* device = RenderThreadGfxDevicePtr();
-    if (device && (channels.GetSourceMask() & (1u << kShaderChannelVertex)) &&
-        !(missing & (1u << kShaderChannelVertex)) && device->AnyTexGenUsesPosition())
+    if ((channels.GetSourceMask() & (1u << kShaderChannelVertex)) &&
+        !(missing & (1u << kShaderChannelVertex)) && device.AnyTexGenUsesPosition())
     {
         const int units = std::min(GetGraphicsCaps().maxTexImageUnits, 8);
         for (int unit = 0; unit < units; ++unit)
-            if (device->UnitTexGenUsesPosition(unit))
+            if (device.UnitTexGenUsesPosition(unit))
             {
                 GL().VertexAttribPointer(static_cast<GLuint>(kAttribTexCoord0 + unit),
                                          sources.components[kShaderChannelVertex], sources.types[kShaderChannelVertex],
@@ -154,12 +153,12 @@ void BindVertexChannelsGLES20(const VertexChannelMap& channels, const VertexChan
                 wanted |= 1u << (kAttribTexCoord0 + unit);
             }
     }
-    if (device && (channels.GetSourceMask() & (1u << kShaderChannelNormal)) &&
-        !(missing & (1u << kShaderChannelNormal)) && device->AnyTexGenUsesNormal())
+    if ((channels.GetSourceMask() & (1u << kShaderChannelNormal)) &&
+        !(missing & (1u << kShaderChannelNormal)) && device.AnyTexGenUsesNormal())
     {
         const int units = std::min(GetGraphicsCaps().maxTexImageUnits, 8);
         for (int unit = 0; unit < units; ++unit)
-            if (device->UnitTexGenUsesNormal(unit))
+            if (device.UnitTexGenUsesNormal(unit))
             {
                 GL().VertexAttribPointer(static_cast<GLuint>(kAttribTexCoord0 + unit),
                                          sources.components[kShaderChannelNormal], sources.types[kShaderChannelNormal],
@@ -657,7 +656,7 @@ void GfxDeviceGLES20::DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const
                           !(missing & (1u << kShaderChannelColor)));
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     GL().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    BindVertexChannelsGLES20(channels, sources, missing);
+    BindVertexChannelsGLES20(*this, channels, sources, missing);
     SetPrimitiveKind(GetGlesSharedState(), topology);
     BeforeDrawCall(false);
     GLenum mode = GL_TRIANGLES;
