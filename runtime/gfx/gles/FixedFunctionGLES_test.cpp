@@ -55,7 +55,6 @@ struct KeyBuilder
     {
         for (TextureUnitStateGLES& u : units)
             InitTextureStageState(u);
-        input.units = units;
     }
     KeyBuilder& Stages(std::initializer_list<Stage> stages)
     {
@@ -75,10 +74,13 @@ struct KeyBuilder
         input.unitCount = i;
         return *this;
     }
+    // The key of the state (the stages are always this builder's own).
     FixedFunctionStateGLES Key() const
     {
+        FixedFunctionInputGLES in = input;
+        in.units = units;
         FixedFunctionStateGLES key;
-        BuildFixedFunctionState(input, fog, key);
+        BuildFixedFunctionState(in, fog, key);
         return key;
     }
 };
@@ -330,7 +332,6 @@ TEST(FixedFunctionKey, OrdersCompareOnlyTheirFields)
     a.input.alphaFunc = kFuncGreater;
     a.Stages({Stage{}});
     KeyBuilder b = a;
-    b.input.units = b.units;
     b.input.alphaFunc = kFuncLess;
     const FixedFunctionStateGLES ka = a.Key(), kb = b.Key();
     FixedFunctionKeyLess full;
@@ -342,7 +343,6 @@ TEST(FixedFunctionKey, OrdersCompareOnlyTheirFields)
 
     // Lighting only changes the vertex text; stages beyond the count never count.
     KeyBuilder lit = a;
-    lit.input.units = lit.units;
     lit.input.lighting = true;
     lit.units[3].colorCombiner = 5;
     const FixedFunctionStateGLES kl = lit.Key();
@@ -394,7 +394,6 @@ TEST_F(FixedFunctionPrograms, EveryKindOfKeyCompilesAndLinks)
     auto add = [&](const char* name, auto&& setup) {
         Case c{name, KeyBuilder()};
         setup(c.key);
-        c.key.input.units = c.key.units;
         cases.push_back(std::move(c));
     };
     for (uint32_t type = 0; type < 3; ++type)
