@@ -6,6 +6,7 @@
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
+#include "runtime/gfx/programs/TextureStage.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -38,7 +39,9 @@ void SetUpFixedFunctionState()
     const TextureID texture = g_Device->CreateTextureID();
     g_Device->SetTextureParams(texture, kTexDim2D, kTexFilterBilinear, kTexWrapRepeat, 1, false,
                                static_cast<TextureColorSpace>(0));
-    TextureCombinersHandle combiners = g_Device->CreateTextureCombiners(1, nullptr, nullptr, false, false);
+    static ShaderLang::TextureStage stage;
+    stage.colorCombiner = stage.alphaCombiner = 0x01010100u; // texture * previous
+    TextureCombinersHandle combiners = g_Device->CreateTextureCombiners(1, &stage, nullptr, false, false);
     TextureBinding binding;
     binding.textureID = texture;
     binding.flags = static_cast<uint16_t>(kTexDim2D) | TextureBinding::kIdentityMatrix;

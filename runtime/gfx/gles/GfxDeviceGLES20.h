@@ -57,22 +57,12 @@ struct FixedFunctionRecordGLES20
     uint32_t lightTypes[4] = {};
 };
 
-// A combiner set made by CreateTextureCombiners.
+// A combiner set made by CreateTextureCombiners: the pass's stages (which outlive it).
 struct TextureCombinersGLES
 {
     int count = 0;
-    const ShaderLang::TexEnv* texEnvs = nullptr;
-    uint32_t colorCombine[32] = {};
-    uint32_t alphaCombine[32] = {};
+    const ShaderLang::TextureStage* stages = nullptr;
 };
-
-// How the device reads the two combine words of a texture environment (installed by
-// the shader system). Not set: every stage modulates its texture by the previous one.
-struct TexEnvCombineHooks
-{
-    void (*getCombineWords)(const ShaderLang::TexEnv* texEnvs, int stage, uint32_t& color, uint32_t& alpha) = nullptr;
-};
-TexEnvCombineHooks& GetTexEnvCombineHooks();
 
 // Location 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7.
 enum VertexAttributeGLES20
@@ -222,12 +212,11 @@ public:
     void GetScissorRect(int out[4]) const override;
 
     // ---- texture units and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TexEnv* texEnvs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
                                                   const ShaderLang::PropertySheet*, bool, bool) override;
     void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    // Preparing the stages from a material's properties needs the shader system; until
-    // it lands, callers hand prepared stages to SetTexturesThreadable.
-    void SetTextureCombiners(TextureCombinersHandle, const ShaderLang::PropertySheet*) override {}
+    // Prepares every stage's texture and constant colour through the sheet, then sets them.
+    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,

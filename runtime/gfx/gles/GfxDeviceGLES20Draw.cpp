@@ -9,18 +9,16 @@
 #include "runtime/gfx/gles/VBOGLES20.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
+#include "runtime/gfx/programs/TextureStage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
 uint32_t g_EnabledArrays = 0;
-TexEnvCombineHooks g_CombineHooks;
-
-// Modulate: the stage's texture times the previous stage.
-constexpr uint32_t kDefaultCombineWord = (1u << 24) | (1u << 16) | (1u << 8);
 
 int VectorIndex(const char* name)
 {
@@ -97,11 +95,6 @@ Matrix4x4f Inverted(const Matrix4x4f& m)
     return out;
 }
 } // namespace
-
-TexEnvCombineHooks& GetTexEnvCombineHooks()
-{
-    return g_CombineHooks;
-}
 
 uint32_t GetEnabledVertexArraysGLES20()
 {
@@ -299,23 +292,54 @@ void GfxDeviceGLES20::UpdateTexGenMasks(int unit)
     m_State.texGenNormalMask = u.needsNormal ? m_State.texGenNormalMask | bit : m_State.texGenNormalMask & ~bit;
 }
 
-TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int count, const ShaderLang::TexEnv* texEnvs,
+TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
                                                                const ShaderLang::PropertySheet*, bool, bool)
 {
-    if (count < 0 || count > 32 || count + 3 >= GetGraphicsCapsGLES().maxAttributes)
+    if (count < 0 || (count > 0 && !stages) || count + 3 >= GetGraphicsCapsGLES().maxAttributes)
         return {};
     auto* record = new TextureCombinersGLES();
     record->count = count;
-    record->texEnvs = texEnvs;
-    for (int i = 0; i < count; ++i)
-    {
-        record->colorCombine[i] = record->alphaCombine[i] = kDefaultCombineWord;
-        if (g_CombineHooks.getCombineWords && texEnvs)
-            g_CombineHooks.getCombineWords(texEnvs, i, record->colorCombine[i], record->alphaCombine[i]);
-    }
+    record->stages = stages;
     TextureCombinersHandle handle;
     handle.object = record;
     return handle;
+}
+
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet)
+{
+    const auto* record = static_cast<const TextureCombinersGLES*>(combiners.object);
+    if (!record)
+        return;
+    const int count = record->count;
+    const int units = std::min(count, std::min(GetGraphicsCaps().maxTexUnits, 32));
+    // The usual few stages stay on the stack.
+    constexpr int kInline = 8;
+    TextureBinding inlineBindings[kInline];
+    float inlineColors[kInline * 4];
+    std::vector<TextureBinding> heapBindings;
+    std::vector<float> heapColors;
+    TextureBinding* bindings = inlineBindings;
+    float* colors = inlineColors;
+    if (count > kInline)
+    {
+        heapBindings.resize(static_cast<size_t>(count));
+        heapColors.resize(static_cast<size_t>(count) * 4);
+        bindings = heapBindings.data();
+        colors = heapColors.data();
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        TextureBinding unused;
+        float* color = colors + 4 * i;
+        std::fill(color, color + 4, 0.0f);
+        if (!PrepareTextureStage(record->stages[i], i, sheet, i < units ? bindings[i] : unused, color))
+        {
+            std::memcpy(color, record->stages[i].constantColor, 4 * sizeof(float));
+            if (i < units)
+                bindings[i] = TextureBinding{};
+        }
+    }
+    SetTexturesThreadable(combiners, bindings, colors);
 }
 
 void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle& combiners)
@@ -343,8 +367,8 @@ void GfxDeviceGLES20::SetTexturesThreadable(TextureCombinersHandle combiners, co
         TextureUnitStateGLES& unit = m_State.textures[j];
         if (colors)
             std::memcpy(unit.color, colors + 4 * j, sizeof unit.color);
-        unit.colorCombiner = record->colorCombine[j];
-        unit.alphaCombiner = record->alphaCombine[j];
+        unit.colorCombiner = record->stages[j].colorCombiner;
+        unit.alphaCombiner = record->stages[j].alphaCombiner;
     }
     m_State.usedUnits = count;
     for (int j = count; j < maxUnits; ++j)

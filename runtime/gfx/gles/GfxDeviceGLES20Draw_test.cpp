@@ -6,6 +6,7 @@
 #include "runtime/gfx/gles/GlesTestSupport.h"
 #include "runtime/gfx/gles/GlslProgram.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/gfx/gles/UniformCacheGLES.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "tests/support/HeadlessGLES.h"
@@ -102,7 +103,7 @@ protected:
     // One texture stage modulating the texture with the vertex colour.
     void UseTextureStage(TextureID id)
     {
-        TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, nullptr, nullptr, false, false);
+        TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &m_Stage, nullptr, false, false);
         ASSERT_TRUE(combiners);
         TextureBinding binding;
         binding.textureID = id;
@@ -118,6 +119,15 @@ protected:
     GraphicsCapsGLES m_SavedCaps;
     GLuint m_Framebuffer = 0, m_Target = 0;
     std::vector<GLuint> m_Textures;
+    ShaderLang::TextureStage m_Stage = ModulateStage();
+
+public:
+    static ShaderLang::TextureStage ModulateStage()
+    {
+        ShaderLang::TextureStage stage;
+        stage.colorCombiner = stage.alphaCombiner = 0x01010100u; // texture * previous
+        return stage;
+    }
 };
 
 void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance)
@@ -307,9 +317,14 @@ TEST_F(GLES20Drawing, FixedFunctionRecords)
 
     // Combiners need three attributes beside their stages.
     const int maxAttributes = GetGraphicsCapsGLES().maxAttributes;
-    TextureCombinersHandle tooMany = m_Device->CreateTextureCombiners(maxAttributes - 3, nullptr, nullptr, false,
-                                                                      false);
+    std::vector<ShaderLang::TextureStage> stages(static_cast<size_t>(maxAttributes), ModulateStage());
+    TextureCombinersHandle tooMany = m_Device->CreateTextureCombiners(maxAttributes - 3, stages.data(), nullptr,
+                                                                      false, false);
     EXPECT_FALSE(tooMany);
+    TextureCombinersHandle fits = m_Device->CreateTextureCombiners(maxAttributes - 4, stages.data(), nullptr, false,
+                                                                   false);
+    EXPECT_TRUE(fits);
+    m_Device->DeleteTextureCombiners(fits);
 }
 
 TEST_F(GLES20Drawing, UnchangedValuesSendNoUniforms)
@@ -378,6 +393,41 @@ TEST_F(GLES20Drawing, ImmediateModeBatches)
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Invalid unit for texcoord");
 }
+// The shader layer's preparation, as a test provides it: the stage's texture property id
+// is the texture id, and the constant colour is the literal one halved.
+void PrepareForTest(const ShaderLang::TextureStage& stage, int, const ShaderLang::PropertySheet*,
+                    TextureBinding& binding, float constantColor[4])
+{
+    binding = TextureBinding{};
+    binding.textureID = static_cast<TextureID>(stage.texture.index);
+    binding.flags = static_cast<uint16_t>(kTexDim2D) | TextureBinding::kIdentityMatrix;
+    for (int i = 0; i < 4; ++i)
+        constantColor[i] = stage.constantColor[i] * 0.5f;
+}
+
+TEST_F(GLES20Drawing, CombinersFromAPassStagesThroughTheSheet)
+{
+    const TextureID texture = MakeTexture({0, 255, 0, 255});
+    // Stage 0 replaces with the texture; stage 1 adds its constant colour.
+    ShaderLang::TextureStage stages[2];
+    stages[0].texture.index = static_cast<int32_t>(texture);
+    stages[0].colorCombiner = stages[0].alphaCombiner = 0x01010000u;
+    stages[1].texture.index = static_cast<int32_t>(texture);
+    stages[1].colorCombiner = stages[1].alphaCombiner = 0x01000202u; // prev + constant
+    stages[1].constantColor[0] = 1.0f;
+    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(2, stages, nullptr, false, false);
+    ASSERT_TRUE(combiners);
+    SetPrepareTextureStageFunction(&PrepareForTest);
+    m_Device->SetTextureCombiners(combiners, nullptr);
+    SetPrepareTextureStageFunction(nullptr);
+    EXPECT_EQ(m_Device->GetState().usedUnits, std::min(2, GetGraphicsCaps().maxTexUnits));
+    EXPECT_EQ(m_Device->GetState().textures[1].color[0], 0.5f);
+    EXPECT_EQ(m_Device->GetState().textures[1].colorCombiner, 0x01000202u);
+    FullQuad();
+    ExpectNear(At(32, 32), {128, 255, 0, 255}, 1);
+    m_Device->DeleteTextureCombiners(combiners);
+}
+
 const char kColorProgram[] = "#ifdef VERTEX\n"
                              "attribute vec4 _glesVertex;\n"
                              "uniform mat4 glstate_matrix_mvp;\n"
@@ -438,7 +488,7 @@ TEST_F(GLES20Drawing, GlslProgramTakesItsValuesAndTheFogOfTheDevice)
     ExpectNear(At(32, 32), {191, 96, 64, 255}, 2);
 
     // A fixed-function draw follows SetTexturesThreadable.
-    TextureCombinersHandle none = m_Device->CreateTextureCombiners(0, nullptr, nullptr, false, false);
+    TextureCombinersHandle none = m_Device->CreateTextureCombiners(0, &m_Stage, nullptr, false, false);
     m_Device->SetTexturesThreadable(none, nullptr, nullptr);
     m_Device->DeleteTextureCombiners(none);
     EXPECT_FALSE(m_Device->IsShaderActive(kShaderVertex));
