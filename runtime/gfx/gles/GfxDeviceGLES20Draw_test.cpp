@@ -440,6 +440,7 @@ const char kColorProgram[] = "#ifdef VERTEX\n"
 
 TEST_F(GLES20Drawing, GlslProgramTakesItsValuesAndTheFogOfTheDevice)
 {
+    GetGraphicsCapsGLES().hasBinaryShaders = false; // no program-binary files from this test
     CreateGpuProgramOutput output;
     GlslGpuProgramGLES program(kColorProgram, output);
     ASSERT_TRUE(program.IsSupported());
