@@ -405,6 +405,51 @@ void PrepareForTest(const ShaderLang::TextureStage& stage, int, const ShaderLang
         constantColor[i] = stage.constantColor[i] * 0.5f;
 }
 
+const char kTexturedProgram[] = "#ifdef VERTEX\n"
+                                "attribute vec4 _glesVertex;\n"
+                                "attribute vec4 _glesMultiTexCoord0;\n"
+                                "varying vec2 uv;\n"
+                                "void main() { gl_Position = _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
+                                "#endif\n"
+                                "#ifdef FRAGMENT\n"
+                                "uniform vec4 _Tint;\n"
+                                "uniform sampler2D _MainTex;\n"
+                                "varying vec2 uv;\n"
+                                "void main() { gl_FragColor = texture2D(_MainTex, uv) * _Tint; }\n"
+                                "#endif\n";
+
+TEST_F(GLES20Drawing, GlslProgramTexturesFollowItsValues)
+{
+    GetGraphicsCapsGLES().hasBinaryShaders = false;
+    const TextureID texture = MakeTexture({255, 255, 255, 255, 0, 0, 0, 255});
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(kTexturedProgram, output);
+    ASSERT_TRUE(program.IsSupported());
+    ASSERT_EQ(output.params->GetTextureParams().size(), 1u);
+    ASSERT_EQ(output.params->GetValuesSize(), 16 + static_cast<int>(sizeof(TextureBinding)));
+    // The stream: the tint, then the texture's binding.
+    std::vector<uint8_t> stream(static_cast<size_t>(output.params->GetValuesSize()));
+    const float tint[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+    std::memcpy(stream.data(), tint, sizeof tint);
+    TextureBinding binding;
+    binding.textureID = texture;
+    binding.flags = static_cast<uint16_t>(kTexDim2D) | TextureBinding::kIdentityMatrix;
+    std::memcpy(stream.data() + 16, &binding, sizeof binding);
+
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParamList* params[kShaderTypeCount] = {};
+    const uint8_t* streams[kShaderTypeCount] = {};
+    programs[kShaderVertex] = &program;
+    params[kShaderVertex] = output.params.get();
+    streams[kShaderVertex] = stream.data();
+    m_Device->SetShadersThreadable(programs, params, streams);
+    FullQuad();
+    EXPECT_EQ(At(10, 32), (Pixel{255, 0, 255, 255}));
+    EXPECT_EQ(At(54, 32), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(m_Device->GetState().textures[0].texture,
+              static_cast<int32_t>(reinterpret_cast<uintptr_t>(m_Device->GetNativeTexturePointer(texture))));
+}
+
 TEST_F(GLES20Drawing, CombinersFromAPassStagesThroughTheSheet)
 {
     const TextureID texture = MakeTexture({0, 255, 0, 255});

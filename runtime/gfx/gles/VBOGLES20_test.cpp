@@ -281,6 +281,34 @@ TEST_F(GLES20Buffers, RingsWhenClientMemoryIsOff)
     m_Device->DeleteVBO(mesh);
 }
 
+TEST_F(GLES20Buffers, MappedStreamsReachTheDraw)
+{
+    GLES2VBO* mesh = NewMesh();
+    mesh->SetVertexStreamMode(0, kStreamModeDynamic);
+    MeshData data(64, 20); // 1,280 bytes: drawn from GL buffers
+    mesh->UpdateVertexData(data.data);
+    ASSERT_FALSE(mesh->UsesClientVertexData());
+    const uint16_t triangle[3] = {0, 1, 2};
+    mesh->UpdateIndexData({triangle, 3, 0});
+    for (const uint8_t red : {255, 0}) // the target has four bits a channel
+    {
+        VertexStreamData stream;
+        ASSERT_TRUE(mesh->MapVertexStream(stream, 0));
+        ASSERT_TRUE(mesh->IsVertexStreamMapped(0));
+        EXPECT_EQ(stream.stride, 20u);
+        EXPECT_EQ(stream.vertexCount, 64u);
+        const Vertex corners[3] = {{{-1, -1, 0}, {red, 0, 0, 255}}, {{1, -1, 0}, {red, 0, 0, 255}},
+                                   {{-1, 1, 0}, {red, 0, 0, 255}}};
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(stream.buffer + i * 20, &corners[i], sizeof(Vertex));
+        mesh->UnmapVertexStream(0);
+        EXPECT_FALSE(mesh->IsVertexStreamMapped(0));
+        mesh->DrawVBO(PositionAndColor(), 0, 3, kPrimitiveTriangles, 0, 64);
+        EXPECT_EQ(At(4, 4), (Pixel{red, 0, 0, 255}));
+    }
+    m_Device->DeleteVBO(mesh);
+}
+
 TEST_F(GLES20Buffers, GeneratedCoordinatesReadThePosition)
 {
     GLES2VBO* mesh = NewMesh();
