@@ -685,7 +685,7 @@ FixedFunctionProgramGLES::FixedFunctionProgramGLES(GLuint vertexShader, GLuint f
     m_Params.SortIfNeeded();
     for (int unit = 0; unit < 8; ++unit)
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "u_sampler%d", unit);
         const GLint location = GL().GetUniformLocation(m_Program, name);
         if (location != -1)
