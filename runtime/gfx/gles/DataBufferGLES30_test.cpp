@@ -118,6 +118,27 @@ TEST_F(GLES30Buffers, IdleBuffersArePrunedLargeOnesSooner)
     }
 }
 
+TEST_F(GLES30Buffers, AfterAContextLossBuffersAreForgottenWithoutGLCalls)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::GetPool();
+    DataBufferGLES30* pending = pool.AcquireBuffer(256, kDataBufferDynamicIndex);
+    pending->Allocate(256);
+    pending->MarkUsed();
+    pool.ReleaseBuffer(pending);
+    pool.AdvanceFrame();
+    DataBufferGLES30* free = pool.AcquireBuffer(512, kDataBufferStaticVertex);
+    free->Allocate(512);
+    const void* key = reinterpret_cast<const void*>(static_cast<uintptr_t>(free->GetName() | 0xC0000000u));
+    pool.AdvanceFrame();
+    pool.ReleaseBuffer(free);
+    ASSERT_EQ(pool.GetPendingCount() + pool.GetFreeCount(), 2u);
+    GLCallCounter calls;
+    pool.ForgetAll();
+    EXPECT_EQ(calls.Count(), 0u);
+    EXPECT_EQ(pool.GetPendingCount() + pool.GetFreeCount(), 0u);
+    EXPECT_FALSE(FindExternalAllocation(key, nullptr));
+}
+
 TEST_F(GLES30Buffers, UploadsAreTrackedAndUpdatesStayInside)
 {
     DataBufferPoolGLES30& pool = DataBufferPoolGLES30::GetPool();
