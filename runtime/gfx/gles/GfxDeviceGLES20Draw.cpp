@@ -738,7 +738,11 @@ void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 {
     const float in[4] = {r, g, b, a};
     for (int i = 0; i < 4; ++i)
-        m_State.immediate.current.color[i] = static_cast<uint8_t>(std::clamp(in[i], 0.0f, 1.0f) * 255.0f);
+    {
+        // Not a number counts as 0.
+        const float c = in[i] > 0.0f ? std::min(in[i], 1.0f) : 0.0f;
+        m_State.immediate.current.color[i] = static_cast<uint8_t>(c * 255.0f);
+    }
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)

@@ -6,6 +6,7 @@
 #include "runtime/gfx/programs/GpuProgramParams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -66,7 +67,11 @@ void UniformCacheGLES::SetUniform(int count, bool isInt, int location, const flo
     {
         GLint ints[4];
         for (int i = 0; i < count; ++i)
-            ints[i] = static_cast<GLint>(values[i]);
+        {
+            // Truncated; values beyond the int range (or not a number) are held at its ends.
+            const float v = values[i];
+            ints[i] = v >= 2147483520.0f ? INT32_MAX : v > -2147483648.0f ? static_cast<GLint>(v) : INT32_MIN;
+        }
         switch (count)
         {
             case 1: GL().Uniform1iv(location, 1, ints); break;
