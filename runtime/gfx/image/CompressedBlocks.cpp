@@ -367,11 +367,11 @@ void DecodeDXT5(uint8_t* dst, const uint8_t* src, int width, int height, int dst
         int alphas[8] = {a0, a1};
         if (a0 > a1)
             for (int k = 1; k < 7; ++k)
-                alphas[k + 1] = ((7 - k) * a0 + k * a1) / 7;
+                alphas[k + 1] = ((7 - k) * a0 + k * a1 + 3) / 7; // rounded to nearest
         else
         {
             for (int k = 1; k < 5; ++k)
-                alphas[k + 1] = ((5 - k) * a0 + k * a1) / 5;
+                alphas[k + 1] = ((5 - k) * a0 + k * a1 + 2) / 5;
             alphas[6] = 0;
             alphas[7] = 255;
         }
