@@ -442,6 +442,8 @@ void GfxDevice::EndDynamicBatching(int transformType)
     s.haveChunk = false;
     DynamicVBO& vbo = GetDynamicVBO();
     vbo.ReleaseChunk(s.verticesWritten, s.indicesWritten);
+    if (s.meshCount == 0)
+        return;
     const Matrix4x4f identity = Matrix4x4f::Identity();
     SetWorldMatrixAndType(identity.m_Data, transformType);
     vbo.DrawChunk(s.channels);

@@ -175,6 +175,14 @@ TEST(DynamicBatching, NoChunkWritesAndDrawsNothing)
     device.EndDynamicBatching(0);
     EXPECT_TRUE(dynamic.drawn.empty());
     EXPECT_EQ(device.GetFrameStats().counters.batches, 0);
+
+    // A chunk without any mesh is handed back and not drawn.
+    dynamic.failChunks = false;
+    device.BeginDynamicBatching(channels, 0x01, 16, 32, kPrimitiveTriangles);
+    EXPECT_TRUE(dynamic.IsChunkHandedOut());
+    device.EndDynamicBatching(0);
+    EXPECT_FALSE(dynamic.IsChunkHandedOut());
+    EXPECT_TRUE(dynamic.drawn.empty());
 }
 
 TEST(BatchVertexTransform, GenericFormScalesNormalsByTheFirstColumnLength)
