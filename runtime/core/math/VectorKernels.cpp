@@ -38,6 +38,19 @@ inline void Store3(void* p, V4 v)
     _mm_storel_pi(static_cast<__m64*>(p), v);
     _mm_store_ss(static_cast<float*>(p) + 2, _mm_movehl_ps(v, v));
 }
+inline V4 LoadU(const void* p)
+{
+    return _mm_loadu_ps(static_cast<const float*>(p));
+}
+inline void StoreU(void* p, V4 v)
+{
+    _mm_storeu_ps(static_cast<float*>(p), v);
+}
+template <int Lane>
+inline V4 SplatLane(V4 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+}
 #else
 struct V4
 {
@@ -66,6 +79,21 @@ inline void Store4(float* p, V4 v)
 inline void Store3(void* p, V4 v)
 {
     std::memcpy(p, v.v, 12);
+}
+inline V4 LoadU(const void* p)
+{
+    V4 v;
+    std::memcpy(v.v, p, 16);
+    return v;
+}
+inline void StoreU(void* p, V4 v)
+{
+    std::memcpy(p, v.v, 16);
+}
+template <int Lane>
+inline V4 SplatLane(V4 v)
+{
+    return Splat(v.v[Lane]);
 }
 #endif
 
@@ -99,6 +127,24 @@ inline V4 TransformDirection(const Columns& m, const uint8_t* p)
     V4 r = Mul(m.c0, Splat(ReadFloat(p)));
     r = Add(r, Mul(m.c1, Splat(ReadFloat(p + 4))));
     return Add(r, Mul(m.c2, Splat(ReadFloat(p + 8))));
+}
+
+// The same with x, y, z in lanes First .. First + 2 of a loaded vector.
+template <int First>
+inline V4 TransformPointLanes(const Columns& m, V4 v)
+{
+    V4 r = Mul(m.c0, SplatLane<First>(v));
+    r = Add(r, Mul(m.c1, SplatLane<First + 1>(v)));
+    r = Add(r, Mul(m.c2, SplatLane<First + 2>(v)));
+    return Add(r, m.c3);
+}
+
+template <int First>
+inline V4 TransformDirectionLanes(const Columns& m, V4 v)
+{
+    V4 r = Mul(m.c0, SplatLane<First>(v));
+    r = Add(r, Mul(m.c1, SplatLane<First + 1>(v)));
+    return Add(r, Mul(m.c2, SplatLane<First + 2>(v)));
 }
 
 // out column j = a c0 * b(0, j) + a c1 * b(1, j) + a c2 * b(2, j) + a c3 * b(3, j).
@@ -232,14 +278,25 @@ void SkinImpl(const Matrix4x4f* bones, const uint8_t* source, const uint8_t* sou
     for (size_t i = 0; i < count; ++i)
     {
         const Columns s = BlendBones(bones, influence[i]);
-        Store3(destination, TransformPoint(s, source));
-        if constexpr (Normals)
-            Store3(destination + 12, TransformDirection(s, source + 12));
         if constexpr (Tangents)
         {
-            Store3(destination + 24, TransformDirection(s, source + 24));
+            // 40-byte vertices: every 16-byte load and store stays inside the vertex;
+            // each store's fourth lane is overwritten by the next, the tangent's by its w.
+            const V4 p = LoadU(source), n = LoadU(source + 12), t = LoadU(source + 24);
+            StoreU(destination, TransformPointLanes<0>(s, p));
+            StoreU(destination + 12, TransformDirectionLanes<0>(s, n));
+            StoreU(destination + 24, TransformDirectionLanes<0>(s, t));
             std::memcpy(destination + 36, source + 36, 4);
         }
+        else if constexpr (Normals)
+        {
+            // 24-byte vertices: the normal is read from lanes 1-3 of the load at 8.
+            const V4 p = LoadU(source), n = LoadU(source + 8);
+            StoreU(destination, TransformPointLanes<0>(s, p));
+            Store3(destination + 12, TransformDirectionLanes<1>(s, n));
+        }
+        else
+            Store3(destination, TransformPoint(s, source));
         source += stride;
         destination += stride;
     }

@@ -67,26 +67,128 @@ inline int PixelIndex(uint64_t block, int i)
     return static_cast<int>(((block >> (16 + i)) & 1) << 1 | ((block >> i) & 1));
 }
 
-void SetTexel(uint8_t* rgb, uint8_t* alpha, int i, int r, int g, int b, int a)
+inline uint32_t Pack(int r, int g, int b, int a)
 {
-    rgb[i * 3 + 0] = static_cast<uint8_t>(Clamp255(r));
-    rgb[i * 3 + 1] = static_cast<uint8_t>(Clamp255(g));
-    rgb[i * 3 + 2] = static_cast<uint8_t>(Clamp255(b));
-    if (alpha)
-        alpha[i] = static_cast<uint8_t>(a);
+    return static_cast<uint32_t>(Clamp255(r)) | static_cast<uint32_t>(Clamp255(g)) << 8 |
+           static_cast<uint32_t>(Clamp255(b)) << 16 | static_cast<uint32_t>(a) << 24;
 }
 
-// T and H modes: four paint colours, index 2 transparent without the opaque bit.
-void DecodePaintColors(uint64_t block, const int paint[4][3], bool transparentTwo, uint8_t* rgb, uint8_t* alpha)
+// Texels of a 4x4 block, row by row (texel y * 4 + x), as RGBA bytes in memory order.
+using BlockTexels = uint32_t[16];
+
+// Every texel takes its paint colour by its 2-bit index (T and H modes).
+void PaintTexels(uint64_t block, const uint32_t paint[4], BlockTexels out)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            out[y * 4 + x] = paint[PixelIndex(block, x * 4 + y)];
+}
+
+// Decodes one ETC2 colour block (punch-through: the differential bit is the opaque bit).
+void DecodeETC2Texels(const uint8_t* bytes, bool punchThrough, BlockTexels out)
+{
+    const uint64_t block = ReadBigEndian64(bytes);
+    const bool diffBit = Bits(block, 33, 33) != 0;
+    // With punch-through the differential mode is the only one.
+    const bool differential = punchThrough || diffBit;
+    const bool transparentAllowed = punchThrough && !diffBit;
+    const uint32_t kTransparent = 0;
+
+    int base[2][3];
+    if (differential)
     {
-        const int index = PixelIndex(block, i);
-        if (transparentTwo && index == 2)
-            SetTexel(rgb, alpha, i, 0, 0, 0, 0);
-        else
-            SetTexel(rgb, alpha, i, paint[index][0], paint[index][1], paint[index][2], 255);
+        const int r = static_cast<int>(Bits(block, 63, 59)), g = static_cast<int>(Bits(block, 55, 51)),
+                  b = static_cast<int>(Bits(block, 47, 43));
+        const int r2 = r + SignExtend3(Bits(block, 58, 56));
+        const int g2 = g + SignExtend3(Bits(block, 50, 48));
+        const int b2 = b + SignExtend3(Bits(block, 42, 40));
+        if (r2 < 0 || r2 > 31)
+        {
+            // T mode.
+            const int c1[3] = {Extend4(Bits(block, 60, 59) << 2 | Bits(block, 57, 56)), Extend4(Bits(block, 55, 52)),
+                               Extend4(Bits(block, 51, 48))};
+            const int c2[3] = {Extend4(Bits(block, 47, 44)), Extend4(Bits(block, 43, 40)),
+                               Extend4(Bits(block, 39, 36))};
+            const int d = kDistances[Bits(block, 35, 34) << 1 | Bits(block, 32, 32)];
+            const uint32_t paint[4] = {Pack(c1[0], c1[1], c1[2], 255), Pack(c2[0] + d, c2[1] + d, c2[2] + d, 255),
+                                       transparentAllowed ? kTransparent : Pack(c2[0], c2[1], c2[2], 255),
+                                       Pack(c2[0] - d, c2[1] - d, c2[2] - d, 255)};
+            PaintTexels(block, paint, out);
+            return;
+        }
+        if (g2 < 0 || g2 > 31)
+        {
+            // H mode.
+            const uint32_t r1 = Bits(block, 62, 59), g1 = Bits(block, 58, 56) << 1 | Bits(block, 52, 52),
+                           b1 = Bits(block, 51, 51) << 3 | Bits(block, 49, 47);
+            const uint32_t rr2 = Bits(block, 46, 43), gg2 = Bits(block, 42, 39), bb2 = Bits(block, 38, 35);
+            const uint32_t first = r1 << 8 | g1 << 4 | b1, second = rr2 << 8 | gg2 << 4 | bb2;
+            const int d = kDistances[Bits(block, 34, 34) << 2 | Bits(block, 32, 32) << 1 | (first >= second ? 1 : 0)];
+            const int c1[3] = {Extend4(r1), Extend4(g1), Extend4(b1)};
+            const int c2[3] = {Extend4(rr2), Extend4(gg2), Extend4(bb2)};
+            const uint32_t paint[4] = {Pack(c1[0] + d, c1[1] + d, c1[2] + d, 255),
+                                       Pack(c1[0] - d, c1[1] - d, c1[2] - d, 255),
+                                       transparentAllowed ? kTransparent : Pack(c2[0] + d, c2[1] + d, c2[2] + d, 255),
+                                       Pack(c2[0] - d, c2[1] - d, c2[2] - d, 255)};
+            PaintTexels(block, paint, out);
+            return;
+        }
+        if (b2 < 0 || b2 > 31)
+        {
+            // Planar mode: always opaque.
+            const int ro = Extend6(Bits(block, 62, 57));
+            const int go = Extend7(Bits(block, 56, 56) << 6 | Bits(block, 54, 49));
+            const int bo = Extend6(Bits(block, 48, 48) << 5 | Bits(block, 44, 43) << 3 | Bits(block, 41, 39));
+            const int rh = Extend6(Bits(block, 38, 34) << 1 | Bits(block, 32, 32));
+            const int gh = Extend7(Bits(block, 31, 25));
+            const int bh = Extend6(Bits(block, 24, 19));
+            const int rv = Extend6(Bits(block, 18, 13));
+            const int gv = Extend7(Bits(block, 12, 6));
+            const int bv = Extend6(Bits(block, 5, 0));
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    out[y * 4 + x] = Pack((x * (rh - ro) + y * (rv - ro) + 4 * ro + 2) >> 2,
+                                          (x * (gh - go) + y * (gv - go) + 4 * go + 2) >> 2,
+                                          (x * (bh - bo) + y * (bv - bo) + 4 * bo + 2) >> 2, 255);
+            return;
+        }
+        base[0][0] = Extend5(static_cast<uint32_t>(r));
+        base[0][1] = Extend5(static_cast<uint32_t>(g));
+        base[0][2] = Extend5(static_cast<uint32_t>(b));
+        base[1][0] = Extend5(static_cast<uint32_t>(r2));
+        base[1][1] = Extend5(static_cast<uint32_t>(g2));
+        base[1][2] = Extend5(static_cast<uint32_t>(b2));
     }
+    else
+    {
+        base[0][0] = Extend4(Bits(block, 63, 60));
+        base[1][0] = Extend4(Bits(block, 59, 56));
+        base[0][1] = Extend4(Bits(block, 55, 52));
+        base[1][1] = Extend4(Bits(block, 51, 48));
+        base[0][2] = Extend4(Bits(block, 47, 44));
+        base[1][2] = Extend4(Bits(block, 43, 40));
+    }
+    // The four colours of each half: index 0 +a, 1 +b, 2 -a, 3 -b of the half's table row;
+    // without the opaque bit index 0 is the base itself and index 2 transparent.
+    uint32_t palette[2][4];
+    const uint32_t tables[2] = {Bits(block, 39, 37), Bits(block, 36, 34)};
+    for (int sub = 0; sub < 2; ++sub)
+    {
+        const int* row = kIntensityModifiers[tables[sub]];
+        const int modifiers[4] = {transparentAllowed ? 0 : row[0], row[1], -row[0], -row[1]};
+        for (int i = 0; i < 4; ++i)
+            palette[sub][i] = Pack(base[sub][0] + modifiers[i], base[sub][1] + modifiers[i],
+                                   base[sub][2] + modifiers[i], 255);
+        if (transparentAllowed)
+            palette[sub][2] = kTransparent;
+    }
+    const bool flip = Bits(block, 32, 32) != 0;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+        {
+            const int sub = flip ? (y >= 2) : (x >= 2);
+            out[y * 4 + x] = palette[sub][PixelIndex(block, x * 4 + y)];
+        }
 }
 
 // ---- DXT ----
@@ -136,177 +238,65 @@ void DecodeDXTColorBlock(const uint8_t* block, bool allowThreeColors, uint8_t ou
     }
 }
 
-// Writes the 16 RGBA texels of block (bx, by), given in the order texel(x, y), clipped.
-template <class TexelIndex>
-void WriteBlock(uint8_t* dst, int dstWidth, int dstHeight, int bx, int by, const uint8_t* rgba, TexelIndex index)
+// Writes the 16 RGBA texels of block (bx, by), row by row, clipped to the destination.
+void WriteBlock(uint8_t* dst, int dstWidth, int dstHeight, int bx, int by, const uint8_t* rgba)
 {
-    for (int y = 0; y < 4; ++y)
-    {
-        const int64_t py = int64_t(by) * 4 + y;
-        if (py >= dstHeight)
-            break;
-        for (int x = 0; x < 4; ++x)
-        {
-            const int64_t px = int64_t(bx) * 4 + x;
-            if (px >= dstWidth)
-                break;
-            std::memcpy(dst + (py * dstWidth + px) * 4, rgba + index(x, y) * 4, 4);
-        }
-    }
+    const int64_t x0 = int64_t(bx) * 4, y0 = int64_t(by) * 4;
+    const int64_t columns = std::min<int64_t>(4, dstWidth - x0);
+    for (int y = 0; y < 4 && y0 + y < dstHeight; ++y)
+        std::memcpy(dst + ((y0 + y) * dstWidth + x0) * 4, rgba + y * 16, static_cast<size_t>(columns) * 4);
 }
 
-// Runs the block decoder over every block of the image.
+// Runs the block decoder (16 texels, row by row) over every block of the image.
 template <class DecodeBlock>
 void DecodeImage(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight,
-                 int blockBytes, bool etcOrder, DecodeBlock decode)
+                 int blockBytes, DecodeBlock decode)
 {
     if (!dst || !src || width <= 0 || height <= 0 || dstWidth <= 0 || dstHeight <= 0)
         return;
     const int blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    uint8_t rgba[64];
-    for (int by = 0; by < blocksY; ++by)
-        for (int bx = 0; bx < blocksX; ++bx)
+    alignas(16) uint8_t rgba[64];
+    for (int by = 0; by < blocksY && int64_t(by) * 4 < dstHeight; ++by)
+    {
+        const uint8_t* row = src + int64_t(by) * blocksX * blockBytes;
+        for (int bx = 0; bx < blocksX && int64_t(bx) * 4 < dstWidth; ++bx)
         {
-            decode(src, rgba);
-            src += blockBytes;
-            if (etcOrder)
-                WriteBlock(dst, dstWidth, dstHeight, bx, by, rgba, [](int x, int y) { return x * 4 + y; });
-            else
-                WriteBlock(dst, dstWidth, dstHeight, bx, by, rgba, [](int x, int y) { return y * 4 + x; });
+            decode(row + int64_t(bx) * blockBytes, rgba);
+            WriteBlock(dst, dstWidth, dstHeight, bx, by, rgba);
         }
+    }
 }
 
-void ETC2ToRGBA(const uint8_t* block, const uint8_t* alphaBlock, bool punchThrough, uint8_t rgba[64])
+void ETC2ToRGBA(const uint8_t* block, const uint8_t* alphaBlock, bool punchThrough, uint8_t* rgba)
 {
-    uint8_t rgb[48], alpha[16];
-    DecodeETC2Block(block, rgb, alpha, punchThrough);
+    BlockTexels texels;
+    DecodeETC2Texels(block, punchThrough, texels);
+    std::memcpy(rgba, texels, 64);
     if (alphaBlock)
-        DecodeEACBlock(alphaBlock, alpha);
-    for (int i = 0; i < 16; ++i)
     {
-        rgba[i * 4 + 0] = rgb[i * 3 + 0];
-        rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = alpha[i];
+        uint8_t alpha[16];
+        DecodeEACBlock(alphaBlock, alpha);
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                rgba[(y * 4 + x) * 4 + 3] = alpha[x * 4 + y];
     }
 }
 } // namespace
 
 void DecodeETC2Block(const uint8_t blockBytes[8], uint8_t outRGB[48], uint8_t* outAlpha, bool punchThrough)
 {
-    const uint64_t block = ReadBigEndian64(blockBytes);
-    const bool diffBit = Bits(block, 33, 33) != 0;
-    // With punch-through the bit is the opaque bit and the differential mode is the only one.
-    const bool differential = punchThrough || diffBit;
-    const bool transparentAllowed = punchThrough && !diffBit;
-    const bool flip = Bits(block, 32, 32) != 0;
-
-    int base[2][3];
-    if (differential)
-    {
-        const int r = static_cast<int>(Bits(block, 63, 59)), g = static_cast<int>(Bits(block, 55, 51)),
-                  b = static_cast<int>(Bits(block, 47, 43));
-        const int r2 = r + SignExtend3(Bits(block, 58, 56));
-        const int g2 = g + SignExtend3(Bits(block, 50, 48));
-        const int b2 = b + SignExtend3(Bits(block, 42, 40));
-        if (r2 < 0 || r2 > 31)
-        {
-            // T mode.
-            const int c1[3] = {Extend4(Bits(block, 60, 59) << 2 | Bits(block, 57, 56)), Extend4(Bits(block, 55, 52)),
-                               Extend4(Bits(block, 51, 48))};
-            const int c2[3] = {Extend4(Bits(block, 47, 44)), Extend4(Bits(block, 43, 40)),
-                               Extend4(Bits(block, 39, 36))};
-            const int d = kDistances[Bits(block, 35, 34) << 1 | Bits(block, 32, 32)];
-            const int paint[4][3] = {{c1[0], c1[1], c1[2]},
-                                     {c2[0] + d, c2[1] + d, c2[2] + d},
-                                     {c2[0], c2[1], c2[2]},
-                                     {c2[0] - d, c2[1] - d, c2[2] - d}};
-            DecodePaintColors(block, paint, transparentAllowed, outRGB, outAlpha);
-            return;
-        }
-        if (g2 < 0 || g2 > 31)
-        {
-            // H mode.
-            const uint32_t r1 = Bits(block, 62, 59), g1 = Bits(block, 58, 56) << 1 | Bits(block, 52, 52),
-                           b1 = Bits(block, 51, 51) << 3 | Bits(block, 49, 47);
-            const uint32_t rr2 = Bits(block, 46, 43), gg2 = Bits(block, 42, 39), bb2 = Bits(block, 38, 35);
-            const uint32_t first = r1 << 8 | g1 << 4 | b1, second = rr2 << 8 | gg2 << 4 | bb2;
-            const int d = kDistances[Bits(block, 34, 34) << 2 | Bits(block, 32, 32) << 1 | (first >= second ? 1 : 0)];
-            const int c1[3] = {Extend4(r1), Extend4(g1), Extend4(b1)};
-            const int c2[3] = {Extend4(rr2), Extend4(gg2), Extend4(bb2)};
-            const int paint[4][3] = {{c1[0] + d, c1[1] + d, c1[2] + d},
-                                     {c1[0] - d, c1[1] - d, c1[2] - d},
-                                     {c2[0] + d, c2[1] + d, c2[2] + d},
-                                     {c2[0] - d, c2[1] - d, c2[2] - d}};
-            DecodePaintColors(block, paint, transparentAllowed, outRGB, outAlpha);
-            return;
-        }
-        if (b2 < 0 || b2 > 31)
-        {
-            // Planar mode: always opaque.
-            const int ro = Extend6(Bits(block, 62, 57));
-            const int go = Extend7(Bits(block, 56, 56) << 6 | Bits(block, 54, 49));
-            const int bo = Extend6(Bits(block, 48, 48) << 5 | Bits(block, 44, 43) << 3 | Bits(block, 41, 39));
-            const int rh = Extend6(Bits(block, 38, 34) << 1 | Bits(block, 32, 32));
-            const int gh = Extend7(Bits(block, 31, 25));
-            const int bh = Extend6(Bits(block, 24, 19));
-            const int rv = Extend6(Bits(block, 18, 13));
-            const int gv = Extend7(Bits(block, 12, 6));
-            const int bv = Extend6(Bits(block, 5, 0));
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                    SetTexel(outRGB, outAlpha, x * 4 + y, (x * (rh - ro) + y * (rv - ro) + 4 * ro + 2) >> 2,
-                             (x * (gh - go) + y * (gv - go) + 4 * go + 2) >> 2,
-                             (x * (bh - bo) + y * (bv - bo) + 4 * bo + 2) >> 2, 255);
-            return;
-        }
-        base[0][0] = Extend5(static_cast<uint32_t>(r));
-        base[0][1] = Extend5(static_cast<uint32_t>(g));
-        base[0][2] = Extend5(static_cast<uint32_t>(b));
-        base[1][0] = Extend5(static_cast<uint32_t>(r2));
-        base[1][1] = Extend5(static_cast<uint32_t>(g2));
-        base[1][2] = Extend5(static_cast<uint32_t>(b2));
-    }
-    else
-    {
-        base[0][0] = Extend4(Bits(block, 63, 60));
-        base[1][0] = Extend4(Bits(block, 59, 56));
-        base[0][1] = Extend4(Bits(block, 55, 52));
-        base[1][1] = Extend4(Bits(block, 51, 48));
-        base[0][2] = Extend4(Bits(block, 47, 44));
-        base[1][2] = Extend4(Bits(block, 43, 40));
-    }
-    const int tables[2] = {static_cast<int>(Bits(block, 39, 37)), static_cast<int>(Bits(block, 36, 34))};
+    BlockTexels texels;
+    DecodeETC2Texels(blockBytes, punchThrough, texels);
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y)
         {
+            const uint32_t t = texels[y * 4 + x];
             const int i = x * 4 + y;
-            const int sub = flip ? (y >= 2) : (x >= 2);
-            const int index = PixelIndex(block, i);
-            const int* row = kIntensityModifiers[tables[sub]];
-            if (transparentAllowed && index == 2)
-            {
-                SetTexel(outRGB, outAlpha, i, 0, 0, 0, 0);
-                continue;
-            }
-            int modifier;
-            switch (index)
-            {
-            case 0:
-                modifier = transparentAllowed ? 0 : row[0];
-                break;
-            case 1:
-                modifier = row[1];
-                break;
-            case 2:
-                modifier = -row[0];
-                break;
-            default:
-                modifier = -row[1];
-                break;
-            }
-            SetTexel(outRGB, outAlpha, i, base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier,
-                     255);
+            outRGB[i * 3 + 0] = static_cast<uint8_t>(t);
+            outRGB[i * 3 + 1] = static_cast<uint8_t>(t >> 8);
+            outRGB[i * 3 + 2] = static_cast<uint8_t>(t >> 16);
+            if (outAlpha)
+                outAlpha[i] = static_cast<uint8_t>(t >> 24);
         }
 }
 
@@ -325,31 +315,31 @@ void DecodeEACBlock(const uint8_t blockBytes[8], uint8_t outValues[16])
 
 void DecodeETC2RGB(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8, true,
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8,
                 [](const uint8_t* block, uint8_t* rgba) { ETC2ToRGBA(block, nullptr, false, rgba); });
 }
 
 void DecodeETC2RGBA1(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8, true,
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8,
                 [](const uint8_t* block, uint8_t* rgba) { ETC2ToRGBA(block, nullptr, true, rgba); });
 }
 
 void DecodeETC2RGBA8(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16, true,
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16,
                 [](const uint8_t* block, uint8_t* rgba) { ETC2ToRGBA(block + 8, block, false, rgba); });
 }
 
 void DecodeDXT1(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8, false,
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 8,
                 [](const uint8_t* block, uint8_t* rgba) { DecodeDXTColorBlock(block, true, rgba); });
 }
 
 void DecodeDXT3(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16, false, [](const uint8_t* block, uint8_t* rgba) {
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16, [](const uint8_t* block, uint8_t* rgba) {
         DecodeDXTColorBlock(block + 8, false, rgba);
         for (int i = 0; i < 16; ++i)
         {
@@ -361,7 +351,7 @@ void DecodeDXT3(uint8_t* dst, const uint8_t* src, int width, int height, int dst
 
 void DecodeDXT5(uint8_t* dst, const uint8_t* src, int width, int height, int dstWidth, int dstHeight)
 {
-    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16, false, [](const uint8_t* block, uint8_t* rgba) {
+    DecodeImage(dst, src, width, height, dstWidth, dstHeight, 16, [](const uint8_t* block, uint8_t* rgba) {
         DecodeDXTColorBlock(block + 8, false, rgba);
         const int a0 = block[0], a1 = block[1];
         int alphas[8] = {a0, a1};
