@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = input.Byte();
     GraphicsCaps& caps = GetGraphicsCaps();
     caps.maxTextureSize = 16 << (flags & 7);
-    caps.supportsTextureFormat[format] = (flags & 8) != 0;
+    if (format < kTextureFormatCount)
+        caps.supportsTextureFormat[format] = (flags & 8) != 0;
     GetGraphicsCapsGLES().hasSRGBReadWrite = (flags & 16) != 0;
     GetGraphicsCapsGLES().hasMipMaxLevel = (flags & 32) != 0;
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -39,16 +40,30 @@ int64_t LevelBytes(int width, int height, int format)
     return width > 0 && height > 0 ? CalculateImageSize(width, height, format) : 0;
 }
 
-// One reused conversion buffer per upload.
+// The conversion buffer of an upload, reused for all its levels. Its storage stays
+// for the next upload (on the render thread) up to 4 MB, so that steady uploads do not
+// fault fresh pages in every time.
 struct ScratchBuffer
 {
-    std::vector<uint8_t> bytes;
+    static constexpr size_t kKeptBytes = 4u << 20;
+    ScratchBuffer() : bytes(std::move(Kept())) { Kept().clear(); }
+    ~ScratchBuffer()
+    {
+        if (bytes.capacity() <= kKeptBytes)
+            Kept().swap(bytes);
+    }
     uint8_t* Get(size_t size)
     {
         if (bytes.size() < size)
             bytes.resize(size);
         return bytes.data();
     }
+    static std::vector<uint8_t>& Kept()
+    {
+        thread_local std::vector<uint8_t> kept;
+        return kept;
+    }
+    std::vector<uint8_t> bytes;
 };
 
 // The format GL receives for a source format that is already the upload format (float
@@ -82,6 +97,19 @@ const uint8_t* PrepareLevel(const UploadFormatGLES& upload, int sourceFormat, co
         return source;
     const int64_t bytes = LevelBytes(width, height, glFormat);
     uint8_t* out = scratch.Get(static_cast<size_t>(bytes) + 16);
+    if (sourceFormat == static_cast<int>(TextureFormat::ARGB32) && glFormat == static_cast<int>(TextureFormat::RGBA32))
+    {
+        // The most common conversion, the blitter's result by a byte rotation per pixel.
+        const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+        for (size_t i = 0; i < pixels; ++i)
+        {
+            uint32_t p;
+            std::memcpy(&p, source + i * 4, 4);
+            p = (p >> 8) | (p << 24);
+            std::memcpy(out + i * 4, &p, 4);
+        }
+        return out;
+    }
     PixelImageRef from(width, height, width * GetBytesPerPixel(sourceFormat), sourceFormat, const_cast<uint8_t*>(source));
     PixelImageRef to(width, height, width * GetBytesPerPixel(glFormat), glFormat, out);
     if (!from.data || !to.data)
