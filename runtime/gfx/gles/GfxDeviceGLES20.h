@@ -354,6 +354,14 @@ private:
     bool CurrentTargetTakesColor() const;
     void DestroySurfaceContents(RenderSurfaceBase* surface);
     void RunDiscardStep(const RenderTargetSetGLES& set);
+    // Multisampled colour targets (resolve-style multisampling only).
+    bool CurrentTargetIsMultisampled() const;
+    // Resolves the bound framebuffer into the surface (null: the placeholder).
+    void ResolveInto(RenderSurfaceBase* destination);
+    // Before a read from a multisampled target: a one-sample copy made, resolved into
+    // and bound; null when none is needed. The end re-binds and destroys it.
+    RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
+    void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
     void RunClearStep(const RenderTargetSetGLES& set);
     void ApplyFrontFace();
     void ResetTextureUnits();

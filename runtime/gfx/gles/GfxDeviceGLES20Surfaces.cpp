@@ -103,7 +103,80 @@ bool ReadbackFormat(int format, GLenum& glFormat, GLenum& type)
     type = row.type;
     return true;
 }
+constexpr GLenum kReadFramebuffer = 0x8CA8; // GL_READ_FRAMEBUFFER_APPLE
+constexpr GLenum kDrawFramebuffer = 0x8CA9; // GL_DRAW_FRAMEBUFFER_APPLE
+
+using DiscardEntry = void (*)(GLenum, GLsizei, const GLenum*);
+void DiscardAttachments(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    void* entry = GetGlesExtraFunctions().discardFramebuffer;
+    if (GetGraphicsCapsGLES().hasDiscardFramebuffer && entry)
+        reinterpret_cast<DiscardEntry>(entry)(target, count, attachments);
+}
 } // namespace
+
+bool GfxDeviceGLES20::CurrentTargetIsMultisampled() const
+{
+    const RenderSurfaceBase* color = CurrentTargetSetGLES().colors[0];
+    return color && color->samples > 1 && GetGraphicsCapsGLES().hasAppleMSAA;
+}
+
+void GfxDeviceGLES20::ResolveInto(RenderSurfaceBase* destination)
+{
+    void* resolve = GetGlesExtraFunctions().resolveMultisampleFramebuffer;
+    if (!GetGraphicsCapsGLES().hasAppleMSAA || !resolve)
+        return;
+    RenderTargetSetGLES& bound = BoundTargetSetGLES();
+    if (RenderSurfaceBase* depth = const_cast<RenderSurfaceBase*>(bound.depth);
+        depth && depth != DummyDepthSurfaceGLES() && depth->shouldDiscard)
+    {
+        const GLenum depthStencil[2] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        DiscardAttachments(GL_FRAMEBUFFER, 2, depthStencil);
+        depth->shouldDiscard = false;
+    }
+    const GLuint source = static_cast<GLuint>(BoundFramebuffer());
+    RenderTargetSetGLES set;
+    set.colors[0] = destination ? destination : DummyColorSurfaceGLES();
+    set.depth = DummyDepthSurfaceGLES();
+    const GLuint target = GetFramebufferForSet(set);
+    GL().BindFramebuffer(kDrawFramebuffer, target);
+    GL().BindFramebuffer(kReadFramebuffer, source);
+    reinterpret_cast<void (*)()>(resolve)();
+    const GLenum color[1] = {GL_COLOR_ATTACHMENT0};
+    DiscardAttachments(GL_FRAMEBUFFER, 1, color);
+    if (RenderSurfaceBase* boundColor = const_cast<RenderSurfaceBase*>(bound.colors[0]);
+        boundColor && boundColor != DummyColorSurfaceGLES())
+        boundColor->shouldDiscard = false;
+}
+
+RenderSurfaceBase* GfxDeviceGLES20::BeginReadbackResolve(GLint& previous)
+{
+    previous = BoundFramebuffer();
+    if (!CurrentTargetIsMultisampled())
+        return nullptr;
+    const RenderSurfaceBase* color = CurrentTargetSetGLES().colors[0];
+    RenderSurfaceBase* temporary = CreateRenderColorSurface(CreateTextureID(), color->width, color->height, 1, 0,
+                                                            kTexDim2D, static_cast<RenderTextureFormat>(color->format), 0);
+    if (!temporary)
+        return nullptr;
+    ResolveInto(temporary);
+    RenderTargetSetGLES set;
+    set.colors[0] = temporary;
+    set.depth = DummyDepthSurfaceGLES();
+    GL().BindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForSet(set));
+    return temporary;
+}
+
+void GfxDeviceGLES20::EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous)
+{
+    if (!temporary)
+        return;
+    GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    const TextureID id = static_cast<TextureID>(temporary->textureID);
+    DestroySurfaceContents(temporary);
+    delete temporary;
+    FreeTextureID(id);
+}
 
 bool GfxDeviceGLES20::CurrentTargetTakesColor() const
 {
@@ -444,8 +517,12 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle src, RenderSurface
     {
         if (src->glRenderbuffer == 0 || dst->glTexture == 0)
             WarningString("RenderTexture: Resolving NULL buffers.");
-        // Multisampled render buffers resolve only through a driver's resolve entry
-        // point, which this driver does not have.
+        else
+        {
+            const GLint previous = BoundFramebuffer(); // the source: the bound target
+            ResolveInto(dst);
+            GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        }
         return;
     }
     WarningString("RenderTexture: Resolving non-color surfaces.");
@@ -523,6 +600,8 @@ bool GfxDeviceGLES20::ReadbackImage(PixelImageRef& image, int x, int y, int widt
     height = std::min(height, image.height - destY);
     if (width <= 0 || height <= 0)
         return true;
+    GLint previous = 0;
+    RenderSurfaceBase* temporary = BeginReadbackResolve(previous);
     GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint readFormat = 0, readType = 0;
     GL().GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
@@ -531,6 +610,7 @@ bool GfxDeviceGLES20::ReadbackImage(PixelImageRef& image, int x, int y, int widt
         width == image.width)
     {
         GL().ReadPixels(x, y, width, height, glFormat, type, image.GetRow(destY) + destX * image.GetBytesPerPixel());
+        EndReadbackResolve(temporary, previous);
         return true;
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 16);
@@ -538,6 +618,7 @@ bool GfxDeviceGLES20::ReadbackImage(PixelImageRef& image, int x, int y, int widt
     PixelImageRef source(width, height, width * 4, 4, rgba.data());
     PixelImageRef destination = GetPixelImageSubRect(image, destX, destY, width, height);
     BlitPixelImage(destination, source, 0);
+    EndReadbackResolve(temporary, previous);
     return true;
 }
 
@@ -547,9 +628,24 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
     if (!color || color->backBuffer || color->textureID == 0)
         return;
     BindPendingTargets();
+    if (CurrentTargetIsMultisampled())
+    {
+        const RenderSurfaceBase* current = CurrentTargetSetGLES().colors[0];
+        if (x == 0 && y == 0 && width == current->width && height == current->height)
+        {
+            // The whole screen resolves straight into the texture.
+            const GLint previous = BoundFramebuffer();
+            ResolveInto(color);
+            GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            return;
+        }
+    }
+    GLint previous = 0;
+    RenderSurfaceBase* temporary = BeginReadbackResolve(previous);
     SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(color->textureID), kTexDim2D, 0.0f);
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    EndReadbackResolve(temporary, previous);
 }
 
 // ---- frames ----

@@ -10,7 +10,7 @@
 #include "tests/support/HeadlessGLES.h"
 #include "tests/support/LogCapture.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -260,6 +260,63 @@ TEST_F(GLES20Targets, ReadPixelsReadsWhatIsBoundWithTargetsPending)
     EXPECT_EQ(Pixel({rgba[0], rgba[1], rgba[2], rgba[3]}), Pixel({255, 0, 0, 255}));
     EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
     m_Device->DestroyRenderSurface(rt);
+}
+
+// The driver has no resolve-style multisampling: the flag is forced and the resolve
+// entry point is the core blit over the 64x64 screen.
+void ResolveByBlit()
+{
+    glBlitFramebuffer(0, 0, 64, 64, 0, 0, 64, 64, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+TEST_F(GLES20Targets, AFourSampleScreenGrabResolvesWithoutATemporarySurfaceUnlessPartial)
+{
+    const GlesExtraFunctions savedExtra = GetGlesExtraFunctions();
+    GetGraphicsCapsGLES().hasAppleMSAA = true;
+    GetGlesExtraFunctions().resolveMultisampleFramebuffer = reinterpret_cast<void*>(&ResolveByBlit);
+    GLuint msaaBuffer = 0, msaaFramebuffer = 0;
+    glGenRenderbuffers(1, &msaaBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, 64, 64);
+    glGenFramebuffers(1, &msaaFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaBuffer);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    RenderSurfaceBase* msaaColor = CreateColorRenderSurfaceGLES(nullptr, 0, msaaBuffer, 64, 64, true, 4, true);
+    RegisterSurfaceFramebufferGLES(msaaColor, nullptr, msaaFramebuffer);
+    SetBackBufferSurfacesGLES(msaaColor, nullptr);
+    m_Device->CommitRenderTargets();
+    ClearTo(1, 0, 0, 1);
+
+    RenderSurfaceHandle whole = ColorTexture(64), part = ColorTexture(16);
+    {
+        GLCallCounter calls;
+        m_Device->GrabIntoRenderTexture(whole, nullptr, 0, 0, 64, 64);
+        EXPECT_EQ(calls.Count("glGenTextures"), 0u);
+        EXPECT_EQ(calls.Count("glCopyTexSubImage2D"), 0u);
+    }
+    {
+        GLCallCounter calls;
+        m_Device->GrabIntoRenderTexture(part, nullptr, 8, 8, 16, 16);
+        EXPECT_EQ(calls.Count("glGenTextures"), 1u);    // the temporary one-sample surface
+        EXPECT_EQ(calls.Count("glDeleteTextures"), 1u); // and its end
+        EXPECT_EQ(calls.Count("glCopyTexSubImage2D"), 1u);
+    }
+    EXPECT_EQ(Binding(), static_cast<GLint>(msaaFramebuffer));
+    for (RenderSurfaceHandle grabbed : {whole, part})
+    {
+        Target(grabbed);
+        m_Device->CommitRenderTargets();
+        EXPECT_EQ(At(3, 3), Pixel({255, 0, 0, 255}));
+    }
+    Target(msaaColor, nullptr);
+    m_Device->DestroyRenderSurface(whole);
+    m_Device->DestroyRenderSurface(part);
+    SetBackBufferSurfacesGLES(m_BackColor, m_BackDepth);
+    DestroyRenderSurfaceGLES(msaaColor);
+    glDeleteFramebuffers(1, &msaaFramebuffer);
+    glDeleteRenderbuffers(1, &msaaBuffer);
+    GetGlesExtraFunctions() = savedExtra;
 }
 
 TEST_F(GLES20Targets, PresentGoesToTheShellWithTheFrameRecord)
