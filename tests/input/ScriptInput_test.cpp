@@ -6,9 +6,13 @@
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "api/Behaviours.h"
 #include "api/services/Input.h"
+#include "api/services/SystemInfo.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "objrt/exceptions.h"
 #include "plat/profile.h"
 #include "plat/view.h"
@@ -223,4 +227,44 @@ TEST_F(ScriptInputTest, OneGyroscopeWhoseGravityIsReadableBeforeItIsEnabled)
     // The accelerometer's latest sample.
     ReportAcceleration(0.0f, -1.0f, 0.0f, 1.0);
     EXPECT_EQ(VantaEngine::Input::get_acceleration().y, -1.0f);
+}
+
+// The device facts scripts read through VantaEngine.SystemInfo, from the shell and the
+// graphics capabilities.
+TEST(ScriptSystemInfo, DeviceFactsAndRenderTextureFormats)
+{
+    RegisterSystemInfoBindings();
+    using VantaEngine::SystemInfo;
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.npotRenderTextureSupport = 0;
+    caps.supportsRenderTextureFormat[20] = true;
+    EXPECT_TRUE(SystemInfo::SupportsRenderTextureFormat(20));
+    EXPECT_FALSE(SystemInfo::get_supportsImageEffects());
+    caps.npotRenderTextureSupport = 1;
+    EXPECT_TRUE(SystemInfo::get_supportsImageEffects());
+    for (int32_t invalid : {21, -1})
+    {
+        std::string raised;
+        try
+        {
+            SystemInfo::SupportsRenderTextureFormat(invalid);
+        }
+        catch (const objrt::ManagedException& e)
+        {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, "System.ArgumentException: Failed SupportsRenderTextureFormat; format is not a valid "
+                          "RenderTextureFormat")
+            << invalid;
+    }
+    caps.hasRenderToTexture = false;
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(20));
+    GetGraphicsCaps() = saved;
+
+    EXPECT_EQ(SystemInfo::get_deviceType(), VantaEngine::DeviceType::Handheld);
+    EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_operatingSystem()), GetOperatingSystemString());
+    EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_deviceModel()), GetDeviceModel());
+    EXPECT_EQ(SystemInfo::get_systemMemorySize(), GetSystemMemorySizeMB());
 }

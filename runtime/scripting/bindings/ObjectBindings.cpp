@@ -107,4 +107,5 @@ void RegisterBuiltInBindings()
     RegisterResourceBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();
+    RegisterLayerMaskBindings();
 }
