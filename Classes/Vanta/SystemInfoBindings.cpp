@@ -1,6 +1,7 @@
 #include "Classes/Vanta/SystemInfoBindings.h"
 
 #include "Classes/Vanta/DeviceInfo.h"
+#include "plat/sandbox.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -77,6 +78,31 @@ int32_t SystemInfo_get_deviceType()
 {
     return kDeviceTypeHandheld;
 }
+
+// VantaEngine.iPhone
+
+int32_t iPhone_get_generation()
+{
+    return GetDeviceGeneration();
+}
+
+void iPhone_SetNoBackupFlag(ScriptingString* path)
+{
+    plat::SetNoBackupAttribute(ScriptingStringToUTF8(path).c_str());
+}
+
+ScriptingString* iPhone_get_advertisingIdentifier()
+{
+    // Cached after the first read.
+    static const std::string s_Identifier = GetAdvertisingIdentifier();
+    return ScriptingStringNew(s_Identifier.c_str());
+}
+
+bool iPhone_get_advertisingTrackingEnabled()
+{
+    static const bool s_Enabled = IsAdvertisingTrackingEnabled();
+    return s_Enabled;
+}
 } // namespace
 
 void RegisterSystemInfoBindings()
@@ -96,4 +122,9 @@ void RegisterSystemInfoBindings()
     RegisterInternalCall("VantaEngine.SystemInfo::get_deviceName", &SystemInfo_get_deviceName);
     RegisterInternalCall("VantaEngine.SystemInfo::get_deviceModel", &SystemInfo_get_deviceModel);
     RegisterInternalCall("VantaEngine.SystemInfo::get_deviceType", &SystemInfo_get_deviceType);
+    RegisterInternalCall("VantaEngine.iPhone::get_generation", &iPhone_get_generation);
+    RegisterInternalCall("VantaEngine.iPhone::SetNoBackupFlag", &iPhone_SetNoBackupFlag);
+    RegisterInternalCall("VantaEngine.iPhone::get_advertisingIdentifier", &iPhone_get_advertisingIdentifier);
+    RegisterInternalCall("VantaEngine.iPhone::get_advertisingTrackingEnabled",
+                         &iPhone_get_advertisingTrackingEnabled);
 }

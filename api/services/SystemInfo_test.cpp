@@ -1,4 +1,5 @@
 // Layer masks and the profiler through the script API and the internal calls behind them.
+#include "api/Attributes.h"
 #include "api/services/SystemInfo.h"
 #include "objrt/exceptions.h"
 #include "runtime/objects/TagManager.h"
@@ -69,4 +70,40 @@ TEST_F(LayerMaskTest, MasksOfNamedLayers)
     const LayerMask mask = LayerMask::op_Implicit(INT_MIN | 5);
     EXPECT_EQ(LayerMask::op_Implicit(mask), INT_MIN | 5);
     EXPECT_EQ(VantaEngine::Profiler::get_usedHeapSize(), 0u);
+}
+
+TEST(AttributeHelpers, TrackedReferencesDefaultValuesAndRules)
+{
+    using VantaEngine::TrackedReference;
+    auto a = objrt::New<TrackedReference>();
+    auto b = objrt::New<TrackedReference>();
+    a->m_Ptr = b->m_Ptr = 0x1234;
+    EXPECT_TRUE(TrackedReference::op_Equality(a, b));
+    EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
+    EXPECT_FALSE(TrackedReference::op_Equality(a, nullptr));
+    EXPECT_FALSE(a->Equals(String::NewUtf8("other class")));
+    b->m_Ptr = 0; // its native object is gone: it equals null
+    EXPECT_TRUE(TrackedReference::op_Equality(b, nullptr));
+    EXPECT_TRUE(TrackedReference::op_Equality(nullptr, b));
+    EXPECT_TRUE(b->Equals(String::NewUtf8("other class")));
+    EXPECT_TRUE(TrackedReference::op_Inequality(a, b));
+
+    using VantaEngine::Internal::DefaultValueAttribute;
+    auto zero = objrt::New<DefaultValueAttribute>(String::NewUtf8("0"));
+    auto alsoZero = objrt::New<DefaultValueAttribute>(String::NewUtf8("0"));
+    auto none = objrt::New<DefaultValueAttribute>(Ref<String>());
+    auto alsoNone = objrt::New<DefaultValueAttribute>(Ref<String>());
+    EXPECT_TRUE(zero->Equals(alsoZero));
+    EXPECT_EQ(zero->GetHashCode(), alsoZero->GetHashCode());
+    EXPECT_FALSE(zero->Equals(none));
+    EXPECT_TRUE(none->Equals(alsoNone));
+    EXPECT_FALSE(none->Equals(zero));
+    EXPECT_FALSE(zero->Equals(String::NewUtf8("0")));
+
+    using VantaEngineInternal::TypeInferenceRuleAttribute;
+    auto rule = objrt::New<TypeInferenceRuleAttribute>(
+        VantaEngineInternal::TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument);
+    EXPECT_EQ(objrt::ToUtf8(rule->ToString()), "ArrayOfTypeReferencedByFirstArgument");
+    EXPECT_EQ(VantaEngine::Security::LoadAndVerifyAssembly(objrt::Array<uint8_t>::New(4), String::NewUtf8("k")),
+              nullptr);
 }
