@@ -11,6 +11,7 @@
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
+#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
 #include "plat/notify.h"
@@ -393,4 +394,5 @@ void InstallDisplayShellHooks()
     hooks.processInputForFrame = &ProcessInputForFrame;
     AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
     AddInternalCallRegistration(&RegisterSystemInfoBindings);
+    AddInternalCallRegistration(&RegisterKeyboardBindings);
 }

@@ -2,6 +2,8 @@
 // fingers go in through the host's touch injection onto the shell's game view, the
 // shell's touch input turns them into the frame's touches, and the script API reads
 // them through the shell's internal calls.
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
@@ -12,6 +14,8 @@
 #include "api/Behaviours.h"
 #include "api/services/Input.h"
 #include "api/services/SystemInfo.h"
+#include "api/services/TouchScreenKeyboard.h"
+#include "plat/queue.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "objrt/exceptions.h"
 #include "plat/profile.h"
@@ -267,4 +271,43 @@ TEST(ScriptSystemInfo, DeviceFactsAndRenderTextureFormats)
     EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_operatingSystem()), GetOperatingSystemString());
     EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_deviceModel()), GetDeviceModel());
     EXPECT_EQ(SystemInfo::get_systemMemorySize(), GetSystemMemorySizeMB());
+}
+
+// The on-screen keyboard through VantaEngine.TouchScreenKeyboard: its record in m_Ptr, the
+// shell's text, and a destroyed keyboard that answers empty and false without raising.
+TEST(ScriptKeyboard, OpenReadAndDestroy)
+{
+    RegisterKeyboardBindings();
+    using VantaEngine::TouchScreenKeyboard;
+    auto turn = [] {
+        plat::MainQueue::Get().Drain();
+        plat::MainQueue::Get().Drain();
+    };
+    objrt::Ref<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::Open(System::String::NewUtf8("hello"));
+    turn();
+    ASSERT_NE(keyboard->m_Ptr, nullptr);
+    EXPECT_TRUE(keyboard->get_active());
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "hello");
+    keyboard->set_text(System::String::NewUtf8("typed"));
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "typed");
+    keyboard->set_active(false);
+    turn();
+    EXPECT_FALSE(keyboard->get_active());
+    keyboard->set_active(true); // reopens empty
+    turn();
+    EXPECT_TRUE(keyboard->get_active());
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "");
+
+    keyboard->Destroy();
+    EXPECT_EQ(keyboard->m_Ptr, nullptr);
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "");
+    EXPECT_FALSE(keyboard->get_active());
+    EXPECT_FALSE(keyboard->get_done());
+    EXPECT_FALSE(keyboard->get_wasCanceled());
+    keyboard->set_text(System::String::NewUtf8("ignored"));
+    keyboard->Destroy(); // twice is harmless
+    HideKeyboard();
+    turn();
+    KeyboardDelegate::DestroyForTests();
+    plat::SystemKeyboard::Get().Reset();
 }

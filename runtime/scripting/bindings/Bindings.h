@@ -26,6 +26,8 @@ void RegisterApplicationBindings();
 void RegisterInputBindings();
 // LayerMask (names and numbers of layers) and Profiler.
 void RegisterLayerMaskBindings();
+// Gizmos (no drawing in the player).
+void RegisterGizmoBindings();
 
 #include "runtime/core/math/Vector.h"
 

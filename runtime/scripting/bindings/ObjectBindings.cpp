@@ -108,4 +108,5 @@ void RegisterBuiltInBindings()
     RegisterApplicationBindings();
     RegisterInputBindings();
     RegisterLayerMaskBindings();
+    RegisterGizmoBindings();
 }
