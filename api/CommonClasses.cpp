@@ -1,6 +1,7 @@
 #include "api/CommonClasses.h"
 
 #include "objrt/exceptions.h"
+#include "objrt/icalls.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 
@@ -21,16 +22,49 @@
 namespace VantaEngine
 {
 // Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
+// An asynchronous operation of the engine: m_Ptr is the native operation, of which
+// this object owns one reference until it is finalised.
 class AsyncOperation : public YieldInstruction
 {
     OBJRT_CLASS(AsyncOperation, YieldInstruction)
+
+public:
+    void* m_Ptr;
+
+    void InternalDestroy()
+    {
+        static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.AsyncOperation::InternalDestroy()");
+        call(this);
+    }
+    // Lets go of the native operation; the base finaliser runs even when the release throws.
+    void Finalize() override
+    {
+        try
+        {
+            if (m_Ptr)
+                InternalDestroy();
+        }
+        catch (...)
+        {
+            YieldInstruction::Finalize();
+            throw;
+        }
+        YieldInstruction::Finalize();
+    }
 };
 class Texture : public Object
 {
     OBJRT_CLASS(Texture, Object)
 };
 }
-OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation") {}
+OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation")
+{
+    using T = VantaEngine::AsyncOperation;
+    c.Field("m_Ptr", &T::m_Ptr, objrt::attrs::Assembly);
+    c.Method("InternalDestroy", &T::InternalDestroy, objrt::attrs::Private);
+    c.Method("Finalize", &T::Finalize, objrt::attrs::Family | objrt::attrs::Virtual);
+    c.Finalizer();
+}
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)
