@@ -78,7 +78,7 @@ AssetBundle* LoadAssetBundleFromStream(WebStream* stream, const std::string& bun
     for (size_t i = 0; i < files.size(); ++i)
     {
         const DirectoryEntry& file = files[i];
-        if (!file.blocks || !manager.AddStreamFromMemory(file.name, file.blocks, file.start, file.GetSize()))
+        if (!file.blocks || !manager.AddStreamFromMemory(file.name, file.blocks, file.start, file.end))
         {
             // The files registered before this one go too: a retry must not fail as a
             // bundle whose files are loaded already.
