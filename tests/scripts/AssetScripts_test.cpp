@@ -243,24 +243,41 @@ TEST_F(AssetScriptsTest, YieldedTwiceTheSecondCoroutineContinuesAndADeadBehaviou
     InternalDestroy(wrapper.Raw());
 }
 
+// The collector also scans the stack: wrappers are made and handed over in frames of
+// their own, which are overwritten before the pass.
+[[gnu::noinline]] InstanceID MakeAssetWithWrapper()
+{
+    Object* asset = Object::Produce(21, 0, kMemBaseObject, kCreateObjectDefault);
+    return GetScriptingWrapper(asset) ? asset->GetInstanceID() : 0;
+}
+[[gnu::noinline]] void Hold(RiziBehaviour* holder, InstanceID id)
+{
+    static_cast<asset_scripts::HolderScript*>(holder->GetInstance())->m_Held =
+        objrt::Ref<VantaEngine::Object>::FromRaw(id ? ScriptingWrapperForInstanceID(id) : nullptr);
+}
+[[gnu::noinline]] void ClearStack()
+{
+    volatile char block[16384];
+    for (size_t i = 0; i < sizeof(block); ++i)
+        block[i] = 0;
+}
+
 TEST_F(AssetScriptsTest, AnAssetHeldByAScriptFieldSurvivesUnloading)
 {
     vanta::test::LogCapture log;
     // Two run-time assets with script wrappers; one is held by a script component's field.
-    Object* held = Object::Produce(21, 0, kMemBaseObject, kCreateObjectDefault);
-    Object* loose = Object::Produce(21, 0, kMemBaseObject, kCreateObjectDefault);
-    const InstanceID heldID = held->GetInstanceID();
-    const InstanceID looseID = loose->GetInstanceID();
-    ASSERT_NE(GetScriptingWrapper(held), nullptr);
-    ASSERT_NE(GetScriptingWrapper(loose), nullptr);
+    const InstanceID heldID = MakeAssetWithWrapper();
+    const InstanceID looseID = MakeAssetWithWrapper();
+    ASSERT_TRUE(heldID && looseID);
     RiziBehaviour* holder = ActiveWithScript("holder", asset_scripts::HolderScript::StaticClass());
     ASSERT_NE(holder, nullptr);
-    static_cast<asset_scripts::HolderScript*>(holder->GetInstance())->m_Held =
-        objrt::Ref<VantaEngine::Object>::FromRaw(GetScriptingWrapper(held));
+    Hold(holder, heldID);
+    ClearStack();
     UnloadUnusedAssets(true);
-    EXPECT_EQ(Object::FindByInstanceID(heldID), held);
+    EXPECT_NE(Object::FindByInstanceID(heldID), nullptr);
     EXPECT_EQ(Object::FindByInstanceID(looseID), nullptr);
-    static_cast<asset_scripts::HolderScript*>(holder->GetInstance())->m_Held = nullptr;
+    Hold(holder, 0);
+    ClearStack();
     UnloadUnusedAssets(true);
     EXPECT_EQ(Object::FindByInstanceID(heldID), nullptr);
 }
