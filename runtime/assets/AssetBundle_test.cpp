@@ -2,6 +2,7 @@
 #include "runtime/assets/AssetBundle.h"
 
 #include "runtime/assets/AssetBundleLoading.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/AssetsTestBytes.h"
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/core/webstream/FileStream.h"
@@ -133,6 +134,36 @@ TEST_F(AssetBundleTest, ANewBundleMustNotBeSavedAndReadingClearsTheRunTimeFlag)
     std::string error;
     EXPECT_FALSE(CheckAssetBundleCompatibility(*bundle, "b", error));
     EXPECT_NE(error.find("newer version"), std::string::npos);
+}
+
+TEST_F(AssetBundleTest, UnloadWithoutFilesIsRefusedAndChangesNothing)
+{
+    auto* bundle = Make<AssetBundle>();
+    objects_test::LogCapture log;
+    bundle->Unload(true);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Resource file has already been unloaded.");
+    EXPECT_EQ(log.Messages()[0].mode, kLogError);
+    EXPECT_EQ(Object::FindByInstanceID(bundle->GetInstanceID()), bundle);
+    DestroyPreloadQueue();
+}
+
+TEST_F(AssetBundleTest, PreloadDataRecordIsANameAndAListOfReferences)
+{
+    serialized::FieldWriter bytes;
+    bytes.String("sharedassets0");
+    bytes.UInt32(3);
+    bytes.PPtr(20, 0);
+    bytes.PPtr(0, 0);
+    bytes.PPtr(-14, 0);
+    auto* data = Make<PreloadData>();
+    EXPECT_EQ(assets_test::ReadObjectBytes(*data, bytes.Bytes()), bytes.Bytes().size());
+    ASSERT_EQ(data->m_Assets.size(), 3u);
+    EXPECT_EQ(data->m_Assets[0].GetInstanceID(), 20);
+    EXPECT_EQ(data->m_Assets[2].GetInstanceID(), -14);
+    EXPECT_EQ(assets_test::WriteObjectBytes(*data), bytes.Bytes());
+    EXPECT_EQ(std::string(data->GetName()), "sharedassets0");
+    EXPECT_EQ(Object::ClassIDToName(PreloadData::kClassID), "PreloadData");
 }
 
 TEST(AssetBundleFiles, RecognisedNamesAreCaseSensitivePrefixes)
