@@ -13,6 +13,7 @@
 #include "plat/sandbox.h"
 #include "plat/version.h"
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
@@ -182,6 +183,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InitEngineStatics();
     InstallLevelLoader();
     InstallAssetLoading();
+    GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
     InstallPlatformWWW();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;

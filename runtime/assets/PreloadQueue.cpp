@@ -11,6 +11,8 @@ PreloadQueue* g_Queue = nullptr;
 PreloadQueueServices g_Services;
 
 constexpr size_t kLoadingThreadStackSize = 524288;
+constexpr int kDeviceGenerationIPhone3GS = 3;
+constexpr int kDeviceGenerationIPhone4 = 8;
 
 // Integration budget per step by the loading thread's priority value.
 float IntegrationBudgetMilliseconds(int priority)
@@ -116,6 +118,12 @@ void PreloadQueue::ThreadLoop()
 
 void PreloadQueue::UpdateStep(bool force)
 {
+    if (g_Services.deviceGeneration)
+    {
+        int generation = g_Services.deviceGeneration();
+        if (generation == kDeviceGenerationIPhone4 || generation == kDeviceGenerationIPhone3GS)
+            Thread::Sleep(0.001);
+    }
     if (!m_Thread.IsRunning())
     {
         bool hasWork;

@@ -74,6 +74,9 @@ void UpdatePreloadQueue();
 // that own the work (texture uploads, procedural materials). Unset entries are skipped.
 struct PreloadQueueServices
 {
+    // The device's generation code; on the two oldest single-core devices (8 and 3) each
+    // step first sleeps 1 ms so the loading thread gets processor time.
+    int (*deviceGeneration)() = nullptr;
     void (*uploadQueuedTextures)() = nullptr;
     bool (*substanceIsIdle)() = nullptr;
     void (*substanceUpdate)(bool force) = nullptr;
