@@ -1,8 +1,7 @@
 #pragma once
 // Where asset loading reaches the script side. The scripting bridge installs these
 // at start-up; without them script objects keep nothing alive and every bundle script
-// is taken as not loaded. Header-only, so that the bridge installs them without
-// linking this layer.
+// is taken as not loaded.
 #include "runtime/objects/Object.h"
 
 #include <cstdint>

@@ -1,8 +1,7 @@
 #pragma once
 // The reference-counted asynchronous operation and the queued operation of the
-// preload queue. Everything here is inline or virtual, so that code above the asset
-// layer (the script side that waits for an operation) uses operations without
-// linking the layer.
+// preload queue. The script side holds operations through their script objects and
+// waits for them from coroutines (the completion callback).
 #include "runtime/objects/Object.h"
 
 #include <atomic>
