@@ -1,7 +1,8 @@
 #include "api/CommonClasses.h"
 
+#include "api/services/Application.h"
+
 #include "objrt/exceptions.h"
-#include "objrt/icalls.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 
@@ -22,48 +23,10 @@
 namespace VantaEngine
 {
 // Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-// An asynchronous operation of the engine: m_Ptr is the native operation, of which
-// this object owns one reference until it is finalised.
-class AsyncOperation : public YieldInstruction
-{
-    OBJRT_CLASS(AsyncOperation, YieldInstruction)
-
-public:
-    void* m_Ptr;
-
-    void InternalDestroy()
-    {
-        static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.AsyncOperation::InternalDestroy()");
-        call(this);
-    }
-    // Lets go of the native operation; the base finaliser runs even when the release throws.
-    void Finalize() override
-    {
-        try
-        {
-            if (m_Ptr)
-                InternalDestroy();
-        }
-        catch (...)
-        {
-            YieldInstruction::Finalize();
-            throw;
-        }
-        YieldInstruction::Finalize();
-    }
-};
 class Texture : public Object
 {
     OBJRT_CLASS(Texture, Object)
 };
-}
-OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation")
-{
-    using T = VantaEngine::AsyncOperation;
-    c.Field("m_Ptr", &T::m_Ptr, objrt::attrs::Assembly);
-    c.Method("InternalDestroy", &T::InternalDestroy, objrt::attrs::Private);
-    c.Method("Finalize", &T::Finalize, objrt::attrs::Family | objrt::attrs::Virtual);
-    c.Finalizer();
 }
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
@@ -258,13 +221,6 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
-class Application : public System::Object
-{
-    OBJRT_CLASS(Application, System::Object)
-
-public:
-    static void CallLogCallback(objrt::Ref<System::String>, objrt::Ref<System::String>, int32_t, bool) {}
-};
 class GUIUtility : public System::Object
 {
     OBJRT_CLASS(GUIUtility, System::Object)
@@ -324,10 +280,6 @@ OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
 }
-OBJRT_REGISTER(VantaEngine::Application, "VantaEngine", "Application")
-{
-    c.Method("CallLogCallback", &VantaEngine::Application::CallLogCallback, Private);
-}
 OBJRT_REGISTER(VantaEngine::GUIUtility, "VantaEngine", "GUIUtility")
 {
     c.Method("BeginGUI", &VantaEngine::GUIUtility::BeginGUI, Private);
@@ -355,10 +307,6 @@ OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
     c.Field(#a, &T::a);                                                                                             \
     c.Field(#b, &T::b)
 
-OBJRT_REGISTER(VantaEngine::LayerMask, "VantaEngine", "LayerMask")
-{
-    c.Field("m_Mask", &VantaEngine::LayerMask::m_Mask);
-}
 OBJRT_REGISTER(VantaEngine::Resolution, "VantaEngine", "Resolution")
 {
     using T = VantaEngine::Resolution;
@@ -382,7 +330,11 @@ OBJRT_REGISTER(VantaEngine::GradientAlphaKey, "VantaEngine", "GradientAlphaKey")
     VANTA_VALUE_FIELDS_2(T, alpha, time);
 }
 
-OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject") {}
+OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject")
+{
+    using T = VantaEngine::ScriptableObject;
+    c.Method<objrt::Ref<T>(objrt::Ref<System::Type>)>("CreateInstance", &T::CreateInstance, Public);
+}
 OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
 {
     using T = VantaEngine::ISerializationCallbackReceiver;
