@@ -651,8 +651,14 @@ void FormatInteger(U16& out, int64_t sv, uint64_t uv, bool isSigned, int bits, s
     }
     if (!ParseStandard(format, s))
     {
-        AppendCustom(out, num, format);
-        return;
+        // "00", "0000" ...: for an integer the same text as "D" with that many digits.
+        if (format.find_first_not_of(u'0') != std::u16string_view::npos)
+        {
+            AppendCustom(out, num, format);
+            return;
+        }
+        s.letter = u'D';
+        s.precision = static_cast<int>(format.size());
     }
     switch (s.letter)
     {

@@ -183,9 +183,9 @@ public:
             l->EnsureCapacity(size + 1);
             items = l->_items.Get();
         }
+        static_cast<T*>(items->Data())[size] = value;
         l->_size = size + 1;
         ++l->_version;
-        static_cast<T*>(items->Data())[size] = value;
     }
     T get_Item(int32_t index)
     {
