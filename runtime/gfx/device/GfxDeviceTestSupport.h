@@ -3,6 +3,7 @@
 // every device operation it receives (with a few arguments) and keeps the state a
 // caller can read back. It is built only by tests, never by the device factory.
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
@@ -413,7 +414,7 @@ public:
     void ImmediateVertex(float x, float y, float z) override
     {
         Record("ImmediateVertex");
-        if (ImmediateShouldFlushBeforeVertex(immediateType, immediateVertices.size()))
+        if (ImmediateBatchIsFull(static_cast<int>(immediateVertices.size()), immediateType))
         {
             DrawImmediate();
             immediateVertices.clear();
@@ -470,9 +471,9 @@ public:
         Record("ReloadResources");
         InvalidateState();
     }
-    void SetTexturesThreadable(int count, const TextureBinding*) override
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding*, const float*) override
     {
-        Record("SetTexturesThreadable " + std::to_string(count));
+        Record(std::string("SetTexturesThreadable ") + (combiners ? "set" : "none"));
     }
     void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
                               const uint8_t* const[kShaderTypeCount]) override

@@ -104,4 +104,7 @@ void RegisterBuiltInBindings()
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterTransformBindings();
+    RegisterResourceBindings();
+    RegisterApplicationBindings();
+    RegisterInputBindings();
 }
