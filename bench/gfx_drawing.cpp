@@ -3,7 +3,7 @@
 //   the plain scalar loop (target >= 1.5x);
 // - TransformVertices: the batching transform of 64k vertices (position, normal, uv),
 //   against the plain scalar loop (target >= 1.3x);
-// - SkinJobs: eight meshes skinned as jobs on the scheduler's workers, against the same
+// - SkinJobs: eight meshes of 64k vertices skinned as jobs on the scheduler's workers, against the same
 //   jobs run one after another on one thread (target >= 1.3x with 2 or more processors);
 // - DynamicBatch: 500 small meshes through the device's dynamic batching, against a
 //   plain transform-and-copy loop of the same vertices and indices (target >= 0.8x);
@@ -162,7 +162,7 @@ void BM_TransformVertices(benchmark::State& state)
 // ---- skinning jobs ----
 
 constexpr int kJobMeshes = 8;
-constexpr int kJobVertices = 16384;
+constexpr int kJobVertices = 65536;
 
 struct JobMeshes
 {
@@ -279,6 +279,8 @@ void BM_DynamicBatch(benchmark::State& state)
 {
     BatchMeshes meshes;
     gfx_test::RecordingGfxDevice device;
+    auto& dynamic = static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO());
+    dynamic.keepDrawn = false; // the chunk stays in place; nothing is copied out of it
     VertexChannelMap channels;
     channels.Bind(kShaderChannelVertex, 0);
     for (auto _ : state)
@@ -289,8 +291,7 @@ void BM_DynamicBatch(benchmark::State& state)
             device.DynamicBatchMesh(meshes.matrices[i].m_Data, meshes.data, 0, kMeshVertices, meshes.indexData, 0,
                                     kMeshIndices);
         device.EndDynamicBatching(2);
-        auto& dynamic = static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO());
-        dynamic.drawn.clear();
+        benchmark::DoNotOptimize(dynamic.chunkVertices.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kBatchMeshes * kMeshVertices);

@@ -254,8 +254,8 @@ inline Columns BlendBones(const Matrix4x4f* bones, const BoneInfluence4& influen
 {
     const float* m[4] = {bones[influence.index[0]].m_Data, bones[influence.index[1]].m_Data,
                          bones[influence.index[2]].m_Data, bones[influence.index[3]].m_Data};
-    const V4 w[4] = {Splat(influence.weight[0]), Splat(influence.weight[1]), Splat(influence.weight[2]),
-                     Splat(influence.weight[3])};
+    const V4 weights = LoadU(influence.weight);
+    const V4 w[4] = {SplatLane<0>(weights), SplatLane<1>(weights), SplatLane<2>(weights), SplatLane<3>(weights)};
     V4 col[4];
     for (int c = 0; c < 4; ++c)
     {

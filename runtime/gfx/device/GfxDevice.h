@@ -332,13 +332,6 @@ public:
     // ---- Base state (not virtual) ----
     // 16-bit indices the static batch scratch holds (49152); static batches stay within it.
     static int GetStaticBatchIndexCapacity();
-    // The immediate-mode flush rule: before a vertex is added to `gathered` vertices of
-    // the type, the device may draw them and start again only at a primitive boundary
-    // and only past 2043 vertices: a multiple of 3 for triangles, of 4 for the others.
-    static bool ImmediateShouldFlushBeforeVertex(GfxPrimitiveType type, size_t gathered)
-    {
-        return gathered > 2043 && gathered % (type == kPrimitiveTriangles ? 3 : 4) == 0;
-    }
     bool GetInvertProjectionMatrix() const { return m_InvertProjection; }
     GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_OpenGLConventions; }

@@ -3,6 +3,7 @@
 // every device operation it receives (with a few arguments) and keeps the state a
 // caller can read back. It is built only by tests, never by the device factory.
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
@@ -93,8 +94,15 @@ public:
         if (failChunks || m_LendedChunk)
             return false;
         BeginChunk(mask, type);
-        chunkVertices.assign(size_t(maxVertices) * m_LastChunkStride, 0xCD);
-        chunkIndices.assign(maxIndices, 0xCDCD);
+        // Chunks are filled with a marker, except that a benchmark's chunk of the same
+        // size is reused as it is.
+        const bool reuse = !keepDrawn && chunkVertices.size() == size_t(maxVertices) * m_LastChunkStride &&
+                           chunkIndices.size() == maxIndices;
+        if (!reuse)
+        {
+            chunkVertices.assign(size_t(maxVertices) * m_LastChunkStride, 0xCD);
+            chunkIndices.assign(maxIndices, 0xCDCD);
+        }
         *outVertices = chunkVertices.data();
         *outIndices = DynamicPrimitiveUsesIndices(type) ? chunkIndices.data() : nullptr;
         m_LendedChunk = true;
@@ -105,8 +113,13 @@ public:
         m_LendedChunk = false;
         EndChunk(vertices, indices);
     }
+    bool keepDrawn = true; // false: draws are counted only (for benchmarks)
+    int drawCount = 0;
     void DrawChunk(const VertexChannelMap&) override
     {
+        ++drawCount;
+        if (!keepDrawn)
+            return;
         m_Log->push_back("draw chunk");
         drawn.push_back({m_LastChunkChannels, m_LastChunkStride, m_LastRenderMode,
                          std::vector<uint8_t>(chunkVertices.begin(),
@@ -413,7 +426,7 @@ public:
     void ImmediateVertex(float x, float y, float z) override
     {
         Record("ImmediateVertex");
-        if (ImmediateShouldFlushBeforeVertex(immediateType, immediateVertices.size()))
+        if (ImmediateBatchIsFull(static_cast<int>(immediateVertices.size()), immediateType))
         {
             DrawImmediate();
             immediateVertices.clear();

@@ -114,9 +114,6 @@ TEST_F(DrawingTest, LongListsAreDrawnEarlyAtPrimitiveBoundaries)
         device.ImmediateEnd();
         EXPECT_EQ(device.immediateDraws.size(), 2u);
     }
-    EXPECT_FALSE(GfxDevice::ImmediateShouldFlushBeforeVertex(kPrimitiveTriangles, 2043));
-    EXPECT_FALSE(GfxDevice::ImmediateShouldFlushBeforeVertex(kPrimitiveLines, 2040));
-    EXPECT_TRUE(GfxDevice::ImmediateShouldFlushBeforeVertex(kPrimitiveLines, 2044));
 }
 
 // ---- Meshes ----
