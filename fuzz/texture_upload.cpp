@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The texture data: exactly the bytes left.
     const size_t bytes = input.RestSize();
     std::unique_ptr<uint8_t[]> pixels(new uint8_t[bytes ? bytes : 1]);
-    std::memcpy(pixels.get(), input.Rest(), bytes);
+    if (bytes)
+        std::memcpy(pixels.get(), input.Rest(), bytes);
     GfxDeviceGLES20& device = Device();
     const TextureID texture = 11;
     switch (operation)
