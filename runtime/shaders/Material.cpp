@@ -425,7 +425,9 @@ void Material::RegisterClass()
 
 void RegisterShaderAssetClasses()
 {
-    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    // The shader system starts with the graphics and is released at shutdown.
+    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, &InitializeShaderSystem,
+                           &ReleaseShaderSystem);
     RegisterClassCallbacks(Vanta::Material::kClassID, &Vanta::Material::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     // Procedural materials are not built: their placeholders are materials, so that

@@ -5,6 +5,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/PropertySheet.h"
@@ -472,6 +473,17 @@ void SetGlobalMaximumLOD(int lod)
     for (Object* object : shaders)
         if (ShaderLangShader* runtime = static_cast<Shader*>(object)->GetRuntime())
             runtime->ChooseActiveSubShader();
+}
+
+void InitializeShaderSystem()
+{
+    ShaderLang::InitializeGlobals();
+    Shader::GetErrorShader();
+}
+
+void InstallShaderPlayerServices()
+{
+    GetPlayerLoopServices().switchFailedShadersToErrorShader = &SwitchFailedShadersToErrorShader;
 }
 
 void ReleaseShaderSystem()

@@ -105,8 +105,13 @@ void SwitchFailedShadersToErrorShader();
 // After the graphics context was recreated: every shader is parsed again.
 void ReloadAllShaders();
 void SetGlobalMaximumLOD(int lod);
+// Graphics start-up: the shader-language globals, then the error shader (so that its
+// state exists before the first shader asset loads).
+void InitializeShaderSystem();
 // Shutdown: frees the error-shader state, then the shader-language globals.
 void ReleaseShaderSystem();
+// Installs the end-of-frame switch of failed shaders in the player loop.
+void InstallShaderPlayerServices();
 
 // Another shader by name for a conversion: from the dependency list when baked (by name
 // or alternative name), else through the shader-name map (recording it in the list).
