@@ -12,11 +12,13 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
 
 int main(int argc, char** argv)
 {
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
+    InstallAssetLoadingBindings();
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallBuiltinShaderSource();

@@ -107,4 +107,6 @@ void RegisterBuiltInBindings()
     RegisterResourceBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();
+    RegisterLayerMaskBindings();
+    RegisterGizmoBindings();
 }
