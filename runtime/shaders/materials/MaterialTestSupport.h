@@ -248,6 +248,7 @@ protected:
 
     std::unique_ptr<gfx_test::RecordingGfxDevice> m_Device;
     vanta::test::LogCapture log;
+    std::vector<InstanceID> m_Objects;
     vanta::test::TempDir m_Dir;
 
 private:
@@ -266,7 +267,6 @@ private:
 
     static inline MaterialsTest* s_Self = nullptr;
     Shader* m_ErrorShader = nullptr;
-    std::vector<InstanceID> m_Objects;
     int m_FileCount = 0;
     GraphicsCaps m_SavedCaps;
     GpuProgramCreators m_SavedCreators;
