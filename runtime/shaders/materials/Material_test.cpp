@@ -224,3 +224,26 @@ TEST_F(MaterialsTest, MaterialsWithoutAShaderUseTheErrorShader)
     material->SetShader(nullptr);
     EXPECT_EQ(material->GetProperties(), sheet);
 }
+
+TEST_F(MaterialsTest, ProceduralMaterialsLoadAsMaterials)
+{
+    StartShaderSystem();
+    // Procedural materials are not built: their objects are materials answering class 185,
+    // so every sweep over materials meets only materials.
+    MaterialData data;
+    data.shader = 1;
+    data.colors = {{"_Color", {0.25f, 0.5f, 0.75f, 1}}};
+    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kColorShader)}, {185, MaterialBytes(data)}});
+    Object* procedural = loaded.objects.at(1);
+    ASSERT_NE(procedural, nullptr);
+    EXPECT_EQ(procedural->GetClassID(), 185);
+    EXPECT_TRUE(Object::IsDerivedFrom(185, Vanta::Material::kClassID));
+    auto* material = dynamic_cast<Vanta::Material*>(procedural);
+    ASSERT_NE(material, nullptr);
+    EXPECT_FLOAT_EQ(SheetChannel(*material, "_Color", 2), 0.75f);
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(Vanta::Material::kClassID, &materials, 0);
+    for (Object* object : materials)
+        EXPECT_NE(dynamic_cast<Vanta::Material*>(object), nullptr);
+    Vanta::Material::InvalidateAllDisplayLists(); // meets the procedural one as a material
+}
