@@ -435,3 +435,53 @@ TEST_F(MaterialsTest, WrittenShadersAreBakedAndBakedShadersSearchOnlyTheirDepend
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes[bytes.size() - 4], 1);
 }
+
+TEST_F(MaterialsTest, VariantsTheDeviceCannotUseAreLeftOut)
+{
+    UseDevice(kGfxRendererOpenGLES20);
+    StartShaderSystem();
+    GetGraphicsCaps().maxTexImageUnits = 1;
+    GetGraphicsCaps().hasNativeShadowMap = false;
+    struct Case
+    {
+        const char* name;
+        const char* subPrograms;
+        int variants; // of the vertex program; -1: the pass (and the shader) cannot run
+    };
+    const Case cases[] = {
+        {"native shadows skipped", R"(SubProgram "gles " { Keywords { "SHADOWS_NATIVE" } "!!GLES
+a" }
+                                      SubProgram "gles " { Keywords { "SHADOWS_OFF" } "!!GLES
+b" })",
+         1},
+        {"only native shadows: a program without variants", R"(SubProgram "gles " { Keywords { "SHADOWS_NATIVE" } "!!GLES
+a" })",
+         -1},
+        {"too many textures", R"(SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D "!!GLES
+a" })",
+         -1},
+        {"textures within the units", R"(SubProgram "gles " { SetTexture [_A] 2D "!!GLES
+a" })",
+         1},
+        {"other devices' texts not built", R"(SubProgram "gles " { "!!GLES3
+a" } SubProgram "gles " { "!!GLES
+b" })",
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(R"(Shader "Test/Variants" { SubShader { Pass { Program "vp" { )") +
+                                 c.subPrograms + " } } } }";
+        Shader* shader = MakeShader(text);
+        if (c.variants < 0)
+        {
+            EXPECT_FALSE(shader->IsSupported());
+            continue;
+        }
+        ASSERT_TRUE(shader->IsSupported());
+        ShaderLang::Program* vertex = shader->GetRuntime()->GetSubShaders()[0]->GetPass(0)->GetState().GetProgram(1);
+        ASSERT_NE(vertex, nullptr);
+        EXPECT_EQ(vertex->GetVariantCount(), c.variants);
+    }
+}
