@@ -156,8 +156,7 @@ int RunPlayerProcess(int argc, char** argv)
 
     VantaAppController controller;
     plat::LaunchOptions launchOptions;
-    plat::ApplicationMain(controller, launchOptions);
-    return plat::kExitNormal;
+    return plat::ApplicationMain(controller, launchOptions);
 }
 
 void InitShellEnvironment()

@@ -9,6 +9,8 @@
 #include "runtime/player/PlayerStartup.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
 
 namespace
 {
@@ -28,8 +30,18 @@ const RenderingProbes& DefaultProbes()
 {
     static const RenderingProbes probes{
         // A Metal device needs a device that has one and a Metal implementation, which
-        // this platform does not have yet: the framework counts as missing.
-        [] { return plat::CurrentProfile().metal && false; },
+        // this platform does not have yet: the framework counts as missing, and a
+        // profile that claims Metal is told so once.
+        [] {
+            static std::once_flag told;
+            if (plat::CurrentProfile().metal)
+                std::call_once(told, [] {
+                    std::printf("The device profile has Metal, but this player has no Metal device; "
+                                "using OpenGL ES.\n");
+                    std::fflush(stdout);
+                });
+            return false;
+        },
         // OpenGL ES 2 always; ES 3 when the device's GPU has it.
         // The context made is the main OpenGL ES context.
         [](int api) {

@@ -4,6 +4,7 @@
 #include "plat/bundle.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include <cstdio>
 
@@ -51,6 +52,8 @@ bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
         hooks.onLocalNotification(options.localNotification);
     if (!options.remoteNotification.empty() && hooks.onRemoteNotification)
         hooks.onRemoteNotification(options.remoteNotification);
+    if (!plat::IsGeneratingDeviceOrientationNotifications())
+        plat::BeginGeneratingDeviceOrientationNotifications();
     InitEngineWithoutGraphics(plat::Bundle::Main().GetPath());
     selectRenderingAPI();
     if (hooks.createMainDisplay)

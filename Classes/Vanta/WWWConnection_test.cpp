@@ -19,7 +19,7 @@ using vanta::test::PumpMainQueueUntil;
 
 struct Seen
 {
-    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie;
+    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie, injected;
 };
 
 struct WWWDeleter
@@ -50,6 +50,11 @@ protected:
             seen.testHeader = request.get_header_value("X-Test");
             seen.contentLength = request.get_header_value("Content-Length");
             seen.cookie = request.get_header_value("Cookie");
+            for (const auto& [name, value] : request.headers)
+            {
+                if (name.find("Injected") != std::string::npos || name.find("Colon") != std::string::npos)
+                    seen.injected += name + "=" + value + ";";
+            }
             m_Requests.push_back(seen);
         };
         routes.Get("/plain", [record](const httplib::Request& request, httplib::Response& response) {
@@ -121,6 +126,19 @@ protected:
                                                   return false;
                                               return sink.write("0123456789", 10);
                                           });
+        });
+        // Announces three gigabytes, sends 10 bytes, then closes.
+        routes.Get("/huge-length", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(size_t(3) << 30, "application/octet-stream",
+                                          [](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0)
+                                                  return false;
+                                              return sink.write("0123456789", 10);
+                                          });
+        });
+        routes.Get("/redirect-out", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_redirect(request.get_param_value("to"));
         });
         // Each connection closes after its answer, so stopping the server never waits
         // for an idle keep-alive connection.
@@ -383,6 +401,88 @@ TEST_F(WWWConnectionTest, RedirectIsFollowed)
     EXPECT_EQ(www->GetError(), nullptr);
     EXPECT_EQ(Data(*www), "hello there");
     EXPECT_EQ(Requests().size(), 2u);
+}
+
+// A proxy on loopback that answers every request itself, as an outside proxy would
+// after fetching the page.
+class ProxyEnvironment
+{
+public:
+    ProxyEnvironment()
+    {
+        m_Proxy.Routes().Get(R"(.*)", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_Requests;
+            response.set_content("from the proxy", "text/plain");
+        });
+        m_Proxy.Routes().set_keep_alive_max_count(1);
+        m_Proxy.Start();
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+            setenv(name, ("http://127.0.0.1:" + std::to_string(m_Proxy.Port())).c_str(), 1);
+    }
+    ~ProxyEnvironment()
+    {
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(name);
+        m_Proxy.Stop();
+    }
+    int Requests() const { return m_Requests.load(); }
+
+private:
+    vanta::test::LoopbackServer m_Proxy;
+    std::atomic<int> m_Requests{0};
+};
+
+TEST_F(WWWConnectionTest, RedirectsOffTheMachineAreRefusedAndNoProxyIsUsed)
+{
+    ProxyEnvironment proxy;
+    // A loopback redirect is still followed, directly.
+    {
+        WWWPtr www = Get(m_Server.Url("/redirect-out?to=") + m_Server.Url("/plain"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        EXPECT_EQ(www->GetError(), nullptr);
+        EXPECT_EQ(Data(*www), "hello there");
+    }
+    // Outside targets fail as offline: no lookup (a name that cannot resolve is not
+    // reported as unknown), no connection, nothing through the proxy.
+    for (const char* target : {"http://203.0.113.7/secret", "http://outside.invalid/secret",
+                               "https://[2001:db8::1]/secret", "ftp://127.0.0.1/file"})
+    {
+        SCOPED_TRACE(target);
+        WWWPtr www = Get(m_Server.Url("/redirect-out?to=") + target);
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        ASSERT_NE(www->GetError(), nullptr) << Data(*www);
+        EXPECT_STREQ(www->GetError(), plat::net::kErrorOffline);
+        EXPECT_EQ(Data(*www), "");
+    }
+    EXPECT_EQ(proxy.Requests(), 0);
+    EXPECT_EQ(Requests().size(), 6u) << "every request reached the server itself";
+}
+
+TEST_F(WWWConnectionTest, HeaderFieldsWithLineBreaksAreNotSent)
+{
+    WWWPtr www = Get(m_Server.Url("/plain"), {{"X-Test", "one\r\nX-Injected: value"},
+                                              {"X-Name\r\nX-Injected: 2", "two"},
+                                              {"X-Other", "three\nX-Injected: 3"},
+                                              {"X-Colon: x", "four"}});
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_EQ(www->GetError(), nullptr);
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].testHeader, "");
+    EXPECT_EQ(requests[0].injected, "");
+    EXPECT_NE(requests[0].versionHeader, "") << "the version field still goes out";
+}
+
+TEST_F(WWWConnectionTest, AnnouncedLengthReservesOnlyUpToACap)
+{
+    WWWPtr www = Get(m_Server.Url("/huge-length"));
+    auto* delegate = static_cast<iPhoneWWW&>(*www).GetConnectionDelegate();
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone() || (delegate && delegate->hasData()); }));
+    ASSERT_TRUE(delegate && delegate->hasData());
+    EXPECT_EQ(delegate->estimatedLength(), uint32_t(3) << 30);
+    EXPECT_LE(delegate->data().capacity(), VantaWWWConnectionDelegate::kMaxFirstReservation);
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_NE(www->GetError(), nullptr) << "a body shorter than announced is an error";
 }
 
 TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)

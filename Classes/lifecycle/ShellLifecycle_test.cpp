@@ -128,7 +128,12 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_EQ(ScriptCalls(), (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
                                                        "ADInterstitialAd.FireInterstitialWasLoaded"}));
 
-    // A later target frame rate changes the interval by the rule for changes.
+    // A later target frame rate changes the interval by the rule for changes, even
+    // when it is the rate the link was created with (-1: 60 frames a second).
+    SetTargetFrameRate(-1);
+    for (int i = 0; i < 2; ++i)
+        host.RunPass();
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 1);
     SetTargetFrameRate(20);
     for (int i = 0; i < 2; ++i)
         host.RunPass();

@@ -100,6 +100,8 @@ struct Transfer
     std::string realm;
     int challengeCount = 0;
     bool refusedByPolicy = false;
+    // Set when a response must end the transfer at once (a redirect the policy refuses).
+    bool abortNow = false;
     // A final response with a 1xx status that the transport would take for an
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
@@ -112,6 +114,23 @@ struct Transfer
         curl_slist_free_all(headerList);
     }
 };
+
+bool IsSendableHeader(const std::string& name, const std::string& value)
+{
+    if (name.empty() || name.find_first_of("\r\n:", 0) != std::string::npos)
+        return false;
+    for (char c : name)
+    {
+        if (c == ' ' || c == '\t' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    for (char c : value)
+    {
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+    }
+    return true;
+}
 
 void PostToMain(std::function<void()> task)
 {
@@ -150,6 +169,34 @@ bool IsFollowedRedirect(const Transfer& transfer)
     return false;
 }
 
+// The absolute URL a redirect's Location names, resolved against the URL that
+// answered; empty when it cannot be resolved.
+std::string RedirectTarget(const Transfer& transfer)
+{
+    std::string location;
+    for (const auto& field : transfer.fields)
+    {
+        if (EqualsIgnoringCase(field.first, "Location"))
+            location = field.second;
+    }
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* handle = curl_url();
+    if (!handle)
+        return "";
+    std::string target;
+    if ((!current || curl_url_set(handle, CURLUPART_URL, current, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) &&
+        curl_url_set(handle, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    {
+        char* text = nullptr;
+        if (curl_url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
+            target = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(handle);
+    return target;
+}
+
 // The end of one response's header block.
 void OnHeadersComplete(Transfer& transfer)
 {
@@ -158,7 +205,16 @@ void OnHeadersComplete(Transfer& transfer)
     if (transfer.status < 200)
         transfer.endAfterResponse = true;
     if (IsFollowedRedirect(transfer))
+    {
+        // Every hop is held to the policy before it is followed, so a refused host
+        // is neither looked up nor connected to.
+        if (!IsAllowedByPolicy(RedirectTarget(transfer)))
+        {
+            transfer.refusedByPolicy = true;
+            transfer.abortNow = true;
+        }
         return;
+    }
     if (transfer.status == 401)
     {
         for (const auto& [name, value] : transfer.fields)
@@ -204,7 +260,7 @@ size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
     if (line.empty())
     {
         OnHeadersComplete(transfer);
-        return transfer.endAfterResponse ? 0 : total;
+        return transfer.endAfterResponse || transfer.abortNow ? 0 : total;
     }
     size_t colon = line.find(':');
     if (colon == std::string::npos)
@@ -392,6 +448,10 @@ private:
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        // No proxy from the environment: a proxy on loopback would carry requests
+        // for any host off the machine.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -412,6 +472,10 @@ private:
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
         for (const auto& [name, value] : request.headers)
         {
+            // A field that would end its line early is dropped, as the platform's
+            // URL loading does: it could add fields or corrupt the request.
+            if (!IsSendableHeader(name, value))
+                continue;
             std::string line = value.empty() ? name + ";" : name + ": " + value;
             transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
         }

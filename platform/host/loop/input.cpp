@@ -1,6 +1,9 @@
 #include "plat/input.h"
 
+#include "plat/files.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -117,7 +120,10 @@ constexpr double kMaxPoints = 100000.0;
 // Touches, rotations and captures. Returns false with a reason for a bad line; for a
 // command that is not one of these, true with reason left empty. For one of them,
 // true with reason "ok".
-bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high, uint64_t& value);
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high);
+
+bool ValidateViewCommand(ScriptCommand& command, std::string& reason)
 {
     const std::vector<std::string>& a = command.args;
     auto point = [&](size_t i) { return ParseNumber(a[i], -kMaxPoints, kMaxPoints); };
@@ -125,12 +131,13 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
     if (command.command == "touch")
     {
         size_t count = a.size();
+        command.amount = 1;
         if (count == 5 && a[4].rfind("taps=", 0) == 0)
-            good = ParseNumber(a[4].substr(5), 1, 1000000) && a[4].find('.') == std::string::npos;
+            good = ParseInteger(a[4].substr(5), 1, 1000000, command.amount);
         else
             good = count == 4 || (count == 2 && a[0] == "cancel");
         good = good && (a[0] == "down" || a[0] == "move" || a[0] == "up" || a[0] == "cancel") &&
-               ParseNumber(a[1], 0, 1000000) && a[1].find('.') == std::string::npos &&
+               ParseInteger(a[1], 0, 1000000) &&
                (a[0] == "cancel" || (point(2) && point(3)));
         if (!good)
             reason = "touch needs down|move|up ID X Y [taps=N] or cancel ID";
@@ -143,8 +150,8 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
     }
     else if (command.command == "drag")
     {
-        good = a.size() == 5 && point(0) && point(1) && point(2) && point(3) && ParseNumber(a[4], 1, 100000) &&
-               a[4].find('.') == std::string::npos;
+        good = a.size() == 5 && point(0) && point(1) && point(2) && point(3) &&
+               ParseInteger(a[4], 1, 100000, command.amount);
         if (!good)
             reason = "drag needs X0 Y0 X1 Y1 TICKS";
     }
@@ -174,10 +181,38 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
 }
 
 // A whole number from low to high, digits only.
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high, uint64_t& value)
+{
+    uint64_t parsed = 0;
+    if (!ParseCount(text, parsed) || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool ParseInteger(const std::string& text, uint64_t low, uint64_t high)
 {
     uint64_t value = 0;
-    return ParseCount(text, value) && value >= low && value <= high;
+    return ParseInteger(text, low, high, value);
+}
+
+// Text from a script line for a message: bytes that are not printable ASCII are
+// shown as \xNN, so a message never carries control characters to the terminal.
+std::string Printable(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text)
+    {
+        if (c >= 0x20 && c < 0x7f)
+            shown += static_cast<char>(c);
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+            shown += escaped;
+        }
+    }
+    return shown;
 }
 
 constexpr double kMaxSensorValue = 1000.0;
@@ -256,15 +291,24 @@ const char* const kLifecycleEvents[] = {"resign",         "activate",    "backgr
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
 
+bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
+                          std::string& error, int source);
+
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                       std::string& error)
+{
+    return ParseInputScriptFrom(text, fileName, commands, error, 0);
+}
+
+bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
+                          std::string& error, int source)
 {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     std::vector<ScriptCommand> parsed;
     auto fail = [&](const std::string& reason) {
-        error = fileName + ":" + std::to_string(number) + ": " + reason;
+        error = fileName + ":" + std::to_string(number) + ": " + Printable(reason);
         return false;
     };
     std::string reason;
@@ -284,6 +328,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             return fail("log-triggered lines are not supported yet");
         if (!ParseWhen(words[0], command))
             return fail("bad time '" + words[0] + "' (N, fN, Ns or +N)");
+        command.source = source;
         if (words.size() < 2)
             return fail("missing command");
         command.command = words[1];
@@ -330,16 +375,16 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     return true;
 }
 
-bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error)
+bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error, int source)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    ReadResult read = ReadFileLimited(path, kMaxInputScriptBytes, text);
+    if (read != ReadResult::Ok)
     {
-        error = "cannot read the input script " + path;
+        error = "cannot read the input script " + path +
+                (read == ReadResult::Missing ? "" : ": it " + DescribeReadResult(read, kMaxInputScriptBytes));
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path, commands, error);
+    return ParseInputScriptFrom(text, path, commands, error, source);
 }
 } // namespace plat

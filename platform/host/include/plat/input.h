@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,12 +50,21 @@ struct ScriptCommand
     double seconds = 0.0;
     std::string command; // "lifecycle", "open-url", "log", "quit"
     std::vector<std::string> args;
+    // The whole-number argument as validated, so validation and delivery read one
+    // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag".
+    uint64_t amount = 0;
     int line = 0;
     std::string file;
+    int source = 0; // which --input file (lines of one file are delivered in order)
 };
 
-// Parses a script; false with "<file>:<line>: <reason>" on the first bad line.
+// Parses a script; false with "<file>:<line>: <reason>" on the first bad line (bytes
+// that are not printable are shown escaped).
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                       std::string& error);
-bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
+// Reads and parses a script file of at most kMaxInputScriptBytes; every command gets
+// the given source number.
+bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error,
+                     int source = 0);
+inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
 } // namespace plat
