@@ -3,11 +3,14 @@
 
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "plat/sandbox.h"
+#include "tests/support/TempDir.h"
 #include "tools/webstream/WebStreamWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -88,6 +91,16 @@ protected:
             record(request);
             response.set_header("Set-Cookie", "session" + std::to_string(m_Server.Port()) + "=abc; Path=/");
             response.set_content("set", "text/plain");
+        });
+        routes.Get("/cookie-kept", [this](const httplib::Request&, httplib::Response& response) {
+            const std::string port = std::to_string(m_Server.Port());
+            response.set_header("Set-Cookie", "kept" + port + "=1; Max-Age=3600; Path=/");
+            response.set_header("Set-Cookie", "memory" + port + "=2; Path=/");
+            response.set_content("set", "text/plain");
+        });
+        routes.Get("/cookie-expire", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "kept" + std::to_string(m_Server.Port()) + "=; Max-Age=0; Path=/");
+            response.set_content("expired", "text/plain");
         });
         routes.Get("/redirect", [record](const httplib::Request& request, httplib::Response& response) {
             record(request);
@@ -497,6 +510,30 @@ TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].cookie.find(cookie), std::string::npos);
     EXPECT_NE(requests[1].cookie.find(cookie), std::string::npos) << requests[1].cookie;
+}
+
+TEST_F(WWWConnectionTest, PersistentCookiesAreWrittenToTheCookieFileSessionCookiesAreNot)
+{
+    vanta::test::TempDir home;
+    const std::string savedHome = plat::GetHomeDirectory();
+    plat::SetHomeDirectory(home.Path());
+    const std::string file = home / "Library/Cookies/cookies.txt";
+    const std::string port = std::to_string(m_Server.Port());
+
+    WWWPtr set = Get(m_Server.Url("/cookie-kept"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return set->IsDone(); }));
+    std::string text = vanta::test::ReadFile(file);
+    EXPECT_NE(text.find("\tkept" + port + "\t1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("memory" + port), std::string::npos) << text;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // An expired cookie leaves the file (and the store, for the tests after this one).
+    WWWPtr expire = Get(m_Server.Url("/cookie-expire"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return expire->IsDone(); }));
+    text = vanta::test::ReadFile(file);
+    EXPECT_EQ(text.find("kept" + port), std::string::npos) << text;
+    plat::SetHomeDirectory(savedHome);
 }
 
 TEST_F(WWWConnectionTest, OnlyLoopbackUnlessMapped)

@@ -251,6 +251,15 @@ TEST(InputScriptTest, RefusesBadLines)
         "10 touch down 0 1 2 taps=1e3", "10 drag 0 0 1 1 1e5", "10 touch down 1.0 1 2",
         "10 drag 0 0 1 1 100001",  "10 touch down 0 1 2 taps=+3",
     };
+    // A NUL inside a number is not its end.
+    const std::string nul(1, '\0');
+    for (const std::string& line : {"10 drag 0 0 1 1 100" + nul + "00", "1" + nul + " quit", "10 tap 1" + nul + "5 2",
+                                    "2" + nul + "s quit", "10 touch down 0 1 2 taps=2" + nul + "0"})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(line, "in.txt", commands, error)) << line;
+    }
     for (const char* line : bad)
     {
         std::vector<plat::ScriptCommand> commands;

@@ -68,7 +68,7 @@ bool ParseCount(const std::string& text, uint64_t& value)
     char* end = nullptr;
     errno = 0;
     unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
+    if (errno != 0 || end != text.c_str() + text.size()) // a NUL inside the word is not its end
         return false;
     value = parsed;
     return true;
@@ -95,7 +95,7 @@ bool ParseWhen(const std::string& word, ScriptCommand& command)
         char* end = nullptr;
         errno = 0;
         double seconds = std::strtod(number.c_str(), &end);
-        if (errno != 0 || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9)
+        if (errno != 0 || end != number.c_str() + number.size() || !(seconds >= 0.0) || seconds > 1e9)
             return false;
         command.when = ScriptCommand::When::Seconds;
         command.seconds = seconds;
@@ -112,7 +112,7 @@ bool ParseNumber(const std::string& text, double low, double high)
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && value >= low && value <= high;
+    return errno == 0 && end == text.c_str() + text.size() && value >= low && value <= high;
 }
 
 constexpr double kMaxPoints = 100000.0;
