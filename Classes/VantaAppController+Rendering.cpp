@@ -1,5 +1,6 @@
 // The frame loop and the rendering-API choice of the application delegate.
 #include "Classes/PlayerEntry.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -235,10 +236,16 @@ void VantaAppController::repaint()
 
 void VantaAppController::callbackGfxInited()
 {
-    if (GetShellHooks().initRendering)
-        GetShellHooks().initRendering(g_SelectedApi);
+    const ShellHooks& hooks = GetShellHooks();
+    if (hooks.initRendering)
+        hooks.initRendering(g_SelectedApi);
     ShellGfxInited = true;
     shouldAttachRenderDelegate();
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::MainDisplayInited,
+                                   reinterpret_cast<intptr_t>(main ? main->surface() : nullptr));
+    if (hooks.mainSurfaceAfterGfxInit)
+        hooks.mainSurfaceAfterGfxInit();
 }
 
 void VantaAppController::callbackFramerateChange(int framesPerSecond)

@@ -96,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             else
                 Check(a[1] == "pause" && a.size() == 2);
         }
+        else if (name == "notify-local" || name == "notify-remote" || name == "push-token-error")
+            Check(a.size() == 1);
+        else if (name == "push-token")
+        {
+            // The host reads two hexadecimal digits at a time.
+            Check(a.size() == 1 && !a[0].empty() && a[0].size() % 2 == 0 &&
+                  a[0].size() <= 2 * plat::kMaxScriptDeviceTokenBytes &&
+                  a[0].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos);
+        }
         else
             Check(false);
         if (name == "device-orientation")

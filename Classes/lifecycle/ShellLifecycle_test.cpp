@@ -19,6 +19,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,8 +108,16 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
     EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
 
-    // The main queue drains: graphics start, then the first level loads.
-    host.RunPass();
+    // The main queue drains: graphics start, then the first level loads and the
+    // device's frame timing starts again.
+    {
+        gfx_test::RecordingGfxDevice device;
+        gfx_test::ScopedCurrentDevice current(&device);
+        plat::Clock::AdvanceRefreshes(1);
+        host.RunPass();
+        EXPECT_TRUE(device.GetFrameStats().inFrame);
+        EXPECT_GT(device.GetFrameStats().frameStartTime, 0.0);
+    }
     EXPECT_TRUE(ShellGfxInited);
     EXPECT_TRUE(ShellAppReady);
     EXPECT_EQ(GfxInitOrder(), std::vector<int>{-1}); // the device before the level

@@ -217,9 +217,34 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "notify-local" || command.command == "notify-remote" ||
+             command.command == "push-token" || command.command == "push-token-error")
+        DeliverNotificationCommand(command);
     else if (!DeliverDeviceCommand(command))
         return DeliverViewCommand(command);
     return true;
+}
+
+void Host::DeliverNotificationCommand(const ScriptCommand& command)
+{
+    ApplicationDelegate* delegate = Application::Shared().GetDelegate();
+    if (!delegate)
+        return;
+    const std::string& name = command.command;
+    const std::string& argument = command.args[0];
+    if (name == "notify-local")
+        delegate->didReceiveLocalNotification(argument);
+    else if (name == "notify-remote")
+        delegate->didReceiveRemoteNotification(argument);
+    else if (name == "push-token-error")
+        delegate->didFailToRegisterForRemoteNotificationsWithError(argument);
+    else
+    {
+        std::vector<uint8_t> token;
+        for (size_t i = 0; i + 1 < argument.size(); i += 2)
+            token.push_back(static_cast<uint8_t>(std::stoul(argument.substr(i, 2), nullptr, 16)));
+        delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    }
 }
 
 bool Host::DeliverDeviceCommand(const ScriptCommand& command)

@@ -51,6 +51,19 @@ public:
         return true;
     }
     std::vector<uint64_t> urlPasses;
+    void didReceiveLocalNotification(const std::string& json) override { calls.push_back("local " + json); }
+    void didReceiveRemoteNotification(const std::string& json) override { calls.push_back("remote " + json); }
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token) override
+    {
+        std::string bytes;
+        for (uint8_t b : token)
+            bytes += " " + std::to_string(b);
+        calls.push_back("token" + bytes);
+    }
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& text) override
+    {
+        calls.push_back("token error " + text);
+    }
 };
 
 class HostTest : public ::testing::Test
@@ -185,6 +198,22 @@ TEST_F(HostTest, DragsMakeTheirStepsWhenDue)
     EXPECT_EQ(plat::Host::Get().PendingTouchCount(), 50u);
 }
 
+TEST_F(HostTest, ScriptedNotificationsAndTokensReachTheDelegate)
+{
+    const char* script = "2 notify-local {\"alertBody\":\"Energy full\"}  \n"
+                         "3 notify-remote {\"aps\":{\"alert\":\"hi\",\"badge\":3}}\n"
+                         "4 push-token 00ff10\n"
+                         "5 push-token-error \"no entitlement\"\n";
+    EXPECT_EQ(Run(script, 4), plat::kExitNormal);
+    std::vector<std::string> seen;
+    for (const std::string& call : delegate.calls)
+        if (call.rfind("local", 0) == 0 || call.rfind("remote", 0) == 0 || call.rfind("token", 0) == 0)
+            seen.push_back(call);
+    EXPECT_EQ(seen, (std::vector<std::string>{"local {\"alertBody\":\"Energy full\"}",
+                                              "remote {\"aps\":{\"alert\":\"hi\",\"badge\":3}}",
+                                              "token 0 255 16", "token error no entitlement"}));
+}
+
 TEST_F(HostTest, LifecycleNotificationsArePosted)
 {
     std::vector<std::string> seen;
@@ -250,6 +279,8 @@ TEST(InputScriptTest, RefusesBadLines)
         // Whole numbers are digits only: what passes the check is what is used.
         "10 touch down 0 1 2 taps=1e3", "10 drag 0 0 1 1 1e5", "10 touch down 1.0 1 2",
         "10 drag 0 0 1 1 100001",  "10 touch down 0 1 2 taps=+3",
+        "10 notify-local [1]",     "10 notify-remote {",  "10 notify-local",
+        "10 push-token 0",         "10 push-token zz",    "10 push-token-error",
     };
     // A NUL inside a number is not its end.
     const std::string nul(1, '\0');

@@ -2,6 +2,8 @@
 
 #include "plat/files.h"
 
+#include <rapidjson/document.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -287,6 +289,47 @@ bool ValidateDeviceCommand(const ScriptCommand& command, std::string& reason)
     return good;
 }
 
+// Notifications and the remote-notification registration; the same contract as
+// ValidateViewCommand.
+bool ValidateNotificationCommand(const ScriptCommand& command, std::string& reason)
+{
+    const std::vector<std::string>& a = command.args;
+    const std::string& name = command.command;
+    bool good = true;
+    if (name == "notify-local" || name == "notify-remote")
+    {
+        good = a.size() == 1 && JsonNestingWithin(a[0]);
+        if (good)
+        {
+            rapidjson::Document document;
+            document.Parse<rapidjson::kParseIterativeFlag>(a[0].data(), a[0].size());
+            good = !document.HasParseError() && document.IsObject();
+        }
+        if (!good)
+            reason = name + " needs one JSON object";
+    }
+    else if (name == "push-token")
+    {
+        good = a.size() == 1 && !a[0].empty() && a[0].size() % 2 == 0 &&
+               a[0].size() <= 2 * kMaxScriptDeviceTokenBytes &&
+               a[0].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        if (!good)
+            reason = "push-token needs the token in hexadecimal (up to " +
+                     std::to_string(kMaxScriptDeviceTokenBytes) + " bytes)";
+    }
+    else if (name == "push-token-error")
+    {
+        good = a.size() == 1;
+        if (!good)
+            reason = "push-token-error needs one text";
+    }
+    else
+        return true;
+    if (good)
+        reason = "ok";
+    return good;
+}
+
 const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
@@ -333,6 +376,16 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             return fail("missing command");
         command.command = words[1];
         command.args.assign(words.begin() + 2, words.end());
+        if (command.command == "notify-local" || command.command == "notify-remote")
+        {
+            // The rest of the line is the notification's JSON, blanks and all.
+            size_t at = line.find(words[1], line.find(words[0]) + words[0].size()) + words[1].size();
+            size_t first = line.find_first_not_of(" \t\r", at);
+            size_t last = line.find_last_not_of(" \t\r");
+            command.args.clear();
+            if (first != std::string::npos)
+                command.args.push_back(line.substr(first, last - first + 1));
+        }
         if (command.command == "lifecycle")
         {
             bool known = command.args.size() == 1;
@@ -357,7 +410,8 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             if (command.args.size() != 1)
                 return fail("log needs one text");
         }
-        else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason))
+        else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason) ||
+                 !ValidateNotificationCommand(command, reason))
             return fail(reason);
         else if (!reason.empty())
         {

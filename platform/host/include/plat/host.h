@@ -99,6 +99,7 @@ private:
     bool Deliver(const ScriptCommand& command);
     bool DeliverViewCommand(const ScriptCommand& command);
     bool DeliverDeviceCommand(const ScriptCommand& command);
+    void DeliverNotificationCommand(const ScriptCommand& command);
     void RunPendingTouches();
 
     long m_FrameLimit = -1;

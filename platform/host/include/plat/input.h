@@ -33,8 +33,14 @@ namespace plat
 //   pad N button B down|up  a button: up, right, down, left, a, b, x, y, leftShoulder,
 //                         rightShoulder, leftTrigger, rightTrigger
 //   pad N pause           the controller's pause button
+//   notify-local JSON     a local notification arrives (a JSON object: the rest of the line)
+//   notify-remote JSON    a remote notification arrives (a JSON object: the rest of the line)
+//   push-token HEX        the registration for remote notifications gives this device token
+//   push-token-error "TEXT"  the registration fails with this description
 // Game controllers a script may address ("pad N", 1-based).
 inline constexpr int kMaxScriptPads = 8;
+// The longest device token a script may give, in bytes.
+inline constexpr size_t kMaxScriptDeviceTokenBytes = 128;
 
 struct ScriptCommand
 {
