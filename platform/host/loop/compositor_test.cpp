@@ -1,4 +1,6 @@
 #include "plat/compositor.h"
+#include "plat/host.h"
+#include "plat/process.h"
 #include "plat/profile.h"
 #include "plat/view.h"
 #include "tests/support/PngDecode.h"
@@ -211,5 +213,39 @@ TEST_F(CompositorTest, PixelsAreNeededOnlyForAnOutput)
     ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
     EXPECT_TRUE(compositor.NeedsPixels());
     EXPECT_EQ(compositor.ErrorCount(), 0);
+}
+TEST_F(CompositorTest, ANormalExitFromInsideAFrameFinishesTheOutputs)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    PresentFrame(1); // the game quits inside this frame: no end of pass follows
+    plat::Process::SetExitHook([](int status) { throw status; });
+    int status = -1;
+    try
+    {
+        plat::Process::Exit(0);
+    }
+    catch (int exitStatus)
+    {
+        status = exitStatus;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText((folder / "hashes.txt").string()).size(), std::string("1 00000000\n").size());
+
+    // A screenshot that can no longer come turns the normal exit into status 5.
+    compositor.Reset();
+    compositor.SetOutFolder(folder.string());
+    compositor.AddScreenshotAt(50, "never.png");
+    try
+    {
+        plat::Process::Exit(0);
+    }
+    catch (int exitStatus)
+    {
+        status = exitStatus;
+    }
+    EXPECT_EQ(status, plat::kExitOutputFailed);
+    plat::Process::SetExitHook(nullptr);
 }
 } // namespace

@@ -22,9 +22,9 @@ std::mutex g_LogMutex;
 
 void Process::Exit(int status)
 {
-    // An exit from inside a frame (the game quits) still writes the host's outputs;
-    // one that cannot be written turns a normal end into a failure.
-    if (!Compositor::Get().Finish(Host::Get().TickCount()) && status == kExitNormal)
+    // A normal exit from inside a frame (the game quits) still writes the host's
+    // outputs; one that cannot be written turns it into a failure.
+    if (status == kExitNormal && !Compositor::Get().Finish(Host::Get().TickCount()))
         status = kExitOutputFailed;
     std::fflush(stdout);
     std::fflush(stderr);
