@@ -37,7 +37,7 @@ namespace ShaderLang
 {
 class PropertySheet;
 class CompiledSubProgram;
-struct TexEnv;
+struct TextureStage;
 } // namespace ShaderLang
 
 // Per-renderer property overrides: property records and their float values.
@@ -124,7 +124,7 @@ public:
     virtual void GetScissorRect(int out[4]) const = 0;
 
     // Texture combiners and texture binding
-    virtual TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TexEnv* texEnvs,
+    virtual TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
                                                           const ShaderLang::PropertySheet* props,
                                                           bool hasVertexColorOrLighting, bool usesAddSpecular) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;

@@ -113,7 +113,7 @@ public:
     void GetScissorRect(int out[4]) const override;
 
     // ---- later: texture units and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TexEnv*, const ShaderLang::PropertySheet*,
+    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TextureStage*, const ShaderLang::PropertySheet*,
                                                   bool, bool) override
     {
         return {};

@@ -170,6 +170,7 @@ public:
             Sort();
     }
     void Sort();
+    bool IsSorted() const { return m_SortState == kSorted; }
 
     // The first parameter with the id (and its constant buffer number, -1 for the list's own).
     const ValueParameter* FindValueParam(int nameID, int* constantBuffer = nullptr) const;
