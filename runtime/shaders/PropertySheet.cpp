@@ -7,6 +7,7 @@
 #include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/TagRegistry.h"
+#include "runtime/shaders/lang/ParseContext.h"
 
 #include <algorithm>
 #include <climits>
@@ -666,6 +667,7 @@ void CleanupGlobals()
     }
     CleanupShaderRegistries();
     s_CurrentShaderName.clear();
+    ReleaseParserStates();
 }
 
 void ResetGlobalsForTests()

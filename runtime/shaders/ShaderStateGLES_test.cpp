@@ -3,6 +3,7 @@
 // state call.
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlesTestSupport.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/RuntimeShader.h"
@@ -51,6 +52,7 @@ TEST(ShaderStateOnGLES, SheetValuesReachGLAndRepeatsCostNoStateCall)
         device.reset(CreateRealGfxDevice(kGfxRendererOpenGLES20));
     }
     ASSERT_NE(device, nullptr);
+    GetGraphicsCapsGLES().hasBinaryShaders = false; // no program-binary files from this test
     SetCurrentGfxDevice(device.get());
     ResetGlobalsForTests();
     InitializeGlobals();

@@ -405,7 +405,10 @@ public:
 
     virtual void OnDeviceCreated(int value);
     virtual bool IsCombineModeSupported(uint32_t combineMode);
-    virtual void SetTexturesThreadable(int count, const TextureBinding* textures) = 0;
+    // The prepared stages of a combiner set (one binding per stage up to the device's
+    // texture units) and each stage's constant colour (four floats a stage).
+    virtual void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
+                                       const float* colors) = 0;
     virtual void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                                       const GpuProgramParamList* params[kShaderTypeCount],
                                       const uint8_t* const values[kShaderTypeCount]) = 0;

@@ -315,9 +315,9 @@ public:
         Record("ReloadResources");
         InvalidateState();
     }
-    void SetTexturesThreadable(int count, const TextureBinding*) override
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding*, const float*) override
     {
-        Record("SetTexturesThreadable " + std::to_string(count));
+        Record(std::string("SetTexturesThreadable ") + (combiners ? "set" : "none"));
     }
     void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
                               const uint8_t* const[kShaderTypeCount]) override

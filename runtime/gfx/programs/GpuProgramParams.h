@@ -163,6 +163,8 @@ public:
     void AddBufferParam(int index, const char* name, UsedPropertySet* used);
     // A new constant buffer of the list; returns its number.
     int AddConstantBuffer(const char* name, int size, int bindIndex);
+    // Forgets the constant buffers (before a program's blocks are read again).
+    void ClearConstantBuffers() { m_ConstantBuffers.clear(); }
 
     void SortIfNeeded()
     {
