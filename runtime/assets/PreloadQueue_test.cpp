@@ -163,6 +163,9 @@ TEST_F(PreloadQueueTest, PerformsByPriorityThenInOrderOfAddition)
             EXPECT_EQ(operation->GetProgress(), 1.0f);
             EXPECT_EQ(operation->GetRefCount(), 1); // the queue let go of its reference
         }
+        // The next case starts without a running thread, which would take its first
+        // operation before the others are added.
+        DestroyPreloadQueue();
     }
 }
 
