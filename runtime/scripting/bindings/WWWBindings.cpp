@@ -22,8 +22,8 @@ constexpr int kCachedDownload = 2;
 // part, so it is read from the class's field.
 size_t PtrOffset(ScriptingObject* object)
 {
-    static ScriptingClass* s_Class = nullptr;
-    static size_t s_Offset = objrt::kObjectHeaderSize;
+    thread_local ScriptingClass* s_Class = nullptr;
+    thread_local size_t s_Offset = objrt::kObjectHeaderSize;
     ScriptingClass* klass = ScriptingObjectGetClass(object);
     if (klass != s_Class)
     {
