@@ -121,7 +121,7 @@ TEST_F(EventTest, SubscribersAreCalledInOrderEachFollowedByItsLine)
                                    "Subscriber Second of GameTests.EventHolder is fired",
                                    "Subscriber Third of GameTests.EventHolder is fired"}));
     // The typed forms are fired the same way.
-    Ref<System::Action<bool>> flag;
+    Ref<System::Action<bool>> flag = nullptr;
     objrt::AddHandler(flag, objrt::NewDelegate<System::Action<bool>>([](bool v) {
                           Fired().push_back(v ? "flag true" : "flag false");
                       }));
@@ -163,7 +163,7 @@ TEST_F(EventTest, AHandlerCombinedTwiceIsCalledTwiceWithTheSameArray)
 {
     static std::vector<const void*> s_Arrays;
     s_Arrays.clear();
-    Ref<UlviAction> action;
+    Ref<UlviAction> action = nullptr;
     auto handler = objrt::NewDelegate<UlviAction>([](Ref<Args> param) { s_Arrays.push_back(param.Raw()); });
     objrt::AddHandler(action, handler);
     objrt::AddHandler(action, handler);
