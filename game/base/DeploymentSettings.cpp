@@ -1,7 +1,5 @@
 #include "game/base/DeploymentSettings.h"
 
-#include "api/services/Application.h"
-
 #include <fstream>
 #include <sstream>
 
@@ -68,8 +66,7 @@ Ref<String> DeploymentSettings::Get(const char* name)
 {
     if (!S().s_values)
     {
-        std::string path = objrt::ToUtf8(VantaEngine::Application::get_dataPath()) + "/" + kFileName;
-        LoadFrom(String::NewUtf8(path));
+        LoadFrom(DefaultFilePath());
     }
     Ref<String> key = String::NewUtf8(name);
     if (!S().s_values->ContainsKey(key))

@@ -35,6 +35,8 @@ public:
     // Reads the settings from a file instead (a missing or unreadable file gives
     // no settings).
     static void LoadFrom(objrt::Ref<System::String> path);
+    // The settings file of the bundle's data folder.
+    static objrt::Ref<System::String> DefaultFilePath();
     // Parses the text of a settings file.
     static objrt::Ref<Values> Parse(std::string_view text);
 };
