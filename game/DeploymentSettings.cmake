@@ -11,6 +11,7 @@ function(vanta_deployment_settings file)
   file(WRITE ${file}
     "# Settings of this deployment. Generated; keep it out of version control.\n"
     "SecurityKey=${_key}\n"
-    "AccountServiceUrl=http://127.0.0.1:8610/\n"
-    "AccountServiceSecureUrl=http://127.0.0.1:8610/\n")
+    "AccountServiceDevelopmentUrl=http://127.0.0.1:8610/\n"
+    "AccountServiceProductionUrl=http://127.0.0.1:8610/\n"
+    "PublisherPageUrl=http://127.0.0.1:8611/\n")
 endfunction()

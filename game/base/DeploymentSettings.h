@@ -17,9 +17,10 @@ public:
     static constexpr const char* kFileName = "deployment-settings.txt";
     // The key of the local-secret encryption (64 printable ASCII characters).
     static constexpr const char* kSecurityKey = "SecurityKey";
-    // The account service's base addresses.
-    static constexpr const char* kAccountServiceUrl = "AccountServiceUrl";
-    static constexpr const char* kAccountServiceSecureUrl = "AccountServiceSecureUrl";
+    // The account service's base addresses (ending in "/") and the publisher's web site.
+    static constexpr const char* kAccountServiceDevelopmentUrl = "AccountServiceDevelopmentUrl";
+    static constexpr const char* kAccountServiceProductionUrl = "AccountServiceProductionUrl";
+    static constexpr const char* kPublisherPageUrl = "PublisherPageUrl";
 
     using Values = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::String>>;
     struct Statics
