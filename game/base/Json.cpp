@@ -8,6 +8,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -49,6 +52,35 @@ public:
                                                                               : Put(objrt::Box(u));
     }
     bool Double(double d) { return Put(objrt::Box(d)); }
+    // Numbers arrive as their text and are converted here, correctly rounded.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const char* end = text + length;
+        bool integer = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+        if (integer)
+        {
+            int64_t i = 0;
+            if (std::from_chars(text, end, i).ec == std::errc())
+                return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()
+                           ? Int(static_cast<int>(i))
+                           : Int64(i);
+            uint64_t u = 0;
+            if (std::from_chars(text, end, u).ec == std::errc())
+                return Uint64(u);
+        }
+        double d = 0;
+        std::from_chars_result r = std::from_chars(text, end, d);
+        if (r.ec == std::errc::result_out_of_range)
+            d = (*text == '-') ? -HUGE_VAL : HUGE_VAL;
+        else if (r.ec != std::errc() || r.ptr != end)
+            return false;
+        if (std::isinf(d) && r.ec != std::errc::result_out_of_range)
+            return false;
+        // Too large for a double: kept as the nearest infinity is not JSON; refused.
+        if (std::isinf(d))
+            return false;
+        return Double(d);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         return Put(System::String::NewUtf8(text, length));
@@ -249,7 +281,7 @@ Ref<System::Object> Json::Deserialize(std::string_view utf8)
     Builder builder;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(utf8.data(), utf8.size());
-    rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+    rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag |
                                              rapidjson::kParseStopWhenDoneFlag>(stream, builder);
     if (!ok)
         return nullptr;

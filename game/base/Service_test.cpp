@@ -59,6 +59,10 @@ TEST_F(ServiceHostTest, AFreshGetMakesTheHostAndTheFirstServicesBeforeTheRequest
     EXPECT_TRUE(Service::get_isAlive());
     Frames(3);
     EXPECT_EQ(Service::Get<UlviBase::TaskManager>().Raw(), first.Raw());
+    // The key is the exact type: a base type gets a component of its own.
+    Ref<UlviBase::CSingleton> base = Service::Get<UlviBase::CSingleton>();
+    EXPECT_NE(base.Raw(), static_cast<UlviBase::CSingleton*>(Service::Get<game::SceneService>().Get()));
+    EXPECT_EQ(ScriptClasses(host).back(), "CSingleton");
 }
 
 TEST_F(ServiceHostTest, RemoveDestroysTheServiceAndTheNextGetMakesANewOne)

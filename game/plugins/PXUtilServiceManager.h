@@ -4,9 +4,9 @@
 
 namespace game
 {
-class PXUtilServiceManager : public UlviBase::CSingleton
+class PXUtilServiceManager : public VantaEngine::RiziBehaviour
 {
-    OBJRT_CLASS(PXUtilServiceManager, UlviBase::CSingleton)
+    OBJRT_CLASS(PXUtilServiceManager, VantaEngine::RiziBehaviour)
 
 public:
     void OnAndroidBackClicked() {}
