@@ -319,5 +319,22 @@ TEST_F(TaskTest, AddTaskToHeadWritesTheListsState)
     EXPECT_EQ(first(log.Messages()[1].text),
               "current is UlviBase.LinkTask tail is UlviBase.LinkTask current running False");
 }
+
+TEST_F(TaskTest, LogFlowsWriteTheirLineWhenTheChainReachesThem)
+{
+    D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    Ref<UlviBase::SeriesTasks> series = objrt::New<UlviBase::SeriesTasks>(nullptr);
+    Ref<Task> any = objrt::New<Task>();
+    series->addTask(Steps("first", 1));
+    series->addTask(any->warnFlow(String::NewUtf8("reached")));
+    series->addTask(Steps("last", 0));
+    series->Start();
+    EXPECT_TRUE(log.Messages().empty());
+    Frames(7);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text.substr(0, 7), "reached");
+    EXPECT_EQ(Take(), (Lines{"first0", "first end", "last end"}));
+}
 }
 }
