@@ -4,6 +4,7 @@
 // content file whose script registry is stored with it.
 #include "api/CommonClasses.h"
 #include "api/tests/BehaviourTestScripts.h"
+#include "api/tests/GameObjectTestScripts.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -564,14 +565,25 @@ TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
 
 TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShareCaches)
 {
-    vanta::test::LogCapture log;
-    RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", ScriptClass<api_test::AbstractScript>());
-    ASSERT_NE(abstractBehaviour, nullptr);
-    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
-                                "abstract!"),
-              IsPlayModeActive() ? 1 : 0);
-    EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract);
-    EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+    // An interface is abstract too and gets the same kind.
+    struct Case
+    {
+        ScriptingClass* klass;
+        const char* fullName;
+    };
+    const Case cases[] = {{ScriptClass<api_test::AbstractScript>(), "ApiTests.AbstractScript"},
+                          {ScriptClass<api_test::IDamageable>(), "ApiTests.IDamageable"}};
+    for (const Case& c : cases)
+    {
+        vanta::test::LogCapture log;
+        RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", c.klass);
+        ASSERT_NE(abstractBehaviour, nullptr);
+        EXPECT_EQ(log.CountMessages(std::string("The class named '") + c.fullName +
+                                    "' is abstract. The script class can't be abstract!"),
+                  IsPlayModeActive() ? 1 : 0);
+        EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract) << c.fullName;
+        EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+    }
 
     RiziScript* first = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
     RiziScript* second = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
@@ -584,6 +596,41 @@ TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShare
     EXPECT_TRUE(cache->Method(kSlotUpdate));
     EXPECT_EQ(RiziScriptCacheStatusMessage(kScriptKindAbstract, ""),
               "The class named 'Unknown' is abstract. The script class can't be abstract!");
+}
+
+TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
+{
+    RiziScript* lifecycle = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    ASSERT_EQ(lifecycle->GetAssemblyName(), "api-tests.dll.dll");
+    EXPECT_EQ(FindRiziScriptForClass(ScriptClass<api_test::LifecycleScript>()), lifecycle);
+    EXPECT_EQ(FindRiziScriptForClass(nullptr), nullptr);
+    EXPECT_EQ(FindRiziScriptByClassName("LifecycleScript"), lifecycle);
+
+    struct Case
+    {
+        const char* className;
+        const char* nameSpace;
+        const char* assembly;
+        bool found;
+    };
+    const Case cases[] = {
+        {"LifecycleScript", "ApiTests", "api-tests.dll.dll", true},
+        // All three must be equal, in length and bytes.
+        {"LifecycleScript", "ApiTests", "api-tests.dll", false},
+        {"LifecycleScript", "", "api-tests.dll.dll", false},
+        {"LifecycleScrip", "ApiTests", "api-tests.dll.dll", false},
+        {"lifecyclescript", "ApiTests", "api-tests.dll.dll", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindRiziScriptByFullName(c.className, c.nameSpace, c.assembly) == lifecycle, c.found)
+            << c.className << " " << c.nameSpace << " " << c.assembly;
+
+    // A script that no longer exists is dropped from the registry's set on the way.
+    InstanceID id = lifecycle->GetInstanceID();
+    DestroyObjectNow(lifecycle);
+    m_Scripts.clear();
+    EXPECT_EQ(FindRiziScriptByFullName("LifecycleScript", "ApiTests", "api-tests.dll.dll"), nullptr);
+    EXPECT_EQ(m_Registry->GetScripts().count(PPtr<RiziScriptReference>::FromInstanceID(id)), 0u);
 }
 
 TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)
