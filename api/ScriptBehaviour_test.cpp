@@ -16,7 +16,9 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
+#include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/TextAsset.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -631,6 +633,84 @@ TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
     m_Scripts.clear();
     EXPECT_EQ(FindRiziScriptByFullName("LifecycleScript", "ApiTests", "api-tests.dll.dll"), nullptr);
     EXPECT_EQ(m_Registry->GetScripts().count(PPtr<RiziScriptReference>::FromInstanceID(id)), 0u);
+}
+
+TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
+{
+    static auto unloadAsset =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    unloadAsset(nullptr); // nothing for null
+
+    auto* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(asset, nullptr);
+    InstanceID assetID = asset->GetInstanceID();
+    System::Object* assetWrapper = GetScriptingWrapper(asset);
+    ASSERT_NE(assetWrapper, nullptr);
+    unloadAsset(assetWrapper);
+    EXPECT_EQ(Object::FindByInstanceID(assetID), nullptr);
+    EXPECT_EQ(ScriptingObjectToEngineObject(assetWrapper, kClassObject), nullptr);
+
+    // A scriptable object is an asset too.
+    ScriptingObject* settings =
+        CreateScriptableObjectFromType(ScriptingClassGetSystemType(ScriptClass<api_test::LifecycleAsset>()));
+    ASSERT_NE(settings, nullptr);
+    InstanceID settingsID = ScriptingObjectGetInstanceID(ToEngineScriptingObject(settings));
+    unloadAsset(settings);
+    EXPECT_EQ(Object::FindByInstanceID(settingsID), nullptr);
+
+    GameObject* gameObject = NewGameObject("kept");
+    RiziBehaviour* behaviour = AddScript(*gameObject, ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    vanta::test::LogCapture log;
+    unloadAsset(GetScriptingWrapper(gameObject));
+    unloadAsset(GetScriptingWrapper(gameObject->GetTransformComponent()));
+    unloadAsset(behaviour->GetInstance());
+    EXPECT_EQ(log.CountMessages("UnloadAsset can only unload assets, not game objects or components."), 3);
+    EXPECT_EQ(Object::FindByInstanceID(gameObject->GetInstanceID()), gameObject);
+    EXPECT_EQ(gameObject->GetComponentCount(), 2);
+}
+
+TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
+{
+    ScriptingClass* assetClass = ScriptClass<api_test::LifecycleAsset>();
+    auto makeAsset = [&]() {
+        ScriptingObject* made = CreateScriptableObjectFromType(ScriptingClassGetSystemType(assetClass));
+        return made ? ScriptingObjectToEngineObject<RiziBehaviour>(made) : nullptr;
+    };
+    // Without a script asset the script is not resolvable: only OnDestroy.
+    RiziBehaviour* unscripted = makeAsset();
+    ASSERT_NE(unscripted, nullptr);
+    EXPECT_TRUE(unscripted->DisableScriptableObject());
+    ScriptCalls().clear();
+    DestroyObjectImmediate(unscripted);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDestroy"}));
+
+    NewScript(assetClass, 0);
+    RiziBehaviour* asset = makeAsset();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetScriptKind(), kScriptKindScriptableObject);
+    ScriptCalls().clear();
+    DestroyObjectImmediate(asset);
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
+
+    // An OnDisable that destroys the object ends the sequence: nothing more is called.
+    RiziBehaviour* selfDestroying = makeAsset();
+    ASSERT_NE(selfDestroying, nullptr);
+    InstanceID id = selfDestroying->GetInstanceID();
+    ScriptCalls().clear();
+    api_test::LifecycleAsset::destroyInOnDisable = true;
+    EXPECT_FALSE(selfDestroying->DisableScriptableObject());
+    api_test::LifecycleAsset::destroyInOnDisable = false;
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDisable"}));
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+
+    // A script component of kind 0 is not a scriptable object.
+    RiziBehaviour* component = ActiveWithScript("component", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(component, nullptr);
+    ScriptCalls().clear();
+    EXPECT_TRUE(component->DisableScriptableObject());
+    EXPECT_TRUE(ScriptCalls().empty());
 }
 
 TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)

@@ -332,19 +332,32 @@ void RiziBehaviour::WillDestroyGameObject()
     ScriptingObject* instance = GetInstance();
     if (!instance || !m_DidAwake)
         return;
+    if (!DisableScriptableObject())
+        return;
     ScriptingObject* exception = nullptr;
-    int kind = GetScriptKind();
-    if (kind == kScriptKindScriptableObject || kind == kScriptKindValidOther)
-    {
-        if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
-            Call(onDisable, instance, true, &exception);
-        if (IsBound(instance))
-            if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
-                Call(onDisableInternal, instance, true, &exception);
-    }
     if (IsBound(instance))
         if (ScriptingMethodHandle onDestroy = GetMethod(kSlotOnDestroy))
             Call(onDestroy, instance, true, &exception);
+}
+
+bool RiziBehaviour::DisableScriptableObject()
+{
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return true;
+    int kind = GetScriptKind();
+    if (!m_Script.Get() || (kind != kScriptKindScriptableObject && kind != kScriptKindValidOther))
+        return true;
+    ScriptingObject* exception = nullptr;
+    if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
+    {
+        Call(onDisable, instance, true, &exception);
+        if (!IsBound(instance))
+            return false;
+    }
+    if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
+        Call(onDisableInternal, instance, true, &exception);
+    return IsBound(instance);
 }
 
 void RiziBehaviour::Deactivate(int mode)
