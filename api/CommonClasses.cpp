@@ -358,3 +358,7 @@ OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISer
 OBJRT_REGISTER(VantaEngine::SerializeField, "VantaEngine", "SerializeField") {}
 OBJRT_REGISTER(VantaEngine::SerializePrivateVariables, "VantaEngine", "SerializePrivateVariables") {}
 OBJRT_REGISTER(VantaEngine::HideInInspector, "VantaEngine", "HideInInspector") {}
+OBJRT_REGISTER(VantaEngine::WrapperlessIcall, "VantaEngine", "WrapperlessIcall") {}
+OBJRT_REGISTER(VantaEngine::CanConvertToFlashAttribute, "VantaEngine", "CanConvertToFlashAttribute") {}
+OBJRT_REGISTER(VantaEngine::WritableAttribute, "VantaEngine", "WritableAttribute") {}
+OBJRT_REGISTER(VantaEngine::AssemblyIsEditorAssembly, "VantaEngine", "AssemblyIsEditorAssembly") {}

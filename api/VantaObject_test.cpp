@@ -4,6 +4,7 @@
 #include "objrt/exceptions.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 
@@ -102,6 +103,30 @@ TEST(VantaObjectTest, EqualityThroughInvocationAndNullArguments)
     catch (const objrt::Thrown<System::ArgumentException>& e)
     {
         EXPECT_EQ(objrt::ToUtf8(e.Object()->_message), "The thing you want to instantiate is null.");
+    }
+}
+}
+
+namespace
+{
+TEST(MarkerAttributesTest, AreFieldlessAttributesThatConstruct)
+{
+    ScriptingClass* attribute = ScriptingFindClass("", "System", "Attribute");
+    ASSERT_NE(attribute, nullptr);
+    for (const char* name : {"WrapperlessIcall", "CanConvertToFlashAttribute", "WritableAttribute",
+                             "AssemblyIsEditorAssembly"})
+    {
+        SCOPED_TRACE(name);
+        ScriptingClass* klass = ScriptingFindClass("", "VantaEngine", name);
+        ASSERT_NE(klass, nullptr);
+        EXPECT_EQ(ScriptingClassGetParent(klass), attribute);
+        std::vector<const ScriptingField*> fields;
+        ScriptingGetFields(klass, fields);
+        EXPECT_TRUE(fields.empty());
+        ScriptingObject* instance = ScriptingObjectNew(klass);
+        ScriptingObject* exception = nullptr;
+        ScriptingObjectRunDefaultConstructor(instance, &exception);
+        EXPECT_EQ(exception, nullptr);
     }
 }
 }
