@@ -191,7 +191,7 @@ TEST_F(GameObjectApiTest, ComponentsOfABaseClassOrInterfaceComeInComponentOrder)
     EXPECT_EQ(ScriptingTypeGetClass(ScriptingClassGetElementType(ScriptingObjectGetClass(typed.Raw()))),
               api_test::Mover::StaticClass());
 
-    EXPECT_EQ(RaisedBy([&] { mover->GetComponent(nullptr); }), "System.ArgumentException: Type cannot be null.");
+    EXPECT_EQ(RaisedBy([&] { mover->GetComponent(Ref<System::Type>()); }), "System.ArgumentException: Type cannot be null.");
 }
 
 TEST_F(GameObjectApiTest, ComponentsByNameAndInChildren)
@@ -688,6 +688,116 @@ TEST_F(GameObjectApiTest, ComponentsFillACallersListAndADetachedComponentRaises)
     EXPECT_EQ(RaisedBy([&] { getTransform(detached); }),
               "VantaEngine.VantaException: The component is not attached to any game object!");
     EXPECT_EQ(getGameObject(detached), nullptr);
+}
+
+TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
+{
+    constexpr int kCamera = 20;
+    constexpr int kBoxCollider = 65; // derives from Collider
+    GameObject* gameObject = NewGameObject("shortcuts");
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
+    Ref<VE::GameObject> wrapper = mover->get_gameObject();
+    // Nothing of those kinds yet.
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_camera, &VE::Component::get_animation,
+                     &VE::Component::get_renderer, &VE::Component::get_audio, &VE::Component::get_guiText,
+                     &VE::Component::get_guiTexture, &VE::Component::get_collider,
+                     &VE::Component::get_particleSystem})
+        EXPECT_FALSE(((*mover).*get)());
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_camera, &VE::GameObject::get_animation,
+                     &VE::GameObject::get_renderer, &VE::GameObject::get_audio, &VE::GameObject::get_guiText,
+                     &VE::GameObject::get_guiTexture, &VE::GameObject::get_collider})
+        EXPECT_FALSE(((*wrapper).*get)());
+
+    Component* box = objects_test::RecordingComponent::Create(kBoxCollider, "box");
+    gameObject->AddComponentInternal(box);
+    Component* camera = objects_test::RecordingComponent::Create(kCamera, "camera");
+    gameObject->AddComponentInternal(camera);
+    // The collider shortcut takes derived classes, the camera shortcut its exact class.
+    EXPECT_EQ(Native<Component>(mover->get_collider()), box);
+    EXPECT_EQ(Native<Component>(wrapper->get_collider()), box);
+    EXPECT_EQ(Native<Component>(mover->get_camera()), camera);
+    EXPECT_EQ(Native<Component>(wrapper->get_camera()), camera);
+    EXPECT_FALSE(mover->get_rigidbody());
+}
+
+TEST_F(GameObjectApiTest, ComponentMembersRouteThroughTheGameObject)
+{
+    GameObject* root = NewGameObject("root");
+    GameObject* child = NewGameObject("child", root);
+    GameObject* hidden = NewGameObject("hidden", root);
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*root);
+    AddScript<api_test::Health>(*child);
+    AddScript<api_test::Health>(*hidden);
+    WrapperOf<VE::GameObject>(hidden)->SetActive(false);
+
+    // By name, through the game object (a script without an asset goes by its full name).
+    EXPECT_TRUE(objrt::ReferenceEquals(mover->GetComponent(OBJRT_STR("ApiTests.Mover")), mover));
+    EXPECT_FALSE(mover->GetComponent(OBJRT_STR("ApiTests.Health")));
+
+    // In children: the one-argument form leaves out inactive children.
+    auto health = TypeOf<api_test::Health>();
+    EXPECT_EQ(mover->GetComponentsInChildren(health)->Length(), 1);
+    EXPECT_EQ(mover->GetComponentsInChildren(health, true)->Length(), 2);
+    EXPECT_EQ(mover->GetComponentsInChildren(health, false)->Length(), 1);
+
+    // The array of the searched type.
+    auto typed = mover->GetComponentsWithCorrectReturnType(TypeOf<api_test::Mover>());
+    EXPECT_EQ(typed->Length(), 1);
+    EXPECT_EQ(ScriptingTypeGetClass(ScriptingClassGetElementType(ScriptingObjectGetClass(typed.Raw()))),
+              api_test::Mover::StaticClass());
+
+    // Into a list: this game object only, also while it is inactive.
+    Ref<api_test::Health> childHealth = Ref<api_test::Health>::FromRaw(
+        dynamic_cast<RiziBehaviour*>(child->FindComponentDerivedFrom(kClassRiziBehaviour))->GetInstance());
+    auto list = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(4);
+    WrapperOf<VE::GameObject>(child)->SetActive(false);
+    childHealth->GetComponents(health, list);
+    ASSERT_EQ(list->get_Count(), 1);
+    EXPECT_TRUE(objrt::ReferenceEquals(list->get_Item(0), childHealth));
+    mover->GetComponents(health, list);
+    EXPECT_EQ(list->get_Count(), 0);
+    EXPECT_EQ(RaisedBy([&] { mover->GetComponents(health, nullptr); }),
+              "System.ArgumentException: The results list cannot be null");
+
+    // The game object's list form, the parents searched.
+    auto upward = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(1);
+    WrapperOf<VE::GameObject>(child)->SetActive(true);
+    childHealth->get_gameObject()->GetComponentsForListInternal(TypeOf<api_test::Mover>(), TypeOf<VE::Component>(),
+                                                                true, false, true, upward);
+    ASSERT_EQ(upward->get_Count(), 1);
+    EXPECT_TRUE(objrt::ReferenceEquals(upward->get_Item(0), mover));
+
+    // A component without a game object: the routed members raise a null reference.
+    CreateRiziScriptForClass(api_test::Settings::StaticClass());
+    Ref<VE::Component> detached = Ref<VE::Component>::FromRaw(CreateScriptableObjectByName("Settings"));
+    ASSERT_TRUE(detached);
+    EXPECT_EQ(RaisedBy([&] { detached->GetComponent(OBJRT_STR("Mover")); }).rfind("System.NullReferenceException", 0),
+              0u);
+    EXPECT_EQ(RaisedBy([&] { detached->GetComponentsInChildren(health); }).rfind("System.NullReferenceException", 0),
+              0u);
+}
+
+TEST_F(GameObjectApiTest, MessagesWithOptionsAndPrint)
+{
+    GameObject* root = NewGameObject("root");
+    GameObject* child = NewGameObject("child", root);
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*root);
+    AddScript<api_test::Health>(*child);
+    ScriptCalls().clear();
+    mover->SendMessage(OBJRT_STR("Ping"), VE::SendMessageOptions::DontRequireReceiver);
+    mover->BroadcastMessage(OBJRT_STR("Ping"), VE::SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(ScriptCalls(), (Calls{"Mover.Ping", "Mover.Ping", "Health.Ping"}));
+
+    vanta::test::LogCapture log;
+    VE::RiziBehaviour::print(OBJRT_STR("hello"));
+    VE::RiziBehaviour::print(objrt::Box<int32_t>(7));
+    VE::RiziBehaviour::print(nullptr);
+    // Each line is the message, then the script stack trace.
+    ASSERT_EQ(log.Messages().size(), 3u);
+    EXPECT_EQ(log.Messages()[0].text.rfind("hello\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[1].text.rfind("7\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[2].text.rfind("Null\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[0].mode & (kLogError | kLogScriptingWarning | kLogScriptingError), 0);
 }
 
 TEST_F(GameObjectApiTest, LookAtAndDetachChildrenKeepTheWorldPlacement)

@@ -16,3 +16,5 @@ void RegisterComponentBindings();
 void RegisterGameObjectBindings();
 // Transforms: placement, hierarchy, space conversions, path lookup, the changed flag.
 void RegisterTransformBindings();
+// Logging from script code.
+void RegisterDebugBindings();

@@ -110,4 +110,5 @@ void RegisterBuiltInBindings()
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterTransformBindings();
+    RegisterDebugBindings();
 }
