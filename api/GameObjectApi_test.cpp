@@ -515,6 +515,81 @@ TEST_F(GameObjectApiTest, ParentSettersKeepWorldOrLocalPlacement)
     EXPECT_NEAR(child->get_localEulerAngles().x, 270.0f, 1e-3f);
 }
 
+TEST_F(GameObjectApiTest, TranslateAndRotateByComponentsMatchTheVectorForms)
+{
+    GameObject* a = NewGameObject("a");
+    GameObject* b = NewGameObject("b");
+    Ref<VE::Transform> byVector = WrapperOf<VE::Transform>(a->GetTransformComponent());
+    Ref<VE::Transform> byFloats = WrapperOf<VE::Transform>(b->GetTransformComponent());
+    auto same = [&] {
+        VE::Vector3 p = byVector->get_position(), q = byFloats->get_position();
+        VE::Quaternion r = byVector->get_rotation(), s = byFloats->get_rotation();
+        return p.x == q.x && p.y == q.y && p.z == q.z && r.x == s.x && r.y == s.y && r.z == s.z && r.w == s.w;
+    };
+    byVector->Rotate(VE::Vector3(30.0f, 0.0f, 0.0f));
+    byFloats->Rotate(30.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(same());
+    byVector->Rotate(VE::Vector3(0.0f, 90.0f, 0.0f), VE::Space::World);
+    byFloats->Rotate(0.0f, 90.0f, 0.0f, VE::Space::World);
+    EXPECT_TRUE(same());
+    byVector->Rotate(VE::Vector3(0.0f, 0.0f, 45.0f), VE::Space::Self);
+    byFloats->Rotate(0.0f, 0.0f, 45.0f, VE::Space::Self);
+    EXPECT_TRUE(same());
+    for (VE::Space space : {VE::Space::Self, VE::Space::World})
+    {
+        byVector->Translate(VE::Vector3(1.0f, 2.0f, 3.0f), space);
+        byFloats->Translate(1.0f, 2.0f, 3.0f, space);
+        EXPECT_TRUE(same());
+    }
+    // On a turned transform the two spaces move differently.
+    VE::Vector3 before = byFloats->get_position();
+    byFloats->Translate(0.0f, 0.0f, 1.0f, VE::Space::World);
+    EXPECT_EQ(byFloats->get_position().z, before.z + 1.0f);
+}
+
+TEST_F(GameObjectApiTest, SettingTheParentOfARectTransformWarnsAndStillParents)
+{
+    GameObject* parentObject = NewGameObject("canvas");
+    GameObject* rectObject = objects_test::NewGameObject("panel");
+    m_GameObjects.push_back(rectObject->GetInstanceID());
+    auto* rect = static_cast<Transform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
+    rect->Reset();
+    rectObject->AddComponentInternal(rect);
+    rectObject->Activate();
+
+    Ref<VE::Transform> wrapper = WrapperOf<VE::Transform>(rect);
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper.Raw()), VE::RectTransform::StaticClass());
+    Ref<VE::Transform> parent = WrapperOf<VE::Transform>(parentObject->GetTransformComponent());
+    parent->set_position(VE::Vector3(5.0f, 0.0f, 0.0f));
+    wrapper->set_position(VE::Vector3(1.0f, 0.0f, 0.0f));
+
+    const std::string warning =
+        "Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, "
+        "with the worldPositionStays argument set to false. This will retain local orientation and scale rather "
+        "than world orientation and scale, which can prevent common UI scaling issues.";
+    vanta::test::LogCapture log;
+    wrapper->set_parent(parent);
+    wrapper->set_parent(parent);
+    // Once per set, with the transform as context; the world position is kept.
+    std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& message : messages)
+    {
+        EXPECT_EQ(message.text.rfind(warning, 0), 0u);
+        EXPECT_EQ(message.context, rect);
+        EXPECT_NE(message.mode & kLogScriptingWarning, 0);
+    }
+    EXPECT_TRUE(objrt::ReferenceEquals(wrapper->get_parent(), parent));
+    EXPECT_EQ(wrapper->get_position().x, 1.0f);
+
+    // A plain transform sets its parent without a word.
+    GameObject* plainObject = NewGameObject("plain");
+    vanta::test::LogCapture quiet;
+    WrapperOf<VE::Transform>(plainObject->GetTransformComponent())->set_parent(parent);
+    EXPECT_TRUE(quiet.Messages().empty());
+}
+
 namespace
 {
 int32_t FakeLayer(ScriptingObject*)
