@@ -18,3 +18,5 @@ void RegisterGameObjectBindings();
 void RegisterTransformBindings();
 // Logging from script code.
 void RegisterDebugBindings();
+// GUI styles: the native style behind the script object, and its name.
+void RegisterGUIStyleBindings();

@@ -111,4 +111,5 @@ void RegisterBuiltInBindings()
     RegisterGameObjectBindings();
     RegisterTransformBindings();
     RegisterDebugBindings();
+    RegisterGUIStyleBindings();
 }
