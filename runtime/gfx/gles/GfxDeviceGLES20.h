@@ -198,7 +198,8 @@ public:
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
     bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
-    void ReloadResources() override { InvalidateState(); }
+    // After the context was recreated: textures, shaders and render textures, then the state.
+    void ReloadResources() override;
 
     // ---- later: immediate mode ----
     void ImmediateVertex(float, float, float) override {}
