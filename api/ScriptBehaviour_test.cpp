@@ -428,6 +428,29 @@ TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
     EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
 }
 
+TEST_F(LoadedScriptBehaviourTest, UnloadedAssetsComeBackFromTheirFile)
+{
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData");
+    PersistentManager& persistent = GetPersistentManager();
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr); // the registry
+    InstanceID scriptID = persistent.InstanceIDForPathAndLocalID(path, 2);
+    auto* script = dynamic_cast<RiziScript*>(ResolveObjectPPtr(scriptID));
+    ASSERT_NE(script, nullptr);
+    System::Object* wrapper = GetScriptingWrapper(script);
+    ASSERT_NE(wrapper, nullptr);
+
+    static auto unloadAsset =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    unloadAsset(wrapper);
+    EXPECT_EQ(Object::FindByInstanceID(scriptID), nullptr);
+    // A later use of the instance id loads it again from its file.
+    Object* again = ScriptingObjectToEngineObject(wrapper, kClassObject);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInstanceID(), scriptID);
+    EXPECT_EQ(static_cast<RiziScript*>(again)->GetClassName(), "LifecycleScript");
+}
+
 // ---------------------------------------------------------------------------
 // Wrappers, class ids and the method table
 
