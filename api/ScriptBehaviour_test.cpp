@@ -5,6 +5,7 @@
 #include "api/CommonClasses.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -18,7 +19,7 @@
 #include "objrt/icalls.h"
 #include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingWrappers.h"
-#include "runtime/scripting/TextAsset.h"
+#include "runtime/player/TextAsset.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -536,6 +537,10 @@ TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
     }
     EXPECT_EQ(ScriptingClassToExactClassID(VantaEngine::Component::StaticClass()), kClassComponent);
     EXPECT_EQ(ScriptingClassToExactClassID(api_test::LifecycleScript::StaticClass()), -1);
+    // The script side's texture stands for the graphics layer's texture class.
+    ScriptingClass* texture = ScriptingFindClass("VantaEngine.dll", "VantaEngine", "Texture");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(ScriptingClassToExactClassID(texture), Texture::kClassID);
 }
 
 TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
