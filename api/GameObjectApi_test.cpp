@@ -842,14 +842,18 @@ TEST_F(GameObjectApiTest, ComponentMembersRouteThroughTheGameObject)
     ASSERT_EQ(upward->get_Count(), 1);
     EXPECT_TRUE(objrt::ReferenceEquals(upward->get_Item(0), mover));
 
-    // A component without a game object: the routed members raise a null reference.
-    CreateRiziScriptForClass(api_test::Settings::StaticClass());
-    Ref<VE::Component> detached = Ref<VE::Component>::FromRaw(CreateScriptableObjectByName("Settings"));
+    // A script component without a game object: the routed members raise a null reference.
+    auto* loose = static_cast<RiziBehaviour*>(
+        Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    loose->AssignScriptClass(api_test::Mover::StaticClass());
+    Ref<VE::Component> detached = Ref<VE::Component>::FromRaw(loose->GetInstance());
     ASSERT_TRUE(detached);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponent(OBJRT_STR("Mover")); }).rfind("System.NullReferenceException", 0),
+    EXPECT_EQ(RaisedBy([&] { detached->GetComponent(OBJRT_STR("ApiTests.Mover")); })
+                  .rfind("System.NullReferenceException", 0),
               0u);
     EXPECT_EQ(RaisedBy([&] { detached->GetComponentsInChildren(health); }).rfind("System.NullReferenceException", 0),
               0u);
+    DestroyObjectNow(loose);
 }
 
 TEST_F(GameObjectApiTest, MessagesWithOptionsAndPrint)
