@@ -1,6 +1,6 @@
 #include "api/Behaviours.h"
 
-#include "api/Debug.h"
+#include "api/services/Debug.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
@@ -74,10 +74,10 @@ Ref<objrt::Array<Ref<Component>>> Component::GetComponentsWithCorrectReturnType(
 void Component::GetComponentsForListInternal(Ref<System::Type> searchType, Ref<System::Type> listElementType,
                                              bool recursive, bool includeInactive, Ref<System::Object> resultList)
 {
-    static auto call =
-        OBJRT_ICALL(void(System::Object*, System::Object*, System::Object*, bool, bool, System::Object*),
-                    "VantaEngine.Component::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,"
-                    "System.Boolean,System.Object)");
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, System::Object*, System::Object*, bool, bool, System::Object*),
+        "VantaEngine.Component::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean,"
+        "System.Object)");
     call(this, searchType.Raw(), listElementType.Raw(), recursive, includeInactive, resultList.Raw());
 }
 
@@ -254,7 +254,7 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
     c.Method("InternalGetTransform", &T::InternalGetTransform, Assembly);
     c.Property("gameObject", &T::get_gameObject, nullptr, Public);
     c.Method("InternalGetGameObject", &T::InternalGetGameObject, Assembly);
-    using Type = System::Type;
+    using System::Type;
     using ComponentArray = objrt::Array<Ref<T>>;
     using ComponentList = System::Collections::Generic::List<Ref<T>>;
     c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
@@ -272,10 +272,10 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
     c.Method<void(Ref<Type>, Ref<ComponentList>)>("GetComponents", &T::GetComponents, Public);
     c.Method("GetComponentsWithCorrectReturnType", &T::GetComponentsWithCorrectReturnType, Private);
     c.Method("GetComponentsForListInternal", &T::GetComponentsForListInternal, Private);
-    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method<Ref<T>(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
     c.Method<Ref<ComponentArray>(Ref<Type>)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
     c.Method<Ref<ComponentArray>(Ref<Type>, bool)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
-    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Method<Ref<T>(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
     c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>, Ref<System::Object>)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>)>("SendMessage", &T::SendMessage, Public);

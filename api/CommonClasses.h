@@ -43,6 +43,13 @@ struct GradientAlphaKey
 class ScriptableObject : public Object
 {
     OBJRT_CLASS(ScriptableObject, Object)
+
+public:
+    // A new scriptable object of the script class, its creation callbacks run; null
+    // when the type is no script class.
+    static objrt::Ref<ScriptableObject> CreateInstance(objrt::Ref<System::Type> type);
+    // Defined in api/Resources.h.
+    template <class T> static objrt::Ref<T> CreateInstance();
 };
 
 class ISerializationCallbackReceiver : public objrt::Interface

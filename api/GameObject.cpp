@@ -235,12 +235,13 @@ OBJRT_REGISTER(VantaEngine::GameObject, "VantaEngine", "GameObject")
     c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
     c.Method<Ref<VantaEngine::Component>(Ref<String>)>("GetComponent", &T::GetComponent, Public);
     c.Method("GetComponentByName", &T::GetComponentByName, Private);
-    c.Method("GetComponents", &T::GetComponents, Public);
-    c.Method("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
+    using ComponentArray = objrt::Array<Ref<VantaEngine::Component>>;
+    c.Method<Ref<ComponentArray>(Ref<Type>)>("GetComponents", &T::GetComponents, Public);
+    c.Method<Ref<ComponentArray>(Ref<Type>, bool)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
     c.Method("GetComponentsInternal", &T::GetComponentsInternal, Private);
     c.Method("GetComponentsForListInternal", &T::GetComponentsForListInternal, Private);
-    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
-    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
     c.Property("transform", &T::get_transform, nullptr, Public);
     c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
     c.Property("camera", &T::get_camera, nullptr, Public);

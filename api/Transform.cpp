@@ -1,6 +1,6 @@
 #include "api/Transform.h"
 
-#include "api/Debug.h"
+#include "api/services/Debug.h"
 #include "api/GameObject.h"
 #include "api/values/Mathf.h"
 #include "objrt/icalls.h"

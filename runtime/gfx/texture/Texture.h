@@ -52,8 +52,8 @@ public:
     virtual int GetDimension() const = 0;
     // Copies the texture's pixels (of image `imageIndex`: a cube face, a slice) into the
     // image, at the image's own size and format; false when the texture has no pixels
-    // on the CPU side.
-    virtual bool ExtractImage(PixelImageRef& image, int imageIndex) const = 0;
+    // on the CPU side, as for a texture class that does not override it.
+    virtual bool ExtractImage(PixelImageRef& image, int imageIndex) const;
     virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;

@@ -25,7 +25,6 @@ public:
     RecordingTexture(MemoryLabel label, int mode) : Texture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     int GetDimension() const override { return 2; }
-    bool ExtractImage(PixelImageRef&, int) const override { return false; }
     int GetDataWidth() const override { return 4; }
     int GetDataHeight() const override { return 2; }
     bool HasMipMap() const override { return true; }

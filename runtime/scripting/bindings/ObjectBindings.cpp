@@ -110,6 +110,8 @@ void RegisterBuiltInBindings()
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterTransformBindings();
-    RegisterDebugBindings();
+    RegisterResourceBindings();
+    RegisterApplicationBindings();
+    RegisterInputBindings();
     RegisterGUIStyleBindings();
 }
