@@ -306,10 +306,6 @@ OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
     c.Field(#a, &T::a);                                                                                             \
     c.Field(#b, &T::b)
 
-OBJRT_REGISTER(VantaEngine::LayerMask, "VantaEngine", "LayerMask")
-{
-    c.Field("m_Mask", &VantaEngine::LayerMask::m_Mask);
-}
 OBJRT_REGISTER(VantaEngine::Resolution, "VantaEngine", "Resolution")
 {
     using T = VantaEngine::Resolution;

@@ -7,6 +7,7 @@
 // members.
 #include "api/Behaviours.h"
 #include "api/VantaObject.h"
+#include "api/services/SystemInfo.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Matrix4x4.h"
@@ -17,10 +18,6 @@
 
 namespace VantaEngine
 {
-struct LayerMask
-{
-    int32_t m_Mask;
-};
 struct Resolution
 {
     int32_t m_Width, m_Height, m_RefreshRate;

@@ -276,3 +276,10 @@ TEST_F(ScriptServicesTest, OneGyroscopeReadableBeforeItIsEnabled)
     EXPECT_EQ(gyro->get_gravity().y, 0.0f);
     EXPECT_EQ(static_cast<int>(Application::get_systemLanguage()), 40);
 }
+
+TEST_F(ScriptServicesTest, TheFormerNameAttributeIsNotFoundInTheEngineNamespace)
+{
+    // It lives in VantaEngine.Serialization; the registry's quiet lookup searches VantaEngine.
+    EXPECT_NE(objrt::FindClass("VantaEngine.Serialization", "FormerlySerializedAsAttribute"), nullptr);
+    EXPECT_EQ(m_Registry->GetCommonClasses().formerlySerializedAs, nullptr);
+}

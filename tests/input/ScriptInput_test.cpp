@@ -2,13 +2,21 @@
 // fingers go in through the host's touch injection onto the shell's game view, the
 // shell's touch input turns them into the frame's touches, and the script API reads
 // them through the shell's internal calls.
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "api/Behaviours.h"
 #include "api/services/Input.h"
+#include "api/services/SystemInfo.h"
+#include "api/services/TouchScreenKeyboard.h"
+#include "plat/queue.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "objrt/exceptions.h"
 #include "plat/profile.h"
 #include "plat/view.h"
@@ -223,4 +231,83 @@ TEST_F(ScriptInputTest, OneGyroscopeWhoseGravityIsReadableBeforeItIsEnabled)
     // The accelerometer's latest sample.
     ReportAcceleration(0.0f, -1.0f, 0.0f, 1.0);
     EXPECT_EQ(VantaEngine::Input::get_acceleration().y, -1.0f);
+}
+
+// The device facts scripts read through VantaEngine.SystemInfo, from the shell and the
+// graphics capabilities.
+TEST(ScriptSystemInfo, DeviceFactsAndRenderTextureFormats)
+{
+    RegisterSystemInfoBindings();
+    using VantaEngine::SystemInfo;
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.npotRenderTextureSupport = 0;
+    caps.supportsRenderTextureFormat[20] = true;
+    EXPECT_TRUE(SystemInfo::SupportsRenderTextureFormat(20));
+    EXPECT_FALSE(SystemInfo::get_supportsImageEffects());
+    caps.npotRenderTextureSupport = 1;
+    EXPECT_TRUE(SystemInfo::get_supportsImageEffects());
+    for (int32_t invalid : {21, -1})
+    {
+        std::string raised;
+        try
+        {
+            SystemInfo::SupportsRenderTextureFormat(invalid);
+        }
+        catch (const objrt::ManagedException& e)
+        {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, "System.ArgumentException: Failed SupportsRenderTextureFormat; format is not a valid "
+                          "RenderTextureFormat")
+            << invalid;
+    }
+    caps.hasRenderToTexture = false;
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(20));
+    GetGraphicsCaps() = saved;
+
+    EXPECT_EQ(SystemInfo::get_deviceType(), VantaEngine::DeviceType::Handheld);
+    EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_operatingSystem()), GetOperatingSystemString());
+    EXPECT_EQ(objrt::ToUtf8(SystemInfo::get_deviceModel()), GetDeviceModel());
+    EXPECT_EQ(SystemInfo::get_systemMemorySize(), GetSystemMemorySizeMB());
+}
+
+// The on-screen keyboard through VantaEngine.TouchScreenKeyboard: its record in m_Ptr, the
+// shell's text, and a destroyed keyboard that answers empty and false without raising.
+TEST(ScriptKeyboard, OpenReadAndDestroy)
+{
+    RegisterKeyboardBindings();
+    using VantaEngine::TouchScreenKeyboard;
+    auto turn = [] {
+        plat::MainQueue::Get().Drain();
+        plat::MainQueue::Get().Drain();
+    };
+    objrt::Ref<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::Open(System::String::NewUtf8("hello"));
+    turn();
+    ASSERT_NE(keyboard->m_Ptr, nullptr);
+    EXPECT_TRUE(keyboard->get_active());
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "hello");
+    keyboard->set_text(System::String::NewUtf8("typed"));
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "typed");
+    keyboard->set_active(false);
+    turn();
+    EXPECT_FALSE(keyboard->get_active());
+    keyboard->set_active(true); // reopens empty
+    turn();
+    EXPECT_TRUE(keyboard->get_active());
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "");
+
+    keyboard->Destroy();
+    EXPECT_EQ(keyboard->m_Ptr, nullptr);
+    EXPECT_EQ(objrt::ToUtf8(keyboard->get_text()), "");
+    EXPECT_FALSE(keyboard->get_active());
+    EXPECT_FALSE(keyboard->get_done());
+    EXPECT_FALSE(keyboard->get_wasCanceled());
+    keyboard->set_text(System::String::NewUtf8("ignored"));
+    keyboard->Destroy(); // twice is harmless
+    HideKeyboard();
+    turn();
+    KeyboardDelegate::DestroyForTests();
+    plat::SystemKeyboard::Get().Reset();
 }

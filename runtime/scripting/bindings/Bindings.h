@@ -26,6 +26,10 @@ void RegisterApplicationBindings();
 // Input and Gyroscope: keys, mouse buttons, axes, typed text and composition, the
 // accelerometer and the gyroscope (touches are the shell's own calls).
 void RegisterInputBindings();
+// LayerMask (names and numbers of layers) and Profiler.
+void RegisterLayerMaskBindings();
+// Gizmos (no drawing in the player).
+void RegisterGizmoBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -113,5 +113,7 @@ void RegisterBuiltInBindings()
     RegisterResourceBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();
+    RegisterLayerMaskBindings();
+    RegisterGizmoBindings();
     RegisterGUIStyleBindings();
 }
