@@ -1,5 +1,7 @@
 #include "Classes/UI/VantaView.h"
 
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
@@ -7,6 +9,7 @@
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
+#include "runtime/assets/QualitySettings.h"
 #include "plat/notify.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
@@ -55,7 +58,10 @@ bool GetUse24BitDepthBuffer()
 
 int GetQualityAntiAliasing()
 {
-    // The quality settings exist on this platform only as these defaults.
+    // The current quality level's multisample count, else the shell's default; the GL
+    // surface takes at most 4 samples.
+    if (QualitySettings* quality = GetQualitySettings(); quality && !quality->m_QualitySettings.empty())
+        return std::clamp(quality->GetCurrent().antiAliasing, 0, 4);
     return std::clamp(g_Settings.antiAliasing, 0, 4);
 }
 
@@ -96,6 +102,7 @@ void VantaView::layoutSubviews()
 
 void VantaView::willRotateTo(int orientation)
 {
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnOrientationChange, orientation);
     m_CurOrientation = orientation;
     plat::NotificationCenter::Default().Post({"kVantaViewWillRotate", this, {}});
 }
@@ -143,9 +150,12 @@ void VantaView::recreateGLESSurface()
     params.use32BitColor = GetUse32BitDisplayBuffer();
     params.use24BitDepth = GetUse24BitDepthBuffer();
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnBeforeMainDisplaySurfaceRecreate,
+                                   reinterpret_cast<intptr_t>(&params));
     main->recreateSurface(params);
     if (VantaDisplaySurfaceBase* surface = main->surface())
         AttachMainDisplaySurface(surface);
+    PerformOnRenderDelegate(RenderDelegateMessage::OnAfterMainDisplaySurfaceRecreate);
     if (ShellAppReady)
     {
         ShellSkipPresent = true;

@@ -2,7 +2,7 @@
 // The HTTP connection behind one platform download: the connection delegate, the
 // request provider and the C functions between the engine's download object and
 // the shell. Main thread only.
-#include "Classes/Vanta/WWW.h"
+#include "runtime/assets/WWW.h"
 
 #include "plat/net.h"
 
@@ -23,6 +23,9 @@ struct VantaWWWRequestDefaultProvider
 class VantaWWWConnectionDelegate : public plat::net::ConnectionDelegate
 {
 public:
+    // The most the first piece of data reserves for an announced length.
+    static constexpr size_t kMaxFirstReservation = 16u << 20;
+
     // The URL is requested without its user part; user and password are kept for
     // the first authentication challenge.
     static VantaWWWConnectionDelegate* newDelegateWithCStringURL(const char* url, iPhoneWWW* udata);
@@ -80,6 +83,12 @@ const uint8_t* GetWWWConnectionData(VantaWWWConnectionDelegate* delegate);
 size_t GetWWWConnectionDataLength(VantaWWWConnectionDelegate* delegate);
 std::string GetWWWConnectionURL(VantaWWWConnectionDelegate* delegate);
 void AbortWWWConnection(VantaWWWConnectionDelegate* delegate);
+
+// The platform download as CreateWWW's factory (headers as CreateWWW completed them),
+// and its installation (at start-up).
+WWW* CreatePlatformWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, bool cached,
+                       int version, uint32_t crc);
+void InstallPlatformWWW();
 
 // The platform download: the engine polls it on the main thread.
 class iPhoneWWW : public WWW

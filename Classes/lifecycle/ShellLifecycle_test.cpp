@@ -4,7 +4,11 @@
 // starts once per process, so everything runs in one test of its own program.
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "plat/app.h"
 #include "plat/bundle.h"
@@ -19,9 +23,13 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -106,8 +114,16 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
     EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
 
-    // The main queue drains: graphics start, then the first level loads.
-    host.RunPass();
+    // The main queue drains: graphics start, then the first level loads and the
+    // device's frame timing starts again.
+    {
+        gfx_test::RecordingGfxDevice device;
+        gfx_test::ScopedCurrentDevice current(&device);
+        plat::Clock::AdvanceRefreshes(1);
+        host.RunPass();
+        EXPECT_TRUE(device.GetFrameStats().inFrame);
+        EXPECT_GT(device.GetFrameStats().frameStartTime, 0.0);
+    }
     EXPECT_TRUE(ShellGfxInited);
     EXPECT_TRUE(ShellAppReady);
     EXPECT_EQ(GfxInitOrder(), std::vector<int>{-1}); // the device before the level
@@ -115,6 +131,17 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_NE(GetManagerInSlot(kTimeManagerSlot), nullptr);
     ASSERT_NE(controller.displayLink(), nullptr);
     EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 2); // target rate -1: 30 frames a second
+
+    // The demo's quality settings: six levels, "Good" current, no multisampling.
+    QualitySettings* quality = GetQualitySettings();
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->GetLevelNames().size(), 6u);
+    EXPECT_EQ(quality->GetQualityLevel(), 3);
+    EXPECT_EQ(GetQualityAntiAliasing(), 0);
+
+    // The loop steps the preload queue every frame: a queued operation completes there.
+    UnloadUnusedAssetsOperation* unload = UnloadUnusedAssetsOperation::Create();
+    EXPECT_FALSE(unload->IsDone());
 
     // Frames run on every second refresh; deferred callbacks run once per pass, in order.
     uint32_t frames = GetEngineFrameCounter();
@@ -125,10 +152,23 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     for (int i = 0; i < 4; ++i)
         host.RunPass();
     EXPECT_EQ(GetEngineFrameCounter(), frames + 2);
+    // The loading thread needs real time between the frames.
+    for (int i = 0; i < 5000 && !unload->IsDone(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.RunPass();
+    }
+    EXPECT_TRUE(unload->IsDone());
+    unload->Release();
     EXPECT_EQ(ScriptCalls(), (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
                                                        "ADInterstitialAd.FireInterstitialWasLoaded"}));
 
-    // A later target frame rate changes the interval by the rule for changes.
+    // A later target frame rate changes the interval by the rule for changes, even
+    // when it is the rate the link was created with (-1: 60 frames a second).
+    SetTargetFrameRate(-1);
+    for (int i = 0; i < 2; ++i)
+        host.RunPass();
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 1);
     SetTargetFrameRate(20);
     for (int i = 0; i < 2; ++i)
         host.RunPass();
@@ -174,6 +214,7 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     // Terminate shuts the player down.
     Deliver(plat::LifecycleEvent::Terminate);
     EXPECT_TRUE(ManagersReleased());
+    EXPECT_EQ(GetPreloadQueueIfCreated(), nullptr); // stopped at quit, destroyed at shutdown
 
     plat::Application::Shared().SetDelegate(nullptr);
     GetShellHooks() = ShellHooks{};

@@ -52,12 +52,6 @@ bool QueueFromTags(const TagMap& tags, int& queue)
     ErrorString(("Undefined Queue: '" + text + "'").c_str());
     return false;
 }
-
-void PrintUnsupported(const std::string& line)
-{
-    PrintConsole("WARNING: Shader ");
-    PrintConsole("%s", line.c_str());
-}
 } // namespace
 
 // ---- SubShader ----
@@ -150,7 +144,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* sheet)
             return false;
         if (!silent)
         {
-            PrintUnsupported(FormatString("Unsupported: '%s' - Pass '%s' removed.\n", CurrentShaderName().c_str(),
+            PrintShaderUnsupported(FormatString("Unsupported: '%s' - Pass '%s' removed.\n", CurrentShaderName().c_str(),
                                           pass->GetName().c_str()));
             removedWithWarning = true;
         }
@@ -171,9 +165,9 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* sheet)
         return true;
     }
     if (m_Passes.Size() > 0)
-        PrintUnsupported(FormatString("Unsupported: '%s' - Has unsupported passes\n", CurrentShaderName().c_str()));
+        PrintShaderUnsupported(FormatString("Unsupported: '%s' - Has unsupported passes\n", CurrentShaderName().c_str()));
     else
-        PrintUnsupported(FormatString("Unsupported: '%s' - All passes removed\n", CurrentShaderName().c_str()));
+        PrintShaderUnsupported(FormatString("Unsupported: '%s' - All passes removed\n", CurrentShaderName().c_str()));
     return false;
 }
 

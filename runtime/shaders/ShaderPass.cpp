@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/MurmurHash.h"
+#include "runtime/core/files/StringUtility.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -63,25 +64,6 @@ bool IsGLFamily(int renderer)
            renderer == kGfxRendererOpenGLES30;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    const size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-    {
-        char c = a[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        char d = b[i];
-        if (d >= 'a' && d <= 'z')
-            d = static_cast<char>(d - 'a' + 'A');
-        if (c != d)
-            return false;
-    }
-    return true;
-}
-
 // The text of a tag's value, or null when the tags lack it.
 const std::string* TagValueText(const TagMap& tags, const char* name)
 {
@@ -92,12 +74,13 @@ const std::string* TagValueText(const TagMap& tags, const char* name)
     return valueID == -1 ? nullptr : &TagText(valueID);
 }
 
-void PrintUnsupported(const std::string& line)
+} // namespace
+
+void PrintShaderUnsupported(const std::string& line)
 {
     PrintConsole("WARNING: Shader ");
     PrintConsole("%s", line.c_str());
 }
-} // namespace
 
 // ---- values ----
 
@@ -513,7 +496,7 @@ int Pass::ComputeLightModeAndOptions()
     {
         mode = -1;
         for (int i = 0; i < kLightModeCount && mode == -1; ++i)
-            if (EqualsIgnoringCase(*value, LightModeName(i)))
+            if (CompareIgnoreCaseASCII(value->c_str(), LightModeName(i)) == 0)
                 mode = i;
         if (mode == -1)
         {
@@ -545,14 +528,14 @@ bool Pass::IsSupported(const PropertySheet* defaultSheet)
     const std::string& shaderName = CurrentShaderName();
     if (!caps.hasFixedFunction && (!m_State.HasVertexProgram() || !m_State.HasFragmentProgram()))
     {
-        PrintUnsupported(FormatString("Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not "
+        PrintShaderUnsupported(FormatString("Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not "
                                       "supported)\n",
                                       shaderName.c_str(), m_Name.c_str()));
         return false;
     }
     if (!m_State.IsSupported())
     {
-        PrintUnsupported(FormatString("Unsupported: '%s' - Pass '%s' shader state not supported\n",
+        PrintShaderUnsupported(FormatString("Unsupported: '%s' - Pass '%s' shader state not supported\n",
                                       shaderName.c_str(), m_Name.c_str()));
         return false;
     }
@@ -564,7 +547,7 @@ bool Pass::IsSupported(const PropertySheet* defaultSheet)
                                                             defaultSheet, perVertex, m_State.separateSpecular);
     if (!m_Combiners)
     {
-        PrintUnsupported(FormatString("Unsupported: '%s' - Invalid texture combiner\n", shaderName.c_str()));
+        PrintShaderUnsupported(FormatString("Unsupported: '%s' - Invalid texture combiner\n", shaderName.c_str()));
         return false;
     }
     return true;

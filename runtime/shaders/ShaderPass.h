@@ -166,6 +166,10 @@ enum LightMode
     kLightModeShadowCollector,
     kLightModeCount,
 };
+// The two console lines of a shader part the device cannot run: "WARNING: Shader ", then
+// the line given.
+void PrintShaderUnsupported(const std::string& line);
+
 // "ALWAYS" .. "SHADOWCOLLECTOR", by light mode.
 const char* LightModeName(int mode);
 

@@ -1,5 +1,7 @@
 #include "runtime/shaders/TagRegistry.h"
 
+#include "runtime/core/files/StringUtility.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -10,19 +12,12 @@ namespace ShaderLang
 {
 namespace
 {
+// Texts equal ignoring ASCII letter case are one key.
 struct CaseBlindLess
 {
     bool operator()(const std::string& a, const std::string& b) const
     {
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i)
-        {
-            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-            const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-            if (ca != cb)
-                return ca < cb;
-        }
-        return a.size() < b.size();
+        return CompareIgnoreCaseASCII(a.c_str(), b.c_str()) < 0;
     }
 };
 

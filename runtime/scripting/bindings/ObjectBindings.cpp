@@ -115,5 +115,6 @@ void RegisterBuiltInBindings()
     RegisterInputBindings();
     RegisterLayerMaskBindings();
     RegisterGizmoBindings();
+    RegisterWWWBindings();
     RegisterGUIStyleBindings();
 }

@@ -1,6 +1,7 @@
 #include "runtime/shaders/lang/ParseTree.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/StringUtility.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 
@@ -8,26 +9,6 @@
 
 namespace ShaderLang
 {
-namespace
-{
-bool EqualsFoldingAZ(const std::string& text, const char* word)
-{
-    const size_t n = std::strlen(word);
-    if (text.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-    {
-        char a = text[i], b = word[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 // ---- channel bindings ----
 
@@ -125,9 +106,9 @@ ParserProperty::ParserProperty(const std::string& propertyName, const std::strin
     attributes.reserve(given.size());
     for (const std::string& attribute : given)
     {
-        if (EqualsFoldingAZ(attribute, "HideInInspector"))
+        if (CompareIgnoreCaseASCII(attribute.c_str(), "HideInInspector") == 0)
             flags |= 1;
-        else if (EqualsFoldingAZ(attribute, "PerRendererData"))
+        else if (CompareIgnoreCaseASCII(attribute.c_str(), "PerRendererData") == 0)
             flags |= 2;
         else
             attributes.push_back(attribute);

@@ -1,9 +1,32 @@
-#include "Classes/Vanta/WWW.h"
+#include "runtime/assets/WWW.h"
 
 #include "runtime/core/webstream/WebStream.h"
 #include "runtime/core/webstream/WebStreamFormat.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/player/DelayedCallManager.h"
 
 #include <cstring>
+
+namespace
+{
+WWWFactory g_Factory = nullptr;
+}
+
+void SetWWWFactory(WWWFactory factory)
+{
+    g_Factory = factory;
+}
+
+WWW* CreateWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, int, bool cached,
+               int version, uint32_t crc)
+{
+    if (!g_Factory)
+        return nullptr;
+    WWWHeaders copy = headers;
+    if (url && std::strncmp(url, "http", 4) == 0)
+        copy[kWWWVersionHeader] = kWWWEngineVersion;
+    return g_Factory(url, body, bodyLength, copy, cached, version, crc);
+}
 
 WWW::WWW(bool cached, int version, uint32_t crc) : m_Cached(cached), m_Version(version), m_CRC(crc)
 {
@@ -20,7 +43,76 @@ WWW::~WWW()
 
 const char* WWW::GetError()
 {
-    return m_Error.empty() ? nullptr : m_Error.c_str();
+    if (!m_Error.empty())
+        return m_Error.c_str();
+    if (m_WebStream && m_WebStream->IsFailed())
+    {
+        m_Error = m_WebStream->GetErrorText() + " URL: " + GetUrl();
+        return m_Error.c_str();
+    }
+    return nullptr;
+}
+
+int WWW::GetStreamDeclaredSize()
+{
+    if (!m_WebStream || !m_WebStream->IsHeaderParsed())
+        return 0;
+    return static_cast<int>(m_WebStream->GetHeader().completeFileSize);
+}
+
+namespace
+{
+struct WaitRecord
+{
+    WWW* download;
+    WWW::DoneCallback callback;
+    InstanceID behaviour;
+    void* userData;
+    WWW::CleanupFunction cleanup;
+};
+
+void CheckDownloadDone(Object* behaviour, void* userData);
+
+bool MatchRecord(void* callUserData, void* matchData)
+{
+    return callUserData == matchData;
+}
+
+void WaitRecordCleanup(void* userData)
+{
+    auto* record = static_cast<WaitRecord*>(userData);
+    record->download->Release();
+    if (record->cleanup)
+        record->cleanup(record->userData);
+    delete record;
+}
+
+void CheckDownloadDone(Object* behaviour, void* userData)
+{
+    auto* record = static_cast<WaitRecord*>(userData);
+    if (!record->download->IsDone())
+        return;
+    record->callback(behaviour, record->userData);
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Cancel(behaviour, &CheckDownloadDone, &MatchRecord, record);
+}
+} // namespace
+
+void WWW::CallWhenDone(WWW* download, DoneCallback callback, Object* behaviour, void* userData,
+                       CleanupFunction cleanup)
+{
+    DelayedCallManager* delayed = GetDelayedCallManager();
+    if (!download || !delayed)
+    {
+        if (cleanup)
+            cleanup(userData);
+        return;
+    }
+    download->Retain();
+    auto* record = new WaitRecord{download, callback, behaviour ? behaviour->GetInstanceID() : 0, userData, cleanup};
+    // Due at every coroutine pass (mode 10), never in the frame of the registration.
+    delayed->Schedule(&CheckDownloadDone, behaviour, 0.0f, record, -1.0f, &WaitRecordCleanup,
+                      kRunDynamicFrameRate | kWaitForNextFrame);
 }
 
 void WWW::SetError(const std::string& error)

@@ -2,13 +2,14 @@
 // The engine's download object: the base class every platform download derives
 // from, with the reference count, the error text and the web-stream feed that
 // recognises streamed asset bundles in the bytes received so far. CreateWWW makes
-// the platform's download (iPhoneWWW). Main thread only, except the web stream's
-// own worker.
+// the platform's download through the factory the shell installs. Main thread only,
+// except the web stream's own worker.
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 
+class Object;
 class WebStream;
 
 // Request headers by name (ordered).
@@ -56,6 +57,16 @@ public:
     bool IsDone();
     int GetThreadPriority() const { return m_ThreadPriority; }
     bool IsStreamDecided() const { return m_StreamDecided; }
+    // The complete size the web stream's header announces once parsed; 0 otherwise.
+    int GetStreamDeclaredSize();
+
+    // Calls callback(behaviour, userData) at the first coroutine pass of a later frame
+    // at which the download is done, then cleanup(userData). The wait holds a reference
+    // on the download; it ends (cleanup included) also when the behaviour goes.
+    using DoneCallback = void (*)(Object* behaviour, void* userData);
+    using CleanupFunction = void (*)(void* userData);
+    static void CallWhenDone(WWW* download, DoneCallback callback, Object* behaviour, void* userData,
+                             CleanupFunction cleanup);
 
 protected:
     WWW(bool cached, int version, uint32_t crc);
@@ -79,6 +90,11 @@ protected:
 
 // A new platform download holding one reference for the caller. Sends a POST when
 // body is not null and bodyLength is above 0, else a GET. An http(s) URL gets the
-// "X-Vanta-Version" header in a copy of the header map.
+// "X-Vanta-Version" header in a copy of the header map. Null without a factory.
 WWW* CreateWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, int ignored,
                bool cached, int version, uint32_t crc);
+
+// The platform's download, installed by the shell at start-up (null removes it).
+using WWWFactory = WWW* (*)(const char* url, const void* body, int bodyLength, const WWWHeaders& headers,
+                            bool cached, int version, uint32_t crc);
+void SetWWWFactory(WWWFactory factory);
