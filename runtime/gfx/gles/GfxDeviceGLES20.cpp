@@ -522,3 +522,9 @@ GfxDevice* CreateGLES20Device()
     GetGpuProgramCreators().createGlsl = &CreateGlslGpuProgram;
     return new GfxDeviceGLES20();
 }
+
+void GfxDeviceGLES20::ReloadResources()
+{
+    ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    InvalidateState();
+}

@@ -725,6 +725,7 @@ void GfxDeviceGLES20::ReloadResources()
 {
     MarkAllVBOsLost();
     GetDynamicGLES2VBO()->Recreate();
+    ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
     GetFixedFunctionCachesGLES().Clear();
     ForgetCachedFramebuffersGLES();
     InvalidateState();

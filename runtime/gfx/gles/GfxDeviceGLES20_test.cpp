@@ -345,3 +345,29 @@ TEST_F(GLES20Device, InvalidateStateResetsGLAndTheFixedFunctionValues)
     EXPECT_EQ(calls.Count("glDepthFunc"), 1u);
 }
 } // namespace
+
+namespace
+{
+std::vector<std::string>& ReloadCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+TEST_F(GLES20Device, ReloadResourcesRecreatesTheGraphicsResourcesThenResetsTheState)
+{
+    GraphicsResourceReloadHooks reloads;
+    reloads.releaseAllRenderTextures = [] { ReloadCalls().push_back("render textures"); };
+    reloads.reloadAllShaders = [] { ReloadCalls().push_back("shaders"); };
+    SetGraphicsResourceReloadHooks(&reloads);
+    ReloadCalls().clear();
+    DepthStateDesc depth;
+    m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+    ASSERT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    m_Device->ReloadResources();
+    SetGraphicsResourceReloadHooks(nullptr);
+    EXPECT_EQ(ReloadCalls(), (std::vector<std::string>{"render textures", "shaders"}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+}
