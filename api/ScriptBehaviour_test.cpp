@@ -9,6 +9,10 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/MessagesByName.h"
+#include "runtime/scripting/ObjectSearch.h"
+#include "runtime/player/DelayedCallManager.h"
+#include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -639,6 +643,83 @@ TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALat
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, kFrameMark));
     EXPECT_GT(IndexOf(calls, "LifecycleScript.Update"), IndexOf(calls, kFrameMark));
     EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
+}
+
+TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind)
+{
+    // A method reached by name that destroys its game object and then returns an
+    // enumerator or throws: the freed behaviour is never touched again, no coroutine
+    // is started on it and the exception is logged once.
+    vanta::test::LogCapture log;
+    const int recordsBefore = GetLiveCoroutineRecordCount();
+    for (const char* method : {"Eager", "Throws"})
+    {
+        SCOPED_TRACE(method);
+        RiziBehaviour* behaviour = ActiveWithScript(method, ScriptClass<api_test::SelfDestroyingScript>());
+        ASSERT_NE(behaviour, nullptr);
+        const InstanceID id = behaviour->GetInstanceID();
+        GameObject* gameObject = behaviour->GetGameObjectPtr();
+        ScriptCalls().clear();
+        EXPECT_TRUE(SendMessageToGameObject(*gameObject, method, nullptr, 0));
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+        EXPECT_EQ(ScriptCalls(), (Calls{std::string("SelfDestroyingScript.") + method}));
+        EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+        Frames(2);
+        EXPECT_EQ(Count(ScriptCalls(), "SelfDestroyingScript.Idle resumed"), 0);
+    }
+    EXPECT_EQ(CountExceptionsContaining(log, "thrown after destroying its game object"), 1);
+
+    // The pending Start: Start destroys the game object and returns an enumerator.
+    RiziBehaviour* starter = ActiveWithScript("start destroys", ScriptClass<api_test::StartDestroysScript>());
+    ASSERT_NE(starter, nullptr);
+    const InstanceID starterID = starter->GetInstanceID();
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Object::FindByInstanceID(starterID), nullptr);
+    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Start"), 1);
+    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Idle"), 0);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+}
+
+TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
+{
+    // Destroy(gameObject, 0) disables the behaviours of the game object and of its
+    // children first; an OnDisable that destroys the game object at once ends the walk
+    // and nothing is queued for the object that is gone.
+    for (bool destroyerOnChild : {false, true})
+    {
+        SCOPED_TRACE(destroyerOnChild ? "OnDisable on the child" : "OnDisable on the game object");
+        GameObject* parent = NewGameObject("parent");
+        GameObject* child = NewGameObject("child");
+        child->GetTransformComponent()->SetParent(parent->GetTransformComponent());
+        child->Activate();
+        parent->Activate();
+        GameObject& withDestroyer = destroyerOnChild ? *child : *parent;
+        ASSERT_NE(AddScript(withDestroyer, ScriptClass<api_test::DisableDestroysScript>()), nullptr);
+        ASSERT_NE(AddScript(withDestroyer, ScriptClass<api_test::LifecycleScript>()), nullptr);
+        ASSERT_NE(AddScript(*child, ScriptClass<api_test::LifecycleScript>()), nullptr);
+        const InstanceID parentID = parent->GetInstanceID();
+        const InstanceID childID = child->GetInstanceID();
+        Frames(1);
+        const int queuedBefore = GetDelayedCallManager()->GetQueuedCallCount();
+        ScriptCalls().clear();
+        ScriptingDestroy(parentID, 0.0f);
+        EXPECT_EQ(Count(ScriptCalls(), "DisableDestroysScript.OnDisable"), 1);
+        EXPECT_EQ(Object::FindByInstanceID(childID), nullptr);
+        if (destroyerOnChild)
+        {
+            // The parent lives until its delayed destruction.
+            EXPECT_NE(Object::FindByInstanceID(parentID), nullptr);
+            EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queuedBefore + 1);
+        }
+        else
+        {
+            EXPECT_EQ(Object::FindByInstanceID(parentID), nullptr);
+            EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queuedBefore);
+        }
+        Frames(1);
+        EXPECT_EQ(Object::FindByInstanceID(parentID), nullptr);
+    }
 }
 
 TEST_F(ScriptBehaviourTest, ExceptionEndsACoroutineAndItsWaiterIsNeverResumed)

@@ -108,6 +108,49 @@ Coro LoopingScript::Loop()
         co_yield nullptr;
     }
 }
+
+void SelfDestroyingScript::DestroyOwnGameObject()
+{
+    auto* native = static_cast<::Component*>(m_VantaRuntimeReferenceData.cachedPtr);
+    if (native)
+        DestroyObjectImmediate(native->GetGameObjectPtr());
+}
+
+Coro SelfDestroyingScript::Eager()
+{
+    RecordScriptCall(this, "Eager");
+    DestroyOwnGameObject();
+    return Idle();
+}
+
+void SelfDestroyingScript::Throws()
+{
+    RecordScriptCall(this, "Throws");
+    DestroyOwnGameObject();
+    objrt::ThrowInvalidOperation("thrown after destroying its game object");
+}
+
+Coro SelfDestroyingScript::Idle()
+{
+    RecordScriptCall(this, "Idle");
+    co_yield nullptr;
+    RecordScriptCall(this, "Idle resumed");
+}
+
+Coro StartDestroysScript::Start()
+{
+    RecordScriptCall(this, "Start");
+    DestroyOwnGameObject();
+    return Idle();
+}
+
+void DisableDestroysScript::OnDisable()
+{
+    RecordScriptCall(this, "OnDisable");
+    auto* native = static_cast<::Component*>(m_VantaRuntimeReferenceData.cachedPtr);
+    if (native && native->GetGameObjectPtr())
+        DestroyObjectImmediate(native->GetGameObjectPtr());
+}
 }
 
 using namespace objrt::attrs;
@@ -191,4 +234,19 @@ OBJRT_REGISTER(api_test::FieldsScript, "ApiTests", "FieldsScript")
     c.Field("title", &T::title);
     c.Field("offset", &T::offset);
     c.Field("target", &T::target);
+}
+OBJRT_REGISTER(api_test::SelfDestroyingScript, "ApiTests", "SelfDestroyingScript")
+{
+    using T = api_test::SelfDestroyingScript;
+    c.Method("Eager", &T::Eager, Public);
+    c.Method("Throws", &T::Throws, Public);
+    c.Method("Idle", &T::Idle, Private);
+}
+OBJRT_REGISTER(api_test::StartDestroysScript, "ApiTests", "StartDestroysScript")
+{
+    c.Method("Start", &api_test::StartDestroysScript::Start, Private);
+}
+OBJRT_REGISTER(api_test::DisableDestroysScript, "ApiTests", "DisableDestroysScript")
+{
+    c.Method("OnDisable", &api_test::DisableDestroysScript::OnDisable, Private);
 }

@@ -144,6 +144,37 @@ public:
     Coro Fails();
 };
 
+// Methods that destroy the script's own game object before they return: a coroutine's
+// enumerator, an exception, and a Start that returns an enumerator.
+class SelfDestroyingScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SelfDestroyingScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Eager();
+    void Throws();
+    Coro Idle();
+    void DestroyOwnGameObject();
+};
+
+// Start destroys the game object and returns an enumerator.
+class StartDestroysScript : public SelfDestroyingScript
+{
+    OBJRT_CLASS(StartDestroysScript, SelfDestroyingScript)
+
+public:
+    Coro Start();
+};
+
+// OnDisable destroys the game object at once.
+class DisableDestroysScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DisableDestroysScript, VantaEngine::RiziBehaviour)
+
+public:
+    void OnDisable();
+};
+
 // Serialized fields, stored with the component.
 class FieldsScript : public VantaEngine::RiziBehaviour
 {

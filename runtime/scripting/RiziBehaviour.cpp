@@ -47,6 +47,14 @@ bool IsBound(ScriptingObject* instance)
     return instance && ScriptingObjectGetCachedPtr(ToEngineScriptingObject(instance)) != nullptr;
 }
 
+// After a call into script code: the behaviour of that id still exists and its script
+// object is still bound to it (script code may destroy the behaviour, or its game
+// object, or give it another script object).
+bool IsAliveAfterCall(InstanceID id, ScriptingObject* instance)
+{
+    return Object::FindByInstanceID(id) != nullptr && IsBound(instance);
+}
+
 void PendingStartCallback(Object* object, void*)
 {
     static_cast<RiziBehaviour*>(object)->RunPendingStart();
@@ -267,10 +275,11 @@ void RiziBehaviour::RunPendingStart()
     ScriptingObject* instance = GetInstance();
     if (!instance)
         return;
+    const InstanceID id = GetInstanceID();
     if (ScriptingMethodHandle main = GetMethod(kSlotMain))
     {
         InvokeMaybeCoroutine(main, nullptr);
-        if (!IsBound(instance))
+        if (!IsAliveAfterCall(id, instance))
             return;
     }
     if (ScriptingMethodHandle start = GetMethod(kSlotStart))
@@ -623,14 +632,19 @@ ScriptingObject* RiziBehaviour::InvokeWithArgument(ScriptingMethodHandle method,
 
 Coroutine* RiziBehaviour::InvokeMaybeCoroutine(ScriptingMethodHandle method, ScriptingObject* argument)
 {
+    // The called method may destroy this behaviour: after the call only what was
+    // taken before it (the instance id, the script object) is used until the
+    // behaviour is found alive again.
+    const InstanceID id = GetInstanceID();
+    ScriptingObject* instance = GetInstance();
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = InvokeWithArgument(method, argument, &exception);
     if (exception)
     {
-        LogScriptingException(exception, GetInstanceID(), "");
+        LogScriptingException(exception, id, "");
         return nullptr;
     }
-    if (!result)
+    if (!result || !IsAliveAfterCall(id, instance))
         return nullptr;
     return StartCoroutineIfEnumerator(method, result);
 }
