@@ -805,3 +805,36 @@ TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANew
     EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
     DestroyObjectNow(read);
 }
+
+TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
+{
+    // Curves, gradients and rect offsets are stored through the native value behind
+    // their `m_Ptr`; classes that do not have that field are not read past their end:
+    // their fields are left out, and the numbers around them are stored as if alone.
+    GameObject* gameObject = NewGameObject("natives");
+    gameObject->Activate();
+    RiziBehaviour* natives = AddScript(*gameObject, ScriptClass<api_test::NativeFieldsScript>());
+    RiziBehaviour* numbers = AddScript(*gameObject, ScriptClass<api_test::TwoNumbersScript>());
+    ASSERT_NE(natives, nullptr);
+    ASSERT_NE(numbers, nullptr);
+    auto* withNatives = static_cast<api_test::NativeFieldsScript*>(natives->GetInstance());
+    withNatives->before = 11;
+    withNatives->after = 22;
+    withNatives->curve = objrt::New<VantaEngine::AnimationCurve>();
+    auto* alone = static_cast<api_test::TwoNumbersScript*>(numbers->GetInstance());
+    alone->before = 11;
+    alone->after = 22;
+    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*natives);
+    EXPECT_EQ(bytes, serialize_test::WriteToBytes(*numbers));
+
+    auto* read = static_cast<RiziBehaviour*>(
+        Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    read->AssignScriptClass(ScriptClass<api_test::NativeFieldsScript>());
+    serialize_test::ReadFromBytes(*read, bytes);
+    auto* readFields = static_cast<api_test::NativeFieldsScript*>(read->GetInstance());
+    ASSERT_NE(readFields, nullptr);
+    EXPECT_EQ(readFields->before, 11);
+    EXPECT_EQ(readFields->after, 22);
+    EXPECT_EQ(readFields->curve.Get(), nullptr);
+    DestroyObjectNow(read);
+}

@@ -250,3 +250,18 @@ OBJRT_REGISTER(api_test::DisableDestroysScript, "ApiTests", "DisableDestroysScri
 {
     c.Method("OnDisable", &api_test::DisableDestroysScript::OnDisable, Private);
 }
+OBJRT_REGISTER(api_test::NativeFieldsScript, "ApiTests", "NativeFieldsScript")
+{
+    using T = api_test::NativeFieldsScript;
+    c.Field("before", &T::before);
+    c.Field("curve", &T::curve);
+    c.Field("gradient", &T::gradient);
+    c.Field("padding", &T::padding);
+    c.Field("after", &T::after);
+}
+OBJRT_REGISTER(api_test::TwoNumbersScript, "ApiTests", "TwoNumbersScript")
+{
+    using T = api_test::TwoNumbersScript;
+    c.Field("before", &T::before);
+    c.Field("after", &T::after);
+}

@@ -2,6 +2,7 @@
 // Script components of the behaviour tests (image "api-tests.dll", namespace
 // "ApiTests"). Every script method records "<class>.<what>" in one list.
 #include "api/Behaviours.h"
+#include "api/CommonClasses.h"
 #include "api/values/Vector.h"
 #include "objrt/coro.h"
 
@@ -185,5 +186,27 @@ public:
     Ref<System::String> title;
     VantaEngine::Vector3 offset;
     Ref<VantaEngine::Object> target;
+};
+
+// Fields of the classes that own a native value, between two numbers; and the two
+// numbers alone.
+class NativeFieldsScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(NativeFieldsScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t before;
+    Ref<VantaEngine::AnimationCurve> curve;
+    Ref<VantaEngine::Gradient> gradient;
+    Ref<VantaEngine::RectOffset> padding;
+    int32_t after;
+};
+class TwoNumbersScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(TwoNumbersScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t before;
+    int32_t after;
 };
 }

@@ -276,9 +276,14 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
     }
     if (klass == common.animationCurve || klass == common.gradient || klass == common.rectOffset)
     {
-        // The object's native value: the pointer in its first field, `m_Ptr`.
+        // The object's native value: the pointer in its field `m_Ptr`. A class without
+        // that field inside its instance has no native value to read or write, and
+        // its fields are left out rather than read from past the object's end.
         const ScriptingField* pointer = ScriptingClassGetField(klass, "m_Ptr");
-        data.nativeOffset = pointer ? ScriptingFieldGetOffset(pointer) : objrt::kObjectHeaderSize;
+        if (!pointer || ScriptingFieldGetOffset(pointer) < static_cast<int>(objrt::kObjectHeaderSize) ||
+            ScriptingFieldGetOffset(pointer) + static_cast<int>(sizeof(void*)) > ScriptingClassGetInstanceSize(klass))
+            return {};
+        data.nativeOffset = ScriptingFieldGetOffset(pointer);
         if (klass == common.animationCurve)
             return {h.animationCurve, h.elementAnimationCurve};
         if (klass == common.gradient)
@@ -623,7 +628,7 @@ void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook)
     g_WrapperHook.store(hook, std::memory_order_release);
 }
 
-ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags)
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass)
 {
     if (instanceID == 0)
         return nullptr;
@@ -631,7 +636,12 @@ ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transf
                                                                               : ResolveObjectPPtr(instanceID);
     if (!object)
         return nullptr;
+    ScriptingObject* wrapper = nullptr;
     if (ScriptFieldWrapperHook hook = g_WrapperHook.load(std::memory_order_acquire))
-        return hook(object);
-    return ToScriptingObject(object->GetManagedWrapper());
+        wrapper = hook(object);
+    else
+        wrapper = ToScriptingObject(object->GetManagedWrapper());
+    if (wrapper && fieldClass && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), fieldClass))
+        return nullptr;
+    return wrapper;
 }

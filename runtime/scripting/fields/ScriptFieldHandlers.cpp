@@ -412,7 +412,7 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
     if constexpr (T::IsReading())
     {
         InstanceID instanceID = transfer.ReadInstanceID();
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
     }
     else if constexpr (T::IsWriting())
         transfer.WriteInstanceID(
@@ -424,7 +424,7 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
         InstanceID instanceID =
             ScriptingObjectGetInstanceID(ToEngineScriptingObject(LoadAt<ScriptingObject*>(address)));
         RemapObjectReferenceID(transfer, instanceID, data.metaFlags);
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
     }
 }
 
@@ -768,7 +768,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         {
             InstanceID instanceID = transfer.ReadInstanceID();
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
-                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
     }
     else if constexpr (T::IsWriting())
@@ -790,7 +790,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
                 ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
             RemapObjectReferenceID(transfer, instanceID, 0);
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
-                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
         if (data.metaFlags)
             transfer.PopFieldFlags();

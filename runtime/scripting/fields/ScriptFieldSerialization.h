@@ -173,6 +173,9 @@ void SetScriptFieldEngineNamespace(const char* nameSpace);
 // ResolveObjectPPtr) and answers the object's current wrapper; the scripting bridge
 // installs the form that makes a wrapper when the object has none. Null restores the
 // default.
+// The id comes from a file: an object whose script class does not derive from the
+// class the field holds (`fieldClass`; null accepts any) reads as null, so a field
+// never holds an object of another class.
 using ScriptFieldWrapperHook = ScriptingObject* (*)(Object* object);
 void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook);
-ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags);
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass);

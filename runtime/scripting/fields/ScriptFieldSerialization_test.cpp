@@ -620,6 +620,55 @@ TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)
     EXPECT_TRUE(capture.All().empty());
 }
 
+TEST_F(ScriptFieldTest, ReferencesToObjectsOfAnotherClassReadAsNull)
+{
+    // A stream may name any object for a field: one whose script class does not derive
+    // from the field's class is not stored there, in a field, an array or a list, nor
+    // when a remap writes references back.
+    WrappedObject texture("texture");
+    GameObject* other = objects_test::NewGameObject("not a texture");
+    auto otherWrapper = objrt::New<ScriptableObject>();
+    otherWrapper->m_Reference.instanceID = other->GetInstanceID();
+    other->SetManagedWrapper(ToEngineScriptingObject(otherWrapper.Get()));
+
+    auto inventory = objrt::New<Inventory>();
+    inventory->main = objrt::New<Item>();
+    inventory->main->icon = texture.wrapper;
+    inventory->target = texture.wrapper;
+    inventory->textures = MakeArray<Ref<Texture2D>>({texture.wrapper, texture.wrapper});
+    inventory->textureList = MakeList<Ref<Texture2D>>({texture.wrapper});
+    Bytes bytes = WriteFields(inventory.Get());
+
+    // Every reference to the texture is turned into one to the other object.
+    const int32_t textureID = texture.id();
+    const int32_t otherID = other->GetInstanceID();
+    int replaced = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, &textureID, 4) == 0)
+        {
+            std::memcpy(bytes.data() + at, &otherID, 4);
+            ++replaced;
+        }
+    ASSERT_EQ(replaced, 5);
+    auto read = objrt::New<Inventory>();
+    EXPECT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(read->main->icon.Get(), nullptr);
+    EXPECT_EQ(read->target.Get(), nullptr);
+    ASSERT_EQ(read->textures->Length(), 2);
+    EXPECT_EQ((*read->textures)[0].Get(), nullptr);
+    EXPECT_EQ((*read->textures)[1].Get(), nullptr);
+    ASSERT_EQ(read->textureList->get_Count(), 1);
+    EXPECT_EQ(read->textureList->Data()[0].Get(), nullptr);
+
+    // A remap that maps the texture to the other object stores null as well.
+    SwapIDs swap;
+    swap.mapping = {{textureID, otherID}};
+    Remap(inventory.Get(), swap, true);
+    EXPECT_EQ(inventory->target.Get(), nullptr);
+    EXPECT_EQ((*inventory->textures)[1].Get(), nullptr);
+    DestroyObjectNow(other);
+}
+
 TEST_F(ScriptFieldTest, ARemapFillsNullNestedClassesThatHoldReferences)
 {
     auto inventory = objrt::New<Inventory>();
