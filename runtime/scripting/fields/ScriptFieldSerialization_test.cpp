@@ -302,13 +302,28 @@ TEST_F(ScriptFieldTest, UnsupportedEnumsAreReportedForEachListAndLeftOut)
     ASSERT_NE(capture.Find(message), nullptr);
     EXPECT_EQ(capture.Find(message)->line, 190);
     DestroySerializationCommandCache(slot.load());
-    // The enum then goes the way of a nested serializable struct: one with no field the
-    // serializer keeps, so nothing of it is in the stream.
+    // The enum is then offered to the nested-class path, which refuses it: an enum is
+    // not declared Serializable. It has no node in the type tree.
+    EXPECT_FALSE(ScriptingClassGetFlags(objrt::ClassOf<Wide>()) & 0x2000);
     TypeTree tree = DescribeFields(Values::StaticClass());
-    const TypeTree* wide = Child(tree, "wide");
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->m_ByteSize, 0);
-    EXPECT_TRUE(wide->m_Children.empty());
+    EXPECT_EQ(Child(tree, "wide"), nullptr);
+}
+
+TEST_F(ScriptFieldTest, StructsNotDeclaredSerializableAreLeftOut)
+{
+    // Only value types that declare Serializable are nested classes of the stream; the
+    // built-in primitives are Serializable as in the class library.
+    EXPECT_FALSE(ScriptingClassGetFlags(objrt::ClassOf<Loose>()) & 0x2000);
+    EXPECT_TRUE(ScriptingClassGetFlags(objrt::ClassOf<Pair>()) & 0x2000);
+    EXPECT_TRUE(ScriptingClassGetFlags(objrt::ClassOf<int32_t>()) & 0x2000);
+    auto holder = objrt::New<LooseHolder>();
+    holder->before = 1;
+    holder->loose.x = 2;
+    holder->after = 3;
+    Bytes bytes = WriteFields(holder.Get());
+    EXPECT_EQ(bytes, (Bytes{1, 0, 0, 0, 3, 0, 0, 0}));
+    TypeTree tree = DescribeFields(LooseHolder::StaticClass());
+    EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"before", "after"}));
 }
 
 TEST_F(ScriptFieldTest, TheRemapListHoldsOnlyWhatCanHoldAReference)
