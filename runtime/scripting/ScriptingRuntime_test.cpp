@@ -51,6 +51,19 @@ TEST(InternalCallRegistryTest, LookupByExactNameThenWithoutTheParameterList)
     EXPECT_EQ(ResolveInternalCall("VantaEngine.Transform::INTERNAL_get_posit"), nullptr);
 }
 
+TEST(InternalCallRegistryTest, FunctionsAreRegisteredWithTheirTypes)
+{
+    // A stub resolving the name compares its declared signature with this one, so a
+    // stub and a function that disagree fail at resolution instead of calling through
+    // the wrong type.
+    RegisterInternalCall("VantaEngine.Tests::TypedCall", &WithList);
+    uint32_t signature = 0;
+    ASSERT_NE(objrt::icalls::Resolve("VantaEngine.Tests::TypedCall()", &signature), nullptr);
+    EXPECT_EQ(signature, objrt::icalls::SigId<int()>());
+    EXPECT_NE(signature, objrt::icalls::SigId<int(int)>());
+    EXPECT_TRUE(OBJRT_ICALL(int(), "VantaEngine.Tests::TypedCall()").IsResolved());
+}
+
 TEST(InternalCallRegistryTest, StartupRecordedTheCommandLineAndRegisteredTheBridge)
 {
     EXPECT_TRUE(IsScriptingRuntimeInitialized());
