@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <functional>
 
 namespace
@@ -488,6 +490,40 @@ TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
     ScriptingObject* raised = RaisedBy([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptBehaviourTest, WrappersAskedForOnTwoThreadsAtOnceAreOne)
+{
+    // The loading thread binds wrappers under the registry lock while the main thread
+    // asks for them: both get the one wrapper, and the unlocked first look never races
+    // the binding (run under the thread sanitizer to see it).
+    constexpr int kObjects = 200;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i)
+        objects.push_back(NewGameObject("shared"));
+    std::vector<ScriptingObject*> fromLoader(kObjects, nullptr);
+    std::atomic<bool> go{false};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        while (!go.load())
+        {
+        }
+        for (int i = 0; i < kObjects; ++i)
+            fromLoader[static_cast<size_t>(i)] = GetScriptingWrapper(objects[static_cast<size_t>(i)]);
+        ScriptingThreadDetach(thread);
+    });
+    go.store(true);
+    std::vector<ScriptingObject*> fromMain(kObjects, nullptr);
+    for (int i = kObjects - 1; i >= 0; --i)
+        fromMain[static_cast<size_t>(i)] = GetScriptingWrapper(objects[static_cast<size_t>(i)]);
+    loader.join();
+    for (int i = 0; i < kObjects; ++i)
+    {
+        ASSERT_NE(fromMain[static_cast<size_t>(i)], nullptr);
+        EXPECT_EQ(fromMain[static_cast<size_t>(i)], fromLoader[static_cast<size_t>(i)]);
+        EXPECT_EQ(objects[static_cast<size_t>(i)]->GetManagedWrapper(),
+                  ToEngineScriptingObject(fromMain[static_cast<size_t>(i)]));
+    }
 }
 
 TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
