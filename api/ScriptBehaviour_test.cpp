@@ -341,7 +341,24 @@ protected:
 
 // A content file written field by field: the script registry with its script and
 // assemblies, the script, and a game object with a transform and the script component.
-std::string WriteContentFile(const std::string& path)
+std::string WriteContentFile(const std::string& path, const char* scriptClass = "LifecycleScript",
+                             const std::vector<uint8_t>& scriptFields = {});
+
+// The script component (path id 5) is of FieldsScript, whose reference field names
+// the component itself.
+std::string WriteSelfReferencingFile(const std::string& path)
+{
+    serialized::FieldWriter fields;
+    fields.Int32(7);         // level
+    fields.String("self");   // title
+    for (float value : {1.0f, 2.0f, 3.0f})
+        fields.Float(value); // offset
+    fields.PPtr(0, 5);       // target: the component itself
+    return WriteContentFile(path, "FieldsScript", fields.Bytes());
+}
+
+std::string WriteContentFile(const std::string& path, const char* scriptClass,
+                             const std::vector<uint8_t>& scriptFields)
 {
     using serialized::FieldWriter;
     serialized::SerializedFileWriter writer;
@@ -354,12 +371,12 @@ std::string WriteContentFile(const std::string& path)
     writer.AddObject(1, RiziManager::kClassID, registry.Bytes());
 
     FieldWriter script;
-    script.String("LifecycleScript"); // m_Name
-    script.String("");                // m_Script
-    script.String("Assets/LifecycleScript.cs");
+    script.String(scriptClass); // m_Name
+    script.String("");          // m_Script
+    script.String(std::string("Assets/") + scriptClass + ".cs");
     script.Int32(0); // m_ExecutionOrder
     script.UInt32(0);
-    script.String("LifecycleScript");
+    script.String(scriptClass);
     script.String("ApiTests");
     script.String("api-tests.dll");
     script.Bool(false);
@@ -392,6 +409,7 @@ std::string WriteContentFile(const std::string& path)
     behaviour.Align();
     behaviour.PPtr(0, 2);
     behaviour.String("");
+    behaviour.Raw(scriptFields.data(), scriptFields.size());
     writer.AddObject(5, kClassRiziBehaviour, behaviour.Bytes());
     EXPECT_TRUE(writer.WriteToFile(path));
     return path;
@@ -873,4 +891,35 @@ TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
     EXPECT_EQ(readFields->after, 22);
     EXPECT_EQ(readFields->curve.Get(), nullptr);
     DestroyObjectNow(read);
+}
+
+TEST_F(LoadedScriptBehaviourTest, ScriptFieldNamingItsOwnComponentIsReadOnce)
+{
+    // The reference is read while the component itself is being read: it gets the
+    // component's own script object instead of reading the component again (which
+    // would never end).
+    vanta::test::TempDir dir;
+    std::string path = WriteSelfReferencingFile(dir / "mainData");
+    PersistentManager& persistent = GetPersistentManager();
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+    // Read on a loading thread, as levels are, then integrated on the main thread.
+    InstanceID behaviourID = persistent.InstanceIDForPathAndLocalID(path, 5);
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        persistent.LoadObjectsThreaded(&behaviourID, 1, nullptr);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    persistent.IntegrateAllThreadedObjects();
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(behaviourID));
+    ASSERT_NE(behaviour, nullptr);
+    auto* fields = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->level, 7);
+    EXPECT_EQ(objrt::ToUtf8(fields->title), "self");
+    EXPECT_EQ(fields->target.Get(), static_cast<System::Object*>(fields));
+    if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+    else
+        DestroyObjectNow(behaviour);
 }

@@ -822,8 +822,12 @@ void RiziBehaviour::TransferScriptFields(ScriptFieldTransferKind kind, void* tra
         ::TransferScriptFields(instance, klass, *static_cast<WriteTransfer*>(transfer));
         break;
     case kScriptFieldsRead:
+    {
+        // References in the fields may name this object, or objects that name it.
+        ScriptFieldReadScope reading(GetInstanceID(), instance);
         ::TransferScriptFields(instance, klass, *static_cast<ReadTransfer*>(transfer));
         break;
+    }
     case kScriptFieldsRemapPPtrs:
         ::TransferScriptFields(instance, klass, *static_cast<RemapPPtrsTransfer*>(transfer));
         break;

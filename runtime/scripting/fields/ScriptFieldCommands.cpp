@@ -628,19 +628,48 @@ void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook)
     g_WrapperHook.store(hook, std::memory_order_release);
 }
 
+namespace
+{
+// The objects whose script fields this thread is reading, innermost last. Their script
+// objects are also held by their objects' strong handles.
+thread_local std::vector<std::pair<int32_t, ScriptingObject*>> t_ObjectsBeingRead;
+
+ScriptingObject* ObjectBeingRead(int32_t instanceID)
+{
+    for (const auto& [id, instance] : t_ObjectsBeingRead)
+        if (id == instanceID)
+            return instance;
+    return nullptr;
+}
+}
+
+ScriptFieldReadScope::ScriptFieldReadScope(int32_t instanceID, ScriptingObject* instance)
+{
+    t_ObjectsBeingRead.emplace_back(instanceID, instance);
+}
+
+ScriptFieldReadScope::~ScriptFieldReadScope()
+{
+    t_ObjectsBeingRead.pop_back();
+}
+
 ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass)
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = (transferFlags & SerializedFile::kTransferLoadingThread) ? ResolveInstanceIDFromAnyThread(instanceID)
-                                                                              : ResolveObjectPPtr(instanceID);
-    if (!object)
-        return nullptr;
-    ScriptingObject* wrapper = nullptr;
-    if (ScriptFieldWrapperHook hook = g_WrapperHook.load(std::memory_order_acquire))
-        wrapper = hook(object);
-    else
-        wrapper = ToScriptingObject(object->GetManagedWrapper());
+    ScriptingObject* wrapper = ObjectBeingRead(instanceID);
+    if (!wrapper)
+    {
+        Object* object = (transferFlags & SerializedFile::kTransferLoadingThread)
+                             ? ResolveInstanceIDFromAnyThread(instanceID)
+                             : ResolveObjectPPtr(instanceID);
+        if (!object)
+            return nullptr;
+        if (ScriptFieldWrapperHook hook = g_WrapperHook.load(std::memory_order_acquire))
+            wrapper = hook(object);
+        else
+            wrapper = ToScriptingObject(object->GetManagedWrapper());
+    }
     if (wrapper && fieldClass && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), fieldClass))
         return nullptr;
     return wrapper;
