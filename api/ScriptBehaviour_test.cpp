@@ -4,6 +4,7 @@
 // content file whose script registry is stored with it.
 #include "api/CommonClasses.h"
 #include "api/tests/BehaviourTestScripts.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -568,6 +569,10 @@ TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
     }
     EXPECT_EQ(ScriptingClassToExactClassID(VantaEngine::Component::StaticClass()), kClassComponent);
     EXPECT_EQ(ScriptingClassToExactClassID(api_test::LifecycleScript::StaticClass()), -1);
+    // The script side's texture stands for the graphics layer's texture class.
+    ScriptingClass* texture = ScriptingFindClass("VantaEngine.dll", "VantaEngine", "Texture");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(ScriptingClassToExactClassID(texture), Texture::kClassID);
 }
 
 TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)

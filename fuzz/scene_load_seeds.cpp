@@ -16,7 +16,7 @@
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
-#include "runtime/scripting/TextAsset.h"
+#include "runtime/player/TextAsset.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include "runtime/objects/GameManager.h"
 #include "runtime/objects/NamedObject.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/TextAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +14,25 @@
 
 namespace
 {
-// The script registry, text assets, script assets and script components are registered
-// by the scripting layer above the player, through the player's list of higher layers'
-// registrations; this program stands in for it.
-class TextAssetStandIn : public NamedObject
+// The script registry, script assets and script components are registered by the
+// scripting layer above the player, program texts by the shader layer, through the
+// player's list of higher layers' registrations; this program stands in for them.
+class ScriptAssetStandIn : public TextAsset
 {
 public:
-    using Super = NamedObject;
-    static constexpr int kClassID = 49;
-    TextAssetStandIn(MemoryLabel label, int mode) : NamedObject(label, mode) {}
-    int GetClassID() const override { return kClassID; }
-    static void RegisterClass() { RegisterClassRecordOf<TextAssetStandIn>("TextAsset", false); }
-};
-
-class ScriptAssetStandIn : public TextAssetStandIn
-{
-public:
-    using Super = TextAssetStandIn;
+    using Super = TextAsset;
     static constexpr int kClassID = 115;
-    ScriptAssetStandIn(MemoryLabel label, int mode) : TextAssetStandIn(label, mode) {}
+    ScriptAssetStandIn(MemoryLabel label, int mode) : TextAsset(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() { RegisterClassRecordOf<ScriptAssetStandIn>("RiziScript", false); }
 };
 
-class ProgramTextStandIn : public TextAssetStandIn
+class ProgramTextStandIn : public TextAsset
 {
 public:
-    using Super = TextAssetStandIn;
+    using Super = TextAsset;
     static constexpr int kClassID = 109;
-    ProgramTextStandIn(MemoryLabel label, int mode) : TextAssetStandIn(label, mode) {}
+    ProgramTextStandIn(MemoryLabel label, int mode) : TextAsset(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() { RegisterClassRecordOf<ProgramTextStandIn>("CGProgram", false); }
 };
@@ -80,7 +71,6 @@ void RegisterHigherLayerClasses()
 {
     RegisterClassCallbacks(ScriptRegistryStandIn::kClassID, &ScriptRegistryStandIn::RegisterClass, nullptr,
                            nullptr, nullptr);
-    RegisterClassCallbacks(TextAssetStandIn::kClassID, &TextAssetStandIn::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptAssetStandIn::kClassID, &ScriptAssetStandIn::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(ProgramTextStandIn::kClassID, &ProgramTextStandIn::RegisterClass, nullptr, nullptr,

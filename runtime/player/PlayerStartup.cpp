@@ -25,6 +25,7 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/player/TextAsset.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
@@ -153,6 +154,7 @@ void RegisterBuiltinClasses()
     RegisterPlayerLoopClassCallbacks();
     RegisterBuildSettingsClassCallbacks();
     RegisterGUILayerClassCallbacks();
+    RegisterTextAssetClassCallbacks();
     RegisterModuleClasses();
     for (void (*registerClasses)() : ClassRegistrations())
         registerClasses();

@@ -973,7 +973,6 @@ int ScriptComponentExecutionOrder(Object* component)
 
 void RegisterScriptComponentClasses()
 {
-    RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(RiziScript::kClassID, &RiziScript::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(RiziBehaviour::kClassID, &RiziBehaviour::RegisterClass, &RiziBehaviour::InitializeClass,
                            nullptr, nullptr);

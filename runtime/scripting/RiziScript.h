@@ -7,7 +7,7 @@
 // script component of one class shares the same cache, kept in the script registry's
 // cache table.
 #include "runtime/scripting/ScriptingTypes.h"
-#include "runtime/scripting/TextAsset.h"
+#include "runtime/player/TextAsset.h"
 
 #include <atomic>
 #include <map>

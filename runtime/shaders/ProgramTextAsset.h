@@ -1,7 +1,7 @@
 #pragma once
 // A GPU program's source kept as a text asset, so that files holding such assets load
 // and can be referenced. Nothing reads its text beyond the text-asset operations.
-#include "runtime/scripting/TextAsset.h"
+#include "runtime/player/TextAsset.h"
 
 #include <string>
 

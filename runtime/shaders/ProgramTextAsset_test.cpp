@@ -4,7 +4,6 @@
 
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
-#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -12,8 +11,7 @@
 
 TEST(ProgramTextAssetTest, LoadsFromTheTextAssetFormAndAnswersAsItsOwnClass)
 {
-    // As the process entry does: the scripting layer's classes (the text asset), then these.
-    InstallScriptingHooks();
+    // As the process entry does: the player registers the text asset, then these.
     AddClassRegistration(&RegisterShaderClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     ASSERT_EQ(Object::ClassIDToName(CGProgram::kClassID), "CGProgram");

@@ -46,6 +46,32 @@ const std::pair<const char*, const char*> kIncludeAliases[] = {
 };
 const char* const kTreeRoots[] = {"runtime/", "platform/", "Classes/", "tools/", "tests/", "bench/", "fuzz/",
                                   "api/", "game/"};
+// The include directories the build gives every library, relative to the source root,
+// in the compiler's search order.
+const char* const kIncludeRoots[] = {"", "platform/host/include", "platform/objrt/include",
+                                     "platform/objrt/corlib/include"};
+
+// The tree path ("runtime/core/files/Log.h") a relative path names, or "" when it leaves
+// the tree.
+std::string InTree(const fs::path& relative)
+{
+    std::string path = relative.lexically_normal().generic_string();
+    if (path.empty() || path == "." || path.rfind("..", 0) == 0 || fs::path(path).is_absolute())
+        return "";
+    return path;
+}
+
+bool IsTestHelper(const LayerRules& rules, const std::string& path)
+{
+    return std::any_of(rules.testHelpers.begin(), rules.testHelpers.end(),
+                       [&](const std::string& helper) { return path.rfind(helper + "/", 0) == 0; });
+}
+
+bool StartsWithTreeRoot(const std::string& path)
+{
+    return std::any_of(std::begin(kTreeRoots), std::end(kTreeRoots),
+                       [&](const char* treeRoot) { return path.rfind(treeRoot, 0) == 0; });
+}
 } // namespace
 
 bool ParseLayerRules(const std::string& text, LayerRules& rules, std::string& error)
@@ -139,6 +165,29 @@ std::string FolderOf(const LayerRules& rules, const std::string& path)
     return best;
 }
 
+std::string ResolveInclude(const std::string& root, const std::string& includer, const std::string& included,
+                           bool quoted)
+{
+    if (fs::path(included).is_absolute())
+        return "";
+    std::vector<fs::path> candidates;
+    if (quoted)
+        candidates.push_back(fs::path(includer).parent_path() / included);
+    for (const char* includeRoot : kIncludeRoots)
+        candidates.push_back(fs::path(includeRoot) / included);
+    for (const fs::path& candidate : candidates)
+    {
+        std::string path = InTree(candidate);
+        std::error_code error;
+        if (!path.empty() && fs::is_regular_file(fs::path(root) / path, error))
+            return path;
+    }
+    // A header that is not there (generated, or not written yet) is judged by the path
+    // it names from the source root.
+    std::string path = InTree(included);
+    return !path.empty() && StartsWithTreeRoot(path) ? path : "";
+}
+
 std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules& rules)
 {
     std::vector<std::string> problems;
@@ -178,25 +227,24 @@ std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules
             if (line.find("include") == std::string::npos || !std::regex_search(line, match, kInclude))
                 continue;
             std::string included = match[2].str();
+            std::string resolved = ResolveInclude(root, file, included, match[1].str() == "\"");
             std::string target;
-            for (const auto& [prefix, aliasFolder] : kIncludeAliases)
-                if (included.rfind(prefix, 0) == 0)
-                    target = aliasFolder;
-            if (target.empty() && match[1].str() == "\"")
-                for (const char* treeRoot : kTreeRoots)
-                    if (included.rfind(treeRoot, 0) == 0)
-                    {
-                        target = FolderOf(rules, included);
-                        if (target.empty())
-                        {
-                            problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included +
-                                               "\" from a folder not declared in LAYERS.md");
-                            target = "-";
-                        }
-                        break;
-                    }
+            if (!resolved.empty())
+            {
+                target = FolderOf(rules, resolved);
+                if (target.empty())
+                {
+                    problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included +
+                                       "\" from a folder not declared in LAYERS.md");
+                    target = "-";
+                }
+            }
+            else
+                for (const auto& [prefix, aliasFolder] : kIncludeAliases)
+                    if (included.rfind(prefix, 0) == 0)
+                        target = aliasFolder;
             if (target.empty() || target == "-")
-                continue; // a system header or a file beside this one
+                continue; // a system header, or a name outside the tree
             auto targetLayer = rules.folderLayer.find(target);
             if (targetLayer == rules.folderLayer.end())
             {
@@ -206,10 +254,7 @@ std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules
             }
             if (rules.reachable[static_cast<size_t>(layer)].count(targetLayer->second))
                 continue;
-            if (testSource && std::any_of(rules.testHelpers.begin(), rules.testHelpers.end(),
-                                          [&](const std::string& helper) {
-                                              return included.rfind(helper + "/", 0) == 0;
-                                          }))
+            if (testSource && IsTestHelper(rules, resolved.empty() ? included : resolved))
                 continue;
             problems.push_back(file + ":" + std::to_string(lineNumber) + ": includes \"" + included + "\" of " +
                                target + ", which is not below " + folder + " (see LAYERS.md)");
@@ -246,6 +291,98 @@ std::vector<std::string> CheckLinkLines(const std::string& ninjaFile)
             if (count > 1)
                 problems.push_back(ninjaFile + ": " + target + " links " + library + " " + std::to_string(count) +
                                    " times (the libraries form a cycle)");
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckLinkDependencies(const std::string& root, const LayerRules& rules,
+                                               const std::string& ninjaFile)
+{
+    std::vector<std::string> problems;
+    std::ifstream in(ninjaFile);
+    if (!in)
+    {
+        problems.push_back(ninjaFile + ": cannot be read");
+        return problems;
+    }
+    const std::string kOrder = "cmake_object_order_depends_target_";
+    std::string rootPrefix = fs::absolute(root).lexically_normal().generic_string();
+    if (!rootPrefix.empty() && rootPrefix.back() != '/')
+        rootPrefix += '/';
+
+    struct Target
+    {
+        std::set<std::string> folders; // declared folders of its sources
+        bool library = false;          // a static library, not a program
+        std::vector<std::string> dependencies;
+    };
+    std::map<std::string, Target> targets;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind("build ", 0) != 0)
+            continue;
+        size_t colon = line.find(": ");
+        size_t orderOnly = line.find(" || ");
+        if (colon == std::string::npos)
+            continue;
+        // "build cmake_object_order_depends_target_X: phony || cmake_object_order_depends_target_Y ..."
+        // lists every library X links, directly or through others.
+        if (line.compare(6, kOrder.size(), kOrder) == 0)
+        {
+            Target& target = targets[line.substr(6 + kOrder.size(), colon - 6 - kOrder.size())];
+            if (orderOnly == std::string::npos)
+                continue;
+            for (const std::string& word : Words(line.substr(orderOnly + 4)))
+                if (word.rfind(kOrder, 0) == 0)
+                    target.dependencies.push_back(word.substr(kOrder.size()));
+            continue;
+        }
+        std::vector<std::string> words = Words(line.substr(colon + 2));
+        if (words.empty())
+            continue;
+        // "build lib/libX.a: CXX_STATIC_LIBRARY_LINKER__X_<config> ..."
+        const std::string kArchive = "_STATIC_LIBRARY_LINKER__";
+        if (size_t at = words[0].find(kArchive); at != std::string::npos)
+        {
+            std::string name = words[0].substr(at + kArchive.size());
+            targets[name.substr(0, name.rfind('_'))].library = true;
+            continue;
+        }
+        // "build <object>: CXX_COMPILER__X_<config> <source> || cmake_object_order_depends_target_X"
+        if (words.size() < 2 || words[0].find("_COMPILER__") == std::string::npos || orderOnly == std::string::npos)
+            continue;
+        std::vector<std::string> after = Words(line.substr(orderOnly + 4));
+        if (after.empty() || after.back().rfind(kOrder, 0) != 0)
+            continue;
+        std::string source = fs::path(words[1]).lexically_normal().generic_string();
+        if (source.rfind(rootPrefix, 0) == 0)
+            source = source.substr(rootPrefix.size());
+        std::string folder = FolderOf(rules, source);
+        if (folder.empty())
+            continue; // generated in the build folder, or a system source
+        targets[after.back().substr(kOrder.size())].folders.insert(folder);
+    }
+    // Programs (tests, tools, the player) may link what they need; the link-line check
+    // catches their cycles.
+    for (const auto& [name, target] : targets)
+    {
+        if (!target.library)
+            continue;
+        for (const std::string& folder : target.folders)
+        {
+            int layer = rules.folderLayer.at(folder);
+            for (const std::string& dependency : target.dependencies)
+            {
+                auto found = targets.find(dependency);
+                if (found == targets.end())
+                    continue;
+                for (const std::string& below : found->second.folders)
+                    if (!rules.reachable[static_cast<size_t>(layer)].count(rules.folderLayer.at(below)))
+                        problems.push_back(ninjaFile + ": library " + name + " (" + folder + ") links " +
+                                           dependency + " (" + below + "), which is not below " + folder +
+                                           " (see LAYERS.md)");
+            }
+        }
     }
     return problems;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The layer check: reads the layer rules from LAYERS.md and reports every include of a
-// header from a layer above the including file's own, and every library that appears
-// twice on one link line of a ninja build file.
+// header from a layer above the including file's own, every library that links a library
+// above its own layer, and every library that appears twice on one link line of a ninja
+// build file.
 #include <map>
 #include <set>
 #include <string>
@@ -28,9 +29,23 @@ bool ParseLayerRules(const std::string& text, LayerRules& rules, std::string& er
 // declared folder that is a prefix of it at a '/' boundary; "" when none.
 std::string FolderOf(const LayerRules& rules, const std::string& path);
 
+// The tree path an include names, found as the compiler finds it: a quoted name beside
+// the including file first, then in the include roots (the source root and the
+// platform's include folders); a name that is not there is taken from the source root
+// when it starts with a top folder of the tree. "" for a system header.
+std::string ResolveInclude(const std::string& root, const std::string& includer, const std::string& included,
+                           bool quoted);
+
 // Checks every C/C++ source and header under the root's declared top folders. Each
 // problem is one line "path:line: ...". Sources in undeclared folders are reported.
 std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules& rules);
+
+// Checks the libraries each static library of a ninja build file links (CMake's
+// object-order targets list them, directly linked or not): a library whose sources lie in
+// one layer may link only libraries of its own layer and the layers below it. One line
+// per library and linked library that points upward. Programs are not checked here.
+std::vector<std::string> CheckLinkDependencies(const std::string& root, const LayerRules& rules,
+                                               const std::string& ninjaFile);
 
 // Checks the link commands of a ninja build file: a library (.a) listed twice on one
 // link line means the libraries form a cycle. One line per such link.

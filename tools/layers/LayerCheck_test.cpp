@@ -108,3 +108,67 @@ TEST_F(LayerCheckTest, ALibraryTwiceOnALinkLineIsACycle)
     EXPECT_EQ(layers::CheckLinkLines(m_Dir / "build.ninja"),
               std::vector<std::string>{m_Dir / "build.ninja" + ": bin/a links libx.a 2 times (the libraries form a cycle)"});
 }
+
+TEST_F(LayerCheckTest, IncludesAreFoundAsTheCompilerFindsThem)
+{
+    Write("runtime/player/PlayerLoop.h", "#pragma once\n");
+    Write("runtime/core/files/Path.h", "#pragma once\n");
+    Write("platform/host/include/plat/clock.h", "#pragma once\n");
+    // An angle-bracket tree path and paths relative to the including file point upward; a
+    // quoted name beside it and an include root's header do not.
+    Write("runtime/core/files/Log.cpp", "#include <runtime/player/PlayerLoop.h>\n"
+                                        "#include \"../../player/PlayerLoop.h\"\n"
+                                        "#include \"Path.h\"\n"
+                                        "#include <plat/clock.h>\n"
+                                        "#include <vector>\n");
+    Write("runtime/core/files/Up.cpp", "#include \"../../../runtime/player/PlayerLoop.h\"\n");
+    std::vector<std::string> problems = Check();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0], "runtime/core/files/Log.cpp:1: includes \"runtime/player/PlayerLoop.h\" of runtime/player, "
+                           "which is not below runtime/core (see LAYERS.md)");
+    EXPECT_EQ(problems[1], "runtime/core/files/Log.cpp:2: includes \"../../player/PlayerLoop.h\" of runtime/player, "
+                           "which is not below runtime/core (see LAYERS.md)");
+    EXPECT_EQ(problems[2], "runtime/core/files/Up.cpp:1: includes \"../../../runtime/player/PlayerLoop.h\" of "
+                           "runtime/player, which is not below runtime/core (see LAYERS.md)");
+
+    EXPECT_EQ(layers::ResolveInclude(m_Dir.Path(), "runtime/core/files/Log.cpp", "Path.h", true),
+              "runtime/core/files/Path.h");
+    EXPECT_EQ(layers::ResolveInclude(m_Dir.Path(), "runtime/core/files/Log.cpp", "Path.h", false), "");
+    EXPECT_EQ(layers::ResolveInclude(m_Dir.Path(), "runtime/core/files/Log.cpp", "plat/clock.h", false),
+              "platform/host/include/plat/clock.h");
+    EXPECT_EQ(layers::ResolveInclude(m_Dir.Path(), "runtime/core/files/Log.cpp", "../../../../etc/passwd", true), "");
+}
+
+TEST_F(LayerCheckTest, ALibraryLinkingUpwardFailsNamingTheTarget)
+{
+    const std::string root = m_Dir.Path();
+    // As CMake writes it: object rules with their source and owner, and each target's
+    // object-order rule listing the libraries it links.
+    Write("build/build.ninja",
+          "build runtime/core/CMakeFiles/core.dir/Log.cpp.o: CXX_COMPILER__core_Test " + root +
+              "/runtime/core/Log.cpp || cmake_object_order_depends_target_core\n"
+              "build runtime/player/CMakeFiles/player.dir/Loop.cpp.o: CXX_COMPILER__player_Test " +
+              root + "/runtime/player/Loop.cpp || cmake_object_order_depends_target_player\n"
+                     "build runtime/core/CMakeFiles/core_tests.dir/Log_test.cpp.o: CXX_COMPILER__core_tests_Test " +
+              root + "/runtime/core/Log_test.cpp || cmake_object_order_depends_target_core_tests\n"
+                     "build tools/writer/CMakeFiles/writer.dir/W.cpp.o: CXX_COMPILER__writer_Test " +
+              root + "/tools/writer/W.cpp || cmake_object_order_depends_target_writer\n"
+                     "build runtime/core/libcore.a: CXX_STATIC_LIBRARY_LINKER__core_Test a.o\n"
+                     "build runtime/player/libplayer.a: CXX_STATIC_LIBRARY_LINKER__player_Test b.o\n"
+                     "build tools/writer/libwriter.a: CXX_STATIC_LIBRARY_LINKER__writer_Test c.o\n"
+                     "build bin/core_tests: CXX_EXECUTABLE_LINKER__core_tests_Test d.o\n"
+                     "build cmake_object_order_depends_target_core: phony || cmake_object_order_depends_target_player "
+                     "cmake_object_order_depends_target_gtest\n"
+                     "build cmake_object_order_depends_target_player: phony || cmake_object_order_depends_target_core\n"
+                     "build cmake_object_order_depends_target_core_tests: phony || "
+                     "cmake_object_order_depends_target_core cmake_object_order_depends_target_writer\n"
+                     "build cmake_object_order_depends_target_writer: phony || cmake_object_order_depends_target_core\n");
+    layers::LayerRules rules;
+    std::string error;
+    ASSERT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
+    // The library core links player: reported. player links core, and core's test program
+    // links the writer above it: both allowed.
+    EXPECT_EQ(layers::CheckLinkDependencies(root, rules, root + "/build/build.ninja"),
+              std::vector<std::string>{root + "/build/build.ninja: library core (runtime/core) links player "
+                                              "(runtime/player), which is not below runtime/core (see LAYERS.md)"});
+}

@@ -1,5 +1,6 @@
 // check_layers: fails, naming file and line, when a source includes a header from a
-// layer above its own, or a link line lists a library twice.
+// layer above its own; with the build file, also when a library links one above its
+// layer or a link line lists a library twice.
 //
 //   check_layers SOURCE_ROOT [BUILD_NINJA]
 #include "tools/layers/LayerCheck.h"
@@ -33,8 +34,12 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> problems = layers::CheckIncludes(root, rules);
     if (argc == 3)
+    {
+        for (const std::string& p : layers::CheckLinkDependencies(root, rules, argv[2]))
+            problems.push_back(p);
         for (const std::string& p : layers::CheckLinkLines(argv[2]))
             problems.push_back(p);
+    }
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());
     if (!problems.empty())
@@ -42,6 +47,6 @@ int main(int argc, char** argv)
         std::printf("check_layers: %zu problem(s)\n", problems.size());
         return 1;
     }
-    std::printf("check_layers: every include points down; no library repeats on a link line\n");
+    std::printf("check_layers: every include and library points down; no library repeats on a link line\n");
     return 0;
 }

@@ -1,12 +1,6 @@
 #include "runtime/gfx/glue/ScriptingGlue.h"
-#include "runtime/scripting/ScriptingApi.h"
 
 #include <gtest/gtest.h>
-
-TEST(ScriptingGlueTest, NullArrayHasNoElements)
-{
-    EXPECT_EQ(ScriptingArrayGetLength(nullptr), 0);
-}
 
 TEST(ScriptingGlueTest, StringMapLivesBetweenStartAndShutdown)
 {

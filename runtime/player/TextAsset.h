@@ -42,3 +42,6 @@ private:
     std::string m_Script;
     std::string m_PathName;
 };
+
+// Registers the class with its callbacks; the player's start-up calls it.
+void RegisterTextAssetClassCallbacks();

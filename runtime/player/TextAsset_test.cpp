@@ -1,8 +1,7 @@
-// The stored forms of text assets and script assets: byte counts (not terminators),
-// padding to 4 bytes, and the script's identity fields after the text.
+// The stored form of text assets: byte counts (not terminators), padding to 4 bytes.
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
-#include "runtime/scripting/RiziScript.h"
+#include "runtime/player/TextAsset.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -63,38 +62,4 @@ TEST(TextAssetTest, ContentsAreCountedBytesPaddedToFour)
         DestroyObjectNow(read);
         DestroyObjectNow(asset);
     }
-}
-
-TEST(TextAssetTest, ScriptAssetStoresItsIdentityAfterTheText)
-{
-    auto* script = Produce<RiziScript>();
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(Object::GetBaseClassID(RiziScript::kClassID), TextAsset::kClassID);
-    script->Init("", "Player", "Morva.Battle", "Morva.dll", false);
-    script->SetExecutionOrder(-20);
-
-    serialized::FieldWriter expected;
-    expected.String(""); // m_Name
-    expected.String(""); // m_Script
-    expected.String(""); // m_PathName
-    expected.Int32(-20);
-    expected.UInt32(0);
-    expected.String("Player");
-    expected.String("Morva.Battle");
-    expected.String("Morva.dll");
-    expected.Bool(false);
-    expected.Align();
-    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*script);
-    EXPECT_EQ(bytes, expected.Bytes());
-
-    auto* read = Produce<RiziScript>();
-    serialize_test::ReadFromBytes(*read, bytes);
-    EXPECT_EQ(read->GetFullClassName(), "Morva.Battle.Player");
-    EXPECT_EQ(read->GetContentName(), "Player");
-    EXPECT_EQ(read->GetExecutionOrder(), -20);
-    EXPECT_EQ(read->GetAssemblyName(), "Morva.dll");
-    // No script registry and no such class: no kind yet.
-    EXPECT_EQ(read->GetKind(), kScriptKindNotInitialized);
-    DestroyObjectNow(read);
-    DestroyObjectNow(script);
 }

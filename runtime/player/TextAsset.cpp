@@ -1,4 +1,4 @@
-#include "runtime/scripting/TextAsset.h"
+#include "runtime/player/TextAsset.h"
 
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -25,4 +25,9 @@ void TextAsset::RegisterClass()
 {
     EnsureClassRegistered(kClassNamedObject);
     RegisterClassRecordOf<TextAsset>("TextAsset", false);
+}
+
+void RegisterTextAssetClassCallbacks()
+{
+    RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
 }
