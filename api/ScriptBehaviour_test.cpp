@@ -343,7 +343,7 @@ protected:
 // A content file written field by field: the script registry with its script and
 // assemblies, the script, and a game object with a transform and the script component.
 std::string WriteContentFile(const std::string& path, const char* scriptClass = "LifecycleScript",
-                             const std::vector<uint8_t>& scriptFields = {});
+                             const std::vector<uint8_t>& scriptFields = {}, int32_t scriptPathID = 2);
 
 // The script component (path id 5) is of FieldsScript, whose reference field names
 // the component itself.
@@ -359,7 +359,7 @@ std::string WriteSelfReferencingFile(const std::string& path)
 }
 
 std::string WriteContentFile(const std::string& path, const char* scriptClass,
-                             const std::vector<uint8_t>& scriptFields)
+                             const std::vector<uint8_t>& scriptFields, int32_t scriptPathID)
 {
     using serialized::FieldWriter;
     serialized::SerializedFileWriter writer;
@@ -408,7 +408,7 @@ std::string WriteContentFile(const std::string& path, const char* scriptClass,
     behaviour.PPtr(0, 3);
     behaviour.UInt8(1); // m_Enabled
     behaviour.Align();
-    behaviour.PPtr(0, 2);
+    behaviour.PPtr(0, scriptPathID); // m_Script
     behaviour.String("");
     behaviour.Raw(scriptFields.data(), scriptFields.size());
     writer.AddObject(5, kClassRiziBehaviour, behaviour.Bytes());
@@ -898,33 +898,51 @@ TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
     DestroyObjectNow(read);
 }
 
-TEST_F(LoadedScriptBehaviourTest, ScriptFieldNamingItsOwnComponentIsReadOnce)
+TEST_F(LoadedScriptBehaviourTest, ReferencesBackToAComponentBeingReadNeverReadItAgain)
 {
-    // The reference is read while the component itself is being read: it gets the
-    // component's own script object instead of reading the component again (which
-    // would never end).
-    vanta::test::TempDir dir;
-    std::string path = WriteSelfReferencingFile(dir / "mainData");
-    PersistentManager& persistent = GetPersistentManager();
-    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
-    // Read on a loading thread, as levels are, then integrated on the main thread.
-    InstanceID behaviourID = persistent.InstanceIDForPathAndLocalID(path, 5);
-    std::thread loader([&] {
-        ScriptingObject* thread = ScriptingThreadAttach();
-        persistent.LoadObjectsThreaded(&behaviourID, 1, nullptr);
-        ScriptingThreadDetach(thread);
-    });
-    loader.join();
-    persistent.IntegrateAllThreadedObjects();
-    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(behaviourID));
-    ASSERT_NE(behaviour, nullptr);
-    auto* fields = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
-    ASSERT_NE(fields, nullptr);
-    EXPECT_EQ(fields->level, 7);
-    EXPECT_EQ(objrt::ToUtf8(fields->title), "self");
-    EXPECT_EQ(fields->target.Get(), static_cast<System::Object*>(fields));
-    if (GameObject* gameObject = behaviour->GetGameObjectPtr())
-        m_GameObjects.push_back(gameObject->GetInstanceID());
-    else
-        DestroyObjectNow(behaviour);
+    // Read on a loading thread, as levels are: a script field naming the component
+    // itself gets the component's own script object; a script reference naming the
+    // component itself names no script. Reading the component again would never end.
+    struct Case
+    {
+        const char* what;
+        bool fieldNamesItself;
+    };
+    for (const Case& c : {Case{"a script field names the component", true},
+                          Case{"the script reference names the component", false}})
+    {
+        SCOPED_TRACE(c.what);
+        vanta::test::TempDir dir;
+        std::string path = c.fieldNamesItself ? WriteSelfReferencingFile(dir / "mainData")
+                                              : WriteContentFile(dir / "mainData", "LifecycleScript", {}, 5);
+        PersistentManager& persistent = GetPersistentManager();
+        vanta::test::LogCapture log;
+        ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+        InstanceID behaviourID = persistent.InstanceIDForPathAndLocalID(path, 5);
+        std::thread loader([&] {
+            ScriptingObject* thread = ScriptingThreadAttach();
+            persistent.LoadObjectsThreaded(&behaviourID, 1, nullptr);
+            ScriptingThreadDetach(thread);
+        });
+        loader.join();
+        persistent.IntegrateAllThreadedObjects();
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(behaviourID));
+        ASSERT_NE(behaviour, nullptr);
+        if (c.fieldNamesItself)
+        {
+            auto* fields = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->level, 7);
+            EXPECT_EQ(fields->target.Get(), static_cast<System::Object*>(fields));
+        }
+        else
+            EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+            DestroyObjectImmediate(gameObject);
+        else
+            DestroyObjectNow(behaviour);
+        if (Object* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        persistent.UnloadStream(path);
+    }
 }

@@ -802,7 +802,12 @@ void RiziBehaviour::ScriptChangedByTransfer()
         // Read on the loading thread (attached to the script runtime): the script
         // object is made here, so that the script fields that follow are read into
         // it. The behaviour is in no manager yet; it becomes active on the main thread.
-        RiziScript* script = AsScript(ResolveInstanceIDFromAnyThread(m_Script.GetInstanceID()));
+        // A script reference naming an object this thread is reading (this behaviour
+        // itself, or one whose read led here) names no script, and reading it again
+        // would never end.
+        InstanceID scriptID = m_Script.GetInstanceID();
+        RiziScript* script =
+            IsObjectBeingReadOnThisThread(scriptID) ? nullptr : AsScript(ResolveInstanceIDFromAnyThread(scriptID));
         CreateScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
         return;
     }
@@ -822,12 +827,8 @@ void RiziBehaviour::TransferScriptFields(ScriptFieldTransferKind kind, void* tra
         ::TransferScriptFields(instance, klass, *static_cast<WriteTransfer*>(transfer));
         break;
     case kScriptFieldsRead:
-    {
-        // References in the fields may name this object, or objects that name it.
-        ScriptFieldReadScope reading(GetInstanceID(), instance);
         ::TransferScriptFields(instance, klass, *static_cast<ReadTransfer*>(transfer));
         break;
-    }
     case kScriptFieldsRemapPPtrs:
         ::TransferScriptFields(instance, klass, *static_cast<RemapPPtrsTransfer*>(transfer));
         break;

@@ -630,22 +630,26 @@ void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook)
 
 namespace
 {
-// The objects whose script fields this thread is reading, innermost last. Their script
-// objects are also held by their objects' strong handles.
-thread_local std::vector<std::pair<int32_t, ScriptingObject*>> t_ObjectsBeingRead;
+// The objects this thread is reading, innermost last.
+thread_local std::vector<std::pair<int32_t, Object*>> t_ObjectsBeingRead;
 
-ScriptingObject* ObjectBeingRead(int32_t instanceID)
+Object* ObjectBeingRead(int32_t instanceID)
 {
-    for (const auto& [id, instance] : t_ObjectsBeingRead)
+    for (const auto& [id, object] : t_ObjectsBeingRead)
         if (id == instanceID)
-            return instance;
+            return object;
     return nullptr;
 }
 }
 
-ScriptFieldReadScope::ScriptFieldReadScope(int32_t instanceID, ScriptingObject* instance)
+ScriptFieldReadScope::ScriptFieldReadScope(int32_t instanceID, Object* object)
 {
-    t_ObjectsBeingRead.emplace_back(instanceID, instance);
+    t_ObjectsBeingRead.emplace_back(instanceID, object);
+}
+
+bool IsObjectBeingReadOnThisThread(int32_t instanceID)
+{
+    return instanceID != 0 && ObjectBeingRead(instanceID) != nullptr;
 }
 
 ScriptFieldReadScope::~ScriptFieldReadScope()
@@ -657,8 +661,15 @@ ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transf
 {
     if (instanceID == 0)
         return nullptr;
-    ScriptingObject* wrapper = ObjectBeingRead(instanceID);
-    if (!wrapper)
+    ScriptingObject* wrapper = nullptr;
+    if (Object* reading = ObjectBeingRead(instanceID))
+    {
+        // Its wrapper as it stands (a script component's script object once made).
+        wrapper = ToScriptingObject(reading->GetManagedWrapper());
+        if (!wrapper)
+            return nullptr;
+    }
+    else
     {
         Object* object = (transferFlags & SerializedFile::kTransferLoadingThread)
                              ? ResolveInstanceIDFromAnyThread(instanceID)
