@@ -898,6 +898,78 @@ TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
     DestroyObjectNow(read);
 }
 
+TEST_F(LoadedScriptBehaviourTest, AnObjectReadEarlyForAScriptFieldIsNotReadAgainWithItsFile)
+{
+    // The component comes before its game object in the file: its reference field
+    // reads the game object at once, and reading the whole file must then take that
+    // object instead of making a second one under the same id.
+    serialized::FieldWriter fields;
+    fields.Int32(1);
+    fields.String("");
+    for (float value : {0.0f, 0.0f, 0.0f})
+        fields.Float(value);
+    fields.PPtr(0, 3); // target: the game object
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData", "FieldsScript", fields.Bytes());
+    PersistentManager& persistent = GetPersistentManager();
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+    const int32_t pathIDs[] = {2, 5, 3, 4};
+    InstanceID ids[4] = {};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        persistent.LoadFileCompletelyThreaded(path, pathIDs, ids, 4, false, nullptr);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    persistent.IntegrateAllThreadedObjects();
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(ids[1]));
+    auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(ids[2]));
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(gameObject, nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    auto* script = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->target.Get(), nullptr);
+    // The wrapper in the field stands for the game object that was registered.
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(ToEngineScriptingObject(script->target.Get())), gameObject);
+    EXPECT_EQ(gameObject->GetManagedWrapper(), ToEngineScriptingObject(script->target.Get()));
+}
+
+TEST_F(LoadedScriptBehaviourTest, AScriptRefusedOnTheLoadingThreadIsNamedWithoutLoadingOnTheMainThreadsPath)
+{
+    // The message about a script class that cannot have instances names the script
+    // read with the component; it does not resolve the script reference, which on the
+    // loading thread would register objects there, outside the integration.
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData", "AbstractScript");
+    PersistentManager& persistent = GetPersistentManager();
+    vanta::test::LogCapture log;
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+    const int32_t pathIDs[] = {2, 5};
+    InstanceID ids[2] = {};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        persistent.LoadFileCompletelyThreaded(path, pathIDs, ids, 2, false, nullptr);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    // Nothing of the file is registered before the main thread integrates it.
+    EXPECT_EQ(Object::FindByInstanceID(ids[0]), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(ids[1]), nullptr);
+    persistent.IntegrateAllThreadedObjects();
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(ids[1]));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
+                                "abstract!"),
+              IsPlayModeActive() ? 1 : 0);
+    if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+    else
+        DestroyObjectNow(behaviour);
+    m_Scripts.push_back(ids[0]);
+}
+
 TEST_F(LoadedScriptBehaviourTest, ReferencesBackToAComponentBeingReadNeverReadItAgain)
 {
     // Read on a loading thread, as levels are: a script field naming the component

@@ -660,15 +660,23 @@ std::string RiziBehaviour::GetScriptClassName() const
     return klass ? ScriptingClassGetName(klass) : std::string();
 }
 
-std::string RiziBehaviour::GetScriptFullClassName() const
+namespace
 {
-    if (RiziScript* script = m_Script.Get())
+// The script's full class name, else the class's own; neither resolves a reference.
+std::string FullClassName(RiziScript* script, ScriptingClass* klass)
+{
+    if (script)
         return script->GetFullClassName();
-    ScriptingClass* klass = GetScriptClass();
     if (!klass)
         return std::string();
     std::string nameSpace = ScriptingClassGetNamespace(klass);
     return nameSpace.empty() ? ScriptingClassGetName(klass) : nameSpace + "." + ScriptingClassGetName(klass);
+}
+}
+
+std::string RiziBehaviour::GetScriptFullClassName() const
+{
+    return FullClassName(m_Script.Get(), GetScriptClass());
 }
 
 void RiziBehaviour::BindInstance(ScriptingObject* instance)
@@ -681,6 +689,8 @@ void RiziBehaviour::BindInstance(ScriptingObject* instance)
 
 void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
 {
+    // This runs on the loading thread too: the messages name the script given, never
+    // resolving the script reference (which would load objects the main thread's way).
     ReleaseInstance();
     if (script && !script->GetCache())
         script->RebuildCache();
@@ -698,8 +708,8 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     if (!RiziScriptCacheStatusIsValid(m_Cache->kind))
     {
         if (IsPlayModeActive())
-            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, GetScriptFullClassName()).c_str(), 0, "",
-                             __LINE__, kLogScriptingWarning, this);
+            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, FullClassName(script, m_Cache->klass)).c_str(),
+                             0, "", __LINE__, kLogScriptingWarning, this);
         return;
     }
     if (existing)
@@ -712,7 +722,7 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     {
         if (IsPlayModeActive())
             LogEngineMessage(FormatString("The script behaviour '%s' could not be instantiated!",
-                                          GetScriptFullClassName().c_str())
+                                          FullClassName(script, m_Cache->klass).c_str())
                                  .c_str(),
                              0, "", __LINE__, kLogScriptingWarning, this);
         return;
