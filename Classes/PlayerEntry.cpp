@@ -4,6 +4,7 @@
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/ShellServices.h"
+#include "Classes/Vanta/WWWConnection.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "plat/host.h"
@@ -11,6 +12,8 @@
 #include "plat/profile.h"
 #include "plat/sandbox.h"
 #include "plat/version.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
@@ -179,6 +182,9 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
 {
     InitEngineStatics();
     InstallLevelLoader();
+    InstallAssetLoading();
+    GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
+    InstallPlatformWWW();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
     GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;

@@ -10,11 +10,13 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
 
 int main(int argc, char** argv)
 {
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
+    InstallAssetLoadingBindings();
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;

@@ -37,6 +37,23 @@ Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> typ
     return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
 }
 
+Ref<objrt::Array<Ref<Component>>> Component::GetComponentsWithCorrectReturnType(Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*, System::Object*),
+                                   "VantaEngine.Component::GetComponentsWithCorrectReturnType(System.Type)");
+    return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
+}
+
+void Component::GetComponentsForListInternal(Ref<System::Type> searchType, Ref<System::Type> listElementType,
+                                             bool recursive, bool includeInactive, Ref<System::Object> resultList)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, System::Object*, System::Object*, bool, bool, System::Object*),
+        "VantaEngine.Component::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean,"
+        "System.Object)");
+    call(this, searchType.Raw(), listElementType.Raw(), recursive, includeInactive, resultList.Raw());
+}
+
 Ref<Component> Component::GetComponentInChildren(Ref<System::Type> type)
 {
     return get_gameObject()->GetComponentInChildren(type);
@@ -193,10 +210,14 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
     c.Method("InternalGetTransform", &T::InternalGetTransform, Assembly);
     c.Property("gameObject", &T::get_gameObject, nullptr, Public);
     c.Method("InternalGetGameObject", &T::InternalGetGameObject, Assembly);
-    c.Method("GetComponent", &T::GetComponent, Public);
-    c.Method("GetComponents", &T::GetComponents, Public);
-    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
-    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    using System::Type;
+    using ComponentRef = Ref<VantaEngine::Component>;
+    c.Method<ComponentRef(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
+    c.Method<Ref<objrt::Array<ComponentRef>>(Ref<Type>)>("GetComponents", &T::GetComponents, Public);
+    c.Method<ComponentRef(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method<ComponentRef(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Method("GetComponentsWithCorrectReturnType", &T::GetComponentsWithCorrectReturnType, Private);
+    c.Method("GetComponentsForListInternal", &T::GetComponentsForListInternal, Private);
     c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>, Ref<System::Object>)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>)>("SendMessage", &T::SendMessage, Public);

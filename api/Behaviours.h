@@ -7,6 +7,7 @@
 #include "api/VantaObject.h"
 #include "api/YieldInstructions.h"
 #include "objrt/interfaces.h"
+#include "System/Collections/Generic/List.h"
 
 namespace VantaEngine
 {
@@ -35,6 +36,28 @@ public:
     objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponents(objrt::Ref<System::Type> type);
     objrt::Ref<Component> GetComponentInChildren(objrt::Ref<System::Type> type);
     objrt::Ref<Component> GetComponentInParent(objrt::Ref<System::Type> type);
+
+    // Typed forms over the lookups by type (defined in api/TypedComponentLookup.h,
+    // which api/GameObject.h includes).
+    template <class T> objrt::Ref<T> GetComponent();
+    template <class T> objrt::Ref<T> GetComponentInParent();
+    template <class T> objrt::Ref<T> GetComponentInChildren();
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponents();
+    template <class T> void GetComponents(objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> results);
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponentsInChildren();
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponentsInChildren(bool includeInactive);
+    template <class T>
+    void GetComponentsInChildren(objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> results);
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive,
+                                 objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> result);
+
+    // The collections behind the typed plural forms: an array whose element class is
+    // the searched class, and a caller's list refilled in place.
+    objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponentsWithCorrectReturnType(
+        objrt::Ref<System::Type> type);
+    void GetComponentsForListInternal(objrt::Ref<System::Type> searchType, objrt::Ref<System::Type> listElementType,
+                                      bool recursive, bool includeInactive, objrt::Ref<System::Object> resultList);
 
     void SendMessage(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value,
                      SendMessageOptions options);

@@ -1,5 +1,7 @@
 #include "api/CommonClasses.h"
 
+#include "api/services/Application.h"
+
 #include "objrt/exceptions.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
@@ -21,16 +23,11 @@
 namespace VantaEngine
 {
 // Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-class AsyncOperation : public YieldInstruction
-{
-    OBJRT_CLASS(AsyncOperation, YieldInstruction)
-};
 class Texture : public Object
 {
     OBJRT_CLASS(Texture, Object)
 };
 }
-OBJRT_REGISTER(VantaEngine::AsyncOperation, "VantaEngine", "AsyncOperation") {}
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)
@@ -224,13 +221,6 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
-class Application : public System::Object
-{
-    OBJRT_CLASS(Application, System::Object)
-
-public:
-    static void CallLogCallback(objrt::Ref<System::String>, objrt::Ref<System::String>, int32_t, bool) {}
-};
 class GUIUtility : public System::Object
 {
     OBJRT_CLASS(GUIUtility, System::Object)
@@ -290,10 +280,6 @@ OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
 }
-OBJRT_REGISTER(VantaEngine::Application, "VantaEngine", "Application")
-{
-    c.Method("CallLogCallback", &VantaEngine::Application::CallLogCallback, Private);
-}
 OBJRT_REGISTER(VantaEngine::GUIUtility, "VantaEngine", "GUIUtility")
 {
     c.Method("BeginGUI", &VantaEngine::GUIUtility::BeginGUI, Private);
@@ -321,10 +307,6 @@ OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
     c.Field(#a, &T::a);                                                                                             \
     c.Field(#b, &T::b)
 
-OBJRT_REGISTER(VantaEngine::LayerMask, "VantaEngine", "LayerMask")
-{
-    c.Field("m_Mask", &VantaEngine::LayerMask::m_Mask);
-}
 OBJRT_REGISTER(VantaEngine::Resolution, "VantaEngine", "Resolution")
 {
     using T = VantaEngine::Resolution;
@@ -348,7 +330,11 @@ OBJRT_REGISTER(VantaEngine::GradientAlphaKey, "VantaEngine", "GradientAlphaKey")
     VANTA_VALUE_FIELDS_2(T, alpha, time);
 }
 
-OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject") {}
+OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject")
+{
+    using T = VantaEngine::ScriptableObject;
+    c.Method<objrt::Ref<T>(objrt::Ref<System::Type>)>("CreateInstance", &T::CreateInstance, Public);
+}
 OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
 {
     using T = VantaEngine::ISerializationCallbackReceiver;

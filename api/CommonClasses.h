@@ -7,6 +7,7 @@
 // members.
 #include "api/Behaviours.h"
 #include "api/VantaObject.h"
+#include "api/services/SystemInfo.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Matrix4x4.h"
@@ -17,10 +18,6 @@
 
 namespace VantaEngine
 {
-struct LayerMask
-{
-    int32_t m_Mask;
-};
 struct Resolution
 {
     int32_t m_Width, m_Height, m_RefreshRate;
@@ -43,6 +40,13 @@ struct GradientAlphaKey
 class ScriptableObject : public Object
 {
     OBJRT_CLASS(ScriptableObject, Object)
+
+public:
+    // A new scriptable object of the script class, its creation callbacks run; null
+    // when the type is no script class.
+    static objrt::Ref<ScriptableObject> CreateInstance(objrt::Ref<System::Type> type);
+    // Defined in api/Resources.h.
+    template <class T> static objrt::Ref<T> CreateInstance();
 };
 
 class ISerializationCallbackReceiver : public objrt::Interface

@@ -81,6 +81,16 @@ Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSe
         call(this, type.Raw(), useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse));
 }
 
+void GameObject::GetComponentsForListInternal(Ref<Type> searchType, Ref<Type> listElementType, bool recursive,
+                                              bool includeInactive, bool reverse, Ref<System::Object> resultList)
+{
+    static auto call = OBJRT_ICALL(
+        void(System::Object*, System::Object*, System::Object*, bool, bool, bool, System::Object*),
+        "VantaEngine.GameObject::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean,"
+        "System.Boolean,System.Object)");
+    call(this, searchType.Raw(), listElementType.Raw(), recursive, includeInactive, reverse, resultList.Raw());
+}
+
 Ref<Component> GameObject::GetComponentInChildren(Ref<Type> type)
 {
     if (get_activeInHierarchy())
@@ -209,11 +219,13 @@ OBJRT_REGISTER(VantaEngine::GameObject, "VantaEngine", "GameObject")
     c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
     c.Method<Ref<VantaEngine::Component>(Ref<String>)>("GetComponent", &T::GetComponent, Public);
     c.Method("GetComponentByName", &T::GetComponentByName, Private);
-    c.Method("GetComponents", &T::GetComponents, Public);
-    c.Method("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
+    using ComponentArray = objrt::Array<Ref<VantaEngine::Component>>;
+    c.Method<Ref<ComponentArray>(Ref<Type>)>("GetComponents", &T::GetComponents, Public);
+    c.Method<Ref<ComponentArray>(Ref<Type>, bool)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
     c.Method("GetComponentsInternal", &T::GetComponentsInternal, Private);
-    c.Method("GetComponentInChildren", &T::GetComponentInChildren, Public);
-    c.Method("GetComponentInParent", &T::GetComponentInParent, Public);
+    c.Method("GetComponentsForListInternal", &T::GetComponentsForListInternal, Private);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
     c.Property("transform", &T::get_transform, nullptr, Public);
     c.Property("layer", &T::get_layer, &T::set_layer, Public);
     c.Property("activeSelf", &T::get_activeSelf, nullptr, Public);

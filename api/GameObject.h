@@ -3,6 +3,7 @@
 // layer and active state, components by type or name, adding components and messages
 // by method name; no fields of its own.
 #include "api/Behaviours.h"
+#include "System/Collections/Generic/List.h"
 
 namespace VantaEngine
 {
@@ -40,6 +41,22 @@ public:
     }
     objrt::Ref<Component> GetComponentInChildren(objrt::Ref<System::Type> type);
     objrt::Ref<Component> GetComponentInParent(objrt::Ref<System::Type> type);
+
+    // Typed forms over the lookups by type (defined in api/TypedComponentLookup.h).
+    template <class T> objrt::Ref<T> GetComponent();
+    template <class T> objrt::Ref<T> GetComponentInParent();
+    template <class T> objrt::Ref<T> GetComponentInChildren();
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponents();
+    template <class T> void GetComponents(objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> results);
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponentsInChildren();
+    template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GetComponentsInChildren(bool includeInactive);
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive,
+                                 objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> results);
+    template <class T>
+    void GetComponentsInParent(bool includeInactive,
+                               objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> results);
+    template <class T> objrt::Ref<T> AddComponent();
 
     objrt::Ref<Transform> get_transform();
     int32_t get_layer();
@@ -79,5 +96,10 @@ public:
                                                                            bool useSearchTypeAsArrayReturnType,
                                                                            bool recursive, bool includeInactive,
                                                                            bool reverse);
+    void GetComponentsForListInternal(objrt::Ref<System::Type> searchType, objrt::Ref<System::Type> listElementType,
+                                      bool recursive, bool includeInactive, bool reverse,
+                                      objrt::Ref<System::Object> resultList);
 };
 }
+
+#include "api/TypedComponentLookup.h"

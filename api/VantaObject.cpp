@@ -170,8 +170,8 @@ OBJRT_REGISTER(VantaEngine::Object, "VantaEngine", "Object")
     c.Method<void(Ref<T>, bool)>("DestroyImmediate", &T::DestroyImmediate, Public);
     c.Method<void(Ref<T>)>("DestroyImmediate", &T::DestroyImmediate, Public);
     c.Method("DontDestroyOnLoad", &T::DontDestroyOnLoad, Public);
-    c.Method("FindObjectsOfType", &T::FindObjectsOfType, Public);
-    c.Method("FindObjectOfType", &T::FindObjectOfType, Public);
+    c.Method<Ref<objrt::Array<Ref<T>>>(Ref<System::Type>)>("FindObjectsOfType", &T::FindObjectsOfType, Public);
+    c.Method<Ref<T>(Ref<System::Type>)>("FindObjectOfType", &T::FindObjectOfType, Public);
     c.Property("name", &T::get_name, &T::set_name, Public);
     c.Method("set_hideFlags", &T::set_hideFlags, Public | SpecialName);
 }

@@ -4,6 +4,7 @@
 // outlives the engine object and then counts as null.
 #include "objrt/register.h"
 #include "objrt/string.h"
+#include "objrt/type.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,13 @@ public:
     static void DontDestroyOnLoad(objrt::Ref<Object> target);
     static objrt::Ref<objrt::Array<objrt::Ref<Object>>> FindObjectsOfType(objrt::Ref<System::Type> type);
     static objrt::Ref<Object> FindObjectOfType(objrt::Ref<System::Type> type);
+    // Typed forms: the search by the Type of T, the result cast to T (InvalidCastException
+    // for an object that is not a T). The plural one is defined in api/Resources.h.
+    template <class T> static objrt::Ref<T> FindObjectOfType()
+    {
+        return FindObjectOfType(objrt::TypeOf<T>()).template Cast<T>();
+    }
+    template <class T> static objrt::Ref<objrt::Array<objrt::Ref<T>>> FindObjectsOfType();
     objrt::Ref<System::String> get_name();
     void set_name(objrt::Ref<System::String> value);
     void set_hideFlags(HideFlags value);

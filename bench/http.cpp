@@ -33,6 +33,7 @@ vanta::test::LoopbackServer& Server()
 void BM_Backend_Get64K(benchmark::State& state)
 {
     const std::string url = Server().Url("/body");
+    InstallPlatformWWW();
     for (auto _ : state)
     {
         WWW* www = CreateWWW(url.c_str(), nullptr, -1, {}, 0, false, 0, 0);

@@ -10,6 +10,8 @@
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
 #include "plat/notify.h"
@@ -391,4 +393,6 @@ void InstallDisplayShellHooks()
     hooks.shutdownTouchInput = &ShutdownTouchInput;
     hooks.processInputForFrame = &ProcessInputForFrame;
     AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
+    AddInternalCallRegistration(&RegisterSystemInfoBindings);
+    AddInternalCallRegistration(&RegisterKeyboardBindings);
 }

@@ -7,6 +7,7 @@
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
+#include "runtime/assets/QualitySettings.h"
 #include "plat/notify.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
@@ -55,7 +56,10 @@ bool GetUse24BitDepthBuffer()
 
 int GetQualityAntiAliasing()
 {
-    // The quality settings exist on this platform only as these defaults.
+    // The current quality level's multisample count, else the shell's default; the GL
+    // surface takes at most 4 samples.
+    if (QualitySettings* quality = GetQualitySettings(); quality && !quality->m_QualitySettings.empty())
+        return std::clamp(quality->GetCurrent().antiAliasing, 0, 4);
     return std::clamp(g_Settings.antiAliasing, 0, 4);
 }
 

@@ -2,7 +2,10 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/scripting/bindings/Bindings.h"
 
 void InstallShellServiceHooks()
 {
@@ -12,4 +15,13 @@ void InstallShellServiceHooks()
     hooks.startMotionSensors = &StartMotionSensors;
     hooks.stopMotionSensors = &StopMotionSensors;
     hooks.sampleMotionSensors = &SampleMotionSensors;
+
+    // What the script calls read of the device: language, network, motion sensors.
+    ShellQueryHooks queries;
+    queries.systemLanguage = &GetSystemLanguage;
+    queries.internetReachability = [] { return static_cast<int>(GetInternetReachability()); };
+    queries.acceleration = &GetAcceleration;
+    queries.gravity = &GetGravity;
+    queries.setGyroscopeEnabled = [](bool enabled) { enabled ? StartMotionSensors() : StopGyroscope(); };
+    SetShellQueryHooks(&queries);
 }

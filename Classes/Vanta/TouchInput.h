@@ -3,8 +3,10 @@
 // touches (128 finger slots), and a mouse is emulated from them (buttons 0-2 in the
 // input manager, position and delta, and mouse events for the immediate-mode GUI).
 // Main thread only.
+#include "api/services/Input.h"
 #include "plat/view.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct TouchVector2
@@ -33,7 +35,15 @@ struct ScriptTouch
     int32_t m_TapCount;
     int32_t m_Phase;
 };
-static_assert(sizeof(ScriptTouch) == 40, "VantaEngine.Touch is 40 bytes");
+static_assert(sizeof(ScriptTouch) == sizeof(VantaEngine::Touch), "VantaEngine.Touch is 40 bytes");
+static_assert(offsetof(ScriptTouch, m_FingerId) == offsetof(VantaEngine::Touch, m_FingerId) &&
+                  offsetof(ScriptTouch, m_Position) == offsetof(VantaEngine::Touch, m_Position) &&
+                  offsetof(ScriptTouch, m_RawPosition) == offsetof(VantaEngine::Touch, m_RawPosition) &&
+                  offsetof(ScriptTouch, m_PositionDelta) == offsetof(VantaEngine::Touch, m_PositionDelta) &&
+                  offsetof(ScriptTouch, m_TimeDelta) == offsetof(VantaEngine::Touch, m_TimeDelta) &&
+                  offsetof(ScriptTouch, m_TapCount) == offsetof(VantaEngine::Touch, m_TapCount) &&
+                  offsetof(ScriptTouch, m_Phase) == offsetof(VantaEngine::Touch, m_Phase),
+              "the shell's touch record is VantaEngine.Touch field by field");
 
 struct TouchRecord
 {

@@ -342,11 +342,13 @@ void iPhoneWWW::OnUploadProgress(uint64_t written, uint64_t expected)
 
 // ---------------------------------------------------------------------------------------
 
-WWW* CreateWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, int, bool cached,
-               int version, uint32_t crc)
+WWW* CreatePlatformWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, bool cached,
+                       int version, uint32_t crc)
 {
-    WWWHeaders copy = headers;
-    if (url && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
-        copy[kWWWVersionHeader] = kWWWEngineVersion;
-    return new iPhoneWWW(url, body, bodyLength, copy, cached, version, crc);
+    return new iPhoneWWW(url, body, bodyLength, headers, cached, version, crc);
+}
+
+void InstallPlatformWWW()
+{
+    SetWWWFactory(&CreatePlatformWWW);
 }

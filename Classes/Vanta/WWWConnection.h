@@ -2,7 +2,7 @@
 // The HTTP connection behind one platform download: the connection delegate, the
 // request provider and the C functions between the engine's download object and
 // the shell. Main thread only.
-#include "Classes/Vanta/WWW.h"
+#include "runtime/assets/WWW.h"
 
 #include "plat/net.h"
 
@@ -80,6 +80,12 @@ const uint8_t* GetWWWConnectionData(VantaWWWConnectionDelegate* delegate);
 size_t GetWWWConnectionDataLength(VantaWWWConnectionDelegate* delegate);
 std::string GetWWWConnectionURL(VantaWWWConnectionDelegate* delegate);
 void AbortWWWConnection(VantaWWWConnectionDelegate* delegate);
+
+// The platform download as CreateWWW's factory (headers as CreateWWW completed them),
+// and its installation (at start-up).
+WWW* CreatePlatformWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, bool cached,
+                       int version, uint32_t crc);
+void InstallPlatformWWW();
 
 // The platform download: the engine polls it on the main thread.
 class iPhoneWWW : public WWW

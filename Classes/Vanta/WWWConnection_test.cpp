@@ -127,6 +127,7 @@ protected:
         routes.set_keep_alive_max_count(1);
         m_Server.Start();
         plat::net::ClearUrlMappings();
+        InstallPlatformWWW();
     }
 
     void TearDown() override
@@ -135,6 +136,7 @@ protected:
         m_Server.Stop();
         plat::net::ClearUrlMappings();
         plat::MainQueue::Get().Drain();
+        SetWWWFactory(nullptr);
     }
 
     static WWWPtr Get(const std::string& url, const WWWHeaders& headers = {})

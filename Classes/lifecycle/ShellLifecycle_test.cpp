@@ -4,7 +4,11 @@
 // starts once per process, so everything runs in one test of its own program.
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "plat/app.h"
 #include "plat/bundle.h"
@@ -21,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -116,6 +122,17 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     ASSERT_NE(controller.displayLink(), nullptr);
     EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 2); // target rate -1: 30 frames a second
 
+    // The demo's quality settings: six levels, "Good" current, no multisampling.
+    QualitySettings* quality = GetQualitySettings();
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->GetLevelNames().size(), 6u);
+    EXPECT_EQ(quality->GetQualityLevel(), 3);
+    EXPECT_EQ(GetQualityAntiAliasing(), 0);
+
+    // The loop steps the preload queue every frame: a queued operation completes there.
+    UnloadUnusedAssetsOperation* unload = UnloadUnusedAssetsOperation::Create();
+    EXPECT_FALSE(unload->IsDone());
+
     // Frames run on every second refresh; deferred callbacks run once per pass, in order.
     uint32_t frames = GetEngineFrameCounter();
     RequestInterstitialWasLoadedCallback();
@@ -125,6 +142,14 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     for (int i = 0; i < 4; ++i)
         host.RunPass();
     EXPECT_EQ(GetEngineFrameCounter(), frames + 2);
+    // The loading thread needs real time between the frames.
+    for (int i = 0; i < 5000 && !unload->IsDone(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.RunPass();
+    }
+    EXPECT_TRUE(unload->IsDone());
+    unload->Release();
     EXPECT_EQ(ScriptCalls(), (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
                                                        "ADInterstitialAd.FireInterstitialWasLoaded"}));
 
@@ -174,6 +199,7 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     // Terminate shuts the player down.
     Deliver(plat::LifecycleEvent::Terminate);
     EXPECT_TRUE(ManagersReleased());
+    EXPECT_EQ(GetPreloadQueueIfCreated(), nullptr); // stopped at quit, destroyed at shutdown
 
     plat::Application::Shared().SetDelegate(nullptr);
     GetShellHooks() = ShellHooks{};

@@ -1,6 +1,7 @@
 // Loading a level file into the player: objects read on the loading thread, the
 // managers of the file loaded once, the scene objects registered and active.
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/AssetsTestSupport.h"
 
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -80,7 +81,7 @@ size_t CountObjectsOfClass(int classID)
 
 TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
 {
-    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    assets_test::StartAssetsEngine();
     vanta::test::TempDir dir;
     const std::string path = dir / "level";
     ASSERT_TRUE(WriteLevel(path));
@@ -130,7 +131,7 @@ TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
 
 TEST(LevelLoading, MissingFileLoadsNothing)
 {
-    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    assets_test::StartAssetsEngine();
     objects_test::LogCapture log;
     vanta::test::TempDir dir;
     EXPECT_EQ(LoadLevelBlocking(dir / "no-such-level", 1), -1);

@@ -1,6 +1,7 @@
 // Damaged or made-up level files: every object is repaired before it is post-loaded,
 // activated or walked, then the scene is destroyed without leaving anything behind.
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/AssetsTestSupport.h"
 
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/GlobalManagers.h"
@@ -121,7 +122,7 @@ class LoadRepair : public ::testing::Test
 protected:
     void SetUp() override
     {
-        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+        assets_test::StartAssetsEngine();
         // The managers a level load installs exist before the snapshot.
         PostLoadQueue none(kMemTempAlloc);
         InstallLoadedManagers(none);

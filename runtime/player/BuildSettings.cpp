@@ -1,5 +1,7 @@
 #include "runtime/player/BuildSettings.h"
 
+#include "runtime/core/files/Log.h"
+#include "runtime/core/files/PathUtility.h"
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -18,7 +20,42 @@ BuildSettings::BuildSettings(MemoryLabel label, int mode)
 
 void BuildSettings::PostLoad(int)
 {
+    m_LevelFileNames.clear();
+    if (m_Levels.empty())
+    {
+        m_LevelFileNames.push_back("mainData");
+        m_Levels.emplace_back();
+    }
+    else
+    {
+        for (size_t i = 0; i < m_Levels.size(); ++i)
+            m_LevelFileNames.push_back(i == 0 ? std::string("mainData") : FormatString("level%d", static_cast<int>(i - 1)));
+    }
     m_PackedDataVersion = ParseVersionNumber(m_Version);
+}
+
+std::string BuildSettings::GetLevelFileName(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_LevelFileNames.size()))
+        return std::string();
+    return m_LevelFileNames[static_cast<size_t>(index)];
+}
+
+int BuildSettings::GetLevelIndexByName(const std::string& name) const
+{
+    for (size_t i = 0; i < m_Levels.size(); ++i)
+    {
+        std::string shortName = RemovePathExtension(GetLastPathComponent(m_Levels[i]));
+        if (CompareIgnoreCaseASCII(shortName.c_str(), name.c_str()) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+uint32_t BuildSettings::GetRuntimeClassHash(int classID) const
+{
+    auto it = m_RuntimeClassHashes.find(classID);
+    return it == m_RuntimeClassHashes.end() ? 0 : it->second;
 }
 
 // The record keeps the eleven reserved switches in one run: the first two of the three

@@ -18,7 +18,8 @@ public:
 
     BuildSettings(MemoryLabel label, int mode);
 
-    // Computes the packed data version from m_Version.
+    // Names the level files (level 0 "mainData", level i "level<i-1>"; no levels: one
+    // level "mainData") and computes the packed data version from m_Version.
     void PostLoad(int mode) override;
     int GetClassID() const override { return kClassID; }
 
@@ -34,9 +35,18 @@ public:
     const std::vector<std::string>& GetLevels() const { return m_Levels; }
     bool IsDebugBuild() const { return m_IsDebugBuild; }
     bool UsesOnMouseEvents() const { return m_UsesOnMouseEvents; }
+    // Empty for an index outside the levels.
+    std::string GetLevelFileName(int index) const;
+    int GetLevelCount() const { return static_cast<int>(m_LevelFileNames.size()); }
+    // The first level whose scene path, without folder and extension, equals the name
+    // ignoring ASCII case; -1 when none does.
+    int GetLevelIndexByName(const std::string& name) const;
+    // The recorded serialization hash of the class; 0 when it is not listed.
+    uint32_t GetRuntimeClassHash(int classID) const;
 
 private:
     std::vector<std::string> m_Levels;
+    std::vector<std::string> m_LevelFileNames;
     std::map<int, uint32_t> m_RuntimeClassHashes;
     bool m_ReservedFlags[3] = {};
     bool m_EnableDynamicBatching = true;

@@ -49,6 +49,7 @@ std::string s_DataFolder;
 LevelLoaderHooks s_LevelLoader;
 ScriptingStartupHooks s_ScriptingStartup;
 LoadingThreadHooks s_LoadingThread;
+PreloadQueueHooks s_PreloadQueue;
 std::string (*s_GpuUnsupportedReason)() = nullptr;
 
 // Added from start-up code and static initialisers of higher layers' tests.
@@ -93,6 +94,9 @@ void InitializeEngineGraphics()
 // clean-up callbacks.
 void CleanupEngine()
 {
+    // The loading thread was stopped at quit; nothing may load while objects go.
+    if (s_PreloadQueue.destroy)
+        s_PreloadQueue.destroy();
     DestroyLevelManagers();
     DestroyAllManagers();
     // Objects still alive go before the files they came from: game-object hierarchies
@@ -172,6 +176,11 @@ void AddClassRegistration(void (*registerClasses)())
 void SetScriptingStartupHooks(const ScriptingStartupHooks* hooks)
 {
     s_ScriptingStartup = hooks ? *hooks : ScriptingStartupHooks{};
+}
+
+void SetPreloadQueueHooks(const PreloadQueueHooks* hooks)
+{
+    s_PreloadQueue = hooks ? *hooks : PreloadQueueHooks{};
 }
 
 void SetLoadingThreadHooks(const LoadingThreadHooks* hooks)
@@ -369,6 +378,8 @@ bool SendQuitMessageToScripts(bool force)
         audio->StopVideoTextures();
     // The network managers (slots 13 and 14) have no network layer to leave yet.
     ClearCursorState();
+    if (s_PreloadQueue.stop)
+        s_PreloadQueue.stop();
     return true;
 }
 

@@ -63,6 +63,17 @@ void RegisterBuiltinClasses();
 // before the engine starts; a function added twice runs once.
 void AddClassRegistration(void (*registerClasses)());
 
+// The asset layer's queue of asynchronous loads: stopped when the player quits (after
+// the quit message), destroyed at shutdown before the engine's objects. Installed by
+// the asset layer at start-up.
+struct PreloadQueueHooks
+{
+    void (*stop)() = nullptr;
+    void (*destroy)() = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetPreloadQueueHooks(const PreloadQueueHooks* hooks);
+
 // How the player's start-up reaches the script runtime: the scripting bridge installs
 // these at start-up, before PlayerInitEngineNoGraphics.
 struct ScriptingStartupHooks

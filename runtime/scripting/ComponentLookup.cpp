@@ -55,29 +55,20 @@ bool Matches(GameObject& gameObject, int index, const SearchType& type)
     return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
 }
 
-// Appends the matches of one game object; stops after the first unless collecting.
-bool CollectOn(GameObject& gameObject, const SearchType& type, bool includeInactive, bool collectAll,
-               std::vector<Component*>& out)
+// Appends the matches of one game object.
+void CollectOn(GameObject& gameObject, const SearchType& type, bool includeInactive, std::vector<Component*>& out)
 {
     if (!includeInactive && !gameObject.IsActiveInHierarchy())
-        return false;
+        return;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (!Matches(gameObject, i, type))
-            continue;
-        if (Component* component = gameObject.GetComponentAtIndex(i))
-        {
-            out.push_back(component);
-            if (!collectAll)
-                return true;
-        }
-    }
-    return false;
+        if (Matches(gameObject, i, type))
+            if (Component* component = gameObject.GetComponentAtIndex(i))
+                out.push_back(component);
 }
 
 void CollectDown(GameObject& gameObject, const SearchType& type, bool includeInactive, std::vector<Component*>& out)
 {
-    CollectOn(gameObject, type, includeInactive, true, out);
+    CollectOn(gameObject, type, includeInactive, out);
     Transform* transform = gameObject.GetTransformComponent();
     if (!transform)
         return;
@@ -99,25 +90,28 @@ ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObj
     out.reserve(10);
     SearchType type = ClassifySearchType(klass);
     if (!options.recursive)
-        CollectOn(gameObject, type, options.includeInactive, true, out);
+        CollectOn(gameObject, type, options.includeInactive, out);
     else if (!options.reverse)
         CollectDown(gameObject, type, options.includeInactive, out);
     else
     {
-        CollectOn(gameObject, type, options.includeInactive, true, out);
+        CollectOn(gameObject, type, options.includeInactive, out);
         Transform* transform = gameObject.GetTransformComponent();
         for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
             if (GameObject* parentObject = parent->GetGameObjectPtr())
-                CollectOn(*parentObject, type, options.includeInactive, true, out);
+                CollectOn(*parentObject, type, options.includeInactive, out);
     }
     return options.isGenericTypeArray ? klass : componentClass;
 }
 
+// The wrapper of the first match on the game object (inactive or not); no list is made.
 ScriptingObject* FirstWrapper(GameObject& gameObject, const SearchType& type)
 {
-    std::vector<Component*> found;
-    CollectOn(gameObject, type, true, false, found);
-    return found.empty() ? nullptr : GetScriptingWrapper(found.front());
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Matches(gameObject, i, type))
+            if (Component* component = gameObject.GetComponentAtIndex(i))
+                return GetScriptingWrapper(component);
+    return nullptr;
 }
 
 const ScriptingField* ListField(ScriptingClass* klass, const char* name)

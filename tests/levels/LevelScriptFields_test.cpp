@@ -2,7 +2,10 @@
 // the asset layer's level loader: the objects are read on the "VantaPreload" thread,
 // where the component makes its script object and reads its fields into it, then the
 // level is activated on the main thread and the script's Awake sees the stored values.
+// A second level's script adds and finds components in its Start.
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "api/Transform.h"
 #include "objrt/string.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/objects/GameObject.h"
@@ -58,6 +61,66 @@ public:
         record.targetInstanceID = target ? target->GetInstanceID() : 0;
     }
 };
+}
+
+namespace level_test
+{
+// What Start saw, kept in native memory.
+struct StartRecord
+{
+    int calls = 0;
+    bool addedFound = false;
+    bool selfFound = false;
+    int addedCount = 0;
+    int inChildren = 0;
+    int32_t childParentID = 0;
+};
+
+StartRecord& Started()
+{
+    static StartRecord s_Record;
+    return s_Record;
+}
+
+// Added at run time; no stored data names it.
+class AddedInStart : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(AddedInStart, VantaEngine::RiziBehaviour)
+};
+
+// Adds components to its own game object and to a new child, then looks them up.
+class ComponentsInStartScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(ComponentsInStartScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Start()
+    {
+        StartRecord& record = Started();
+        ++record.calls;
+        objrt::Ref<VantaEngine::GameObject> self = get_gameObject();
+        objrt::Ref<AddedInStart> added = self->AddComponent<AddedInStart>();
+        record.addedFound = added && self->GetComponent<AddedInStart>().Raw() == added.Raw();
+        record.selfFound = GetComponent<ComponentsInStartScript>().Raw() == this;
+        self->AddComponent<AddedInStart>();
+        record.addedCount = GetComponents<AddedInStart>()->Length();
+
+        auto child = objrt::New<VantaEngine::GameObject>(objrt::Ref<System::String>(OBJRT_STR("made in Start")));
+        child->get_transform()->SetParent(get_transform());
+        child->AddComponent<AddedInStart>();
+        record.inChildren = GetComponentsInChildren<AddedInStart>()->Length();
+        objrt::Ref<ComponentsInStartScript> parentScript =
+            child->GetComponentInParent<ComponentsInStartScript>();
+        record.childParentID = parentScript ? parentScript->GetInstanceID() : 0;
+    }
+};
+}
+
+OBJRT_REGISTER(level_test::AddedInStart, "LevelTests", "AddedInStart") {}
+
+OBJRT_REGISTER(level_test::ComponentsInStartScript, "LevelTests", "ComponentsInStartScript")
+{
+    c.Method("Start", &level_test::ComponentsInStartScript::Start, objrt::attrs::Private);
 }
 
 OBJRT_REGISTER(level_test::StoredFieldsScript, "LevelTests", "StoredFieldsScript")
@@ -148,6 +211,35 @@ void WriteLevel(const std::string& path, const Layout& layout)
 
     AddGameObject(writer, layout.target, "target", {{kClassTransform, layout.targetTransform}});
     AddTransform(writer, layout.targetTransform, layout.target);
+    ASSERT_TRUE(writer.WriteToFile(path));
+}
+
+// A level: the script ComponentsInStartScript on the game object "spawner".
+void WriteSpawnerLevel(const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    serialized::FieldWriter script;
+    script.String("ComponentsInStartScript"); // m_Name
+    script.String("");                        // m_Script
+    script.String("Assets/ComponentsInStartScript.cs");
+    script.Int32(0);  // m_ExecutionOrder
+    script.UInt32(0); // m_PropertiesHash
+    script.String("ComponentsInStartScript");
+    script.String("LevelTests");
+    script.String("level-tests.dll");
+    script.Bool(false);
+    script.Align();
+    writer.AddObject(1, RiziScript::kClassID, script.Bytes());
+
+    AddGameObject(writer, 2, "spawner", {{kClassTransform, 3}, {kClassRiziBehaviour, 4}});
+    AddTransform(writer, 3, 2);
+    serialized::FieldWriter behaviour;
+    behaviour.PPtr(0, 2);
+    behaviour.UInt8(1); // m_Enabled
+    behaviour.Align();
+    behaviour.PPtr(0, 1);
+    behaviour.String(""); // m_Name
+    writer.AddObject(4, kClassRiziBehaviour, behaviour.Bytes());
     ASSERT_TRUE(writer.WriteToFile(path));
 }
 
@@ -249,4 +341,36 @@ TEST_F(LevelScriptFieldsTest, ScriptFieldsReadOnTheLoadingThreadReachTheScriptOb
         EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
         DestroyLevel();
     }
+}
+
+TEST_F(LevelScriptFieldsTest, ALevelScriptAddsAndFindsComponentsInStart)
+{
+    vanta::test::TempDir dir;
+    std::string path = dir / "level";
+    WriteSpawnerLevel(path);
+    vanta::test::LogCapture log;
+    level_test::Started() = level_test::StartRecord{};
+
+    PostLoadQueue queue(kMemTempAlloc);
+    ASSERT_TRUE(LoadLevelObjects(path, queue, m_Loaded));
+    LoadLevelIntoPlayer(queue, m_Loaded);
+    EXPECT_EQ(level_test::Started().calls, 0);
+    m_Player->Frame(1);
+    m_Player->Frame(1);
+
+    const level_test::StartRecord& record = level_test::Started();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_TRUE(record.addedFound);
+    EXPECT_TRUE(record.selfFound);
+    EXPECT_EQ(record.addedCount, 2);
+    EXPECT_EQ(record.inChildren, 3);
+    GameObject* spawner = objects_test::FindGameObjectNamed("spawner");
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->GetComponentCount(), 4);
+    auto* script = spawner->GetComponentAtIndex(1);
+    EXPECT_EQ(record.childParentID, script->GetInstanceID());
+    GameObject* child = objects_test::FindGameObjectNamed("made in Start");
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
+    DestroyLevel();
 }

@@ -116,3 +116,29 @@ uint32_t MurmurHash2A(const void* data, int length, uint32_t seed)
     h ^= h >> 15;
     return h;
 }
+
+uint32_t MurmurHash2(const void* data, int length, uint32_t seed)
+{
+    const int count = length > 0 ? length : 0;
+    uint32_t h = seed ^ static_cast<uint32_t>(count);
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    const unsigned char* end = p + (count / 4) * 4;
+    for (; p != end; p += 4)
+        Mix32(h, Read32(p));
+    switch (count & 3)
+    {
+    case 3:
+        h ^= static_cast<uint32_t>(p[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= static_cast<uint32_t>(p[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        h ^= static_cast<uint32_t>(p[0]);
+        h *= kMix32;
+    }
+    h ^= h >> 13;
+    h *= kMix32;
+    h ^= h >> 15;
+    return h;
+}

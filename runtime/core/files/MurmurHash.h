@@ -6,3 +6,5 @@
 uint64_t MurmurHash64A(const void* data, int length, uint64_t seed);
 // Incremental 32-bit MurmurHash2 (MurmurHash2A): words, tail, then the length are mixed in.
 uint32_t MurmurHash2A(const void* data, int length, uint32_t seed);
+// The published 32-bit MurmurHash2: words, then the tail, then the final mix.
+uint32_t MurmurHash2(const void* data, int length, uint32_t seed);

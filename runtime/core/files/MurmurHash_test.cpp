@@ -56,3 +56,33 @@ TEST(MurmurHash, PublishedAlgorithmsKnownAnswers)
         EXPECT_EQ(MurmurHash64A(shifted.data() + 1, length, c.seed64), c.hash64A);
     }
 }
+
+TEST(MurmurHash, Published32BitAlgorithmKnownAnswers)
+{
+    // From an independent implementation of the published 32-bit MurmurHash2.
+    const struct
+    {
+        std::string data;
+        uint32_t seed;
+        uint32_t hash;
+    } cases[] = {
+        {"", 0x00000000u, 0x00000000u},
+        {"", 0x9747b28cu, 0x106e08d9u},
+        {"a", 0x00000000u, 0x92685f5eu},
+        {"ab", 0x00000000u, 0x1aa14063u},
+        {"abc", 0x00000000u, 0x13577c9bu},
+        {"abcd", 0x00000000u, 0x26873021u},
+        {"abcdefg", 0x00000000u, 0xf9a1cef3u},
+        {"The quick brown fox jumps over the lazy dog", 0x9747b28cu, 0x1d84d036u},
+        {"_MainTex", 0x00000000u, 0x569bcae6u},
+        {AllBytes(), 0xffffffffu, 0x9a210b17u},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char> shifted(c.data.size() + 1);
+        std::memcpy(shifted.data() + 1, c.data.data(), c.data.size());
+        const int length = static_cast<int>(c.data.size());
+        EXPECT_EQ(MurmurHash2(c.data.data(), length, c.seed), c.hash) << c.data.size() << " bytes";
+        EXPECT_EQ(MurmurHash2(shifted.data() + 1, length, c.seed), c.hash);
+    }
+}

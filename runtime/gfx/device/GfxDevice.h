@@ -37,7 +37,7 @@ namespace ShaderLang
 {
 class PropertySheet;
 class CompiledSubProgram;
-struct TexEnv;
+struct TextureStage;
 } // namespace ShaderLang
 
 // Per-renderer property overrides: property records and their float values.
@@ -124,7 +124,7 @@ public:
     virtual void GetScissorRect(int out[4]) const = 0;
 
     // Texture combiners and texture binding
-    virtual TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TexEnv* texEnvs,
+    virtual TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
                                                           const ShaderLang::PropertySheet* props,
                                                           bool hasVertexColorOrLighting, bool usesAddSpecular) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
@@ -405,7 +405,10 @@ public:
 
     virtual void OnDeviceCreated(int value);
     virtual bool IsCombineModeSupported(uint32_t combineMode);
-    virtual void SetTexturesThreadable(int count, const TextureBinding* textures) = 0;
+    // The prepared stages of a combiner set (one binding per stage up to the device's
+    // texture units) and each stage's constant colour (four floats a stage).
+    virtual void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
+                                       const float* colors) = 0;
     virtual void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                                       const GpuProgramParamList* params[kShaderTypeCount],
                                       const uint8_t* const values[kShaderTypeCount]) = 0;

@@ -62,6 +62,8 @@ public:
         SetIdentity(m_Projection);
     }
 
+    void SetRendererForTests(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
+
     std::vector<std::string> calls;
     void Record(std::string call) { calls.push_back(std::move(call)); }
     bool Called(const std::string& call) const
@@ -163,10 +165,13 @@ public:
     void DisableScissor() override { Record("DisableScissor"); }
     bool IsScissorEnabled() const override { return false; }
     void GetScissorRect(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
-    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TexEnv*, const ShaderLang::PropertySheet*,
+    // What CreateTextureCombiners answers (none unless a test sets an object).
+    TextureCombinersHandle combinersAnswer{};
+    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TextureStage*, const ShaderLang::PropertySheet*,
                                                   bool, bool) override
     {
-        return {};
+        Record("CreateTextureCombiners");
+        return combinersAnswer;
     }
     void DeleteTextureCombiners(TextureCombinersHandle& c) override { c = {}; }
     void SetTextureCombiners(TextureCombinersHandle, const ShaderLang::PropertySheet*) override
@@ -310,9 +315,9 @@ public:
         Record("ReloadResources");
         InvalidateState();
     }
-    void SetTexturesThreadable(int count, const TextureBinding*) override
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding*, const float*) override
     {
-        Record("SetTexturesThreadable " + std::to_string(count));
+        Record(std::string("SetTexturesThreadable ") + (combiners ? "set" : "none"));
     }
     void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
                               const uint8_t* const[kShaderTypeCount]) override

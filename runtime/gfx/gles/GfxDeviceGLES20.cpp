@@ -4,6 +4,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlslProgram.h"
+#include "runtime/gfx/gles/VBOGLES20.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
@@ -36,16 +37,6 @@ GLenum Lookup(const GLenum (&table)[N], int code)
     return code >= 0 && static_cast<size_t>(code) < N ? table[code] : table[0];
 }
 
-// The dynamic buffer of this device is made by the vertex-buffer code; until then
-// every chunk request is refused.
-class NoDynamicVBO final : public DynamicVBO
-{
-public:
-    bool GetChunk(uint32_t, uint32_t, uint32_t, DynamicPrimitiveType, void**, void**) override { return false; }
-    void ReleaseChunk(uint32_t, uint32_t) override {}
-    void DrawChunk(const VertexChannelMap&) override {}
-    void Recreate() override {}
-};
 } // namespace
 
 GLenum GLESCompareFunction(int code)
@@ -67,7 +58,17 @@ GLenum GLESBlendEquation(int code)
 
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
+    std::vector<uint16_t>& quads = m_State.immediate.quadIndices;
+    quads.reserve(2048 * 6);
+    for (int q = 0; q < 2048; ++q)
+    {
+        const uint16_t a = static_cast<uint16_t>(4 * q), b = static_cast<uint16_t>(a + 1),
+                       c = static_cast<uint16_t>(a + 2), d = static_cast<uint16_t>(a + 3);
+        for (uint16_t index : {b, c, a, c, d, a})
+            quads.push_back(index);
+    }
     m_World.SetIdentity();
+    m_WorldView.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
@@ -76,12 +77,16 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_OpenGLConventions = true;
 }
 
-GfxDeviceGLES20::~GfxDeviceGLES20() = default;
-
-DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+GfxDeviceGLES20::~GfxDeviceGLES20()
 {
-    static NoDynamicVBO none;
-    return none;
+    // The fixed-function caches hold GL names of this device's context.
+    GetFixedFunctionCachesGLES().Clear();
+    for (auto& current : m_CurrentBuiltinIndices)
+        current = &m_DefaultBuiltinIndices;
+    if (m_State.immediate.quadIndexBuffer)
+        GL().DeleteBuffers(1, &m_State.immediate.quadIndexBuffer);
+    m_DynamicVBO.reset();
+    DisableAllVertexArraysGLES20();
 }
 
 void GfxDeviceGLES20::InvalidateState()
@@ -119,6 +124,18 @@ void GfxDeviceGLES20::InvalidateState()
     GL().DepthFunc(GL_NEVER);
     GL().Disable(GL_DEPTH_TEST);
     GL().DepthMask(GL_FALSE);
+
+    ResetTextureUnits();
+    s.matrixDirty = 7;
+    ImmediateModeGLES20& im = s.immediate;
+    if (im.quadIndexBuffer)
+        GL().DeleteBuffers(1, &im.quadIndexBuffer);
+    im.quadIndexBuffer = 0;
+    im.vertices.clear();
+    im.current = ImmediateVertexGLES20{};
+    GetGlesSharedState().primitiveKind = 0;
+    if (GetGraphicsCapsGLES().maxAttributes > 0)
+        DisableAllVertexArraysGLES20();
 
     // The fixed-function emulation's built-in values start from white material and
     // colour, no alpha-test reference, no fog and black environment colours.
@@ -442,31 +459,6 @@ void GfxDeviceGLES20::SetNormalizationBackface(int normalizationMode, bool backf
         return;
     m_State.backface = value;
     ApplyFrontFace();
-}
-
-void GfxDeviceGLES20::SetWorldMatrix(const float m[16])
-{
-    std::memcpy(m_World.m_Data, m, sizeof m_World.m_Data);
-}
-
-void GfxDeviceGLES20::SetViewMatrix(const float m[16])
-{
-    std::memcpy(m_View.m_Data, m, sizeof m_View.m_Data);
-    m_BuiltinParamValues.SetMatrix(kBuiltinMatView, m);
-    m_World.SetIdentity();
-}
-
-void GfxDeviceGLES20::SetProjectionMatrix(const float m[16])
-{
-    std::memcpy(m_Projection.m_Data, m, sizeof m_Projection.m_Data);
-    m_BuiltinParamValues.SetMatrix(kBuiltinMatProjection, m);
-}
-
-void GfxDeviceGLES20::GetWorldViewMatrix(float out[16]) const
-{
-    Matrix4x4f worldView;
-    MultiplyMatrices4x4(&m_View, &m_World, &worldView);
-    std::memcpy(out, worldView.m_Data, sizeof worldView.m_Data);
 }
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)

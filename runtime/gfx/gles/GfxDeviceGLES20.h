@@ -1,15 +1,77 @@
 #pragma once
 // The OpenGL ES 2.0 graphics device. Every operation compares its input with what it
 // last sent to GL and skips unchanged calls; InvalidateState forgets those values and
-// puts GL into the device's start state. Operations whose behaviour belongs to the
-// texture, immediate-mode, render-surface, drawing and frame code are marked below
-// and still do nothing here.
+// puts GL into the device's start state. Fixed-function drawing goes through programs
+// generated from the device's state (FixedFunctionGLES.h). Operations whose behaviour
+// belongs to the texture upload, render-surface and frame code are marked "later"
+// below and still do nothing here; the viewport and scissor reach GL with the
+// render-surface code.
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
+#include "runtime/gfx/gles/FixedFunctionGLES.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 
 #include <GLES2/gl2.h>
+
+#include <memory>
+#include <vector>
+
+class GlslGpuProgramGLES;
+class DynamicGLES2VBO;
+
+// The record of immediate mode: the vertices collected since ImmediateBegin.
+struct ImmediateVertexGLES20
+{
+    float vertex[3];
+    float normal[3];
+    uint8_t color[4];
+    float texCoords[8][3];
+};
+static_assert(sizeof(ImmediateVertexGLES20) == 124, "124 bytes");
+
+struct ImmediateModeGLES20
+{
+    std::vector<ImmediateVertexGLES20> vertices;
+    ImmediateVertexGLES20 current{};
+    GfxPrimitiveType mode = kPrimitiveTriangles;
+    std::vector<uint16_t> quadIndices; // 2048 quads: b c a, c d a
+    GLuint quadIndexBuffer = 0;        // the first 1024 quads, made on the first quad draw
+};
+
+// The fixed-function inputs of the device (what SetFFLighting, SetMaterial, SetColor,
+// the lights and the texture stages record for the generated programs).
+struct FixedFunctionRecordGLES20
+{
+    bool lighting = false;
+    bool specular = false;
+    int colorMaterial = 0;
+    float ambient[4] = {1, 1, 1, 1};
+    float diffuse[4] = {1, 1, 1, 1};
+    float specularColor[4] = {1, 1, 1, 1};
+    float emission[4] = {1, 1, 1, 1};
+    float shininess = 0.0f;
+    float color[4] = {1, 1, 1, 1};
+    float ambientCache[4] = {0, 0, 0, 0};
+    int lightCount = 0;
+    uint32_t lightTypes[4] = {};
+};
+
+// A combiner set made by CreateTextureCombiners: the pass's stages (which outlive it).
+struct TextureCombinersGLES
+{
+    int count = 0;
+    const ShaderLang::TextureStage* stages = nullptr;
+};
+
+// Location 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7.
+enum VertexAttributeGLES20
+{
+    kAttribVertex = 0,
+    kAttribColor = 1,
+    kAttribNormal = 2,
+    kAttribTexCoord0 = 3,
+};
 
 struct DeviceBlendStateGLES20 : DeviceBlendState
 {
@@ -60,7 +122,43 @@ struct DeviceStateGLES20
     RenderStateCaches<DeviceBlendStateGLES20, DeviceDepthStateGLES20, DeviceStencilStateGLES20,
                       DeviceRasterStateGLES20>
         states;
+
+    // Transforms: bit 0 world changed, bit 1 view changed, bit 2 projection changed.
+    uint32_t matrixDirty = 7;
+    FixedFunctionRecordGLES20 ff;
+    TextureUnitStateGLES textures[32];
+    int usedUnits = 0;
+    int activeUnit = -1;
+    uint32_t texGenPositionMask = 0;
+    uint32_t texGenNormalMask = 0;
+    bool vertexColor = true; // the draw's colour attribute comes from a colour channel
+
+    GlslGpuProgramGLES* program = nullptr;
+    const GpuProgramParamList* programParams = nullptr;
+    std::vector<uint8_t> programValues;
+
+    ImmediateModeGLES20 immediate;
 };
+
+// The per-channel sources of one draw: where each of the six channels lies, its stride,
+// component count and GL type (count 0: absent).
+struct VertexChannelSourcesGLES20
+{
+    const uint8_t* pointers[6] = {};
+    uint32_t strides[6] = {};
+    int components[6] = {};
+    GLenum types[6] = {};
+};
+
+// Binds the channels the assignment wants to their attribute locations, dropping the
+// ones in `missing`, and the position or normal to the coordinates of the device's
+// units that generate theirs; enables and disables arrays only where the mask changes.
+void BindVertexChannelsGLES20(const GfxDevice& device, const VertexChannelMap& channels,
+                              const VertexChannelSourcesGLES20& sources, uint32_t missing);
+// Disables every attribute array below the driver's count and clears the mask.
+void DisableAllVertexArraysGLES20();
+// The process-wide mask of enabled attribute arrays.
+uint32_t GetEnabledVertexArraysGLES20();
 
 class GfxDeviceGLES20 final : public GfxThreadableDevice
 {
@@ -93,7 +191,7 @@ public:
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
 
-    // ---- later: transforms and fixed-function state ----
+    // ---- transforms and fixed-function state ----
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
@@ -102,9 +200,10 @@ public:
     const float* GetViewMatrix() const override { return m_View.GetPtr(); }
     const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
     const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
-    void SetFFLighting(bool, bool, int) override {}
-    void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
-    void SetColor(const float[4]) override {}
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                     const float emissive[4], float shininess) override;
+    void SetColor(const float color[4]) override;
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int out[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
@@ -112,37 +211,37 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int out[4]) const override;
 
-    // ---- later: texture units and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int, const ShaderLang::TexEnv*, const ShaderLang::PropertySheet*,
-                                                  bool, bool) override
-    {
-        return {};
-    }
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override { combiners = {}; }
-    void SetTextureCombiners(TextureCombinersHandle, const ShaderLang::PropertySheet*) override {}
-    void SetTexture(ShaderType, int, int, TextureID, TextureDimension, float) override {}
-    void SetTextureParams(TextureID, TextureDimension, FilterMode, TextureWrapMode, int, bool,
-                          TextureColorSpace) override
-    {
-    }
-    void SetTextureTransform(int, TextureDimension, TexGenMode, bool, const float[16]) override {}
+    // ---- texture units and combiners ----
+    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
+                                                  const ShaderLang::PropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    // Prepares every stage's texture and constant colour through the sheet, then sets them.
+    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
+                          int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
+    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
+                             const float matrix[16]) override;
     void SetTextureName(TextureID, const char*) override {}
+    void* GetNativeTexturePointer(TextureID texture) override;
 
     // ---- programs ----
-    bool IsShaderActive(ShaderType) const override { return false; }
+    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
     void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void RegisterConstantBuffer(int, int) override {}
 
-    // ---- later: lights and fog ----
-    void DisableLights(int) override {}
-    void SetLight(int light, const GfxVertexLight& data) override { SetupFixedFunctionLight(light, data); }
-    void SetAmbient(const float[4]) override {}
+    // ---- lights and fog ----
+    // The light count becomes min(maxLights, startLight); lights from it to 3 go dark.
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
     void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override { m_FogParams.mode = kFogDisabled; }
+    void DisableFog() override;
 
-    // ---- later: vertex buffers ----
-    VBO* CreateVBO() override { return nullptr; }
-    void DeleteVBO(VBO*) override {}
+    // ---- vertex buffers ----
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
     // ---- not on this device: GPU skinning ----
@@ -200,26 +299,37 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void ReloadResources() override { InvalidateState(); }
 
-    // ---- later: immediate mode ----
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
-    void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(GfxPrimitiveType) override {}
-    void ImmediateEnd() override {}
+    // ---- immediate mode ----
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
 
-    // ---- later: draw set-up ----
-    void BeforeDrawCall(bool) override {}
-    bool UnitTexGenUsesPosition(int) const override { return false; }
-    bool UnitTexGenUsesNormal(int) const override { return false; }
-    bool AnyTexGenUsesPosition() const override { return false; }
-    bool AnyTexGenUsesNormal() const override { return false; }
-    void SetTexturesThreadable(int, const TextureBinding*) override {}
-    void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
-                              const uint8_t* const[kShaderTypeCount]) override
-    {
-    }
+    // ---- draw set-up ----
+    void BeforeDrawCall(bool immediate) override;
+    bool UnitTexGenUsesPosition(int unit) const override;
+    bool UnitTexGenUsesNormal(int unit) const override;
+    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
+    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
+                               const float* colors) override;
+    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
+                              const GpuProgramParamList* params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
+
+    // The device's dynamic buffer, made on first use.
+    DynamicGLES2VBO* GetDynamicGLES2VBO();
+    // Whether the draw being set up takes its colour from a colour channel.
+    void SetVertexColorPresent(bool present) { m_State.vertexColor = present; }
+    // Draws from the buffers (0: client memory) with the channels' sources and counts
+    // it; the buffers' draw path. A negative index count draws `vertexCount` vertices
+    // in order without indices.
+    void DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const VertexChannelMap& channels,
+                     const VertexChannelSourcesGLES20& sources, uint32_t missing, const void* indices,
+                     int indexCount, GfxPrimitiveType topology, int vertexCount);
     void CreateProgramForFogMode(GpuProgram*, int) override {}
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
@@ -227,11 +337,17 @@ private:
     // Whether the current colour target takes colour (no render surfaces yet: always).
     bool ColorTargetTakesColor() const { return true; }
     void ApplyFrontFace();
+    void ResetTextureUnits();
+    void UpdateTexGenMasks(int unit);
+    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, UniformCacheGLES* cache);
+    void ApplyPendingShaderValues(UniformCacheGLES* cache);
 
     DeviceStateGLES20 m_State;
     Matrix4x4f m_World;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
+    Matrix4x4f m_WorldView;
+    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 };
 
 // Creates the device on the current OpenGL ES context (null without one): fills the

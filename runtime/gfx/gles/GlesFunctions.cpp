@@ -240,3 +240,8 @@ void UseProgramCached(GlesSharedState& state, GLuint program)
     GL().UseProgram(program);
     state.currentProgram = static_cast<int>(program);
 }
+
+void SetPrimitiveKind(GlesSharedState& state, int kind)
+{
+    state.primitiveKind = kind;
+}

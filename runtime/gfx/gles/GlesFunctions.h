@@ -75,7 +75,17 @@
     X(BindTexture, glBindTexture)                                                                                      \
     X(DeleteTextures, glDeleteTextures)                                                                                \
     X(TexParameteri, glTexParameteri)                                                                                  \
-    X(TexImage2D, glTexImage2D)
+    X(TexImage2D, glTexImage2D)                                                                                        \
+    X(ActiveTexture, glActiveTexture)                                                                                  \
+    X(GenBuffers, glGenBuffers)                                                                                        \
+    X(DeleteBuffers, glDeleteBuffers)                                                                                  \
+    X(BindBuffer, glBindBuffer)                                                                                        \
+    X(BufferData, glBufferData)                                                                                        \
+    X(BufferSubData, glBufferSubData)                                                                                  \
+    X(VertexAttribPointer, glVertexAttribPointer)                                                                      \
+    X(EnableVertexAttribArray, glEnableVertexAttribArray)                                                              \
+    X(DrawArrays, glDrawArrays)                                                                                        \
+    X(DrawElements, glDrawElements)
 
 struct GlesCoreFunctions
 {
@@ -161,8 +171,11 @@ MultisampleSupport LoadMultisampleFunctions(GlesExtFunctions& table, GlesProcLoo
 struct GlesSharedState
 {
     int currentProgram = -1;
+    int primitiveKind = 0; // of the draw being set up; 5 points
 };
 // The one record of the current context, shared by the device and the program code.
 GlesSharedState& GetGlesSharedState();
 // Makes the program current unless it already is.
 void UseProgramCached(GlesSharedState& state, GLuint program);
+// Records the kind of the primitives about to be drawn (the fixed-function key marks points).
+void SetPrimitiveKind(GlesSharedState& state, int kind);

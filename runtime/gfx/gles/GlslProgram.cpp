@@ -9,13 +9,22 @@
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 
+#include "runtime/gfx/device/GfxDevice.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 GlslProgramHooks g_Hooks;
+
+// OpenGL ES 3 enums of the uniform-block queries.
+constexpr GLenum kActiveUniformBlocks = 0x8A36;
+constexpr GLenum kUniformBlockDataSize = 0x8A40;
+constexpr GLenum kUniformOffset = 0x8A3B;
+constexpr GLenum kUniformBlockIndex = 0x8A3A;
 
 const char* ShaderName()
 {
@@ -152,6 +161,14 @@ bool BindAttributeLocations(const std::string& vertexText, VertexChannelMap* cha
     return true;
 }
 
+void BindFixedAttributeLocations(GLuint program)
+{
+    const int maxAttributes = GetGraphicsCapsGLES().maxAttributes;
+    for (const AttributeRow& row : kAttributes)
+        if (row.location >= 0 && row.location < maxAttributes)
+            GL().BindAttribLocation(program, static_cast<GLuint>(row.location), row.name);
+}
+
 void CopyAttributeLocations(GLuint destination, GLuint source)
 {
     GLint count = 0;
@@ -218,6 +235,33 @@ bool CompileShader(GLuint shader, int stage, const std::string& text)
 
 void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers)
 {
+    const GlesExtFunctions* ext = GetGlesExtFunctions();
+    const bool blocks = GetGraphicsCapsGLES().useUniformBlocks && ext && ext->getActiveUniformBlockiv &&
+                        ext->getActiveUniformBlockName && ext->uniformBlockBinding && ext->getActiveUniformsiv;
+    using GetBlockivFn = void (*)(GLuint, GLuint, GLenum, GLint*);
+    using GetBlockNameFn = void (*)(GLuint, GLuint, GLsizei, GLsizei*, GLchar*);
+    using BlockBindingFn = void (*)(GLuint, GLuint, GLuint);
+    using GetUniformsivFn = void (*)(GLuint, GLsizei, const GLuint*, GLenum, GLint*);
+    if (blocks)
+    {
+        GLint blockCount = 0;
+        GL().GetProgramiv(program, kActiveUniformBlocks, &blockCount);
+        params.ClearConstantBuffers();
+        for (GLint b = 0; b < blockCount; ++b)
+        {
+            char name[1024];
+            GLsizei length = 0;
+            reinterpret_cast<GetBlockNameFn>(ext->getActiveUniformBlockName)(program, static_cast<GLuint>(b),
+                                                                             sizeof name, &length, name);
+            name[std::clamp<GLsizei>(length, 0, sizeof name - 1)] = '\0';
+            GLint size = 0;
+            reinterpret_cast<GetBlockivFn>(ext->getActiveUniformBlockiv)(program, static_cast<GLuint>(b),
+                                                                         kUniformBlockDataSize, &size);
+            params.AddConstantBuffer(name, size, b);
+            reinterpret_cast<BlockBindingFn>(ext->uniformBlockBinding)(program, static_cast<GLuint>(b),
+                                                                       static_cast<GLuint>(b));
+        }
+    }
     GLint count = 0;
     GL().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     int textureUnit = 0;
@@ -236,7 +280,19 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
             continue;
         const std::string mapped = MapGlslBuiltinName(glslName);
         std::string registered = mapped.empty() ? glslName : mapped;
-        const GLint location = GL().GetUniformLocation(program, name);
+        GLint location = GL().GetUniformLocation(program, name);
+        int constantBuffer = -1;
+        if (location == -1 && blocks)
+        {
+            // A member of a uniform block: its index is its byte offset in the block.
+            const GLuint index = static_cast<GLuint>(i);
+            GLint offset = -1, block = -1;
+            reinterpret_cast<GetUniformsivFn>(ext->getActiveUniformsiv)(program, 1, &index, kUniformOffset, &offset);
+            reinterpret_cast<GetUniformsivFn>(ext->getActiveUniformsiv)(program, 1, &index, kUniformBlockIndex,
+                                                                        &block);
+            location = offset;
+            constantBuffer = block;
+        }
 
         bool indexZero = false;
         const bool isArray = IsUniformArray(name, glslName.size(), size, &indexZero);
@@ -295,9 +351,9 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
             continue;
         auto add = [&](const char* paramName, int index) {
             if (rows == 0)
-                params.AddVectorParam(paramName, index, valueType, cols, -1, used);
+                params.AddVectorParam(paramName, index, valueType, cols, constantBuffer, used);
             else
-                params.AddMatrixParam(paramName, index, valueType, rows, cols, -1, used);
+                params.AddMatrixParam(paramName, index, valueType, rows, cols, constantBuffer, used);
         };
         if (!isArray || arraySize == 1)
         {
@@ -337,9 +393,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     m_VertexText = vertex;
     m_Source = fragment;
     GpuProgramParamList& params = CreateParamList(output);
-    UseProgramCached(GetGlesSharedState(), m_Programs[0]);
-    FindUniforms(m_Programs[0], params, nullptr, true);
+    BindUniforms(m_Programs[0], params);
     params.SortIfNeeded();
+    m_UniformCaches[0].Init(params, -1, -1);
     if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
     {
         PrintConsole("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.\n",
@@ -355,8 +411,20 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
         DeleteVariant(m);
 }
 
+void GlslGpuProgramGLES::BindUniforms(GLuint program, GpuProgramParamList& params)
+{
+    if (program == 0)
+        return;
+    UseProgramCached(GetGlesSharedState(), program);
+    FindUniforms(program, params, nullptr, true);
+    if (GfxDevice* device = RenderThreadGfxDevicePtr())
+        for (const GpuConstantBuffer& block : params.GetConstantBuffers())
+            device->RegisterConstantBuffer(block.nameID, block.size);
+}
+
 void GlslGpuProgramGLES::DeleteVariant(int m)
 {
+    m_UniformCaches[m].Free();
     if (m_VertexShaders[m])
         GL().DeleteShader(m_VertexShaders[m]);
     if (m_FragmentShaders[m])
@@ -440,10 +508,56 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         m_FogVariantFailed[m] = true;
         return 0;
     }
-    UseProgramCached(GetGlesSharedState(), m_Programs[m]);
-    FindUniforms(m_Programs[m], params, nullptr, true);
+    BindUniforms(m_Programs[m], params);
     m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
+    m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");
     params.SortIfNeeded();
+    m_UniformCaches[m].Init(params, m_FogParamsLocations[m], m_FogColorLocations[m]);
+    return m;
+}
+
+int GlslGpuProgramGLES::Apply(const GpuProgramParamList& params, const uint8_t* stream, size_t streamSize)
+{
+    if (m_Programs[0] == 0)
+        return 0;
+    GfxDevice* device = RenderThreadGfxDevicePtr();
+    const GfxFogParams fog = device ? device->GetFogParams() : GfxFogParams();
+    int m = fog.mode > 0 && fog.mode < kFogModeCount ? fog.mode : 0;
+    if (m_Programs[m] == 0)
+        m = 0; // the variant was not made (or failed): draw without fog
+    UseProgramCached(GetGlesSharedState(), m_Programs[m]);
+    const uint8_t* cursor = stream;
+    const uint8_t* end = stream + streamSize;
+    static const BuiltinShaderParamValues kNoValues;
+    SetUniformValues(m_UniformCaches[m], params, device ? device->GetBuiltinParamValues() : kNoValues, &cursor, end);
+    for (const TextureParameter& texture : params.GetTextureParams())
+    {
+        if (!device)
+            break;
+        if (end - cursor < static_cast<ptrdiff_t>(sizeof(TextureBinding)))
+            break;
+        TextureBinding binding;
+        std::memcpy(&binding, cursor, sizeof binding);
+        cursor += sizeof binding;
+        device->SetTexture(kShaderFragment, texture.unit, texture.samplerUnit, binding.textureID,
+                           binding.GetDimension(), binding.mipBias);
+        if (texture.unit >= 0 && texture.unit < 8)
+            device->SetTextureTransform(texture.unit, binding.GetDimension(), binding.GetTexGen(),
+                                        binding.IsIdentityMatrix(), binding.matrix);
+    }
+    if (m > 0)
+    {
+        m_UniformCaches[m].SetUniform4(false, m_FogColorLocations[m], fog.color);
+        float fogParams[4] = {fog.density * 1.2011224f, fog.density * 1.442695f, 0.0f, 0.0f};
+        if (m == kFogLinear)
+        {
+            const float d = fog.end - fog.start;
+            const float c = std::fabs(d) > 0.0001f ? 1.0f / d : 0.0f;
+            fogParams[2] = -c;
+            fogParams[3] = fog.end * c;
+        }
+        m_UniformCaches[m].SetUniform4(false, m_FogParamsLocations[m], fogParams);
+    }
     return m;
 }
 

@@ -6,6 +6,7 @@
 // shader parameters and makes the fog variants (1 linear, 2 exponential, 3
 // exponential squared) on demand. A failure is logged with the shader's name, the
 // stage and the source, and leaves the program present but unsupported.
+#include "runtime/gfx/gles/UniformCacheGLES.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 
 #include <GLES2/gl2.h>
@@ -39,6 +40,8 @@ std::string InsertDefaultPrecision(const std::string& fragment, bool highp);
 // Binds the attribute rows the vertex text uses (and the tangent) and records their
 // channels; false (logged) when a row's location is beyond the driver's attributes.
 bool BindAttributeLocations(const std::string& vertexText, VertexChannelMap* channels, GLuint program);
+// Binds every attribute row whose location the driver has (the fixed-function programs).
+void BindFixedAttributeLocations(GLuint program);
 // Binds every active attribute of `source` at the same location in `destination`.
 void CopyAttributeLocations(GLuint destination, GLuint source);
 // Compiles one stage (0 vertex, 1 fragment); a failure prints the log and the text.
@@ -46,7 +49,9 @@ bool CompileShader(GLuint shader, int stage, const std::string& text);
 // Prints the info log of a shader (kind 0 vertex, 1 fragment) or program (2) with
 // the source when given; false when the log is empty.
 bool PrintShaderLog(GLuint object, int kind, const char* text);
-// Registers the program's active uniforms in the list (samplers get units).
+// Registers the program's active uniforms in the list (samplers get units). With
+// uniform blocks (OpenGL ES 3) the blocks become the list's constant buffers first,
+// each bound to the binding point of its index.
 void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers);
 
 class GlslGpuProgramGLES final : public GpuProgramGL
@@ -62,6 +67,11 @@ public:
 
     // The usable fog mode for `fogMode` (it, or 0), making the variant on first use.
     int GetFogVariant(int fogMode, GpuProgramParamList& params, VertexChannelMap* channels);
+    // Makes the variant of the render-thread device's fog mode current and sends the
+    // values of the stream (vectors, matrices, then one texture binding per texture
+    // parameter) and the fog values. Returns the fog mode used; 0 without a program.
+    int Apply(const GpuProgramParamList& params, const uint8_t* stream, size_t streamSize);
+    UniformCacheGLES& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
 
     GLuint GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
     const std::string& GetVertexText() const { return m_VertexText; }
@@ -73,10 +83,14 @@ private:
                         VertexChannelMap* channels);
     void DeleteVariant(int fogMode);
 
+    void BindUniforms(GLuint program, GpuProgramParamList& params);
+
     GLuint m_Programs[kFogModeCount] = {};
+    UniformCacheGLES m_UniformCaches[kFogModeCount];
     std::string m_VertexText;
     GLuint m_VertexShaders[kFogModeCount] = {};
     GLuint m_FragmentShaders[kFogModeCount] = {};
+    int m_FogColorLocations[kFogModeCount] = {-1, -1, -1, -1};
     int m_FogParamsLocations[kFogModeCount] = {-1, -1, -1, -1};
     bool m_FogVariantFailed[kFogModeCount] = {};
 };

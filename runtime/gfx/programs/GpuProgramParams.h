@@ -163,6 +163,8 @@ public:
     void AddBufferParam(int index, const char* name, UsedPropertySet* used);
     // A new constant buffer of the list; returns its number.
     int AddConstantBuffer(const char* name, int size, int bindIndex);
+    // Forgets the constant buffers (before a program's blocks are read again).
+    void ClearConstantBuffers() { m_ConstantBuffers.clear(); }
 
     void SortIfNeeded()
     {
@@ -170,6 +172,7 @@ public:
             Sort();
     }
     void Sort();
+    bool IsSorted() const { return m_SortState == kSorted; }
 
     // The first parameter with the id (and its constant buffer number, -1 for the list's own).
     const ValueParameter* FindValueParam(int nameID, int* constantBuffer = nullptr) const;

@@ -11,6 +11,13 @@ struct FastPropertyName
 
     FastPropertyName() = default;
     explicit FastPropertyName(const char* name) { SetFromName(name); }
+    // The name of an id already handed out (or -1).
+    static FastPropertyName FromIndex(int32_t id)
+    {
+        FastPropertyName name;
+        name.index = id;
+        return name;
+    }
 
     // The id of the name (registering it when new); stored and returned.
     int32_t SetFromName(const char* name);

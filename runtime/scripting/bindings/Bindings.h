@@ -16,3 +16,33 @@ void RegisterComponentBindings();
 void RegisterGameObjectBindings();
 // Transforms: placement, hierarchy, space conversions, path lookup, the changed flag.
 void RegisterTransformBindings();
+// Resources and scriptable objects: the editor-only asset lookup, creation from a type.
+void RegisterResourceBindings();
+// Application and Debug: player facts, quitting, the script log callback, the
+// user-authorization reply, logging from scripts.
+void RegisterApplicationBindings();
+// Input and Gyroscope: keys, mouse buttons, axes, typed text and composition, the
+// accelerometer and the gyroscope (touches are the shell's own calls).
+void RegisterInputBindings();
+// LayerMask (names and numbers of layers) and Profiler.
+void RegisterLayerMaskBindings();
+// Gizmos (no drawing in the player).
+void RegisterGizmoBindings();
+
+#include "runtime/core/math/Vector.h"
+
+// What the application and input calls read of the application shell, installed by
+// the shell at start-up (the shell sits above this layer). Unset entries answer
+// language Unknown (40), reachability NotReachable (0), zero vectors, and starting or
+// stopping the gyroscope does nothing.
+struct ShellQueryHooks
+{
+    int (*systemLanguage)() = nullptr;
+    int (*internetReachability)() = nullptr;
+    Vector3f (*acceleration)() = nullptr;
+    Vector3f (*gravity)() = nullptr;
+    void (*setGyroscopeEnabled)(bool enabled) = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetShellQueryHooks(const ShellQueryHooks* hooks);
+const ShellQueryHooks& GetShellQueryHooks();

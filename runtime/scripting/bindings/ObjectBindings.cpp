@@ -104,4 +104,9 @@ void RegisterBuiltInBindings()
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterTransformBindings();
+    RegisterResourceBindings();
+    RegisterApplicationBindings();
+    RegisterInputBindings();
+    RegisterLayerMaskBindings();
+    RegisterGizmoBindings();
 }

@@ -1,0 +1,41 @@
+#include "api/Resources.h"
+
+#include "objrt/icalls.h"
+
+namespace VantaEngine
+{
+using objrt::Ref;
+
+Ref<VantaEngine::Object> Resources::Load(Ref<System::String> path, Ref<System::Type> systemTypeInstance)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::String*, System::Object*),
+                                   "VantaEngine.Resources::Load(System.String,System.Type)");
+    return Ref<VantaEngine::Object>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
+}
+
+Ref<VantaEngine::Object> Resources::LoadAssetAtPath(Ref<System::String> assetPath, Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::String*, System::Object*),
+                                   "VantaEngine.Resources::LoadAssetAtPath(System.String,System.Type)");
+    return Ref<VantaEngine::Object>::FromRaw(call(assetPath.Get(), type.Raw()));
+}
+
+Ref<ScriptableObject> ScriptableObject::CreateInstance(Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*),
+                                   "VantaEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
+    return Ref<ScriptableObject>::FromRaw(call(type.Raw()));
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
+{
+    using T = VantaEngine::Resources;
+    c.Sealed();
+    using objrt::Ref;
+    using Loader = Ref<VantaEngine::Object>(Ref<System::String>, Ref<System::Type>);
+    c.Method<Loader>("Load", &T::Load, Public);
+    c.Method<Loader>("LoadAssetAtPath", &T::LoadAssetAtPath, Public);
+}

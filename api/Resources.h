@@ -1,0 +1,58 @@
+#pragma once
+// VantaEngine.Resources: assets by path from the player's resources, and the typed
+// search, loading and creation members over their lookups by type (the typed search
+// of VantaEngine.Object and ScriptableObject.CreateInstance<T> live here too, where
+// the conversion to T[] is). Each typed member takes the Type of T, calls the lookup
+// and casts its result to T (InvalidCastException for an object that is not a T).
+#include "api/CommonClasses.h"
+#include "api/VantaObject.h"
+#include "objrt/array.h"
+#include "objrt/type.h"
+
+namespace VantaEngine
+{
+class Resources : public System::Object
+{
+    OBJRT_CLASS(Resources, System::Object)
+
+public:
+    // The first resource registered under the path (ASCII letters compared without
+    // case) that is of the type; for a game object and a component type, its
+    // component. Null when none.
+    static objrt::Ref<VantaEngine::Object> Load(objrt::Ref<System::String> path, objrt::Ref<System::Type> systemTypeInstance);
+    // No asset database at run time: always null.
+    static objrt::Ref<VantaEngine::Object> LoadAssetAtPath(objrt::Ref<System::String> assetPath, objrt::Ref<System::Type> type);
+
+    template <class T> static objrt::Ref<T> Load(objrt::Ref<System::String> path)
+    {
+        return Load(path, objrt::TypeOf<T>()).template Cast<T>();
+    }
+    template <class T> static objrt::Ref<T> LoadAssetAtPath(objrt::Ref<System::String> assetPath)
+    {
+        return LoadAssetAtPath(assetPath, objrt::TypeOf<T>()).template Cast<T>();
+    }
+    // A new T[] of the objects cast one by one (the first that is not a T raises);
+    // null for null.
+    template <class T>
+    static objrt::Ref<objrt::Array<objrt::Ref<T>>> ConvertObjects(
+        objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Object>>> rawObjects)
+    {
+        if (!rawObjects.Raw())
+            return nullptr;
+        auto result = objrt::Array<objrt::Ref<T>>::New(rawObjects->Length());
+        for (int32_t i = 0; i < result->Length(); ++i)
+            (*result)[i] = (*rawObjects)[i].template Cast<T>();
+        return result;
+    }
+};
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Object::FindObjectsOfType()
+{
+    return Resources::ConvertObjects<T>(FindObjectsOfType(objrt::TypeOf<T>()));
+}
+
+template <class T> objrt::Ref<T> ScriptableObject::CreateInstance()
+{
+    return CreateInstance(objrt::TypeOf<T>()).template Cast<T>();
+}
+}

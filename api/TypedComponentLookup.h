@@ -1,0 +1,136 @@
+#pragma once
+// The typed component members of VantaEngine.GameObject and VantaEngine.Component:
+// each takes the Type of T, calls the lookup by type and hands the result back as T.
+// Nothing is cached per T or per receiver: every call searches anew. The plural
+// lookups return the engine's array as it is (its element class already is T); the
+// list forms refill the caller's list in place. Included at the end of
+// api/GameObject.h, where both classes are complete.
+#include "api/GameObject.h"
+#include "objrt/type.h"
+
+namespace VantaEngine
+{
+namespace typed_lookup
+{
+template <class T> using List = System::Collections::Generic::List<objrt::Ref<T>>;
+template <class T> using Components = objrt::Array<objrt::Ref<T>>;
+
+// The collection's array is made with T as element class; only the static type changes.
+template <class T> objrt::Ref<Components<T>> AsArrayOf(const objrt::Ref<Components<Component>>& found)
+{
+    return objrt::Ref<Components<T>>::FromRaw(found.Raw());
+}
+}
+
+// ---------------------------------------------------------------------------
+// GameObject
+
+template <class T> objrt::Ref<T> GameObject::GetComponent()
+{
+    return GetComponent(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<T> GameObject::GetComponentInParent()
+{
+    return GetComponentInParent(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<T> GameObject::GetComponentInChildren()
+{
+    return GetComponentInChildren(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetComponents()
+{
+    return typed_lookup::AsArrayOf<T>(GetComponentsInternal(objrt::TypeOf<T>(), true, false, true, false));
+}
+
+template <class T> void GameObject::GetComponents(objrt::Ref<typed_lookup::List<T>> results)
+{
+    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    GetComponentsForListInternal(type, type, false, true, false, objrt::Ref<System::Object>::FromRaw(results.Raw()));
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetComponentsInChildren()
+{
+    return GetComponentsInChildren<T>(false);
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetComponentsInChildren(bool includeInactive)
+{
+    return typed_lookup::AsArrayOf<T>(
+        GetComponentsInternal(objrt::TypeOf<T>(), true, true, includeInactive, false));
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(bool includeInactive, objrt::Ref<typed_lookup::List<T>> results)
+{
+    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    GetComponentsForListInternal(type, type, true, includeInactive, false,
+                                 objrt::Ref<System::Object>::FromRaw(results.Raw()));
+}
+
+template <class T>
+void GameObject::GetComponentsInParent(bool includeInactive, objrt::Ref<typed_lookup::List<T>> results)
+{
+    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    GetComponentsForListInternal(type, type, true, includeInactive, true,
+                                 objrt::Ref<System::Object>::FromRaw(results.Raw()));
+}
+
+template <class T> objrt::Ref<T> GameObject::AddComponent()
+{
+    return AddComponent(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+// ---------------------------------------------------------------------------
+// Component
+
+template <class T> objrt::Ref<T> Component::GetComponent()
+{
+    return GetComponent(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<T> Component::GetComponentInParent()
+{
+    return GetComponentInParent(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<T> Component::GetComponentInChildren()
+{
+    return GetComponentInChildren(objrt::TypeOf<T>()).template Cast<T>();
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Component::GetComponents()
+{
+    return typed_lookup::AsArrayOf<T>(GetComponentsWithCorrectReturnType(objrt::TypeOf<T>()));
+}
+
+template <class T> void Component::GetComponents(objrt::Ref<typed_lookup::List<T>> results)
+{
+    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    GetComponentsForListInternal(type, type, false, true, objrt::Ref<System::Object>::FromRaw(results.Raw()));
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Component::GetComponentsInChildren()
+{
+    return GetComponentsInChildren<T>(false);
+}
+
+template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Component::GetComponentsInChildren(bool includeInactive)
+{
+    // A component without a game object raises the null-reference error here.
+    return get_gameObject()->template GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T> void Component::GetComponentsInChildren(objrt::Ref<typed_lookup::List<T>> results)
+{
+    GetComponentsInChildren<T>(false, results);
+}
+
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, objrt::Ref<typed_lookup::List<T>> result)
+{
+    get_gameObject()->template GetComponentsInChildren<T>(includeInactive, result);
+}
+}

@@ -1,0 +1,31 @@
+#include "runtime/assets/AssetLoading.h"
+
+#include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/serialize/TransferUtility.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(PreloadData)
+
+void PreloadData::RegisterClass()
+{
+    RegisterClassRecordOf<PreloadData>("PreloadData", false);
+}
+
+void RegisterAssetClasses()
+{
+    RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+void InstallAssetLoading()
+{
+    AddClassRegistration(&RegisterAssetClasses);
+    GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
+    const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
+    SetPreloadQueueHooks(&hooks);
+}

@@ -1,0 +1,280 @@
+#include "runtime/assets/PreloadQueue.h"
+
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/serialize/PersistentManager.h"
+
+#include <atomic>
+
+namespace
+{
+PreloadQueue* g_Queue = nullptr;
+PreloadQueueServices g_Services;
+
+constexpr size_t kLoadingThreadStackSize = 524288;
+constexpr int kDeviceGenerationIPhone3GS = 3;
+constexpr int kDeviceGenerationIPhone4 = 8;
+
+// Integration budget per step by the loading thread's priority value.
+float IntegrationBudgetMilliseconds(int priority)
+{
+    switch (priority)
+    {
+    case 0: return 2.0f;
+    case 1: return 4.0f;
+    case 2: return 10.0f;
+    case 4: return 50.0f;
+    default: return 4.0f;
+    }
+}
+} // namespace
+
+PreloadQueueServices& GetPreloadQueueServices()
+{
+    return g_Services;
+}
+
+PreloadQueue::PreloadQueue() : m_Wake(std::make_unique<Semaphore>())
+{
+    m_Thread.SetName("VantaPreload");
+}
+
+PreloadQueue::~PreloadQueue()
+{
+    Stop();
+}
+
+void PreloadQueue::Add(PreloadManagerOperation* operation)
+{
+    MutexLock lock(m_QueueMutex);
+    operation->Retain();
+    m_Pending.push_back(operation);
+    m_Wake->Signal();
+}
+
+int PreloadQueue::GetPendingCount()
+{
+    MutexLock lock(m_QueueMutex);
+    return static_cast<int>(m_Pending.size());
+}
+
+void PreloadQueue::ResetWakeSemaphore()
+{
+    // Posts made while the thread was busy must not make it spin: back to a count of 0.
+    m_Wake.reset();
+    m_Wake = std::make_unique<Semaphore>();
+}
+
+int PreloadQueue::ThreadEntry(void* userData)
+{
+    static_cast<PreloadQueue*>(userData)->ThreadLoop();
+    return 0;
+}
+
+void PreloadQueue::ThreadLoop()
+{
+    // Reading a script component makes its script object on this thread.
+    const LoadingThreadHooks& hooks = GetLoadingThreadHooks();
+    m_AttachedToScripts = hooks.attach && hooks.attach();
+    while (!m_StopRequested.load(std::memory_order_seq_cst))
+    {
+        m_QueueMutex.Lock();
+        if (m_Pending.empty())
+        {
+            ResetWakeSemaphore();
+            Semaphore* wake = m_Wake.get();
+            m_QueueMutex.Unlock();
+            wake->WaitForSignal();
+            continue;
+        }
+        size_t chosen = 0;
+        for (size_t i = 1; i < m_Pending.size(); ++i)
+            if (m_Pending[i]->GetPriority() > m_Pending[chosen]->GetPriority())
+                chosen = i;
+        PreloadManagerOperation* operation = m_Pending[chosen];
+        m_Current = operation;
+        m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(chosen));
+        m_QueueMutex.Unlock();
+
+        m_LoadingMutex.Lock();
+        operation->Perform();
+        if (operation->HasIntegrateMainThread())
+        {
+            m_WaitingForIntegration.store(operation, std::memory_order_seq_cst);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            m_LoadingMutex.Unlock();
+            m_IntegrationDone.WaitForSignal();
+            m_LoadingMutex.Lock();
+        }
+        m_QueueMutex.Lock();
+        m_Finished.push_back(operation);
+        m_Current = nullptr;
+        m_QueueMutex.Unlock();
+        m_LoadingMutex.Unlock();
+    }
+    if (m_AttachedToScripts && hooks.detach)
+        hooks.detach();
+    m_AttachedToScripts = false;
+}
+
+void PreloadQueue::UpdateStep(bool force)
+{
+    if (g_Services.deviceGeneration)
+    {
+        int generation = g_Services.deviceGeneration();
+        if (generation == kDeviceGenerationIPhone4 || generation == kDeviceGenerationIPhone3GS)
+            Thread::Sleep(0.001);
+    }
+    if (!m_Thread.IsRunning())
+    {
+        bool hasWork;
+        {
+            MutexLock lock(m_QueueMutex);
+            hasWork = !m_Pending.empty();
+        }
+        if (hasWork)
+            m_Thread.Start(&PreloadQueue::ThreadEntry, this, kLoadingThreadStackSize);
+    }
+    if (g_Services.uploadQueuedTextures)
+        g_Services.uploadQueuedTextures();
+    if (g_Services.substanceIsIdle && g_Services.substanceUpdate && !g_Services.substanceIsIdle())
+        g_Services.substanceUpdate(force);
+
+    float budget = IntegrationBudgetMilliseconds(m_Thread.GetPriority());
+    if (PersistentManager* manager = GetPersistentManagerIfCreated())
+        manager->IntegrateThreadedObjects(budget / 1000.0f);
+
+    PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_seq_cst);
+    if (waiting && (force || waiting->GetAllowSceneActivation()))
+    {
+        m_WaitingForIntegration.store(nullptr, std::memory_order_seq_cst);
+        waiting->IntegrateMainThread();
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_IntegrationDone.Signal();
+    }
+    InvokeCompletionCallbacks();
+}
+
+void PreloadQueue::InvokeCompletionCallbacks()
+{
+    std::vector<PreloadManagerOperation*> finished;
+    {
+        MutexLock lock(m_QueueMutex);
+        finished.swap(m_Finished);
+    }
+    for (PreloadManagerOperation* operation : finished)
+    {
+        operation->InvokeCompletionCallback();
+        operation->Release();
+    }
+}
+
+void PreloadQueue::Update()
+{
+    bool mustComplete = false;
+    {
+        MutexLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Pending)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        if (m_Current)
+            mustComplete = mustComplete || m_Current->MustCompleteNextFrame();
+    }
+    if (mustComplete)
+        WaitUntilIdle();
+    else
+        UpdateStep(false);
+}
+
+bool PreloadQueue::IsLoading()
+{
+    if (!m_LoadingMutex.TryLock())
+        return true;
+    m_LoadingMutex.Unlock();
+    MutexLock lock(m_QueueMutex);
+    return m_Current != nullptr || !m_Pending.empty();
+}
+
+void PreloadQueue::WaitUntilIdle()
+{
+    while (IsLoading())
+    {
+        UpdateStep(false);
+        PersistentManager* manager = GetPersistentManagerIfCreated();
+        if (!manager || !manager->HasThreadedObjects())
+            Thread::Sleep(0.02);
+    }
+    // What finished in the last round gets its callbacks before the caller goes on.
+    InvokeCompletionCallbacks();
+}
+
+void PreloadQueue::LockPreloading()
+{
+    while (!m_LoadingMutex.TryLock())
+    {
+        UpdateStep(false);
+        Thread::Sleep(0.004);
+    }
+}
+
+void PreloadQueue::UnlockPreloading()
+{
+    m_LoadingMutex.Unlock();
+}
+
+void PreloadQueue::Stop()
+{
+    m_StopRequested.store(true, std::memory_order_seq_cst);
+    while (m_Thread.IsRunning())
+    {
+        UpdateStep(true);
+        {
+            MutexLock lock(m_QueueMutex);
+            m_Wake->Signal();
+        }
+        Thread::Sleep(0.01);
+    }
+    m_Thread.Join(false);
+    InvokeCompletionCallbacks();
+    std::vector<PreloadManagerOperation*> pending;
+    {
+        MutexLock lock(m_QueueMutex);
+        pending.swap(m_Pending);
+        m_Finished.clear();
+    }
+    for (PreloadManagerOperation* operation : pending)
+    {
+        operation->CancelCoroutineCallback();
+        operation->Release();
+    }
+    // A queue stopped at quit may be used again by the steps that follow (a later step
+    // starts the thread anew).
+    m_StopRequested.store(false, std::memory_order_seq_cst);
+}
+
+PreloadQueue& GetPreloadQueue()
+{
+    if (!g_Queue)
+        g_Queue = new PreloadQueue();
+    return *g_Queue;
+}
+
+PreloadQueue* GetPreloadQueueIfCreated()
+{
+    return g_Queue;
+}
+
+void StopPreloadQueue()
+{
+    if (g_Queue)
+        g_Queue->Stop();
+}
+
+void DestroyPreloadQueue()
+{
+    delete g_Queue;
+    g_Queue = nullptr;
+}
+
+void UpdatePreloadQueue()
+{
+    GetPreloadQueue().Update();
+}

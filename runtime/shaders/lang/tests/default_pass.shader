@@ -1,0 +1,5 @@
+Shader "Corpus/Default" {
+    SubShader {
+        Pass { }
+    }
+}

@@ -1,0 +1,284 @@
+// Script code meeting the asset layer: coroutines that yield an asynchronous
+// operation of the preload queue, the release of the native operation by its script
+// object, and script fields keeping run-time assets alive when unused assets are
+// unloaded. Script classes live in the image "asset-script-tests.dll".
+#include "api/Behaviours.h"
+#include "api/VantaObject.h"
+#include "objrt/coro.h"
+#include "objrt/exceptions.h"
+#include "objrt/icalls.h"
+#include "objrt/object.h"
+#include "objrt/reflection.h"
+#include "objrt/type.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/Coroutine.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace asset_scripts
+{
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// Start waits for the operation in m_Operation.
+class WaitForOperationScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WaitForOperationScript, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<System::Object> m_Operation;
+    objrt::Coro Start()
+    {
+        Calls().push_back("start");
+        co_yield m_Operation;
+        Calls().push_back("resumed");
+    }
+};
+
+// Holds an engine object's script wrapper in a field.
+class HolderScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(HolderScript, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<VantaEngine::Object> m_Held;
+};
+} // namespace asset_scripts
+
+using namespace objrt::attrs;
+OBJRT_REGISTER(asset_scripts::WaitForOperationScript, "AssetTests", "WaitForOperationScript")
+{
+    using T = asset_scripts::WaitForOperationScript;
+    c.Field("m_Operation", &T::m_Operation, Public);
+    c.Method("Start", &T::Start, Private);
+}
+OBJRT_REGISTER(asset_scripts::HolderScript, "AssetTests", "HolderScript")
+{
+    using T = asset_scripts::HolderScript;
+    c.Field("m_Held", &T::m_Held, Public);
+}
+
+namespace
+{
+using asset_scripts::Calls;
+
+const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "asset-script-tests.dll"};
+
+// Performed on the loading thread, finished on the main thread.
+class IntegratingOperation : public PreloadManagerOperation
+{
+public:
+    explicit IntegratingOperation(bool* deleted = nullptr) : m_Deleted(deleted) {}
+    ~IntegratingOperation() override
+    {
+        if (m_Deleted)
+            *m_Deleted = true;
+    }
+    void Perform() override {}
+    void IntegrateMainThread() override
+    {
+        Calls().push_back("integrated");
+        MarkDone();
+    }
+    bool HasIntegrateMainThread() const override { return true; }
+
+private:
+    bool* m_Deleted;
+};
+
+class AssetScriptsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AddClassRegistration(&RegisterAssetClasses);
+        InstallAssetLoadingBindings();
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
+        Calls().clear();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames(kAssemblies);
+        m_Registry->PostLoad(0);
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_GameObjects)
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        DestroyPreloadQueue();
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+
+    RiziBehaviour* ActiveWithScript(const char* name, ScriptingClass* klass)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->Activate();
+        std::string error;
+        Component* added = AddComponentWithRequirements(*gameObject, kClassRiziBehaviour,
+                                                        reinterpret_cast<ScriptingClassPtr>(klass), &error);
+        EXPECT_EQ(error, "");
+        return dynamic_cast<RiziBehaviour*>(added);
+    }
+    // A script VantaEngine.AsyncOperation owning the operation's creation reference.
+    static ScriptingObject* Wrap(AsyncOperation* operation)
+    {
+        ScriptingClass* klass = GetRiziManagerPtr()->GetCommonClasses().Class("VantaEngine", "AsyncOperation");
+        ScriptingObject* wrapper = ScriptingInstantiate(klass);
+        std::memcpy(reinterpret_cast<char*>(wrapper) + objrt::kObjectHeaderSize, &operation, sizeof(operation));
+        return wrapper;
+    }
+    static void InternalDestroy(ScriptingObject* wrapper)
+    {
+        static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.AsyncOperation::InternalDestroy()");
+        call(wrapper);
+    }
+    // Frames with real time between them, for the loading thread.
+    void FramesUntil(const std::function<bool()>& done, int limit = 3000)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_Player->Frame();
+        }
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+};
+
+TEST_F(AssetScriptsTest, ACoroutineYieldingAnOperationResumesOnceAfterIt)
+{
+    bool deleted = false;
+    auto* operation = new IntegratingOperation(&deleted);
+    objrt::Ref<System::Object> wrapper = objrt::Ref<System::Object>::FromRaw(Wrap(operation));
+    RiziBehaviour* behaviour =
+        ActiveWithScript("waiter", asset_scripts::WaitForOperationScript::StaticClass());
+    ASSERT_NE(behaviour, nullptr);
+    static_cast<asset_scripts::WaitForOperationScript*>(behaviour->GetInstance())->m_Operation = wrapper;
+    m_Player->Frame(); // Start runs and yields the operation
+    ASSERT_EQ(Calls(), std::vector<std::string>{"start"});
+    GetPreloadQueue().Add(operation);
+    FramesUntil([] { return Calls().size() >= 3; });
+    for (int i = 0; i < 3; ++i)
+        m_Player->Frame();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start", "integrated", "resumed"}));
+    // The script object's reference is the last one: releasing it deletes the operation.
+    EXPECT_EQ(operation->GetRefCount(), 1);
+    InternalDestroy(wrapper.Raw());
+    EXPECT_TRUE(deleted);
+    // Without an operation the release raises.
+    ScriptingObject* raised = nullptr;
+    try
+    {
+        InternalDestroy(wrapper.Raw());
+    }
+    catch (const objrt::ManagedException& exception)
+    {
+        raised = exception.Object();
+    }
+    ASSERT_NE(raised, nullptr);
+    EXPECT_NE(std::string(ScriptingClassGetName(ScriptingObjectGetClass(raised))).find("NullReference"),
+              std::string::npos);
+}
+
+TEST_F(AssetScriptsTest, YieldedTwiceTheSecondCoroutineContinuesAndADeadBehaviourIsNotResumed)
+{
+    vanta::test::LogCapture log;
+    auto* operation = new IntegratingOperation();
+    objrt::Ref<System::Object> wrapper = objrt::Ref<System::Object>::FromRaw(Wrap(operation));
+    RiziBehaviour* first = ActiveWithScript("first", asset_scripts::WaitForOperationScript::StaticClass());
+    RiziBehaviour* second = ActiveWithScript("second", asset_scripts::WaitForOperationScript::StaticClass());
+    ASSERT_TRUE(first && second);
+    static_cast<asset_scripts::WaitForOperationScript*>(first->GetInstance())->m_Operation = wrapper;
+    static_cast<asset_scripts::WaitForOperationScript*>(second->GetInstance())->m_Operation = wrapper;
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    m_Player->Frame(); // both start; the second yield is refused and continues next frame
+    m_Player->Frame();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start", "start", "resumed"}));
+    int refused = 0;
+    for (const auto& message : log.Messages())
+        refused += message.text == "This asynchronous operation is already being yielded from another coroutine. An "
+                                   "asynchronous operation can only be yielded once.";
+    EXPECT_EQ(refused, 1);
+
+    // The waiting behaviour goes: the operation completes, the coroutine is released
+    // without being resumed.
+    DestroyObjectImmediate(first->GetGameObjectPtr());
+    Calls().clear();
+    GetPreloadQueue().Add(operation);
+    FramesUntil([&] { return operation->IsDone() && operation->GetRefCount() == 1; });
+    m_Player->Frame();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"integrated"});
+    EXPECT_EQ(operation->GetRefCount(), 1);
+    EXPECT_LE(GetLiveCoroutineRecordCount(), recordsBefore);
+    InternalDestroy(wrapper.Raw());
+}
+
+// The collector also scans the stack: wrappers are made and handed over in frames of
+// their own, which are overwritten before the pass.
+[[gnu::noinline]] InstanceID MakeAssetWithWrapper()
+{
+    Object* asset = Object::Produce(21, 0, kMemBaseObject, kCreateObjectDefault);
+    return GetScriptingWrapper(asset) ? asset->GetInstanceID() : 0;
+}
+[[gnu::noinline]] void Hold(RiziBehaviour* holder, InstanceID id)
+{
+    static_cast<asset_scripts::HolderScript*>(holder->GetInstance())->m_Held =
+        objrt::Ref<VantaEngine::Object>::FromRaw(id ? ScriptingWrapperForInstanceID(id) : nullptr);
+}
+[[gnu::noinline]] void ClearStack()
+{
+    volatile char block[16384];
+    for (size_t i = 0; i < sizeof(block); ++i)
+        block[i] = 0;
+}
+
+TEST_F(AssetScriptsTest, AnAssetHeldByAScriptFieldSurvivesUnloading)
+{
+    vanta::test::LogCapture log;
+    // Two run-time assets with script wrappers; one is held by a script component's field.
+    const InstanceID heldID = MakeAssetWithWrapper();
+    const InstanceID looseID = MakeAssetWithWrapper();
+    ASSERT_TRUE(heldID && looseID);
+    RiziBehaviour* holder = ActiveWithScript("holder", asset_scripts::HolderScript::StaticClass());
+    ASSERT_NE(holder, nullptr);
+    Hold(holder, heldID);
+    ClearStack();
+    UnloadUnusedAssets(true);
+    EXPECT_NE(Object::FindByInstanceID(heldID), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(looseID), nullptr);
+    Hold(holder, 0);
+    ClearStack();
+    UnloadUnusedAssets(true);
+    EXPECT_EQ(Object::FindByInstanceID(heldID), nullptr);
+}
+} // namespace
