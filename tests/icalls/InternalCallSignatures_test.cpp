@@ -25,6 +25,7 @@
 #include "api/services/SystemInfo.h"
 #include "api/services/Time.h"
 #include "api/services/TouchScreenKeyboard.h"
+#include "api/services/WWW.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Mathf.h"
@@ -235,6 +236,14 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, bool)>("VantaEngine.Transform::set_hasChanged(System.Boolean)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.Transform::set_parentInternal(VantaEngine.Transform)"),
         Stub<void(Vector3*, Vector3*, Vector3*, float)>("VantaEngine.Vector3::INTERNAL_CALL_Slerp(VantaEngine.Vector3&,VantaEngine.Vector3&," "System.Single)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.WWW::DestroyWWW(System.Boolean)"),
+        Stub<void(System::Object*, String*, objrt::ArrayObject*, objrt::ArrayObject*)>("VantaEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.WWW::get_bytes()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_error()"),
+        Stub<bool(System::Object*)>("VantaEngine.WWW::get_isDone()"),
+        Stub<float(System::Object*)>("VantaEngine.WWW::get_progress()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_responseHeadersString()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_url()"),
         Stub<void(String*)>("VantaEngine.iPhone::SetNoBackupFlag(System.String)"),
         Stub<String*()>("VantaEngine.iPhone::get_advertisingIdentifier()"),
         Stub<bool()>("VantaEngine.iPhone::get_advertisingTrackingEnabled()"),
