@@ -33,7 +33,7 @@ Ref<Component> Component::GetComponent(Ref<System::Type> type)
 
 Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> type)
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*, System::Object*),
                                    "VantaEngine.Component::GetComponents(System.Type)");
     return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
 }
@@ -66,7 +66,7 @@ Ref<Component> Component::GetComponent(Ref<String> type)
 
 Ref<objrt::Array<Ref<Component>>> Component::GetComponentsWithCorrectReturnType(Ref<System::Type> type)
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*, System::Object*),
                                    "VantaEngine.Component::GetComponentsWithCorrectReturnType(System.Type)");
     return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
 }
@@ -106,25 +106,25 @@ Ref<Component> Component::GetComponentInParent(Ref<System::Type> type)
 void Component::SendMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
 {
     static auto call = OBJRT_ICALL(
-        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        void(System::Object*, String*, System::Object*, int32_t),
         "VantaEngine.Component::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
-    call(this, methodName.Get(), value.Raw(), options);
+    call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
 void Component::SendMessageUpwards(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
 {
     static auto call = OBJRT_ICALL(
-        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        void(System::Object*, String*, System::Object*, int32_t),
         "VantaEngine.Component::SendMessageUpwards(System.String,System.Object,VantaEngine.SendMessageOptions)");
-    call(this, methodName.Get(), value.Raw(), options);
+    call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
 void Component::BroadcastMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
 {
     static auto call = OBJRT_ICALL(
-        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        void(System::Object*, String*, System::Object*, int32_t),
         "VantaEngine.Component::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
-    call(this, methodName.Get(), value.Raw(), options);
+    call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
 bool Behaviour::get_enabled()
@@ -188,16 +188,16 @@ Ref<Coroutine> RiziBehaviour::StartCoroutine_Auto(Ref<IEnumerator> routine)
 
 Ref<Coroutine> RiziBehaviour::StartCoroutine(Ref<System::String> methodName, Ref<System::Object> value)
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*, System::Object*),
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, String*, System::Object*),
                                    "VantaEngine.RiziBehaviour::StartCoroutine(System.String,System.Object)");
-    return Ref<Coroutine>::FromRaw(call(this, methodName.Raw(), value.Raw()));
+    return Ref<Coroutine>::FromRaw(call(this, methodName.Get(), value.Raw()));
 }
 
 void RiziBehaviour::StopCoroutine(Ref<System::String> methodName)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+    static auto call = OBJRT_ICALL(void(System::Object*, String*),
                                    "VantaEngine.RiziBehaviour::StopCoroutine(System.String)");
-    call(this, methodName.Raw());
+    call(this, methodName.Get());
 }
 
 void RiziBehaviour::StopCoroutineViaEnumerator_Auto(Ref<IEnumerator> routine)

@@ -32,18 +32,18 @@ OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)
 VANTA_STAND_IN_CLASS(RenderTexture, Texture)
-VANTA_STAND_IN_CLASS(RectOffset, System::Object)
+OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
 VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
-VANTA_STAND_IN_CLASS(AnimationCurve, System::Object)
+OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(AssetBundleRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
-VANTA_STAND_IN_CLASS(Gradient, System::Object)
+OBJRT_REGISTER(VantaEngine::Gradient, "VantaEngine", "Gradient") {}
 VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)
 VANTA_STAND_IN_CLASS(AnimatorTransitionInfo, System::Object)
 VANTA_STAND_IN_CLASS(AnimationInfo, System::Object)

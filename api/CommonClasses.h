@@ -58,6 +58,22 @@ public:
     virtual void OnAfterDeserialize() = 0;
 };
 
+// Classes that will own a native value through a field `m_Ptr` once their subsystems
+// are built. Until then they have no such field, and the script-field serializer
+// leaves fields of these classes out.
+class RectOffset : public System::Object
+{
+    OBJRT_CLASS(RectOffset, System::Object)
+};
+class AnimationCurve : public System::Object
+{
+    OBJRT_CLASS(AnimationCurve, System::Object)
+};
+class Gradient : public System::Object
+{
+    OBJRT_CLASS(Gradient, System::Object)
+};
+
 // Attributes the script-field serializer looks for.
 class SerializeField : public System::Attribute
 {

@@ -74,7 +74,7 @@ Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSe
                                                       bool recursive, bool includeInactive, bool reverse)
 {
     static auto call = OBJRT_ICALL(
-        System::Object*(System::Object*, System::Object*, bool, bool, bool, bool),
+        objrt::ArrayObject*(System::Object*, System::Object*, bool, bool, bool, bool),
         "VantaEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,"
         "System.Boolean)");
     return Ref<ComponentArray>::FromRaw(
@@ -196,17 +196,17 @@ void GameObject::set_isStatic(bool value)
 void GameObject::SendMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
 {
     static auto call = OBJRT_ICALL(
-        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        void(System::Object*, String*, System::Object*, int32_t),
         "VantaEngine.GameObject::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
-    call(this, methodName.Get(), value.Raw(), options);
+    call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
 void GameObject::BroadcastMessage(Ref<String> methodName, Ref<System::Object> value, SendMessageOptions options)
 {
     static auto call = OBJRT_ICALL(
-        void(System::Object*, String*, System::Object*, SendMessageOptions),
+        void(System::Object*, String*, System::Object*, int32_t),
         "VantaEngine.GameObject::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)");
-    call(this, methodName.Get(), value.Raw(), options);
+    call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 }
 

@@ -11,6 +11,10 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/MessagesByName.h"
+#include "runtime/scripting/ObjectSearch.h"
+#include "runtime/player/DelayedCallManager.h"
+#include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -30,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <functional>
 
 namespace
@@ -339,7 +345,24 @@ protected:
 
 // A content file written field by field: the script registry with its script and
 // assemblies, the script, and a game object with a transform and the script component.
-std::string WriteContentFile(const std::string& path)
+std::string WriteContentFile(const std::string& path, const char* scriptClass = "LifecycleScript",
+                             const std::vector<uint8_t>& scriptFields = {}, int32_t scriptPathID = 2);
+
+// The script component (path id 5) is of FieldsScript, whose reference field names
+// the component itself.
+std::string WriteSelfReferencingFile(const std::string& path)
+{
+    serialized::FieldWriter fields;
+    fields.Int32(7);         // level
+    fields.String("self");   // title
+    for (float value : {1.0f, 2.0f, 3.0f})
+        fields.Float(value); // offset
+    fields.PPtr(0, 5);       // target: the component itself
+    return WriteContentFile(path, "FieldsScript", fields.Bytes());
+}
+
+std::string WriteContentFile(const std::string& path, const char* scriptClass,
+                             const std::vector<uint8_t>& scriptFields, int32_t scriptPathID)
 {
     using serialized::FieldWriter;
     serialized::SerializedFileWriter writer;
@@ -352,12 +375,12 @@ std::string WriteContentFile(const std::string& path)
     writer.AddObject(1, RiziManager::kClassID, registry.Bytes());
 
     FieldWriter script;
-    script.String("LifecycleScript"); // m_Name
-    script.String("");                // m_Script
-    script.String("Assets/LifecycleScript.cs");
+    script.String(scriptClass); // m_Name
+    script.String("");          // m_Script
+    script.String(std::string("Assets/") + scriptClass + ".cs");
     script.Int32(0); // m_ExecutionOrder
     script.UInt32(0);
-    script.String("LifecycleScript");
+    script.String(scriptClass);
     script.String("ApiTests");
     script.String("api-tests.dll");
     script.Bool(false);
@@ -388,8 +411,9 @@ std::string WriteContentFile(const std::string& path)
     behaviour.PPtr(0, 3);
     behaviour.UInt8(1); // m_Enabled
     behaviour.Align();
-    behaviour.PPtr(0, 2);
+    behaviour.PPtr(0, scriptPathID); // m_Script
     behaviour.String("");
+    behaviour.Raw(scriptFields.data(), scriptFields.size());
     writer.AddObject(5, kClassRiziBehaviour, behaviour.Bytes());
     EXPECT_TRUE(writer.WriteToFile(path));
     return path;
@@ -511,6 +535,40 @@ TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
     ScriptingObject* raised = RaisedBy([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptBehaviourTest, WrappersAskedForOnTwoThreadsAtOnceAreOne)
+{
+    // The loading thread binds wrappers under the registry lock while the main thread
+    // asks for them: both get the one wrapper, and the unlocked first look never races
+    // the binding (run under the thread sanitizer to see it).
+    constexpr int kObjects = 200;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i)
+        objects.push_back(NewGameObject("shared"));
+    std::vector<ScriptingObject*> fromLoader(kObjects, nullptr);
+    std::atomic<bool> go{false};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        while (!go.load())
+        {
+        }
+        for (int i = 0; i < kObjects; ++i)
+            fromLoader[static_cast<size_t>(i)] = GetScriptingWrapper(objects[static_cast<size_t>(i)]);
+        ScriptingThreadDetach(thread);
+    });
+    go.store(true);
+    std::vector<ScriptingObject*> fromMain(kObjects, nullptr);
+    for (int i = kObjects - 1; i >= 0; --i)
+        fromMain[static_cast<size_t>(i)] = GetScriptingWrapper(objects[static_cast<size_t>(i)]);
+    loader.join();
+    for (int i = 0; i < kObjects; ++i)
+    {
+        ASSERT_NE(fromMain[static_cast<size_t>(i)], nullptr);
+        EXPECT_EQ(fromMain[static_cast<size_t>(i)], fromLoader[static_cast<size_t>(i)]);
+        EXPECT_EQ(objects[static_cast<size_t>(i)]->GetManagedWrapper(),
+                  ToEngineScriptingObject(fromMain[static_cast<size_t>(i)]));
+    }
 }
 
 TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
@@ -796,6 +854,83 @@ TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALat
     EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
 }
 
+TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind)
+{
+    // A method reached by name that destroys its game object and then returns an
+    // enumerator or throws: the freed behaviour is never touched again, no coroutine
+    // is started on it and the exception is logged once.
+    vanta::test::LogCapture log;
+    const int recordsBefore = GetLiveCoroutineRecordCount();
+    for (const char* method : {"Eager", "Throws"})
+    {
+        SCOPED_TRACE(method);
+        RiziBehaviour* behaviour = ActiveWithScript(method, ScriptClass<api_test::SelfDestroyingScript>());
+        ASSERT_NE(behaviour, nullptr);
+        const InstanceID id = behaviour->GetInstanceID();
+        GameObject* gameObject = behaviour->GetGameObjectPtr();
+        ScriptCalls().clear();
+        EXPECT_TRUE(SendMessageToGameObject(*gameObject, method, nullptr, 0));
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+        EXPECT_EQ(ScriptCalls(), (Calls{std::string("SelfDestroyingScript.") + method}));
+        EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+        Frames(2);
+        EXPECT_EQ(Count(ScriptCalls(), "SelfDestroyingScript.Idle resumed"), 0);
+    }
+    EXPECT_EQ(CountExceptionsContaining(log, "thrown after destroying its game object"), 1);
+
+    // The pending Start: Start destroys the game object and returns an enumerator.
+    RiziBehaviour* starter = ActiveWithScript("start destroys", ScriptClass<api_test::StartDestroysScript>());
+    ASSERT_NE(starter, nullptr);
+    const InstanceID starterID = starter->GetInstanceID();
+    ScriptCalls().clear();
+    Frames(2);
+    EXPECT_EQ(Object::FindByInstanceID(starterID), nullptr);
+    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Start"), 1);
+    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Idle"), 0);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+}
+
+TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
+{
+    // Destroy(gameObject, 0) disables the behaviours of the game object and of its
+    // children first; an OnDisable that destroys the game object at once ends the walk
+    // and nothing is queued for the object that is gone.
+    for (bool destroyerOnChild : {false, true})
+    {
+        SCOPED_TRACE(destroyerOnChild ? "OnDisable on the child" : "OnDisable on the game object");
+        GameObject* parent = NewGameObject("parent");
+        GameObject* child = NewGameObject("child");
+        child->GetTransformComponent()->SetParent(parent->GetTransformComponent());
+        child->Activate();
+        parent->Activate();
+        GameObject& withDestroyer = destroyerOnChild ? *child : *parent;
+        ASSERT_NE(AddScript(withDestroyer, ScriptClass<api_test::DisableDestroysScript>()), nullptr);
+        ASSERT_NE(AddScript(withDestroyer, ScriptClass<api_test::LifecycleScript>()), nullptr);
+        ASSERT_NE(AddScript(*child, ScriptClass<api_test::LifecycleScript>()), nullptr);
+        const InstanceID parentID = parent->GetInstanceID();
+        const InstanceID childID = child->GetInstanceID();
+        Frames(1);
+        const int queuedBefore = GetDelayedCallManager()->GetQueuedCallCount();
+        ScriptCalls().clear();
+        ScriptingDestroy(parentID, 0.0f);
+        EXPECT_EQ(Count(ScriptCalls(), "DisableDestroysScript.OnDisable"), 1);
+        EXPECT_EQ(Object::FindByInstanceID(childID), nullptr);
+        if (destroyerOnChild)
+        {
+            // The parent lives until its delayed destruction.
+            EXPECT_NE(Object::FindByInstanceID(parentID), nullptr);
+            EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queuedBefore + 1);
+        }
+        else
+        {
+            EXPECT_EQ(Object::FindByInstanceID(parentID), nullptr);
+            EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queuedBefore);
+        }
+        Frames(1);
+        EXPECT_EQ(Object::FindByInstanceID(parentID), nullptr);
+    }
+}
+
 TEST_F(ScriptBehaviourTest, ExceptionEndsACoroutineAndItsWaiterIsNeverResumed)
 {
     vanta::test::LogCapture log;
@@ -878,4 +1013,158 @@ TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANew
     EXPECT_EQ(readFields->target.Get(), fields->target.Get());
     EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
     DestroyObjectNow(read);
+}
+
+TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
+{
+    // Curves, gradients and rect offsets are stored through the native value behind
+    // their `m_Ptr`; classes that do not have that field are not read past their end:
+    // their fields are left out, and the numbers around them are stored as if alone.
+    GameObject* gameObject = NewGameObject("natives");
+    gameObject->Activate();
+    RiziBehaviour* natives = AddScript(*gameObject, ScriptClass<api_test::NativeFieldsScript>());
+    RiziBehaviour* numbers = AddScript(*gameObject, ScriptClass<api_test::TwoNumbersScript>());
+    ASSERT_NE(natives, nullptr);
+    ASSERT_NE(numbers, nullptr);
+    auto* withNatives = static_cast<api_test::NativeFieldsScript*>(natives->GetInstance());
+    withNatives->before = 11;
+    withNatives->after = 22;
+    withNatives->curve = objrt::New<VantaEngine::AnimationCurve>();
+    auto* alone = static_cast<api_test::TwoNumbersScript*>(numbers->GetInstance());
+    alone->before = 11;
+    alone->after = 22;
+    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*natives);
+    EXPECT_EQ(bytes, serialize_test::WriteToBytes(*numbers));
+
+    auto* read = static_cast<RiziBehaviour*>(
+        Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    read->AssignScriptClass(ScriptClass<api_test::NativeFieldsScript>());
+    serialize_test::ReadFromBytes(*read, bytes);
+    auto* readFields = static_cast<api_test::NativeFieldsScript*>(read->GetInstance());
+    ASSERT_NE(readFields, nullptr);
+    EXPECT_EQ(readFields->before, 11);
+    EXPECT_EQ(readFields->after, 22);
+    EXPECT_EQ(readFields->curve.Get(), nullptr);
+    DestroyObjectNow(read);
+}
+
+TEST_F(LoadedScriptBehaviourTest, AnObjectReadEarlyForAScriptFieldIsNotReadAgainWithItsFile)
+{
+    // The component comes before its game object in the file: its reference field
+    // reads the game object at once, and reading the whole file must then take that
+    // object instead of making a second one under the same id.
+    serialized::FieldWriter fields;
+    fields.Int32(1);
+    fields.String("");
+    for (float value : {0.0f, 0.0f, 0.0f})
+        fields.Float(value);
+    fields.PPtr(0, 3); // target: the game object
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData", "FieldsScript", fields.Bytes());
+    PersistentManager& persistent = GetPersistentManager();
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+    const int32_t pathIDs[] = {2, 5, 3, 4};
+    InstanceID ids[4] = {};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        persistent.LoadFileCompletelyThreaded(path, pathIDs, ids, 4, false, nullptr);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    persistent.IntegrateAllThreadedObjects();
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(ids[1]));
+    auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(ids[2]));
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(gameObject, nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    auto* script = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->target.Get(), nullptr);
+    // The wrapper in the field stands for the game object that was registered.
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(ToEngineScriptingObject(script->target.Get())), gameObject);
+    EXPECT_EQ(gameObject->GetManagedWrapper(), ToEngineScriptingObject(script->target.Get()));
+}
+
+TEST_F(LoadedScriptBehaviourTest, AScriptRefusedOnTheLoadingThreadIsNamedWithoutLoadingOnTheMainThreadsPath)
+{
+    // The message about a script class that cannot have instances names the script
+    // read with the component; it does not resolve the script reference, which on the
+    // loading thread would register objects there, outside the integration.
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData", "AbstractScript");
+    PersistentManager& persistent = GetPersistentManager();
+    vanta::test::LogCapture log;
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+    const int32_t pathIDs[] = {2, 5};
+    InstanceID ids[2] = {};
+    std::thread loader([&] {
+        ScriptingObject* thread = ScriptingThreadAttach();
+        persistent.LoadFileCompletelyThreaded(path, pathIDs, ids, 2, false, nullptr);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    // Nothing of the file is registered before the main thread integrates it.
+    EXPECT_EQ(Object::FindByInstanceID(ids[0]), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(ids[1]), nullptr);
+    persistent.IntegrateAllThreadedObjects();
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(ids[1]));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
+                                "abstract!"),
+              IsPlayModeActive() ? 1 : 0);
+    if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+    else
+        DestroyObjectNow(behaviour);
+    m_Scripts.push_back(ids[0]);
+}
+
+TEST_F(LoadedScriptBehaviourTest, ReferencesBackToAComponentBeingReadNeverReadItAgain)
+{
+    // Read on a loading thread, as levels are: a script field naming the component
+    // itself gets the component's own script object; a script reference naming the
+    // component itself names no script. Reading the component again would never end.
+    struct Case
+    {
+        const char* what;
+        bool fieldNamesItself;
+    };
+    for (const Case& c : {Case{"a script field names the component", true},
+                          Case{"the script reference names the component", false}})
+    {
+        SCOPED_TRACE(c.what);
+        vanta::test::TempDir dir;
+        std::string path = c.fieldNamesItself ? WriteSelfReferencingFile(dir / "mainData")
+                                              : WriteContentFile(dir / "mainData", "LifecycleScript", {}, 5);
+        PersistentManager& persistent = GetPersistentManager();
+        vanta::test::LogCapture log;
+        ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr);
+        InstanceID behaviourID = persistent.InstanceIDForPathAndLocalID(path, 5);
+        std::thread loader([&] {
+            ScriptingObject* thread = ScriptingThreadAttach();
+            persistent.LoadObjectsThreaded(&behaviourID, 1, nullptr);
+            ScriptingThreadDetach(thread);
+        });
+        loader.join();
+        persistent.IntegrateAllThreadedObjects();
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(Object::FindByInstanceID(behaviourID));
+        ASSERT_NE(behaviour, nullptr);
+        if (c.fieldNamesItself)
+        {
+            auto* fields = static_cast<api_test::FieldsScript*>(behaviour->GetInstance());
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->level, 7);
+            EXPECT_EQ(fields->target.Get(), static_cast<System::Object*>(fields));
+        }
+        else
+            EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+            DestroyObjectImmediate(gameObject);
+        else
+            DestroyObjectNow(behaviour);
+        if (Object* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        persistent.UnloadStream(path);
+    }
 }

@@ -4,6 +4,11 @@
 #include "api/GameObject.h"
 #include "api/values/Mathf.h"
 #include "objrt/icalls.h"
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
+
+#include <cstring>
 
 namespace VantaEngine
 {
@@ -12,12 +17,51 @@ using System::String;
 
 namespace
 {
+// The engine's functions take and return values in the engine's math types, which
+// have the same bytes as the script-side values; the stubs declare the engine's types
+// so that their signatures are the registered functions' own.
+template <class Value>
+struct EngineLayout;
+template <>
+struct EngineLayout<Vector3>
+{
+    using Type = Vector3f;
+};
+template <>
+struct EngineLayout<Quaternion>
+{
+    using Type = Quaternionf;
+};
+template <>
+struct EngineLayout<Matrix4x4>
+{
+    using Type = Matrix4x4f;
+};
+template <class Value>
+using EngineOf = typename EngineLayout<Value>::Type;
+static_assert(sizeof(Vector3) == sizeof(Vector3f) && sizeof(Quaternion) == sizeof(Quaternionf) &&
+              sizeof(Matrix4x4) == sizeof(Matrix4x4f));
+
+template <class Value>
+EngineOf<Value>* Engine(Value* value)
+{
+    return reinterpret_cast<EngineOf<Value>*>(value);
+}
+
+template <class Value>
+Value FromEngine(const EngineOf<Value>& value)
+{
+    Value result;
+    std::memcpy(&result, &value, sizeof(Value));
+    return result;
+}
+
 // A getter through an INTERNAL_get_ call: the result starts zeroed.
 template <class Value>
-Value GetThrough(const objrt::icalls::ICall<void(System::Object*, Value*)>& call, Transform* self)
+Value GetThrough(const objrt::icalls::ICall<void(System::Object*, EngineOf<Value>*)>& call, Transform* self)
 {
     Value value{};
-    call(self, &value);
+    call(self, Engine(&value));
     return value;
 }
 }
@@ -25,15 +69,15 @@ Value GetThrough(const objrt::icalls::ICall<void(System::Object*, Value*)>& call
 #define VANTA_TRANSFORM_VALUE(Type, Name)                                                                            \
     Type Transform::get_##Name()                                                                                     \
     {                                                                                                                \
-        static auto call = OBJRT_ICALL(void(System::Object*, Type*),                                                 \
+        static auto call = OBJRT_ICALL(void(System::Object*, EngineOf<Type>*),                                       \
                                        "VantaEngine.Transform::INTERNAL_get_" #Name "(VantaEngine." #Type "&)");     \
-        return GetThrough(call, this);                                                                               \
+        return GetThrough<Type>(call, this);                                                                               \
     }                                                                                                                \
     void Transform::set_##Name(Type value)                                                                           \
     {                                                                                                                \
-        static auto call = OBJRT_ICALL(void(System::Object*, Type*),                                                 \
+        static auto call = OBJRT_ICALL(void(System::Object*, EngineOf<Type>*),                                       \
                                        "VantaEngine.Transform::INTERNAL_set_" #Name "(VantaEngine." #Type "&)");     \
-        call(this, &value);                                                                                          \
+        call(this, Engine(&value));                                                                                          \
     }
 
 VANTA_TRANSFORM_VALUE(Vector3, position)
@@ -46,23 +90,23 @@ VANTA_TRANSFORM_VALUE(Vector3, localScale)
 
 Vector3 Transform::get_lossyScale()
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, Vector3*),
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
                                    "VantaEngine.Transform::INTERNAL_get_lossyScale(VantaEngine.Vector3&)");
-    return GetThrough(call, this);
+    return GetThrough<Vector3>(call, this);
 }
 
 Matrix4x4 Transform::get_worldToLocalMatrix()
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, Matrix4x4*),
+    static auto call = OBJRT_ICALL(void(System::Object*, Matrix4x4f*),
                                    "VantaEngine.Transform::INTERNAL_get_worldToLocalMatrix(VantaEngine.Matrix4x4&)");
-    return GetThrough(call, this);
+    return GetThrough<Matrix4x4>(call, this);
 }
 
 Matrix4x4 Transform::get_localToWorldMatrix()
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, Matrix4x4*),
+    static auto call = OBJRT_ICALL(void(System::Object*, Matrix4x4f*),
                                    "VantaEngine.Transform::INTERNAL_get_localToWorldMatrix(VantaEngine.Matrix4x4&)");
-    return GetThrough(call, this);
+    return GetThrough<Matrix4x4>(call, this);
 }
 
 Ref<Transform> Transform::get_parentInternal()
@@ -155,10 +199,10 @@ Ref<System::Collections::IEnumerator> Transform::GetEnumerator()
 #define VANTA_TRANSFORM_CONVERSION(Name, Argument)                                                                   \
     Vector3 Transform::Name(Vector3 Argument)                                                                        \
     {                                                                                                                \
-        static auto call = OBJRT_ICALL(Vector3(System::Object*, Vector3*),                                           \
+        static auto call = OBJRT_ICALL(Vector3f(System::Object*, Vector3f*),                                         \
                                        "VantaEngine.Transform::INTERNAL_CALL_" #Name                                 \
                                        "(VantaEngine.Transform,VantaEngine.Vector3&)");                              \
-        return call(this, &Argument);                                                                                \
+        return FromEngine<Vector3>(call(this, Engine(&Argument)));                                                                                \
     }
 
 VANTA_TRANSFORM_CONVERSION(TransformDirection, direction)
@@ -199,10 +243,10 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angle)
 void Transform::RotateAroundInternal(Vector3 axis, float angle)
 {
     static auto call =
-        OBJRT_ICALL(void(System::Object*, Vector3*, float),
+        OBJRT_ICALL(void(System::Object*, Vector3f*, float),
                     "VantaEngine.Transform::INTERNAL_CALL_RotateAroundInternal(VantaEngine.Transform,"
                     "VantaEngine.Vector3&,System.Single)");
-    call(this, &axis, angle);
+    call(this, Engine(&axis), angle);
 }
 
 void Transform::LookAt(Ref<Transform> target, Vector3 worldUp)
@@ -213,10 +257,10 @@ void Transform::LookAt(Ref<Transform> target, Vector3 worldUp)
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, Vector3*, Vector3*),
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*, Vector3f*),
                                    "VantaEngine.Transform::INTERNAL_CALL_LookAt(VantaEngine.Transform,"
                                    "VantaEngine.Vector3&,VantaEngine.Vector3&)");
-    call(this, &worldPosition, &worldUp);
+    call(this, Engine(&worldPosition), Engine(&worldUp));
 }
 
 void Transform::Enumerator::ctor(Ref<Transform> outerTransform)

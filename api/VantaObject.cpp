@@ -3,6 +3,8 @@
 #include "api/CommonClasses.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
 #include "objrt/type.h"
 
 namespace VantaEngine
@@ -60,10 +62,13 @@ Ref<Object> Object::Instantiate(Ref<Object> original, Vector3 position, Quaterni
 {
     CheckNullArgument(original, OBJRT_STR("The prefab you want to instantiate is null."));
     static auto instantiate = OBJRT_ICALL(
-        System::Object*(System::Object*, Vector3*, Quaternion*),
+        System::Object*(System::Object*, Vector3f*, Quaternionf*),
         "VantaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VantaEngine.Object,VantaEngine.Vector3&,"
         "VantaEngine.Quaternion&)");
-    return Ref<Object>::FromRaw(instantiate(original.Raw(), &position, &rotation));
+    // The engine takes its own math types, with the same bytes.
+    static_assert(sizeof(Vector3) == sizeof(Vector3f) && sizeof(Quaternion) == sizeof(Quaternionf));
+    return Ref<Object>::FromRaw(instantiate(original.Raw(), reinterpret_cast<Vector3f*>(&position),
+                                            reinterpret_cast<Quaternionf*>(&rotation)));
 }
 
 void Object::Destroy(Ref<Object> obj, float t)
@@ -121,8 +126,8 @@ void Object::set_name(Ref<String> value)
 void Object::set_hideFlags(HideFlags value)
 {
     static auto setHideFlags =
-        OBJRT_ICALL(void(System::Object*, HideFlags), "VantaEngine.Object::set_hideFlags(VantaEngine.HideFlags)");
-    setHideFlags(this, value);
+        OBJRT_ICALL(void(System::Object*, int32_t), "VantaEngine.Object::set_hideFlags(VantaEngine.HideFlags)");
+    setHideFlags(this, static_cast<int32_t>(value));
 }
 }
 

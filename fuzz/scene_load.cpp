@@ -2,13 +2,22 @@
 // read through the persistent manager on the loading thread, registered, repaired,
 // post-loaded and the root game objects activated; then three frames of the player
 // loop run and everything the level made is destroyed again.
+//
+// The scripting layer is up with the script API and the script classes below, so a
+// level's script components get their script objects and read their fields (object
+// references among them) on the loading thread, and their methods use those fields
+// through the engine's internal calls in the frames that follow.
+#include "fuzz/scene_load_scripts.h"
 #include "fuzz/support/ExactBlocks.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/assets/LevelLoading.h"
 
+#include "runtime/core/threads/Thread.h"
 #include "runtime/objects/GlobalManagers.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/serialize/CacheReader.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
@@ -60,9 +69,18 @@ void DestroyObjectsNotIn(const std::set<InstanceID>& keep)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static player_test::PlayerFixture* s_Player = [] {
+        Thread::SetCurrentThreadAsMainThread();
+        InstallScriptingHooks();
+        InitScriptingRuntime();
         auto* player = new player_test::PlayerFixture();
         SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected
         InstallManagers();
+        // The script registry knows the script API and the script classes of this program.
+        if (RiziManager* scripts = GetRiziManagerPtr())
+        {
+            scripts->SetAssemblyNames(fuzz_scene::kAssemblies);
+            scripts->PostLoad(0);
+        }
         return player;
     }();
     (void)s_Player;

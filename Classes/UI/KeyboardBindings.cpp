@@ -1,6 +1,7 @@
 #include "Classes/UI/KeyboardBindings.h"
 
 #include "Classes/UI/Keyboard.h"
+#include "api/services/TouchScreenKeyboard.h"
 #include "objrt/object.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -39,9 +40,14 @@ std::string Text(ScriptingString* text)
     return text ? ScriptingStringToUTF8(text) : std::string();
 }
 
-void TouchScreenKeyboard_InternalConstructorHelper(ScriptingObject* self, KeyboardArguments* arguments,
+// Registered with the script API's own value type (the stub's declared signature).
+void TouchScreenKeyboard_InternalConstructorHelper(ScriptingObject* self,
+                                                   VantaEngine::TouchScreenKeyboard_InternalConstructorHelperArguments* given,
                                                    ScriptingString* text, ScriptingString* placeholder)
 {
+    static_assert(sizeof(VantaEngine::TouchScreenKeyboard_InternalConstructorHelperArguments) ==
+                  sizeof(KeyboardArguments));
+    auto* arguments = reinterpret_cast<KeyboardArguments*>(given);
     if (!self || !arguments)
         return;
     auto* record = new KeyboardRecord{static_cast<int>(arguments->keyboardType), arguments->autocorrection != 0,

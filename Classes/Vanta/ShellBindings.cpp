@@ -20,8 +20,10 @@ int32_t Input_get_touchCount()
     return static_cast<int32_t>(GetTouchCount());
 }
 
-void Input_GetTouch(int32_t index, ScriptTouch* result)
+// Registered with the script API's own value type (the stub's declared signature).
+void Input_GetTouch(int32_t index, VantaEngine::Touch* scriptResult)
 {
+    auto* result = reinterpret_cast<ScriptTouch*>(scriptResult);
     result->m_Position = result->m_RawPosition = result->m_PositionDelta = {};
     if (index < 0 || static_cast<uint32_t>(index) >= GetTouchCount())
         ScriptingRaiseVantaException("Index out of bounds.");

@@ -105,14 +105,14 @@ void Application::set_targetFrameRate(int32_t value)
 
 SystemLanguage Application::get_systemLanguage()
 {
-    static auto call = OBJRT_ICALL(SystemLanguage(), "VantaEngine.Application::get_systemLanguage()");
-    return call();
+    static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.Application::get_systemLanguage()");
+    return static_cast<SystemLanguage>(call());
 }
 
 NetworkReachability Application::get_internetReachability()
 {
-    static auto call = OBJRT_ICALL(NetworkReachability(), "VantaEngine.Application::get_internetReachability()");
-    return call();
+    static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.Application::get_internetReachability()");
+    return static_cast<NetworkReachability>(call());
 }
 
 void Application::RegisterLogCallback(Ref<LogCallback> handler)

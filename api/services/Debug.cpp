@@ -78,7 +78,7 @@ void Debug::Internal_LogException(Ref<System::Exception> exception, Ref<VantaEng
 void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest)
 {
     static auto call = OBJRT_ICALL(
-        void(Vector3*, Vector3*, Color*, float, bool),
+        void(void*, void*, void*, float, bool),
         "VantaEngine.Debug::INTERNAL_CALL_DrawLine(VantaEngine.Vector3&,VantaEngine.Vector3&,VantaEngine.Color&,"
         "System.Single,System.Boolean)");
     call(&start, &end, &color, duration, depthTest);

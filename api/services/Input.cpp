@@ -1,6 +1,7 @@
 #include "api/services/Input.h"
 
 #include "objrt/icalls.h"
+#include "runtime/core/math/Vector.h"
 #include "objrt/string.h"
 
 namespace VantaEngine
@@ -64,16 +65,16 @@ bool Input::GetButtonDown(Ref<String> buttonName)
 
 Vector3 Input::get_mousePosition()
 {
-    static auto call = OBJRT_ICALL(void(Vector3*), "VantaEngine.Input::get_mousePosition()");
-    Vector3 result{};
+    static auto call = OBJRT_ICALL(void(Vector3f*), "VantaEngine.Input::get_mousePosition()");
+    Vector3f result{};
     call(&result);
-    return result;
+    return Vector3(result.x, result.y, result.z);
 }
 
 Vector3 Input::get_mouseScrollDelta()
 {
-    static auto call = OBJRT_ICALL(void(Vector2*), "VantaEngine.Input::get_mouseScrollDelta()");
-    Vector2 delta{};
+    static auto call = OBJRT_ICALL(void(Vector2f*), "VantaEngine.Input::get_mouseScrollDelta()");
+    Vector2f delta{};
     call(&delta);
     return Vector3{delta.x, delta.y, 0.0f};
 }
@@ -86,10 +87,10 @@ Ref<String> Input::get_inputString()
 
 Vector3 Input::get_acceleration()
 {
-    static auto call = OBJRT_ICALL(void(Vector3*), "VantaEngine.Input::get_acceleration()");
-    Vector3 result{};
+    static auto call = OBJRT_ICALL(void(Vector3f*), "VantaEngine.Input::get_acceleration()");
+    Vector3f result{};
     call(&result);
-    return result;
+    return Vector3(result.x, result.y, result.z);
 }
 
 int32_t Input::get_touchCount()
@@ -123,9 +124,9 @@ bool Input::get_multiTouchEnabled()
 
 void Input::set_imeCompositionMode(IMECompositionMode value)
 {
-    static auto call = OBJRT_ICALL(void(IMECompositionMode),
+    static auto call = OBJRT_ICALL(void(int32_t),
                                    "VantaEngine.Input::set_imeCompositionMode(VantaEngine.IMECompositionMode)");
-    call(value);
+    call(static_cast<int32_t>(value));
 }
 
 Ref<String> Input::get_compositionString()
@@ -136,9 +137,10 @@ Ref<String> Input::get_compositionString()
 
 void Input::INTERNAL_set_compositionCursorPos(Vector2& value)
 {
-    static auto call = OBJRT_ICALL(void(Vector2*),
+    static auto call = OBJRT_ICALL(void(const Vector2f*),
                                    "VantaEngine.Input::INTERNAL_set_compositionCursorPos(VantaEngine.Vector2&)");
-    call(&value);
+    const Vector2f position(value.x, value.y);
+    call(&position);
 }
 
 Ref<Gyroscope> Input::get_gyro()
@@ -157,10 +159,10 @@ int32_t Input::mainGyroIndex_Internal()
 
 Vector3 Gyroscope::gravity_Internal(int32_t index)
 {
-    static auto call = OBJRT_ICALL(void(int32_t, Vector3*), "VantaEngine.Gyroscope::gravity_Internal(System.Int32)");
-    Vector3 result{};
+    static auto call = OBJRT_ICALL(void(int32_t, Vector3f*), "VantaEngine.Gyroscope::gravity_Internal(System.Int32)");
+    Vector3f result{};
     call(index, &result);
-    return result;
+    return Vector3(result.x, result.y, result.z);
 }
 
 void Gyroscope::setEnabled_Internal(int32_t index, bool enabled)

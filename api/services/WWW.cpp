@@ -66,9 +66,11 @@ void WWW::ctor(Ref<String> url, Ref<Bytes> postData, Ref<StringMap> headers)
 
 void WWW::InitWWW(Ref<String> url, Ref<Bytes> postData, Ref<Strings> iHeaders)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, String*, Bytes*, Strings*),
+    // Arrays cross as the runtime's array objects, the registered function's types.
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, objrt::ArrayObject*, objrt::ArrayObject*),
                                    "VantaEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])");
-    call(this, url.Get(), postData.Get(), iHeaders.Get());
+    call(this, url.Get(), static_cast<objrt::ArrayObject*>(postData.Raw()),
+         static_cast<objrt::ArrayObject*>(iHeaders.Raw()));
 }
 
 Ref<WWW::Strings> WWW::FlattenedHeadersFrom(Ref<System::Collections::Hashtable> headers)
@@ -189,8 +191,8 @@ Ref<String> WWW::get_url()
 
 Ref<WWW::Bytes> WWW::get_bytes()
 {
-    static auto call = OBJRT_ICALL(Bytes*(System::Object*), "VantaEngine.WWW::get_bytes()");
-    return call(this);
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*), "VantaEngine.WWW::get_bytes()");
+    return Ref<Bytes>::FromRaw(call(this));
 }
 
 Ref<String> WWW::get_responseHeadersString()

@@ -115,6 +115,49 @@ Coro LoopingScript::Loop()
         co_yield nullptr;
     }
 }
+
+void SelfDestroyingScript::DestroyOwnGameObject()
+{
+    auto* native = static_cast<::Component*>(m_VantaRuntimeReferenceData.cachedPtr);
+    if (native)
+        DestroyObjectImmediate(native->GetGameObjectPtr());
+}
+
+Coro SelfDestroyingScript::Eager()
+{
+    RecordScriptCall(this, "Eager");
+    DestroyOwnGameObject();
+    return Idle();
+}
+
+void SelfDestroyingScript::Throws()
+{
+    RecordScriptCall(this, "Throws");
+    DestroyOwnGameObject();
+    objrt::ThrowInvalidOperation("thrown after destroying its game object");
+}
+
+Coro SelfDestroyingScript::Idle()
+{
+    RecordScriptCall(this, "Idle");
+    co_yield nullptr;
+    RecordScriptCall(this, "Idle resumed");
+}
+
+Coro StartDestroysScript::Start()
+{
+    RecordScriptCall(this, "Start");
+    DestroyOwnGameObject();
+    return Idle();
+}
+
+void DisableDestroysScript::OnDisable()
+{
+    RecordScriptCall(this, "OnDisable");
+    auto* native = static_cast<::Component*>(m_VantaRuntimeReferenceData.cachedPtr);
+    if (native && native->GetGameObjectPtr())
+        DestroyObjectImmediate(native->GetGameObjectPtr());
+}
 }
 
 using namespace objrt::attrs;
@@ -206,4 +249,34 @@ OBJRT_REGISTER(api_test::FieldsScript, "ApiTests", "FieldsScript")
     c.Field("title", &T::title);
     c.Field("offset", &T::offset);
     c.Field("target", &T::target);
+}
+OBJRT_REGISTER(api_test::SelfDestroyingScript, "ApiTests", "SelfDestroyingScript")
+{
+    using T = api_test::SelfDestroyingScript;
+    c.Method("Eager", &T::Eager, Public);
+    c.Method("Throws", &T::Throws, Public);
+    c.Method("Idle", &T::Idle, Private);
+}
+OBJRT_REGISTER(api_test::StartDestroysScript, "ApiTests", "StartDestroysScript")
+{
+    c.Method("Start", &api_test::StartDestroysScript::Start, Private);
+}
+OBJRT_REGISTER(api_test::DisableDestroysScript, "ApiTests", "DisableDestroysScript")
+{
+    c.Method("OnDisable", &api_test::DisableDestroysScript::OnDisable, Private);
+}
+OBJRT_REGISTER(api_test::NativeFieldsScript, "ApiTests", "NativeFieldsScript")
+{
+    using T = api_test::NativeFieldsScript;
+    c.Field("before", &T::before);
+    c.Field("curve", &T::curve);
+    c.Field("gradient", &T::gradient);
+    c.Field("padding", &T::padding);
+    c.Field("after", &T::after);
+}
+OBJRT_REGISTER(api_test::TwoNumbersScript, "ApiTests", "TwoNumbersScript")
+{
+    using T = api_test::TwoNumbersScript;
+    c.Field("before", &T::before);
+    c.Field("after", &T::after);
 }

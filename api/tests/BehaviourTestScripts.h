@@ -159,6 +159,37 @@ public:
     Coro Fails();
 };
 
+// Methods that destroy the script's own game object before they return: a coroutine's
+// enumerator, an exception, and a Start that returns an enumerator.
+class SelfDestroyingScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SelfDestroyingScript, VantaEngine::RiziBehaviour)
+
+public:
+    Coro Eager();
+    void Throws();
+    Coro Idle();
+    void DestroyOwnGameObject();
+};
+
+// Start destroys the game object and returns an enumerator.
+class StartDestroysScript : public SelfDestroyingScript
+{
+    OBJRT_CLASS(StartDestroysScript, SelfDestroyingScript)
+
+public:
+    Coro Start();
+};
+
+// OnDisable destroys the game object at once.
+class DisableDestroysScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DisableDestroysScript, VantaEngine::RiziBehaviour)
+
+public:
+    void OnDisable();
+};
+
 // Serialized fields, stored with the component.
 class FieldsScript : public VantaEngine::RiziBehaviour
 {
@@ -169,5 +200,27 @@ public:
     Ref<System::String> title;
     VantaEngine::Vector3 offset;
     Ref<VantaEngine::Object> target;
+};
+
+// Fields of the classes that own a native value, between two numbers; and the two
+// numbers alone.
+class NativeFieldsScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(NativeFieldsScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t before;
+    Ref<VantaEngine::AnimationCurve> curve;
+    Ref<VantaEngine::Gradient> gradient;
+    Ref<VantaEngine::RectOffset> padding;
+    int32_t after;
+};
+class TwoNumbersScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(TwoNumbersScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t before;
+    int32_t after;
 };
 }

@@ -93,7 +93,7 @@ Object::Object(MemoryLabel label, int)
 
 Object::~Object()
 {
-    if (m_ScriptWrapper)
+    if (GetManagedWrapper())
         SetManagedWrapper(nullptr);
 }
 
@@ -446,21 +446,22 @@ void Object::NotifyEventCallbacks(int eventCode)
 
 void Object::SetManagedWrapper(ScriptingObjectPtr wrapper)
 {
+    ScriptingObjectPtr current = m_ScriptWrapper.load(std::memory_order_relaxed);
     if (wrapper)
     {
-        if (m_ScriptWrapper)
+        if (current)
             return; // an object keeps the wrapper it has
         m_ScriptHandle = ScriptingGCHandleNew(wrapper, kGCHandleStrong);
-        m_ScriptWrapper = wrapper;
+        m_ScriptWrapper.store(wrapper, std::memory_order_release);
         return;
     }
-    if (!m_ScriptWrapper)
+    if (!current)
         return;
     // The script object no longer stands for this object.
-    ScriptingObjectSetCachedPtr(m_ScriptWrapper, nullptr);
+    m_ScriptWrapper.store(nullptr, std::memory_order_release);
+    ScriptingObjectSetCachedPtr(current, nullptr);
     ScriptingGCHandleFree(m_ScriptHandle);
     m_ScriptHandle = 0;
-    m_ScriptWrapper = nullptr;
 }
 
 bool IsScriptWrapperAlive(ScriptingObjectPtr wrapper)

@@ -3,6 +3,7 @@
 #include "runtime/core/utility/EventCallbackList.h"
 #include "runtime/objects/ScriptingHandles.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -197,7 +198,9 @@ public:
 
     // Script wrapper: a strong handle keeps the script object alive while it stands for this object.
     void SetManagedWrapper(ScriptingObjectPtr wrapper);
-    ScriptingObjectPtr GetManagedWrapper() const { return m_ScriptWrapper; }
+    // Read without the registry lock (the loading thread binds wrappers under it): the
+    // pointer is published after the wrapper is bound.
+    ScriptingObjectPtr GetManagedWrapper() const { return m_ScriptWrapper.load(std::memory_order_acquire); }
     ScriptingGCHandle GetManagedWrapperHandle() const { return m_ScriptHandle; }
 
 protected:
@@ -216,7 +219,7 @@ private:
     uint32_t m_Bits = 0;
     EventCallbackNode* m_EventList = nullptr;
     ScriptingGCHandle m_ScriptHandle = 0;
-    ScriptingObjectPtr m_ScriptWrapper = nullptr;
+    std::atomic<ScriptingObjectPtr> m_ScriptWrapper{nullptr};
 };
 
 // Class callbacks, one entry per class id (start-up, main thread).

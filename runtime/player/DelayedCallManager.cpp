@@ -67,8 +67,11 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
                                   CleanupCallback cleanup, int mode)
 {
     Entry entry;
+    // A NaN time would compare false with every other and break the queue's order.
+    if (delay != delay)
+        delay = 0.0f;
     double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
-    entry.time = static_cast<float>(CurrentTime() + offset);
+    entry.time = CurrentTime() + offset;
     entry.frame = (mode & kWaitForNextFrame) ? CurrentFrame() + 1 : -1;
     entry.repeatRate = repeatRate;
     entry.repeat = repeatRate != 0.0f;
@@ -90,7 +93,7 @@ DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator i
 
 void DelayedCallManager::Update(int modeMask)
 {
-    float now = static_cast<float>(CurrentTime());
+    double now = CurrentTime();
     int frame = CurrentFrame();
     ++m_UpdateStamp;
 
@@ -119,7 +122,7 @@ void DelayedCallManager::Update(int modeMask)
         else if (entry.repeat)
         {
             Entry again = entry;
-            again.time += again.repeatRate;
+            again.time += static_cast<double>(again.repeatRate);
             if (again.mode & kWaitForNextFrame)
                 again.frame = CurrentFrame() + 1;
             m_Queue.insert(again);

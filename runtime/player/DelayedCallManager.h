@@ -66,8 +66,8 @@ public:
     virtual void Update(int modeMask);
 
     // Adds one call of the object, due after `delay` seconds on the current clock (a
-    // delay of exactly 0 is due at once, ahead of calls due exactly now). A non-zero
-    // repeat rate repeats the call at that interval.
+    // delay of exactly 0 is due at once, ahead of calls due exactly now; a NaN delay
+    // counts as 0). A non-zero repeat rate repeats the call at that interval.
     void Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
                   CleanupCallback cleanup, int mode);
     // Removes every call of the object with that callback that the match function accepts
@@ -85,7 +85,10 @@ public:
 private:
     struct Entry
     {
-        float time;        // due time on the current clock
+        // Due time on the current clock, kept in double: a repeating call adds its
+        // rate at every run, and in float a small rate stops advancing the time
+        // once the clock has run for a few minutes.
+        double time;
         int frame;         // earliest frame in which the call may run; -1 none
         float repeatRate;
         bool repeat;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -188,6 +189,68 @@ TEST_F(DelayedCallTest, ARepeatingCallRunsOncePerPassAndCatchesUp)
     EXPECT_LE(ran, 5);
     EXPECT_EQ(repeating->cleanups, 0); // still queued
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
+}
+
+TEST_F(DelayedCallTest, NaNDelayIsDueAtOnceAndKeepsTheQueueInOrder)
+{
+    // A NaN due time compares false with everything: in the ordered queue it would put
+    // due calls behind calls of the far future, and a repeating call would be due in
+    // every pass. It counts as a delay of 0.
+    time->Update();
+    Schedule("far", kRunDynamicFrameRate, 1000.0f);
+    Call* notANumber = Schedule("nan", kRunDynamicFrameRate, std::nanf(""));
+    Schedule("farther", kRunDynamicFrameRate, 5000.0f);
+    Schedule("due a", kRunDynamicFrameRate, 0.001f);
+    Schedule("due b", kRunDynamicFrameRate, 0.002f);
+    Call* repeating = Schedule("tick", kRunDynamicFrameRate, std::nanf(""), 1.0f);
+    plat::Clock::AdvanceRefreshes(1);
+    time->Update();
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"nan", "tick", "due a", "due b"}));
+    EXPECT_EQ(notANumber->cleanups, 1);
+    // The repeating call comes back at its rate, not in every frame.
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        plat::Clock::AdvanceRefreshes(1);
+        time->Update();
+        delayedCalls->Update(kRunDynamicFrameRate);
+    }
+    // A delay of 0 is due a second early, so the first repetition is due at once.
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"tick"}));
+    EXPECT_EQ(repeating->cleanups, 0);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 3);
+}
+
+TEST_F(DelayedCallTest, TinyRepeatRatesStillAdvanceLateInTheGame)
+{
+    // Past 256 s a float clock cannot hold a step of 0.000011 s: the due time would never
+    // move, and two such calls would hand the pass to each other for ever. A call that
+    // runs far more often than the rate allows stops both, so a fault ends the test.
+    time->SetMaximumDeltaTime(1000.0f);
+    time->Update();
+    time->Update();
+    plat::Clock::AdvanceRefreshes(300 * 60);
+    time->Update();
+    ASSERT_GT(time->GetCurTime(), 256.0);
+    constexpr int kRunaway = 100000;
+    int runs = 0;
+    Call* first = Schedule("first", kRunDynamicFrameRate, 0.000011f, 0.000011f);
+    Call* second = Schedule("second", kRunDynamicFrameRate, 0.000011f, 0.000011f);
+    auto count = [&] {
+        if (++runs == kRunaway)
+            delayedCalls->Cancel(owner, &RecordCall, nullptr, nullptr);
+    };
+    first->then = count;
+    second->then = count;
+    plat::Clock::AdvanceRefreshes(1);
+    time->Update();
+    delayedCalls->Update(kRunDynamicFrameRate);
+    // About one frame (1/60 s) of repetitions of each, and no more.
+    EXPECT_LT(runs, kRunaway);
+    EXPECT_GT(runs, 2 * 1000);
+    EXPECT_LT(runs, 2 * 2000);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 2);
+    TakeEvents();
 }
 
 TEST_F(DelayedCallTest, CallsOfADestroyedObjectAreDroppedWithTheirCleanUp)

@@ -680,3 +680,30 @@ TEST_F(GameObjectRulesTest, ScriptDeclaredRequirementsComeFirst)
     SetComponentScriptHooks(nullptr);
     DestroyObjectNow(scriptAsset);
 }
+
+TEST_F(GameObjectRulesTest, DestroyingAGameObjectWithASecondTransformTakesThatTransformsChildren)
+{
+    // Damaged data can leave a game object with two transforms (a component's own
+    // consistency check attaches one after the load's merge). The children of the
+    // second one go with the game object; none keeps a destroyed parent.
+    GameObject* parent = Make("two transforms");
+    auto* second = static_cast<Transform*>(Object::Produce(kClassTransform, 0, kMemBaseObject, 0));
+    second->Reset();
+    parent->AttachComponentRaw(second);
+    GameObject* child = Make("child of the second");
+    ASSERT_TRUE(child->GetTransformComponent()->SetParent(second));
+    GameObject* outside = Make("outside");
+    GameObject* sibling = Make("sibling under the outside");
+    ASSERT_TRUE(sibling->GetTransformComponent()->SetParent(outside->GetTransformComponent()));
+    // The second transform also sits under a game object that stays.
+    ASSERT_TRUE(second->SetParent(outside->GetTransformComponent()));
+    const InstanceID childID = child->GetInstanceID();
+    ASSERT_EQ(parent->GetComponentCount(), 2);
+
+    DestroyObjectImmediate(parent);
+    EXPECT_EQ(Object::FindByInstanceID(childID), nullptr);
+    // The game object that stays no longer lists the destroyed transform.
+    Transform* outsideTransform = outside->GetTransformComponent();
+    ASSERT_EQ(outsideTransform->GetChildrenCount(), 1);
+    EXPECT_EQ(outsideTransform->GetChild(0), sibling->GetTransformComponent());
+}

@@ -7,6 +7,9 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/serialize/PersistentManager.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 constexpr int kClassAssetBundle = 142;
@@ -93,6 +96,29 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
     DestroyObjectNow(&component);
 }
 
+// The game objects of the children of every transform component of the game object.
+// Damaged data can leave a game object with a second transform (one attached by a
+// component's own consistency check after the batch repair merged transforms); its
+// children go with the game object too, so that none keeps pointing at a destroyed parent.
+std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
+{
+    std::vector<GameObject*> children;
+    for (int c = 0; c < gameObject.GetComponentCount(); ++c)
+    {
+        if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(c), kClassTransform))
+            continue;
+        auto* transform = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(c));
+        if (!transform)
+            continue;
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (Transform* child = transform->GetChild(i))
+                if (GameObject* childObject = child->GetGameObjectPtr())
+                    if (std::find(children.begin(), children.end(), childObject) == children.end())
+                        children.push_back(childObject);
+    }
+    return children;
+}
+
 // Depth first, parent before children; returns false when the game object is being activated.
 void PrepareHierarchyForDestruction(GameObject& gameObject, uint32_t& counter)
 {
@@ -103,13 +129,8 @@ void PrepareHierarchyForDestruction(GameObject& gameObject, uint32_t& counter)
     }
     gameObject.BeginDestruction();
     counter += static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
-    Transform* transform = gameObject.GetTransformComponent();
-    if (!transform)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                PrepareHierarchyForDestruction(*childObject, counter);
+    for (GameObject* child : ChildGameObjects(gameObject))
+        PrepareHierarchyForDestruction(*child, counter);
 }
 
 void AppendToDestroyList(Object* object, DestroyList& list)
@@ -133,17 +154,9 @@ void CollectHierarchyForDestruction(GameObject& gameObject, DestroyList& list)
         ErrorStringObject(kGameObjectActivating, &gameObject);
         return;
     }
-    if (transform)
-    {
-        // A child may leave the list while it is visited (see above): walk a copy.
-        std::vector<GameObject*> children;
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childObject = child->GetGameObjectPtr())
-                    children.push_back(childObject);
-        for (GameObject* child : children)
-            CollectHierarchyForDestruction(*child, list);
-    }
+    // A child may leave the list while it is visited (see above): walk a copy.
+    for (GameObject* child : ChildGameObjects(gameObject))
+        CollectHierarchyForDestruction(*child, list);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Component* component = gameObject.GetComponentAtIndex(i))
             AppendToDestroyList(component, list);
@@ -208,8 +221,11 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
     uint32_t counter = 0;
     PrepareHierarchyForDestruction(gameObject, counter);
 
-    if (Transform* transform = gameObject.GetTransformComponent())
-        transform->RemoveFromParent(1);
+    // Every transform of the game object leaves its parent (see ChildGameObjects).
+    for (int c = 0; c < gameObject.GetComponentCount(); ++c)
+        if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(c), kClassTransform))
+            if (auto* transform = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(c)))
+                transform->RemoveFromParent(1);
 
     DestroyList list;
     list.capacity = counter;

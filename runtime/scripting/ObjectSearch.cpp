@@ -36,12 +36,22 @@ bool IsCandidate(Object& object, int mode)
     return true;
 }
 
-void DisableBehaviours(GameObject& gameObject)
+// OnDisable is script code and may destroy anything, this game object included: the
+// behaviours are taken by instance id first and each is looked up again before it is
+// disabled.
+void DisableBehaviours(InstanceID gameObjectID)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kClassBehaviour))
-            if (auto* behaviour = static_cast<Behaviour*>(gameObject.GetComponentAtIndex(i)))
-                behaviour->SetEnabled(false);
+    auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(gameObjectID));
+    if (!gameObject)
+        return;
+    std::vector<InstanceID> behaviours;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (Object::IsDerivedFrom(gameObject->GetComponentClassIDAtIndex(i), kClassBehaviour))
+            if (Component* component = gameObject->GetComponentAtIndex(i))
+                behaviours.push_back(component->GetInstanceID());
+    for (InstanceID id : behaviours)
+        if (auto* behaviour = dynamic_cast<Behaviour*>(Object::FindByInstanceID(id)))
+            behaviour->SetEnabled(false);
 }
 }
 
@@ -93,20 +103,28 @@ void ScriptingDestroy(InstanceID instanceID, float delay)
         return;
     if (delay <= 0.0f)
     {
+        // Disabling runs OnDisable, which may destroy the object (or its parts) at
+        // once: everything is found again by instance id after each call.
         int classID = object->GetStoredClassID();
         if (Object::IsDerivedFrom(classID, kClassBehaviour))
             static_cast<Behaviour*>(object)->SetEnabled(false);
         else if (Object::IsDerivedFrom(classID, kClassGameObject))
         {
-            auto* gameObject = static_cast<GameObject*>(object);
-            DisableBehaviours(*gameObject);
+            DisableBehaviours(instanceID);
             // One level down: the children's game objects, not deeper.
-            if (Transform* transform = gameObject->GetTransformComponent())
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                    if (Transform* child = transform->GetChild(i))
-                        if (GameObject* childObject = child->GetGameObjectPtr())
-                            DisableBehaviours(*childObject);
+            std::vector<InstanceID> children;
+            if (auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(instanceID)))
+                if (Transform* transform = gameObject->GetTransformComponent())
+                    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+                        if (Transform* child = transform->GetChild(i))
+                            if (GameObject* childObject = child->GetGameObjectPtr())
+                                children.push_back(childObject->GetInstanceID());
+            for (InstanceID child : children)
+                DisableBehaviours(child);
         }
+        object = Object::FindByInstanceID(instanceID);
+        if (!object)
+            return;
     }
     DestroyObjectDelayed(object, delay);
 }

@@ -47,6 +47,14 @@ bool IsBound(ScriptingObject* instance)
     return instance && ScriptingObjectGetCachedPtr(ToEngineScriptingObject(instance)) != nullptr;
 }
 
+// After a call into script code: the behaviour of that id still exists and its script
+// object is still bound to it (script code may destroy the behaviour, or its game
+// object, or give it another script object).
+bool IsAliveAfterCall(InstanceID id, ScriptingObject* instance)
+{
+    return Object::FindByInstanceID(id) != nullptr && IsBound(instance);
+}
+
 void PendingStartCallback(Object* object, void*)
 {
     static_cast<RiziBehaviour*>(object)->RunPendingStart();
@@ -275,10 +283,11 @@ void RiziBehaviour::RunPendingStart()
     ScriptingObject* instance = GetInstance();
     if (!instance)
         return;
+    const InstanceID id = GetInstanceID();
     if (ScriptingMethodHandle main = GetMethod(kSlotMain))
     {
         InvokeMaybeCoroutine(main, nullptr);
-        if (!IsBound(instance))
+        if (!IsAliveAfterCall(id, instance))
             return;
     }
     if (ScriptingMethodHandle start = GetMethod(kSlotStart))
@@ -643,14 +652,19 @@ ScriptingObject* RiziBehaviour::InvokeWithArgument(ScriptingMethodHandle method,
 
 Coroutine* RiziBehaviour::InvokeMaybeCoroutine(ScriptingMethodHandle method, ScriptingObject* argument)
 {
+    // The called method may destroy this behaviour: after the call only what was
+    // taken before it (the instance id, the script object) is used until the
+    // behaviour is found alive again.
+    const InstanceID id = GetInstanceID();
+    ScriptingObject* instance = GetInstance();
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = InvokeWithArgument(method, argument, &exception);
     if (exception)
     {
-        LogScriptingException(exception, GetInstanceID(), "");
+        LogScriptingException(exception, id, "");
         return nullptr;
     }
-    if (!result)
+    if (!result || !IsAliveAfterCall(id, instance))
         return nullptr;
     return StartCoroutineIfEnumerator(method, result);
 }
@@ -666,15 +680,23 @@ std::string RiziBehaviour::GetScriptClassName() const
     return klass ? ScriptingClassGetName(klass) : std::string();
 }
 
-std::string RiziBehaviour::GetScriptFullClassName() const
+namespace
 {
-    if (RiziScript* script = m_Script.Get())
+// The script's full class name, else the class's own; neither resolves a reference.
+std::string FullClassName(RiziScript* script, ScriptingClass* klass)
+{
+    if (script)
         return script->GetFullClassName();
-    ScriptingClass* klass = GetScriptClass();
     if (!klass)
         return std::string();
     std::string nameSpace = ScriptingClassGetNamespace(klass);
     return nameSpace.empty() ? ScriptingClassGetName(klass) : nameSpace + "." + ScriptingClassGetName(klass);
+}
+}
+
+std::string RiziBehaviour::GetScriptFullClassName() const
+{
+    return FullClassName(m_Script.Get(), GetScriptClass());
 }
 
 void RiziBehaviour::BindInstance(ScriptingObject* instance)
@@ -687,6 +709,8 @@ void RiziBehaviour::BindInstance(ScriptingObject* instance)
 
 void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
 {
+    // This runs on the loading thread too: the messages name the script given, never
+    // resolving the script reference (which would load objects the main thread's way).
     ReleaseInstance();
     if (script && !script->GetCache())
         script->RebuildCache();
@@ -704,8 +728,8 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     if (!RiziScriptCacheStatusIsValid(m_Cache->kind))
     {
         if (IsPlayModeActive())
-            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, GetScriptFullClassName()).c_str(), 0, "",
-                             __LINE__, kLogScriptingWarning, this);
+            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, FullClassName(script, m_Cache->klass)).c_str(),
+                             0, "", __LINE__, kLogScriptingWarning, this);
         return;
     }
     if (existing)
@@ -718,7 +742,7 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     {
         if (IsPlayModeActive())
             LogEngineMessage(FormatString("The script behaviour '%s' could not be instantiated!",
-                                          GetScriptFullClassName().c_str())
+                                          FullClassName(script, m_Cache->klass).c_str())
                                  .c_str(),
                              0, "", __LINE__, kLogScriptingWarning, this);
         return;
@@ -808,7 +832,12 @@ void RiziBehaviour::ScriptChangedByTransfer()
         // Read on the loading thread (attached to the script runtime): the script
         // object is made here, so that the script fields that follow are read into
         // it. The behaviour is in no manager yet; it becomes active on the main thread.
-        RiziScript* script = AsScript(ResolveInstanceIDFromAnyThread(m_Script.GetInstanceID()));
+        // A script reference naming an object this thread is reading (this behaviour
+        // itself, or one whose read led here) names no script, and reading it again
+        // would never end.
+        InstanceID scriptID = m_Script.GetInstanceID();
+        RiziScript* script =
+            IsObjectBeingReadOnThisThread(scriptID) ? nullptr : AsScript(ResolveInstanceIDFromAnyThread(scriptID));
         CreateScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
         return;
     }

@@ -11,6 +11,7 @@
 #include "runtime/player/Behaviour.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <string>
@@ -80,6 +81,22 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        if constexpr (std::is_same_v<TransferFunction, ReadTransfer>)
+        {
+            // While this behaviour is read, references in its script fields or its
+            // script reference may lead back to it: they find it instead of reading it
+            // again.
+            ScriptFieldReadScope reading(GetInstanceID(), this);
+            TransferFields(transfer);
+        }
+        else
+            TransferFields(transfer);
+    }
+
+private:
+    template <class TransferFunction>
+    void TransferFields(TransferFunction& transfer)
+    {
         Super::Transfer(transfer);
         InstanceID scriptBefore = m_Script.GetInstanceID();
         transfer.Transfer(m_Script, "m_Script");
@@ -94,6 +111,7 @@ public:
         TransferScriptFields(kind, &transfer);
     }
 
+public:
     // Script object set-up.
     void AssignScript(PPtr<RiziScript> script, ScriptingObject* existing = nullptr);
     void AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);

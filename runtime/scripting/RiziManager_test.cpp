@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -150,6 +152,38 @@ TEST(RiziManagerTest, EngineClassesComeFromTheFirstAssemblyOnly)
                   c.messages)
             << c.name;
     }
+    DestroyObjectNow(manager);
+}
+
+TEST(RiziManagerTest, CachesReleasedOnTwoThreadsAtOnceAreFreedOnceAndNeverReadAfter)
+{
+    // Two holders of a cache that the registry's table also holds let go at the same
+    // time: whichever comes last drops the table's entry too. Neither may look at the
+    // cache after the other has freed it (run under the address sanitizer to see it).
+    RiziManager* manager = ProduceManager();
+    RiziScriptCacheTable& table = manager->GetScriptCaches();
+    for (int round = 0; round < 2000; ++round)
+    {
+        auto* cache = new RiziScriptCache();
+        cache->hash = 0x5EED0000u + static_cast<uint32_t>(round);
+        table.Insert(cache); // table + creator
+        RiziScriptCache* second = table.FindAndRetain(cache->hash);
+        ASSERT_EQ(second, cache);
+        std::atomic<int> ready{0};
+        auto release = [&ready](RiziScriptCache* held) {
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+            {
+            }
+            held->Release();
+        };
+        std::thread first(release, cache);
+        std::thread other(release, second);
+        first.join();
+        other.join();
+        ASSERT_EQ(table.FindAndRetain(0x5EED0000u + static_cast<uint32_t>(round)), nullptr);
+    }
+    EXPECT_EQ(table.Size(), 0u);
     DestroyObjectNow(manager);
 }
 

@@ -111,14 +111,16 @@ static bool RiziScriptCacheCheckMethodParameters(ScriptingMethodHandle method, S
 
 void RiziScriptCache::Release()
 {
-    int left = refCount.fetch_sub(1) - 1;
-    if (left > 0)
+    // While the registry's table may hold the cache, the count is dropped under the
+    // table's lock: another thread releasing its own reference at the same time could
+    // otherwise free the cache between this thread's decrement and its look at the table.
+    if (RiziManager* manager = GetRiziManagerPtr())
     {
-        if (RiziManager* manager = GetRiziManagerPtr())
-            manager->GetScriptCaches().ReleaseIfOnlyTableHolds(this);
+        manager->GetScriptCaches().Release(this);
         return;
     }
-    delete this;
+    if (refCount.fetch_sub(1) == 1)
+        delete this;
 }
 
 RiziScriptCacheTable::~RiziScriptCacheTable()
@@ -153,18 +155,28 @@ void RiziScriptCacheTable::Insert(RiziScriptCache* cache)
     m_Caches.emplace(cache->hash, cache);
 }
 
-void RiziScriptCacheTable::ReleaseIfOnlyTableHolds(RiziScriptCache* cache)
+void RiziScriptCacheTable::Release(RiziScriptCache* cache)
 {
-    RiziScriptCache* drop = nullptr;
+    bool free = false;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        auto it = m_Caches.find(cache->hash);
-        if (it == m_Caches.end() || it->second != cache || cache->refCount.load() > 1)
-            return;
-        m_Caches.erase(it);
-        drop = cache;
+        int left = cache->refCount.fetch_sub(1) - 1;
+        if (left == 0)
+            free = true;
+        else if (left == 1)
+        {
+            // Only the table holds it now: its entry goes too.
+            auto it = m_Caches.find(cache->hash);
+            if (it != m_Caches.end() && it->second == cache)
+            {
+                m_Caches.erase(it);
+                cache->refCount.fetch_sub(1);
+                free = true;
+            }
+        }
     }
-    drop->Release();
+    if (free)
+        delete cache;
 }
 
 size_t RiziScriptCacheTable::Size()

@@ -72,7 +72,8 @@ struct RiziScriptCache
         return static_cast<size_t>(slot) < methods.size() ? methods[static_cast<size_t>(slot)] : kEmptyScriptingMethod;
     }
 
-    // Reference - 1; frees the cache at 0, and drops the table's reference once only the table holds it.
+    // Reference - 1; frees the cache at 0, and drops the table's reference once only the
+    // table holds it (through the registry's table while there is a registry).
     void Release();
 };
 
@@ -86,8 +87,9 @@ public:
     RiziScriptCache* FindAndRetain(uint32_t hash);
     // Enters the cache (one reference for the table) unless the hash is there.
     void Insert(RiziScriptCache* cache);
-    // Drops the table's entry for the cache when only the table holds it.
-    void ReleaseIfOnlyTableHolds(RiziScriptCache* cache);
+    // Drops one reference of the cache, and the table's entry with its reference when
+    // only the table holds it then; frees the cache at 0. Under the table's lock.
+    void Release(RiziScriptCache* cache);
     size_t Size();
 
 private:

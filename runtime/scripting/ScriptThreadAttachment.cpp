@@ -35,8 +35,9 @@ uintptr_t AttachThreadToScriptRuntime()
 {
     uintptr_t self = CurrentThreadIdentifier();
     MutexLock lock(TableMutex());
-    // The first entry that is the caller's or free: a thread whose entry lies behind
-    // a free one gets a second entry.
+    // The caller's own entry wherever it lies, else the first free one: a thread has at
+    // most one entry, even when an entry in front of its own was freed meanwhile.
+    AttachedThread* free = nullptr;
     for (AttachedThread& entry : s_Table)
     {
         if (entry.thread == self)
@@ -44,15 +45,15 @@ uintptr_t AttachThreadToScriptRuntime()
             ++entry.count;
             return self;
         }
-        if (entry.thread == 0)
-        {
-            entry.thread = self;
-            entry.managedThread = ScriptingThreadAttach();
-            entry.count = 1;
-            return self;
-        }
+        if (entry.thread == 0 && !free)
+            free = &entry;
     }
-    return 0;
+    if (!free)
+        return 0;
+    free->thread = self;
+    free->managedThread = ScriptingThreadAttach();
+    free->count = 1;
+    return self;
 }
 
 bool DetachThreadFromScriptRuntime()

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -70,5 +71,44 @@ TEST(ScriptThreadAttachment, AFifthThreadIsRefused)
         EXPECT_NE(AttachThreadToScriptRuntime(), 0u);
         EXPECT_TRUE(DetachThreadFromScriptRuntime());
     }).join();
+}
+
+TEST(ScriptThreadAttachment, AThreadKeepsItsOneEntryWhenAnEarlierEntryIsFreed)
+{
+    // A takes the first entry and B the second; A detaches, freeing the entry in front
+    // of B's. B attaching again must count on its own entry: with a second entry, its
+    // next detach would detach it from the runtime while it still holds an attachment.
+    std::binary_semaphore aAttached{0}, bAttached{0}, aDetached{0};
+    std::thread a([&] {
+        EXPECT_NE(AttachThreadToScriptRuntime(), 0u);
+        aAttached.release();
+        bAttached.acquire();
+        EXPECT_TRUE(DetachThreadFromScriptRuntime());
+        aDetached.release();
+    });
+    std::thread b([&] {
+        aAttached.acquire();
+        uintptr_t id = AttachThreadToScriptRuntime();
+        EXPECT_NE(id, 0u);
+        bAttached.release();
+        aDetached.acquire();
+        EXPECT_EQ(AttachThreadToScriptRuntime(), id);
+        EXPECT_TRUE(DetachThreadFromScriptRuntime());
+        EXPECT_TRUE(objrt::threads::IsAttached());
+        EXPECT_TRUE(DetachThreadFromScriptRuntime());
+        EXPECT_FALSE(objrt::threads::IsAttached());
+        EXPECT_FALSE(DetachThreadFromScriptRuntime());
+    });
+    a.join();
+    b.join();
+    // Every entry is free again.
+    std::vector<std::thread> all;
+    for (int i = 0; i < kMaxAttachedThreads; ++i)
+        all.emplace_back([] {
+            EXPECT_NE(AttachThreadToScriptRuntime(), 0u);
+            EXPECT_TRUE(DetachThreadFromScriptRuntime());
+        });
+    for (std::thread& thread : all)
+        thread.join();
 }
 }

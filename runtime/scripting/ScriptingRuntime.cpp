@@ -47,9 +47,9 @@ void ObjrtLogSink(objrt::LogLevel level, const char* message)
 }
 }
 
-void RegisterInternalCall(const char* name, ScriptingInternalCall function)
+void RegisterInternalCallWithSignature(const char* name, ScriptingInternalCall function, uint32_t signature)
 {
-    objrt::icalls::Add(name, reinterpret_cast<objrt::icalls::Fn>(function));
+    objrt::icalls::Add(name, reinterpret_cast<objrt::icalls::Fn>(function), signature);
     for (const std::string& known : RegisteredNames())
         if (known == name)
             return;

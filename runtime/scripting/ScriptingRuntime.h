@@ -5,17 +5,23 @@
 // Script code reaches the engine through internal calls: native functions registered
 // by script name ("VantaEngine.Transform::INTERNAL_get_position", no parameter list).
 // Script code asks with the parameter list appended; the lookup retries without it.
+#include "objrt/icalls.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 using ScriptingInternalCall = void (*)();
 
 // Adds the function under the name (copied); a repeated name replaces the function.
-void RegisterInternalCall(const char* name, ScriptingInternalCall function);
+// The function's type is registered with it: a script stub that declares another
+// signature for the name fails when it resolves the call, not when it calls it.
+void RegisterInternalCallWithSignature(const char* name, ScriptingInternalCall function, uint32_t signature);
 template <class R, class... A>
 void RegisterInternalCall(const char* name, R (*function)(A...))
 {
-    RegisterInternalCall(name, reinterpret_cast<ScriptingInternalCall>(function));
+    RegisterInternalCallWithSignature(name, reinterpret_cast<ScriptingInternalCall>(function),
+                                      objrt::icalls::SigId<R(A...)>());
 }
 // The function of the exact name, else of the part before the first "("; null when neither.
 ScriptingInternalCall ResolveInternalCall(const char* name);

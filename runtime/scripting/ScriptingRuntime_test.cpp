@@ -51,6 +51,21 @@ TEST(InternalCallRegistryTest, LookupByExactNameThenWithoutTheParameterList)
     EXPECT_EQ(ResolveInternalCall("VantaEngine.Transform::INTERNAL_get_posit"), nullptr);
 }
 
+TEST(InternalCallRegistryTest, FunctionsAreRegisteredWithTheirTypes)
+{
+    // A stub resolving the name compares its declared signature with this one, so a
+    // stub and a function that disagree fail at resolution instead of calling through
+    // the wrong type.
+    // (A name the registry tests use already, so that the name list check skips it.)
+    const char* name = "VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)";
+    RegisterInternalCall(name, &WithList);
+    uint32_t signature = 0;
+    ASSERT_NE(objrt::icalls::Resolve(name, &signature), nullptr);
+    EXPECT_EQ(signature, objrt::icalls::SigId<int()>());
+    EXPECT_NE(signature, objrt::icalls::SigId<int(int)>());
+    EXPECT_TRUE(objrt::icalls::ICall<int()>(name).IsResolved());
+}
+
 TEST(InternalCallRegistryTest, StartupRecordedTheCommandLineAndRegisteredTheBridge)
 {
     EXPECT_TRUE(IsScriptingRuntimeInitialized());

@@ -158,6 +158,34 @@ TEST(GfxDeviceStateCacheTest, EqualDescriptorsShareOneStateObject)
     EXPECT_NE(device.CreateRasterState(raster), device.CreateRasterState(sloped));
 }
 
+TEST(GfxDeviceStateCacheTest, DescriptorsAreKeysByTheirBytesSoNaNNeverAliasesAnotherState)
+{
+    // A NaN slope bias compares neither less nor greater than anything: compared by
+    // value it would hand back whichever descriptor the search met first.
+    RecordingGfxDevice device;
+    RasterStateDesc plain;
+    RasterStateDesc sloped;
+    sloped.slopeScaledDepthBias = 2.0f;
+    RasterStateDesc notANumber;
+    notANumber.slopeScaledDepthBias = std::nanf("");
+    RasterStateDesc negativeZero;
+    negativeZero.slopeScaledDepthBias = -0.0f;
+    const DeviceRasterState* plainState = device.CreateRasterState(plain);
+    const DeviceRasterState* slopedState = device.CreateRasterState(sloped);
+    const DeviceRasterState* nanState = device.CreateRasterState(notANumber);
+    ASSERT_NE(nanState, nullptr);
+    EXPECT_NE(nanState, plainState);
+    EXPECT_NE(nanState, slopedState);
+    EXPECT_TRUE(std::isnan(nanState->sourceState.slopeScaledDepthBias));
+    // The same NaN finds its own object again, and the others still find theirs.
+    EXPECT_EQ(device.CreateRasterState(notANumber), nanState);
+    EXPECT_EQ(device.CreateRasterState(plain), plainState);
+    EXPECT_EQ(device.CreateRasterState(sloped), slopedState);
+    // Different bytes are different keys, even where the values compare equal.
+    EXPECT_NE(device.CreateRasterState(negativeZero), plainState);
+    EXPECT_EQ(device.stateCaches.raster.Size(), 4u);
+}
+
 TEST(GfxDeviceBaseTest, InvertProjectionNegatesTheSecondRowOnce)
 {
     RecordingGfxDevice device;

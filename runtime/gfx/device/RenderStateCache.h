@@ -1,43 +1,36 @@
 #pragma once
 // The state-object cache every device keeps per descriptor kind: one object per
-// distinct descriptor (compared member by member in declaration order), created on
+// distinct descriptor (compared byte-wise as raw memory), created on
 // first request, owned by the cache and never evicted, so callers may compare states
 // by pointer.
 #include "runtime/gfx/device/GfxDeviceTypes.h"
 
 #include <map>
 #include <memory>
-#include <tuple>
+#include <cstring>
+#include <type_traits>
 #include <utility>
+
+// Descriptors are keys as raw memory: two descriptors are the same state exactly when
+// their bytes are equal. A float member compared by value would make a NaN equal to
+// every other descriptor and break the map's ordering; byte order has no such holes.
+// Every descriptor spells its padding out as zero-initialised members, so no byte of
+// a key is indeterminate.
+template <class Desc>
+constexpr bool kRenderStateDescIsPlainBytes = std::is_trivially_copyable_v<Desc> && std::is_standard_layout_v<Desc>;
 
 struct RenderStateDescLess
 {
-    bool operator()(const BlendStateDesc& a, const BlendStateDesc& b) const
+    template <class Desc>
+    bool operator()(const Desc& a, const Desc& b) const
     {
-        return std::tie(a.srcBlend, a.dstBlend, a.srcBlendAlpha, a.dstBlendAlpha, a.blendOp, a.blendOpAlpha,
-                        a.renderTargetWriteMask, a.alphaTest, a.alphaToMask) <
-               std::tie(b.srcBlend, b.dstBlend, b.srcBlendAlpha, b.dstBlendAlpha, b.blendOp, b.blendOpAlpha,
-                        b.renderTargetWriteMask, b.alphaTest, b.alphaToMask);
-    }
-    bool operator()(const DepthStateDesc& a, const DepthStateDesc& b) const
-    {
-        return std::tie(a.depthWrite, a.depthFunc) < std::tie(b.depthWrite, b.depthFunc);
-    }
-    bool operator()(const StencilStateDesc& a, const StencilStateDesc& b) const
-    {
-        return std::tie(a.stencilEnable, a.readMask, a.writeMask, a.stencilFuncFront, a.stencilPassOpFront,
-                        a.stencilFailOpFront, a.stencilZFailOpFront, a.stencilFuncBack, a.stencilPassOpBack,
-                        a.stencilFailOpBack, a.stencilZFailOpBack) <
-               std::tie(b.stencilEnable, b.readMask, b.writeMask, b.stencilFuncFront, b.stencilPassOpFront,
-                        b.stencilFailOpFront, b.stencilZFailOpFront, b.stencilFuncBack, b.stencilPassOpBack,
-                        b.stencilFailOpBack, b.stencilZFailOpBack);
-    }
-    bool operator()(const RasterStateDesc& a, const RasterStateDesc& b) const
-    {
-        return std::tie(a.cullMode, a.depthBias, a.slopeScaledDepthBias) <
-               std::tie(b.cullMode, b.depthBias, b.slopeScaledDepthBias);
+        static_assert(kRenderStateDescIsPlainBytes<Desc>, "descriptors are compared as raw memory");
+        return std::memcmp(&a, &b, sizeof(Desc)) < 0;
     }
 };
+static_assert(sizeof(BlendStateDesc) == 9 * 4 && sizeof(DepthStateDesc) == 2 * 4 &&
+                  sizeof(StencilStateDesc) == 9 * 4 && sizeof(RasterStateDesc) == 3 * 4,
+              "descriptors have no padding the compiler adds");
 
 // State must be constructible from its descriptor's copy as the first member
 // (`State{desc}`), or the device passes its own factory.

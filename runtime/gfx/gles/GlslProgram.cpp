@@ -95,27 +95,22 @@ std::string ExtractProgramSection(const char* name, const std::string& text, std
     if (start == std::string::npos)
         return {};
     const size_t bodyStart = start + marker.size();
-    size_t at = bodyStart;
+    // One pass over the directives after the marker: each "#if..." opens a level,
+    // each "#endif" closes one; the section ends at the "#endif" that closes its own.
     int depth = 1;
     size_t endif = std::string::npos;
-    while (depth > 0)
+    for (size_t at = text.find('#', bodyStart); at != std::string::npos; at = text.find('#', at + 1))
     {
-        const size_t nextEndif = text.find("#endif", at);
-        if (nextEndif == std::string::npos)
-            return {};
-        const size_t nextIf = text.find("#if", at);
-        if (nextIf != std::string::npos && nextIf < nextEndif)
-        {
+        if (text.compare(at, 3, "#if") == 0)
             ++depth;
-            at = nextIf + 1;
-        }
-        else
+        else if (text.compare(at, 6, "#endif") == 0 && --depth == 0)
         {
-            --depth;
-            at = nextEndif + 1;
-            endif = nextEndif;
+            endif = at;
+            break;
         }
     }
+    if (endif == std::string::npos)
+        return {};
     if (rest)
         *rest = text.substr(0, start) + (endif + 7 < text.size() ? text.substr(endif + 7) : std::string());
     return text.substr(bodyStart, endif - bodyStart);

@@ -20,6 +20,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <unistd.h>
+#include "runtime/core/files/File.h"
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,6 +63,28 @@ TEST(GlslText, SectionsAndTheCommonPart)
         EXPECT_EQ(ExtractProgramSection("FRAGMENT", rest, &common), c.fragment) << c.text;
         EXPECT_EQ(common, c.common) << c.text;
     }
+}
+
+TEST(GlslText, DeeplyNestedSectionsAreSplitInOnePass)
+{
+    // 800 KB of nested conditionals: searching for the closing "#endif" again from
+    // every "#if" would walk the text once per directive (minutes); one pass is instant.
+    constexpr int kDepth = 100000;
+    std::string body;
+    for (int i = 0; i < kDepth; ++i)
+        body += "#if A\n";
+    for (int i = 0; i < kDepth; ++i)
+        body += "#endif\n";
+    const std::string text = "C\n#ifdef VERTEX\n" + body + "V\n#endif\n#ifdef FRAGMENT\nF\n#endif\n";
+    ASSERT_GT(text.size(), 800000u);
+    std::string rest, common;
+    EXPECT_EQ(ExtractProgramSection("VERTEX", text, &rest), "\n" + body + "V\n");
+    EXPECT_EQ(ExtractProgramSection("FRAGMENT", rest, &common), "\nF\n");
+    EXPECT_EQ(common, "C\n");
+    // One "#endif" short: the section never closes and the text stays whole.
+    const std::string unclosed = "#ifdef VERTEX\n" + body.substr(0, body.size() - 7) + "V\n#endif\n";
+    EXPECT_EQ(ExtractProgramSection("VERTEX", unclosed, &rest), "");
+    EXPECT_EQ(rest, unclosed);
 }
 
 TEST(GlslText, PrecisionGoesAfterLeadingDirectives)
@@ -271,6 +295,18 @@ TEST_F(GlslProgramTest, CorruptedCacheFileIsRecompiledAndReplaced)
         const std::string replaced = vanta::test::ReadFile(file);
         EXPECT_GT(replaced.size(), 4u) << b.name;
         EXPECT_NE(replaced, b.bytes) << b.name;
+    }
+    // A file far larger than any binary is refused by its size, before anything is
+    // read: a sparse file larger than the machine's memory would not fit in it.
+    {
+        ASSERT_TRUE(vanta::test::WriteFile(file, "abcd"));
+        ASSERT_EQ(truncate(file.c_str(), off_t(64) << 30), 0);
+        GLCallCounter calls;
+        CreateGpuProgramOutput output;
+        GlslGpuProgramGLES program(kSolidColor, output);
+        EXPECT_TRUE(program.IsSupported());
+        EXPECT_EQ(calls.Count("glCompileShader"), 2u);
+        EXPECT_LT(FileSizeAtPath(file), int64_t(1) << 20);
     }
     // The replaced file is taken again.
     GLCallCounter calls;

@@ -11,6 +11,7 @@
 
 namespace
 {
+constexpr int64_t kMaxProgramBinaryFileSize = int64_t(256) << 20;
 std::string g_Folder;
 
 // Two independent 64-bit hashes of the pair (the texts are length-prefixed so that
@@ -70,11 +71,13 @@ bool LoadCachedProgramBinary(GLuint program, const std::string& cacheFile)
     const GlesExtFunctions* ext = GetGlesExtFunctions();
     if (g_Folder.empty() || !ext || !ext->programBinary)
         return false;
-    std::string bytes;
-    if (!ReadWholeFile(bytes, cacheFile))
+    // Far beyond any program binary: not a file of ours. The size is checked before
+    // anything is read, so a huge file costs no memory.
+    const int64_t size = FileSizeAtPath(cacheFile);
+    if (size < 4 || size > kMaxProgramBinaryFileSize)
         return false;
-    // Far beyond any program binary: not a file of ours.
-    if (bytes.size() < 4 || bytes.size() > (256u << 20))
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!ReadBytesFromFile(cacheFile, bytes.data(), bytes.size()))
         return false;
     uint32_t format;
     std::memcpy(&format, bytes.data(), 4);

@@ -38,8 +38,12 @@ void BufferedVBO::CopyVertexStreams(const VertexBufferData& source, const bool m
 
     // Sizes are computed in 64 bits: a layout whose copy would not fit an int is
     // refused (nothing copied, no copy kept) rather than wrapped round.
+    // A source with bytes must hold every stream it lays out: a stream that would be
+    // read past the source's end refuses the copy the same way.
     const int64_t vertexCount = source.vertexCount > 0 ? source.vertexCount : 0;
+    const int64_t sourceSize = source.dataSize > 0 ? source.dataSize : 0;
     bool copied[kMaxVertexStreams] = {};
+    bool sourceTooSmall = false;
     int64_t offset = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
@@ -47,16 +51,19 @@ void BufferedVBO::CopyVertexStreams(const VertexBufferData& source, const bool m
         const uint8_t mode = m_StreamModes[s];
         if (mode < 3 && modeFilter[mode] && from.channelMask != 0)
         {
+            const int64_t streamSize = int64_t(from.stride) * vertexCount;
+            if (source.data != nullptr && vertexCount > 0 && int64_t(from.offset) + streamSize > sourceSize)
+                sourceTooSmall = true;
             m_Streams[s] = from;
             m_Streams[s].offset = static_cast<uint32_t>(offset);
-            offset += int64_t(from.stride) * vertexCount;
+            offset += streamSize;
             offset = (offset + 15) & ~int64_t(15);
             copied[s] = true;
         }
         else
             m_Streams[s] = StreamInfo();
     }
-    if (offset + kSpareBytes > INT32_MAX)
+    if (sourceTooSmall || offset + kSpareBytes > INT32_MAX)
     {
         FreeCPUData();
         for (StreamInfo& stream : m_Streams)

@@ -2,6 +2,7 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -169,6 +170,50 @@ TEST(BufferedVBO, LayoutTooLargeForTheCopyIsRefused)
     vbo.SetVertexStreamMode(0, kStreamModeDynamic);
     VertexStreamData mapped;
     EXPECT_FALSE(vbo.MapVertexStream(mapped, 0));
+}
+
+TEST(BufferedVBO, StreamsReachingPastTheSourceAreRefused)
+{
+    // Stride x vertex count of each stream (from its offset) must lie in the source's
+    // bytes; a source that claims more than it holds is not read past its end.
+    struct Case
+    {
+        const char* what;
+        int32_t dataSize;
+        uint32_t secondOffset;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"exactly the bytes", 72, 36, true},
+        {"one byte short", 71, 36, false},
+        {"second stream moved past the end", 72, 37, false},
+        {"negative size", -1, 36, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TwoStreamMesh mesh(3);
+        // The bytes live in a block of exactly the claimed size, so a read past it is caught.
+        std::vector<uint8_t> exact(mesh.bytes.begin(), mesh.bytes.begin() + std::max(c.dataSize, 0));
+        mesh.data.data = exact.empty() ? mesh.bytes.data() : exact.data();
+        mesh.data.dataSize = c.dataSize;
+        mesh.data.streams[1].offset = c.secondOffset;
+        CPUOnlyVBO vbo;
+        vbo.UpdateVertexData(mesh.data);
+        EXPECT_EQ(vbo.GetCPUData() != nullptr, c.copied);
+        EXPECT_EQ(vbo.GetVertexCount(), c.copied ? 3 : 0);
+        if (c.copied)
+        {
+            EXPECT_EQ(std::memcmp(vbo.GetStreamPointer(1), exact.data() + 36, 36), 0);
+        }
+    }
+    // Without bytes only the layout is made, whatever the size says.
+    TwoStreamMesh layoutOnly(3);
+    layoutOnly.data.data = nullptr;
+    layoutOnly.data.dataSize = 0;
+    CPUOnlyVBO vbo;
+    vbo.UpdateVertexData(layoutOnly.data);
+    EXPECT_EQ(vbo.GetDataSize(), 96);
 }
 
 TEST(VBO, StreamModesAndTheDeviceList)

@@ -2,6 +2,7 @@
 // buttons, named axes and buttons, pointer position, scroll delta, typed text and
 // the IME state from the input manager; the accelerometer and the gyroscope from the
 // application shell (through its query hooks).
+#include "runtime/core/math/Vector.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -12,15 +13,10 @@
 
 namespace
 {
-// The script value types as they cross (by address).
-struct ScriptVector2
-{
-    float x, y;
-};
-struct ScriptVector3
-{
-    float x, y, z;
-};
+// The script value types cross by address in the engine's math layouts (the types
+// the stubs declare).
+using ScriptVector2 = Vector2f;
+using ScriptVector3 = Vector3f;
 
 using KeyTest = bool (InputManager::*)(int) const;
 

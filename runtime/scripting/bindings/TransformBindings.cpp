@@ -192,46 +192,40 @@ ScriptingObject* GetChild(ScriptingObject* self, int32_t index)
 void RegisterTransformBindings()
 {
     constexpr const char* kPrefix = "VantaEngine.Transform::";
-    struct Entry
-    {
-        const char* member;
-        ScriptingInternalCall function;
+    // Each function is registered with its own type.
+    auto add = [](const char* member, auto function) {
+        RegisterInternalCall((std::string(kPrefix) + member).c_str(), function);
     };
-    auto call = [](auto function) { return reinterpret_cast<ScriptingInternalCall>(function); };
-    const Entry entries[] = {
-        {"INTERNAL_get_position", call(&get_position)},
-        {"INTERNAL_set_position", call(&set_position)},
-        {"INTERNAL_get_localPosition", call(&get_localPosition)},
-        {"INTERNAL_set_localPosition", call(&set_localPosition)},
-        {"INTERNAL_get_localEulerAngles", call(&get_localEulerAngles)},
-        {"INTERNAL_set_localEulerAngles", call(&set_localEulerAngles)},
-        {"INTERNAL_get_rotation", call(&get_rotation)},
-        {"INTERNAL_set_rotation", call(&set_rotation)},
-        {"INTERNAL_get_localRotation", call(&get_localRotation)},
-        {"INTERNAL_set_localRotation", call(&set_localRotation)},
-        {"INTERNAL_get_localScale", call(&get_localScale)},
-        {"INTERNAL_set_localScale", call(&set_localScale)},
-        {"get_parentInternal", call(&get_parentInternal)},
-        {"set_parentInternal", call(&set_parentInternal)},
-        {"SetParent", call(&SetParent)},
-        {"INTERNAL_get_worldToLocalMatrix", call(&get_worldToLocalMatrix)},
-        {"INTERNAL_get_localToWorldMatrix", call(&get_localToWorldMatrix)},
-        {"INTERNAL_CALL_RotateAroundInternal", call(&RotateAroundInternal)},
-        {"INTERNAL_CALL_LookAt", call(&LookAt)},
-        {"INTERNAL_CALL_TransformDirection", call(&TransformDirection)},
-        {"INTERNAL_CALL_InverseTransformDirection", call(&InverseTransformDirection)},
-        {"INTERNAL_CALL_TransformPoint", call(&TransformPoint)},
-        {"INTERNAL_CALL_InverseTransformPoint", call(&InverseTransformPoint)},
-        {"get_root", call(&get_root)},
-        {"get_childCount", call(&get_childCount)},
-        {"DetachChildren", call(&DetachChildren)},
-        {"SetAsFirstSibling", call(&SetAsFirstSibling)},
-        {"Find", call(&Find)},
-        {"INTERNAL_get_lossyScale", call(&get_lossyScale)},
-        {"get_hasChanged", call(&get_hasChanged)},
-        {"set_hasChanged", call(&set_hasChanged)},
-        {"GetChild", call(&GetChild)},
-    };
-    for (const Entry& entry : entries)
-        RegisterInternalCall((std::string(kPrefix) + entry.member).c_str(), entry.function);
+    add("INTERNAL_get_position", &get_position);
+    add("INTERNAL_set_position", &set_position);
+    add("INTERNAL_get_localPosition", &get_localPosition);
+    add("INTERNAL_set_localPosition", &set_localPosition);
+    add("INTERNAL_get_localEulerAngles", &get_localEulerAngles);
+    add("INTERNAL_set_localEulerAngles", &set_localEulerAngles);
+    add("INTERNAL_get_rotation", &get_rotation);
+    add("INTERNAL_set_rotation", &set_rotation);
+    add("INTERNAL_get_localRotation", &get_localRotation);
+    add("INTERNAL_set_localRotation", &set_localRotation);
+    add("INTERNAL_get_localScale", &get_localScale);
+    add("INTERNAL_set_localScale", &set_localScale);
+    add("get_parentInternal", &get_parentInternal);
+    add("set_parentInternal", &set_parentInternal);
+    add("SetParent", &SetParent);
+    add("INTERNAL_get_worldToLocalMatrix", &get_worldToLocalMatrix);
+    add("INTERNAL_get_localToWorldMatrix", &get_localToWorldMatrix);
+    add("INTERNAL_CALL_RotateAroundInternal", &RotateAroundInternal);
+    add("INTERNAL_CALL_LookAt", &LookAt);
+    add("INTERNAL_CALL_TransformDirection", &TransformDirection);
+    add("INTERNAL_CALL_InverseTransformDirection", &InverseTransformDirection);
+    add("INTERNAL_CALL_TransformPoint", &TransformPoint);
+    add("INTERNAL_CALL_InverseTransformPoint", &InverseTransformPoint);
+    add("get_root", &get_root);
+    add("get_childCount", &get_childCount);
+    add("DetachChildren", &DetachChildren);
+    add("SetAsFirstSibling", &SetAsFirstSibling);
+    add("Find", &Find);
+    add("INTERNAL_get_lossyScale", &get_lossyScale);
+    add("get_hasChanged", &get_hasChanged);
+    add("set_hasChanged", &set_hasChanged);
+    add("GetChild", &GetChild);
 }

@@ -276,9 +276,14 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
     }
     if (klass == common.animationCurve || klass == common.gradient || klass == common.rectOffset)
     {
-        // The object's native value: the pointer in its first field, `m_Ptr`.
+        // The object's native value: the pointer in its field `m_Ptr`. A class without
+        // that field inside its instance has no native value to read or write, and
+        // its fields are left out rather than read from past the object's end.
         const ScriptingField* pointer = ScriptingClassGetField(klass, "m_Ptr");
-        data.nativeOffset = pointer ? ScriptingFieldGetOffset(pointer) : objrt::kObjectHeaderSize;
+        if (!pointer || ScriptingFieldGetOffset(pointer) < static_cast<int>(objrt::kObjectHeaderSize) ||
+            ScriptingFieldGetOffset(pointer) + static_cast<int>(sizeof(void*)) > ScriptingClassGetInstanceSize(klass))
+            return {};
+        data.nativeOffset = ScriptingFieldGetOffset(pointer);
         if (klass == common.animationCurve)
             return {h.animationCurve, h.elementAnimationCurve};
         if (klass == common.gradient)
@@ -626,15 +631,60 @@ void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook)
     g_WrapperHook.store(hook, std::memory_order_release);
 }
 
-ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags)
+namespace
+{
+// The objects this thread is reading, innermost last.
+thread_local std::vector<std::pair<int32_t, Object*>> t_ObjectsBeingRead;
+
+Object* ObjectBeingRead(int32_t instanceID)
+{
+    for (const auto& [id, object] : t_ObjectsBeingRead)
+        if (id == instanceID)
+            return object;
+    return nullptr;
+}
+}
+
+ScriptFieldReadScope::ScriptFieldReadScope(int32_t instanceID, Object* object)
+{
+    t_ObjectsBeingRead.emplace_back(instanceID, object);
+}
+
+bool IsObjectBeingReadOnThisThread(int32_t instanceID)
+{
+    return instanceID != 0 && ObjectBeingRead(instanceID) != nullptr;
+}
+
+ScriptFieldReadScope::~ScriptFieldReadScope()
+{
+    t_ObjectsBeingRead.pop_back();
+}
+
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass)
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = (transferFlags & SerializedFile::kTransferLoadingThread) ? ResolveInstanceIDFromAnyThread(instanceID)
-                                                                              : ResolveObjectPPtr(instanceID);
-    if (!object)
+    ScriptingObject* wrapper = nullptr;
+    if (Object* reading = ObjectBeingRead(instanceID))
+    {
+        // Its wrapper as it stands (a script component's script object once made).
+        wrapper = ToScriptingObject(reading->GetManagedWrapper());
+        if (!wrapper)
+            return nullptr;
+    }
+    else
+    {
+        Object* object = (transferFlags & SerializedFile::kTransferLoadingThread)
+                             ? ResolveInstanceIDFromAnyThread(instanceID)
+                             : ResolveObjectPPtr(instanceID);
+        if (!object)
+            return nullptr;
+        if (ScriptFieldWrapperHook hook = g_WrapperHook.load(std::memory_order_acquire))
+            wrapper = hook(object);
+        else
+            wrapper = ToScriptingObject(object->GetManagedWrapper());
+    }
+    if (wrapper && fieldClass && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), fieldClass))
         return nullptr;
-    if (ScriptFieldWrapperHook hook = g_WrapperHook.load(std::memory_order_acquire))
-        return hook(object);
-    return ToScriptingObject(object->GetManagedWrapper());
+    return wrapper;
 }

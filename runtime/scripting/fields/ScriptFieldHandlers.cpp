@@ -317,7 +317,7 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
     if constexpr (T::IsReading())
     {
         InstanceID instanceID = transfer.ReadInstanceID();
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
     }
     else if constexpr (T::IsWriting())
         transfer.WriteInstanceID(
@@ -329,7 +329,7 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
         InstanceID instanceID =
             ScriptingObjectGetInstanceID(ToEngineScriptingObject(LoadAt<ScriptingObject*>(address)));
         RemapObjectReferenceID(transfer, instanceID, data.metaFlags);
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
     }
 }
 
@@ -712,7 +712,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         {
             InstanceID instanceID = transfer.ReadInstanceID();
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
-                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
     }
     else if constexpr (T::IsWriting())
@@ -734,7 +734,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
                 ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
             RemapObjectReferenceID(transfer, instanceID, 0);
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
-                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
+                                        InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
         if (data.metaFlags)
             transfer.PopFieldFlags();

@@ -173,6 +173,22 @@ void SetScriptFieldEngineNamespace(const char* nameSpace);
 // ResolveObjectPPtr) and answers the object's current wrapper; the scripting bridge
 // installs the form that makes a wrapper when the object has none. Null restores the
 // default.
+// The id comes from a file: an object whose script class does not derive from the
+// class the field holds (`fieldClass`; null accepts any) reads as null, so a field
+// never holds an object of another class.
+// An object being read (not yet registered) is answered with its current script
+// wrapper (null before it has one) while the read lasts, so that references between
+// such objects, and to themselves, never read them a second time.
+class ScriptFieldReadScope
+{
+public:
+    ScriptFieldReadScope(int32_t instanceID, Object* object);
+    ~ScriptFieldReadScope();
+    ScriptFieldReadScope(const ScriptFieldReadScope&) = delete;
+    ScriptFieldReadScope& operator=(const ScriptFieldReadScope&) = delete;
+};
+// Whether this thread is reading the object of that id (inside a ScriptFieldReadScope).
+bool IsObjectBeingReadOnThisThread(int32_t instanceID);
 using ScriptFieldWrapperHook = ScriptingObject* (*)(Object* object);
 void SetScriptFieldWrapperHook(ScriptFieldWrapperHook hook);
-ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags);
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass);

@@ -303,13 +303,28 @@ TEST_F(ScriptFieldTest, UnsupportedEnumsAreReportedForEachListAndLeftOut)
     ASSERT_NE(capture.Find(message), nullptr);
     EXPECT_EQ(capture.Find(message)->line, 190);
     DestroySerializationCommandCache(slot.load());
-    // The enum then goes the way of a nested serializable struct: one with no field the
-    // serializer keeps, so nothing of it is in the stream.
+    // The enum is then offered to the nested-class path, which refuses it: an enum is
+    // not declared Serializable. It has no node in the type tree.
+    EXPECT_FALSE(ScriptingClassGetFlags(objrt::ClassOf<Wide>()) & 0x2000);
     TypeTree tree = DescribeFields(Values::StaticClass());
-    const TypeTree* wide = Child(tree, "wide");
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->m_ByteSize, 0);
-    EXPECT_TRUE(wide->m_Children.empty());
+    EXPECT_EQ(Child(tree, "wide"), nullptr);
+}
+
+TEST_F(ScriptFieldTest, StructsNotDeclaredSerializableAreLeftOut)
+{
+    // Only value types that declare Serializable are nested classes of the stream; the
+    // built-in primitives are Serializable as in the class library.
+    EXPECT_FALSE(ScriptingClassGetFlags(objrt::ClassOf<Loose>()) & 0x2000);
+    EXPECT_TRUE(ScriptingClassGetFlags(objrt::ClassOf<Pair>()) & 0x2000);
+    EXPECT_TRUE(ScriptingClassGetFlags(objrt::ClassOf<int32_t>()) & 0x2000);
+    auto holder = objrt::New<LooseHolder>();
+    holder->before = 1;
+    holder->loose.x = 2;
+    holder->after = 3;
+    Bytes bytes = WriteFields(holder.Get());
+    EXPECT_EQ(bytes, (Bytes{1, 0, 0, 0, 3, 0, 0, 0}));
+    TypeTree tree = DescribeFields(LooseHolder::StaticClass());
+    EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"before", "after"}));
 }
 
 TEST_F(ScriptFieldTest, TheRemapListHoldsOnlyWhatCanHoldAReference)
@@ -679,6 +694,55 @@ TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)
     EXPECT_EQ(ReadFields(read.Get(), bytes), bytes.size());
     EXPECT_EQ(read->target.Get(), nullptr);
     EXPECT_TRUE(capture.All().empty());
+}
+
+TEST_F(ScriptFieldTest, ReferencesToObjectsOfAnotherClassReadAsNull)
+{
+    // A stream may name any object for a field: one whose script class does not derive
+    // from the field's class is not stored there, in a field, an array or a list, nor
+    // when a remap writes references back.
+    WrappedObject texture("texture");
+    GameObject* other = objects_test::NewGameObject("not a texture");
+    auto otherWrapper = objrt::New<ScriptableObject>();
+    otherWrapper->m_Reference.instanceID = other->GetInstanceID();
+    other->SetManagedWrapper(ToEngineScriptingObject(otherWrapper.Get()));
+
+    auto inventory = objrt::New<Inventory>();
+    inventory->main = objrt::New<Item>();
+    inventory->main->icon = texture.wrapper;
+    inventory->target = texture.wrapper;
+    inventory->textures = MakeArray<Ref<Texture2D>>({texture.wrapper, texture.wrapper});
+    inventory->textureList = MakeList<Ref<Texture2D>>({texture.wrapper});
+    Bytes bytes = WriteFields(inventory.Get());
+
+    // Every reference to the texture is turned into one to the other object.
+    const int32_t textureID = texture.id();
+    const int32_t otherID = other->GetInstanceID();
+    int replaced = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, &textureID, 4) == 0)
+        {
+            std::memcpy(bytes.data() + at, &otherID, 4);
+            ++replaced;
+        }
+    ASSERT_EQ(replaced, 5);
+    auto read = objrt::New<Inventory>();
+    EXPECT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(read->main->icon.Get(), nullptr);
+    EXPECT_EQ(read->target.Get(), nullptr);
+    ASSERT_EQ(read->textures->Length(), 2);
+    EXPECT_EQ((*read->textures)[0].Get(), nullptr);
+    EXPECT_EQ((*read->textures)[1].Get(), nullptr);
+    ASSERT_EQ(read->textureList->get_Count(), 1);
+    EXPECT_EQ(read->textureList->Data()[0].Get(), nullptr);
+
+    // A remap that maps the texture to the other object stores null as well.
+    SwapIDs swap;
+    swap.mapping = {{textureID, otherID}};
+    Remap(inventory.Get(), swap, true);
+    EXPECT_EQ(inventory->target.Get(), nullptr);
+    EXPECT_EQ((*inventory->textures)[1].Get(), nullptr);
+    DestroyObjectNow(other);
 }
 
 TEST_F(ScriptFieldTest, ARemapFillsNullNestedClassesThatHoldReferences)

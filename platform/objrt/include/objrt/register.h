@@ -632,9 +632,11 @@ template <class T> inline void Shell(ClassInfo* k)
     }
     else
     {
+        // A value type is Serializable only when its registration says so
+        // (`Serializable()`); the built-in primitives are, as in the class library.
         k->isValueType = true;
         k->kind = ElementType::ValueType;
-        k->typeAttrs |= typeattrs::Sealed | typeattrs::Serializable;
+        k->typeAttrs |= typeattrs::Sealed;
         k->instanceSize = static_cast<int32_t>(kObjectHeaderSize + sizeof(T));
         k->valueSize = static_cast<int32_t>(sizeof(T));
         k->align = static_cast<int32_t>(alignof(T));
@@ -653,6 +655,7 @@ template <class T> inline void Shell(ClassInfo* k)
             k->isPrimitive = true;
             k->pointerFree = true;
             k->kind = PrimitiveKind<T>();
+            k->typeAttrs |= typeattrs::Serializable;
         }
     }
 }

@@ -317,8 +317,19 @@ OBJRT_REGISTER(field_test::Wide, "FieldTests", "Wide")
 
 OBJRT_REGISTER(field_test::Pair, "FieldTests", "Pair")
 {
+    c.Serializable();
     c.Field("a", &Pair::a);
     c.Field("b", &Pair::b);
+}
+OBJRT_REGISTER(field_test::Loose, "FieldTests", "Loose")
+{
+    c.Field("x", &Loose::x);
+}
+OBJRT_REGISTER(field_test::LooseHolder, "FieldTests", "LooseHolder")
+{
+    c.Field("before", &LooseHolder::before);
+    c.Field("loose", &LooseHolder::loose);
+    c.Field("after", &LooseHolder::after);
 }
 OBJRT_REGISTER(field_test::Item, "FieldTests", "Item")
 {

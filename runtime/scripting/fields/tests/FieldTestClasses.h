@@ -304,6 +304,20 @@ struct Pair
     int32_t a;
     float b;
 };
+// A struct that is not declared Serializable, between two serialized numbers.
+struct Loose
+{
+    int32_t x;
+};
+class LooseHolder : public RiziBehaviour
+{
+    OBJRT_CLASS(LooseHolder, RiziBehaviour)
+
+public:
+    int32_t before;
+    Loose loose;
+    int32_t after;
+};
 class Item : public System::Object
 {
     OBJRT_CLASS(Item, System::Object)

@@ -1,0 +1,171 @@
+// Writes the seed levels of the whole-load fuzz target into the folder given on the
+// command line: game objects in a hierarchy with script components of the target's
+// script classes, their script assets and a text asset, with script fields that
+// name objects of the right class, of the wrong class and objects that do not exist.
+// Run by hand when the script classes change; its output is the committed corpus.
+#include "fuzz/scene_load_scripts.h"
+
+#include "runtime/core/threads/Thread.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/player/TextAsset.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+using fuzz_scene::FieldsBehaviour;
+using fuzz_scene::OtherBehaviour;
+using objrt::Ref;
+
+RiziBehaviour* AddScript(GameObject& gameObject, ScriptingClass* klass)
+{
+    std::string error;
+    Component* added = AddComponentWithRequirements(gameObject, kClassRiziBehaviour,
+                                                    reinterpret_cast<ScriptingClassPtr>(klass), &error);
+    return dynamic_cast<RiziBehaviour*>(added);
+}
+
+template <class T>
+T* Script(RiziBehaviour* behaviour)
+{
+    return static_cast<T*>(behaviour->GetInstance());
+}
+
+// Stores any wrapper in a reference field, whatever the field's class: what a damaged
+// or crafted file can name.
+template <class Field>
+void StoreAny(Ref<Field>& field, ScriptingObject* wrapper)
+{
+    std::memcpy(static_cast<void*>(&field), &wrapper, sizeof(wrapper));
+}
+
+enum class Kind
+{
+    Consistent,     // every reference names an object of the field's class
+    WrongClasses,   // references name objects of other classes
+    Missing,        // references name objects the file does not hold
+};
+
+bool WriteLevel(const std::string& path, Kind kind)
+{
+    ScriptingClass* fieldsClass = FieldsBehaviour::StaticClass();
+    ScriptingClass* otherClass = OtherBehaviour::StaticClass();
+    RiziScript* fieldsScript = CreateRiziScriptForClass(fieldsClass);
+    RiziScript* otherScript = CreateRiziScriptForClass(otherClass);
+    auto* notes = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, 0));
+    notes->SetName("notes");
+    notes->AssignScriptText("line one\nline two\n");
+
+    GameObject* root = objects_test::NewGameObjectWithTransform("root");
+    GameObject* child = objects_test::NewGameObjectWithTransform("child", root);
+    GameObject* other = objects_test::NewGameObjectWithTransform("other");
+    RiziBehaviour* fields = AddScript(*root, fieldsClass);
+    RiziBehaviour* peer = AddScript(*other, otherClass);
+    if (!fields || !peer || !Script<FieldsBehaviour>(fields) || !Script<OtherBehaviour>(peer))
+        return false;
+
+    FieldsBehaviour* f = Script<FieldsBehaviour>(fields);
+    f->count = 3;
+    f->title = System::String::NewUtf8("seed");
+    f->offset = VantaEngine::Vector3(1.0f, 2.0f, 3.0f);
+    f->numbers = objrt::New<System::Collections::Generic::List<int32_t>>();
+    f->numbers->Add(1);
+    f->numbers->Add(2);
+    f->link = objrt::New<fuzz_scene::Link>();
+    f->link->weight = 5;
+    auto wrapper = [](Object* object) { return GetScriptingWrapper(object); };
+    f->targets = objrt::Array<Ref<VantaEngine::Transform>>::New(2);
+    OtherBehaviour* o = Script<OtherBehaviour>(peer);
+    o->owners = objrt::Array<Ref<VantaEngine::GameObject>>::New(2);
+    switch (kind)
+    {
+    case Kind::Consistent:
+        StoreAny(f->target, wrapper(child->GetTransformComponent()));
+        StoreAny(f->owner, wrapper(other));
+        StoreAny(f->anything, wrapper(notes));
+        StoreAny(f->link->node, wrapper(child->GetTransformComponent()));
+        StoreAny((*f->targets)[0], wrapper(root->GetTransformComponent()));
+        StoreAny((*f->targets)[1], wrapper(child->GetTransformComponent()));
+        StoreAny(o->peer, f);
+        StoreAny((*o->owners)[0], wrapper(root));
+        StoreAny((*o->owners)[1], wrapper(other));
+        break;
+    case Kind::WrongClasses:
+        StoreAny(f->target, wrapper(other));
+        StoreAny(f->owner, wrapper(child->GetTransformComponent()));
+        StoreAny(f->anything, wrapper(fieldsScript));
+        StoreAny(f->link->node, wrapper(notes));
+        StoreAny((*f->targets)[0], wrapper(root));
+        StoreAny((*f->targets)[1], o);
+        StoreAny(o->peer, o);
+        StoreAny((*o->owners)[0], wrapper(child->GetTransformComponent()));
+        StoreAny((*o->owners)[1], f);
+        break;
+    case Kind::Missing:
+        break; // the references are written as null and the file names nothing
+    }
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(fieldsScript), static_cast<Object*>(otherScript),
+                           static_cast<Object*>(notes), static_cast<Object*>(root),
+                           static_cast<Object*>(root->GetTransformComponent()), static_cast<Object*>(fields),
+                           static_cast<Object*>(child), static_cast<Object*>(child->GetTransformComponent()),
+                           static_cast<Object*>(other), static_cast<Object*>(other->GetTransformComponent()),
+                           static_cast<Object*>(peer)})
+        writer.AddObject(pathID++, *object);
+    if (kind == Kind::Missing)
+    {
+        // The script component of the root names a script asset the file lacks.
+        serialized::FieldWriter missing;
+        missing.PPtr(0, 4);
+        missing.UInt8(1);
+        missing.Align();
+        missing.PPtr(0, 99);
+        missing.String("");
+        writer.AddObject(pathID++, kClassRiziBehaviour, missing.Bytes());
+    }
+    bool written = writer.WriteToFile(path);
+    objects_test::DestroyHierarchy(root);
+    objects_test::DestroyHierarchy(other);
+    DestroyObjectNow(notes);
+    DestroyObjectNow(fieldsScript);
+    DestroyObjectNow(otherScript);
+    return written;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    Thread::SetCurrentThreadAsMainThread();
+    InstallScriptingHooks();
+    InitScriptingRuntime();
+    player_test::PlayerFixture player;
+    auto* registry = static_cast<RiziManager*>(
+        Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    registry->SetAssemblyNames(fuzz_scene::kAssemblies);
+    registry->PostLoad(0);
+    const std::string folder = argv[1];
+    bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
+              WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
+              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing);
+    DestroyObjectNow(registry);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,299 @@
+// Every internal call the script API's stubs declare, with the signature the stub
+// declares: the function the engine or the shell registers under the name must have
+// exactly that type, so that a stub never calls a function through the wrong type. A
+// name with nothing registered yet is left to the stub's missing-call exception.
+#include "Classes/UI/KeyboardBindings.h"
+#include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/Attributes.h"
+#include "api/Behaviours.h"
+#include "api/CommonClasses.h"
+#include "api/GameObject.h"
+#include "api/Resources.h"
+#include "api/StackTraceUtility.h"
+#include "api/Transform.h"
+#include "api/TypedComponentLookup.h"
+#include "api/VantaAction.h"
+#include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
+#include "api/bindings/ApiBindings.h"
+#include "api/services/Application.h"
+#include "api/services/Debug.h"
+#include "api/services/Input.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/Random.h"
+#include "api/services/SystemInfo.h"
+#include "api/services/Time.h"
+#include "api/services/TouchScreenKeyboard.h"
+#include "api/services/WWW.h"
+#include "api/values/Color.h"
+#include "api/values/Geometry.h"
+#include "api/values/Mathf.h"
+#include "api/values/Matrix4x4.h"
+#include "api/values/Quaternion.h"
+#include "api/values/ValueText.h"
+#include "api/values/Vector.h"
+#include "objrt/icalls.h"
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VantaEngine
+{
+namespace
+{
+using System::String;
+
+struct StubSignature
+{
+    const char* name;
+    uint32_t signature;
+};
+
+template <class Sig>
+StubSignature Stub(const char* name)
+{
+    return {name, objrt::icalls::SigId<Sig>()};
+}
+
+std::vector<StubSignature> StubSignatures()
+{
+    return {
+        Stub<int32_t()>("VantaEngine.Application::GetUserAuthorizationRequestMode_Internal()"),
+        Stub<System::Object*(String*, int32_t, bool, bool)>("VantaEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)"),
+        Stub<void(String*)>("VantaEngine.Application::OpenURL(System.String)"),
+        Stub<void()>("VantaEngine.Application::Quit()"),
+        Stub<void(bool, bool)>("VantaEngine.Application::ReplyToUserAuthorizationRequest(System.Boolean,System.Boolean)"),
+        Stub<void(bool, bool)>("VantaEngine.Application::SetLogCallbackDefined(System.Boolean,System.Boolean)"),
+        Stub<String*()>("VantaEngine.Application::get_dataPath()"),
+        Stub<int32_t()>("VantaEngine.Application::get_internetReachability()"),
+        Stub<bool()>("VantaEngine.Application::get_isEditor()"),
+        Stub<bool()>("VantaEngine.Application::get_isPlaying()"),
+        Stub<bool()>("VantaEngine.Application::get_isWebPlayer()"),
+        Stub<String*()>("VantaEngine.Application::get_persistentDataPath()"),
+        Stub<String*()>("VantaEngine.Application::get_streamingAssetsPath()"),
+        Stub<int32_t()>("VantaEngine.Application::get_systemLanguage()"),
+        Stub<String*()>("VantaEngine.Application::get_temporaryCachePath()"),
+        Stub<String*()>("VantaEngine.Application::get_vantaVersion()"),
+        Stub<void(int32_t)>("VantaEngine.Application::set_targetFrameRate(System.Int32)"),
+        Stub<void(System::Object*)>("VantaEngine.AsyncOperation::InternalDestroy()"),
+        Stub<bool(System::Object*)>("VantaEngine.Behaviour::get_enabled()"),
+        Stub<bool(System::Object*)>("VantaEngine.Behaviour::get_isActiveAndEnabled()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Behaviour::set_enabled(System.Boolean)"),
+        Stub<bool(Bounds*, Vector3*)>("VantaEngine.Bounds::INTERNAL_CALL_Internal_Contains(VantaEngine.Bounds&," "VantaEngine.Vector3&)"),
+        Stub<bool(Ray*, Bounds*, float*)>("VantaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(VantaEngine.Ray&," "VantaEngine.Bounds&,System.Single&)"),
+        Stub<float(Bounds*, Vector3*)>("VantaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(VantaEngine.Bounds&," "VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, String*, System::Object*, int32_t)>("VantaEngine.Component::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)"),
+        Stub<System::Object*(System::Object*, System::Object*)>("VantaEngine.Component::GetComponent(System.Type)"),
+        Stub<objrt::ArrayObject*(System::Object*, System::Object*)>("VantaEngine.Component::GetComponents(System.Type)"),
+        Stub<void(System::Object*, System::Object*, System::Object*, bool, bool, System::Object*)>("VantaEngine.Component::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean," "System.Object)"),
+        Stub<objrt::ArrayObject*(System::Object*, System::Object*)>("VantaEngine.Component::GetComponentsWithCorrectReturnType(System.Type)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Component::InternalGetGameObject()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Component::InternalGetTransform()"),
+        Stub<void(System::Object*, String*, System::Object*, int32_t)>("VantaEngine.Component::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)"),
+        Stub<void(System::Object*, String*, System::Object*, int32_t)>("VantaEngine.Component::SendMessageUpwards(System.String,System.Object,VantaEngine.SendMessageOptions)"),
+        Stub<void(System::Object*)>("VantaEngine.Coroutine::ReleaseCoroutine()"),
+        Stub<void()>("VantaEngine.Debug::Break()"),
+        Stub<void(void*, void*, void*, float, bool)>("VantaEngine.Debug::INTERNAL_CALL_DrawLine(VantaEngine.Vector3&,VantaEngine.Vector3&,VantaEngine.Color&," "System.Single,System.Boolean)"),
+        Stub<void(int32_t, String*, System::Object*)>("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Debug::Internal_LogException(System.Exception,VantaEngine.Object)"),
+        Stub<bool()>("VantaEngine.Debug::get_isDebugBuild()"),
+        Stub<System::Object*(System::Object*, String*)>("VantaEngine.GameObject::AddComponent(System.String)"),
+        Stub<void(System::Object*, String*, System::Object*, int32_t)>("VantaEngine.GameObject::BroadcastMessage(System.String,System.Object,VantaEngine.SendMessageOptions)"),
+        Stub<System::Object*(String*)>("VantaEngine.GameObject::Find(System.String)"),
+        Stub<System::Object*(System::Object*, System::Object*)>("VantaEngine.GameObject::GetComponent(System.Type)"),
+        Stub<System::Object*(System::Object*, String*)>("VantaEngine.GameObject::GetComponentByName(System.String)"),
+        Stub<void(System::Object*, System::Object*, System::Object*, bool, bool, bool, System::Object*)>("VantaEngine.GameObject::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean," "System.Boolean,System.Object)"),
+        Stub<objrt::ArrayObject*(System::Object*, System::Object*, bool, bool, bool, bool)>("VantaEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean," "System.Boolean)"),
+        Stub<System::Object*(System::Object*, System::Object*)>("VantaEngine.GameObject::Internal_AddComponentWithType(System.Type)"),
+        Stub<void(System::Object*, String*)>("VantaEngine.GameObject::Internal_CreateGameObject(VantaEngine.GameObject,System.String)"),
+        Stub<void(System::Object*, String*, System::Object*, int32_t)>("VantaEngine.GameObject::SendMessage(System.String,System.Object,VantaEngine.SendMessageOptions)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.GameObject::SetActive(System.Boolean)"),
+        Stub<bool(System::Object*)>("VantaEngine.GameObject::get_activeInHierarchy()"),
+        Stub<bool(System::Object*)>("VantaEngine.GameObject::get_activeSelf()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.GameObject::get_layer()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.GameObject::get_transform()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.GameObject::set_isStatic(System.Boolean)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.GameObject::set_layer(System.Int32)"),
+        Stub<void(int32_t, Vector3f*)>("VantaEngine.Gyroscope::gravity_Internal(System.Int32)"),
+        Stub<void(int32_t, bool)>("VantaEngine.Gyroscope::setEnabled_Internal(System.Int32,System.Boolean)"),
+        Stub<float(String*)>("VantaEngine.Input::GetAxis(System.String)"),
+        Stub<float(String*)>("VantaEngine.Input::GetAxisRaw(System.String)"),
+        Stub<bool(String*)>("VantaEngine.Input::GetButtonDown(System.String)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetKeyDownInt(System.Int32)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetKeyInt(System.Int32)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetKeyUpInt(System.Int32)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetMouseButton(System.Int32)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetMouseButtonDown(System.Int32)"),
+        Stub<bool(int32_t)>("VantaEngine.Input::GetMouseButtonUp(System.Int32)"),
+        Stub<void(int32_t, Touch*)>("VantaEngine.Input::GetTouch(System.Int32)"),
+        Stub<void(const Vector2f*)>("VantaEngine.Input::INTERNAL_set_compositionCursorPos(VantaEngine.Vector2&)"),
+        Stub<void(Vector3f*)>("VantaEngine.Input::get_acceleration()"),
+        Stub<String*()>("VantaEngine.Input::get_compositionString()"),
+        Stub<String*()>("VantaEngine.Input::get_inputString()"),
+        Stub<void(Vector3f*)>("VantaEngine.Input::get_mousePosition()"),
+        Stub<void(Vector2f*)>("VantaEngine.Input::get_mouseScrollDelta()"),
+        Stub<bool()>("VantaEngine.Input::get_multiTouchEnabled()"),
+        Stub<int32_t()>("VantaEngine.Input::get_touchCount()"),
+        Stub<int32_t()>("VantaEngine.Input::mainGyroIndex_Internal()"),
+        Stub<void(int32_t)>("VantaEngine.Input::set_imeCompositionMode(VantaEngine.IMECompositionMode)"),
+        Stub<String*(int32_t)>("VantaEngine.LayerMask::LayerToName(System.Int32)"),
+        Stub<int32_t(String*)>("VantaEngine.LayerMask::NameToLayer(System.String)"),
+        Stub<float(float, float)>("VantaEngine.Mathf::PerlinNoise(System.Single,System.Single)"),
+        Stub<void(Matrix4x4*, Matrix4x4*)>("VantaEngine.Matrix4x4::INTERNAL_CALL_Inverse(VantaEngine.Matrix4x4&)"),
+        Stub<bool(Matrix4x4*, Matrix4x4*)>("VantaEngine.Matrix4x4::INTERNAL_CALL_Invert(VantaEngine.Matrix4x4&," "VantaEngine.Matrix4x4&)"),
+        Stub<void(Matrix4x4*, Vector3*, Quaternion*, Vector3*)>("VantaEngine.Matrix4x4::INTERNAL_CALL_TRS(VantaEngine.Vector3&," "VantaEngine.Quaternion&,VantaEngine.Vector3&)"),
+        Stub<void(Matrix4x4*, Matrix4x4*)>("VantaEngine.Matrix4x4::INTERNAL_CALL_Transpose(VantaEngine.Matrix4x4&)"),
+        Stub<void(Matrix4x4*, float, float, float, float, float, float)>("VantaEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single," "System.Single,System.Single,System.Single)"),
+        Stub<void(Matrix4x4*, float, float, float, float)>("VantaEngine.Matrix4x4::Perspective(System.Single,System.Single," "System.Single,System.Single)"),
+        Stub<bool(const Matrix4x4*)>("VantaEngine.Matrix4x4::get_isIdentity()"),
+        Stub<bool(System::Object*, System::Object*)>("VantaEngine.Object::CompareBaseObjectsInternal(VantaEngine.Object,VantaEngine.Object)"),
+        Stub<void(System::Object*, float)>("VantaEngine.Object::Destroy(VantaEngine.Object,System.Single)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Object::DestroyImmediate(VantaEngine.Object,System.Boolean)"),
+        Stub<void(System::Object*, float)>("VantaEngine.Object::DestroyObject(VantaEngine.Object,System.Single)"),
+        Stub<void(System::Object*)>("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Object::FindObjectsOfType(System.Type)"),
+        Stub<System::Object*(System::Object*, Vector3f*, Quaternionf*)>("VantaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VantaEngine.Object,VantaEngine.Vector3&," "VantaEngine.Quaternion&)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Object::Internal_CloneSingle(VantaEngine.Object)"),
+        Stub<String*(System::Object*)>("VantaEngine.Object::ToString()"),
+        Stub<String*(System::Object*)>("VantaEngine.Object::get_name()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Object::set_hideFlags(VantaEngine.HideFlags)"),
+        Stub<void(System::Object*, String*)>("VantaEngine.Object::set_name(System.String)"),
+        Stub<void(String*)>("VantaEngine.PlayerPrefs::DeleteKey(System.String)"),
+        Stub<float(String*, float)>("VantaEngine.PlayerPrefs::GetFloat(System.String,System.Single)"),
+        Stub<int32_t(String*, int32_t)>("VantaEngine.PlayerPrefs::GetInt(System.String,System.Int32)"),
+        Stub<String * (String*, String*)>("VantaEngine.PlayerPrefs::GetString(System.String,System.String)"),
+        Stub<bool(String*)>("VantaEngine.PlayerPrefs::HasKey(System.String)"),
+        Stub<void()>("VantaEngine.PlayerPrefs::Save()"),
+        Stub<bool(String*, float)>("VantaEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)"),
+        Stub<bool(String*, int32_t)>("VantaEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)"),
+        Stub<bool(String*, String*)>("VantaEngine.PlayerPrefs::TrySetSetString(System.String,System.String)"),
+        Stub<uint32_t()>("VantaEngine.Profiler::get_usedHeapSize()"),
+        Stub<void(Quaternion*, float, Vector3*)>("VantaEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single," "VantaEngine.Vector3&)"),
+        Stub<void(Quaternion*, Vector3*)>("VantaEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(" "VantaEngine.Vector3&)"),
+        Stub<void(Vector3*, Quaternion*)>("VantaEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(" "VantaEngine.Quaternion&)"),
+        Stub<void(Quaternion*, Quaternion*)>("VantaEngine.Quaternion::INTERNAL_CALL_Inverse(VantaEngine.Quaternion&)"),
+        Stub<void(Quaternion*, Vector3*, Vector3*)>("VantaEngine.Quaternion::INTERNAL_CALL_LookRotation(VantaEngine.Vector3&," "VantaEngine.Vector3&)"),
+        Stub<void(Quaternion*, Quaternion*, Quaternion*, float)>("VantaEngine.Quaternion::INTERNAL_CALL_Slerp(VantaEngine.Quaternion&," "VantaEngine.Quaternion&,System.Single)"),
+        Stub<int32_t(int32_t, int32_t)>("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)"),
+        Stub<float(float, float)>("VantaEngine.Random::Range(System.Single,System.Single)"),
+        Stub<float()>("VantaEngine.Random::get_value()"),
+        Stub<System::Object*(System::String*, System::Object*)>("VantaEngine.Resources::Load(System.String,System.Type)"),
+        Stub<System::Object*(System::String*, System::Object*)>("VantaEngine.Resources::LoadAssetAtPath(System.String,System.Type)"),
+        Stub<void(System::Object*)>("VantaEngine.RiziBehaviour::.ctor()"),
+        Stub<void(System::Object*, String*)>("VantaEngine.RiziBehaviour::CancelInvoke(System.String)"),
+        Stub<void(System::Object*, String*, float)>("VantaEngine.RiziBehaviour::Invoke(System.String,System.Single)"),
+        Stub<void(System::Object*, String*, float, float)>("VantaEngine.RiziBehaviour::InvokeRepeating(System.String,System.Single,System.Single)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.RiziBehaviour::StartCoroutine(System.String,System.Object)"),
+        Stub<System::Object*(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)"),
+        Stub<void(System::Object*)>("VantaEngine.RiziBehaviour::StopAllCoroutines()"),
+        Stub<void(System::Object*, String*)>("VantaEngine.RiziBehaviour::StopCoroutine(System.String)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StopCoroutine_Auto(VantaEngine.Coroutine)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.ScriptableObject::CreateInstanceFromType(System.Type)"),
+        Stub<bool(int32_t)>("VantaEngine.SystemInfo::SupportsRenderTextureFormat(System.Int32)"),
+        Stub<int32_t()>("VantaEngine.SystemInfo::get_deviceType()"),
+        Stub<float()>("VantaEngine.Time::get_deltaTime()"),
+        Stub<float()>("VantaEngine.Time::get_fixedDeltaTime()"),
+        Stub<int32_t()>("VantaEngine.Time::get_frameCount()"),
+        Stub<float()>("VantaEngine.Time::get_maximumDeltaTime()"),
+        Stub<float()>("VantaEngine.Time::get_realtimeSinceStartup()"),
+        Stub<float()>("VantaEngine.Time::get_time()"),
+        Stub<float()>("VantaEngine.Time::get_timeScale()"),
+        Stub<float()>("VantaEngine.Time::get_unscaledDeltaTime()"),
+        Stub<float()>("VantaEngine.Time::get_unscaledTime()"),
+        Stub<void(float)>("VantaEngine.Time::set_timeScale(System.Single)"),
+        Stub<void(System::Object*)>("VantaEngine.TouchScreenKeyboard::Destroy()"),
+        Stub<void(System::Object*, TouchScreenKeyboard_InternalConstructorHelperArguments*, String*, String*)>("VantaEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper()"),
+        Stub<bool(System::Object*)>("VantaEngine.TouchScreenKeyboard::get_active()"),
+        Stub<bool(System::Object*)>("VantaEngine.TouchScreenKeyboard::get_done()"),
+        Stub<String*(System::Object*)>("VantaEngine.TouchScreenKeyboard::get_text()"),
+        Stub<bool(System::Object*)>("VantaEngine.TouchScreenKeyboard::get_wasCanceled()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.TouchScreenKeyboard::set_active()"),
+        Stub<void(bool)>("VantaEngine.TouchScreenKeyboard::set_hideInput()"),
+        Stub<void(System::Object*, String*)>("VantaEngine.TouchScreenKeyboard::set_text()"),
+        Stub<void(System::Object*)>("VantaEngine.Transform::DetachChildren()"),
+        Stub<System::Object*(System::Object*, String*)>("VantaEngine.Transform::Find(System.String)"),
+        Stub<System::Object*(System::Object*, int32_t)>("VantaEngine.Transform::GetChild(System.Int32)"),
+        Stub<void(System::Object*, Vector3f*, Vector3f*)>("VantaEngine.Transform::INTERNAL_CALL_LookAt(VantaEngine.Transform," "VantaEngine.Vector3&,VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*, float)>("VantaEngine.Transform::INTERNAL_CALL_RotateAroundInternal(VantaEngine.Transform," "VantaEngine.Vector3&,System.Single)"),
+        Stub<void(System::Object*, Matrix4x4f*)>("VantaEngine.Transform::INTERNAL_get_localToWorldMatrix(VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_get_lossyScale(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Matrix4x4f*)>("VantaEngine.Transform::INTERNAL_get_worldToLocalMatrix(VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*)>("VantaEngine.Transform::SetAsFirstSibling()"),
+        Stub<void(System::Object*, System::Object*, bool)>("VantaEngine.Transform::SetParent(VantaEngine.Transform,System.Boolean)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Transform::get_childCount()"),
+        Stub<bool(System::Object*)>("VantaEngine.Transform::get_hasChanged()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Transform::get_parentInternal()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Transform::get_root()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Transform::set_hasChanged(System.Boolean)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Transform::set_parentInternal(VantaEngine.Transform)"),
+        Stub<void(Vector3*, Vector3*, Vector3*, float)>("VantaEngine.Vector3::INTERNAL_CALL_Slerp(VantaEngine.Vector3&,VantaEngine.Vector3&," "System.Single)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.WWW::DestroyWWW(System.Boolean)"),
+        Stub<void(System::Object*, String*, objrt::ArrayObject*, objrt::ArrayObject*)>("VantaEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.WWW::get_bytes()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_error()"),
+        Stub<bool(System::Object*)>("VantaEngine.WWW::get_isDone()"),
+        Stub<float(System::Object*)>("VantaEngine.WWW::get_progress()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_responseHeadersString()"),
+        Stub<String*(System::Object*)>("VantaEngine.WWW::get_url()"),
+        Stub<void(String*)>("VantaEngine.iPhone::SetNoBackupFlag(System.String)"),
+        Stub<String*()>("VantaEngine.iPhone::get_advertisingIdentifier()"),
+        Stub<bool()>("VantaEngine.iPhone::get_advertisingTrackingEnabled()"),
+        Stub<int32_t()>("VantaEngine.iPhone::get_generation()"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_get_position(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_set_position(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_get_localPosition(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_set_localPosition(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Quaternionf*)>("VantaEngine.Transform::INTERNAL_get_rotation(VantaEngine.Quaternion&)"),
+        Stub<void(System::Object*, Quaternionf*)>("VantaEngine.Transform::INTERNAL_set_rotation(VantaEngine.Quaternion&)"),
+        Stub<void(System::Object*, Quaternionf*)>("VantaEngine.Transform::INTERNAL_get_localRotation(VantaEngine.Quaternion&)"),
+        Stub<void(System::Object*, Quaternionf*)>("VantaEngine.Transform::INTERNAL_set_localRotation(VantaEngine.Quaternion&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_get_localEulerAngles(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_set_localEulerAngles(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_get_localScale(VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_set_localScale(VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_CALL_TransformDirection(VantaEngine.Transform,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_CALL_InverseTransformDirection(VantaEngine.Transform,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_CALL_TransformPoint(VantaEngine.Transform,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Transform::INTERNAL_CALL_InverseTransformPoint(VantaEngine.Transform,VantaEngine.Vector3&)"),
+        Stub<String*()>("VantaEngine.SystemInfo::get_operatingSystem()"),
+        Stub<int32_t()>("VantaEngine.SystemInfo::get_systemMemorySize()"),
+        Stub<int32_t()>("VantaEngine.SystemInfo::get_graphicsShaderLevel()"),
+        Stub<bool()>("VantaEngine.SystemInfo::get_supportsRenderTextures()"),
+        Stub<bool()>("VantaEngine.SystemInfo::get_supportsImageEffects()"),
+        Stub<bool()>("VantaEngine.SystemInfo::get_supports3DTextures()"),
+        Stub<bool()>("VantaEngine.SystemInfo::get_supportsComputeShaders()"),
+        Stub<String*()>("VantaEngine.SystemInfo::get_deviceUniqueIdentifier()"),
+        Stub<String*()>("VantaEngine.SystemInfo::get_deviceName()"),
+        Stub<String*()>("VantaEngine.SystemInfo::get_deviceModel()"),
+    };
+}
+}
+
+TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
+{
+    // The shell's calls, as the shell installs them at start-up.
+    RegisterShellDisplayAndTouchBindings();
+    RegisterSystemInfoBindings();
+    RegisterKeyboardBindings();
+    int resolved = 0;
+    for (const StubSignature& stub : StubSignatures())
+    {
+        uint32_t registered = 0;
+        if (!objrt::icalls::Resolve(stub.name, &registered))
+            continue;
+        ++resolved;
+        EXPECT_NE(registered, 0u) << stub.name << " is registered without its type";
+        EXPECT_EQ(registered, stub.signature) << stub.name << " is registered with another signature";
+    }
+    EXPECT_GT(resolved, 90);
+}
+}
