@@ -1,6 +1,7 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <map>
@@ -252,4 +253,5 @@ bool IsNPOTTextureAllowed(bool hasMipMap)
 void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
 }
