@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/math/Color.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -100,6 +101,25 @@ public:
     };
     const UploadRecord& GetLastMainUpload() const { return m_LastMainUpload; }
     const UploadRecord& GetLastUnscaledUpload() const { return m_LastUnscaledUpload; }
+
+    // Pixel access to the CPU copy; changes reach the device with Apply.
+    bool GetPixelImageRef(int imageIndex, int mipLevel, PixelImageRef& view) const;
+    bool CheckPixelAccess() const;
+    void SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color);
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, int colorCount, const ColorRGBAf* colors,
+                   int mipLevel, int imageIndex);
+    bool GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel, ColorRGBAf* colors,
+                   int imageIndex) const;
+    ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
+    // The whole level of image 0 as RGBA32 (width x height x 4 bytes).
+    bool ExtractMipLevelRGBA32(int mipLevel, uint8_t* out) const;
+    // Copies a rectangle of the current render target into level 0 of the image.
+    void ReadPixels(int imageIndex, int sourceX, int sourceY, int width, int height, int destX, int destY, bool flip,
+                    bool recalculateMipMaps);
+    // Clips a read-back rectangle to the source's origin and the data size; false when
+    // nothing is left.
+    static bool ClipReadPixelsRect(int& sourceX, int& sourceY, int& width, int& height, int destX, int destY,
+                                   int dataWidth, int dataHeight);
 
     static void RegisterClass();
 
