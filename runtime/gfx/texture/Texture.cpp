@@ -2,6 +2,7 @@
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <map>
@@ -254,4 +255,6 @@ void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
 }
