@@ -3,6 +3,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
+#include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <map>
@@ -223,6 +224,7 @@ void SetTextureQualityLevel(int level, bool reload)
     }
     if (s_SystemHooks.reloadProceduralTextures)
         s_SystemHooks.reloadProceduralTextures(true, true);
+    MarkAllSpritesForUVRefresh();
     if (s_SystemHooks.refreshSpriteRenderData)
         s_SystemHooks.refreshSpriteRenderData();
 }
@@ -241,6 +243,7 @@ void ReloadAllTextures(bool unload, bool reload, bool force)
     }
     if (s_SystemHooks.reloadProceduralTextures)
         s_SystemHooks.reloadProceduralTextures(unload, reload);
+    MarkAllSpritesForUVRefresh();
     if (s_SystemHooks.refreshSpriteRenderData)
         s_SystemHooks.refreshSpriteRenderData();
 }
@@ -257,4 +260,5 @@ void RegisterGraphicsClasses()
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterSpriteClasses();
 }
