@@ -3,6 +3,7 @@
 #include "runtime/gfx/image/CompressedBlocks.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -159,37 +160,124 @@ int ModulationWeight(const Window& window, int row, int column, bool twoBpp, boo
     return (up + down + 1) / 2;
 }
 
-// Bilinear colour of the neighbourhood at (u, v), in 8 bits per channel.
-Rgba Interpolate(const Rgba& p, const Rgba& q, const Rgba& r, const Rgba& s, int u, int v, bool twoBpp)
+// The neighbourhood's colour along one row of pixels: c(u) = base + u * step per channel
+// (the bilinear form of Interpolate with v fixed), before scaling to 8 bits.
+struct RowColour
 {
-    const int bw = twoBpp ? 8 : 4;
-    auto channel = [&](int pk, int qk, int rk, int sk) {
-        const int t1 = pk * bw + u * (qk - pk);
-        const int t2 = rk * bw + u * (sk - rk);
-        return 4 * t1 + v * (t2 - t1);
-    };
-    Rgba out{channel(p.r, q.r, r.r, s.r), channel(p.g, q.g, r.g, s.g), channel(p.b, q.b, r.b, s.b),
-             channel(p.a, q.a, r.a, s.a)};
-    if (twoBpp)
+    int base[4], step[4];
+
+    void Set(const Rgba& p, const Rgba& q, const Rgba& r, const Rgba& s, int v, int bw)
     {
-        out.r >>= 2;
-        out.g >>= 2;
-        out.b >>= 2;
-        out.a >>= 1;
+        const int ps[4] = {p.r, p.g, p.b, p.a}, qs[4] = {q.r, q.g, q.b, q.a};
+        const int rs[4] = {r.r, r.g, r.b, r.a}, ss[4] = {s.r, s.g, s.b, s.a};
+        for (int k = 0; k < 4; ++k)
+        {
+            base[k] = 4 * ps[k] * bw + v * (rs[k] - ps[k]) * bw;
+            step[k] = 4 * (qs[k] - ps[k]) + v * ((ss[k] - rs[k]) - (qs[k] - ps[k]));
+        }
     }
-    else
+    Rgba At(int u, bool twoBpp) const
     {
-        out.r >>= 1;
-        out.g >>= 1;
-        out.b >>= 1;
+        Rgba out{base[0] + u * step[0], base[1] + u * step[1], base[2] + u * step[2], base[3] + u * step[3]};
+        const int shift = twoBpp ? 2 : 1;
+        out.r >>= shift;
+        out.g >>= shift;
+        out.b >>= shift;
+        if (twoBpp)
+            out.a >>= 1;
+        out.r += out.r >> 5;
+        out.g += out.g >> 5;
+        out.b += out.b >> 5;
+        out.a += out.a >> 4;
+        return out;
     }
-    out.r += out.r >> 5;
-    out.g += out.g >> 5;
-    out.b += out.b >> 5;
-    out.a += out.a >> 4;
-    return out;
+};
+} // namespace
+
+namespace
+{
+template <bool twoBpp>
+void DecodeLevel(int width, int height, int blocksX, int blocksY, const uint8_t* source, uint8_t* destination)
+{
+    constexpr int bw = twoBpp ? 8 : 4;
+    // The twiddled index splits into a part from the row and a part from the column.
+    std::vector<uint32_t> rowPart(static_cast<size_t>(blocksY)), columnPart(static_cast<size_t>(blocksX));
+    for (int r = 0; r < blocksY; ++r)
+        rowPart[r] = TwiddleIndex(static_cast<uint32_t>(r), 0, blocksX, blocksY);
+    for (int c = 0; c < blocksX; ++c)
+        columnPart[c] = TwiddleIndex(0, static_cast<uint32_t>(c), blocksX, blocksY);
+
+    Window window;
+    Rgba colorA[4], colorB[4];
+    uint32_t modulationWord[4] = {0, 0, 0, 0};
+    bool punchThroughBlock[4] = {false, false, false, false};
+    RowColour rowA{}, rowB{};
+    for (int y = 0; y < height; ++y)
+    {
+        const int row0 = ((y - 2) & (height - 1)) / 4;
+        const int row1 = (row0 + 1) % blocksY;
+        const int ym = y & 3;
+        const int v = ym < 2 ? ym + 2 : ym - 2;
+        const int windowRow = ym < 2 ? ym + 4 : ym;
+        int loadedColumn = -1; // a row reuses each neighbourhood while its blocks stay the same
+        uint8_t* out = destination + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, out += 4)
+        {
+            const int column0 = ((x - bw / 2) & (width - 1)) / bw;
+            if (column0 != loadedColumn)
+            {
+                const int column1 = (column0 + 1) % blocksX;
+                const uint32_t blocks[4] = {rowPart[row0] | columnPart[column0], rowPart[row0] | columnPart[column1],
+                                            rowPart[row1] | columnPart[column0], rowPart[row1] | columnPart[column1]};
+                for (int i = 0; i < 4; ++i)
+                {
+                    const uint8_t* block = source + static_cast<size_t>(blocks[i]) * 8;
+                    UnpackPVRTCColors(ReadWord(block + 4), colorA[i], colorB[i]);
+                    if (twoBpp)
+                        UnpackModulation(block, twoBpp, (i & 1) * bw, (i >> 1) * 4, window);
+                }
+                loadedColumn = column0;
+                rowA.Set(colorA[0], colorA[1], colorA[2], colorA[3], v, bw);
+                rowB.Set(colorB[0], colorB[1], colorB[2], colorB[3], v, bw);
+                // At 4 bpp a pixel's modulation is its own block's: Q on the left half of
+                // a block, P on the right half (rows: S and R likewise below).
+                if (!twoBpp)
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        modulationWord[i] = ReadWord(source + static_cast<size_t>(blocks[i]) * 8);
+                        punchThroughBlock[i] = (source[static_cast<size_t>(blocks[i]) * 8 + 4] & 1u) != 0;
+                    }
+            }
+            const int xm = x & (bw - 1);
+            const int u = xm < bw / 2 ? xm + bw / 2 : xm - bw / 2;
+            const Rgba a = rowA.At(u, twoBpp);
+            const Rgba b = rowB.At(u, twoBpp);
+            const int windowColumn = xm < bw / 2 ? xm + bw : xm;
+            bool punchThrough = false;
+            int weight;
+            if (twoBpp)
+                weight = ModulationWeight(window, windowRow, windowColumn, twoBpp, punchThrough);
+            else
+            {
+                const int which = (windowRow >= 4 ? 2 : 0) + (windowColumn >= 4 ? 1 : 0);
+                const int value = int((modulationWord[which] >> (2 * ((windowRow & 3) * 4 + (windowColumn & 3)))) & 3u);
+                if (punchThroughBlock[which])
+                {
+                    punchThrough = value == 2;
+                    weight = kPunchThroughWeights[value];
+                }
+                else
+                    weight = kNormalWeights[value];
+            }
+            out[0] = static_cast<uint8_t>((a.r * 8 + (b.r - a.r) * weight) >> 3);
+            out[1] = static_cast<uint8_t>((a.g * 8 + (b.g - a.g) * weight) >> 3);
+            out[2] = static_cast<uint8_t>((a.b * 8 + (b.b - a.b) * weight) >> 3);
+            out[3] = punchThrough ? 0 : static_cast<uint8_t>((a.a * 8 + (b.a - a.a) * weight) >> 3);
+        }
+    }
 }
 } // namespace
+
 
 bool DecodePVRTC(int format, int width, int height, const uint8_t* source, size_t sourceSize, uint8_t* destination)
 {
@@ -202,47 +290,10 @@ bool DecodePVRTC(int format, int width, int height, const uint8_t* source, size_
     if (static_cast<uint64_t>(blocksX) * blocksY * 8 > sourceSize)
         return false;
 
-    Window window;
-    Rgba colorA[4], colorB[4];
-    uint32_t cached[4] = {~0u, ~0u, ~0u, ~0u};
-    for (int y = 0; y < height; ++y)
-    {
-        const int row0 = ((y - 2) & (height - 1)) / 4;
-        const int row1 = (row0 + 1) % blocksY;
-        for (int x = 0; x < width; ++x)
-        {
-            const int column0 = ((x - bw / 2) & (width - 1)) / bw;
-            const int column1 = (column0 + 1) % blocksX;
-            const uint32_t blocks[4] = {TwiddleIndex(row0, column0, blocksX, blocksY),
-                                        TwiddleIndex(row0, column1, blocksX, blocksY),
-                                        TwiddleIndex(row1, column0, blocksX, blocksY),
-                                        TwiddleIndex(row1, column1, blocksX, blocksY)};
-            if (std::memcmp(blocks, cached, sizeof(blocks)) != 0)
-            {
-                for (int i = 0; i < 4; ++i)
-                {
-                    const uint8_t* block = source + static_cast<size_t>(blocks[i]) * 8;
-                    UnpackPVRTCColors(ReadWord(block + 4), colorA[i], colorB[i]);
-                    UnpackModulation(block, twoBpp, (i & 1) * bw, (i >> 1) * 4, window);
-                }
-                std::memcpy(cached, blocks, sizeof(blocks));
-            }
-            const int xm = x & (bw - 1), ym = y & 3;
-            const int u = xm < bw / 2 ? xm + bw / 2 : xm - bw / 2;
-            const int v = ym < 2 ? ym + 2 : ym - 2;
-            const Rgba a = Interpolate(colorA[0], colorA[1], colorA[2], colorA[3], u, v, twoBpp);
-            const Rgba b = Interpolate(colorB[0], colorB[1], colorB[2], colorB[3], u, v, twoBpp);
-            const int windowColumn = xm < bw / 2 ? xm + bw : xm;
-            const int windowRow = ym < 2 ? ym + 4 : ym;
-            bool punchThrough = false;
-            const int weight = ModulationWeight(window, windowRow, windowColumn, twoBpp, punchThrough);
-            uint8_t* out = destination + (static_cast<size_t>(y) * width + x) * 4;
-            out[0] = static_cast<uint8_t>((a.r * 8 + (b.r - a.r) * weight) >> 3);
-            out[1] = static_cast<uint8_t>((a.g * 8 + (b.g - a.g) * weight) >> 3);
-            out[2] = static_cast<uint8_t>((a.b * 8 + (b.b - a.b) * weight) >> 3);
-            out[3] = punchThrough ? 0 : static_cast<uint8_t>((a.a * 8 + (b.a - a.a) * weight) >> 3);
-        }
-    }
+    if (twoBpp)
+        DecodeLevel<true>(width, height, blocksX, blocksY, source, destination);
+    else
+        DecodeLevel<false>(width, height, blocksX, blocksY, source, destination);
     return true;
 }
 
