@@ -365,12 +365,19 @@ void FillPaddedLevel(const Texture2D& texture, UploadImage& out, int image, int 
         }
         return;
     }
+    // Byte-wise, so that formats the blitter does not address (R16, ...) pad the same way.
     const int bpp = GetBytesPerPixel(format);
-    PixelImageRef destination(dw, dh, dw * bpp, format, dst);
+    const size_t rowBytes = static_cast<size_t>(dw) * bpp;
     const int cw = std::min(sw, dw), ch = std::min(sh, dh);
     for (int y = 0; y < ch; ++y)
-        std::memcpy(destination.GetRow(y), src + static_cast<int64_t>(y) * sw * bpp, static_cast<size_t>(cw) * bpp);
-    PadImageEdges(destination, cw, ch);
+    {
+        uint8_t* row = dst + y * rowBytes;
+        std::memcpy(row, src + static_cast<int64_t>(y) * sw * bpp, static_cast<size_t>(cw) * bpp);
+        for (int x = cw; x < dw; ++x)
+            std::memcpy(row + static_cast<size_t>(x) * bpp, row + static_cast<size_t>(cw - 1) * bpp, bpp);
+    }
+    for (int y = ch; y < dh; ++y)
+        std::memcpy(dst + y * rowBytes, dst + (ch - 1) * rowBytes, rowBytes);
 }
 } // namespace
 

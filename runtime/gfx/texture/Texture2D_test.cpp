@@ -124,6 +124,7 @@ TEST_F(Texture2DTest, DeviceSizeFollowsTheCapsAndTheFormat)
         {"PVRTC 100x100, full", 2, true, 100, 100, 32, false, 100, 100, true, false, 100, 100, 32, 0},
         {"RGBA32 100x60, none", 0, false, 100, 60, 4, false, 128, 64, false, true, 128, 64, 4, 0},
         {"DXT1 30x30 (block rounding), full", 2, false, 30, 30, 10, false, 32, 32, false, true, 30, 30, 4, 0},
+        {"R16 3x3 (not blitter-addressable), none", 0, false, 3, 3, 9, false, 4, 4, false, true, 4, 4, 9, 0},
     };
     for (const Case& c : cases)
     {
