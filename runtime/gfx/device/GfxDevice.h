@@ -453,6 +453,15 @@ struct GfxShellHooks
     int (*requestedGraphicsAPI)() = nullptr;
     // The registered native plug-in render callbacks and their count; not set: none.
     const PluginRenderCallback* (*pluginRenderCallbacks)(int& count) = nullptr;
+    // The OpenGL ES devices, while they are created: the shell prepares the main
+    // display's rendering and makes the display's context current; false when there
+    // is no context. Not set: the context current on the calling thread is used.
+    bool (*prepareGLESRendering)(int api) = nullptr;
+    // Whether the device's OpenGL ES context was lost; not set: never.
+    bool (*queryGLContextLost)() = nullptr;
+    // Makes the device's context current on the calling thread, or clears it.
+    void (*makeGLContextCurrent)() = nullptr;
+    void (*clearGLContextCurrent)() = nullptr;
 };
 GfxShellHooks& GetGfxShellHooks();
 

@@ -257,6 +257,7 @@ TEST_F(GLES20Device, StateReachesGL)
 
 TEST_F(GLES20Device, ClearAndWinding)
 {
+    m_Device->CommitRenderTargets(); // the first binding of the targets is not the clear's
     GLCallCounter calls;
     const float color[4] = {0, 0, 0, 1};
     m_Device->Clear(0, color, 1.0f, 0);
