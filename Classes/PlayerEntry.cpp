@@ -19,6 +19,7 @@
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
@@ -214,6 +215,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallLevelLoader();
     InstallAssetLoading();
     GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
+    GetPreloadQueueServices().uploadQueuedTextures = &Texture2D::UploadQueuedTextures;
     InstallPlatformWWW();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;

@@ -385,12 +385,12 @@ void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t tar
 {
     Rectf saved = GetWindowRect();
     SetWindowRect({0.0f, 0.0f, static_cast<float>(systemWidth), static_cast<float>(systemHeight)});
-    BlitSourceTexture& blit = GetScreenManager().GetBlitTexture();
-    blit.width = static_cast<int>(targetWidth);
-    blit.height = static_cast<int>(targetHeight);
-    blit.texelSizeX = 1.0f / static_cast<float>(targetWidth);
-    blit.texelSizeY = 1.0f / static_cast<float>(targetHeight);
-    MapTextureIdGLES(blit.textureID, texture);
+    LowerResBlitTexture& blit = *GetScreenManager().GetLowerResBlitTexture();
+    blit.SetSize(static_cast<int>(targetWidth), static_cast<int>(targetHeight));
+    blit.SetBlitTexelSize(1.0f / static_cast<float>(targetWidth), 1.0f / static_cast<float>(targetHeight));
+    blit.GetSettingsForWriting().m_FilterMode = kTextureFilterBilinear;
+    blit.GetSettingsForWriting().m_WrapMode = kTextureWrapClamp;
+    MapTextureIdGLES(blit.GetTextureID(), texture);
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ClearBackBuffer(kClearColor, clear, 0.0f, 0);
     DepthStateDesc noDepth;

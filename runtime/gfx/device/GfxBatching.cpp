@@ -1,5 +1,8 @@
 #include "runtime/gfx/device/GfxBatching.h"
 
+#include "runtime/gfx/sprites/Sprite.h"
+#include "runtime/gfx/sprites/SpriteVertexFill.h"
+
 #include "runtime/core/math/VectorKernels.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/threads/JobScheduler.h"
@@ -426,9 +429,34 @@ void GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexBufferData&
     s.meshCount += 1;
 }
 
-// Sprites are written by the sprite subsystem's own batch path.
-void GfxDevice::DynamicBatchSprite(const float[16], const SpriteRenderData*, int, const uint16_t*, int, uint32_t)
+// The sprite's vertices go through the sprite vertex writer; its indices are copied
+// plus the vertices written so far. An index that names no vertex of the sprite leaves
+// the sprite out of the batch.
+void GfxDevice::DynamicBatchSprite(const float matrix[16], const SpriteRenderData* sprite, int vertexCount,
+                                   const uint16_t* indices, int indexCount, uint32_t color)
 {
+    DynamicBatchState& s = g_Dynamic;
+    if (!s.active || !s.haveChunk || !sprite || !indices || vertexCount <= 0 || indexCount <= 0 ||
+        static_cast<size_t>(vertexCount) > sprite->vertices.size())
+        return;
+    const uint32_t vcount = static_cast<uint32_t>(vertexCount);
+    const uint32_t count = static_cast<uint32_t>(indexCount);
+    if (vcount > s.maxVertices - s.verticesWritten || count > s.indexCapacity - s.indicesWritten ||
+        s.verticesWritten + vcount > 65536u)
+        return;
+    const bool normal = (s.availableChannels & (1u << kShaderChannelNormal)) != 0;
+    const bool tangent = (s.availableChannels & (1u << kShaderChannelTangent)) != 0;
+    if (s.stride != static_cast<uint32_t>(GetSpriteVertexStride(normal, tangent)))
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+        if (indices[i] >= vcount)
+            return;
+    FillSpriteVertices(s.vertices + size_t(s.verticesWritten) * s.stride, Matrix4x4f(matrix), *sprite, vertexCount,
+                       color, normal, tangent);
+    CopyIndicesWithBase(s.indices + s.indicesWritten, indices, count, s.verticesWritten);
+    s.verticesWritten += vcount;
+    s.indicesWritten += count;
+    s.meshCount += 1;
 }
 
 void GfxDevice::EndDynamicBatching(int transformType)

@@ -3,6 +3,8 @@
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/texture/TextureSettings.h"
 
+#include <new>
+
 namespace
 {
 std::unique_ptr<ScreenManager>& g_ScreenManager = *new std::unique_ptr<ScreenManager>();
@@ -17,27 +19,59 @@ void ScreenManager::RequestResolution(int width, int height, bool fullscreen, in
     m_PendingRefreshRate = refreshRate;
 }
 
+ScreenManager::~ScreenManager()
+{
+    if (m_BlitTexture)
+        DestroyObjectNow(m_BlitTexture);
+}
+
 bool ScreenManager::ApplyPendingRequests()
 {
     bool applied = false;
-    if (m_PendingWidth > 0 && m_PendingHeight > 0)
+    if (m_PendingWidth != -1 && m_PendingHeight != -1)
     {
         SetResolutionImmediate(m_PendingWidth, m_PendingHeight, m_PendingFullscreen == 1, m_PendingRefreshRate);
         m_PendingWidth = m_PendingHeight = m_PendingFullscreen = m_PendingRefreshRate = -1;
         applied = true;
     }
-    else if (m_PendingFullscreen != -1)
+    if (m_PendingFullscreen != -1)
     {
-        bool fullscreen = m_PendingFullscreen == 1;
-        if (fullscreen != IsFullscreen())
-        {
+        const bool fullscreen = m_PendingFullscreen == 1;
+        if (fullscreen != GetIsFullscreen())
             SetResolutionImmediate(GetWidth(), GetHeight(), fullscreen, 0);
-            m_Fullscreen = fullscreen;
-            applied = true;
-        }
         m_PendingFullscreen = -1;
+        applied = true;
     }
     return applied;
+}
+
+void ScreenManager::SetScreenSize(float width, float height)
+{
+    m_Width = static_cast<int>(width + 0.5f);
+    m_Height = static_cast<int>(height + 0.5f);
+}
+
+void ScreenManager::SetupAutorotationFromPlayerSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                                        bool landscapeLeft)
+{
+    SetAutorotationAllowed(kAutorotateToPortrait, portrait);
+    SetAutorotationAllowed(kAutorotateToPortraitUpsideDown, portraitUpsideDown);
+    SetAutorotationAllowed(kAutorotateToLandscapeRight, landscapeRight);
+    SetAutorotationAllowed(kAutorotateToLandscapeLeft, landscapeLeft);
+}
+
+void ScreenManager::RequestDefaultOrientation(int defaultOrientation)
+{
+    static constexpr int kOrientations[4] = {1, 2, 4, 3};
+    if (defaultOrientation >= 0 && defaultOrientation < 4)
+        RequestOrientation(kOrientations[defaultOrientation]);
+}
+
+void ScreenManager::SetAllowCursorLock(bool allow)
+{
+    m_AllowCursorLock = allow;
+    if (!allow)
+        SetLockCursor(false);
 }
 
 void ScreenManager::SetAutorotationAllowed(int bit, bool allowed)
@@ -50,14 +84,19 @@ void ScreenManager::SetAutorotationAllowed(int bit, bool allowed)
         g_RotationRequest();
 }
 
-BlitSourceTexture& ScreenManager::GetBlitTexture()
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
 {
     if (!m_BlitTexture)
     {
-        m_BlitTexture = std::make_unique<BlitSourceTexture>();
-        m_BlitTexture->textureID = static_cast<int>(CreateTextureID());
+        void* memory = AllocateForObject(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
+        auto* texture = ::new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
+        Object::AssignNewInstanceID(texture);
+        texture->Reset();
+        texture->PostLoad(4);
+        texture->SetHideFlags(13);
+        m_BlitTexture = texture;
     }
-    return *m_BlitTexture;
+    return m_BlitTexture;
 }
 
 void ScreenManager::SetRotationRequestHook(void (*hook)())

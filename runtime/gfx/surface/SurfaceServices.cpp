@@ -1,5 +1,7 @@
 #include "runtime/gfx/surface/SurfaceServices.h"
 
+#include "runtime/gfx/texture/Texture.h"
+
 #include "plat/gl.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
@@ -196,10 +198,10 @@ void SetWindowRect(const Rectf& rect)
     RectfToPixelRect(rect, g_WindowPixels);
 }
 
-void BlitCopy(const BlitSourceTexture& source, const void* destination)
+void BlitCopy(const Texture& source, const void* destination)
 {
     (void)destination; // render textures do not exist yet: always the back buffer
-    GLuint texture = LookupTextureIdGLES(source.textureID);
+    GLuint texture = LookupTextureIdGLES(source.GetTextureID());
     const CopyProgram* copy = texture != 0 ? GetCopyProgram() : nullptr;
     if (!copy)
         return;
@@ -216,7 +218,7 @@ void BlitCopy(const BlitSourceTexture& source, const void* destination)
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copy->texture, 0);
     // A negative vertical texel size means the source is stored top row first.
-    const bool flipped = source.texelSizeY < 0.0f;
+    const bool flipped = source.GetTexelSizeY() < 0.0f;
     const GLfloat positions[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
     const GLfloat uvs[] = {0.0f, flipped ? 1.0f : 0.0f, 1.0f, flipped ? 1.0f : 0.0f,
                            0.0f, flipped ? 0.0f : 1.0f, 1.0f, flipped ? 0.0f : 1.0f};

@@ -25,17 +25,9 @@ void FinishGraphics();
 Rectf GetWindowRect();
 void SetWindowRect(const Rectf& rect);
 
-// A texture used as a blit source: its engine texture id, size and texel size.
-struct BlitSourceTexture
-{
-    int textureID = 0;
-    int width = 0;
-    int height = 0;
-    float texelSizeX = 0.0f;
-    float texelSizeY = 0.0f;
-};
+class Texture;
 
 // Draws the source over the whole window rectangle of the current back buffer
 // (destination null) with a copy shader; depth test and blending off. A source whose
 // texture id maps to no GL texture draws nothing.
-void BlitCopy(const BlitSourceTexture& source, const void* destination = nullptr);
+void BlitCopy(const Texture& source, const void* destination = nullptr);

@@ -1,6 +1,9 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/gfx/texture/Texture3D.h"
+#include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <map>
@@ -231,6 +234,7 @@ void SetTextureQualityLevel(int level, bool reload)
     }
     if (s_SystemHooks.reloadProceduralTextures)
         s_SystemHooks.reloadProceduralTextures(true, true);
+    MarkAllSpritesForUVRefresh();
     if (s_SystemHooks.refreshSpriteRenderData)
         s_SystemHooks.refreshSpriteRenderData();
 }
@@ -249,6 +253,7 @@ void ReloadAllTextures(bool unload, bool reload, bool force)
     }
     if (s_SystemHooks.reloadProceduralTextures)
         s_SystemHooks.reloadProceduralTextures(unload, reload);
+    MarkAllSpritesForUVRefresh();
     if (s_SystemHooks.refreshSpriteRenderData)
         s_SystemHooks.refreshSpriteRenderData();
 }
@@ -262,4 +267,8 @@ bool IsNPOTTextureAllowed(bool hasMipMap)
 void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterSpriteClasses();
 }
