@@ -9,6 +9,7 @@
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/image/CompressedBlocks.h"
 #include "runtime/gfx/image/ImageSize.h"
+#include "runtime/gfx/image/PVRTCDecoder.h"
 #include "runtime/gfx/image/PixelImage.h"
 
 #include <GLES2/gl2ext.h>
@@ -83,11 +84,15 @@ const uint8_t* PrepareLevel(const UploadFormatGLES& upload, int sourceFormat, co
     {
         const int paddedWidth = std::max(width, 4), paddedHeight = std::max(height, 4);
         uint8_t* out = scratch.Get(static_cast<size_t>(paddedWidth) * paddedHeight * 4);
-        // The decoder writes the level's pixels as rows of `width` texels from the start,
-        // red first in memory for every family: no channel swap is needed after it.
-        if (!DecompressTextureData(sourceFormat, width, height, source, sourceBytes, width, height, out))
+        // The decoders write the level's pixels as rows of `width` texels from the start,
+        // red first in memory for every family: no channel swap is needed after them.
+        const bool pvrtc = sourceFormat >= 30 && sourceFormat <= 33;
+        const bool decoded = pvrtc ? DecodePVRTC(sourceFormat, width, height, source, sourceBytes, out)
+                                   : DecompressTextureData(sourceFormat, width, height, source, sourceBytes, width,
+                                                           height, out);
+        if (!decoded)
         {
-            // No decoder for the format: the level arrives as transparent black.
+            // A level no decoder takes arrives as transparent black.
             std::memset(out, 0, static_cast<size_t>(width) * height * 4);
         }
         return out;
