@@ -2,6 +2,7 @@
 
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/ShellServices.h"
 #include "Classes/Vanta/WWWConnection.h"
@@ -217,6 +218,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallPlatformWWW();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
+    GetPlayerLoopServices().processGameCenterCallback = &DrainSocialCallbackQueue;
     GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;
     SetupCommandLine(argc, argv);
     return 1;

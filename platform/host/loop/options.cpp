@@ -1,6 +1,8 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/compositor.h"
+#include "plat/files.h"
+#include "plat/gamekit.h"
 #include "plat/host.h"
 #include "plat/net.h"
 #include "plat/profile.h"
@@ -46,6 +48,9 @@ const char kHostUsage[] =
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
     "                            (the longest FROM wins); repeatable\n"
     "  --net loopback            network policy: only loopback addresses are reached (loopback)\n"
+    "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
+    "                            achievements, scores and failing operations (JSON)\n"
+    "  --gamecenter-callbacks main|thread  where the service answers (thread)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -94,7 +99,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
-                                   "--net"};
+                                   "--net", "--gamecenter-config", "--gamecenter-callbacks"};
 } // namespace
 
 int HostInit(int& argc, char**& argv, HostOptions& options)
@@ -233,6 +238,15 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
                 return UsageError(std::string("--url-map needs FROM=TO, not '") + value + "'");
             options.urlMap.emplace_back(std::string(value, equals), equals + 1);
         }
+        else if (name == "--gamecenter-config")
+            options.gameCenterConfig = value;
+        else if (name == "--gamecenter-callbacks")
+        {
+            std::string where = value;
+            if (where != "main" && where != "thread")
+                return UsageError("--gamecenter-callbacks needs main or thread, not '" + where + "'");
+            options.gameCenterCallbacks = where;
+        }
         else if (name == "--net")
         {
             std::string net = value;
@@ -303,6 +317,25 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
+    if (!options.gameCenterConfig.empty() || !options.gameCenterCallbacks.empty())
+    {
+        GameServiceConfig gameService;
+        if (!options.gameCenterConfig.empty())
+        {
+            std::string text;
+            ReadResult read = ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text);
+            if (read != ReadResult::Ok)
+                return UsageError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
+                                  DescribeReadResult(read, kMaxGameCenterConfigBytes));
+            if (!ParseGameServiceConfig(text, gameService, error))
+                return UsageError(options.gameCenterConfig + ": " + error);
+        }
+        if (!options.gameCenterCallbacks.empty())
+            gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
+        GameServiceFake::Install(gameService);
+    }
+    else
+        GameServiceFake::Install(GameServiceConfig());
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;
