@@ -217,6 +217,12 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "dismiss")
+    {
+        // The person closes the modal view shown last; nothing when none is shown.
+        if (ViewController* modal = ViewController::TopModal())
+            modal->UserDismiss();
+    }
     else if (command.command == "notify-local" || command.command == "notify-remote" ||
              command.command == "push-token" || command.command == "push-token-error")
         DeliverNotificationCommand(command);
