@@ -8,6 +8,7 @@
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
@@ -423,4 +424,5 @@ void InstallDisplayShellHooks()
     AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
     AddInternalCallRegistration(&RegisterSystemInfoBindings);
     AddInternalCallRegistration(&RegisterKeyboardBindings);
+    AddInternalCallRegistration(&RegisterNotificationBindings);
 }
