@@ -36,6 +36,9 @@ struct NativeRemoteNotification
 // Fills a record from a payload (JSON text). Text that is not a JSON object gives the
 // defaults.
 NativeRemoteNotification ParseRemoteNotification(const std::string& payload);
+// Whether a JSON text nests no deeper than payloads may (64 levels); deeper text is
+// read as no payload.
+bool PayloadNestingWithinLimit(const std::string& text);
 
 // The application controller's entry points (installed as its hooks).
 void OnLocalNotificationReceived(const std::string& json);

@@ -42,6 +42,7 @@ TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
         {R"({"level": 7, "aps": {"badge": "12"}, "gift": {"id": "g"}})", "", true, 12, "",
          UserInfo{{"level", "7"}, {"gift", R"({"id":"g"})"}}},
         {R"({"b": "x", "a": [1, 2]})", "", true, 0, "", UserInfo{{"b", "x"}, {"a", "[1,2]"}}},
+        {R"({"a": 1, "b": null, "a": 2})", "", true, 0, "", UserInfo{{"a", "2"}, {"b", ""}}},
         {R"({"aps": {"badge": 1e300}})", "", true, 0x7fffffff, "", std::nullopt},
         {R"({"aps": {"badge": -3.9}})", "", true, -3, "", std::nullopt},
         {R"({"aps": "not a dictionary"})", "", true, 0, "", std::nullopt},
