@@ -183,8 +183,7 @@ int RunPlayerProcess(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     VantaAppController controller;
-    plat::LaunchOptions launchOptions;
-    return plat::ApplicationMain(controller, launchOptions);
+    return plat::ApplicationMain(controller, options.launch);
 }
 
 void InstallUncaughtExceptionLogger()

@@ -9,6 +9,9 @@
 #include "plat/sandbox.h"
 #include "plat/system.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -51,6 +54,9 @@ const char kHostUsage[] =
     "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
     "                            achievements, scores and failing operations (JSON)\n"
     "  --gamecenter-callbacks main|thread  where the service answers (thread)\n"
+    "  --launch-notification local:JSON|remote:JSON  the notification the application is\n"
+    "                            launched with (a JSON object)\n"
+    "  --launch-url URL          the URL the application is launched with\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -99,7 +105,30 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
-                                   "--net", "--gamecenter-config", "--gamecenter-callbacks"};
+                                   "--net", "--gamecenter-config", "--gamecenter-callbacks",
+                                   "--launch-notification", "--launch-url"};
+// A JSON object of bounded nesting; false with a reason otherwise.
+bool IsJsonObject(const std::string& json, std::string& reason)
+{
+    if (!JsonNestingWithin(json))
+    {
+        reason = "the JSON text is nested deeper than " + std::to_string(kMaxJsonNesting);
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (document.HasParseError())
+    {
+        reason = std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    if (!document.IsObject())
+    {
+        reason = "the JSON text must be an object";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int HostInit(int& argc, char**& argv, HostOptions& options)
@@ -238,6 +267,21 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
                 return UsageError(std::string("--url-map needs FROM=TO, not '") + value + "'");
             options.urlMap.emplace_back(std::string(value, equals), equals + 1);
         }
+        else if (name == "--launch-notification")
+        {
+            std::string text = value;
+            bool local = text.rfind("local:", 0) == 0;
+            bool remote = text.rfind("remote:", 0) == 0;
+            std::string json = local ? text.substr(6) : remote ? text.substr(7) : std::string();
+            if (!local && !remote)
+                return UsageError("--launch-notification needs local:JSON or remote:JSON, not '" + text + "'");
+            std::string reason;
+            if (!IsJsonObject(json, reason))
+                return UsageError("--launch-notification: " + reason);
+            (local ? options.launch.localNotification : options.launch.remoteNotification) = json;
+        }
+        else if (name == "--launch-url")
+            options.launch.url = value;
         else if (name == "--gamecenter-config")
             options.gameCenterConfig = value;
         else if (name == "--gamecenter-callbacks")

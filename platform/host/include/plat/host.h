@@ -46,6 +46,7 @@ struct HostOptions
     // --url-map FROM=TO, in command-line order (installed by HostInit).
     std::vector<std::pair<std::string, std::string>> urlMap;
     std::string net = "loopback"; // --net: the only policy so far
+    LaunchOptions launch;            // --launch-url, --launch-notification
     std::string gameCenterConfig;    // --gamecenter-config FILE
     std::string gameCenterCallbacks; // --gamecenter-callbacks main|thread (the file's, else thread)
     bool printDeviceInfo = false;
