@@ -3,6 +3,7 @@
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GameCenter.h"
+#include "Classes/Vanta/HardwareStats.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/ShellServices.h"
 #include "Classes/Vanta/WWWConnection.h"
@@ -251,6 +252,7 @@ void InitEngineGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         StartupFailure("gfx intialization failed");
+    SendHardwareStatsReport(GetHardwareReportSlot());
     if (g_Hooks.startMotionSensors)
         g_Hooks.startMotionSensors();
     if (g_Hooks.initTouchInput)
@@ -312,6 +314,7 @@ bool IsPlayerPaused()
 void ShutdownFromShell()
 {
     ShutdownPlayer(1, true);
+    ReleaseHardwareReportDownload(GetHardwareReportSlot());
     if (g_Hooks.shutdownTouchInput)
         g_Hooks.shutdownTouchInput();
     ShutdownEngineStatics();
