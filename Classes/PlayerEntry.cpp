@@ -252,6 +252,7 @@ void InitEngineGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         StartupFailure("gfx intialization failed");
+    SetHardwareStatsSettings(HardwareStatsSettingsFromBundle());
     SendHardwareStatsReport(GetHardwareReportSlot());
     if (g_Hooks.startMotionSensors)
         g_Hooks.startMotionSensors();

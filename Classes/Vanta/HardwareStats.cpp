@@ -2,6 +2,7 @@
 
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "plat/bundle.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -29,6 +30,17 @@ bool NeedsEncoding(unsigned char c)
 void SetHardwareStatsSettings(const HardwareStatsSettings& settings)
 {
     g_Settings = settings;
+}
+
+HardwareStatsSettings HardwareStatsSettingsFromBundle()
+{
+    plat::Bundle& bundle = plat::Bundle::Main();
+    HardwareStatsSettings settings;
+    settings.endpoint = bundle.InfoString("VantaHardwareStatsURL").value_or("");
+    settings.hashPrefix = bundle.InfoString("VantaHardwareStatsHashPrefix").value_or("");
+    settings.enabled = bundle.InfoBool("VantaEnableHWStatistics").value_or(false);
+    settings.applicationIdentifier = bundle.GetIdentifier();
+    return settings;
 }
 
 const HardwareStatsSettings& GetHardwareStatsSettings()

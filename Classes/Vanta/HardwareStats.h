@@ -31,6 +31,10 @@ struct HardwareStatsSettings
     std::string applicationIdentifier;
 };
 void SetHardwareStatsSettings(const HardwareStatsSettings& settings);
+// The settings from the bundle's information: "VantaHardwareStatsURL",
+// "VantaHardwareStatsHashPrefix" and "VantaEnableHWStatistics"; the application
+// identifier is the bundle's.
+HardwareStatsSettings HardwareStatsSettingsFromBundle();
 const HardwareStatsSettings& GetHardwareStatsSettings();
 
 // Form encoding: a blank becomes "+", bytes outside 32..126 and the characters

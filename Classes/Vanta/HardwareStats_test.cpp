@@ -2,10 +2,12 @@
 
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "Classes/Vanta/WWWConnection.h"
+#include "plat/bundle.h"
 #include "plat/net.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,21 @@ TEST(HardwareReportTest, VersionCleanUpFlagsAndHash)
         EXPECT_NE(HardwareReportHash(kPrefix, changed), hash);
     }
     EXPECT_NE(HardwareReportHash("another prefix of 28 letters", v), hash);
+}
+
+TEST(HardwareReportTest, SettingsComeFromTheBundleInformation)
+{
+    vanta::test::TempDir bundle;
+    ASSERT_TRUE(vanta::test::WriteFile(bundle.Path() + "/Info.json", R"({"VantaHardwareStatsURL": "http://127.0.0.1:9/hw",
+        "VantaHardwareStatsHashPrefix": "p", "VantaEnableHWStatistics": true})"));
+    const std::string before = plat::Bundle::Main().GetPath();
+    plat::Bundle::Main().SetPath(bundle.Path());
+    HardwareStatsSettings settings = HardwareStatsSettingsFromBundle();
+    plat::Bundle::Main().SetPath(before);
+    EXPECT_EQ(settings.endpoint, "http://127.0.0.1:9/hw");
+    EXPECT_EQ(settings.hashPrefix, "p");
+    EXPECT_TRUE(settings.enabled);
+    EXPECT_EQ(settings.applicationIdentifier, plat::Bundle::Main().GetIdentifier());
 }
 
 // The report against a server on 127.0.0.1.
