@@ -126,7 +126,8 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     Deliver(plat::LifecycleEvent::Activate);
     EXPECT_FALSE(ShellDidResignActive);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
-    EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
+    // Queued: the remote registration's answer (from the launch) and the start.
+    EXPECT_EQ(plat::MainQueue::Get().Pending(), 2u);
 
     // The main queue drains: graphics start, then the first level loads and the
     // device's frame timing starts again.

@@ -1,6 +1,7 @@
 #include "plat/gamekit.h"
 
 #include "plat/files.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
 
 #include <rapidjson/document.h>
@@ -255,7 +256,8 @@ void GameServiceFake::Install(const GameServiceConfig& config)
     {
         std::lock_guard<std::mutex> lock(InstalledMutex());
         old = std::move(Installed());
-        if (config.available)
+        // The device's profile can lack the service whatever the configuration says.
+        if (config.available && CurrentProfile().gameKit)
             Installed() = std::make_unique<GameServiceFake>(config);
     }
 }

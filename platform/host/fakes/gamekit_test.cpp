@@ -107,3 +107,53 @@ TEST(GameServiceFakeTest, AnUnavailableServiceIsNotLoaded)
     EXPECT_EQ(plat::GameServiceFake::Loaded(), nullptr);
 }
 } // namespace
+
+#include "plat/app.h"
+#include "plat/localnotify.h"
+#include "plat/profile.h"
+
+namespace
+{
+// Records the registration's answer.
+class RegistrationDelegate : public plat::ApplicationDelegate
+{
+public:
+    bool didFinishLaunching(const plat::LaunchOptions&) override { return true; }
+    void didBecomeActive() override {}
+    void willResignActive() override {}
+    void willTerminate() override {}
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& bytes) override { token = bytes; }
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& text) override { error = text; }
+    std::vector<uint8_t> token;
+    std::string error;
+};
+
+TEST(NotificationFakeTest, RegistrationAnswersOnTheNextPassWithTheTokenOrTheProfilesError)
+{
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::MainQueue::Get().Clear();
+    RegistrationDelegate delegate;
+    plat::Application::Shared().SetDelegate(&delegate);
+    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+    EXPECT_TRUE(delegate.token.empty());
+    plat::MainQueue::Get().Drain();
+    EXPECT_EQ(delegate.token.size(), 32u);
+    EXPECT_EQ(delegate.token, plat::NotificationFake::DeviceToken());
+
+    plat::DeviceProfile failing = saved;
+    failing.remoteRegistrationError = "no valid entitlement";
+    failing.localNotificationClass = false;
+    failing.gameKit = false;
+    plat::SetCurrentProfile(failing);
+    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+    plat::MainQueue::Get().Drain();
+    EXPECT_EQ(delegate.error, "no valid entitlement");
+    EXPECT_FALSE(plat::NotificationFake::Get().HasLocalNotificationClass());
+    // A profile without the service: no configuration brings it back.
+    plat::GameServiceFake::Install(plat::GameServiceConfig());
+    EXPECT_EQ(plat::GameServiceFake::Loaded(), nullptr);
+
+    plat::SetCurrentProfile(saved);
+    plat::Application::Shared().SetDelegate(nullptr);
+}
+} // namespace

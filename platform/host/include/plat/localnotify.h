@@ -1,6 +1,7 @@
 #pragma once
 // The platform's local notifications (the OS side): notification objects, and the
 // scheduled list the application hands them to.
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,9 +24,16 @@ class NotificationFake
 public:
     static NotificationFake& Get();
 
-    // Whether the system has the local-notification class (the profile's systems do).
-    bool HasLocalNotificationClass() const { return m_HasLocalNotificationClass; }
+    // Whether the system has the local-notification class: the profile's answer,
+    // unless switched off here.
+    bool HasLocalNotificationClass() const;
     void SetHasLocalNotificationClass(bool has) { m_HasLocalNotificationClass = has; }
+
+    // Registration for remote notifications: on the next drain of the main queue the
+    // application's delegate gets a token (the SHA-256 of the vendor id and the bundle
+    // id, 32 bytes) or the profile's registration error.
+    void RegisterForRemoteNotifications();
+    static std::vector<uint8_t> DeviceToken();
 
     void Schedule(const LocalNotification& notification);
     void CancelAll();
