@@ -18,17 +18,35 @@ namespace
 {
 constexpr int kCachedDownload = 2;
 
+// Where m_Ptr sits in a script request: after the object header and the interface
+// part, so it is read from the class's field.
+size_t PtrOffset(ScriptingObject* object)
+{
+    thread_local ScriptingClass* s_Class = nullptr;
+    thread_local size_t s_Offset = objrt::kObjectHeaderSize;
+    ScriptingClass* klass = ScriptingObjectGetClass(object);
+    if (klass != s_Class)
+    {
+        const ScriptingField* field = nullptr;
+        for (ScriptingClass* current = klass; current && !field; current = ScriptingClassGetParent(current))
+            field = ScriptingClassGetField(current, "m_Ptr");
+        s_Offset = field ? static_cast<size_t>(ScriptingFieldGetOffset(field)) : objrt::kObjectHeaderSize;
+        s_Class = klass;
+    }
+    return s_Offset;
+}
+
 WWW* Native(ScriptingObject* self)
 {
     WWW* download = nullptr;
     if (self)
-        std::memcpy(&download, reinterpret_cast<const char*>(self) + objrt::kObjectHeaderSize, sizeof(download));
+        std::memcpy(&download, reinterpret_cast<const char*>(self) + PtrOffset(self), sizeof(download));
     return download;
 }
 
 void SetNative(ScriptingObject* self, WWW* download)
 {
-    std::memcpy(reinterpret_cast<char*>(self) + objrt::kObjectHeaderSize, &download, sizeof(download));
+    std::memcpy(reinterpret_cast<char*>(self) + PtrOffset(self), &download, sizeof(download));
 }
 
 // The disposed check of every call but the creating ones and DestroyWWW.
