@@ -222,10 +222,54 @@ void ReportProgressWithCache(const std::string& identifier, double percent)
 
 void GameCenter_LoadAchievementDescriptions()
 {
-    // The service of this platform keeps no achievement descriptions: the load ends
-    // as an empty one.
-    InvokeSocialCallback("ClearAchievementDescriptions", 0);
-    QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+    plat::GameServiceFake* kit = GetGameKit();
+    if (!kit)
+        return;
+    kit->LoadAchievementDescriptions([](bool failed, std::vector<plat::GameAchievementDescription> descriptions) {
+        if (failed)
+        {
+            plat::SystemLog("Failed to load achievement descriptions %s\n",
+                            "The requested operation could not be completed.");
+            QueueSocialCallback("ClearAchievementDescriptions", 0);
+            QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+            return;
+        }
+        const int count = static_cast<int>(descriptions.size());
+        InvokeSocialCallback("ClearAchievementDescriptions", count);
+        if (count == 0)
+        {
+            QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+            return;
+        }
+        // The pictures of this load, counted as they arrive on any thread.
+        auto arrived = std::make_shared<std::atomic<int>>(0);
+        plat::GameServiceFake* service = GetGameKit();
+        for (int i = 0; i < count; ++i)
+        {
+            const plat::GameAchievementDescription& d = descriptions[static_cast<size_t>(i)];
+            {
+                ScriptThreadAttachScope attach;
+                auto record = objrt::New<records::GcAchievementDescriptionData>();
+                record->m_Identifier = StringOrNull(d.identifier);
+                record->m_Title = StringOrNull(d.title);
+                record->m_AchievedDescription = StringOrNull(d.achievedDescription);
+                record->m_UnachievedDescription = StringOrNull(d.unachievedDescription);
+                record->m_Hidden = d.hidden ? 1 : 0;
+                record->m_Points = d.maximumPoints;
+                InvokeSocialCallback("SetAchievementDescription", record.Raw(), i);
+            }
+            if (!service)
+                continue;
+            service->LoadDescriptionImage(d.identifier, [arrived, count, i](int, bool imageFailed) {
+                // A picture that fails is skipped but still counted. No engine texture
+                // type takes the picture yet: the image callback carries null.
+                if (!imageFailed)
+                    InvokeSocialCallback("SetAchievementDescriptionImage", nullptr, i);
+                if (arrived->fetch_add(1) + 1 == count)
+                    QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+            });
+        }
+    });
 }
 
 void GameCenter_LoadAchievements()

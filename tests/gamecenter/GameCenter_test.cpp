@@ -21,6 +21,7 @@
 namespace gamecenter_test
 {
 using VantaEngine::SocialPlatforms::GameCenter::GcAchievementData;
+using VantaEngine::SocialPlatforms::GameCenter::GcAchievementDescriptionData;
 using VantaEngine::SocialPlatforms::GameCenter::GcScoreData;
 using VantaEngine::SocialPlatforms::GameCenter::GcUserProfileData;
 
@@ -59,6 +60,16 @@ public:
     static void TriggerResetAchievementCallback(int32_t value) { Record("TriggerResetAchievementCallback(" + std::to_string(value) + ")"); }
     static void ClearAchievementDescriptions(int32_t count) { Record("ClearAchievementDescriptions(" + std::to_string(count) + ")"); }
     static void TriggerAchievementDescriptionCallback() { Record("TriggerAchievementDescriptionCallback()"); }
+    static void SetAchievementDescription(objrt::Ref<GcAchievementDescriptionData> d, int32_t index)
+    {
+        Record("SetAchievementDescription(" + Text(d->m_Identifier) + " " + Text(d->m_Title) + " " +
+               Text(d->m_AchievedDescription) + " " + Text(d->m_UnachievedDescription) + " " +
+               std::to_string(d->m_Hidden) + " " + std::to_string(d->m_Points) + ", " + std::to_string(index) + ")");
+    }
+    static void SetAchievementDescriptionImage(objrt::Ref<System::Object>, int32_t index)
+    {
+        Record("SetAchievementDescriptionImage(" + std::to_string(index) + ")");
+    }
     static void AchievementCallbackWrapper(objrt::Ref<objrt::Array<objrt::Ref<GcAchievementData>>> achievements)
     {
         std::string line = "AchievementCallbackWrapper(";
@@ -169,6 +180,8 @@ OBJRT_REGISTER(gamecenter_test::RecordingPlatform, "GameCenterTests", "Recording
     c.Method("TriggerResetAchievementCallback", &T::TriggerResetAchievementCallback, Public | Static);
     c.Method("ClearAchievementDescriptions", &T::ClearAchievementDescriptions, Public | Static);
     c.Method("TriggerAchievementDescriptionCallback", &T::TriggerAchievementDescriptionCallback, Public | Static);
+    c.Method("SetAchievementDescription", &T::SetAchievementDescription, Public | Static);
+    c.Method("SetAchievementDescriptionImage", &T::SetAchievementDescriptionImage, Public | Static);
     c.Method("AchievementCallbackWrapper", &T::AchievementCallbackWrapper, Public | Static);
     c.Method("ScoreLoaderCallbackWrapper", &T::ScoreLoaderCallbackWrapper, Public | Static);
 }
@@ -548,5 +561,36 @@ TEST_F(GameCenterTest, ABoardDisposedBeforeItsAnswerHearsNothing)
     plat::MainQueue::Get().Drain();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
+}
+
+TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
+{
+    Install(R"({"descriptions": [{"id": "a", "title": "First", "achieved": "yes", "unachieved": "not yet", "points": 10},
+                                 {"id": "b", "title": "Second", "hidden": true, "image": "fails"}]})");
+    GameCenter_LoadAchievementDescriptions();
+    Settle();
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearAchievementDescriptions(2)", "SetAchievementDescription(a First yes not yet 0 10, 0)",
+                                  "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(0)"}));
+    EXPECT_EQ(Frame(), Calls{"TriggerAchievementDescriptionCallback()"});
+
+    for (const char* json : {R"({"descriptions": []})", R"({"failures": ["descriptions"]})"})
+    {
+        SCOPED_TRACE(json);
+        Install(json);
+        GameCenter_LoadAchievementDescriptions();
+        Settle();
+        Calls now = TakeCalls();
+        Calls frames = Frame();
+        for (const std::string& call : Frame())
+            frames.push_back(call);
+        if (now.empty()) // the failure queues both
+            EXPECT_EQ(frames, (Calls{"ClearAchievementDescriptions(0)", "TriggerAchievementDescriptionCallback()"}));
+        else
+        {
+            EXPECT_EQ(now, Calls{"ClearAchievementDescriptions(0)"});
+            EXPECT_EQ(frames, Calls{"TriggerAchievementDescriptionCallback()"});
+        }
+        plat::GameServiceFake::Uninstall();
+    }
 }
 } // namespace

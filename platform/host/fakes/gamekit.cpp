@@ -19,6 +19,7 @@ using Value = rapidjson::Value;
 
 constexpr size_t kMaxEntries = 10000;
 const char* const kOperations[] = {"authenticate", "friends", "players", "photo", "achievements",
+                                   "descriptions", "description-image",
                                    "report-achievement", "report-score", "scores", "reset"};
 
 bool ReadString(const Value& object, const char* key, std::string& out, std::string& error)
@@ -182,6 +183,31 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
             !ReadInteger(entry, "date", achievement.lastReportedDate, error))
             return false;
         result.achievements.push_back(std::move(achievement));
+    }
+    const Value* descriptions = ReadArray(document, "descriptions", true, error);
+    if (!descriptions)
+        return false;
+    for (const Value& entry : descriptions->GetArray())
+    {
+        GameAchievementDescription description;
+        int64_t points = 0;
+        std::string image = "png";
+        if (!ReadString(entry, "id", description.identifier, error) ||
+            !ReadString(entry, "title", description.title, error) ||
+            !ReadString(entry, "achieved", description.achievedDescription, error) ||
+            !ReadString(entry, "unachieved", description.unachievedDescription, error) ||
+            !ReadBool(entry, "hidden", description.hidden, error) || !ReadInteger(entry, "points", points, error) ||
+            !ReadString(entry, "image", image, error))
+            return false;
+        if (points < 0 || points > INT32_MAX || (image != "png" && image != "fails"))
+        {
+            error = "a description needs \"points\" from 0 to " + std::to_string(INT32_MAX) +
+                    " and an \"image\" of \"png\" or \"fails\"";
+            return false;
+        }
+        description.maximumPoints = static_cast<int32_t>(points);
+        description.imageFails = image == "fails";
+        result.descriptions.push_back(std::move(description));
     }
     const Value* scores = ReadArray(document, "scores", true, error);
     if (!scores)
@@ -412,6 +438,27 @@ void GameServiceFake::LoadPhoto(const std::string& playerID, std::function<void(
     for (const GamePlayer& player : m_Config.players)
         if (player.playerID == playerID)
             fails = fails || player.photoFails;
+    Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
+}
+
+void GameServiceFake::LoadAchievementDescriptions(
+    std::function<void(bool, std::vector<GameAchievementDescription>)> done)
+{
+    Record("load-descriptions");
+    bool fails = Fails("descriptions");
+    std::vector<GameAchievementDescription> descriptions;
+    if (!fails)
+        descriptions = m_Config.descriptions;
+    Answer([fails, descriptions = std::move(descriptions), done = std::move(done)] { done(fails, descriptions); });
+}
+
+void GameServiceFake::LoadDescriptionImage(const std::string& identifier, std::function<void(int, bool)> done)
+{
+    Record("load-description-image " + identifier);
+    bool fails = Fails("description-image");
+    for (const GameAchievementDescription& description : m_Config.descriptions)
+        if (description.identifier == identifier)
+            fails = fails || description.imageFails;
     Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
 }
 

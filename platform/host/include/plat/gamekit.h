@@ -34,6 +34,17 @@ struct GameAchievement
     bool IsCompleted() const { return percentComplete >= 100.0; }
 };
 
+struct GameAchievementDescription
+{
+    std::string identifier;
+    std::string title;
+    std::string achievedDescription;
+    std::string unachievedDescription;
+    bool hidden = false;
+    int32_t maximumPoints = 0;
+    bool imageFails = false;
+};
+
 struct GameScore
 {
     std::string category;
@@ -73,6 +84,7 @@ struct GameServiceConfig
     std::vector<std::string> friends; // player ids
     std::vector<GamePlayer> players;  // every player the service knows
     std::vector<GameAchievement> achievements;
+    std::vector<GameAchievementDescription> descriptions;
     std::vector<GameScore> scores; // every leaderboard's scores
     std::vector<std::string> failures; // operation names that answer with an error
     // Completions on the main queue instead of the worker thread.
@@ -115,6 +127,10 @@ public:
                      std::function<void(std::optional<std::vector<GamePlayer>> players)> done);
     // The player's photo as its pixel size (76) or an error.
     void LoadPhoto(const std::string& playerID, std::function<void(int size, bool error)> done);
+    void LoadAchievementDescriptions(
+        std::function<void(bool error, std::vector<GameAchievementDescription> descriptions)> done);
+    // A description's picture as its pixel size (76) or an error.
+    void LoadDescriptionImage(const std::string& identifier, std::function<void(int size, bool error)> done);
     void LoadAchievements(std::function<void(bool error, std::vector<GameAchievement> achievements)> done);
     void ReportAchievement(const std::string& identifier, double percent, std::function<void(bool error)> done);
     void ReportScore(const std::string& category, int64_t value, std::function<void(bool error)> done);
