@@ -164,6 +164,7 @@ void Host::Configure(const HostOptions& options)
     m_FrameLimit = options.frames;
     m_SecondsLimit = options.seconds;
     m_RealClock = options.realClock;
+    m_AutoDismissTicks = options.autoDismiss;
     SetScript(options.script);
     bool captures = false;
     for (const ScriptCommand& command : options.script)
@@ -412,6 +413,26 @@ void Host::DeliverDueScript()
     }
 }
 
+void Host::DismissModalWhenDue()
+{
+    ViewController* modal = ViewController::TopModal();
+    if (m_AutoDismissTicks <= 0 || !modal)
+    {
+        m_ModalSeen = nullptr;
+        return;
+    }
+    if (modal != m_ModalSeen)
+    {
+        m_ModalSeen = modal;
+        m_ModalSeenAtTick = m_Ticks;
+    }
+    else if (m_Ticks - m_ModalSeenAtTick >= static_cast<uint64_t>(m_AutoDismissTicks))
+    {
+        m_ModalSeen = nullptr;
+        modal->UserDismiss();
+    }
+}
+
 void Host::RunPass()
 {
     ++m_Pass;
@@ -435,6 +456,7 @@ void Host::RunPass()
             ++m_Ticks;
         MainQueue::Get().Drain();
     }
+    DismissModalWhenDue();
     Compositor& compositor = Compositor::Get();
     compositor.EndOfPass(m_Ticks);
     if (compositor.ErrorCount() > 0)

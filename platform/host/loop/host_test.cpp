@@ -383,4 +383,18 @@ TEST_F(HostTest, ScriptedDismissClosesTheModalShownLast)
     EXPECT_FALSE(plat::ParseInputScript("1 dismiss now\n", "bad.txt", script, error));
     EXPECT_NE(error.find("dismiss takes no arguments"), std::string::npos) << error;
 }
+
+TEST_F(HostTest, AutoDismissClosesAModalAfterItsTicks)
+{
+    plat::ViewController root;
+    ClosingController modal;
+    ASSERT_TRUE(root.PresentViewController(&modal, true));
+    plat::HostOptions options;
+    options.frames = 3;
+    options.autoDismiss = 2;
+    plat::Host::Get().Configure(options);
+    EXPECT_EQ(plat::ApplicationMain(delegate, {}), plat::kExitNormal);
+    EXPECT_EQ(modal.closes, 1);
+    EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
+}
 } // namespace

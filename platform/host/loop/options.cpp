@@ -57,6 +57,7 @@ const char kHostUsage[] =
     "  --launch-notification local:JSON|remote:JSON  the notification the application is\n"
     "                            launched with (a JSON object)\n"
     "  --launch-url URL          the URL the application is launched with\n"
+    "  --auto-dismiss N          modal views (Game Center) close after N ticks (never)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -106,7 +107,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
-                                   "--launch-notification", "--launch-url"};
+                                   "--launch-notification", "--launch-url", "--auto-dismiss"};
 // A JSON object of bounded nesting; false with a reason otherwise.
 bool IsJsonObject(const std::string& json, std::string& reason)
 {
@@ -279,6 +280,16 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             if (!IsJsonObject(json, reason))
                 return UsageError("--launch-notification: " + reason);
             (local ? options.launch.localNotification : options.launch.remoteNotification) = json;
+        }
+        else if (name == "--auto-dismiss")
+        {
+            char* end = nullptr;
+            errno = 0;
+            long ticks = std::strtol(value, &end, 10);
+            if (errno != 0 || end == value || *end != '\0' || ticks <= 0 || ticks > 100000000)
+                return UsageError(std::string("--auto-dismiss needs a positive whole number of ticks, not '") + value +
+                                  "'");
+            options.autoDismiss = ticks;
         }
         else if (name == "--launch-url")
             options.launch.url = value;
