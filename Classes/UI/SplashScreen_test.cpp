@@ -118,6 +118,8 @@ TEST_F(SplashOverWindowTest, APortraitPhoneShowsItsLaunchImageAndNoLandscape)
     EXPECT_EQ(GetSplashScreen()->GetImageName(), "LaunchImage-700-568h@2x");
     EXPECT_EQ(GetSplashScreen()->GetImagePath(), "");
     EXPECT_EQ(GetSplashScreen()->GetShownOrientation(), 1);
+    // Hidden while its window is still there.
+    HideLaunchSplash();
 }
 
 TEST_F(SplashOverWindowTest, TheIndicatorNeedsAStyleAndStaysSingle)
