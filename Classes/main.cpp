@@ -5,6 +5,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/Vanta/GlesHelper.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
     InstallDisplayShellHooks();
+    InstallGlesDeviceHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);

@@ -1,5 +1,6 @@
 #include "api/Behaviours.h"
 
+#include "api/services/Debug.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
@@ -37,6 +38,32 @@ Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> typ
     return Ref<objrt::Array<Ref<Component>>>::FromRaw(call(this, type.Raw()));
 }
 
+namespace
+{
+// A shortcut's internal call: the component of that kind on the same game object.
+#define VANTA_COMPONENT_SHORTCUT(Name)                                                                              \
+    Ref<Component> Component::get_##Name()                                                                          \
+    {                                                                                                               \
+        static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Component::get_" #Name "()"); \
+        return Ref<Component>::FromRaw(call(this));                                                                 \
+    }
+}
+VANTA_COMPONENT_SHORTCUT(rigidbody)
+VANTA_COMPONENT_SHORTCUT(camera)
+VANTA_COMPONENT_SHORTCUT(animation)
+VANTA_COMPONENT_SHORTCUT(renderer)
+VANTA_COMPONENT_SHORTCUT(audio)
+VANTA_COMPONENT_SHORTCUT(guiText)
+VANTA_COMPONENT_SHORTCUT(guiTexture)
+VANTA_COMPONENT_SHORTCUT(collider)
+VANTA_COMPONENT_SHORTCUT(particleSystem)
+#undef VANTA_COMPONENT_SHORTCUT
+
+Ref<Component> Component::GetComponent(Ref<String> type)
+{
+    return get_gameObject()->GetComponent(type);
+}
+
 Ref<objrt::Array<Ref<Component>>> Component::GetComponentsWithCorrectReturnType(Ref<System::Type> type)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
@@ -52,6 +79,18 @@ void Component::GetComponentsForListInternal(Ref<System::Type> searchType, Ref<S
         "VantaEngine.Component::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean,"
         "System.Object)");
     call(this, searchType.Raw(), listElementType.Raw(), recursive, includeInactive, resultList.Raw());
+}
+
+void Component::GetComponents(Ref<System::Type> type,
+                              Ref<System::Collections::Generic::List<Ref<Component>>> results)
+{
+    GetComponentsForListInternal(type, objrt::TypeOf<Component>(), false, true,
+                                 Ref<System::Object>::FromRaw(results.Raw()));
+}
+
+Ref<objrt::Array<Ref<Component>>> Component::GetComponentsInChildren(Ref<System::Type> type, bool includeInactive)
+{
+    return get_gameObject()->GetComponentsInChildren(type, includeInactive);
 }
 
 Ref<Component> Component::GetComponentInChildren(Ref<System::Type> type)
@@ -126,6 +165,11 @@ void RiziBehaviour::InvokeRepeating(Ref<String> methodName, float time, float re
         OBJRT_ICALL(void(System::Object*, String*, float, float),
                     "VantaEngine.RiziBehaviour::InvokeRepeating(System.String,System.Single,System.Single)");
     call(this, methodName.Get(), time, repeatRate);
+}
+
+void RiziBehaviour::print(Ref<System::Object> message)
+{
+    Debug::Log(message);
 }
 
 void RiziBehaviour::CancelInvoke(Ref<String> methodName)
@@ -211,20 +255,36 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
     c.Property("gameObject", &T::get_gameObject, nullptr, Public);
     c.Method("InternalGetGameObject", &T::InternalGetGameObject, Assembly);
     using System::Type;
-    using ComponentRef = Ref<VantaEngine::Component>;
-    c.Method<ComponentRef(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
-    c.Method<Ref<objrt::Array<ComponentRef>>(Ref<Type>)>("GetComponents", &T::GetComponents, Public);
-    c.Method<ComponentRef(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
-    c.Method<ComponentRef(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
+    using ComponentArray = objrt::Array<Ref<T>>;
+    using ComponentList = System::Collections::Generic::List<Ref<T>>;
+    c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
+    c.Property("camera", &T::get_camera, nullptr, Public);
+    c.Property("animation", &T::get_animation, nullptr, Public);
+    c.Property("renderer", &T::get_renderer, nullptr, Public);
+    c.Property("audio", &T::get_audio, nullptr, Public);
+    c.Property("guiText", &T::get_guiText, nullptr, Public);
+    c.Property("guiTexture", &T::get_guiTexture, nullptr, Public);
+    c.Property("collider", &T::get_collider, nullptr, Public);
+    c.Property("particleSystem", &T::get_particleSystem, nullptr, Public);
+    c.Method<Ref<T>(Ref<Type>)>("GetComponent", &T::GetComponent, Public);
+    c.Method<Ref<T>(Ref<String>)>("GetComponent", &T::GetComponent, Public);
+    c.Method<Ref<ComponentArray>(Ref<Type>)>("GetComponents", &T::GetComponents, Public);
+    c.Method<void(Ref<Type>, Ref<ComponentList>)>("GetComponents", &T::GetComponents, Public);
     c.Method("GetComponentsWithCorrectReturnType", &T::GetComponentsWithCorrectReturnType, Private);
     c.Method("GetComponentsForListInternal", &T::GetComponentsForListInternal, Private);
+    c.Method<Ref<T>(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
+    c.Method<Ref<ComponentArray>(Ref<Type>)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
+    c.Method<Ref<ComponentArray>(Ref<Type>, bool)>("GetComponentsInChildren", &T::GetComponentsInChildren, Public);
+    c.Method<Ref<T>(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
     c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>, Ref<System::Object>)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>)>("SendMessage", &T::SendMessage, Public);
+    c.Method<void(Ref<String>, Options)>("SendMessage", &T::SendMessage, Public);
     c.Method<void(Ref<String>, Ref<System::Object>, Options)>("SendMessageUpwards", &T::SendMessageUpwards, Public);
     c.Method<void(Ref<String>)>("SendMessageUpwards", &T::SendMessageUpwards, Public);
     c.Method<void(Ref<String>, Ref<System::Object>, Options)>("BroadcastMessage", &T::BroadcastMessage, Public);
     c.Method<void(Ref<String>)>("BroadcastMessage", &T::BroadcastMessage, Public);
+    c.Method<void(Ref<String>, Options)>("BroadcastMessage", &T::BroadcastMessage, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour")
@@ -255,6 +315,7 @@ OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour")
     c.Method("StopCoroutineViaEnumerator_Auto", &T::StopCoroutineViaEnumerator_Auto, Public);
     c.Method("StopCoroutine_Auto", &T::StopCoroutine_Auto, Public);
     c.Method("StopAllCoroutines", &T::StopAllCoroutines, Public);
+    c.Method("print", &T::print, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::YieldInstruction, "VantaEngine", "YieldInstruction")

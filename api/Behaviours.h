@@ -9,6 +9,8 @@
 #include "objrt/interfaces.h"
 #include "System/Collections/Generic/List.h"
 
+#include <System/Collections/Generic/List.h>
+
 namespace VantaEngine
 {
 class GameObject;
@@ -32,9 +34,34 @@ public:
     objrt::Ref<GameObject> get_gameObject() { return InternalGetGameObject(); }
     objrt::Ref<GameObject> InternalGetGameObject();
 
+    // The component shortcuts: the first component of that kind on the same game object,
+    // or null. They are typed as Component until the script classes of those components
+    // exist; the object returned is of its own class.
+    objrt::Ref<Component> get_rigidbody();
+    objrt::Ref<Component> get_camera();
+    objrt::Ref<Component> get_animation();
+    objrt::Ref<Component> get_renderer();
+    objrt::Ref<Component> get_audio();
+    objrt::Ref<Component> get_guiText();
+    objrt::Ref<Component> get_guiTexture();
+    objrt::Ref<Component> get_collider();
+    objrt::Ref<Component> get_particleSystem();
+
     objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type);
+    // The members below that go through the game object raise NullReferenceException
+    // for a component without one.
+    objrt::Ref<Component> GetComponent(objrt::Ref<System::String> type);
     objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponents(objrt::Ref<System::Type> type);
+    // Fills the list with the matching components of this game object only, also when it is inactive.
+    void GetComponents(objrt::Ref<System::Type> type,
+                       objrt::Ref<System::Collections::Generic::List<objrt::Ref<Component>>> results);
     objrt::Ref<Component> GetComponentInChildren(objrt::Ref<System::Type> type);
+    objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponentsInChildren(objrt::Ref<System::Type> type)
+    {
+        return GetComponentsInChildren(type, false);
+    }
+    objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponentsInChildren(objrt::Ref<System::Type> type,
+                                                                             bool includeInactive);
     objrt::Ref<Component> GetComponentInParent(objrt::Ref<System::Type> type);
 
     // Typed forms over the lookups by type (defined in api/TypedComponentLookup.h,
@@ -69,6 +96,10 @@ public:
     {
         SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
     }
+    void SendMessage(objrt::Ref<System::String> methodName, SendMessageOptions options)
+    {
+        SendMessage(methodName, nullptr, options);
+    }
     void SendMessageUpwards(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value,
                             SendMessageOptions options);
     void SendMessageUpwards(objrt::Ref<System::String> methodName)
@@ -80,6 +111,10 @@ public:
     void BroadcastMessage(objrt::Ref<System::String> methodName)
     {
         BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void BroadcastMessage(objrt::Ref<System::String> methodName, SendMessageOptions options)
+    {
+        BroadcastMessage(methodName, nullptr, options);
     }
 };
 
@@ -120,5 +155,8 @@ public:
     void StopCoroutineViaEnumerator_Auto(objrt::Ref<System::Collections::IEnumerator> routine);
     void StopCoroutine_Auto(objrt::Ref<Coroutine> routine);
     void StopAllCoroutines();
+
+    // Debug.Log of the message.
+    static void print(objrt::Ref<System::Object> message);
 };
 }

@@ -35,7 +35,6 @@ VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 VANTA_STAND_IN_CLASS(RectOffset, System::Object)
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
-VANTA_STAND_IN_CLASS(GUIStyle, System::Object)
 VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 VANTA_STAND_IN_CLASS(AnimationCurve, System::Object)
 VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
@@ -382,3 +381,7 @@ OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISer
 OBJRT_REGISTER(VantaEngine::SerializeField, "VantaEngine", "SerializeField") {}
 OBJRT_REGISTER(VantaEngine::SerializePrivateVariables, "VantaEngine", "SerializePrivateVariables") {}
 OBJRT_REGISTER(VantaEngine::HideInInspector, "VantaEngine", "HideInInspector") {}
+OBJRT_REGISTER(VantaEngine::WrapperlessIcall, "VantaEngine", "WrapperlessIcall") {}
+OBJRT_REGISTER(VantaEngine::CanConvertToFlashAttribute, "VantaEngine", "CanConvertToFlashAttribute") {}
+OBJRT_REGISTER(VantaEngine::WritableAttribute, "VantaEngine", "WritableAttribute") {}
+OBJRT_REGISTER(VantaEngine::AssemblyIsEditorAssembly, "VantaEngine", "AssemblyIsEditorAssembly") {}

@@ -125,4 +125,23 @@ class HideInInspector : public System::Attribute
 {
     OBJRT_CLASS(HideInInspector, System::Attribute)
 };
+
+// Marker attributes of the script library: no fields, a constructor that only runs the
+// base's; nothing reads them.
+class WrapperlessIcall : public System::Attribute
+{
+    OBJRT_CLASS(WrapperlessIcall, System::Attribute)
+};
+class CanConvertToFlashAttribute : public System::Attribute
+{
+    OBJRT_CLASS(CanConvertToFlashAttribute, System::Attribute)
+};
+class WritableAttribute : public System::Attribute
+{
+    OBJRT_CLASS(WritableAttribute, System::Attribute)
+};
+class AssemblyIsEditorAssembly : public System::Attribute
+{
+    OBJRT_CLASS(AssemblyIsEditorAssembly, System::Attribute)
+};
 }

@@ -81,6 +81,22 @@ Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSe
         call(this, type.Raw(), useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse));
 }
 
+#define VANTA_GAME_OBJECT_SHORTCUT(Name)                                                                            \
+    Ref<Component> GameObject::get_##Name()                                                                         \
+    {                                                                                                               \
+        static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.GameObject::get_" #Name "()"); \
+        return Ref<Component>::FromRaw(call(this));                                                                 \
+    }
+VANTA_GAME_OBJECT_SHORTCUT(rigidbody)
+VANTA_GAME_OBJECT_SHORTCUT(camera)
+VANTA_GAME_OBJECT_SHORTCUT(animation)
+VANTA_GAME_OBJECT_SHORTCUT(renderer)
+VANTA_GAME_OBJECT_SHORTCUT(audio)
+VANTA_GAME_OBJECT_SHORTCUT(guiText)
+VANTA_GAME_OBJECT_SHORTCUT(guiTexture)
+VANTA_GAME_OBJECT_SHORTCUT(collider)
+#undef VANTA_GAME_OBJECT_SHORTCUT
+
 void GameObject::GetComponentsForListInternal(Ref<Type> searchType, Ref<Type> listElementType, bool recursive,
                                               bool includeInactive, bool reverse, Ref<System::Object> resultList)
 {
@@ -227,6 +243,14 @@ OBJRT_REGISTER(VantaEngine::GameObject, "VantaEngine", "GameObject")
     c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInChildren", &T::GetComponentInChildren, Public);
     c.Method<Ref<VantaEngine::Component>(Ref<Type>)>("GetComponentInParent", &T::GetComponentInParent, Public);
     c.Property("transform", &T::get_transform, nullptr, Public);
+    c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
+    c.Property("camera", &T::get_camera, nullptr, Public);
+    c.Property("animation", &T::get_animation, nullptr, Public);
+    c.Property("renderer", &T::get_renderer, nullptr, Public);
+    c.Property("audio", &T::get_audio, nullptr, Public);
+    c.Property("guiText", &T::get_guiText, nullptr, Public);
+    c.Property("guiTexture", &T::get_guiTexture, nullptr, Public);
+    c.Property("collider", &T::get_collider, nullptr, Public);
     c.Property("layer", &T::get_layer, &T::set_layer, Public);
     c.Property("activeSelf", &T::get_activeSelf, nullptr, Public);
     c.Property("activeInHierarchy", &T::get_activeInHierarchy, nullptr, Public);

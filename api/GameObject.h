@@ -59,6 +59,16 @@ public:
     template <class T> objrt::Ref<T> AddComponent();
 
     objrt::Ref<Transform> get_transform();
+    // The component shortcuts, typed as Component until those components' script
+    // classes exist; the first component of that kind, or null.
+    objrt::Ref<Component> get_rigidbody();
+    objrt::Ref<Component> get_camera();
+    objrt::Ref<Component> get_animation();
+    objrt::Ref<Component> get_renderer();
+    objrt::Ref<Component> get_audio();
+    objrt::Ref<Component> get_guiText();
+    objrt::Ref<Component> get_guiTexture();
+    objrt::Ref<Component> get_collider();
     int32_t get_layer();
     void set_layer(int32_t value);
     bool get_activeSelf();
@@ -96,6 +106,7 @@ public:
                                                                            bool useSearchTypeAsArrayReturnType,
                                                                            bool recursive, bool includeInactive,
                                                                            bool reverse);
+    // Fills a caller's list (the generic list forms); its flags as GetComponentsInternal's.
     void GetComponentsForListInternal(objrt::Ref<System::Type> searchType, objrt::Ref<System::Type> listElementType,
                                       bool recursive, bool includeInactive, bool reverse,
                                       objrt::Ref<System::Object> resultList);

@@ -191,7 +191,7 @@ TEST_F(GameObjectApiTest, ComponentsOfABaseClassOrInterfaceComeInComponentOrder)
     EXPECT_EQ(ScriptingTypeGetClass(ScriptingClassGetElementType(ScriptingObjectGetClass(typed.Raw()))),
               api_test::Mover::StaticClass());
 
-    EXPECT_EQ(RaisedBy([&] { mover->GetComponent(nullptr); }), "System.ArgumentException: Type cannot be null.");
+    EXPECT_EQ(RaisedBy([&] { mover->GetComponent(Ref<System::Type>()); }), "System.ArgumentException: Type cannot be null.");
 }
 
 TEST_F(GameObjectApiTest, ComponentsByNameAndInChildren)
@@ -515,6 +515,81 @@ TEST_F(GameObjectApiTest, ParentSettersKeepWorldOrLocalPlacement)
     EXPECT_NEAR(child->get_localEulerAngles().x, 270.0f, 1e-3f);
 }
 
+TEST_F(GameObjectApiTest, TranslateAndRotateByComponentsMatchTheVectorForms)
+{
+    GameObject* a = NewGameObject("a");
+    GameObject* b = NewGameObject("b");
+    Ref<VE::Transform> byVector = WrapperOf<VE::Transform>(a->GetTransformComponent());
+    Ref<VE::Transform> byFloats = WrapperOf<VE::Transform>(b->GetTransformComponent());
+    auto same = [&] {
+        VE::Vector3 p = byVector->get_position(), q = byFloats->get_position();
+        VE::Quaternion r = byVector->get_rotation(), s = byFloats->get_rotation();
+        return p.x == q.x && p.y == q.y && p.z == q.z && r.x == s.x && r.y == s.y && r.z == s.z && r.w == s.w;
+    };
+    byVector->Rotate(VE::Vector3(30.0f, 0.0f, 0.0f));
+    byFloats->Rotate(30.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(same());
+    byVector->Rotate(VE::Vector3(0.0f, 90.0f, 0.0f), VE::Space::World);
+    byFloats->Rotate(0.0f, 90.0f, 0.0f, VE::Space::World);
+    EXPECT_TRUE(same());
+    byVector->Rotate(VE::Vector3(0.0f, 0.0f, 45.0f), VE::Space::Self);
+    byFloats->Rotate(0.0f, 0.0f, 45.0f, VE::Space::Self);
+    EXPECT_TRUE(same());
+    for (VE::Space space : {VE::Space::Self, VE::Space::World})
+    {
+        byVector->Translate(VE::Vector3(1.0f, 2.0f, 3.0f), space);
+        byFloats->Translate(1.0f, 2.0f, 3.0f, space);
+        EXPECT_TRUE(same());
+    }
+    // On a turned transform the two spaces move differently.
+    VE::Vector3 before = byFloats->get_position();
+    byFloats->Translate(0.0f, 0.0f, 1.0f, VE::Space::World);
+    EXPECT_EQ(byFloats->get_position().z, before.z + 1.0f);
+}
+
+TEST_F(GameObjectApiTest, SettingTheParentOfARectTransformWarnsAndStillParents)
+{
+    GameObject* parentObject = NewGameObject("canvas");
+    GameObject* rectObject = objects_test::NewGameObject("panel");
+    m_GameObjects.push_back(rectObject->GetInstanceID());
+    auto* rect = static_cast<Transform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
+    rect->Reset();
+    rectObject->AddComponentInternal(rect);
+    rectObject->Activate();
+
+    Ref<VE::Transform> wrapper = WrapperOf<VE::Transform>(rect);
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper.Raw()), VE::RectTransform::StaticClass());
+    Ref<VE::Transform> parent = WrapperOf<VE::Transform>(parentObject->GetTransformComponent());
+    parent->set_position(VE::Vector3(5.0f, 0.0f, 0.0f));
+    wrapper->set_position(VE::Vector3(1.0f, 0.0f, 0.0f));
+
+    const std::string warning =
+        "Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, "
+        "with the worldPositionStays argument set to false. This will retain local orientation and scale rather "
+        "than world orientation and scale, which can prevent common UI scaling issues.";
+    vanta::test::LogCapture log;
+    wrapper->set_parent(parent);
+    wrapper->set_parent(parent);
+    // Once per set, with the transform as context; the world position is kept.
+    std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& message : messages)
+    {
+        EXPECT_EQ(message.text.rfind(warning, 0), 0u);
+        EXPECT_EQ(message.context, rect);
+        EXPECT_NE(message.mode & kLogScriptingWarning, 0);
+    }
+    EXPECT_TRUE(objrt::ReferenceEquals(wrapper->get_parent(), parent));
+    EXPECT_EQ(wrapper->get_position().x, 1.0f);
+
+    // A plain transform sets its parent without a word.
+    GameObject* plainObject = NewGameObject("plain");
+    vanta::test::LogCapture quiet;
+    WrapperOf<VE::Transform>(plainObject->GetTransformComponent())->set_parent(parent);
+    EXPECT_TRUE(quiet.Messages().empty());
+}
+
 namespace
 {
 int32_t FakeLayer(ScriptingObject*)
@@ -688,6 +763,120 @@ TEST_F(GameObjectApiTest, ComponentsFillACallersListAndADetachedComponentRaises)
     EXPECT_EQ(RaisedBy([&] { getTransform(detached); }),
               "VantaEngine.VantaException: The component is not attached to any game object!");
     EXPECT_EQ(getGameObject(detached), nullptr);
+}
+
+TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
+{
+    constexpr int kCamera = 20;
+    constexpr int kBoxCollider = 65; // derives from Collider
+    GameObject* gameObject = NewGameObject("shortcuts");
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
+    Ref<VE::GameObject> wrapper = mover->get_gameObject();
+    // Nothing of those kinds yet.
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_camera, &VE::Component::get_animation,
+                     &VE::Component::get_renderer, &VE::Component::get_audio, &VE::Component::get_guiText,
+                     &VE::Component::get_guiTexture, &VE::Component::get_collider,
+                     &VE::Component::get_particleSystem})
+        EXPECT_FALSE(((*mover).*get)());
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_camera, &VE::GameObject::get_animation,
+                     &VE::GameObject::get_renderer, &VE::GameObject::get_audio, &VE::GameObject::get_guiText,
+                     &VE::GameObject::get_guiTexture, &VE::GameObject::get_collider})
+        EXPECT_FALSE(((*wrapper).*get)());
+
+    Component* box = objects_test::RecordingComponent::Create(kBoxCollider, "box");
+    gameObject->AddComponentInternal(box);
+    Component* camera = objects_test::RecordingComponent::Create(kCamera, "camera");
+    gameObject->AddComponentInternal(camera);
+    // The collider shortcut takes derived classes, the camera shortcut its exact class.
+    EXPECT_EQ(Native<Component>(mover->get_collider()), box);
+    EXPECT_EQ(Native<Component>(wrapper->get_collider()), box);
+    EXPECT_EQ(Native<Component>(mover->get_camera()), camera);
+    EXPECT_EQ(Native<Component>(wrapper->get_camera()), camera);
+    EXPECT_FALSE(mover->get_rigidbody());
+}
+
+TEST_F(GameObjectApiTest, ComponentMembersRouteThroughTheGameObject)
+{
+    GameObject* root = NewGameObject("root");
+    GameObject* child = NewGameObject("child", root);
+    GameObject* hidden = NewGameObject("hidden", root);
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*root);
+    AddScript<api_test::Health>(*child);
+    AddScript<api_test::Health>(*hidden);
+    WrapperOf<VE::GameObject>(hidden)->SetActive(false);
+
+    // By name, through the game object (a script without an asset goes by its full name).
+    EXPECT_TRUE(objrt::ReferenceEquals(mover->GetComponent(OBJRT_STR("ApiTests.Mover")), mover));
+    EXPECT_FALSE(mover->GetComponent(OBJRT_STR("ApiTests.Health")));
+
+    // In children: the one-argument form leaves out inactive children.
+    auto health = TypeOf<api_test::Health>();
+    EXPECT_EQ(mover->GetComponentsInChildren(health)->Length(), 1);
+    EXPECT_EQ(mover->GetComponentsInChildren(health, true)->Length(), 2);
+    EXPECT_EQ(mover->GetComponentsInChildren(health, false)->Length(), 1);
+
+    // The array of the searched type.
+    auto typed = mover->GetComponentsWithCorrectReturnType(TypeOf<api_test::Mover>());
+    EXPECT_EQ(typed->Length(), 1);
+    EXPECT_EQ(ScriptingTypeGetClass(ScriptingClassGetElementType(ScriptingObjectGetClass(typed.Raw()))),
+              api_test::Mover::StaticClass());
+
+    // Into a list: this game object only, also while it is inactive.
+    Ref<api_test::Health> childHealth = Ref<api_test::Health>::FromRaw(
+        dynamic_cast<RiziBehaviour*>(child->FindComponentDerivedFrom(kClassRiziBehaviour))->GetInstance());
+    auto list = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(4);
+    WrapperOf<VE::GameObject>(child)->SetActive(false);
+    childHealth->GetComponents(health, list);
+    ASSERT_EQ(list->get_Count(), 1);
+    EXPECT_TRUE(objrt::ReferenceEquals(list->get_Item(0), childHealth));
+    mover->GetComponents(health, list);
+    EXPECT_EQ(list->get_Count(), 0);
+    EXPECT_EQ(RaisedBy([&] { mover->GetComponents(health, nullptr); }),
+              "System.ArgumentException: The results list cannot be null");
+
+    // The game object's list form, the parents searched.
+    auto upward = objrt::New<System::Collections::Generic::List<Ref<VE::Component>>>(1);
+    WrapperOf<VE::GameObject>(child)->SetActive(true);
+    childHealth->get_gameObject()->GetComponentsForListInternal(TypeOf<api_test::Mover>(), TypeOf<VE::Component>(),
+                                                                true, false, true, upward);
+    ASSERT_EQ(upward->get_Count(), 1);
+    EXPECT_TRUE(objrt::ReferenceEquals(upward->get_Item(0), mover));
+
+    // A script component without a game object: the routed members raise a null reference.
+    auto* loose = static_cast<RiziBehaviour*>(
+        Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    loose->AssignScriptClass(api_test::Mover::StaticClass());
+    Ref<VE::Component> detached = Ref<VE::Component>::FromRaw(loose->GetInstance());
+    ASSERT_TRUE(detached);
+    EXPECT_EQ(RaisedBy([&] { detached->GetComponent(OBJRT_STR("ApiTests.Mover")); })
+                  .rfind("System.NullReferenceException", 0),
+              0u);
+    EXPECT_EQ(RaisedBy([&] { detached->GetComponentsInChildren(health); }).rfind("System.NullReferenceException", 0),
+              0u);
+    DestroyObjectNow(loose);
+}
+
+TEST_F(GameObjectApiTest, MessagesWithOptionsAndPrint)
+{
+    GameObject* root = NewGameObject("root");
+    GameObject* child = NewGameObject("child", root);
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*root);
+    AddScript<api_test::Health>(*child);
+    ScriptCalls().clear();
+    mover->SendMessage(OBJRT_STR("Ping"), VE::SendMessageOptions::DontRequireReceiver);
+    mover->BroadcastMessage(OBJRT_STR("Ping"), VE::SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(ScriptCalls(), (Calls{"Mover.Ping", "Mover.Ping", "Health.Ping"}));
+
+    vanta::test::LogCapture log;
+    VE::RiziBehaviour::print(OBJRT_STR("hello"));
+    VE::RiziBehaviour::print(objrt::Box<int32_t>(7));
+    VE::RiziBehaviour::print(nullptr);
+    // Each line is the message, then the script stack trace.
+    ASSERT_EQ(log.Messages().size(), 3u);
+    EXPECT_EQ(log.Messages()[0].text.rfind("hello\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[1].text.rfind("7\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[2].text.rfind("Null\n", 0), 0u);
+    EXPECT_EQ(log.Messages()[0].mode & (kLogError | kLogScriptingWarning | kLogScriptingError), 0);
 }
 
 TEST_F(GameObjectApiTest, LookAtAndDetachChildrenKeepTheWorldPlacement)

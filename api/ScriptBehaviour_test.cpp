@@ -4,6 +4,7 @@
 // content file whose script registry is stored with it.
 #include "api/CommonClasses.h"
 #include "api/tests/BehaviourTestScripts.h"
+#include "api/tests/GameObjectTestScripts.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -16,7 +17,9 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
+#include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/player/TextAsset.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -426,6 +429,29 @@ TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
     EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
 }
 
+TEST_F(LoadedScriptBehaviourTest, UnloadedAssetsComeBackFromTheirFile)
+{
+    vanta::test::TempDir dir;
+    std::string path = WriteContentFile(dir / "mainData");
+    PersistentManager& persistent = GetPersistentManager();
+    ASSERT_NE(ResolveObjectPPtr(persistent.InstanceIDForPathAndLocalID(path, 1)), nullptr); // the registry
+    InstanceID scriptID = persistent.InstanceIDForPathAndLocalID(path, 2);
+    auto* script = dynamic_cast<RiziScript*>(ResolveObjectPPtr(scriptID));
+    ASSERT_NE(script, nullptr);
+    System::Object* wrapper = GetScriptingWrapper(script);
+    ASSERT_NE(wrapper, nullptr);
+
+    static auto unloadAsset =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    unloadAsset(wrapper);
+    EXPECT_EQ(Object::FindByInstanceID(scriptID), nullptr);
+    // A later use of the instance id loads it again from its file.
+    Object* again = ScriptingObjectToEngineObject(wrapper, kClassObject);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInstanceID(), scriptID);
+    EXPECT_EQ(static_cast<RiziScript*>(again)->GetClassName(), "LifecycleScript");
+}
+
 // ---------------------------------------------------------------------------
 // Wrappers, class ids and the method table
 
@@ -569,14 +595,25 @@ TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
 
 TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShareCaches)
 {
-    vanta::test::LogCapture log;
-    RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", ScriptClass<api_test::AbstractScript>());
-    ASSERT_NE(abstractBehaviour, nullptr);
-    EXPECT_EQ(log.CountMessages("The class named 'ApiTests.AbstractScript' is abstract. The script class can't be "
-                                "abstract!"),
-              IsPlayModeActive() ? 1 : 0);
-    EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract);
-    EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+    // An interface is abstract too and gets the same kind.
+    struct Case
+    {
+        ScriptingClass* klass;
+        const char* fullName;
+    };
+    const Case cases[] = {{ScriptClass<api_test::AbstractScript>(), "ApiTests.AbstractScript"},
+                          {ScriptClass<api_test::IDamageable>(), "ApiTests.IDamageable"}};
+    for (const Case& c : cases)
+    {
+        vanta::test::LogCapture log;
+        RiziBehaviour* abstractBehaviour = ActiveWithScript("abstract", c.klass);
+        ASSERT_NE(abstractBehaviour, nullptr);
+        EXPECT_EQ(log.CountMessages(std::string("The class named '") + c.fullName +
+                                    "' is abstract. The script class can't be abstract!"),
+                  IsPlayModeActive() ? 1 : 0);
+        EXPECT_EQ(abstractBehaviour->GetScriptKind(), kScriptKindAbstract) << c.fullName;
+        EXPECT_EQ(abstractBehaviour->GetInstance(), nullptr);
+    }
 
     RiziScript* first = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
     RiziScript* second = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
@@ -589,6 +626,119 @@ TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShare
     EXPECT_TRUE(cache->Method(kSlotUpdate));
     EXPECT_EQ(RiziScriptCacheStatusMessage(kScriptKindAbstract, ""),
               "The class named 'Unknown' is abstract. The script class can't be abstract!");
+}
+
+TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
+{
+    RiziScript* lifecycle = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+    ASSERT_EQ(lifecycle->GetAssemblyName(), "api-tests.dll.dll");
+    EXPECT_EQ(FindRiziScriptForClass(ScriptClass<api_test::LifecycleScript>()), lifecycle);
+    EXPECT_EQ(FindRiziScriptForClass(nullptr), nullptr);
+    EXPECT_EQ(FindRiziScriptByClassName("LifecycleScript"), lifecycle);
+
+    struct Case
+    {
+        const char* className;
+        const char* nameSpace;
+        const char* assembly;
+        bool found;
+    };
+    const Case cases[] = {
+        {"LifecycleScript", "ApiTests", "api-tests.dll.dll", true},
+        // All three must be equal, in length and bytes.
+        {"LifecycleScript", "ApiTests", "api-tests.dll", false},
+        {"LifecycleScript", "", "api-tests.dll.dll", false},
+        {"LifecycleScrip", "ApiTests", "api-tests.dll.dll", false},
+        {"lifecyclescript", "ApiTests", "api-tests.dll.dll", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindRiziScriptByFullName(c.className, c.nameSpace, c.assembly) == lifecycle, c.found)
+            << c.className << " " << c.nameSpace << " " << c.assembly;
+
+    // A script that no longer exists is dropped from the registry's set on the way.
+    InstanceID id = lifecycle->GetInstanceID();
+    DestroyObjectNow(lifecycle);
+    m_Scripts.clear();
+    EXPECT_EQ(FindRiziScriptByFullName("LifecycleScript", "ApiTests", "api-tests.dll.dll"), nullptr);
+    EXPECT_EQ(m_Registry->GetScripts().count(PPtr<RiziScriptReference>::FromInstanceID(id)), 0u);
+}
+
+TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
+{
+    static auto unloadAsset =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    unloadAsset(nullptr); // nothing for null
+
+    auto* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(asset, nullptr);
+    InstanceID assetID = asset->GetInstanceID();
+    System::Object* assetWrapper = GetScriptingWrapper(asset);
+    ASSERT_NE(assetWrapper, nullptr);
+    unloadAsset(assetWrapper);
+    EXPECT_EQ(Object::FindByInstanceID(assetID), nullptr);
+    EXPECT_EQ(ScriptingObjectToEngineObject(assetWrapper, kClassObject), nullptr);
+
+    // A scriptable object is an asset too.
+    ScriptingObject* settings =
+        CreateScriptableObjectFromType(ScriptingClassGetSystemType(ScriptClass<api_test::LifecycleAsset>()));
+    ASSERT_NE(settings, nullptr);
+    InstanceID settingsID = ScriptingObjectGetInstanceID(ToEngineScriptingObject(settings));
+    unloadAsset(settings);
+    EXPECT_EQ(Object::FindByInstanceID(settingsID), nullptr);
+
+    GameObject* gameObject = NewGameObject("kept");
+    RiziBehaviour* behaviour = AddScript(*gameObject, ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    vanta::test::LogCapture log;
+    unloadAsset(GetScriptingWrapper(gameObject));
+    unloadAsset(GetScriptingWrapper(gameObject->GetTransformComponent()));
+    unloadAsset(behaviour->GetInstance());
+    EXPECT_EQ(log.CountMessages("UnloadAsset can only unload assets, not game objects or components."), 3);
+    EXPECT_EQ(Object::FindByInstanceID(gameObject->GetInstanceID()), gameObject);
+    EXPECT_EQ(gameObject->GetComponentCount(), 2);
+}
+
+TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
+{
+    ScriptingClass* assetClass = ScriptClass<api_test::LifecycleAsset>();
+    auto makeAsset = [&]() {
+        ScriptingObject* made = CreateScriptableObjectFromType(ScriptingClassGetSystemType(assetClass));
+        return made ? ScriptingObjectToEngineObject<RiziBehaviour>(made) : nullptr;
+    };
+    // Without a script asset the script is not resolvable: only OnDestroy.
+    RiziBehaviour* unscripted = makeAsset();
+    ASSERT_NE(unscripted, nullptr);
+    EXPECT_TRUE(unscripted->DisableScriptableObject());
+    ScriptCalls().clear();
+    DestroyObjectImmediate(unscripted);
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDestroy"}));
+
+    NewScript(assetClass, 0);
+    RiziBehaviour* asset = makeAsset();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetScriptKind(), kScriptKindScriptableObject);
+    ScriptCalls().clear();
+    DestroyObjectImmediate(asset);
+    EXPECT_EQ(ScriptCalls(),
+              (Calls{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
+
+    // An OnDisable that destroys the object ends the sequence: nothing more is called.
+    RiziBehaviour* selfDestroying = makeAsset();
+    ASSERT_NE(selfDestroying, nullptr);
+    InstanceID id = selfDestroying->GetInstanceID();
+    ScriptCalls().clear();
+    api_test::LifecycleAsset::destroyInOnDisable = true;
+    EXPECT_FALSE(selfDestroying->DisableScriptableObject());
+    api_test::LifecycleAsset::destroyInOnDisable = false;
+    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDisable"}));
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+
+    // A script component of kind 0 is not a scriptable object.
+    RiziBehaviour* component = ActiveWithScript("component", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(component, nullptr);
+    ScriptCalls().clear();
+    EXPECT_TRUE(component->DisableScriptableObject());
+    EXPECT_TRUE(ScriptCalls().empty());
 }
 
 TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)

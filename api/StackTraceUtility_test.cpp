@@ -199,9 +199,15 @@ TEST_F(ScriptRegistryFixture, EveryCommonClassAndMethodIsFound)
     for (const auto& message : capture.All())
         ADD_FAILURE() << message.text;
     const CommonScriptingClasses& common = manager->GetCommonClasses();
-    EXPECT_NE(common.Class("VantaEngine", "RiziBehaviour"), nullptr);
-    EXPECT_NE(common.Class("VantaEngine.SocialPlatforms.GameCenter", "GcScoreData"), nullptr);
-    EXPECT_NE(common.Class("System", "Single[]"), nullptr);
+    EXPECT_EQ(common.riziBehaviour, ScriptingFindClass("", "VantaEngine", "RiziBehaviour"));
+    EXPECT_NE(common.riziBehaviour, nullptr);
+    EXPECT_EQ(common.gcScoreData, ScriptingFindClass("", "VantaEngine.SocialPlatforms.GameCenter", "GcScoreData"));
+    EXPECT_NE(common.gcScoreData, nullptr);
+    EXPECT_EQ(common.event, ScriptingFindClass("", "VantaEngine", "Event"));
+    EXPECT_NE(common.systemSingleArray, nullptr);
+    EXPECT_TRUE(common.invokeMember);
+    EXPECT_TRUE(common.getRequiredComponents);
+    EXPECT_EQ(common.hideInInspector, FindEngineScriptingClass("HideInInspector", false));
     EXPECT_TRUE(common.extractStringFromExceptionInternal);
     EXPECT_TRUE(common.setProjectFolder);
     EXPECT_NE(common.hideInInspector, nullptr);

@@ -1,5 +1,6 @@
 #include "api/Transform.h"
 
+#include "api/services/Debug.h"
 #include "api/GameObject.h"
 #include "api/values/Mathf.h"
 #include "objrt/icalls.h"
@@ -68,6 +69,17 @@ Ref<Transform> Transform::get_parentInternal()
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Transform::get_parentInternal()");
     return Ref<Transform>::FromRaw(call(this));
+}
+
+void Transform::set_parent(Ref<Transform> value)
+{
+    if (klass()->IsSubclassOf(objrt::ClassOf<RectTransform>()))
+        Debug::LogWarning(OBJRT_STR("Parent of RectTransform is being set with parent property. Consider using the "
+                                    "SetParent method instead, with the worldPositionStays argument set to false. "
+                                    "This will retain local orientation and scale rather than world orientation and "
+                                    "scale, which can prevent common UI scaling issues."),
+                          Ref<Object>(this));
+    set_parentInternal(value);
 }
 
 void Transform::set_parentInternal(Ref<Transform> value)
@@ -272,8 +284,11 @@ OBJRT_REGISTER(VantaEngine::Transform, "VantaEngine", "Transform")
     c.Method("InverseTransformPoint", &T::InverseTransformPoint, Public);
     c.Method<void(Vector3)>("Translate", &T::Translate, Public);
     c.Method<void(Vector3, Space)>("Translate", &T::Translate, Public);
+    c.Method<void(float, float, float, Space)>("Translate", &T::Translate, Public);
     c.Method<void(Vector3)>("Rotate", &T::Rotate, Public);
     c.Method<void(Vector3, Space)>("Rotate", &T::Rotate, Public);
+    c.Method<void(float, float, float)>("Rotate", &T::Rotate, Public);
+    c.Method<void(float, float, float, Space)>("Rotate", &T::Rotate, Public);
     c.Method("RotateAround", &T::RotateAround, Public);
     c.Method("RotateAroundInternal", &T::RotateAroundInternal, Private);
     c.Method<void(Ref<T>)>("LookAt", &T::LookAt, Public);
@@ -281,6 +296,8 @@ OBJRT_REGISTER(VantaEngine::Transform, "VantaEngine", "Transform")
     c.Method<void(Vector3, Vector3)>("LookAt", &T::LookAt, Public);
     c.Method<void(Vector3)>("LookAt", &T::LookAt, Public);
 }
+
+OBJRT_REGISTER(VantaEngine::RectTransform, "VantaEngine", "RectTransform") {}
 
 OBJRT_REGISTER(VantaEngine::Transform::Enumerator, "", "Enumerator")
 {

@@ -61,7 +61,8 @@ public:
 
     objrt::Ref<Transform> get_parent() { return get_parentInternal(); }
     // Keeps the world position, rotation and scale.
-    void set_parent(objrt::Ref<Transform> value) { set_parentInternal(value); }
+    // A RectTransform warns first: SetParent with worldPositionStays false suits it better.
+    void set_parent(objrt::Ref<Transform> value);
     objrt::Ref<Transform> get_parentInternal();
     void set_parentInternal(objrt::Ref<Transform> value);
     void SetParent(objrt::Ref<Transform> parent) { SetParent(parent, true); }
@@ -84,8 +85,14 @@ public:
 
     void Translate(Vector3 translation) { Translate(translation, Space::Self); }
     void Translate(Vector3 translation, Space relativeTo);
+    void Translate(float x, float y, float z, Space relativeTo) { Translate(Vector3(x, y, z), relativeTo); }
     void Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, Space::Self); }
     void Rotate(Vector3 eulerAngles, Space relativeTo);
+    void Rotate(float xAngle, float yAngle, float zAngle) { Rotate(Vector3(xAngle, yAngle, zAngle), Space::Self); }
+    void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
+    {
+        Rotate(Vector3(xAngle, yAngle, zAngle), relativeTo);
+    }
     // Angle in degrees about the axis through the point.
     void RotateAround(Vector3 point, Vector3 axis, float angle);
     void RotateAroundInternal(Vector3 axis, float angle);
@@ -93,5 +100,12 @@ public:
     void LookAt(objrt::Ref<Transform> target, Vector3 worldUp);
     void LookAt(Vector3 worldPosition, Vector3 worldUp);
     void LookAt(Vector3 worldPosition) { LookAt(worldPosition, Vector3::get_up()); }
+};
+
+// The script class of the engine's rect transform (the canvas script API gives it its
+// members); its wrappers are made for rect transforms.
+class RectTransform : public Transform
+{
+    OBJRT_CLASS(RectTransform, Transform)
 };
 }

@@ -1,9 +1,12 @@
 // VantaEngine.Object on the script side: identity, null and equality of wrappers
 // against live and destroyed engine objects.
+#include "api/GUIStyle.h"
 #include "api/VantaObject.h"
 #include "objrt/exceptions.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/GUIStyleData.h"
+#include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 
@@ -103,5 +106,60 @@ TEST(VantaObjectTest, EqualityThroughInvocationAndNullArguments)
     {
         EXPECT_EQ(objrt::ToUtf8(e.Object()->_message), "The thing you want to instantiate is null.");
     }
+}
+}
+
+namespace
+{
+TEST(MarkerAttributesTest, AreFieldlessAttributesThatConstruct)
+{
+    ScriptingClass* attribute = ScriptingFindClass("", "System", "Attribute");
+    ASSERT_NE(attribute, nullptr);
+    for (const char* name : {"WrapperlessIcall", "CanConvertToFlashAttribute", "WritableAttribute",
+                             "AssemblyIsEditorAssembly"})
+    {
+        SCOPED_TRACE(name);
+        ScriptingClass* klass = ScriptingFindClass("", "VantaEngine", name);
+        ASSERT_NE(klass, nullptr);
+        EXPECT_EQ(ScriptingClassGetParent(klass), attribute);
+        std::vector<const ScriptingField*> fields;
+        ScriptingGetFields(klass, fields);
+        EXPECT_TRUE(fields.empty());
+        ScriptingObject* instance = ScriptingObjectNew(klass);
+        ScriptingObject* exception = nullptr;
+        ScriptingObjectRunDefaultConstructor(instance, &exception);
+        EXPECT_EQ(exception, nullptr);
+    }
+}
+}
+
+namespace
+{
+TEST(GUIStyleTest, OwnsANativeStyleFromConstructionToCleanup)
+{
+    objrt::Ref<VantaEngine::GUIStyle> style = objrt::New<VantaEngine::GUIStyle>();
+    ASSERT_NE(style->m_Ptr, nullptr);
+    EXPECT_EQ(objrt::ToUtf8(style->get_name()), "");
+    style->set_name(OBJRT_STR("button"));
+    EXPECT_EQ(objrt::ToUtf8(style->get_name()), "button");
+    EXPECT_EQ(static_cast<GUIStyleData*>(style->m_Ptr)->name, "button");
+    // The field serializer finds the native value through the first field.
+    const ScriptingField* pointer = ScriptingClassGetField(VantaEngine::GUIStyle::StaticClass(), "m_Ptr");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(ScriptingFieldGetOffset(pointer), static_cast<int>(objrt::kObjectHeaderSize));
+
+    style->Cleanup();
+    EXPECT_EQ(style->m_Ptr, nullptr);
+    bool raised = false;
+    try
+    {
+        style->get_name();
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        raised = std::string(e.what()).rfind("System.NullReferenceException", 0) == 0;
+    }
+    EXPECT_TRUE(raised);
+    style->Cleanup(); // nothing left to free
 }
 }

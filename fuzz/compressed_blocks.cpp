@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The source: exactly the rest of the input, in a block of its own.
     const size_t sourceSize = input.RestSize();
     std::unique_ptr<uint8_t[]> source(new uint8_t[sourceSize == 0 ? 1 : sourceSize]);
-    std::memcpy(source.get(), input.Rest(), sourceSize);
+    if (sourceSize > 0)
+        std::memcpy(source.get(), input.Rest(), sourceSize);
 
     switch (operation)
     {

@@ -66,8 +66,9 @@ void CreateMainDisplay()
     services.getScreenSize = &GetScreenSizeService;
     services.screenManagerEndOfFrame = &ApplyPendingScreenRequests;
     // Without the engine's graphics device nothing draws or presents the frame: the
-    // player loop's present step clears the main display and presents it.
-    if (!GetShellHooks().initializeGfxDevice && !services.devicePresentFrame)
+    // player loop's present step clears the main display and presents it. A device,
+    // once made, installs its own present.
+    if (!services.devicePresentFrame)
         services.devicePresentFrame = &PresentFrameWithoutDevice;
     ScreenManager::SetRotationRequestHook(&RequestRotationToDeviceOrientation);
     DisplayManager::Initialize();

@@ -8,6 +8,10 @@
 #include "plat/gl.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/player/DisplayHooks.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
@@ -418,4 +422,76 @@ void PresentFrameWithoutDevice()
         ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
     }
     NotifyShellPresent();
+}
+
+bool InitMainDisplayRendering(int* width, int* height)
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    if (main)
+    {
+        main->initRendering();
+        main->updateScreenSize();
+    }
+    const plat::Size size = main ? main->screenSize() : plat::Size{};
+    *width = static_cast<int>(size.width);
+    *height = static_cast<int>(size.height);
+    plat::GLContext* context = GetMainEaglContext();
+    if (context && VantaSelectedRenderingAPI() != apiMetal)
+        plat::GLContext::SetCurrent(context);
+    return context != nullptr;
+}
+
+bool InitGLESContext(int)
+{
+    if (!GetMainEaglContext())
+        return false;
+    int width = 0, height = 0;
+    InitMainDisplayRendering(&width, &height);
+    plat::GLContext* display = GetMainDisplayEaglContext();
+    if (!display)
+        display = GetMainDisplayEaglContext();
+    plat::GLContext::SetCurrent(display ? display : GetMainEaglContext());
+    SetWindowRect({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+    return true;
+}
+
+bool InitializeShellGfxDevice()
+{
+    // The OpenGL ES 3 device does not exist yet: that choice runs without one.
+    if (VantaSelectedRenderingAPI() != apiOpenGLES2)
+        return true;
+    return InitializeGfxDevice();
+}
+
+namespace
+{
+void MakeDeviceContextCurrent()
+{
+    plat::GLContext* display = GetMainDisplayEaglContext();
+    plat::GLContext::SetCurrent(display ? display : GetMainEaglContext());
+}
+
+void ClearDeviceContext()
+{
+    plat::GLContext::SetCurrent(nullptr);
+}
+
+void PresentFromEngine(const PresentFrameStats*)
+{
+    NotifyShellPresent();
+}
+} // namespace
+
+void InstallGlesDeviceHooks()
+{
+    GfxShellHooks& gfx = GetGfxShellHooks();
+    gfx.prepareGLESRendering = &InitGLESContext;
+    // Contexts on this platform are never lost.
+    gfx.queryGLContextLost = [] { return false; };
+    gfx.makeGLContextCurrent = &MakeDeviceContextCurrent;
+    gfx.clearGLContextCurrent = &ClearDeviceContext;
+    DisplayHooks display;
+    display.shellPresent = &PresentFromEngine;
+    SetDisplayHooks(&display);
+    GetShellHooks().initializeGfxDevice = &InitializeShellGfxDevice;
 }

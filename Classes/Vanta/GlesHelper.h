@@ -56,6 +56,22 @@ std::shared_ptr<plat::GLContext> CreateDisplayEaglContext(const plat::GLContext*
 // Forgets the main context (tests).
 void ReleaseMainEaglContext();
 
+// The graphics device's start on the shell's side. The main display gets its record
+// and its context (`initRendering`); the rendering size is the main display's screen
+// size; the main context is made current. False without a main context.
+bool InitMainDisplayRendering(int* width, int* height);
+// The OpenGL ES device's preparation while it is created: InitMainDisplayRendering,
+// then the main display's context made current and the window rectangle set to the
+// rendering size. False without a main context.
+bool InitGLESContext(int api);
+// The shell's graphics-device start: the OpenGL ES 2 device for an OpenGL ES 2 choice;
+// an OpenGL ES 3 choice runs without a device until that device exists (true).
+bool InitializeShellGfxDevice();
+// Installs what the graphics layer and the engine's present call of the shell: the
+// device's context preparation, context ownership and loss queries, the present
+// handler (callbackPresent) and the device start.
+void InstallGlesDeviceHooks();
+
 // The frame drawn while the engine has no graphics device: the main display's back
 // buffer is cleared to this colour and presented.
 extern const float kNoDeviceClearColor[4];

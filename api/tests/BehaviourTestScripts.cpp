@@ -25,6 +25,13 @@ void AwakeDestroysScript::Awake()
     DestroyObjectImmediate(native->GetGameObjectPtr());
 }
 
+void LifecycleAsset::OnDisable()
+{
+    RecordScriptCall(this, "OnDisable");
+    if (destroyInOnDisable)
+        DestroyObjectNow(static_cast<::Object*>(m_VantaRuntimeReferenceData.cachedPtr));
+}
+
 void AwakeThrowsScript::Awake()
 {
     RecordScriptCall(this, "Awake");
@@ -122,6 +129,14 @@ OBJRT_REGISTER(api_test::LifecycleScript, "ApiTests", "LifecycleScript")
     c.Method("Update", &T::Update, Private);
     c.Method("LateUpdate", &T::LateUpdate, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
+}
+OBJRT_REGISTER(api_test::LifecycleAsset, "ApiTests", "LifecycleAsset")
+{
+    using T = api_test::LifecycleAsset;
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("OnDisableINTERNAL", &T::OnDisableINTERNAL, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
 }
 OBJRT_REGISTER(api_test::EarlyScript, "ApiTests", "EarlyScript") {}

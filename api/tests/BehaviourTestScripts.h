@@ -2,6 +2,7 @@
 // Script components of the behaviour tests (image "api-tests.dll", namespace
 // "ApiTests"). Every script method records "<class>.<what>" in one list.
 #include "api/Behaviours.h"
+#include "api/CommonClasses.h"
 #include "api/values/Vector.h"
 #include "objrt/coro.h"
 
@@ -31,6 +32,20 @@ public:
     void LateUpdate() { RecordScriptCall(this, "LateUpdate"); }
     void OnDisable() { RecordScriptCall(this, "OnDisable"); }
     void OnDestroy() { RecordScriptCall(this, "OnDestroy"); }
+};
+
+// A scriptable object with the messages a destruction sends; OnDisable destroys the
+// object itself when destroyInOnDisable is set.
+class LifecycleAsset : public VantaEngine::ScriptableObject
+{
+    OBJRT_CLASS(LifecycleAsset, VantaEngine::ScriptableObject)
+
+public:
+    void OnEnable() { RecordScriptCall(this, "OnEnable"); }
+    void OnDisable();
+    void OnDisableINTERNAL() { RecordScriptCall(this, "OnDisableINTERNAL"); }
+    void OnDestroy() { RecordScriptCall(this, "OnDestroy"); }
+    static inline bool destroyInOnDisable = false;
 };
 
 // Two classes whose scripts get different execution orders.

@@ -84,8 +84,9 @@ void InitializeEngineGraphics()
     s_GraphicsInitialized = true;
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     StartJobScheduler();
-    // No graphics device exists in this player yet; frames run without rendering.
-    PrintConsole("No graphics device: running without rendering.\n");
+    // Without a graphics device (its loop services unset) frames run without rendering.
+    if (!GetPlayerLoopServices().deviceBeginFrame)
+        PrintConsole("No graphics device: running without rendering.\n");
     CallClassGraphicsInitCallbacks();
     GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
 }

@@ -26,10 +26,11 @@ const CommonScriptingClasses* Common()
     return manager ? &manager->GetCommonClasses() : nullptr;
 }
 
-ScriptingClass* EngineClass(const char* name)
+// A common class's slot; null without a script registry.
+ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot)
 {
     const CommonScriptingClasses* common = Common();
-    return common ? common->Class("VantaEngine", name) : nullptr;
+    return common ? common->*slot : nullptr;
 }
 
 bool IsInstanceOf(ScriptingClass* klass, ScriptingClass* expected)
@@ -112,8 +113,8 @@ Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripting
     ScriptingMethodHandle moveNext, current;
     if (common && enumerator)
     {
-        moveNext = ScriptingObjectGetVirtualMethod(enumerator, common->Method("System.Collections.IEnumerator.MoveNext"));
-        current = ScriptingObjectGetVirtualMethod(enumerator, common->Method("System.Collections.IEnumerator.get_Current"));
+        moveNext = ScriptingObjectGetVirtualMethod(enumerator, common->enumeratorMoveNext);
+        current = ScriptingObjectGetVirtualMethod(enumerator, common->enumeratorCurrent);
     }
     if (!moveNext || !current)
     {
@@ -140,7 +141,7 @@ Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripting
 Coroutine* RiziBehaviour::StartCoroutineIfEnumerator(ScriptingMethodHandle method, ScriptingObject* returned)
 {
     const CommonScriptingClasses* common = Common();
-    ScriptingClass* enumeratorClass = common ? common->Class("System.Collections", "IEnumerator") : nullptr;
+    ScriptingClass* enumeratorClass = common ? common->ienumerator : nullptr;
     const ScriptingType* type = ScriptingMethodGetReturnType(method);
     if (!returned || !enumeratorClass || !type || ScriptingTypeGetClass(type) != enumeratorClass)
         return nullptr;
@@ -184,7 +185,7 @@ ScriptingObject* Coroutine::CreateManagedWrapper(Coroutine* coroutine)
 {
     if (!coroutine)
         return nullptr;
-    ScriptingObject* handle = ScriptingInstantiate(EngineClass("Coroutine"));
+    ScriptingObject* handle = ScriptingInstantiate(CommonClass(&CommonScriptingClasses::coroutine));
     if (!handle)
         return nullptr;
     coroutine->managedWrapper = 1;
@@ -254,22 +255,22 @@ void Coroutine::HandleCurrent(Coroutine* coroutine)
 void Coroutine::WaitFor(Coroutine* coroutine, ScriptingObject* yielded)
 {
     ScriptingClass* klass = ScriptingObjectGetClass(yielded);
-    if (IsInstanceOf(klass, EngineClass("WaitForSeconds")))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForSeconds)))
     {
         Schedule(coroutine, ReadFirstField<float>(yielded), kNextFrameAfterUpdate);
         return;
     }
-    if (IsInstanceOf(klass, EngineClass("WaitForFixedUpdate")))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForFixedUpdate)))
     {
         Schedule(coroutine, 0.0f, kRunFixedFrameRate);
         return;
     }
-    if (IsInstanceOf(klass, EngineClass("WaitForEndOfFrame")))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForEndOfFrame)))
     {
         Schedule(coroutine, -1.0f, kEndOfFrame);
         return;
     }
-    if (IsInstanceOf(klass, EngineClass("Coroutine")))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::coroutine)))
     {
         auto* other = ReadFirstField<Coroutine*>(yielded);
         if (!other || other->done)

@@ -116,3 +116,21 @@ void ScriptingDestroyImmediate(Object* object)
     if (object)
         DestroyObjectImmediate(object, false);
 }
+
+void ScriptingUnloadAsset(Object* object)
+{
+    if (!object)
+        return;
+    // Deleting a game object or a component behind its hierarchy's back would leave the
+    // hierarchy pointing at freed memory: only assets are unloaded.
+    int classID = object->GetStoredClassID();
+    bool attached = Object::IsDerivedFrom(classID, kClassComponent) &&
+                    static_cast<Component*>(object)->GetGameObjectPtr() != nullptr;
+    if (Object::IsDerivedFrom(classID, kClassGameObject) || attached)
+    {
+        ErrorStringObject("UnloadAsset can only unload assets, not game objects or components.", object);
+        return;
+    }
+    ObjectRegistryLock lock;
+    Object::DeleteInternal(object);
+}

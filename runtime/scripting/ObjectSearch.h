@@ -19,3 +19,7 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode);
 void ScriptingDestroy(InstanceID instanceID, float delay);
 // Object.DestroyImmediate; assets are never destroyed through it.
 void ScriptingDestroyImmediate(Object* object);
+// Resources.UnloadAsset: deletes the asset at once under the object-registry lock,
+// without further bookkeeping; a later use of its instance id loads it again from its
+// file. Nothing for null; a game object or component is refused with an error.
+void ScriptingUnloadAsset(Object* object);

@@ -58,10 +58,11 @@ const CommonScriptingClasses* Common()
     return manager ? &manager->GetCommonClasses() : nullptr;
 }
 
-ScriptingClass* CommonClass(const char* nameSpace, const char* name)
+// A common class's slot; null without a script registry.
+ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot)
 {
     const CommonScriptingClasses* common = Common();
-    return common ? common->Class(nameSpace, name) : nullptr;
+    return common ? common->*slot : nullptr;
 }
 
 int MessageSlot(const ComponentMessage& message)
@@ -338,19 +339,32 @@ void RiziBehaviour::WillDestroyGameObject()
     ScriptingObject* instance = GetInstance();
     if (!instance || !m_DidAwake)
         return;
+    if (!DisableScriptableObject())
+        return;
     ScriptingObject* exception = nullptr;
-    int kind = GetScriptKind();
-    if (kind == kScriptKindScriptableObject || kind == kScriptKindValidOther)
-    {
-        if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
-            Call(onDisable, instance, true, &exception);
-        if (IsBound(instance))
-            if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
-                Call(onDisableInternal, instance, true, &exception);
-    }
     if (IsBound(instance))
         if (ScriptingMethodHandle onDestroy = GetMethod(kSlotOnDestroy))
             Call(onDestroy, instance, true, &exception);
+}
+
+bool RiziBehaviour::DisableScriptableObject()
+{
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return true;
+    int kind = GetScriptKind();
+    if (!m_Script.Get() || (kind != kScriptKindScriptableObject && kind != kScriptKindValidOther))
+        return true;
+    ScriptingObject* exception = nullptr;
+    if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
+    {
+        Call(onDisable, instance, true, &exception);
+        if (!IsBound(instance))
+            return false;
+    }
+    if (ScriptingMethodHandle onDisableInternal = GetMethod(kSlotOnDisableInternal))
+        Call(onDisableInternal, instance, true, &exception);
+    return IsBound(instance);
 }
 
 void RiziBehaviour::Deactivate(int mode)
@@ -590,7 +604,7 @@ ScriptingObject* RiziBehaviour::InvokeWithArgument(ScriptingMethodHandle method,
     }
     else if (kind == kKindString)
     {
-        if (argumentClass == CommonClass("System", "String"))
+        if (argumentClass == CommonClass(&CommonScriptingClasses::systemString))
             passed = argument;
     }
     else if (kind == kKindObject)
@@ -615,8 +629,7 @@ ScriptingObject* RiziBehaviour::InvokeWithArgument(ScriptingMethodHandle method,
     }
     // The runtime's own conversion rules decide.
     const CommonScriptingClasses* common = Common();
-    ScriptingMethodHandle invokeMember = common ? common->Method("VantaEngine.SetupCoroutine.InvokeMember")
-                                                : kEmptyScriptingMethod;
+    ScriptingMethodHandle invokeMember = common ? common->invokeMember : kEmptyScriptingMethod;
     if (!invokeMember)
         return nullptr;
     ScriptingInvocation invocation(invokeMember);
@@ -861,12 +874,10 @@ RiziBehaviour* AsBehaviour(Object* object)
 }
 
 // A static method of AttributeHelperEngine taking the class's System.Type.
-ScriptingObject* CallAttributeHelper(const char* method, ScriptingClass* klass)
+ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasses::*method, ScriptingClass* klass)
 {
     const CommonScriptingClasses* common = Common();
-    ScriptingMethodHandle handle =
-        common ? common->Method((std::string("VantaEngine.AttributeHelperEngine.") + method).c_str())
-               : kEmptyScriptingMethod;
+    ScriptingMethodHandle handle = common ? common->*method : kEmptyScriptingMethod;
     if (!handle || !klass)
         return nullptr;
     ScriptingInvocation invocation(handle);
@@ -905,12 +916,12 @@ const ComponentScriptHooks kComponentScriptHooks = {
     /*findDisallowingParentClass*/
     [](ScriptingClassPtr klass) {
         return ToClassPtr(ScriptingClassFromSystemType(
-            CallAttributeHelper("GetParentTypeDisallowingMultipleInclusion", ToClass(klass))));
+            CallAttributeHelper(&CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, ToClass(klass))));
     },
     /*getRequiredComponentTypes*/
     [](ScriptingClassPtr klass) {
         std::vector<ScriptingClassPtr> out;
-        auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper("GetRequiredComponents", ToClass(klass)));
+        auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, ToClass(klass)));
         for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
             out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
         return out;

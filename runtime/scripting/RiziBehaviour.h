@@ -64,6 +64,10 @@ public:
     uint32_t GetSupportedMessages() override { return GetScriptCallbackMask(); }
     // Destruction has begun: OnDisable (scriptable objects only) and OnDestroy.
     void WillDestroyGameObject() override;
+    // The destruction's OnDisable and OnDisableINTERNAL of a scriptable object (script
+    // kinds 1 and 2, with a resolvable script); false when the calls destroyed the
+    // behaviour, true otherwise (also without a script object).
+    bool DisableScriptableObject();
     // Stops the coroutines, then leaves the active state.
     void Deactivate(int mode) override;
     void Update() override { RunUpdateMessage(kSlotUpdate); }

@@ -28,152 +28,151 @@ enum EntryKind
     kOptionalMethod,
 };
 
+using C = CommonScriptingClasses;
+
 struct Entry
 {
     EntryKind kind;
     const char* nameSpace;
     const char* className;
     const char* method; // methods only
+    ScriptingClass* C::*classSlot;
+    ScriptingMethodHandle C::*methodSlot;
 };
 
 constexpr const char* kGC = "VantaEngine.SocialPlatforms.GameCenter";
 
-// Everything the engine looks up once, in lookup order.
+// Everything the engine looks up once, in lookup order, with the slot it fills.
 constexpr Entry kCommonEntries[] = {
-    {kRequiredClass, kEngineNamespace, "RiziBehaviour", nullptr},
-    {kRequiredClass, kEngineNamespace, "Component", nullptr},
-    {kRequiredClass, kEngineNamespace, "ScriptableObject", nullptr},
-    {kRequiredClass, kEngineNamespace, "Vector2", nullptr},
-    {kRequiredClass, kEngineNamespace, "Vector3", nullptr},
-    {kRequiredClass, kEngineNamespace, "Vector4", nullptr},
-    {kRequiredClass, kEngineNamespace, "Rect", nullptr},
-    {kRequiredClass, kEngineNamespace, "RectOffset", nullptr},
-    {kRequiredClass, kEngineNamespace, "Quaternion", nullptr},
-    {kRequiredClass, kEngineNamespace, "Matrix4x4", nullptr},
-    {kRequiredClass, kEngineNamespace, "Bounds", nullptr},
-    {kRequiredClass, kEngineNamespace, "Resolution", nullptr},
-    {kRequiredClass, kEngineNamespace, "Particle", nullptr},
-    {kRequiredClass, kEngineNamespace, "Color", nullptr},
-    {kRequiredClass, kEngineNamespace, "Color32", nullptr},
-    {kOptionalClass, kEngineNamespace, "RaycastHit", nullptr},
-    {kOptionalClass, kEngineNamespace, "RaycastHit2D", nullptr},
-    {kOptionalClass, kEngineNamespace, "AnimationState", nullptr},
-    {kOptionalClass, kEngineNamespace, "Collider", nullptr},
-    {kRequiredClass, kEngineNamespace, "Camera", nullptr},
-    {kRequiredClass, kEngineNamespace, "RenderTexture", nullptr},
-    {kRequiredClass, kEngineNamespace, "LayerMask", nullptr},
-    {kRequiredClass, kEngineNamespace, "WaitForSeconds", nullptr},
-    {kRequiredClass, kEngineNamespace, "WaitForFixedUpdate", nullptr},
-    {kRequiredClass, kEngineNamespace, "WaitForEndOfFrame", nullptr},
-    {kRequiredClass, kEngineNamespace, "CharacterInfo", nullptr},
-    {kOptionalClass, kEngineNamespace, "WWW", nullptr},
-    {kOptionalClass, kEngineNamespace, "Mesh", nullptr},
-    {kRequiredClass, kEngineNamespace, "Coroutine", nullptr},
-    {kCorlibClass, "System.Collections", "IEnumerator", nullptr},
-    {kCorlibClass, "System", "Object", nullptr},
-    {kCorlibClass, "System", "String", nullptr},
-    {kCorlibClass, "System", "Int32", nullptr},
-    {kCorlibClass, "System", "Int64", nullptr},
-    {kCorlibClass, "System", "Single", nullptr},
-    {kCorlibClass, "System", "Double", nullptr},
-    {kCorlibClass, "System", "Byte", nullptr},
-    {kCorlibClass, "System", "IntPtr", nullptr},
-    {kCorlibClass, "System", "UInt16", nullptr},
-    {kCorlibClass, "System", "UInt32", nullptr},
-    {kCorlibClass, "System", "Int16", nullptr},
-    {kCorlibClass, "System", "Boolean", nullptr},
-    {kCorlibClass, "System", "MulticastDelegate", nullptr},
-    {kRequiredClass, kEngineNamespace, "Object", nullptr},
-    {kRequiredClass, kEngineNamespace, "Event", nullptr},
-    {kRequiredClass, kEngineNamespace, "SerializeField", nullptr},
-    {kRequiredClass, kEngineNamespace, "ISerializationCallbackReceiver", nullptr},
-    {kOptionalClass, kEngineNamespace, "Collision", nullptr},
-    {kOptionalClass, kEngineNamespace, "ContactPoint", nullptr},
-    {kOptionalClass, kEngineNamespace, "ControllerColliderHit", nullptr},
-    {kOptionalClass, kEngineNamespace, "Collision2D", nullptr},
-    {kOptionalClass, kEngineNamespace, "ContactPoint2D", nullptr},
-    {kOptionalClass, kEngineNamespace, "RPC", nullptr},
-    {kOptionalClass, kEngineNamespace, "HostData", nullptr},
-    {kOptionalClass, kEngineNamespace, "BitStream", nullptr},
-    {kOptionalClass, kEngineNamespace, "NetworkPlayer", nullptr},
-    {kOptionalClass, kEngineNamespace, "NetworkViewID", nullptr},
-    {kOptionalClass, kEngineNamespace, "NetworkMessageInfo", nullptr},
-    {kRequiredClass, kEngineNamespace, "GUIStyle", nullptr},
-    {kRequiredClass, kEngineNamespace, "TextGenerator", nullptr},
-    {kRequiredClass, kEngineNamespace, "AnimationCurve", nullptr},
-    {kRequiredClass, kEngineNamespace, "BoneWeight", nullptr},
-    {kOptionalClass, kEngineNamespace, "Terrain", nullptr},
-    {kOptionalClass, kEngineNamespace, "DetailPrototype", nullptr},
-    {kOptionalClass, kEngineNamespace, "TreePrototype", nullptr},
-    {kOptionalClass, kEngineNamespace, "TreeInstance", nullptr},
-    {kOptionalClass, kEngineNamespace, "SplatPrototype", nullptr},
-    {kRequiredClass, kEngineNamespace, "AnimationEvent", nullptr},
-    {kRequiredClass, kEngineNamespace, "AssetBundleRequest", nullptr},
-    {kRequiredClass, kEngineNamespace, "ResourceRequest", nullptr},
-    {kRequiredClass, kEngineNamespace, "AsyncOperation", nullptr},
-    {kRequiredClass, kEngineNamespace, "AssetBundleCreateRequest", nullptr},
-    {kRequiredClass, kEngineNamespace, "CacheIndex", nullptr},
-    {kOptionalClass, kEngineNamespace, "CachedFile", nullptr},
-    {kRequiredClass, kEngineNamespace, "Keyframe", nullptr},
-    {kRequiredClass, kEngineNamespace, "Event", nullptr},
-    {kCorlibClass, "System", "Enum", nullptr},
-    {kRequiredClass, kEngineNamespace, "Gradient", nullptr},
-    {kRequiredClass, kEngineNamespace, "GradientColorKey", nullptr},
-    {kRequiredClass, kEngineNamespace, "GradientAlphaKey", nullptr},
-    {kRequiredClass, kEngineNamespace, "AnimatorStateInfo", nullptr},
-    {kRequiredClass, kEngineNamespace, "AnimatorTransitionInfo", nullptr},
-    {kRequiredClass, kEngineNamespace, "AnimationInfo", nullptr},
-    {kRequiredClass, kEngineNamespace, "SkeletonBone", nullptr},
-    {kRequiredClass, kEngineNamespace, "HumanBone", nullptr},
-    {kRequiredClass, kEngineNamespace, "UIVertex", nullptr},
-    {kRequiredClass, kEngineNamespace, "UICharInfo", nullptr},
-    {kRequiredClass, kEngineNamespace, "UILineInfo", nullptr},
-    {kOptionalClass, kEngineNamespace, "ImageEffectOpaque", nullptr},
-    {kOptionalClass, kEngineNamespace, "ImageEffectTransformsToLDR", nullptr},
-    {kOptionalClass, kEngineNamespace, "ProceduralPropertyDescription", nullptr},
-    {kOptionalClass, kEngineNamespace, "WebCamDevice", nullptr},
-    {kOptionalClass, kEngineNamespace, "ADBannerView", nullptr},
-    {kOptionalClass, kEngineNamespace, "ADInterstitialAd", nullptr},
-    {kOptionalClass, kEngineNamespace, "LocalNotification", nullptr},
-    {kOptionalClass, kEngineNamespace, "RemoteNotification", nullptr},
-    {kRequiredClass, kEngineNamespace, "Display", nullptr},
-    {kRequiredClass, kGC, "GameCenterPlatform", nullptr},
-    {kRequiredClass, kGC, "GcAchievementData", nullptr},
-    {kRequiredClass, kGC, "GcAchievementDescriptionData", nullptr},
-    {kRequiredClass, kGC, "GcScoreData", nullptr},
-    {kRequiredClass, kGC, "GcUserProfileData", nullptr},
-    {kRequiredMethod, kEngineNamespace, "Font", "InvokeTextureRebuilt_Internal"},
-    {kRequiredMethod, kEngineNamespace, "ISerializationCallbackReceiver", "OnBeforeSerialize"},
-    {kRequiredMethod, kEngineNamespace, "ISerializationCallbackReceiver", "OnAfterDeserialize"},
-    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "GetRequiredComponents"},
-    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"},
-    {kRequiredMethod, kEngineNamespace, "SetupCoroutine", "InvokeMember"},
-    {kRequiredMethod, kEngineNamespace, "SetupCoroutine", "InvokeStatic"},
-    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "CheckIsEditorScript"},
-    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStackTrace"},
-    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStringFromExceptionInternal"},
-    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace"},
-    {kRequiredMethod, "System.Collections", "IEnumerator", "MoveNext"},
-    {kRequiredMethod, kEngineNamespace, "Application", "CallLogCallback"},
-    {kRequiredMethod, "System.Collections", "IEnumerator", "get_Current"},
-    {kRequiredMethod, "System", "IDisposable", "Dispose"},
-    {kRequiredMethod, kEngineNamespace, "GUIUtility", "BeginGUI"},
-    {kRequiredMethod, kEngineNamespace, "GUIUtility", "EndGUI"},
-    {kRequiredMethod, kEngineNamespace, "GUI", "CallWindowDelegate"},
-    {kRequiredMethod, kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent"},
-    {kRequiredMethod, kEngineNamespace, "SendMouseEvents", "DoSendMouseEvents"},
-    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "SetProjectFolder"},
-    {kRequiredMethod, kEngineNamespace, "Display", "RecreateDisplayList"},
-    {kRequiredMethod, kEngineNamespace, "Display", "FireDisplaysUpdated"},
-    {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasClicked"},
-    {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasLoaded"},
-    {kOptionalMethod, kEngineNamespace, "ADInterstitialAd", "FireInterstitialWasLoaded"},
+    {kRequiredClass, kEngineNamespace, "RiziBehaviour", nullptr, &C::riziBehaviour, nullptr},
+    {kRequiredClass, kEngineNamespace, "Component", nullptr, &C::component, nullptr},
+    {kRequiredClass, kEngineNamespace, "ScriptableObject", nullptr, &C::scriptableObject, nullptr},
+    {kRequiredClass, kEngineNamespace, "Vector2", nullptr, &C::vector2, nullptr},
+    {kRequiredClass, kEngineNamespace, "Vector3", nullptr, &C::vector3, nullptr},
+    {kRequiredClass, kEngineNamespace, "Vector4", nullptr, &C::vector4, nullptr},
+    {kRequiredClass, kEngineNamespace, "Rect", nullptr, &C::rect, nullptr},
+    {kRequiredClass, kEngineNamespace, "RectOffset", nullptr, &C::rectOffset, nullptr},
+    {kRequiredClass, kEngineNamespace, "Quaternion", nullptr, &C::quaternion, nullptr},
+    {kRequiredClass, kEngineNamespace, "Matrix4x4", nullptr, &C::matrix4x4, nullptr},
+    {kRequiredClass, kEngineNamespace, "Bounds", nullptr, &C::bounds, nullptr},
+    {kRequiredClass, kEngineNamespace, "Resolution", nullptr, &C::resolution, nullptr},
+    {kRequiredClass, kEngineNamespace, "Particle", nullptr, &C::particle, nullptr},
+    {kRequiredClass, kEngineNamespace, "Color", nullptr, &C::color, nullptr},
+    {kRequiredClass, kEngineNamespace, "Color32", nullptr, &C::color32, nullptr},
+    {kOptionalClass, kEngineNamespace, "RaycastHit", nullptr, &C::raycastHit, nullptr},
+    {kOptionalClass, kEngineNamespace, "RaycastHit2D", nullptr, &C::raycastHit2D, nullptr},
+    {kOptionalClass, kEngineNamespace, "AnimationState", nullptr, &C::animationState, nullptr},
+    {kOptionalClass, kEngineNamespace, "Collider", nullptr, &C::collider, nullptr},
+    {kRequiredClass, kEngineNamespace, "Camera", nullptr, &C::camera, nullptr},
+    {kRequiredClass, kEngineNamespace, "RenderTexture", nullptr, &C::renderTexture, nullptr},
+    {kRequiredClass, kEngineNamespace, "LayerMask", nullptr, &C::layerMask, nullptr},
+    {kRequiredClass, kEngineNamespace, "WaitForSeconds", nullptr, &C::waitForSeconds, nullptr},
+    {kRequiredClass, kEngineNamespace, "WaitForFixedUpdate", nullptr, &C::waitForFixedUpdate, nullptr},
+    {kRequiredClass, kEngineNamespace, "WaitForEndOfFrame", nullptr, &C::waitForEndOfFrame, nullptr},
+    {kRequiredClass, kEngineNamespace, "CharacterInfo", nullptr, &C::characterInfo, nullptr},
+    {kOptionalClass, kEngineNamespace, "WWW", nullptr, &C::www, nullptr},
+    {kOptionalClass, kEngineNamespace, "Mesh", nullptr, &C::mesh, nullptr},
+    {kRequiredClass, kEngineNamespace, "Coroutine", nullptr, &C::coroutine, nullptr},
+    {kCorlibClass, "System.Collections", "IEnumerator", nullptr, &C::ienumerator, nullptr},
+    {kCorlibClass, "System", "Object", nullptr, &C::systemObject, nullptr},
+    {kCorlibClass, "System", "String", nullptr, &C::systemString, nullptr},
+    {kCorlibClass, "System", "Int32", nullptr, &C::systemInt32, nullptr},
+    {kCorlibClass, "System", "Int64", nullptr, &C::systemInt64, nullptr},
+    {kCorlibClass, "System", "Single", nullptr, &C::systemSingle, nullptr},
+    {kCorlibClass, "System", "Double", nullptr, &C::systemDouble, nullptr},
+    {kCorlibClass, "System", "Byte", nullptr, &C::systemByte, nullptr},
+    {kCorlibClass, "System", "IntPtr", nullptr, &C::systemIntPtr, nullptr},
+    {kCorlibClass, "System", "UInt16", nullptr, &C::systemUInt16, nullptr},
+    {kCorlibClass, "System", "UInt32", nullptr, &C::systemUInt32, nullptr},
+    {kCorlibClass, "System", "Int16", nullptr, &C::systemInt16, nullptr},
+    {kCorlibClass, "System", "Boolean", nullptr, &C::systemBoolean, nullptr},
+    {kCorlibClass, "System", "MulticastDelegate", nullptr, &C::multicastDelegate, nullptr},
+    {kRequiredClass, kEngineNamespace, "Object", nullptr, &C::engineObject, nullptr},
+    {kRequiredClass, kEngineNamespace, "Event", nullptr, &C::event, nullptr},
+    {kRequiredClass, kEngineNamespace, "SerializeField", nullptr, &C::serializeField, nullptr},
+    {kRequiredClass, kEngineNamespace, "ISerializationCallbackReceiver", nullptr, &C::serializationCallbackReceiver, nullptr},
+    {kOptionalClass, kEngineNamespace, "Collision", nullptr, &C::collision, nullptr},
+    {kOptionalClass, kEngineNamespace, "ContactPoint", nullptr, &C::contactPoint, nullptr},
+    {kOptionalClass, kEngineNamespace, "ControllerColliderHit", nullptr, &C::controllerColliderHit, nullptr},
+    {kOptionalClass, kEngineNamespace, "Collision2D", nullptr, &C::collision2D, nullptr},
+    {kOptionalClass, kEngineNamespace, "ContactPoint2D", nullptr, &C::contactPoint2D, nullptr},
+    {kOptionalClass, kEngineNamespace, "RPC", nullptr, &C::rpc, nullptr},
+    {kOptionalClass, kEngineNamespace, "HostData", nullptr, &C::hostData, nullptr},
+    {kOptionalClass, kEngineNamespace, "BitStream", nullptr, &C::bitStream, nullptr},
+    {kOptionalClass, kEngineNamespace, "NetworkPlayer", nullptr, &C::networkPlayer, nullptr},
+    {kOptionalClass, kEngineNamespace, "NetworkViewID", nullptr, &C::networkViewID, nullptr},
+    {kOptionalClass, kEngineNamespace, "NetworkMessageInfo", nullptr, &C::networkMessageInfo, nullptr},
+    {kRequiredClass, kEngineNamespace, "GUIStyle", nullptr, &C::guiStyle, nullptr},
+    {kRequiredClass, kEngineNamespace, "TextGenerator", nullptr, &C::textGenerator, nullptr},
+    {kRequiredClass, kEngineNamespace, "AnimationCurve", nullptr, &C::animationCurve, nullptr},
+    {kRequiredClass, kEngineNamespace, "BoneWeight", nullptr, &C::boneWeight, nullptr},
+    {kOptionalClass, kEngineNamespace, "Terrain", nullptr, &C::terrain, nullptr},
+    {kOptionalClass, kEngineNamespace, "DetailPrototype", nullptr, &C::detailPrototype, nullptr},
+    {kOptionalClass, kEngineNamespace, "TreePrototype", nullptr, &C::treePrototype, nullptr},
+    {kOptionalClass, kEngineNamespace, "TreeInstance", nullptr, &C::treeInstance, nullptr},
+    {kOptionalClass, kEngineNamespace, "SplatPrototype", nullptr, &C::splatPrototype, nullptr},
+    {kRequiredClass, kEngineNamespace, "AnimationEvent", nullptr, &C::animationEvent, nullptr},
+    {kRequiredClass, kEngineNamespace, "AssetBundleRequest", nullptr, &C::assetBundleRequest, nullptr},
+    {kRequiredClass, kEngineNamespace, "ResourceRequest", nullptr, &C::resourceRequest, nullptr},
+    {kRequiredClass, kEngineNamespace, "AsyncOperation", nullptr, &C::asyncOperation, nullptr},
+    {kRequiredClass, kEngineNamespace, "AssetBundleCreateRequest", nullptr, &C::assetBundleCreateRequest, nullptr},
+    {kRequiredClass, kEngineNamespace, "CacheIndex", nullptr, &C::cacheIndex, nullptr},
+    {kOptionalClass, kEngineNamespace, "CachedFile", nullptr, &C::cachedFile, nullptr},
+    {kRequiredClass, kEngineNamespace, "Keyframe", nullptr, &C::keyframe, nullptr},
+    {kRequiredClass, kEngineNamespace, "Event", nullptr, &C::event, nullptr},
+    {kCorlibClass, "System", "Enum", nullptr, &C::systemEnum, nullptr},
+    {kRequiredClass, kEngineNamespace, "Gradient", nullptr, &C::gradient, nullptr},
+    {kRequiredClass, kEngineNamespace, "GradientColorKey", nullptr, &C::gradientColorKey, nullptr},
+    {kRequiredClass, kEngineNamespace, "GradientAlphaKey", nullptr, &C::gradientAlphaKey, nullptr},
+    {kRequiredClass, kEngineNamespace, "AnimatorStateInfo", nullptr, &C::animatorStateInfo, nullptr},
+    {kRequiredClass, kEngineNamespace, "AnimatorTransitionInfo", nullptr, &C::animatorTransitionInfo, nullptr},
+    {kRequiredClass, kEngineNamespace, "AnimationInfo", nullptr, &C::animationInfo, nullptr},
+    {kRequiredClass, kEngineNamespace, "SkeletonBone", nullptr, &C::skeletonBone, nullptr},
+    {kRequiredClass, kEngineNamespace, "HumanBone", nullptr, &C::humanBone, nullptr},
+    {kRequiredClass, kEngineNamespace, "UIVertex", nullptr, &C::uiVertex, nullptr},
+    {kRequiredClass, kEngineNamespace, "UICharInfo", nullptr, &C::uiCharInfo, nullptr},
+    {kRequiredClass, kEngineNamespace, "UILineInfo", nullptr, &C::uiLineInfo, nullptr},
+    {kOptionalClass, kEngineNamespace, "ImageEffectOpaque", nullptr, &C::imageEffectOpaque, nullptr},
+    {kOptionalClass, kEngineNamespace, "ImageEffectTransformsToLDR", nullptr, &C::imageEffectTransformsToLDR, nullptr},
+    {kOptionalClass, kEngineNamespace, "ProceduralPropertyDescription", nullptr, &C::proceduralPropertyDescription, nullptr},
+    {kOptionalClass, kEngineNamespace, "WebCamDevice", nullptr, &C::webCamDevice, nullptr},
+    {kOptionalClass, kEngineNamespace, "ADBannerView", nullptr, &C::adBannerView, nullptr},
+    {kOptionalClass, kEngineNamespace, "ADInterstitialAd", nullptr, &C::adInterstitialAd, nullptr},
+    {kOptionalClass, kEngineNamespace, "LocalNotification", nullptr, &C::localNotification, nullptr},
+    {kOptionalClass, kEngineNamespace, "RemoteNotification", nullptr, &C::remoteNotification, nullptr},
+    {kRequiredClass, kEngineNamespace, "Display", nullptr, &C::display, nullptr},
+    {kRequiredClass, kGC, "GameCenterPlatform", nullptr, &C::gameCenterPlatform, nullptr},
+    {kRequiredClass, kGC, "GcAchievementData", nullptr, &C::gcAchievementData, nullptr},
+    {kRequiredClass, kGC, "GcAchievementDescriptionData", nullptr, &C::gcAchievementDescriptionData, nullptr},
+    {kRequiredClass, kGC, "GcScoreData", nullptr, &C::gcScoreData, nullptr},
+    {kRequiredClass, kGC, "GcUserProfileData", nullptr, &C::gcUserProfileData, nullptr},
+    {kRequiredMethod, kEngineNamespace, "Font", "InvokeTextureRebuilt_Internal", nullptr, &C::fontInvokeTextureRebuilt},
+    {kRequiredMethod, kEngineNamespace, "ISerializationCallbackReceiver", "OnBeforeSerialize", nullptr, &C::onBeforeSerialize},
+    {kRequiredMethod, kEngineNamespace, "ISerializationCallbackReceiver", "OnAfterDeserialize", nullptr, &C::onAfterDeserialize},
+    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "GetRequiredComponents", nullptr, &C::getRequiredComponents},
+    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion", nullptr, &C::getParentTypeDisallowingMultipleInclusion},
+    {kRequiredMethod, kEngineNamespace, "SetupCoroutine", "InvokeMember", nullptr, &C::invokeMember},
+    {kRequiredMethod, kEngineNamespace, "SetupCoroutine", "InvokeStatic", nullptr, &C::invokeStatic},
+    {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "CheckIsEditorScript", nullptr, &C::checkIsEditorScript},
+    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStackTrace", nullptr, &C::extractStackTrace},
+    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStringFromExceptionInternal", nullptr, &C::extractStringFromExceptionInternal},
+    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace", nullptr, &C::postprocessStacktrace},
+    {kRequiredMethod, "System.Collections", "IEnumerator", "MoveNext", nullptr, &C::enumeratorMoveNext},
+    {kRequiredMethod, kEngineNamespace, "Application", "CallLogCallback", nullptr, &C::callLogCallback},
+    {kRequiredMethod, "System.Collections", "IEnumerator", "get_Current", nullptr, &C::enumeratorCurrent},
+    {kRequiredMethod, "System", "IDisposable", "Dispose", nullptr, &C::disposableDispose},
+    {kRequiredMethod, kEngineNamespace, "GUIUtility", "BeginGUI", nullptr, &C::beginGUI},
+    {kRequiredMethod, kEngineNamespace, "GUIUtility", "EndGUI", nullptr, &C::endGUI},
+    {kRequiredMethod, kEngineNamespace, "GUI", "CallWindowDelegate", nullptr, &C::callWindowDelegate},
+    {kRequiredMethod, kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent", nullptr, &C::makeMasterEventCurrent},
+    {kRequiredMethod, kEngineNamespace, "SendMouseEvents", "DoSendMouseEvents", nullptr, &C::doSendMouseEvents},
+    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "SetProjectFolder", nullptr, &C::setProjectFolder},
+    {kRequiredMethod, kEngineNamespace, "Display", "RecreateDisplayList", nullptr, &C::recreateDisplayList},
+    {kRequiredMethod, kEngineNamespace, "Display", "FireDisplaysUpdated", nullptr, &C::fireDisplaysUpdated},
+    {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasClicked", nullptr, &C::fireBannerWasClicked},
+    {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasLoaded", nullptr, &C::fireBannerWasLoaded},
+    {kOptionalMethod, kEngineNamespace, "ADInterstitialAd", "FireInterstitialWasLoaded", nullptr, &C::fireInterstitialWasLoaded},
 };
-
-std::string ClassKey(const char* nameSpace, const char* name)
-{
-    return std::string(nameSpace) + "." + name;
-}
 
 // The exact script class of an engine class name, only when it derives from VantaEngine.Object.
 ScriptingClass* FindExactClass(const std::string& name, ScriptingClass* objectClass)
@@ -185,26 +184,6 @@ ScriptingClass* FindExactClass(const std::string& name, ScriptingClass* objectCl
         return nullptr;
     return klass;
 }
-}
-
-// ---------------------------------------------------------------------------
-// Common classes
-
-ScriptingClass* CommonScriptingClasses::Class(const char* nameSpace, const char* name) const
-{
-    std::string key = ClassKey(nameSpace, name);
-    for (const auto& [entryKey, klass] : classes)
-        if (entryKey == key)
-            return klass;
-    return nullptr;
-}
-
-ScriptingMethodHandle CommonScriptingClasses::Method(const char* qualifiedName) const
-{
-    for (const auto& [entryKey, method] : methods)
-        if (entryKey == qualifiedName)
-            return method;
-    return kEmptyScriptingMethod;
 }
 
 // ---------------------------------------------------------------------------
@@ -302,14 +281,14 @@ void RiziManager::LoadCommonClasses()
     for (const Entry& entry : kCommonEntries)
     {
         ScriptingClass* klass = ScriptingFindClass(kEngineAssembly, entry.nameSpace, entry.className);
-        if (entry.kind == kRequiredClass || entry.kind == kOptionalClass || entry.kind == kCorlibClass)
+        if (entry.classSlot)
         {
             if (!klass && entry.kind != kOptionalClass)
                 LogEngineMessage(FormatString("Unable to find type [%s]%s.%s", kEngineAssembly, entry.nameSpace,
                                               entry.className)
                                      .c_str(),
                                  0, "", 34, kLogError);
-            common.classes.emplace_back(ClassKey(entry.nameSpace, entry.className), klass);
+            common.*entry.classSlot = klass;
             continue;
         }
         ScriptingMethodHandle method = klass ? ScriptingFindMethod(klass, entry.method, -1, 0) : kEmptyScriptingMethod;
@@ -318,21 +297,14 @@ void RiziManager::LoadCommonClasses()
                                           entry.nameSpace, entry.className)
                                  .c_str(),
                              0, "", 20, kLogError);
-        common.methods.emplace_back(ClassKey(entry.nameSpace, entry.className) + "." + entry.method, method);
+        common.*entry.methodSlot = method;
     }
-    // The array class of System.Single.
-    if (ScriptingClass* single = common.Class("System", "Single"))
-        common.classes.emplace_back("System.Single[]", ScriptingClassGetArrayClass(single, 1));
-
-    common.extractStackTrace = common.Method("VantaEngine.StackTraceUtility.ExtractStackTrace");
-    common.extractStringFromExceptionInternal =
-        common.Method("VantaEngine.StackTraceUtility.ExtractStringFromExceptionInternal");
-    common.postprocessStacktrace = common.Method("VantaEngine.StackTraceUtility.PostprocessStacktrace");
-    common.setProjectFolder = common.Method("VantaEngine.StackTraceUtility.SetProjectFolder");
-    m_CommonClasses = std::move(common);
-    m_CommonClasses.serializePrivateVariables = GetScriptingClassByName("SerializePrivateVariables", false);
-    m_CommonClasses.hideInInspector = GetScriptingClassByName("HideInInspector", false);
-    m_CommonClasses.formerlySerializedAs = GetScriptingClassByName("FormerlySerializedAsAttribute", true);
+    if (common.systemSingle)
+        common.systemSingleArray = ScriptingClassGetArrayClass(common.systemSingle, 1);
+    m_CommonClasses = common;
+    m_CommonClasses.serializePrivateVariables = FindEngineScriptingClass("SerializePrivateVariables", false);
+    m_CommonClasses.hideInInspector = FindEngineScriptingClass("HideInInspector", false);
+    m_CommonClasses.formerlySerializedAs = FindEngineScriptingClass("FormerlySerializedAsAttribute", true);
 }
 
 ScriptingImage* RiziManager::GetAssemblyImage(int index) const
@@ -394,14 +366,12 @@ ScriptingClass* ScriptingFindClass(const char*, const char* nameSpace, const cha
     return nullptr;
 }
 
-ScriptingClass* GetScriptingClassByName(const char* className, bool quiet)
+ScriptingClass* FindEngineScriptingClass(const char* className, bool optional)
 {
     RiziManager* manager = GetRiziManagerPtr();
     ScriptingImage* image = manager ? manager->GetAssemblyImage(0) : nullptr;
-    if (!image)
-        return nullptr;
-    ScriptingClass* klass = ScriptingClassFromName(image, kEngineNamespace, className);
-    if (!klass && !quiet)
+    ScriptingClass* klass = image ? ScriptingClassFromName(image, kEngineNamespace, className) : nullptr;
+    if (!klass && !optional)
         LogEngineMessage(
             FormatString("Rizi Class %s couldn't be found! This might lead to random crashes later on!", className)
                 .c_str(),

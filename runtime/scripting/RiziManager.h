@@ -22,29 +22,63 @@ public:
     static constexpr int kClassID = 115;
 };
 
-// What the engine looks up once in the script assemblies; absent entries are null.
+// What the engine looks up once in the script assemblies, at the registry's wake-up;
+// every user reads its slot and tests it (absent entries are null or empty).
 struct CommonScriptingClasses
 {
-    // Every class of the lists, in lookup order, keyed by namespace and name.
-    std::vector<std::pair<std::string, ScriptingClass*>> classes;
-    // Every method of the lists, keyed by "Namespace.Class.Method".
-    std::vector<std::pair<std::string, ScriptingMethodHandle>> methods;
+    // Classes of the lists (namespace "VantaEngine" unless the name says otherwise:
+    // system* of "System", ienumerator of "System.Collections", gc* of the game
+    // platform's namespace), in lookup order.
+    ScriptingClass *riziBehaviour = nullptr, *component = nullptr, *scriptableObject = nullptr;
+    ScriptingClass *vector2 = nullptr, *vector3 = nullptr, *vector4 = nullptr;
+    ScriptingClass *rect = nullptr, *rectOffset = nullptr, *quaternion = nullptr;
+    ScriptingClass *matrix4x4 = nullptr, *bounds = nullptr, *resolution = nullptr;
+    ScriptingClass *particle = nullptr, *color = nullptr, *color32 = nullptr;
+    ScriptingClass *raycastHit = nullptr, *raycastHit2D = nullptr, *animationState = nullptr;
+    ScriptingClass *collider = nullptr, *camera = nullptr, *renderTexture = nullptr;
+    ScriptingClass *layerMask = nullptr, *waitForSeconds = nullptr, *waitForFixedUpdate = nullptr;
+    ScriptingClass *waitForEndOfFrame = nullptr, *characterInfo = nullptr, *www = nullptr;
+    ScriptingClass *mesh = nullptr, *coroutine = nullptr, *ienumerator = nullptr;
+    ScriptingClass *systemObject = nullptr, *systemString = nullptr, *systemInt32 = nullptr;
+    ScriptingClass *systemInt64 = nullptr, *systemSingle = nullptr, *systemDouble = nullptr;
+    ScriptingClass *systemByte = nullptr, *systemIntPtr = nullptr, *systemUInt16 = nullptr;
+    ScriptingClass *systemUInt32 = nullptr, *systemInt16 = nullptr, *systemBoolean = nullptr;
+    ScriptingClass *multicastDelegate = nullptr, *engineObject = nullptr, *event = nullptr;
+    ScriptingClass *serializeField = nullptr, *serializationCallbackReceiver = nullptr, *collision = nullptr;
+    ScriptingClass *contactPoint = nullptr, *controllerColliderHit = nullptr, *collision2D = nullptr;
+    ScriptingClass *contactPoint2D = nullptr, *rpc = nullptr, *hostData = nullptr;
+    ScriptingClass *bitStream = nullptr, *networkPlayer = nullptr, *networkViewID = nullptr;
+    ScriptingClass *networkMessageInfo = nullptr, *guiStyle = nullptr, *textGenerator = nullptr;
+    ScriptingClass *animationCurve = nullptr, *boneWeight = nullptr, *terrain = nullptr;
+    ScriptingClass *detailPrototype = nullptr, *treePrototype = nullptr, *treeInstance = nullptr;
+    ScriptingClass *splatPrototype = nullptr, *animationEvent = nullptr, *assetBundleRequest = nullptr;
+    ScriptingClass *resourceRequest = nullptr, *asyncOperation = nullptr, *assetBundleCreateRequest = nullptr;
+    ScriptingClass *cacheIndex = nullptr, *cachedFile = nullptr, *keyframe = nullptr;
+    ScriptingClass *systemEnum = nullptr, *gradient = nullptr, *gradientColorKey = nullptr;
+    ScriptingClass *gradientAlphaKey = nullptr, *animatorStateInfo = nullptr, *animatorTransitionInfo = nullptr;
+    ScriptingClass *animationInfo = nullptr, *skeletonBone = nullptr, *humanBone = nullptr;
+    ScriptingClass *uiVertex = nullptr, *uiCharInfo = nullptr, *uiLineInfo = nullptr;
+    ScriptingClass *imageEffectOpaque = nullptr, *imageEffectTransformsToLDR = nullptr, *proceduralPropertyDescription = nullptr;
+    ScriptingClass *webCamDevice = nullptr, *adBannerView = nullptr, *adInterstitialAd = nullptr;
+    ScriptingClass *localNotification = nullptr, *remoteNotification = nullptr, *display = nullptr;
+    ScriptingClass *gameCenterPlatform = nullptr, *gcAchievementData = nullptr, *gcAchievementDescriptionData = nullptr;
+    ScriptingClass *gcScoreData = nullptr, *gcUserProfileData = nullptr;
+    // The array class of System.Single, rank 1.
+    ScriptingClass* systemSingleArray = nullptr;
 
-    // The stack-trace methods of VantaEngine.StackTraceUtility.
-    ScriptingMethodHandle extractStackTrace;
-    ScriptingMethodHandle extractStringFromExceptionInternal;
-    ScriptingMethodHandle postprocessStacktrace;
-    ScriptingMethodHandle setProjectFolder;
+    // Methods of the lists (the enumerator and disposable methods of the class library).
+    ScriptingMethodHandle fontInvokeTextureRebuilt, onBeforeSerialize, onAfterDeserialize, getRequiredComponents;
+    ScriptingMethodHandle getParentTypeDisallowingMultipleInclusion, invokeMember, invokeStatic, checkIsEditorScript;
+    ScriptingMethodHandle extractStackTrace, extractStringFromExceptionInternal, postprocessStacktrace, enumeratorMoveNext;
+    ScriptingMethodHandle callLogCallback, enumeratorCurrent, disposableDispose, beginGUI;
+    ScriptingMethodHandle endGUI, callWindowDelegate, makeMasterEventCurrent, doSendMouseEvents;
+    ScriptingMethodHandle setProjectFolder, recreateDisplayList, fireDisplaysUpdated, fireBannerWasClicked;
+    ScriptingMethodHandle fireBannerWasLoaded, fireInterstitialWasLoaded;
 
-    // The attribute classes looked up by GetScriptingClassByName.
+    // The attribute classes looked up by FindEngineScriptingClass.
     ScriptingClass* serializePrivateVariables = nullptr;
     ScriptingClass* hideInInspector = nullptr;
     ScriptingClass* formerlySerializedAs = nullptr;
-
-    // By namespace and name ("VantaEngine", "Coroutine"); null when absent.
-    ScriptingClass* Class(const char* nameSpace, const char* name) const;
-    // By "Namespace.Class.Method"; the empty handle when absent.
-    ScriptingMethodHandle Method(const char* qualifiedName) const;
 };
 
 class ScriptingManager : public GlobalGameManager
@@ -137,8 +171,9 @@ void RegisterScriptingClasses();
 // assembly in load order (without a script registry: every image). The assembly name
 // is not used for the search. Null when none.
 ScriptingClass* ScriptingFindClass(const char* assemblyName, const char* nameSpace, const char* className);
-// The class of that name in namespace "VantaEngine" of the first assembly only;
-// logs an error when missing unless quiet.
-ScriptingClass* GetScriptingClassByName(const char* className, bool quiet);
+// The class of that name in namespace "VantaEngine" of the script registry's first
+// assembly only (none without a registry or a first assembly); a missing class logs
+// an error unless it is optional.
+ScriptingClass* FindEngineScriptingClass(const char* className, bool optional);
 // The script class of engine class id 0 (VantaEngine.Object), kept for fast access.
 ScriptingClass* GetScriptingClassOfObject();

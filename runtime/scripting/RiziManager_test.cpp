@@ -72,14 +72,21 @@ TEST(RiziManagerTest, WakeUpOpensTheAssembliesAndLogsOnlyMissingRequiredEntries)
     EXPECT_FALSE(AnyContains(capture, "NetworkViewID"));
     EXPECT_FALSE(AnyContains(capture, "ADBannerView"));
     EXPECT_FALSE(AnyContains(capture, "]System."));
-    // Without a first assembly the attribute lookups log nothing.
-    EXPECT_FALSE(AnyContains(capture, "couldn't be found"));
+    // Without a first assembly the required attribute classes are reported, the optional one is not.
+    EXPECT_EQ(capture.CountMessages("Rizi Class SerializePrivateVariables couldn't be found! This might lead to "
+                                    "random crashes later on!"),
+              1);
+    EXPECT_TRUE(AnyContains(capture, "Rizi Class HideInInspector couldn't be found!"));
+    EXPECT_FALSE(AnyContains(capture, "FormerlySerializedAsAttribute"));
 
     const CommonScriptingClasses& common = manager->GetCommonClasses();
-    EXPECT_EQ(common.Class("VantaEngine", "RiziBehaviour"), nullptr);
-    EXPECT_EQ(common.Class("System", "String"), ScriptingFindClass("", "System", "String"));
-    EXPECT_NE(common.Class("System.Collections", "IEnumerator"), nullptr);
-    EXPECT_TRUE(common.Method("System.Collections.IEnumerator.MoveNext"));
+    EXPECT_EQ(common.riziBehaviour, nullptr);
+    EXPECT_EQ(common.systemString, ScriptingFindClass("", "System", "String"));
+    EXPECT_NE(common.ienumerator, nullptr);
+    EXPECT_NE(common.systemSingleArray, nullptr);
+    EXPECT_TRUE(common.enumeratorMoveNext);
+    EXPECT_TRUE(common.enumeratorCurrent);
+    EXPECT_TRUE(common.disposableDispose);
     EXPECT_FALSE(common.extractStackTrace);
 
     ASSERT_EQ(manager->GetAssemblyCount(), 4);
@@ -103,6 +110,46 @@ TEST(RiziManagerTest, WakeUpOpensTheAssembliesAndLogsOnlyMissingRequiredEntries)
     EXPECT_EQ(manager->GetClassForClassID(kClassTransform), nullptr);
     EXPECT_EQ(manager->GetClassForClassID(-1), nullptr);
     EXPECT_EQ(manager->ScriptingClassToExactClassID(tests->classes.front()), -1);
+    DestroyObjectNow(manager);
+}
+
+TEST(RiziManagerTest, EngineClassesComeFromTheFirstAssemblyOnly)
+{
+    RiziManager* manager = ProduceManager();
+    // No registry yet: nothing is found, a required class is still reported.
+    {
+        LogCapture capture;
+        EXPECT_EQ(FindEngineScriptingClass("HideInInspector", true), nullptr);
+        EXPECT_TRUE(capture.All().empty());
+    }
+    struct Case
+    {
+        std::vector<std::string> assemblies;
+        const char* name;
+        bool optional;
+        bool found;
+        int messages;
+    };
+    const Case cases[] = {
+        // The tests' image declares VantaEngine.DeferredProbe and ScriptingTests.Greeter.
+        {{"scripting-tests.dll"}, "DeferredProbe", false, true, 0},
+        {{"scripting-tests.dll"}, "Greeter", false, false, 1},
+        {{"scripting-tests.dll"}, "Greeter", true, false, 0},
+        // A first entry that could not be opened finds nothing, even when a later one holds the class.
+        {{"Missing.dll", "scripting-tests.dll"}, "DeferredProbe", false, false, 1},
+        {{"", "scripting-tests.dll"}, "DeferredProbe", true, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        manager->SetAssemblyNames(c.assemblies);
+        manager->LoadAssemblies();
+        LogCapture capture;
+        EXPECT_EQ(FindEngineScriptingClass(c.name, c.optional) != nullptr, c.found) << c.name;
+        EXPECT_EQ(capture.CountMessages(std::string("Rizi Class ") + c.name +
+                                        " couldn't be found! This might lead to random crashes later on!"),
+                  c.messages)
+            << c.name;
+    }
     DestroyObjectNow(manager);
 }
 

@@ -31,10 +31,11 @@ const CommonScriptingClasses* Common()
     return manager ? &manager->GetCommonClasses() : nullptr;
 }
 
-ScriptingClass* CommonClass(const char* nameSpace, const char* name)
+// A common class's slot; null without a script registry.
+ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot)
 {
     const CommonScriptingClasses* common = Common();
-    return common ? common->Class(nameSpace, name) : nullptr;
+    return common ? common->*slot : nullptr;
 }
 
 ScriptingClass* ParamClass(ScriptingMethodHandle method, int index)
@@ -45,7 +46,7 @@ ScriptingClass* ParamClass(ScriptingMethodHandle method, int index)
 
 bool ReturnsEnumerator(ScriptingMethodHandle method)
 {
-    ScriptingClass* enumerator = CommonClass("System.Collections", "IEnumerator");
+    ScriptingClass* enumerator = CommonClass(&CommonScriptingClasses::ienumerator);
     const ScriptingType* type = ScriptingMethodGetReturnType(method);
     return enumerator && type && ScriptingTypeGetClass(type) == enumerator;
 }
@@ -55,7 +56,7 @@ bool ParameterAccepts(ScriptingClass* parameter, ScriptingClass* expected)
 {
     if (!parameter)
         return false;
-    if (parameter == CommonClass("System", "Object"))
+    if (parameter == CommonClass(&CommonScriptingClasses::systemObject))
         return true;
     return expected && ScriptingClassIsSubclassOf(expected, parameter);
 }
@@ -206,11 +207,11 @@ namespace
 void FillFixedSlots(RiziScriptCache& cache, Object* context)
 {
     const char* className = ScriptingClassGetName(cache.klass);
-    ScriptingClass* renderTexture = CommonClass("VantaEngine", "RenderTexture");
-    ScriptingClass* bitStream = CommonClass("VantaEngine", "BitStream");
-    ScriptingClass* messageInfo = CommonClass("VantaEngine", "NetworkMessageInfo");
-    ScriptingClass* floatArray = CommonClass("System", "Single[]");
-    ScriptingClass* int32 = CommonClass("System", "Int32");
+    ScriptingClass* renderTexture = CommonClass(&CommonScriptingClasses::renderTexture);
+    ScriptingClass* bitStream = CommonClass(&CommonScriptingClasses::bitStream);
+    ScriptingClass* messageInfo = CommonClass(&CommonScriptingClasses::networkMessageInfo);
+    ScriptingClass* floatArray = CommonClass(&CommonScriptingClasses::systemSingleArray);
+    ScriptingClass* int32 = CommonClass(&CommonScriptingClasses::systemInt32);
     for (int slot = 0; slot < kFixedMethodSlotCount; ++slot)
     {
         auto it = cache.methodMap.find(kSlotNames[slot]);
@@ -286,24 +287,24 @@ bool MessageParameterAccepted(const ComponentMessage& message, ScriptingClass* p
     int code = message.parameterClassID;
     if (message.scriptParameterName)
     {
-        ScriptingClass* named = GetScriptingClassByName(message.scriptParameterName, true);
+        ScriptingClass* named = FindEngineScriptingClass(message.scriptParameterName, true);
         if (named && parameter == named)
             return true;
     }
-    if (parameter == CommonClass("System", "Object"))
+    if (parameter == CommonClass(&CommonScriptingClasses::systemObject))
         return true;
-    if (code == kMessageParameterCollision2D && parameter == CommonClass("VantaEngine", "Collision2D") && parameter)
+    if (code == kMessageParameterCollision2D && parameter == CommonClass(&CommonScriptingClasses::collision2D) && parameter)
         return true;
-    if (code == kMessageParameterCollision && parameter == CommonClass("VantaEngine", "Collision") && parameter)
+    if (code == kMessageParameterCollision && parameter == CommonClass(&CommonScriptingClasses::collision) && parameter)
         return true;
     if (code == kMessageParameterScriptObject)
         return true;
     if (code == kMessageParameterBool)
-        return parameter == CommonClass("System", "Boolean");
+        return parameter == CommonClass(&CommonScriptingClasses::systemBoolean);
     if (code == kMessageParameterInt)
-        return parameter == CommonClass("System", "Int32");
+        return parameter == CommonClass(&CommonScriptingClasses::systemInt32);
     if (code == kMessageParameterFloat)
-        return parameter == CommonClass("System", "Single");
+        return parameter == CommonClass(&CommonScriptingClasses::systemSingle);
     if (code > 0 && code < kClassIDLimit)
     {
         int classID = ScriptingClassToClassID(parameter);
@@ -364,11 +365,10 @@ RiziScriptCache* BuildRiziScriptCache(ScriptingClass* klass, bool, Object* conte
         cache->kind = kScriptKindNoClass;
         return cache;
     }
-    ScriptingClass* behaviourClass = CommonClass("VantaEngine", "RiziBehaviour");
-    ScriptingClass* scriptableClass = CommonClass("VantaEngine", "ScriptableObject");
-    if (ScriptingClassIsInterface(klass))
-        cache->kind = kScriptKindInterface;
-    else if (ScriptingClassIsAbstract(klass))
+    ScriptingClass* behaviourClass = CommonClass(&CommonScriptingClasses::riziBehaviour);
+    ScriptingClass* scriptableClass = CommonClass(&CommonScriptingClasses::scriptableObject);
+    // Interfaces are abstract too and end here.
+    if (ScriptingClassIsAbstract(klass))
         cache->kind = kScriptKindAbstract;
     else if (ScriptingClassIsGeneric(klass))
         cache->kind = kScriptKindGeneric;
@@ -391,7 +391,7 @@ RiziScriptCache* BuildRiziScriptCache(ScriptingClass* klass, bool, Object* conte
     FillFixedSlots(*cache, context);
     FillMessageSlots(*cache, context);
 
-    ScriptingClass* rpc = CommonClass("VantaEngine", "RPC");
+    ScriptingClass* rpc = CommonClass(&CommonScriptingClasses::rpc);
     if (g_MethodNameHook && rpc)
         for (const auto& [name, method] : cache->methodMap)
             if (ScriptingMethodHasAttribute(method, rpc))
@@ -529,4 +529,13 @@ RiziScript* FindRiziScriptForClass(ScriptingClass* klass)
 RiziScript* FindRiziScriptByClassName(const std::string& className)
 {
     return FindScript([&](RiziScript& script) { return script.GetClassName() == className; });
+}
+
+RiziScript* FindRiziScriptByFullName(const std::string& className, const std::string& nameSpace,
+                                     const std::string& assemblyName)
+{
+    return FindScript([&](RiziScript& script) {
+        return script.GetClassName() == className && script.GetNamespace() == nameSpace &&
+               script.GetAssemblyName() == assemblyName;
+    });
 }

@@ -172,6 +172,10 @@ RiziScript* CreateRiziScriptForClass(ScriptingClass* klass);
 // Searches of the script registry's scripts; entries that no longer resolve are dropped.
 RiziScript* FindRiziScriptForClass(ScriptingClass* klass);
 RiziScript* FindRiziScriptByClassName(const std::string& className);
+// By class name, namespace and assembly name, all three equal (the script compatibility
+// check of asset bundles compares the found scripts' property hashes).
+RiziScript* FindRiziScriptByFullName(const std::string& className, const std::string& nameSpace,
+                                     const std::string& assemblyName);
 
 // Handed the name of every method with the remote-call attribute when a cache is built.
 void SetMethodNameHook(void (*hook)(const char* methodName));

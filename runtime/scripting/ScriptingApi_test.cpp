@@ -2,6 +2,7 @@
 #include "objrt/exceptions.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/tests/ScriptingTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,43 @@ TEST(ScriptingObjectsTest, NewWithoutConstructorAndGCHandles)
     EXPECT_TRUE(HasScriptingRuntime());
     EXPECT_EQ(ScriptingGCHandleGetTarget(handle), ToEngineScriptingObject(object));
     ScriptingGCHandleRelease(handle);
+}
+
+TEST(ScriptingObjectsTest, TrackedRecordsKeepOneScriptObject)
+{
+    ScriptingClass* probeClass = TestClass("TrackedProbe");
+    ASSERT_NE(probeClass, nullptr);
+    EXPECT_EQ(ScriptingTrackedObjectFor(nullptr, probeClass), nullptr);
+
+    TrackedScriptReference record;
+    ScriptingObject* first = ScriptingTrackedObjectFor(&record, probeClass);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ScriptingObjectGetClass(first), probeClass);
+    EXPECT_EQ(static_cast<scripting_test::TrackedProbe*>(first)->m_Record, &record);
+    EXPECT_NE(record.handle, 0u);
+    // The same object while the handle holds it, whatever class is asked for.
+    EXPECT_EQ(ScriptingTrackedObjectFor(&record, probeClass), first);
+    EXPECT_EQ(ScriptingTrackedObjectFor(&record, nullptr), first);
+
+    // A handle without a target is freed and replaced by a new object and handle.
+    TrackedScriptReference other;
+    other.handle = ScriptingGCHandleNewStrong(nullptr);
+    ScriptingObject* fresh = ScriptingTrackedObjectFor(&other, probeClass);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(static_cast<scripting_test::TrackedProbe*>(fresh)->m_Record, &other);
+
+    // Released records leave their script objects without an address.
+    ReleaseTrackedScriptObject(&record);
+    ReleaseTrackedScriptObject(&other);
+    EXPECT_EQ(record.handle, 0u);
+    EXPECT_EQ(static_cast<scripting_test::TrackedProbe*>(first)->m_Record, nullptr);
+    EXPECT_EQ(static_cast<scripting_test::TrackedProbe*>(fresh)->m_Record, nullptr);
+    ReleaseTrackedScriptObject(&record); // nothing left to release
+
+    // A class without room for the address gets no object.
+    TrackedScriptReference empty;
+    EXPECT_EQ(ScriptingTrackedObjectFor(&empty, ScriptingFindClass("", "System", "Object")), nullptr);
+    EXPECT_EQ(empty.handle, 0u);
 }
 }

@@ -166,11 +166,10 @@ void ExtractLogStackTrace(std::string&, std::string& processedStackTrace, std::s
     if (!Thread::IsMainThread() || !objrt::IsInitialized() || !objrt::threads::IsAttached() ||
         (mode & kLogDontExtractStacktrace))
         return;
-    ScriptingClass* utility = ScriptingFindClass("VantaEngine.dll", "VantaEngine", "StackTraceUtility");
-    if (!utility)
-        return;
-    ScriptingMethodHandle extract = ScriptingFindMethod(utility, "ExtractStackTrace", 0, 0);
-    if (!extract)
+    // Looked up once, when the script registry woke up.
+    const CommonScriptingClasses* common = CommonClasses();
+    ScriptingMethodHandle extract = common ? common->extractStackTrace : kEmptyScriptingMethod;
+    if (!extract || ScriptingMethodGetParamCount(extract) != 0)
         return;
     InvocationArguments none;
     ScriptingObject* exception = nullptr;

@@ -19,6 +19,47 @@ ScriptingObject* ScriptingInstantiate(ScriptingClass* klass)
     return klass ? ScriptingObjectNew(klass) : nullptr;
 }
 
+namespace
+{
+// The address of the record in a tracked script object: its first field after the header.
+void SetTrackedRecordAddress(ScriptingObject* object, TrackedScriptReference* record)
+{
+    std::memcpy(reinterpret_cast<char*>(object) + objrt::kObjectHeaderSize, &record, sizeof(record));
+}
+}
+
+ScriptingObject* ScriptingTrackedObjectFor(TrackedScriptReference* record, ScriptingClass* klass)
+{
+    if (!record)
+        return nullptr;
+    if (record->handle)
+    {
+        if (ScriptingObject* existing = ScriptingGCHandleTarget(record->handle))
+            return existing;
+        ScriptingGCHandleRelease(record->handle);
+        record->handle = 0;
+    }
+    // The record's address goes into the first field: the class must have room for it.
+    if (!klass || ScriptingClassGetInstanceSize(klass) < static_cast<int>(objrt::kObjectHeaderSize + sizeof(void*)))
+        return nullptr;
+    ScriptingObject* object = ScriptingInstantiate(klass);
+    if (!object)
+        return nullptr;
+    SetTrackedRecordAddress(object, record);
+    record->handle = ScriptingGCHandleNewStrong(object);
+    return object;
+}
+
+void ReleaseTrackedScriptObject(TrackedScriptReference* record)
+{
+    if (!record || !record->handle)
+        return;
+    if (ScriptingObject* object = ScriptingGCHandleTarget(record->handle))
+        SetTrackedRecordAddress(object, nullptr);
+    ScriptingGCHandleRelease(record->handle);
+    record->handle = 0;
+}
+
 ScriptingObject* InstantiateWrapperForClassID(int classID)
 {
     RiziManager* manager = GetRiziManagerPtr();
@@ -94,9 +135,9 @@ int ScriptingClassToClassID(ScriptingClass* klass)
     if (!manager || !klass)
         return -1;
     const CommonScriptingClasses& common = manager->GetCommonClasses();
-    ScriptingClass* objectClass = common.Class("VantaEngine", "Object");
-    ScriptingClass* behaviourClass = common.Class("VantaEngine", "RiziBehaviour");
-    ScriptingClass* scriptableClass = common.Class("VantaEngine", "ScriptableObject");
+    ScriptingClass* objectClass = common.engineObject;
+    ScriptingClass* behaviourClass = common.riziBehaviour;
+    ScriptingClass* scriptableClass = common.scriptableObject;
     if (!objectClass || !ScriptingClassIsSubclassOf(klass, objectClass))
         return -1;
     for (ScriptingClass* current = klass; current; current = ScriptingClassGetParent(current))

@@ -16,6 +16,21 @@ ScriptingObject* ScriptingInstantiate(ScriptingClass* klass);
 // (its own, else its nearest base's); null when none.
 ScriptingObject* InstantiateWrapperForClassID(int classID);
 
+// A native record that script code sees as a tracked reference (an animation state, for
+// example) keeps the handle of its script object here; the record's owner releases it
+// with ReleaseTrackedScriptObject when the record goes away.
+struct TrackedScriptReference
+{
+    ScriptingGCHandle handle = 0;
+};
+// The record's script object: the one its handle holds while that object exists;
+// otherwise a new object of the class (no constructor) whose first field after the
+// header is the record's address, held by a new strong handle. Null for a null record
+// or class, and for a class without a pointer-sized first field.
+ScriptingObject* ScriptingTrackedObjectFor(TrackedScriptReference* record, ScriptingClass* klass);
+// Frees the record's handle; its script object then finds no record (the address is cleared).
+void ReleaseTrackedScriptObject(TrackedScriptReference* record);
+
 // The object's wrapper, made and bound when needed. Null for a null object, for a
 // script component without a script object (it makes its own) and for a class whose
 // chain has no script class.

@@ -150,7 +150,7 @@ protected:
     // A script VantaEngine.AsyncOperation owning the operation's creation reference.
     static ScriptingObject* Wrap(AsyncOperation* operation)
     {
-        ScriptingClass* klass = GetRiziManagerPtr()->GetCommonClasses().Class("VantaEngine", "AsyncOperation");
+        ScriptingClass* klass = GetRiziManagerPtr()->GetCommonClasses().asyncOperation;
         ScriptingObject* wrapper = ScriptingInstantiate(klass);
         std::memcpy(reinterpret_cast<char*>(wrapper) + objrt::kObjectHeaderSize, &operation, sizeof(operation));
         return wrapper;

@@ -7,6 +7,7 @@
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/glue/ScriptingGlue.h"
 #include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/LabelAllocator.h"
 
@@ -636,4 +637,25 @@ bool TextureIdMapErase(TextureID texture)
 size_t TextureIdMapBucketCount()
 {
     return g_TextureIdMap ? g_TextureIdMap->bucket_count() : 0;
+}
+
+namespace
+{
+// Written at start-up on the main thread, read by the device-reload path.
+GraphicsResourceReloadHooks g_ReloadHooks;
+}
+
+void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks* hooks)
+{
+    g_ReloadHooks = hooks ? *hooks : GraphicsResourceReloadHooks();
+}
+
+void ReloadGraphicsResources(int flags)
+{
+    if ((flags & kReloadRenderTextures) && g_ReloadHooks.releaseAllRenderTextures)
+        g_ReloadHooks.releaseAllRenderTextures();
+    if ((flags & kReloadShaders) && g_ReloadHooks.reloadAllShaders)
+        g_ReloadHooks.reloadAllShaders();
+    if (flags & kReloadTextures)
+        ReloadAllTextures(true, true, false);
 }

@@ -453,6 +453,15 @@ struct GfxShellHooks
     int (*requestedGraphicsAPI)() = nullptr;
     // The registered native plug-in render callbacks and their count; not set: none.
     const PluginRenderCallback* (*pluginRenderCallbacks)(int& count) = nullptr;
+    // The OpenGL ES devices, while they are created: the shell prepares the main
+    // display's rendering and makes the display's context current; false when there
+    // is no context. Not set: the context current on the calling thread is used.
+    bool (*prepareGLESRendering)(int api) = nullptr;
+    // Whether the device's OpenGL ES context was lost; not set: never.
+    bool (*queryGLContextLost)() = nullptr;
+    // Makes the device's context current on the calling thread, or clears it.
+    void (*makeGLContextCurrent)() = nullptr;
+    void (*clearGLContextCurrent)() = nullptr;
 };
 GfxShellHooks& GetGfxShellHooks();
 
@@ -463,3 +472,23 @@ void TextureIdMapSet(TextureID texture, void* record);
 // True when an entry was removed.
 bool TextureIdMapErase(TextureID texture);
 size_t TextureIdMapBucketCount();
+
+// What ReloadGraphicsResources recreates after the graphics context was lost.
+enum GraphicsResourceReloadFlags
+{
+    kReloadRenderTextures = 1, // release every render texture and reset the active target
+    kReloadShaders = 2,        // reload every shader
+    kReloadTextures = 4,       // re-upload every texture
+};
+// The reloads of classes above the device layer, installed by them at start-up; a
+// missing hook reloads nothing of its kind.
+struct GraphicsResourceReloadHooks
+{
+    void (*releaseAllRenderTextures)() = nullptr;
+    void (*reloadAllShaders)() = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks* hooks);
+// The devices' ReloadResources: render textures (flag 1), shaders (2), then textures
+// (4: unloaded and uploaded again, not forced).
+void ReloadGraphicsResources(int flags);

@@ -4,6 +4,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/player/PlayerLoop.h"
 
 #include <plat/system.h>
 
@@ -47,7 +48,33 @@ bool InitializeGfxDevice()
     GfxDevice* device = CreateGfxDevice(typeCode, flags, 0, nullptr);
     SetCurrentGfxDevice(device);
     GetGraphicsCaps().ComputeDeferredSupport();
+    if (device)
+        InstallGfxDeviceLoopServices();
     return device != nullptr;
+}
+
+void InstallGfxDeviceLoopServices()
+{
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.deviceIsValidState = [] { return !HasGfxDevice() || CurrentGfxDevice().IsValidState(); };
+    services.deviceHandleInvalidState = [] { return HasGfxDevice() && CurrentGfxDevice().HandleInvalidState(); };
+    services.deviceIsInsideFrame = [] { return HasGfxDevice() && CurrentGfxDevice().IsInsideFrame(); };
+    services.deviceBeginFrame = [] {
+        if (HasGfxDevice())
+            CurrentGfxDevice().BeginFrame();
+    };
+    services.deviceEndFrame = [] {
+        if (HasGfxDevice())
+            CurrentGfxDevice().EndFrame();
+    };
+    services.devicePresentFrame = [] {
+        if (HasGfxDevice())
+            CurrentGfxDevice().PresentFrame();
+    };
+    services.deviceResetFrameStats = [] {
+        if (HasGfxDevice())
+            CurrentGfxDevice().ResetFrameStats();
+    };
 }
 
 GfxDevice* CreateGfxDevice(int typeCode, uint32_t flags, int, void*)

@@ -21,6 +21,10 @@ int GfxDeviceTypeForAPI(int apiValue);
 // Creates the device of the shell's rendering API and makes it current (even when
 // none could be made). True when a device now exists.
 bool InitializeGfxDevice();
+// The player loop's device services (begin, end and present a frame, the validity
+// check, the frame statistics) call the current device; InitializeGfxDevice installs
+// them once a device exists.
+void InstallGfxDeviceLoopServices();
 
 // The client factory: with kGfxCreateRealDeviceOnly the real device, else a
 // recording proxy in front of it.

@@ -72,6 +72,16 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_View.SetIdentity();
     m_Projection.SetIdentity();
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
+    // The back buffer's framebuffer is learnt again at this device's first binding,
+    // unless the shell registered it.
+    ForEachCachedFramebufferGLES(
+        [](const RenderTargetSetGLES& set, uint32_t, void*) {
+            return set.colors[0] == DummyColorSurfaceGLES() && set.depth == DummyDepthSurfaceGLES();
+        },
+        nullptr);
+    CurrentTargetSetGLES() = DefaultTargetSetGLES();
+    BoundTargetSetGLES() = RenderTargetSetGLES{};
+    BoundIsCurrentGLES() = false;
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
     m_OpenGLConventions = true;
@@ -230,7 +240,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     bool blending = !d.BlendingDisabled();
 
     int mask = 0;
-    if (ColorTargetTakesColor())
+    if (CurrentTargetTakesColor())
     {
         mask = static_cast<int>(d.renderTargetWriteMask & 15u);
         if (gles.emulateZeroColorMask && mask == 0)
@@ -400,9 +410,10 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
 
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int stencil)
 {
+    BindPendingTargets();
     DeviceStateGLES20& s = m_State;
     GLbitfield mask = 0;
-    if ((flags & kClearColor) && ColorTargetTakesColor())
+    if ((flags & kClearColor) && CurrentTargetTakesColor())
     {
         if (s.colorWriteMask != 15)
         {
@@ -467,6 +478,7 @@ void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
     m_State.viewport[1] = y;
     m_State.viewport[2] = width;
     m_State.viewport[3] = height;
+    GL().Viewport(x, y, width, height);
 }
 
 void GfxDeviceGLES20::GetViewport(int out[4]) const
@@ -480,11 +492,16 @@ void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
     m_State.scissorRect[1] = y;
     m_State.scissorRect[2] = width;
     m_State.scissorRect[3] = height;
+    GL().Scissor(x, y, width, height);
+    if (m_State.scissorEnabled != 1)
+        GL().Enable(GL_SCISSOR_TEST);
     m_State.scissorEnabled = 1;
 }
 
 void GfxDeviceGLES20::DisableScissor()
 {
+    if (m_State.scissorEnabled != 0)
+        GL().Disable(GL_SCISSOR_TEST);
     m_State.scissorEnabled = 0;
 }
 
@@ -495,10 +512,19 @@ void GfxDeviceGLES20::GetScissorRect(int out[4]) const
 
 GfxDevice* CreateGLES20Device()
 {
-    // The shell makes the OpenGL ES context current before asking for the device.
+    // The shell prepares its main display and makes its OpenGL ES context current.
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (hooks.prepareGLESRendering && !hooks.prepareGLESRendering(2))
+        return nullptr;
     if (eglGetCurrentContext() == EGL_NO_CONTEXT)
         return nullptr;
     InitGLES20Caps(GetGraphicsCaps(), GetGraphicsCapsGLES());
     GetGpuProgramCreators().createGlsl = &CreateGlslGpuProgram;
     return new GfxDeviceGLES20();
+}
+
+void GfxDeviceGLES20::ReloadResources()
+{
+    ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    InvalidateState();
 }

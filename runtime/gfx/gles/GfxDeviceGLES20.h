@@ -11,6 +11,7 @@
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES2/gl2.h>
 
@@ -251,53 +252,68 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
 
-    // ---- later: render surfaces ----
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
-                                                 uint32_t) override
-    {
-        return nullptr;
-    }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, DepthBufferFormat,
-                                                 uint32_t) override
-    {
-        return nullptr;
-    }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
-    void SetRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, CubemapFace) override {}
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
+    // ---- render surfaces and targets (GfxDeviceGLES20Surfaces.cpp) ----
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dim, RenderTextureFormat format,
+                                                 uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dim, DepthBufferFormat depthFormat,
+                                                 uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    // Binding waits for the next draw, clear, read-back or commit.
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          CubemapFace face) override;
+    void ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return nullptr; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
+    RenderTextureFormat GetDefaultRenderTextureFormat() override;
+    RenderTextureFormat GetDefaultHDRRenderTextureFormat() override;
+    // Binds the pending render targets now.
+    void CommitRenderTargets() { BindPendingTargets(); }
+    // Binds the current target set when GL has another one, then clears what asked for it.
+    void BindPendingTargets();
+    // Render-target changes counted by SetRenderTargets.
+    int GetRenderTargetChangeCount() const { return m_RenderTargetChanges; }
+    // The GL framebuffer of the set, made and cached on first use.
+    GLuint GetFramebufferForSet(const RenderTargetSetGLES& set);
 
-    // ---- later: texture upload ----
-    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int,
-                         TextureUsageMode, TextureColorSpace) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, TextureFormat,
-                                TextureColorSpace) override
-    {
-    }
-    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, TextureFormat, int, uint32_t,
-                           TextureColorSpace) override
-    {
-    }
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override {}
-    void DeleteTexture(TextureID texture) override { TextureIdMapErase(texture); }
+    // ---- texture upload (TextureUploadGLES20.h) ----
+    void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                         TextureUsageMode usage, TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                           TextureFormat format, int mipCount, uint32_t uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override;
+    // Deletes the GL texture, its memory record, its map entry and every unit's record of it.
+    void DeleteTexture(TextureID texture) override;
 
-    // ---- later: frame control and read-back ----
+    // ---- frame control and read-back ----
     bool IsStatsResetAfterPresent() const override { return true; }
-    void BeginFrame() override { m_InsideFrame = true; }
-    void EndFrame() override { m_InsideFrame = false; }
-    void PresentFrame() override {}
+    void BeginFrame() override;
+    void EndFrame() override;
+    // The shell presents the frame (NotifyShellPresentWithStats).
+    void PresentFrame() override;
     bool IsValidState() override { return true; }
-    void FinishRendering() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
-    void ReloadResources() override { InvalidateState(); }
+    // Re-creates the GL resources when the shell reports the context lost; always
+    // forgets the GL state.
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    // Reads from whatever framebuffer is bound: no target binding, no resolve.
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out) override;
+    bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+    // After a lost context: vertex buffers, the dynamic buffer, textures, shaders and
+    // render textures, the fixed-function programs and the framebuffer cache.
+    void ReloadResources() override;
 
     // ---- immediate mode ----
     void ImmediateVertex(float x, float y, float z) override;
@@ -334,8 +350,19 @@ public:
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:
-    // Whether the current colour target takes colour (no render surfaces yet: always).
-    bool ColorTargetTakesColor() const { return true; }
+    // Whether the current colour target takes colour (not a depth-only surface).
+    bool CurrentTargetTakesColor() const;
+    void DestroySurfaceContents(RenderSurfaceBase* surface);
+    void RunDiscardStep(const RenderTargetSetGLES& set);
+    // Multisampled colour targets (resolve-style multisampling only).
+    bool CurrentTargetIsMultisampled() const;
+    // Resolves the bound framebuffer into the surface (null: the placeholder).
+    void ResolveInto(RenderSurfaceBase* destination);
+    // Before a read from a multisampled target: a one-sample copy made, resolved into
+    // and bound; null when none is needed. The end re-binds and destroys it.
+    RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
+    void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
+    void RunClearStep(const RenderTargetSetGLES& set);
     void ApplyFrontFace();
     void ResetTextureUnits();
     void UpdateTexGenMasks(int unit);
@@ -348,6 +375,7 @@ private:
     Matrix4x4f m_Projection;
     Matrix4x4f m_WorldView;
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
+    int m_RenderTargetChanges = 0;
 };
 
 // Creates the device on the current OpenGL ES context (null without one): fills the

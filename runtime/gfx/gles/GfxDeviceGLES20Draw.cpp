@@ -502,6 +502,7 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount
 
 void GfxDeviceGLES20::BeforeDrawCall(bool)
 {
+    BindPendingTargets();
     DeviceStateGLES20& s = m_State;
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     const FixedFunctionVectors& v = Vectors();

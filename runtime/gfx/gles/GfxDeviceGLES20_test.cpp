@@ -257,6 +257,7 @@ TEST_F(GLES20Device, StateReachesGL)
 
 TEST_F(GLES20Device, ClearAndWinding)
 {
+    m_Device->CommitRenderTargets(); // the first binding of the targets is not the clear's
     GLCallCounter calls;
     const float color[4] = {0, 0, 0, 1};
     m_Device->Clear(0, color, 1.0f, 0);
@@ -344,3 +345,29 @@ TEST_F(GLES20Device, InvalidateStateResetsGLAndTheFixedFunctionValues)
     EXPECT_EQ(calls.Count("glDepthFunc"), 1u);
 }
 } // namespace
+
+namespace
+{
+std::vector<std::string>& ReloadCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+TEST_F(GLES20Device, ReloadResourcesRecreatesTheGraphicsResourcesThenResetsTheState)
+{
+    GraphicsResourceReloadHooks reloads;
+    reloads.releaseAllRenderTextures = [] { ReloadCalls().push_back("render textures"); };
+    reloads.reloadAllShaders = [] { ReloadCalls().push_back("shaders"); };
+    SetGraphicsResourceReloadHooks(&reloads);
+    ReloadCalls().clear();
+    DepthStateDesc depth;
+    m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+    ASSERT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    m_Device->ReloadResources();
+    SetGraphicsResourceReloadHooks(nullptr);
+    EXPECT_EQ(ReloadCalls(), (std::vector<std::string>{"render textures", "shaders"}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+}

@@ -257,6 +257,8 @@ void InitGLES20Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles)
     // Texture formats the driver can sample.
     bool* tex = caps.supportsTextureFormat;
     tex[2] = tex[5] = tex[8] = tex[9] = false;
+    // Float pixels go to GL as half floats.
+    tex[6] = Has("GL_OES_texture_half_float");
     const bool s3tc = Has("GL_EXT_texture_compression_s3tc");
     tex[10] = s3tc || Has("GL_EXT_texture_compression_dxt1");
     tex[11] = s3tc || Has("GL_CHROMIUM_texture_compression_dxt3") || Has("GL_ANGLE_texture_compression_dxt3");

@@ -76,6 +76,15 @@
     X(DeleteTextures, glDeleteTextures)                                                                                \
     X(TexParameteri, glTexParameteri)                                                                                  \
     X(TexImage2D, glTexImage2D)                                                                                        \
+    X(TexSubImage2D, glTexSubImage2D)                                                                                  \
+    X(CompressedTexImage2D, glCompressedTexImage2D)                                                                    \
+    X(PixelStorei, glPixelStorei)                                                                                      \
+    X(GenerateMipmap, glGenerateMipmap)                                                                                \
+    X(CopyTexSubImage2D, glCopyTexSubImage2D)                                                                          \
+    X(ReadPixels, glReadPixels)                                                                                        \
+    X(Finish, glFinish)                                                                                                \
+    X(Viewport, glViewport)                                                                                            \
+    X(Scissor, glScissor)                                                                                              \
     X(ActiveTexture, glActiveTexture)                                                                                  \
     X(GenBuffers, glGenBuffers)                                                                                        \
     X(DeleteBuffers, glDeleteBuffers)                                                                                  \

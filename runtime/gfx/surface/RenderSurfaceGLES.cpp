@@ -1,20 +1,44 @@
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/TextureSettings.h"
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <map>
-#include <utility>
 
 namespace
 {
-using SurfacePair = std::pair<const RenderSurfaceBase*, const RenderSurfaceBase*>;
-std::map<SurfacePair, uint32_t>& g_Framebuffers = *new std::map<SurfacePair, uint32_t>();
-std::map<int, uint32_t>& g_TextureIds = *new std::map<int, uint32_t>();
+// Process-wide tables are never destroyed: they outlive the engine's allocators at exit.
+std::map<RenderTargetSetGLES, uint32_t>& g_Framebuffers = *new std::map<RenderTargetSetGLES, uint32_t>();
+
+RenderSurfaceBase MakeDummy(bool color)
+{
+    RenderSurfaceBase dummy;
+    dummy.samples = 1;
+    dummy.backBuffer = true;
+    dummy.colorSurface = color;
+    dummy.format = 0;
+    return dummy;
+}
+const RenderSurfaceBase g_DummyColor = MakeDummy(true);
+const RenderSurfaceBase g_DummyDepth = MakeDummy(false);
+
 RenderSurfaceBase* g_BackColor = nullptr;
 RenderSurfaceBase* g_BackDepth = nullptr;
 uint32_t g_BackFramebuffer = 0;
+RenderTargetSetGLES g_Current;
+RenderTargetSetGLES g_Bound;
+bool g_BoundIsCurrent = false;
+
+RenderTargetSetGLES PairSet(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
+{
+    RenderTargetSetGLES set;
+    set.colors[0] = color ? color : &g_DummyColor;
+    set.depth = depth ? depth : &g_DummyDepth;
+    return set;
+}
 
 RenderSurfaceBase* Fill(RenderSurfaceBase* existing, bool color, uint32_t texture, uint32_t renderbuffer, int width,
                         int height, int format, int samples, bool backBuffer)
@@ -28,9 +52,40 @@ RenderSurfaceBase* Fill(RenderSurfaceBase* existing, bool color, uint32_t textur
     surface->format = format;
     surface->samples = samples < 1 ? 1 : samples;
     surface->backBuffer = backBuffer;
+    surface->flags = 0;
+    surface->dimension = kTexDim2D;
     return surface;
 }
+
+bool Uses(const RenderTargetSetGLES& set, const RenderSurfaceBase* surface)
+{
+    if (set.depth == surface)
+        return true;
+    for (int i = 0; i < set.colorCount && i < 4; ++i)
+        if (set.colors[i] == surface)
+            return true;
+    return false;
+}
 } // namespace
+
+bool RenderTargetSetGLES::operator<(const RenderTargetSetGLES& o) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (colors[i] != o.colors[i])
+            return colors[i] < o.colors[i];
+    if (depth != o.depth)
+        return depth < o.depth;
+    if (colorCount != o.colorCount)
+        return colorCount < o.colorCount;
+    if (mipLevel != o.mipLevel)
+        return mipLevel < o.mipLevel;
+    return cubeFace < o.cubeFace;
+}
+
+bool RenderTargetSetGLES::operator==(const RenderTargetSetGLES& o) const
+{
+    return !(*this < o) && !(o < *this);
+}
 
 RenderSurfaceBase* CreateColorRenderSurfaceGLES(RenderSurfaceBase* existing, uint32_t texture, uint32_t renderbuffer,
                                                 int width, int height, bool is32Bit, int samples, bool backBuffer)
@@ -46,8 +101,10 @@ RenderSurfaceBase* CreateColorRenderSurfaceGLES(RenderSurfaceBase* existing, uin
 RenderSurfaceBase* CreateDepthRenderSurfaceGLES(RenderSurfaceBase* existing, uint32_t texture, uint32_t renderbuffer,
                                                 int width, int height, bool is24Bit, int samples, bool backBuffer)
 {
-    return Fill(existing, false, texture, renderbuffer, width, height,
-                is24Bit ? kSurfaceFormatDepth24 : kSurfaceFormatDepth16, samples, backBuffer);
+    RenderSurfaceBase* surface = Fill(existing, false, texture, renderbuffer, width, height,
+                                      is24Bit ? kSurfaceFormatDepth24 : kSurfaceFormatDepth16, samples, backBuffer);
+    surface->hasStencil = is24Bit;
+    return surface;
 }
 
 void DestroyRenderSurfaceGLES(RenderSurfaceBase* surface)
@@ -55,25 +112,35 @@ void DestroyRenderSurfaceGLES(RenderSurfaceBase* surface)
     if (!surface)
         return;
     for (auto it = g_Framebuffers.begin(); it != g_Framebuffers.end();)
-        it = it->first.first == surface || it->first.second == surface ? g_Framebuffers.erase(it) : std::next(it);
+        it = Uses(it->first, surface) ? g_Framebuffers.erase(it) : std::next(it);
     if (surface->textureID != 0)
-        g_TextureIds.erase(surface->textureID);
+        TextureIdMapErase(static_cast<TextureID>(surface->textureID));
     if (g_BackColor == surface)
         g_BackColor = nullptr;
     if (g_BackDepth == surface)
         g_BackDepth = nullptr;
+    if (Uses(g_Current, surface))
+    {
+        g_Current = DefaultTargetSetGLES();
+        g_BoundIsCurrent = false;
+    }
+    if (Uses(g_Bound, surface))
+    {
+        g_Bound = RenderTargetSetGLES{};
+        g_BoundIsCurrent = false;
+    }
     delete surface;
 }
 
 void RegisterSurfaceFramebufferGLES(const RenderSurfaceBase* color, const RenderSurfaceBase* depth,
                                     uint32_t framebuffer)
 {
-    g_Framebuffers[{color, depth}] = framebuffer;
+    g_Framebuffers[PairSet(color, depth)] = framebuffer;
 }
 
 uint32_t FindSurfaceFramebufferGLES(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
 {
-    auto found = g_Framebuffers.find({color, depth});
+    auto found = g_Framebuffers.find(PairSet(color, depth));
     return found == g_Framebuffers.end() ? 0 : found->second;
 }
 
@@ -82,16 +149,33 @@ void AttachBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
     g_BackColor = color;
     g_BackDepth = depth;
     g_BackFramebuffer = FindSurfaceFramebufferGLES(color, depth);
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        device->SetBackBufferColorSurface(color);
+        device->SetBackBufferDepthSurface(depth);
+    }
 }
 
 void SetBackBufferSurfacesGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     AttachBackBufferGLES(color, depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, g_BackFramebuffer);
-    if (g_BackFramebuffer != 0)
+    if (color)
+        color->shouldClear = true;
+    if (depth)
+        depth->shouldClear = true;
+    g_Current = DefaultTargetSetGLES();
+    g_BoundIsCurrent = false;
+    if (!HasGfxDevice())
     {
-        const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
-        glDrawBuffers(1, &drawBuffer);
+        // Without a device nothing binds later: bind now.
+        glBindFramebuffer(GL_FRAMEBUFFER, g_BackFramebuffer);
+        if (g_BackFramebuffer != 0)
+        {
+            const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+            glDrawBuffers(1, &drawBuffer);
+        }
+        g_Bound = g_Current;
+        g_BoundIsCurrent = true;
     }
 }
 
@@ -112,19 +196,72 @@ uint32_t GetBackBufferFramebuffer()
 
 void MapTextureIdGLES(int textureID, uint32_t glTexture)
 {
-    g_TextureIds[textureID] = glTexture;
+    TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(glTexture)));
 }
 
 uint32_t LookupTextureIdGLES(int textureID)
 {
-    auto found = g_TextureIds.find(textureID);
-    return found == g_TextureIds.end() ? 0 : found->second;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(TextureIdMapFind(static_cast<TextureID>(textureID))));
 }
 
 void ResetRenderSurfacesGLES()
 {
     g_Framebuffers.clear();
-    g_TextureIds.clear();
     g_BackColor = g_BackDepth = nullptr;
     g_BackFramebuffer = 0;
+    g_Current = g_Bound = RenderTargetSetGLES{};
+    g_BoundIsCurrent = false;
+}
+
+const RenderSurfaceBase* DummyColorSurfaceGLES()
+{
+    return &g_DummyColor;
+}
+
+const RenderSurfaceBase* DummyDepthSurfaceGLES()
+{
+    return &g_DummyDepth;
+}
+
+RenderTargetSetGLES DefaultTargetSetGLES()
+{
+    return PairSet(g_BackColor, g_BackDepth);
+}
+
+RenderTargetSetGLES& CurrentTargetSetGLES()
+{
+    return g_Current;
+}
+
+RenderTargetSetGLES& BoundTargetSetGLES()
+{
+    return g_Bound;
+}
+
+bool& BoundIsCurrentGLES()
+{
+    return g_BoundIsCurrent;
+}
+
+const uint32_t* FindCachedFramebufferGLES(const RenderTargetSetGLES& set)
+{
+    auto found = g_Framebuffers.find(set);
+    return found == g_Framebuffers.end() ? nullptr : &found->second;
+}
+
+void CacheFramebufferGLES(const RenderTargetSetGLES& set, uint32_t framebuffer)
+{
+    g_Framebuffers[set] = framebuffer;
+}
+
+void ForEachCachedFramebufferGLES(bool (*visit)(const RenderTargetSetGLES& set, uint32_t framebuffer, void* user),
+                                  void* user)
+{
+    for (auto it = g_Framebuffers.begin(); it != g_Framebuffers.end();)
+        it = visit(it->first, it->second, user) ? g_Framebuffers.erase(it) : std::next(it);
+}
+
+void ForgetCachedFramebuffersGLES()
+{
+    g_Framebuffers.clear();
 }

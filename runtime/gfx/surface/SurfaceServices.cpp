@@ -1,7 +1,9 @@
 #include "runtime/gfx/surface/SurfaceServices.h"
 
 #include "plat/gl.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES3/gl3.h>
@@ -98,6 +100,15 @@ const CopyProgram* GetCopyProgram()
 
 void ClearBackBuffer(int flags, const float color[4], float depth, int stencil)
 {
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        // The back buffer is the device's current target (SetBackBufferSurfacesGLES).
+        if (const RenderSurfaceBase* surface = GetBackBufferColorSurface())
+            device->SetViewport(0, 0, surface->width, surface->height);
+        device->DisableScissor();
+        device->Clear(static_cast<uint32_t>(flags), color, depth, stencil);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, GetBackBufferFramebuffer());
     if (const RenderSurfaceBase* surface = GetBackBufferColorSurface())
         glViewport(0, 0, surface->width, surface->height);
@@ -138,6 +149,11 @@ void SetDepthState(const DepthStateDesc* state)
 {
     if (!state)
         return;
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        device->SetDepthState(device->CreateDepthState(*state));
+        return;
+    }
     if (state->depthFunc == kFuncDisabled)
         glDisable(GL_DEPTH_TEST);
     else
@@ -150,6 +166,11 @@ void SetDepthState(const DepthStateDesc* state)
 
 void FinishGraphics()
 {
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        device->FinishRendering();
+        return;
+    }
     glFinish();
 }
 
@@ -208,4 +229,12 @@ void BlitCopy(const BlitSourceTexture& source, const void* destination)
     glDisableVertexAttribArray(static_cast<GLuint>(copy->uv));
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+    // The copy changed GL behind the device's back: it forgets what it sent.
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        device->InvalidateState();
+        GetGlesSharedState().currentProgram = -1;
+        DisableAllVertexArraysGLES20();
+        BoundIsCurrentGLES() = false;
+    }
 }

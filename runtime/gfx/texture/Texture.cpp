@@ -81,6 +81,11 @@ TextureColorSpace Texture::GetSamplingColorSpace() const
     return linear && m_ColorSpace != 0 ? kTexColorSpaceSRGB : kTexColorSpaceLinear;
 }
 
+bool Texture::ExtractImage(PixelImageRef&, int) const
+{
+    return false;
+}
+
 void Texture::ApplySettings()
 {
     m_TextureSettings.Apply(GetTextureID(), GetDimension(), HasMipMap(),

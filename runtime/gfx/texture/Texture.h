@@ -4,6 +4,7 @@
 #include "runtime/objects/NamedObject.h"
 
 class Texture;
+struct PixelImageRef;
 
 // A user of a texture's sampler values: the shader system's texture environments. The
 // texture keeps the list of environments that reference it; each environment records
@@ -49,6 +50,10 @@ public:
 
     // Texture dimension as the device counts it: 2 for 2D, 3 for 3D, 4 for cube maps.
     virtual int GetDimension() const = 0;
+    // Copies the texture's pixels (of image `imageIndex`: a cube face, a slice) into the
+    // image, at the image's own size and format; false when the texture has no pixels
+    // on the CPU side, as for a texture class that does not override it.
+    virtual bool ExtractImage(PixelImageRef& image, int imageIndex) const;
     virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;

@@ -77,6 +77,7 @@ protected:
             DestroyObjectNow(t);
         SetCurrentGfxDevice(nullptr);
         SetTextureSystemHooks(nullptr);
+        SetGraphicsResourceReloadHooks(nullptr);
         SetAnisotropicFilteringMode(kAnisoEnable, true);
         SetTextureQualityLevel(0, false);
     }
@@ -319,6 +320,52 @@ TEST_F(TextureTest, QualityLevelAndReloadSweeps)
     EXPECT_EQ(a->events, (std::vector<std::string>{"unload!"}));
     EXPECT_EQ(env.GetOwnerTexture(), nullptr);
     EXPECT_EQ(SweepLog::calls, (std::vector<std::string>{"procedural 10", "sprites"}));
+}
+
+TEST_F(TextureTest, GraphicsResourcesReloadByFlags)
+{
+    GraphicsResourceReloadHooks reloads;
+    reloads.releaseAllRenderTextures = [] { SweepLog::calls.push_back("render textures"); };
+    reloads.reloadAllShaders = [] { SweepLog::calls.push_back("shaders"); };
+    SetGraphicsResourceReloadHooks(&reloads);
+    RecordingTexture* texture = Make();
+    RecordingEnvironment env;
+    struct Case
+    {
+        int flags;
+        std::vector<std::string> calls;
+        std::vector<std::string> textureEvents;
+    };
+    const Case cases[] = {
+        {kReloadRenderTextures | kReloadShaders | kReloadTextures,
+         {"render textures", "shaders"},
+         {"unload", "upload"}},
+        {kReloadRenderTextures, {"render textures"}, {}},
+        {kReloadShaders, {"shaders"}, {}},
+        {kReloadTextures, {}, {"unload", "upload"}},
+        {0, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        SweepLog::calls.clear();
+        texture->events.clear();
+        texture->AddTexEnv(env);
+        ReloadGraphicsResources(c.flags);
+        EXPECT_EQ(SweepLog::calls, c.calls);
+        EXPECT_EQ(texture->events, c.textureEvents);
+        // Re-uploaded textures lose their environments.
+        EXPECT_EQ(env.GetOwnerTexture(), c.textureEvents.empty() ? texture : nullptr);
+        if (env.GetOwnerTexture())
+            texture->RemoveTexEnv(env, env.GetIndexInOwner());
+    }
+    // Without hooks only the textures reload.
+    SetGraphicsResourceReloadHooks(nullptr);
+    SweepLog::calls.clear();
+    texture->events.clear();
+    ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    EXPECT_TRUE(SweepLog::calls.empty());
+    EXPECT_EQ(texture->events, (std::vector<std::string>{"unload", "upload"}));
 }
 
 TEST_F(TextureTest, NonPowerOfTwoRule)

@@ -39,7 +39,7 @@ void ForwardLogToScripts(const std::string& message, const std::string& stackTra
     RiziManager* manager = GetRiziManagerPtr();
     if (!manager)
         return;
-    ScriptingMethodHandle method = manager->GetCommonClasses().Method("VantaEngine.Application.CallLogCallback");
+    ScriptingMethodHandle method = manager->GetCommonClasses().callLogCallback;
     if (!method)
         return;
     ScriptingInvocation invocation(method);

@@ -43,7 +43,7 @@ void AsyncOperation_InternalDestroy(ScriptingObject* self)
 ScriptingClass* AsyncOperationClass()
 {
     RiziManager* manager = GetRiziManagerPtr();
-    return manager ? manager->GetCommonClasses().Class("VantaEngine", "AsyncOperation") : nullptr;
+    return manager ? manager->GetCommonClasses().asyncOperation : nullptr;
 }
 
 // The wait of one coroutine on one operation: both are held until the wait ends.
@@ -107,7 +107,7 @@ void ReportLiveObjects(System::Object** objects, int count, void* userData)
 void* BeginLiveness(int capacity, void (*mark)(InstanceID id, void* userData), void* userData)
 {
     RiziManager* manager = GetRiziManagerPtr();
-    ScriptingClass* objectClass = manager ? manager->GetCommonClasses().Class("VantaEngine", "Object") : nullptr;
+    ScriptingClass* objectClass = manager ? manager->GetCommonClasses().engineObject : nullptr;
     if (!objectClass)
         return nullptr;
     auto* pass = new LivenessPass{nullptr, mark, userData};

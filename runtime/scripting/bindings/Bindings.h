@@ -16,6 +16,8 @@ void RegisterComponentBindings();
 void RegisterGameObjectBindings();
 // Transforms: placement, hierarchy, space conversions, path lookup, the changed flag.
 void RegisterTransformBindings();
+// GUI styles: the native style behind the script object, and its name.
+void RegisterGUIStyleBindings();
 // Resources and scriptable objects: the editor-only asset lookup, creation from a type.
 void RegisterResourceBindings();
 // Application and Debug: player facts, quitting, the script log callback, the

@@ -235,7 +235,7 @@ ScriptingObject* GameObject_Internal_AddComponentWithType(ScriptingObject* self,
     std::string error;
     Component* added = nullptr;
     RiziManager* manager = GetRiziManagerPtr();
-    ScriptingClass* behaviourClass = manager ? manager->GetCommonClasses().Class("VantaEngine", "RiziBehaviour") : nullptr;
+    ScriptingClass* behaviourClass = manager ? manager->GetCommonClasses().riziBehaviour : nullptr;
     if (behaviourClass && ScriptingClassIsSubclassOf(klass, behaviourClass))
     {
         if (!FindRiziScriptForClass(klass))

@@ -59,6 +59,11 @@ ScriptingObject* Object_FindObjectsOfType(ScriptingObject* type)
     return FindAllObjectsOfType(type, kFindSceneObjects);
 }
 
+void Resources_UnloadAsset(ScriptingObject* asset)
+{
+    ScriptingUnloadAsset(ScriptingObjectToEngineObject(asset, kClassObject));
+}
+
 ScriptingString* Object_get_name(ScriptingObject* self)
 {
     return ScriptingStringNew(ScriptingObjectToEngineObjectOrRaise(self, kClassObject)->GetName());
@@ -92,6 +97,7 @@ void RegisterObjectBindings()
     RegisterInternalCall("VantaEngine.Object::DestroyImmediate", &Object_DestroyImmediate);
     RegisterInternalCall("VantaEngine.Object::FindObjectsOfType", &Object_FindObjectsOfType);
     RegisterInternalCall("VantaEngine.Object::get_name", &Object_get_name);
+    RegisterInternalCall("VantaEngine.Resources::UnloadAsset", &Resources_UnloadAsset);
     RegisterInternalCall("VantaEngine.Object::set_name", &Object_set_name);
     RegisterInternalCall("VantaEngine.Object::set_hideFlags", &Object_set_hideFlags);
     RegisterInternalCall("VantaEngine.Object::ToString", &Object_ToString);
@@ -110,4 +116,5 @@ void RegisterBuiltInBindings()
     RegisterLayerMaskBindings();
     RegisterGizmoBindings();
     RegisterWWWBindings();
+    RegisterGUIStyleBindings();
 }

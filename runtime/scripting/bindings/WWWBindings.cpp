@@ -70,7 +70,7 @@ bool RefusedAsCached(WWW& download)
 ScriptingClass* ByteClass()
 {
     RiziManager* manager = GetRiziManagerPtr();
-    return manager ? manager->GetCommonClasses().Class("System", "Byte") : nullptr;
+    return manager ? manager->GetCommonClasses().systemByte : nullptr;
 }
 
 void WWW_InitWWW(ScriptingObject* self, ScriptingString* url, ScriptingArray* postData, ScriptingArray* headers)
@@ -177,7 +177,7 @@ void EndDownloadWait(void* userData)
 bool YieldDownload(Coroutine* coroutine, ScriptingObject* yielded)
 {
     RiziManager* manager = GetRiziManagerPtr();
-    ScriptingClass* expected = manager ? manager->GetCommonClasses().Class("VantaEngine", "WWW") : nullptr;
+    ScriptingClass* expected = manager ? manager->GetCommonClasses().www : nullptr;
     ScriptingClass* klass = ScriptingObjectGetClass(yielded);
     if (!expected || !klass || !ScriptingClassIsSubclassOf(klass, expected))
         return false;

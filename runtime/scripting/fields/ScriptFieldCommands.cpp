@@ -285,10 +285,13 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
             return {h.gradient, h.elementGradient};
         return {h.rectOffset, h.elementRectOffset};
     }
-    // GUI styles keep their serialized form only (see TransferGUIStyleField): they hold
-    // no references here, so they stay out of the remap list.
+    // GUI styles hold references (backgrounds, font), so they are in the remap list.
     if (common.guiStyle && klass == common.guiStyle)
-        return {h.guiStyle, h.elementGUIStyle};
+    {
+        const ScriptingField* pointer = ScriptingClassGetField(klass, "m_Ptr");
+        data.nativeOffset = pointer ? ScriptingFieldGetOffset(pointer) : -1;
+        return {h.guiStyle, h.elementGUIStyle, true};
+    }
     if (code == kTypeClass && IsSubclass(klass, common.engineObject))
         return {h.objectReference, h.elementObjectReference, true};
     return {};

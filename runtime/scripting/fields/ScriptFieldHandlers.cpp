@@ -7,6 +7,7 @@
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Gradient.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/scripting/GUIStyleData.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -44,103 +45,6 @@ struct RectOffsetValue
     }
 };
 
-// The serialized form of a GUI style. The native style of the immediate-mode GUI is
-// not built, so a style cannot be converted to or from a script GUIStyle object: a
-// read consumes the form (so the fields after it stay in place) and leaves the field
-// as it is, a write writes this form with the default style's values (empty name,
-// no backgrounds, opaque black text, zero offsets, no font, the other settings 0).
-struct StyleReference
-{
-    int32_t fileID = 0;
-    int32_t pathID = 0;
-};
-struct StyleColor
-{
-    float r = 0, g = 0, b = 0, a = 1;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(r, "r", 1);
-        transfer.Transfer(g, "g", 1);
-        transfer.Transfer(b, "b", 1);
-        transfer.Transfer(a, "a", 1);
-    }
-};
-template <class TransferFunction>
-void TransferStyleReference(TransferFunction& transfer, StyleReference& reference, const char* name,
-                            const char* typeName)
-{
-    if constexpr (TransferFunction::IsTypeTreeTransfer())
-    {
-        transfer.OpenField(name, typeName, &reference, 0);
-        transfer.Transfer(reference.fileID, "m_FileID", 1);
-        transfer.Transfer(reference.pathID, "m_PathID", 1);
-        transfer.CloseField();
-    }
-    else
-    {
-        transfer.Transfer(reference.fileID, "m_FileID", 1);
-        transfer.Transfer(reference.pathID, "m_PathID", 1);
-    }
-}
-struct StyleState
-{
-    StyleReference background;
-    StyleColor textColor;
-    static const char* GetTypeString() { return "GUIStyleState"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferStyleReference(transfer, background, "m_Background", "PPtr<Texture2D>");
-        transfer.Transfer(textColor, "m_TextColor");
-    }
-};
-struct GUIStyleForm
-{
-    std::string name;
-    StyleState states[8];
-    RectOffsetValue border, margin, padding, overflow;
-    StyleReference font;
-    int32_t fontSize = 0, fontStyle = 0, alignment = 0;
-    bool wordWrap = false, richText = false;
-    int32_t textClipping = 0, imagePosition = 0;
-    Vector2f contentOffset{0, 0};
-    float fixedWidth = 0, fixedHeight = 0;
-    bool stretchWidth = false, stretchHeight = false;
-
-    static const char* GetTypeString() { return "GUIStyle"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kStates[8] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
-                                               "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
-        transfer.Transfer(name, "m_Name");
-        transfer.Align();
-        for (int i = 0; i < 8; ++i)
-            transfer.Transfer(states[i], kStates[i]);
-        transfer.Transfer(border, "m_Border");
-        transfer.Transfer(margin, "m_Margin");
-        transfer.Transfer(padding, "m_Padding");
-        transfer.Transfer(overflow, "m_Overflow");
-        TransferStyleReference(transfer, font, "m_Font", "PPtr<Font>");
-        transfer.Transfer(fontSize, "m_FontSize");
-        transfer.Transfer(fontStyle, "m_FontStyle");
-        transfer.Transfer(alignment, "m_Alignment");
-        transfer.Transfer(wordWrap, "m_WordWrap");
-        transfer.Transfer(richText, "m_RichText");
-        transfer.Align();
-        transfer.Transfer(textClipping, "m_TextClipping");
-        transfer.Transfer(imagePosition, "m_ImagePosition");
-        transfer.Transfer(contentOffset, "m_ContentOffset");
-        transfer.Transfer(fixedWidth, "m_FixedWidth");
-        transfer.Transfer(fixedHeight, "m_FixedHeight");
-        transfer.Transfer(stretchWidth, "m_StretchWidth");
-        transfer.Transfer(stretchHeight, "m_StretchHeight");
-        transfer.Align();
-    }
-};
-
 // The fewest stream bytes one value of each special type takes.
 template <class Native>
 constexpr uint32_t kMinimumStreamSize = 0;
@@ -151,7 +55,7 @@ constexpr uint32_t kMinimumStreamSize<GradientNEW> = 68;
 template <>
 constexpr uint32_t kMinimumStreamSize<RectOffsetValue> = 16;
 template <>
-constexpr uint32_t kMinimumStreamSize<GUIStyleForm> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
+constexpr uint32_t kMinimumStreamSize<GUIStyleData> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
 
 template <class T>
 T& VisitorOf(CommandRunContext& context)
@@ -298,7 +202,8 @@ void WriteValue(WriteTransfer& transfer, const ScriptValueCodec& codec, const ui
 template <class Native>
 Native* NativeValueOf(ScriptingObject* object, int32_t nativeOffset)
 {
-    if (!object)
+    // A negative offset: the class has no `m_Ptr`, so no native value.
+    if (!object || nativeOffset < 0)
         return nullptr;
     return LoadAt<Native*>(reinterpret_cast<uint8_t*>(object) + nativeOffset);
 }
@@ -458,15 +363,54 @@ void TransferSpecialField(const ScriptFieldCommandData& data, CommandRunContext&
         DescribeSpecial<Native>(transfer, data.name, address, data.metaFlags);
 }
 
-// The form of a GUI style: read and left unused, written with its default values.
+// The script GUIStyle's after-deserialize call: "InternalOnAfterDeserialize", looked up
+// by name (in the class, then its bases) each time; nothing when the class has none.
+void InvokeInternalOnAfterDeserialize(ScriptingObject* style)
+{
+    if (!style)
+        return;
+    ScriptingMethodHandle method =
+        ScriptingFindMethod(ScriptingObjectGetClass(style), "InternalOnAfterDeserialize", 0, 0);
+    if (!method)
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.target = style;
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+// A GUI style field: its native value behind `m_Ptr` is read, written and remapped in
+// the style's form (a class without that field keeps no value: the form is read past
+// and written with the default style).
 template <class T>
 void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    if constexpr (!T::IsRemapPPtrTransfer())
+    uint8_t* address = FieldAddress(data, context.instance);
+    if constexpr (T::IsReading())
     {
-        GUIStyleForm form;
-        transfer.Transfer(form, data.name, data.metaFlags);
+        ScriptingObject* object = LoadAt<ScriptingObject*>(address);
+        ReadIntoScript<GUIStyleData>(transfer, data, object, data.name, data.metaFlags);
+        StoreAt(address, object);
+        InvokeInternalOnAfterDeserialize(object);
+    }
+    else if constexpr (T::IsWriting())
+        WriteFromScript<GUIStyleData>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags,
+                                      false);
+    else if constexpr (T::IsTypeTreeTransfer())
+        DescribeSpecial<GUIStyleData>(transfer, data.name, address, data.metaFlags);
+    else
+    {
+        // The eight backgrounds and the font are mapped in place; a null field gets a new style.
+        ScriptingObject* object = LoadAt<ScriptingObject*>(address);
+        if (!object)
+        {
+            object = NewConstructedObject(data.klass);
+            StoreAt(address, object);
+        }
+        if (GUIStyleData* value = NativeValueOf<GUIStyleData>(object, data.nativeOffset))
+            transfer.Transfer(*value, data.name, data.metaFlags);
+        InvokeInternalOnAfterDeserialize(object);
     }
 }
 
@@ -866,27 +810,45 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
     T& transfer = VisitorOf<T>(context);
     if constexpr (T::IsTypeTreeTransfer())
         DescribeVector(transfer, data, context, false, false, [&] {
-            GUIStyleForm form;
-            transfer.Transfer(form, "data");
+            GUIStyleData style;
+            transfer.Transfer(style, "data");
         });
     else if constexpr (T::IsReading())
     {
-        // The array is left as it is: the count is not stored back.
-        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<GUIStyleForm>);
+        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<GUIStyleData>);
+        PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            GUIStyleForm form;
-            transfer.Transfer(form, "data");
+            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ReadIntoScript<GUIStyleData>(transfer, data, element, "data", 0);
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
         }
-        ref.count = -1;
+        for (uint32_t i = 0; i < count; ++i)
+            InvokeInternalOnAfterDeserialize(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
     }
     else if constexpr (T::IsWriting())
     {
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
-        GUIStyleForm form;
         for (uint32_t i = 0; i < count; ++i)
-            transfer.Transfer(form, "data");
+            WriteFromScript<GUIStyleData>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+                                          "data", 0, true);
+    }
+    else
+    {
+        uint32_t count = WrittenCount(ref);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            if (!element)
+            {
+                element = NewConstructedObject(data.klass);
+                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
+            }
+            if (GUIStyleData* value = NativeValueOf<GUIStyleData>(element, data.nativeOffset))
+                transfer.Transfer(*value, "data");
+            InvokeInternalOnAfterDeserialize(element);
+        }
     }
 }
 

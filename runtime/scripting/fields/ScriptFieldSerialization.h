@@ -79,7 +79,7 @@ struct ScriptFieldCommandData
     ScriptArrayElementHandler elementHandler = nullptr;
     uint32_t subCommandCount = 0;     // commands directly following that belong to this one
     const ScriptValueCodec* codec = nullptr;    // engine value types: their byte form
-    int32_t nativeOffset = 0;         // curves, gradients, rect offsets: where klass keeps `m_Ptr`
+    int32_t nativeOffset = 0;         // curves, gradients, rect offsets, GUI styles: where klass keeps `m_Ptr` (-1: none)
     // Hook commands.
     ScriptingMethodHandle method;
     uint8_t isBefore = 0;

@@ -10,6 +10,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/serialize/SerializedFile.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
+#include "runtime/scripting/GUIStyleData.h"
 #include "runtime/scripting/fields/tests/FieldTestClasses.h"
 #include "runtime/scripting/fields/tests/ScriptFieldTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -600,6 +601,66 @@ TEST_F(ScriptFieldTest, NestedClassesArraysAndReferencesRoundTripAndRemap)
     EXPECT_EQ((*read->textures)[1].Get(), nullptr);
     EXPECT_EQ((*read->textures)[2].Get(), a.wrapper.Get());
     EXPECT_EQ(read->textureList->Data()[0].Get(), a.wrapper.Get());
+}
+
+TEST_F(ScriptFieldTest, GUIStylesKeepTheirValuesThroughARoundTripAndRemap)
+{
+    WrappedObject a("a");
+    WrappedObject b("b");
+    auto styled = objrt::New<Styled>();
+    styled->style = objrt::New<GUIStyle>();
+    GUIStyleData& style = *static_cast<GUIStyleData*>(styled->style->m_Ptr);
+    style.name = "box";
+    style.states[2].background.instanceID = a.id();
+    style.states[2].textColor = {0.5f, 0.25f, 1, 1};
+    style.padding = {1, 2, 3, 4};
+    style.font.instanceID = b.id();
+    style.fontSize = 14;
+    style.wordWrap = true;
+    style.contentOffset = {2, -3};
+    style.stretchHeight = true;
+    auto second = objrt::New<GUIStyle>();
+    static_cast<GUIStyleData*>(second->m_Ptr)->name = "second";
+    styled->styles = MakeArray<Ref<GUIStyle>>({second, nullptr});
+
+    Bytes bytes = WriteFields(styled.Get());
+    auto read = objrt::New<Styled>();
+    HookCalls().clear();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    // Each style read gets its after-deserialize call once, the field's first.
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"GUIStyle.after box", "GUIStyle.after second",
+                                                     "GUIStyle.after "}));
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+    ASSERT_NE(read->style.Get(), nullptr);
+    const GUIStyleData& back = *static_cast<GUIStyleData*>(read->style->m_Ptr);
+    EXPECT_EQ(back.name, "box");
+    EXPECT_EQ(back.states[2].background.instanceID, a.id());
+    EXPECT_EQ(back.states[2].textColor.g, 0.25f);
+    EXPECT_EQ(back.states[0].textColor.a, 1.0f);
+    EXPECT_EQ(back.padding.bottom, 4);
+    EXPECT_EQ(back.font.instanceID, b.id());
+    EXPECT_EQ(back.fontSize, 14);
+    EXPECT_TRUE(back.wordWrap);
+    EXPECT_EQ(back.contentOffset.y, -3);
+    EXPECT_TRUE(back.stretchHeight);
+    ASSERT_EQ(read->styles->Length(), 2);
+    EXPECT_EQ(static_cast<GUIStyleData*>((*read->styles)[0]->m_Ptr)->name, "second");
+    ASSERT_NE((*read->styles)[1].Get(), nullptr); // written as the default style, read into a new one
+
+    // The remap visitor sees the nine references of each style and maps them.
+    SwapIDs swap;
+    swap.mapping = {{a.id(), b.id()}, {b.id(), a.id()}};
+    HookCalls().clear();
+    Remap(read.Get(), swap, true);
+    EXPECT_EQ(swap.seen.size(), 3u * 9);
+    EXPECT_EQ(back.states[2].background.instanceID, b.id());
+    EXPECT_EQ(back.font.instanceID, a.id());
+    EXPECT_EQ(HookCalls().size(), 3u);
+
+    // A null style field is remapped into a new style.
+    auto empty = objrt::New<Styled>();
+    Remap(empty.Get(), swap, true);
+    EXPECT_NE(empty->style.Get(), nullptr);
 }
 
 TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)

@@ -71,3 +71,7 @@ OBJRT_REGISTER(scripting_test::DeferredProbe, "VantaEngine", "DeferredProbe")
 {
     c.Method("Fire", &scripting_test::DeferredProbe::Fire, Public);
 }
+
+OBJRT_REGISTER(scripting_test::TrackedProbe, "ScriptingTests", "TrackedProbe")
+{
+}

@@ -52,4 +52,13 @@ public:
     static void Fire() { ++s_Fired; }
     static inline int s_Fired = 0;
 };
+
+// A script class that stands for a native record: its first field holds the record's address.
+class TrackedProbe : public System::Object
+{
+    OBJRT_CLASS(TrackedProbe, System::Object)
+
+public:
+    void* m_Record;
+};
 }

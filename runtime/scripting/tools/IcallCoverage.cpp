@@ -1,47 +1,9 @@
 // vanta-icall-coverage: how many internal calls of the script API's list the engine
 // registers, and which are missing.
 //   vanta-icall-coverage <icall_names.txt>
-// Exit status 0 when the list reads well and every registered name is on it, 1 when a
-// registered name is not on the list, 2 when the list cannot be read or is malformed.
-#include "runtime/scripting/IcallNameList.h"
-#include "runtime/scripting/ScriptingRuntime.h"
-
-#include <cstdio>
-#include <set>
+#include "runtime/scripting/tools/IcallCoverageReport.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: vanta-icall-coverage <icall_names.txt>\n");
-        return 2;
-    }
-    IcallNameList list;
-    std::string error;
-    if (!ReadIcallNameList(argv[1], list, error))
-    {
-        std::fprintf(stderr, "vanta-icall-coverage: %s\n", error.c_str());
-        return 2;
-    }
-    RegisterAllInternalCalls();
-    std::set<std::string> registered(GetRegisteredInternalCallNames().begin(), GetRegisteredInternalCallNames().end());
-    std::set<std::string> listed(list.names.begin(), list.names.end());
-
-    std::vector<std::string> missing;
-    for (const std::string& name : list.names)
-        if (!registered.count(name))
-            missing.push_back(name);
-    int unknown = 0;
-    for (const std::string& name : registered)
-        if (!listed.count(name))
-        {
-            std::printf("registered but not on the list: %s\n", name.c_str());
-            ++unknown;
-        }
-    std::printf("internal calls registered: %zu of %zu listed\n", list.names.size() - missing.size(),
-                list.names.size());
-    std::printf("missing (%zu):\n", missing.size());
-    for (const std::string& name : missing)
-        std::printf("  %s\n", name.c_str());
-    return unknown ? 1 : 0;
+    return RunIcallCoverageReport("vanta-icall-coverage", argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Gradient.h"
+#include "runtime/scripting/GUIStyleData.h"
+#include "objrt/string.h"
 
 #include <deque>
 #include <memory>
@@ -34,6 +36,7 @@ void ReleaseNativeValues()
     NativeStore<::AnimationCurve>().clear();
     NativeStore<GradientNEW>().clear();
     NativeStore<RectOffsetNative>().clear();
+    NativeStore<GUIStyleData>().clear();
 }
 
 void AnimationCurve::ctor()
@@ -52,6 +55,17 @@ void RectOffset::ctor()
 {
     System::Object::ctor();
     m_Ptr = NewNative<RectOffsetNative>();
+}
+
+void GUIStyle::ctor()
+{
+    System::Object::ctor();
+    m_Ptr = NewNative<GUIStyleData>();
+}
+
+void GUIStyle::InternalOnAfterDeserialize()
+{
+    HookCalls().push_back("GUIStyle.after " + (m_Ptr ? static_cast<GUIStyleData*>(m_Ptr)->name : std::string("?")));
 }
 
 void Item::ctor()
@@ -184,6 +198,13 @@ OBJRT_REGISTER(field_test::GUIStyle, "FieldTests", "GUIStyle")
 {
     c.Serializable();
     c.Field("m_Ptr", &GUIStyle::m_Ptr, Private);
+    c.Ctor(&field_test::GUIStyle::ctor);
+    c.Method("InternalOnAfterDeserialize", &GUIStyle::InternalOnAfterDeserialize, Private);
+}
+OBJRT_REGISTER(field_test::Styled, "FieldTests", "Styled")
+{
+    c.Field("style", &Styled::style);
+    c.Field("styles", &Styled::styles);
 }
 
 OBJRT_REGISTER(field_test::BoolHolder, "FieldTests", "BoolHolder")

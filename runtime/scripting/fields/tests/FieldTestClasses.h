@@ -147,6 +147,9 @@ class GUIStyle : public System::Object
 
 public:
     void* m_Ptr;
+    void ctor();
+    // Records "GUIStyle.after <name>".
+    void InternalOnAfterDeserialize();
 };
 
 // ---------------------------------------------------------------------------
@@ -357,6 +360,16 @@ public:
     int8_t tiny;
     Ref<Array<Bool>> flags;
     Ref<List<int16_t>> shortList;
+};
+
+// GUI styles in a field and in an array.
+class Styled : public RiziBehaviour
+{
+    OBJRT_CLASS(Styled, RiziBehaviour)
+
+public:
+    Ref<GUIStyle> style;
+    Ref<Array<Ref<GUIStyle>>> styles;
 };
 
 // Serialization callbacks, recorded in order; OnBeforeSerialize sets `value` to 99,

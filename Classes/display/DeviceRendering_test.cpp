@@ -1,0 +1,179 @@
+// The player drawing through its OpenGL ES 2 device on headless EGL. The runs happen in
+// a child of the test process (the player owns process-wide state until it exits):
+// the child installs what vanta-player's main installs and, for one run, a hook in the
+// render step that draws a red quad over the left half of the screen; the parent reads
+// the screenshot, the frame hashes and the output.
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/GlesHelper.h"
+#include "Classes/VantaAppController.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "tests/support/PngDecode.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Pixel = std::array<int, 4>;
+
+// Left half of the screen red, in immediate mode with identity transforms.
+void DrawRedHalf()
+{
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = CurrentGfxDevice();
+    ScreenManager& screen = GetScreenManager();
+    device.SetViewport(0, 0, screen.GetWidth(), screen.GetHeight());
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetWorldMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetProjectionMatrix(identity);
+    device.SetBlendState(device.CreateBlendState(BlendStateDesc{}), 0.0f);
+    RasterStateDesc raster;
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
+    DepthStateDesc depth;
+    depth.depthWrite = 0;
+    depth.depthFunc = kFuncDisabled;
+    device.SetDepthState(device.CreateDepthState(depth));
+    device.ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
+    for (const auto& c : corners)
+    {
+        device.ImmediateColor(1, 0, 0, 1);
+        device.ImmediateVertex(c[0], c[1], 0);
+    }
+    device.ImmediateEnd();
+}
+
+struct ChildRun
+{
+    int status = -1;
+    std::string output;
+};
+
+// Runs the player in a child with the arguments; its output goes to a file.
+ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, bool drawHook)
+{
+    std::vector<std::string> args = {"vanta-player", "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
+                                     "--size",       "120x160",  "--scale",         "2",          "--frames",
+                                     "8"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("-batchmode");
+    const std::string outputPath = runDir + ".log";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int log = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        InstallScriptingHooks();
+        AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
+        GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
+        SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
+        InstallDisplayShellHooks();
+        InstallGlesDeviceHooks();
+        GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
+        GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
+        if (drawHook)
+            GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = &DrawRedHalf;
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int status = RunPlayerProcess(static_cast<int>(args.size()), argv.data());
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    ChildRun run;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = vanta::test::ReadFile(outputPath);
+    return run;
+}
+
+std::vector<std::string> HashLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::string text = vanta::test::ReadFile(path), line;
+    for (char c : text)
+        if (c == '\n')
+        {
+            lines.push_back(line.substr(line.find(' ') + 1));
+            line.clear();
+        }
+        else
+            line += c;
+    return lines;
+}
+
+TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreenshot)
+{
+    vanta::test::TempDir temp;
+    const std::vector<std::string> shot = {"--gfx", "gles2", "--frame-hash", "hashes.txt", "--screenshot-at",
+                                           "5:at5.png"};
+    ChildRun plain = RunInChild(temp / "plain", shot, false);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ChildRun drawn = RunInChild(temp / "drawn", shot, true);
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_NE(drawn.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos) << drawn.output;
+    EXPECT_EQ(drawn.output.find("No graphics device"), std::string::npos) << drawn.output;
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(temp / "drawn/out/at5.png", width, height, rgba));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            const Pixel got = {p[0], p[1], p[2], p[3]};
+            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 0, 255};
+            wrong += got != want;
+        }
+    EXPECT_EQ(wrong, 0u);
+
+    const std::vector<std::string> plainHashes = HashLines(temp / "plain/out/hashes.txt");
+    const std::vector<std::string> drawnHashes = HashLines(temp / "drawn/out/hashes.txt");
+    ASSERT_FALSE(drawnHashes.empty());
+    EXPECT_NE(plainHashes, drawnHashes);
+
+    // One hash line per presented frame, none of them the device-less frame's.
+    std::smatch presented;
+    ASSERT_TRUE(std::regex_search(plain.output, presented, std::regex("Presented ([0-9]+) frames"))) << plain.output;
+    EXPECT_EQ(plainHashes.size(), std::stoul(presented[1].str()));
+    ChildRun deviceless = RunInChild(temp / "deviceless", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, false);
+    ASSERT_EQ(deviceless.status, 0) << deviceless.output;
+    EXPECT_NE(deviceless.output.find("No graphics device"), std::string::npos) << deviceless.output;
+    const std::vector<std::string> devicelessHashes = HashLines(temp / "deviceless/out/hashes.txt");
+    ASSERT_FALSE(devicelessHashes.empty());
+    for (const std::string& hash : plainHashes)
+        EXPECT_NE(hash, devicelessHashes[0]);
+}
+} // namespace

@@ -1,0 +1,161 @@
+// The game's base library: one frame of 1,000 running tasks on one host beside
+// 1,000 bare coroutines on a host (the task's own step over the scheduler's), and
+// the encryption of local secrets of 64 KB, encrypted and decrypted, beside two
+// Triple DES CFB-8 passes of OpenSSL's EVP over the same bytes.
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Encryption.h"
+#include "game/base/Service.h"
+#include "game/base/Task.h"
+#include "objrt/coro.h"
+#include "objrt/crypto.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+
+#include "bench/support/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kTasks = 1000;
+constexpr int kPlainBytes = 64 * 1024;
+
+objrt::Coro Endless()
+{
+    for (;;)
+        co_yield nullptr;
+}
+
+struct Player
+{
+    std::unique_ptr<player_test::PlayerFixture> fixture;
+    Player()
+    {
+        fixture = std::make_unique<player_test::PlayerFixture>();
+        auto* registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        registry->SetAssemblyNames({"VantaEngine.dll", "Morva.dll"});
+        registry->PostLoad(0);
+        // A random key for this run.
+        std::string key;
+        objrt::Ref<objrt::Array<uint8_t>> random = objrt::crypto::RandomBytes(32);
+        for (uint8_t b : *random)
+        {
+            key.push_back("0123456789abcdef"[b >> 4]);
+            key.push_back("0123456789abcdef"[b & 15]);
+        }
+        UlviBase::DeploymentSettings::S().s_values = UlviBase::DeploymentSettings::Parse("SecurityKey=" + key + "\n");
+    }
+};
+
+Player& ThePlayer()
+{
+    static Player* s_Player = new Player();
+    return *s_Player;
+}
+
+void BM_TaskStep(benchmark::State& state)
+{
+    Player& player = ThePlayer();
+    objrt::Ref<UlviBase::TaskManager> host = UlviBase::Service::Get<UlviBase::TaskManager>();
+    for (int i = 0; i < kTasks; ++i)
+        UlviBase::Task::Create(Endless());
+    for (auto _ : state)
+        player.fixture->Frame();
+    host->StopAllCoroutines();
+    player.fixture->Frame();
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+void BM_Baseline_BareCoroutines(benchmark::State& state)
+{
+    Player& player = ThePlayer();
+    objrt::Ref<UlviBase::TaskManager> host = UlviBase::Service::Get<UlviBase::TaskManager>();
+    for (int i = 0; i < kTasks; ++i)
+        host->StartCoroutine(Endless());
+    for (auto _ : state)
+        player.fixture->Frame();
+    host->StopAllCoroutines();
+    player.fixture->Frame();
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+std::string PlainText()
+{
+    std::string text(kPlainBytes - 1, 'x');
+    for (int i = 0; i < kPlainBytes - 1; ++i)
+        text[i] = static_cast<char>('a' + i % 26);
+    return text;
+}
+
+void BM_StringEncryption(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<System::String> plain = System::String::NewUtf8(PlainText());
+    for (auto _ : state)
+    {
+        objrt::Ref<System::String> encrypted = VantaExtensions::EncryptionExtensions::Encrypt(plain);
+        objrt::Ref<System::String> decrypted = VantaExtensions::EncryptionExtensions::Decrypt(encrypted);
+        benchmark::DoNotOptimize(decrypted.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kPlainBytes); // bytes of plain text
+}
+
+void Evp(bool encrypt, const unsigned char* key, const unsigned char* iv, const std::vector<unsigned char>& in,
+         std::vector<unsigned char>& out)
+{
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex(ctx, EVP_des_ede3_cfb8(), nullptr, key, iv, encrypt ? 1 : 0);
+    int length = 0;
+    int final = 0;
+    EVP_CipherUpdate(ctx, out.data(), &length, in.data(), static_cast<int>(in.size()));
+    EVP_CipherFinal_ex(ctx, out.data() + length, &final);
+    EVP_CIPHER_CTX_free(ctx);
+}
+
+void BM_Baseline_EvpTripleDesTwoPasses(benchmark::State& state)
+{
+    unsigned char key[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char iv[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::string text = PlainText();
+    std::vector<unsigned char> plain(text.begin(), text.end());
+    plain.resize(kPlainBytes, 1);
+    std::vector<unsigned char> cipher(plain.size() + 16);
+    std::vector<unsigned char> back(plain.size() + 16);
+    for (auto _ : state)
+    {
+        Evp(true, key, iv, plain, cipher);
+        cipher.resize(plain.size());
+        Evp(false, key, iv, cipher, back);
+        cipher.resize(plain.size() + 16);
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPlainBytes); // bytes of plain text
+}
+}
+
+BENCHMARK(BM_TaskStep)->Name("TaskStep/1000_running_tasks");
+BENCHMARK(BM_Baseline_BareCoroutines)->Name("Baseline/TaskStep/1000_bare_coroutines");
+BENCHMARK(BM_StringEncryption)->Name("StringEncryption/64KB_encrypt_decrypt");
+BENCHMARK(BM_Baseline_EvpTripleDesTwoPasses)->Name("Baseline/StringEncryption/evp_3des_cfb8_two_passes");
+
+int main(int argc, char** argv)
+{
+    Thread::SetCurrentThreadAsMainThread();
+    InstallScriptingHooks();
+    InitScriptingRuntime();
+    vanta::bench::RunWithBaselines(
+        argc, argv, "Game base library relative to its baseline:",
+        {
+            {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
+            {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
+        });
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "game/base/D.h"
+
+#include "api/services/Application.h"
+#include "api/services/Debug.h"
+#include "objrt/fmt.h"
+#include "objrt/io.h"
+#include "objrt/text.h"
+#include "System/DateTime.h"
+
+namespace UlviBase
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+Ref<String> Folder(Ref<String>& cache, Ref<String> (*base)(), const char* suffix)
+{
+    if (!cache)
+        cache = objrt::text::Concat(base(), String::NewUtf8(suffix));
+    return cache;
+}
+Ref<String> Persistent()
+{
+    return VantaEngine::Application::get_persistentDataPath();
+}
+Ref<String> TemporaryCache()
+{
+    return VantaEngine::Application::get_temporaryCachePath();
+}
+}
+
+Ref<String> LocalPath::get_DataPath() { return Folder(S()._dataPath, &Persistent, "/Data/"); }
+Ref<String> LocalPath::get_GameStatePath() { return Folder(S()._gameStatePath, &Persistent, "/State/"); }
+Ref<String> LocalPath::get_TempPath() { return Folder(S()._tempPath, &TemporaryCache, "/Temp/"); }
+Ref<String> LocalPath::get_AnalyticsPath() { return Folder(S()._analyticsPath, &Persistent, "/Analytics/"); }
+Ref<String> LocalPath::get_BannerPath() { return Folder(S()._bannerPath, &Persistent, "/Banner/"); }
+Ref<String> LocalPath::get_DLCPath() { return Folder(S()._dlcPath, &Persistent, "/DLC_Data/"); }
+Ref<String> LocalPath::get_LogPath() { return Folder(S()._logPath, &Persistent, "/Log/"); }
+}
+
+namespace
+{
+using objrt::Ref;
+using System::String;
+
+bool Passes(int32_t pattern)
+{
+    return D::S().s_enabled && (static_cast<int32_t>(D::S().s_logLevel) & pattern) == pattern;
+}
+
+Ref<String> Text(const Ref<System::Object>& message)
+{
+    return message ? message->ToString() : String::NewUtf8("");
+}
+
+void Store(const char* format, const Ref<System::Object>& message)
+{
+    System::DateTime now = System::DateTime::get_UtcNow();
+    D::S().m_logsToFile->Add(objrt::fmt::Format(format, now, Text(message)));
+}
+}
+
+void D::Statics::Init(Statics& s)
+{
+    s.s_logLevel = LogLevel::Info;
+    s.m_logsToFile = objrt::New<Lines>();
+}
+
+void D::Log(Ref<System::Object> message, bool saveToFile)
+{
+    if (Passes(static_cast<int32_t>(LogLevel::Info)))
+        VantaEngine::Debug::Log(message);
+    if (saveToFile)
+        Store("[{0:yyyy-MM-dd HH:mm:ss}][Debug]{1}", message);
+}
+
+void D::Warn(Ref<System::Object> message, bool saveToFile)
+{
+    if (Passes(static_cast<int32_t>(LogLevel::Warning)))
+        VantaEngine::Debug::LogWarning(message);
+    if (saveToFile)
+        Store("[{0:yyyy-MM-dd HH:mm:ss}][Warn]{1}", message);
+}
+
+void D::Error(Ref<System::Object> message, bool saveToFile)
+{
+    if (Passes(static_cast<int32_t>(LogLevel::Error)))
+        VantaEngine::Debug::LogError(message);
+    if (saveToFile)
+        Store("[{0:yyyy-MM-dd HH:mm:ss}][Error]{1}", message);
+}
+
+void D::Exception(Ref<System::Exception> exception, bool saveToFile)
+{
+    if (Passes(static_cast<int32_t>(LogLevel::Exception)))
+        VantaEngine::Debug::LogException(exception);
+    if (saveToFile)
+        S().m_logsToFile->Add(exception ? exception->get_Message() : String::NewUtf8(""));
+}
+
+void D::Assert(bool condition, Ref<String> assertString, bool pauseOnFail)
+{
+    if (!S().s_enabled || condition)
+        return;
+    VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("Assert Failed! "), assertString));
+    if (pauseOnFail)
+        VantaEngine::Debug::Break();
+}
+
+void D::SaveLog()
+{
+    Ref<String> folder = UlviBase::LocalPath::get_LogPath();
+    if (!objrt::io::DirectoryExists(folder))
+        objrt::io::CreateDirectory(folder);
+    Ref<String> file = objrt::text::Concat(folder, String::NewUtf8("Log.txt"));
+    if (objrt::io::FileExists(file) && objrt::io::FileLength(file) > MAX_LOG_SIZE)
+    {
+        objrt::io::DeleteFile(file);
+        objrt::io::WriteAllText(file, String::NewUtf8(""));
+    }
+    Ref<Lines> lines = S().m_logsToFile;
+    std::u16string text;
+    for (int32_t i = 0; i < lines->get_Count(); ++i)
+    {
+        Ref<String> line = lines->get_Item(i);
+        if (line)
+            text.append(line->View());
+        text.push_back(u'\n');
+    }
+    objrt::io::AppendAllText(file, String::NewUtf16(text.data(), static_cast<int32_t>(text.size())));
+    lines->Clear();
+}
+
+void D::LogPurchaseInfo(Ref<String> message)
+{
+    Ref<String> folder = UlviBase::LocalPath::get_LogPath();
+    if (!objrt::io::DirectoryExists(folder))
+        objrt::io::CreateDirectory(folder);
+    Ref<String> file = objrt::text::Concat(folder, String::NewUtf8("Purchase.txt"));
+    Ref<String> line = message ? objrt::text::Concat(message, String::NewUtf8("\n")) : String::NewUtf8("\n");
+    objrt::io::AppendAllText(file, line);
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(LogLevel, "", "LogLevel")
+{
+    c.Enum({{"Nothing", 0}, {"Error", 1}, {"Exception", 0x11}, {"Warning", 0x111}, {"Info", 0x1111}});
+}
+
+OBJRT_REGISTER(UlviBase::LocalPath, "UlviBase", "LocalPath")
+{
+    using T = UlviBase::LocalPath;
+    c.Sealed();
+    c.StaticField("_dataPath", &T::Statics::_dataPath, Private);
+    c.StaticField("_gameStatePath", &T::Statics::_gameStatePath, Private);
+    c.StaticField("_tempPath", &T::Statics::_tempPath, Private);
+    c.StaticField("_analyticsPath", &T::Statics::_analyticsPath, Private);
+    c.StaticField("_bannerPath", &T::Statics::_bannerPath, Private);
+    c.StaticField("_dlcPath", &T::Statics::_dlcPath, Private);
+    c.StaticField("_logPath", &T::Statics::_logPath, Private);
+    c.Property("DataPath", &T::get_DataPath, nullptr, Public);
+    c.Property("GameStatePath", &T::get_GameStatePath, nullptr, Public);
+    c.Property("TempPath", &T::get_TempPath, nullptr, Public);
+    c.Property("AnalyticsPath", &T::get_AnalyticsPath, nullptr, Public);
+    c.Property("BannerPath", &T::get_BannerPath, nullptr, Public);
+    c.Property("DLCPath", &T::get_DLCPath, nullptr, Public);
+    c.Property("LogPath", &T::get_LogPath, nullptr, Public);
+}
+
+OBJRT_REGISTER(D, "", "D")
+{
+    using T = D;
+    c.Sealed();
+    c.Const("MAX_LOG_SIZE", T::MAX_LOG_SIZE, Public);
+    c.StaticField("s_enabled", &T::Statics::s_enabled, Public);
+    c.StaticField("s_logLevel", &T::Statics::s_logLevel, Public);
+    c.StaticField("m_logsToFile", &T::Statics::m_logsToFile, Private);
+    c.Method("Log", &T::Log, Public);
+    c.Method("Warn", &T::Warn, Public);
+    c.Method("Error", &T::Error, Public);
+    c.Method("Exception", &T::Exception, Public);
+    c.Method<void(bool)>("Assert", &T::Assert, Public);
+    c.Method<void(bool, Ref<String>)>("Assert", &T::Assert, Public);
+    c.Method<void(bool, Ref<String>, bool)>("Assert", &T::Assert, Public);
+    c.Method("SaveLog", &T::SaveLog, Public);
+    c.Method("LogPurchaseInfo", &T::LogPurchaseInfo, Public);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The sandbox folders of the game's files (LocalPath) and the game's logger (D):
+// stamped lines, an optional echo to the engine's log, and the lines kept for the
+// log file, which the service host saves.
+#include "objrt/prelude.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/List.h"
+
+// Which kinds of line the logger echoes: each level's bits hold those of every
+// more severe level.
+enum class LogLevel : int32_t
+{
+    Nothing = 0,
+    Error = 1,
+    Exception = 0x11,
+    Warning = 0x111,
+    Info = 0x1111,
+};
+
+namespace UlviBase
+{
+// Folders under the application's persistent-data and temporary-cache folders,
+// each built once and ending with "/". Nothing here creates a folder.
+class LocalPath : public System::Object
+{
+    OBJRT_CLASS(LocalPath, System::Object)
+
+public:
+    struct Statics
+    {
+        objrt::Ref<System::String> _dataPath, _gameStatePath, _tempPath, _analyticsPath, _bannerPath, _dlcPath,
+            _logPath;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<LocalPath>(); }
+
+    static objrt::Ref<System::String> get_DataPath();
+    static objrt::Ref<System::String> get_GameStatePath();
+    static objrt::Ref<System::String> get_TempPath();
+    static objrt::Ref<System::String> get_AnalyticsPath();
+    static objrt::Ref<System::String> get_BannerPath();
+    static objrt::Ref<System::String> get_DLCPath();
+    static objrt::Ref<System::String> get_LogPath();
+};
+}
+
+class D : public System::Object
+{
+    OBJRT_CLASS(D, System::Object)
+
+public:
+    // Above this many bytes the log file is started afresh.
+    static constexpr int32_t MAX_LOG_SIZE = 10485760;
+    using Lines = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    struct Statics
+    {
+        objrt::Bool s_enabled;
+        LogLevel s_logLevel;
+        objrt::Ref<Lines> m_logsToFile;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<D>(); }
+
+    static void Log(objrt::Ref<System::Object> message, bool saveToFile);
+    static void Warn(objrt::Ref<System::Object> message, bool saveToFile);
+    static void Error(objrt::Ref<System::Object> message, bool saveToFile);
+    static void Exception(objrt::Ref<System::Exception> exception, bool saveToFile);
+    static void Assert(bool) {}
+    static void Assert(bool, objrt::Ref<System::String>) {}
+    static void Assert(bool condition, objrt::Ref<System::String> assertString, bool pauseOnFail);
+    static void SaveLog();
+    static void LogPurchaseInfo(objrt::Ref<System::String> message);
+};

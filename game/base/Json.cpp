@@ -1,0 +1,302 @@
+#include "game/base/Json.h"
+
+#include "game/base/Records.h"
+#include "System/Collections/Generic/List.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace UlviBase
+{
+using objrt::Ref;
+using System::String;
+using ObjectList = System::Collections::Generic::List<Ref<System::Object>>;
+using IntArray = objrt::Array<int32_t>;
+using IntArrays = objrt::Array<Ref<IntArray>>;
+using ObjectArray = objrt::Array<Ref<System::Object>>;
+
+namespace
+{
+// Builds the value on managed containers: the open containers and the pending
+// keys are kept in managed lists, which the collector scans.
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder>
+{
+public:
+    Builder()
+    {
+        m_Open = objrt::New<ObjectList>();
+        m_Keys = objrt::New<System::Collections::Generic::List<Ref<System::String>>>();
+    }
+    Ref<System::Object> Result() const { return m_Result; }
+
+    bool Null() { return Put(nullptr); }
+    bool Bool(bool b) { return Put(objrt::Box(b)); }
+    bool Int(int i) { return Put(objrt::Box(int32_t{i})); }
+    bool Uint(unsigned u)
+    {
+        return u <= static_cast<unsigned>(std::numeric_limits<int32_t>::max()) ? Put(objrt::Box(static_cast<int32_t>(u)))
+                                                                              : Put(objrt::Box(int64_t{u}));
+    }
+    bool Int64(int64_t i) { return Put(objrt::Box(i)); }
+    bool Uint64(uint64_t u)
+    {
+        return u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? Put(objrt::Box(static_cast<int64_t>(u)))
+                                                                              : Put(objrt::Box(u));
+    }
+    bool Double(double d) { return Put(objrt::Box(d)); }
+    // Numbers arrive as their text and are converted here, correctly rounded.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const char* end = text + length;
+        bool integer = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+        if (integer)
+        {
+            int64_t i = 0;
+            if (std::from_chars(text, end, i).ec == std::errc())
+                return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()
+                           ? Int(static_cast<int>(i))
+                           : Int64(i);
+            uint64_t u = 0;
+            if (std::from_chars(text, end, u).ec == std::errc())
+                return Uint64(u);
+        }
+        double d = 0;
+        std::from_chars_result r = std::from_chars(text, end, d);
+        if (r.ec == std::errc::result_out_of_range)
+            d = (*text == '-') ? -HUGE_VAL : HUGE_VAL;
+        else if (r.ec != std::errc() || r.ptr != end)
+            return false;
+        if (std::isinf(d) && r.ec != std::errc::result_out_of_range)
+            return false;
+        // Too large for a double: kept as the nearest infinity is not JSON; refused.
+        if (std::isinf(d))
+            return false;
+        return Double(d);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        return Put(System::String::NewUtf8(text, length));
+    }
+    bool StartObject() { return Open(objrt::New<Dict>()); }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_Keys->Add(System::String::NewUtf8(text, length));
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return Close(Top()); }
+    bool StartArray() { return Open(objrt::New<ObjectList>()); }
+    bool EndArray(rapidjson::SizeType) { return Close(Typed(Top().Cast<ObjectList>())); }
+
+private:
+    Ref<System::Object> Top() { return m_Open->get_Item(m_Open->get_Count() - 1); }
+
+    bool Open(Ref<System::Object> container)
+    {
+        if (m_Open->get_Count() >= Json::kMaxDepth)
+            return false;
+        m_Open->Add(container);
+        return true;
+    }
+
+    bool Close(Ref<System::Object> value)
+    {
+        m_Open->RemoveAt(m_Open->get_Count() - 1);
+        return Put(value);
+    }
+
+    bool Put(Ref<System::Object> value)
+    {
+        if (m_Open->get_Count() == 0)
+        {
+            m_Result = value;
+            return true;
+        }
+        Ref<System::Object> top = Top();
+        if (Ref<Dict> dict = top.As<Dict>())
+        {
+            int32_t last = m_Keys->get_Count() - 1;
+            dict->set_Item(m_Keys->get_Item(last), value); // a repeated key keeps the last value
+            m_Keys->RemoveAt(last);
+        }
+        else
+        {
+            top.Cast<ObjectList>()->Add(value);
+        }
+        return true;
+    }
+
+    static bool IsInt32(const Ref<System::Object>& v) { return v && v->klass() == objrt::ClassOf<int32_t>(); }
+
+    static Ref<System::Object> Typed(const Ref<ObjectList>& items)
+    {
+        int32_t n = items->get_Count();
+        bool ints = true;
+        bool intArrays = n > 0;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            Ref<System::Object> item = items->get_Item(i);
+            ints = ints && IsInt32(item);
+            intArrays = intArrays && item && item.Is<IntArray>();
+        }
+        if (ints)
+        {
+            Ref<IntArray> out = IntArray::New(n);
+            for (int32_t i = 0; i < n; ++i)
+                (*out)[i] = objrt::Unbox<int32_t>(items->get_Item(i));
+            return out;
+        }
+        if (intArrays)
+        {
+            Ref<IntArrays> out = IntArrays::New(n);
+            for (int32_t i = 0; i < n; ++i)
+                (*out)[i] = items->get_Item(i).As<IntArray>();
+            return out;
+        }
+        Ref<ObjectArray> out = ObjectArray::New(n);
+        for (int32_t i = 0; i < n; ++i)
+            (*out)[i] = items->get_Item(i);
+        return out;
+    }
+
+    Ref<ObjectList> m_Open = nullptr;
+    Ref<System::Collections::Generic::List<Ref<System::String>>> m_Keys = nullptr;
+    Ref<System::Object> m_Result = nullptr;
+};
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void Write(Writer& w, const Ref<System::Object>& value, int depth);
+
+void WriteString(Writer& w, const Ref<String>& text)
+{
+    std::string utf8 = objrt::ToUtf8(text);
+    w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+}
+
+template <class D> bool WriteDictionary(Writer& w, const Ref<System::Object>& value, int depth)
+{
+    Ref<D> dict = value.As<D>();
+    if (!dict)
+        return false;
+    w.StartObject();
+    for (auto entry : *dict)
+    {
+        WriteString(w, entry.key);
+        if constexpr (objrt::detail::kIsRef<decltype(entry.value)>)
+            Write(w, entry.value, depth + 1);
+        else
+            Write(w, objrt::Box(entry.value), depth + 1);
+    }
+    w.EndObject();
+    return true;
+}
+
+template <class A> bool WriteArray(Writer& w, const Ref<System::Object>& value, int depth)
+{
+    Ref<A> array = value.As<A>();
+    if (!array)
+        return false;
+    w.StartArray();
+    for (int32_t i = 0; i < array->Length(); ++i)
+    {
+        auto item = (*array)[i];
+        if constexpr (objrt::detail::kIsRef<decltype(item)>)
+            Write(w, item, depth + 1);
+        else
+            Write(w, objrt::Box(item), depth + 1);
+    }
+    w.EndArray();
+    return true;
+}
+
+void Write(Writer& w, const Ref<System::Object>& value, int depth)
+{
+    if (depth > Json::kMaxDepth)
+        objrt::ThrowArgument("The value is nested too deeply for JSON.");
+    if (!value)
+    {
+        w.Null();
+        return;
+    }
+    objrt::ClassInfo* k = value->klass();
+    if (Ref<String> text = value.As<String>())
+        WriteString(w, text);
+    else if (k == objrt::ClassOf<objrt::Bool>())
+        w.Bool(objrt::Unbox<objrt::Bool>(value));
+    else if (k == objrt::ClassOf<int32_t>())
+        w.Int(objrt::Unbox<int32_t>(value));
+    else if (k == objrt::ClassOf<uint32_t>())
+        w.Uint(objrt::Unbox<uint32_t>(value));
+    else if (k == objrt::ClassOf<int64_t>())
+        w.Int64(objrt::Unbox<int64_t>(value));
+    else if (k == objrt::ClassOf<uint64_t>())
+        w.Uint64(objrt::Unbox<uint64_t>(value));
+    else if (k == objrt::ClassOf<int16_t>())
+        w.Int(objrt::Unbox<int16_t>(value));
+    else if (k == objrt::ClassOf<uint16_t>())
+        w.Int(objrt::Unbox<uint16_t>(value));
+    else if (k == objrt::ClassOf<uint8_t>())
+        w.Int(objrt::Unbox<uint8_t>(value));
+    else if (k == objrt::ClassOf<int8_t>())
+        w.Int(objrt::Unbox<int8_t>(value));
+    else if (k == objrt::ClassOf<double>())
+        w.Double(objrt::Unbox<double>(value));
+    else if (k == objrt::ClassOf<float>())
+        w.Double(objrt::Unbox<float>(value));
+    else if (WriteDictionary<Dict>(w, value, depth) || WriteDictionary<StringTable>(w, value, depth) ||
+             WriteDictionary<ResourceTable>(w, value, depth) || WriteDictionary<AssetTable>(w, value, depth) ||
+             WriteArray<IntArray>(w, value, depth) || WriteArray<IntArrays>(w, value, depth) ||
+             WriteArray<ObjectArray>(w, value, depth) || WriteArray<objrt::Array<Ref<String>>>(w, value, depth))
+    {
+    }
+    else if (Ref<ObjectList> list = value.As<ObjectList>())
+    {
+        w.StartArray();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            Write(w, list->get_Item(i), depth + 1);
+        w.EndArray();
+    }
+    else
+        WriteString(w, value->ToString());
+}
+}
+
+Ref<System::Object> Json::Deserialize(Ref<String> text)
+{
+    if (!text)
+        return nullptr;
+    return Deserialize(objrt::ToUtf8(text));
+}
+
+Ref<System::Object> Json::Deserialize(std::string_view utf8)
+{
+    Builder builder;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(utf8.data(), utf8.size());
+    rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag |
+                                             rapidjson::kParseStopWhenDoneFlag>(stream, builder);
+    if (!ok)
+        return nullptr;
+    // Only white space may follow the value.
+    for (std::size_t i = stream.Tell(); i < utf8.size(); ++i)
+        if (utf8[i] != ' ' && utf8[i] != '\t' && utf8[i] != '\n' && utf8[i] != '\r')
+            return nullptr;
+    return builder.Result();
+}
+
+Ref<String> Json::Serialize(Ref<System::Object> value)
+{
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    Write(writer, value, 0);
+    return String::NewUtf8(std::string_view(buffer.GetString(), buffer.GetSize()));
+}
+}

@@ -1,0 +1,235 @@
+// Typed reads of dictionaries, the master-data record base and the base player
+// record.
+#include "game/base/Records.h"
+#include "game/tests/GameTestSupport.h"
+
+#include "objrt/exceptions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game_test
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Dict;
+
+// A record of some table.
+class TestRecord : public UlviBase::MBaseObject
+{
+    OBJRT_CLASS(TestRecord, UlviBase::MBaseObject)
+
+public:
+    Ref<String> getTableName() override { return String::NewUtf8("test"); }
+};
+}
+
+OBJRT_REGISTER(game_test::TestRecord, "GameTests", "TestRecord") {}
+
+namespace game_test
+{
+class TestState : public UlviBase::StateObject
+{
+    OBJRT_CLASS(TestState, UlviBase::StateObject)
+
+public:
+    Ref<String> GetFileName() override { return String::NewUtf8("test.sss"); }
+};
+}
+
+OBJRT_REGISTER(game_test::TestState, "GameTests", "TestState") {}
+
+namespace game_test
+{
+namespace
+{
+Ref<String> S(const char* text)
+{
+    return String::NewUtf8(text);
+}
+
+std::vector<std::string> Keys(const Ref<Dict>& dict)
+{
+    std::vector<std::string> keys;
+    for (auto entry : *dict)
+        keys.push_back(objrt::ToUtf8(entry.key));
+    return keys;
+}
+
+std::string CastMessage(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::Thrown<System::InvalidCastException>& e)
+    {
+        return objrt::ToUtf8(e.Object()->get_Message());
+    }
+    return "";
+}
+
+class RecordTest : public GameFixture
+{
+};
+
+TEST_F(RecordTest, TypedReadsAreStrictCasts)
+{
+    Ref<Dict> dict = objrt::New<Dict>();
+    dict->set_Item(S("i32"), objrt::Box(int32_t{5}));
+    dict->set_Item(S("i64"), objrt::Box(int64_t{5}));
+    dict->set_Item(S("text"), S("t"));
+    dict->set_Item(S("null"), nullptr);
+    dict->set_Item(S("ints"), objrt::Array<int32_t>::New(2));
+    dict->set_Item(S("objects"), objrt::Array<Ref<System::Object>>::New(2));
+    Ref<UlviBase::DictionaryExtended> d = objrt::New<UlviBase::DictionaryExtended>(dict);
+    EXPECT_EQ(d->Get<int32_t>("i32"), 5);
+    EXPECT_EQ(CastMessage([&] { d->Get<int32_t>("i64"); }),
+              "i64: trying to cast <size=11><b>System.Int64 into System.Int32 </b></size>");
+    EXPECT_EQ(CastMessage([&] { d->Get<uint8_t>("i32"); }),
+              "i32: trying to cast <size=11><b>System.Int32 into System.Byte </b></size>");
+    EXPECT_EQ(CastMessage([&] { d->Get<Ref<String>>("i32"); }),
+              "i32: trying to cast <size=11><b>System.Int32 into System.String </b></size>");
+    EXPECT_TRUE(d->Get<Ref<System::Object>>("i64"));
+    EXPECT_EQ(d->Get<int32_t>("missing"), 0);
+    EXPECT_FALSE(d->Get<objrt::Bool>("null"));
+    EXPECT_FALSE(d->Get<Ref<String>>("missing"));
+    EXPECT_TRUE(d->Get<Ref<objrt::Array<int32_t>>>("ints"));
+    EXPECT_NE(CastMessage([&] { d->Get<Ref<objrt::Array<int32_t>>>("objects"); }), "");
+    // A wrapper around no dictionary never fails.
+    Ref<UlviBase::DictionaryExtended> none = objrt::New<UlviBase::DictionaryExtended>(nullptr);
+    EXPECT_EQ(none->Get<int32_t>("i64"), 0);
+    EXPECT_FALSE(none->Get<Ref<String>>("text"));
+
+    Ref<UlviBase::SerializationInfo> store = objrt::New<UlviBase::SerializationInfo>();
+    store->AddValue(S("n"), objrt::Box(int32_t{3}));
+    Ref<UlviBase::SerializationInfoExtended> info = objrt::New<UlviBase::SerializationInfoExtended>(store);
+    EXPECT_EQ(info->Get<int32_t>(S("n")), 3);
+    EXPECT_EQ(info->Get<int32_t>(S("missing")), 0);
+    EXPECT_FALSE(info->Get<Ref<String>>(S("missing")));
+}
+
+TEST_F(RecordTest, AssetTablesKeepTextsAndSkipNullEntries)
+{
+    Ref<Dict> inner = objrt::New<Dict>();
+    inner->set_Item(S("hd"), objrt::Box(int32_t{2}));
+    Ref<Dict> assets = objrt::New<Dict>();
+    assets->set_Item(S("none"), nullptr);
+    assets->set_Item(S("icon"), inner);
+    Ref<Dict> dict = objrt::New<Dict>();
+    dict->set_Item(S("_id"), objrt::Box(int64_t{12}));
+    dict->set_Item(S("_assets"), assets);
+    Ref<TestRecord> record = objrt::New<TestRecord>();
+    record->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+    EXPECT_EQ(record->get_ID(), 12u);
+    EXPECT_EQ(record->_assets->get_Count(), 1);
+    EXPECT_EQ(objrt::ToUtf8(record->GetAssetNameForKey(S("icon"), S("hd"))), "2");
+    EXPECT_EQ(record->GetAssetVersionForKey(S("icon"), S("hd")), 2);
+    EXPECT_EQ(record->GetAssetVersionForKey(S("icon"), S("sd")), 0);
+    EXPECT_EQ(record->GetAssetVersionForKey(S("sound"), S("hd")), 0);
+    EXPECT_EQ(Keys(record->ToDict()), (std::vector<std::string>{"_id", "_assets"}));
+    EXPECT_EQ(Keys(objrt::New<TestRecord>()->ToDict()), std::vector<std::string>{"_id"});
+    EXPECT_EQ(objrt::New<TestRecord>()->GetAssetVersionForKey(S("icon"), S("hd")), 0);
+}
+
+TEST_F(RecordTest, PlayerToDictHasItsThirtyKeysInOrder)
+{
+    Ref<UlviBase::Player> player = objrt::New<UlviBase::Player>();
+    Ref<Dict> dict = player->ToDict();
+    EXPECT_EQ(Keys(dict), (std::vector<std::string>{"gui", "nm", "at", "tc", "exp", "mexp", "lvl", "pc", "sc", "imi",
+                                                    "mi", "uicc", "uicp", "iicp", "fcc", "fcp", "tcc", "llt", "plt",
+                                                    "cld", "res", "gs", "dlc", "ult", "uluid", "social_type",
+                                                    "social_id", "server_id", "seq_spending_transaction",
+                                                    "vip_rank"}));
+    for (const char* key : {"gui", "nm", "ult", "uluid", "social_id", "server_id", "res"})
+        EXPECT_FALSE(dict->get_Item(S(key))) << key;
+
+    // An empty dictionary leaves the defaults and the resources as they were.
+    player->friend_capacity_cap = 9;
+    player->FromDict(objrt::New<UlviBase::DictionaryExtended>(objrt::New<Dict>()));
+    EXPECT_EQ(player->friend_capacity_cap, 0);
+    EXPECT_FALSE(player->resources);
+    EXPECT_FALSE(player->name);
+}
+
+TEST_F(RecordTest, PlayerFromDictConvertsOnlyWhereItReadsObjects)
+{
+    Ref<Dict> dict = objrt::New<Dict>();
+    dict->set_Item(S("mi"), objrt::Box(int64_t{7}));
+    dict->set_Item(S("nm"), S("hero"));
+    Ref<UlviBase::Player> player = objrt::New<UlviBase::Player>(dict);
+    EXPECT_EQ(player->max_id, 7u);
+    EXPECT_EQ(objrt::ToUtf8(player->name), "hero");
+    dict->set_Item(S("exp"), objrt::Box(int64_t{7}));
+    EXPECT_EQ(CastMessage([&] { objrt::New<UlviBase::Player>(dict); }),
+              "exp: trying to cast <size=11><b>System.Int64 into System.Int32 </b></size>");
+
+    // The resources are read back as a new table with converted values.
+    Ref<Dict> res = objrt::New<Dict>();
+    res->set_Item(S("wood"), objrt::Box(int64_t{999999995}));
+    res->set_Item(S("stone"), objrt::Box(int32_t{4}));
+    Ref<Dict> stored = objrt::New<Dict>();
+    stored->set_Item(S("res"), res);
+    player = objrt::New<UlviBase::Player>(stored);
+    EXPECT_EQ(player->GetResource(S("wood")), 999999995u);
+    player->is_dirty = true;
+    EXPECT_FALSE(player->AddResource(S("gold"), 10, false));
+    EXPECT_TRUE(player->is_dirty);
+    EXPECT_TRUE(player->AddResource(S("wood"), 10, false));
+    EXPECT_EQ(player->GetResource(S("wood")), 999999999u);
+    EXPECT_FALSE(player->is_dirty);
+    EXPECT_FALSE(player->DeductResource(S("stone"), 5));
+    EXPECT_TRUE(player->DeductResource(S("stone"), 4));
+    EXPECT_EQ(player->GetResource(S("stone")), 0u);
+    // A record whose table was never made answers as for a missing key.
+    Ref<UlviBase::Player> fresh = objrt::New<UlviBase::Player>();
+    EXPECT_FALSE(fresh->AddResource(S("wood"), 1, true));
+    EXPECT_FALSE(fresh->DeductResource(S("wood"), 1));
+    EXPECT_EQ(fresh->GetResource(S("wood")), 0u);
+}
+
+TEST_F(RecordTest, UniqueIdsCustomDataAndServerAnswers)
+{
+    Ref<UlviBase::Player> player = objrt::New<UlviBase::Player>();
+    player->max_id = 41;
+    EXPECT_EQ(player->get_GetUniqueID(), 42u);
+    EXPECT_EQ(player->get_GetUniqueID(), 43u);
+    EXPECT_EQ(player->max_id, 43u);
+
+    player->ulviLiveUserID = S("");
+    player->ulviLiveToken = S("token");
+    Ref<Dict> custom = player->GetCustomData();
+    EXPECT_EQ(Keys(custom), (std::vector<std::string>{"exp", "level", "primary_currency", "resources", "name",
+                                                      "seq_spending_transaction", "ulvi_live_token"}));
+
+    Ref<UlviBase::LoginResponse> login = objrt::New<UlviBase::LoginResponse>();
+    login->player_key = S("PK1");
+    login->primary_currency = 50;
+    login->age = 20;
+    player->processServerResponse(login);
+    EXPECT_EQ(objrt::ToUtf8(player->game_user_id), "PK1");
+    EXPECT_EQ(player->premium_currency, 50);
+    EXPECT_TRUE(player->is_dirty);
+    EXPECT_FALSE(player->DeductSocialCurrency(1));
+    player->AddSocialCurrency(3);
+    EXPECT_TRUE(player->DeductSocialCurrency(3));
+}
+
+
+TEST_F(RecordTest, StateObjectsDropTheirMasterRecordWhenMasterDataIsFetchedAgain)
+{
+    UlviBase::MetaManager::InformMetaFetched(); // no subscribers: nothing happens
+    Ref<TestState> subscribed = objrt::New<TestState>();
+    Ref<Dict> dict = objrt::New<Dict>();
+    dict->set_Item(S("_id"), objrt::Box(int32_t{3}));
+    Ref<TestState> loaded = objrt::New<TestState>(dict);
+    EXPECT_EQ(loaded->get_ID(), 3u);
+    subscribed->_ref = objrt::New<TestRecord>();
+    loaded->_ref = objrt::New<TestRecord>();
+    UlviBase::MetaManager::InformMetaFetched();
+    EXPECT_FALSE(subscribed->_ref);
+    EXPECT_TRUE(loaded->_ref);
+}
+}
+}

@@ -1,0 +1,3 @@
+#include "game/content/LocalizationService.h"
+
+OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService") {}

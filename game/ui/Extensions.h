@@ -1,0 +1,93 @@
+#pragma once
+// Starting coroutines as tasks, and firing events one subscriber at a time with a
+// log line after each.
+#include "api/Behaviours.h"
+#include "game/base/D.h"
+#include "game/base/Task.h"
+#include "game/plugins/UlviAction.h"
+#include "objrt/delegate.h"
+#include "objrt/fmt.h"
+
+namespace System::Reflection
+{
+// A call made on a caller's behalf failed; the failure is the inner exception.
+OBJRT_DECLARE_EXCEPTION(TargetInvocationException, SystemException)
+}
+
+namespace VantaExtensions
+{
+class CoroutineExtensions : public System::Object
+{
+    OBJRT_CLASS(CoroutineExtensions, System::Object)
+
+public:
+    // A task over the coroutine on that host (the task manager when absent),
+    // started at once.
+    static objrt::Ref<UlviBase::Task> StartTask(objrt::Ref<VantaEngine::RiziBehaviour> riziClass,
+                                                objrt::Ref<System::Collections::IEnumerator> coroutine);
+    // The same on the task manager, whatever the component.
+    static objrt::Ref<UlviBase::Task> StartGlobalTask(objrt::Ref<VantaEngine::RiziBehaviour> riziClass,
+                                                      objrt::Ref<System::Collections::IEnumerator> coroutine);
+};
+
+class DelegateExtensions : public System::Object
+{
+    OBJRT_CLASS(DelegateExtensions, System::Object)
+
+public:
+    static void InvokeEvent(objrt::Ref<System::Action<>> eventAction) { Fire(eventAction); }
+    template <class T> static void InvokeEvent(objrt::Ref<System::Action<T>> eventAction, T param)
+    {
+        Fire(eventAction, param);
+    }
+    template <class T1, class T2>
+    static void InvokeEvent(objrt::Ref<System::Action<T1, T2>> eventAction, T1 param1, T2 param2)
+    {
+        Fire(eventAction, param1, param2);
+    }
+    template <class T1, class T2, class T3>
+    static void InvokeEvent(objrt::Ref<System::Action<T1, T2, T3>> eventAction, T1 param1, T2 param2, T3 param3)
+    {
+        Fire(eventAction, param1, param2, param3);
+    }
+    // Every subscriber receives the same array.
+    static void InvokeEvent(objrt::Ref<UlviAction> eventAction,
+                            objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param)
+    {
+        Fire(eventAction, param);
+    }
+
+    // Writes the warning of an event without subscribers.
+    static void WarnNoSubscribers();
+    // Writes the line of a subscriber that returned.
+    static void LogFired(System::Delegate* subscriber);
+    // Raises the failure of a subscriber wrapped in a TargetInvocationException.
+    [[noreturn]] static void RaiseWrapped(const objrt::ManagedException& failure);
+
+private:
+    // The subscriber list is taken once: subscribing or unsubscribing during the
+    // call affects later calls only.
+    template <class Event, class... A> static void Fire(const objrt::Ref<Event>& eventAction, A... args)
+    {
+        if (!eventAction)
+        {
+            WarnNoSubscribers();
+            return;
+        }
+        objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = eventAction->GetInvocationList();
+        for (int32_t i = 0; i < subscribers->Length(); ++i)
+        {
+            objrt::Ref<Event> subscriber = (*subscribers)[i].template Cast<Event>();
+            try
+            {
+                subscriber->Invoke(args...);
+            }
+            catch (const objrt::ManagedException& failure)
+            {
+                RaiseWrapped(failure);
+            }
+            LogFired(subscriber.Get());
+        }
+    }
+};
+}

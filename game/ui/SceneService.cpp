@@ -1,0 +1,3 @@
+#include "game/ui/SceneService.h"
+
+OBJRT_REGISTER(game::SceneService, "", "SceneService") {}

@@ -1,0 +1,466 @@
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/gfx/gles/GlesCaps.h"
+#include "runtime/gfx/gles/GlesTestSupport.h"
+#include "runtime/gfx/gles/TextureUploadGLES20.h"
+#include "runtime/gfx/image/PixelImage.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+#include "runtime/player/DisplayHooks.h"
+#include "tests/support/HeadlessGLES.h"
+#include "tests/support/LogCapture.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace
+{
+using gles_test::GLCallCounter;
+using Pixel = std::array<int, 4>;
+
+// A device on a headless context whose back buffer is a 64x64 framebuffer registered
+// the way the shell registers its screen buffers.
+class GLES20Targets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Context.Start());
+        m_SavedCaps = GetGraphicsCaps();
+        m_SavedGles = GetGraphicsCapsGLES();
+        ResetRenderSurfacesGLES();
+        vanta::test::LogCapture quiet;
+        m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateRealGfxDevice(kGfxRendererOpenGLES20)));
+        ASSERT_NE(m_Device, nullptr);
+        SetCurrentGfxDevice(m_Device.get());
+
+        glGenRenderbuffers(1, &m_ColorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 64, 64);
+        glGenRenderbuffers(1, &m_DepthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 64, 64);
+        glGenFramebuffers(1, &m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_BackColor = CreateColorRenderSurfaceGLES(nullptr, 0, m_ColorBuffer, 64, 64, true, 1, true);
+        m_BackDepth = CreateDepthRenderSurfaceGLES(nullptr, 0, m_DepthBuffer, 64, 64, false, 1, true);
+        RegisterSurfaceFramebufferGLES(m_BackColor, m_BackDepth, m_Framebuffer);
+        SetBackBufferSurfacesGLES(m_BackColor, m_BackDepth);
+        m_Device->SetViewport(0, 0, 64, 64);
+    }
+    void TearDown() override
+    {
+        SetCurrentGfxDevice(nullptr);
+        m_Device.reset();
+        DestroyRenderSurfaceGLES(m_BackColor);
+        DestroyRenderSurfaceGLES(m_BackDepth);
+        ResetRenderSurfacesGLES();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_ColorBuffer);
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+        GetGraphicsCaps() = m_SavedCaps;
+        GetGraphicsCapsGLES() = m_SavedGles;
+        PublishGlesExtFunctions(nullptr);
+    }
+
+    RenderSurfaceHandle ColorTexture(int size, TextureDimension dim = kTexDim2D)
+    {
+        const TextureID id = m_Device->CreateTextureID();
+        RenderSurfaceHandle surface =
+            m_Device->CreateRenderColorSurface(id, size, size, 1, 0, dim, static_cast<RenderTextureFormat>(0), 0);
+        // Creation binds the texture on unit 0; the draws here use no texture.
+        m_Device->InvalidateState();
+        return surface;
+    }
+    void Target(RenderSurfaceHandle color, RenderSurfaceHandle depth = nullptr, int face = -1)
+    {
+        m_Device->SetRenderTargets(1, &color, depth, 0, static_cast<CubemapFace>(face));
+    }
+    void ClearTo(float r, float g, float b, float a)
+    {
+        const float color[4] = {r, g, b, a};
+        m_Device->Clear(kClearColor, color, 1.0f, 0);
+    }
+    // A quad from x0 to x1 (clip space) in one colour, drawn in immediate mode.
+    void Quad(float x0, float x1, float r, float g, float b)
+    {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{x0, -1}, {x1, -1}, {x1, 1}, {x0, 1}};
+        for (const auto& c : corners)
+        {
+            m_Device->ImmediateColor(r, g, b, 1);
+            m_Device->ImmediateVertex(c[0], c[1], 0);
+        }
+        m_Device->ImmediateEnd();
+    }
+    Pixel At(int x, int y)
+    {
+        uint8_t rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    GLint Binding()
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        return bound;
+    }
+
+    vanta::test::HeadlessGLES m_Context;
+    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    GraphicsCaps m_SavedCaps;
+    GraphicsCapsGLES m_SavedGles;
+    GLuint m_Framebuffer = 0, m_ColorBuffer = 0, m_DepthBuffer = 0;
+    RenderSurfaceBase* m_BackColor = nullptr;
+    RenderSurfaceBase* m_BackDepth = nullptr;
+};
+
+TEST_F(GLES20Targets, TheSameSetTwiceCountsOneChangeAndBindsAtTheNextUse)
+{
+    RenderSurfaceHandle rt = ColorTexture(8);
+    ASSERT_NE(rt, nullptr);
+    GLCallCounter calls;
+    Target(rt);
+    Target(rt);
+    EXPECT_EQ(m_Device->GetRenderTargetChangeCount(), 1);
+    EXPECT_EQ(calls.Count("glBindFramebuffer"), 0u);
+    m_Device->CommitRenderTargets();
+    EXPECT_NE(Binding(), static_cast<GLint>(m_Framebuffer));
+    EXPECT_NE(Binding(), 0);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), rt);
+    m_Device->DestroyRenderSurface(rt);
+}
+
+TEST_F(GLES20Targets, ARenderTextureReadsBackDirectlyAndThroughTheTemporary)
+{
+    RenderSurfaceHandle rt = ColorTexture(8);
+    Target(rt);
+    m_Device->SetViewport(0, 0, 8, 8);
+    m_Device->CommitRenderTargets();
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ClearTo(0, 0, 1, 1);
+    ASSERT_EQ(At(0, 0), Pixel({0, 0, 255, 255}));
+    Quad(-1, 1, 1, 0, 0);
+    ASSERT_EQ(At(0, 0), Pixel({255, 0, 0, 255}));
+
+    PixelImage rgba(8, 8, 4);
+    ASSERT_TRUE(m_Device->ReadbackImage(rgba, 0, 0, 8, 8, 0, 0));
+    for (int i = 0; i < 8 * 8; ++i)
+        ASSERT_EQ(Pixel({rgba.data[i * 4], rgba.data[i * 4 + 1], rgba.data[i * 4 + 2], rgba.data[i * 4 + 3]}),
+                  Pixel({255, 0, 0, 255}))
+            << i;
+
+    // ARGB32 of another width: through the RGBA buffer and the blitter, at (2, 1), and a
+    // rectangle reaching past the image is clipped to it.
+    PixelImage argb(12, 4, 5);
+    std::memset(argb.data, 0, static_cast<size_t>(argb.rowBytes) * 4);
+    ASSERT_TRUE(m_Device->ReadbackImage(argb, 0, 0, 8, 8, 2, 1));
+    EXPECT_EQ(Pixel({argb.GetRow(0)[8], argb.GetRow(0)[9], argb.GetRow(0)[10], argb.GetRow(0)[11]}),
+              Pixel({0, 0, 0, 0}));
+    const uint8_t* p = argb.GetRow(1) + 2 * 4;
+    EXPECT_EQ(Pixel({p[0], p[1], p[2], p[3]}), Pixel({255, 255, 0, 0}));
+    p = argb.GetRow(3) + 9 * 4;
+    EXPECT_EQ(Pixel({p[0], p[1], p[2], p[3]}), Pixel({255, 255, 0, 0}));
+
+    // Formats that are not read return false.
+    PixelImage alphaHalf(2, 2, 17);
+    EXPECT_FALSE(m_Device->ReadbackImage(alphaHalf, 0, 0, 2, 2, 0, 0));
+    m_Device->DestroyRenderSurface(rt);
+}
+
+TEST_F(GLES20Targets, ADepthSurfaceOfTwoSetsDeletesBothFramebuffers)
+{
+    RenderSurfaceHandle a = ColorTexture(8), b = ColorTexture(8);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTexDim2D,
+                                                                   static_cast<DepthBufferFormat>(1), 0);
+    ASSERT_NE(depth, nullptr);
+    Target(a, depth);
+    m_Device->CommitRenderTargets();
+    Target(b, depth);
+    m_Device->CommitRenderTargets();
+    Target(m_BackColor, m_BackDepth);
+    m_Device->CommitRenderTargets();
+    GLCallCounter calls;
+    m_Device->DestroyRenderSurface(depth);
+    EXPECT_EQ(depth, nullptr);
+    EXPECT_EQ(calls.Count("glDeleteFramebuffers"), 2u);
+    EXPECT_EQ(calls.Count("glDeleteRenderbuffers"), 1u);
+    m_Device->DestroyRenderSurface(a);
+    m_Device->DestroyRenderSurface(b);
+}
+
+TEST_F(GLES20Targets, DestroyingTheActiveSurfaceFallsBackToTheBackBuffer)
+{
+    RenderSurfaceHandle rt = ColorTexture(8);
+    Target(rt);
+    m_Device->CommitRenderTargets();
+    vanta::test::LogCapture log;
+    m_Device->DestroyRenderSurface(rt);
+    EXPECT_NE(log.ConsoleText().find("RenderTexture warning: Destroying active render texture. Switching to main context."),
+              std::string::npos);
+    EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), m_BackColor);
+    // Back-buffer surfaces stay.
+    RenderSurfaceHandle back = m_BackColor;
+    m_Device->DestroyRenderSurface(back);
+    EXPECT_EQ(back, m_BackColor);
+}
+
+TEST_F(GLES20Targets, CubeFacesOutOfRangeAreClamped)
+{
+    RenderSurfaceHandle cube = ColorTexture(8, kTexDimCube);
+    ASSERT_NE(cube, nullptr);
+    for (auto [face, expected] : {std::pair{7, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z}, std::pair{-1, GL_TEXTURE_CUBE_MAP_POSITIVE_X}})
+    {
+        Target(cube, nullptr, face);
+        m_Device->CommitRenderTargets();
+        GLint attached = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE, &attached);
+        EXPECT_EQ(attached, static_cast<GLint>(expected)) << "face " << face;
+    }
+    m_Device->DestroyRenderSurface(cube);
+}
+
+TEST_F(GLES20Targets, AfterBeginFrameTheNextDrawClearsTheBackBufferOnce)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_Device->BeginFrame();
+    EXPECT_EQ(At(40, 10), Pixel({0, 255, 0, 255})); // nothing happens before the draw
+    Quad(-1, 0, 1, 0, 0);
+    EXPECT_EQ(At(10, 10), Pixel({255, 0, 0, 255}));
+    EXPECT_EQ(At(50, 10), Pixel({0, 0, 0, 255}));
+    Quad(0.5f, 1, 0, 0, 1); // no second clear
+    EXPECT_EQ(At(10, 10), Pixel({255, 0, 0, 255}));
+    EXPECT_EQ(At(60, 10), Pixel({0, 0, 255, 255}));
+    m_Device->EndFrame();
+    EXPECT_FALSE(m_Device->IsInsideFrame());
+}
+
+TEST_F(GLES20Targets, ReadPixelsReadsWhatIsBoundWithTargetsPending)
+{
+    m_Device->CommitRenderTargets();
+    ClearTo(1, 0, 0, 1);
+    RenderSurfaceHandle rt = ColorTexture(8);
+    Target(rt); // pending: GL still has the back buffer
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(m_Device->ReadPixels(1, 1, 1, 1, rgba));
+    EXPECT_EQ(Pixel({rgba[0], rgba[1], rgba[2], rgba[3]}), Pixel({255, 0, 0, 255}));
+    EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
+    m_Device->DestroyRenderSurface(rt);
+}
+
+// The driver has no resolve-style multisampling: the flag is forced and the resolve
+// entry point is the core blit over the 64x64 screen.
+void ResolveByBlit()
+{
+    glBlitFramebuffer(0, 0, 64, 64, 0, 0, 64, 64, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+TEST_F(GLES20Targets, AFourSampleScreenGrabResolvesWithoutATemporarySurfaceUnlessPartial)
+{
+    const GlesExtraFunctions savedExtra = GetGlesExtraFunctions();
+    GetGraphicsCapsGLES().hasAppleMSAA = true;
+    GetGlesExtraFunctions().resolveMultisampleFramebuffer = reinterpret_cast<void*>(&ResolveByBlit);
+    GLuint msaaBuffer = 0, msaaFramebuffer = 0;
+    glGenRenderbuffers(1, &msaaBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, 64, 64);
+    glGenFramebuffers(1, &msaaFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaBuffer);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    RenderSurfaceBase* msaaColor = CreateColorRenderSurfaceGLES(nullptr, 0, msaaBuffer, 64, 64, true, 4, true);
+    RegisterSurfaceFramebufferGLES(msaaColor, nullptr, msaaFramebuffer);
+    SetBackBufferSurfacesGLES(msaaColor, nullptr);
+    m_Device->CommitRenderTargets();
+    ClearTo(1, 0, 0, 1);
+
+    RenderSurfaceHandle whole = ColorTexture(64), part = ColorTexture(16);
+    {
+        GLCallCounter calls;
+        m_Device->GrabIntoRenderTexture(whole, nullptr, 0, 0, 64, 64);
+        EXPECT_EQ(calls.Count("glGenTextures"), 0u);
+        EXPECT_EQ(calls.Count("glCopyTexSubImage2D"), 0u);
+    }
+    {
+        GLCallCounter calls;
+        m_Device->GrabIntoRenderTexture(part, nullptr, 8, 8, 16, 16);
+        EXPECT_EQ(calls.Count("glGenTextures"), 1u);    // the temporary one-sample surface
+        EXPECT_EQ(calls.Count("glDeleteTextures"), 1u); // and its end
+        EXPECT_EQ(calls.Count("glCopyTexSubImage2D"), 1u);
+    }
+    EXPECT_EQ(Binding(), static_cast<GLint>(msaaFramebuffer));
+    for (RenderSurfaceHandle grabbed : {whole, part})
+    {
+        Target(grabbed);
+        m_Device->CommitRenderTargets();
+        EXPECT_EQ(At(3, 3), Pixel({255, 0, 0, 255}));
+    }
+    Target(msaaColor, nullptr);
+    m_Device->DestroyRenderSurface(whole);
+    m_Device->DestroyRenderSurface(part);
+    SetBackBufferSurfacesGLES(m_BackColor, m_BackDepth);
+    DestroyRenderSurfaceGLES(msaaColor);
+    glDeleteFramebuffers(1, &msaaFramebuffer);
+    glDeleteRenderbuffers(1, &msaaBuffer);
+    GetGlesExtraFunctions() = savedExtra;
+}
+
+TEST_F(GLES20Targets, PresentGoesToTheShellWithTheFrameRecord)
+{
+    static int presented = 0;
+    presented = 0;
+    DisplayHooks hooks;
+    hooks.shellPresent = [](const PresentFrameStats* stats) { presented += stats != nullptr; };
+    SetDisplayHooks(&hooks);
+    m_Device->PresentFrame();
+    SetDisplayHooks(nullptr);
+    EXPECT_EQ(presented, 1);
+}
+
+TEST_F(GLES20Targets, AfterHandleInvalidStateStatesAndTexturesReachGLAgain)
+{
+    BlendStateDesc blendDesc;
+    blendDesc.srcBlend = kBlendSrcAlpha;
+    blendDesc.dstBlend = kBlendOneMinusSrcAlpha;
+    const DeviceBlendState* blend = m_Device->CreateBlendState(blendDesc);
+    DepthStateDesc depthDesc;
+    depthDesc.depthFunc = kFuncLEqual;
+    const DeviceDepthState* depth = m_Device->CreateDepthState(depthDesc);
+    const TextureID texture = m_Device->CreateTextureID();
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    m_Device->UploadTexture2D(texture, kTexDim2D, texel, 4, 1, 1, TextureFormat::RGBA32, 1, 0, 0,
+                              static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    auto setAll = [&] {
+        m_Device->SetBlendState(blend, 0.0f);
+        m_Device->SetDepthState(depth);
+        m_Device->SetTexture(kShaderFragment, 1, 1, texture, kTexDim2D, 0.0f);
+    };
+    setAll();
+    {
+        GLCallCounter calls;
+        setAll();
+        EXPECT_EQ(calls.Count(), 0u);
+    }
+    EXPECT_TRUE(m_Device->HandleInvalidState());
+    GLCallCounter calls;
+    setAll();
+    EXPECT_GE(calls.Count("glBlendFuncSeparate"), 1u);
+    EXPECT_GE(calls.Count("glDepthFunc"), 1u);
+    EXPECT_EQ(calls.Count("glBindTexture"), 1u);
+    m_Device->DeleteTexture(texture);
+}
+
+// The class that declares a member function.
+template <typename T>
+struct DeclaringClass;
+template <typename R, typename C, typename... A>
+struct DeclaringClass<R (C::*)(A...)>
+{
+    using type = C;
+};
+template <typename R, typename C, typename... A>
+struct DeclaringClass<R (C::*)(A...) const>
+{
+    using type = C;
+};
+#define VANTA_OWN(name)                                                                                               \
+    static_assert(std::is_same_v<DeclaringClass<decltype(&GfxDeviceGLES20::name)>::type, GfxDeviceGLES20>, #name)
+
+// Every operation the device specifies itself is its own, not the base's.
+VANTA_OWN(InvalidateState);
+VANTA_OWN(Clear);
+VANTA_OWN(CreateBlendState);
+VANTA_OWN(CreateDepthState);
+VANTA_OWN(CreateStencilState);
+VANTA_OWN(CreateRasterState);
+VANTA_OWN(SetBlendState);
+VANTA_OWN(SetRasterState);
+VANTA_OWN(SetDepthState);
+VANTA_OWN(SetStencilState);
+VANTA_OWN(SetSRGBWrite);
+VANTA_OWN(GetSRGBWrite);
+VANTA_OWN(SetWireframe);
+VANTA_OWN(GetWireframe);
+VANTA_OWN(SetWorldMatrix);
+VANTA_OWN(SetViewMatrix);
+VANTA_OWN(SetProjectionMatrix);
+VANTA_OWN(GetWorldViewMatrix);
+VANTA_OWN(GetWorldMatrix);
+VANTA_OWN(GetViewMatrix);
+VANTA_OWN(GetProjectionMatrix);
+VANTA_OWN(GetDeviceProjectionMatrix);
+VANTA_OWN(SetNormalizationBackface);
+VANTA_OWN(SetFFLighting);
+VANTA_OWN(SetMaterial);
+VANTA_OWN(SetColor);
+VANTA_OWN(SetViewport);
+VANTA_OWN(GetViewport);
+VANTA_OWN(SetScissorRect);
+VANTA_OWN(DisableScissor);
+VANTA_OWN(IsScissorEnabled);
+VANTA_OWN(GetScissorRect);
+VANTA_OWN(CreateTextureCombiners);
+VANTA_OWN(DeleteTextureCombiners);
+VANTA_OWN(SetTextureCombiners);
+VANTA_OWN(SetTexture);
+VANTA_OWN(SetTextureParams);
+VANTA_OWN(SetTextureTransform);
+VANTA_OWN(IsShaderActive);
+VANTA_OWN(DestroySubProgram);
+VANTA_OWN(SetLight);
+VANTA_OWN(SetAmbient);
+VANTA_OWN(DisableFog);
+VANTA_OWN(CreateVBO);
+VANTA_OWN(DeleteVBO);
+VANTA_OWN(GetDynamicVBO);
+VANTA_OWN(CreateGPUSkinningInfo);
+VANTA_OWN(SkinOnGPU);
+VANTA_OWN(UpdateSkinSourceData);
+VANTA_OWN(UpdateSkinBonePoses);
+VANTA_OWN(DeleteGPUSkinningInfo);
+VANTA_OWN(CreateRenderColorSurface);
+VANTA_OWN(CreateRenderDepthSurface);
+VANTA_OWN(DestroyRenderSurface);
+VANTA_OWN(SetRenderTargets);
+VANTA_OWN(ResolveColorSurface);
+VANTA_OWN(DiscardContents);
+VANTA_OWN(GetActiveRenderColorSurface);
+VANTA_OWN(GetActiveRenderDepthSurface);
+VANTA_OWN(UploadTexture2D);
+VANTA_OWN(UploadTextureSubData2D);
+VANTA_OWN(UploadTextureCube);
+VANTA_OWN(UploadTexture3D);
+VANTA_OWN(DeleteTexture);
+VANTA_OWN(BeginFrame);
+VANTA_OWN(EndFrame);
+VANTA_OWN(PresentFrame);
+VANTA_OWN(IsValidState);
+VANTA_OWN(HandleInvalidState);
+VANTA_OWN(FinishRendering);
+VANTA_OWN(AcquireThreadOwnership);
+VANTA_OWN(ReleaseThreadOwnership);
+VANTA_OWN(ReadPixels);
+VANTA_OWN(ReadbackImage);
+VANTA_OWN(GrabIntoRenderTexture);
+VANTA_OWN(ReloadResources);
+VANTA_OWN(GetDefaultRenderTextureFormat);
+VANTA_OWN(GetDefaultHDRRenderTextureFormat);
+VANTA_OWN(ImmediateVertex);
+VANTA_OWN(ImmediateEnd);
+VANTA_OWN(BeforeDrawCall);
+#undef VANTA_OWN
+} // namespace
