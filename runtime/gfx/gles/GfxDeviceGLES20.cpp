@@ -523,8 +523,3 @@ GfxDevice* CreateGLES20Device()
     return new GfxDeviceGLES20();
 }
 
-void GfxDeviceGLES20::ReloadResources()
-{
-    ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
-    InvalidateState();
-}
