@@ -2,6 +2,8 @@
 
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/GameCenter.h"
+#include "Classes/Vanta/HardwareStats.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/ShellServices.h"
 #include "Classes/Vanta/WWWConnection.h"
@@ -183,8 +185,7 @@ int RunPlayerProcess(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     VantaAppController controller;
-    plat::LaunchOptions launchOptions;
-    return plat::ApplicationMain(controller, launchOptions);
+    return plat::ApplicationMain(controller, options.launch);
 }
 
 void InstallUncaughtExceptionLogger()
@@ -219,6 +220,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallPlatformWWW();
     GetPlayerLoopServices().deliverPlatformEvents = &RunDeferredPlatformCallbacks;
     GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
+    GetPlayerLoopServices().processGameCenterCallback = &DrainSocialCallbackQueue;
     GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;
     SetupCommandLine(argc, argv);
     return 1;
@@ -252,6 +254,8 @@ void InitEngineGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         StartupFailure("gfx intialization failed");
+    SetHardwareStatsSettings(HardwareStatsSettingsFromBundle());
+    SendHardwareStatsReport(GetHardwareReportSlot());
     if (g_Hooks.startMotionSensors)
         g_Hooks.startMotionSensors();
     if (g_Hooks.initTouchInput)
@@ -313,6 +317,7 @@ bool IsPlayerPaused()
 void ShutdownFromShell()
 {
     ShutdownPlayer(1, true);
+    ReleaseHardwareReportDownload(GetHardwareReportSlot());
     if (g_Hooks.shutdownTouchInput)
         g_Hooks.shutdownTouchInput();
     ShutdownEngineStatics();

@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "plat/bundle.h"
 #include "plat/files.h"
+#include "plat/localnotify.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
 #include "plat/view.h"
@@ -53,6 +54,8 @@ VantaAppController* VantaAppController::Current()
 bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
 {
     const ShellHooks& hooks = GetShellHooks();
+    // Remote notifications: the answer (a token or an error) comes on a later pass.
+    plat::NotificationFake::Get().RegisterForRemoteNotifications();
     Log("-> applicationDidFinishLaunching()");
     if (!options.localNotification.empty() && hooks.onLocalNotification)
         hooks.onLocalNotification(options.localNotification);

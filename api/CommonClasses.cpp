@@ -64,10 +64,48 @@ VANTA_STAND_IN_CLASS(UILineInfo, System::Object)
     OBJRT_REGISTER(VantaEngine::SocialPlatforms::GameCenter::Name, "VantaEngine.SocialPlatforms.GameCenter", #Name) {}
 
 VANTA_STAND_IN_GAME_CENTER_CLASS(GameCenterPlatform)
-VANTA_STAND_IN_GAME_CENTER_CLASS(GcAchievementData)
-VANTA_STAND_IN_GAME_CENTER_CLASS(GcAchievementDescriptionData)
-VANTA_STAND_IN_GAME_CENTER_CLASS(GcScoreData)
-VANTA_STAND_IN_GAME_CENTER_CLASS(GcUserProfileData)
+
+namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
+OBJRT_REGISTER(gc_records::GcUserProfileData, "VantaEngine.SocialPlatforms.GameCenter", "GcUserProfileData")
+{
+    using T = gc_records::GcUserProfileData;
+    c.Field("userName", &T::userName);
+    c.Field("userID", &T::userID);
+    c.Field("isFriend", &T::isFriend);
+    c.Field("image", &T::image);
+}
+OBJRT_REGISTER(gc_records::GcAchievementDescriptionData, "VantaEngine.SocialPlatforms.GameCenter",
+               "GcAchievementDescriptionData")
+{
+    using T = gc_records::GcAchievementDescriptionData;
+    c.Field("m_Identifier", &T::m_Identifier);
+    c.Field("m_Title", &T::m_Title);
+    c.Field("m_Image", &T::m_Image);
+    c.Field("m_AchievedDescription", &T::m_AchievedDescription);
+    c.Field("m_UnachievedDescription", &T::m_UnachievedDescription);
+    c.Field("m_Hidden", &T::m_Hidden);
+    c.Field("m_Points", &T::m_Points);
+}
+OBJRT_REGISTER(gc_records::GcAchievementData, "VantaEngine.SocialPlatforms.GameCenter", "GcAchievementData")
+{
+    using T = gc_records::GcAchievementData;
+    c.Field("m_Identifier", &T::m_Identifier);
+    c.Field("m_PercentCompleted", &T::m_PercentCompleted);
+    c.Field("m_Completed", &T::m_Completed);
+    c.Field("m_Hidden", &T::m_Hidden);
+    c.Field("m_LastReportedDate", &T::m_LastReportedDate);
+}
+OBJRT_REGISTER(gc_records::GcScoreData, "VantaEngine.SocialPlatforms.GameCenter", "GcScoreData")
+{
+    using T = gc_records::GcScoreData;
+    c.Field("m_Category", &T::m_Category);
+    c.Field("m_ValueLow", &T::m_ValueLow);
+    c.Field("m_ValueHigh", &T::m_ValueHigh);
+    c.Field("m_Date", &T::m_Date);
+    c.Field("m_FormattedValue", &T::m_FormattedValue);
+    c.Field("m_PlayerID", &T::m_PlayerID);
+    c.Field("m_Rank", &T::m_Rank);
+}
 
 // Classes with the methods the engine looks up; the stand-in methods do nothing
 // until their subsystem is built (nothing in the engine calls them yet).

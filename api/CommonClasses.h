@@ -36,6 +36,60 @@ struct GradientAlphaKey
     float alpha, time;
 };
 
+class Texture2D;
+namespace SocialPlatforms::GameCenter
+{
+// The Game Center records the native back end fills, field by field in this order.
+// A string is null when the platform has no text for it.
+class GcUserProfileData : public System::Object
+{
+    OBJRT_CLASS(GcUserProfileData, System::Object)
+
+public:
+    objrt::Ref<System::String> userName;
+    objrt::Ref<System::String> userID;
+    int32_t isFriend;
+    objrt::Ref<System::Object> image; // a Texture2D, or null
+};
+class GcAchievementDescriptionData : public System::Object
+{
+    OBJRT_CLASS(GcAchievementDescriptionData, System::Object)
+
+public:
+    objrt::Ref<System::String> m_Identifier;
+    objrt::Ref<System::String> m_Title;
+    objrt::Ref<System::Object> m_Image; // a Texture2D, or null
+    objrt::Ref<System::String> m_AchievedDescription;
+    objrt::Ref<System::String> m_UnachievedDescription;
+    int32_t m_Hidden;
+    int32_t m_Points;
+};
+class GcAchievementData : public System::Object
+{
+    OBJRT_CLASS(GcAchievementData, System::Object)
+
+public:
+    objrt::Ref<System::String> m_Identifier;
+    double m_PercentCompleted;
+    int32_t m_Completed;
+    int32_t m_Hidden;
+    int32_t m_LastReportedDate;
+};
+class GcScoreData : public System::Object
+{
+    OBJRT_CLASS(GcScoreData, System::Object)
+
+public:
+    objrt::Ref<System::String> m_Category;
+    int32_t m_ValueLow;
+    int32_t m_ValueHigh;
+    int32_t m_Date;
+    objrt::Ref<System::String> m_FormattedValue;
+    objrt::Ref<System::String> m_PlayerID;
+    int32_t m_Rank;
+};
+} // namespace SocialPlatforms::GameCenter
+
 // Wrapper bases (Component, Behaviour and RiziBehaviour are in api/Behaviours.h).
 class ScriptableObject : public Object
 {

@@ -3,11 +3,14 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/UI/InterfaceOrientation.h"
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
@@ -273,7 +276,9 @@ void ViewHandling::createViewHierarchy()
     m_RootController->SetView(m_RootView);
     m_RootController->assignVantaView(m_VantaView);
     m_Window->MakeKeyAndVisible();
-    // The splash screen and the activity indicator are shown here once they exist.
+    ShowLaunchSplash(m_Window);
+    std::optional<double> style = plat::Bundle::Main().InfoNumber("Vanta_LoadingActivityIndicatorStyle");
+    StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
 }
 
 std::unique_ptr<VantaViewControllerBase> ViewHandling::createRootViewController()
@@ -308,6 +313,8 @@ std::unique_ptr<VantaViewControllerBase> ViewHandling::createVantaViewController
 
 void ViewHandling::showGameUI()
 {
+    StopLoadingIndicator();
+    HideLaunchSplash();
     updateOrientationFromController(m_RootController.get());
     m_VantaView->recreateGLESSurface();
     m_Window->AddSubview(m_RootView);
@@ -424,4 +431,5 @@ void InstallDisplayShellHooks()
     AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
     AddInternalCallRegistration(&RegisterSystemInfoBindings);
     AddInternalCallRegistration(&RegisterKeyboardBindings);
+    AddInternalCallRegistration(&RegisterNotificationBindings);
 }

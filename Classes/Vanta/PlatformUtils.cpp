@@ -9,6 +9,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -94,6 +95,13 @@ const char* GetLaunchStoryboardName()
             g_StoryboardName = strdup(name->c_str());
     }
     return g_StoryboardName;
+}
+
+void ResetLaunchStoryboardNameForTests()
+{
+    g_StoryboardRead = false;
+    std::free(g_StoryboardName);
+    g_StoryboardName = nullptr;
 }
 
 void SetShellSystemRoot(const std::string& root)

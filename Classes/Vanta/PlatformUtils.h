@@ -27,6 +27,8 @@ bool IsIdleTimerEnabled();
 void SetIdleTimerEnabled(bool enabled);
 // The bundle's "UILaunchStoryboardName" (Info.json), read once; null when absent.
 const char* GetLaunchStoryboardName();
+// Forgets the name read, so the next call reads the bundle again (tests).
+void ResetLaunchStoryboardNameForTests();
 // The system font folders under the device's system root, then null.
 const char* const* GetSystemFontFolders();
 void SetShellSystemRoot(const std::string& root);

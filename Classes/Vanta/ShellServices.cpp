@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/LocalNotifications.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/scripting/bindings/Bindings.h"
@@ -15,6 +16,7 @@ void InstallShellServiceHooks()
     hooks.startMotionSensors = &StartMotionSensors;
     hooks.stopMotionSensors = &StopMotionSensors;
     hooks.sampleMotionSensors = &SampleMotionSensors;
+    InstallNotificationShellHooks();
 
     // What the script calls read of the device: language, network, motion sensors.
     ShellQueryHooks queries;

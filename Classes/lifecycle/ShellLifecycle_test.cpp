@@ -4,6 +4,8 @@
 // starts once per process, so everything runs in one test of its own program.
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/Vanta/LocalNotifications.h"
+#include "plat/localnotify.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/assets/PreloadQueue.h"
@@ -94,8 +96,20 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     host.Reset();
     host.SetScript({});
 
-    // Launch: the engine starts without graphics and the API is chosen.
-    ASSERT_TRUE(controller.didFinishLaunching({}));
+    // Launch: the engine starts without graphics and the API is chosen. The launch
+    // options' notifications reach the lists that later deliveries join.
+    InstallNotificationShellHooks();
+    ResetNotificationsForTests();
+    ASSERT_TRUE(controller.didFinishLaunching(
+        {"", R"({"alertBody": "Energy full"})", R"({"aps": {"alert": "at launch", "badge": 2}})"}));
+    controller.didReceiveRemoteNotification(R"({"aps": {"alert": "while running"}})");
+    ASSERT_EQ(GetReceivedRemoteNotifications().size(), 2u);
+    EXPECT_EQ(GetReceivedRemoteNotifications()[0]->alertBody, "at launch");
+    EXPECT_EQ(GetReceivedRemoteNotifications()[0]->badge, 2);
+    EXPECT_EQ(GetReceivedRemoteNotifications()[1]->alertBody, "while running");
+    ASSERT_EQ(GetReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(GetReceivedLocalNotifications()[0]->notification->alertBody, "Energy full");
+    ResetNotificationsForTests();
     EXPECT_EQ(GetDataFolder(), std::string(VANTA_DEMO_BUNDLE) + "/Data");
     EXPECT_NE(GetManagerInSlot(kPlayerSettingsSlot), nullptr);
     EXPECT_EQ(GetManagerInSlot(kTimeManagerSlot), nullptr); // loaded with the graphics
@@ -112,7 +126,8 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     Deliver(plat::LifecycleEvent::Activate);
     EXPECT_FALSE(ShellDidResignActive);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
-    EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
+    // Queued: the remote registration's answer (from the launch) and the start.
+    EXPECT_EQ(plat::MainQueue::Get().Pending(), 2u);
 
     // The main queue drains: graphics start, then the first level loads and the
     // device's frame timing starts again.

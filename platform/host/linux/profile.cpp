@@ -146,6 +146,9 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     const Value* capabilities = r.Object(document, "capabilities", "capabilities");
     r.Bool(capabilities, "metal", "capabilities.metal", p.metal);
     r.Bool(capabilities, "gles3", "capabilities.gles3", p.gles3);
+    r.Bool(capabilities, "gameKit", "capabilities.gameKit", p.gameKit);
+    r.Bool(capabilities, "localNotificationClass", "capabilities.localNotificationClass", p.localNotificationClass);
+    r.String(capabilities, "remoteRegistrationError", "capabilities.remoteRegistrationError", p.remoteRegistrationError);
     if (const Value* locale = r.Object(document, "locale", "locale"))
     {
         auto it = locale->FindMember("languages");

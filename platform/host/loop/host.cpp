@@ -164,6 +164,7 @@ void Host::Configure(const HostOptions& options)
     m_FrameLimit = options.frames;
     m_SecondsLimit = options.seconds;
     m_RealClock = options.realClock;
+    m_AutoDismissTicks = options.autoDismiss;
     SetScript(options.script);
     bool captures = false;
     for (const ScriptCommand& command : options.script)
@@ -217,6 +218,12 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "dismiss")
+    {
+        // The person closes the modal view shown last; nothing when none is shown.
+        if (ViewController* modal = ViewController::TopModal())
+            modal->UserDismiss();
+    }
     else if (command.command == "notify-local" || command.command == "notify-remote" ||
              command.command == "push-token" || command.command == "push-token-error")
         DeliverNotificationCommand(command);
@@ -406,6 +413,26 @@ void Host::DeliverDueScript()
     }
 }
 
+void Host::DismissModalWhenDue()
+{
+    ViewController* modal = ViewController::TopModal();
+    if (m_AutoDismissTicks <= 0 || !modal)
+    {
+        m_ModalSeen = nullptr;
+        return;
+    }
+    if (modal != m_ModalSeen)
+    {
+        m_ModalSeen = modal;
+        m_ModalSeenAtTick = m_Ticks;
+    }
+    else if (m_Ticks - m_ModalSeenAtTick >= static_cast<uint64_t>(m_AutoDismissTicks))
+    {
+        m_ModalSeen = nullptr;
+        modal->UserDismiss();
+    }
+}
+
 void Host::RunPass()
 {
     ++m_Pass;
@@ -429,6 +456,7 @@ void Host::RunPass()
             ++m_Ticks;
         MainQueue::Get().Drain();
     }
+    DismissModalWhenDue();
     Compositor& compositor = Compositor::Get();
     compositor.EndOfPass(m_Ticks);
     if (compositor.ErrorCount() > 0)

@@ -5,6 +5,7 @@
 #include "plat/input.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include "tests/support/TempDir.h"
 
@@ -351,5 +352,49 @@ TEST(WatchdogTest, RefusesTimesTheTimerCannotHold)
     EXPECT_FALSE(plat::StartWatchdog(1e300));
     EXPECT_FALSE(plat::StartWatchdog(plat::kMaxWatchdogSeconds * 2));
     EXPECT_TRUE(plat::StartWatchdog(0.0)); // none
+}
+} // namespace
+
+namespace
+{
+// A modal view whose close is answered by its delegate, as the system's views are.
+class ClosingController : public plat::ViewController
+{
+public:
+    int closes = 0;
+    void UserDismiss() override
+    {
+        ++closes;
+        DismissViewController(true);
+    }
+};
+
+TEST_F(HostTest, ScriptedDismissClosesTheModalShownLast)
+{
+    plat::ViewController root;
+    ClosingController modal;
+    ASSERT_TRUE(root.PresentViewController(&modal, true));
+    // The second dismiss finds nothing shown.
+    EXPECT_EQ(Run("2 dismiss\n3 dismiss\n", 3), plat::kExitNormal);
+    EXPECT_EQ(modal.closes, 1);
+    EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
+    std::vector<plat::ScriptCommand> script;
+    std::string error;
+    EXPECT_FALSE(plat::ParseInputScript("1 dismiss now\n", "bad.txt", script, error));
+    EXPECT_NE(error.find("dismiss takes no arguments"), std::string::npos) << error;
+}
+
+TEST_F(HostTest, AutoDismissClosesAModalAfterItsTicks)
+{
+    plat::ViewController root;
+    ClosingController modal;
+    ASSERT_TRUE(root.PresentViewController(&modal, true));
+    plat::HostOptions options;
+    options.frames = 3;
+    options.autoDismiss = 2;
+    plat::Host::Get().Configure(options);
+    EXPECT_EQ(plat::ApplicationMain(delegate, {}), plat::kExitNormal);
+    EXPECT_EQ(modal.closes, 1);
+    EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
 }
 } // namespace

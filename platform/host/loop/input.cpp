@@ -416,10 +416,10 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         else if (!reason.empty())
         {
         }
-        else if (command.command == "quit")
+        else if (command.command == "quit" || command.command == "dismiss")
         {
             if (!command.args.empty())
-                return fail("quit takes no arguments");
+                return fail(command.command + " takes no arguments");
         }
         else
             return fail("command '" + command.command + "' is not supported yet");

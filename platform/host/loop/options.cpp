@@ -1,11 +1,16 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/compositor.h"
+#include "plat/files.h"
+#include "plat/gamekit.h"
 #include "plat/host.h"
 #include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
 #include "plat/system.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cerrno>
 #include <cmath>
@@ -46,6 +51,13 @@ const char kHostUsage[] =
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
     "                            (the longest FROM wins); repeatable\n"
     "  --net loopback            network policy: only loopback addresses are reached (loopback)\n"
+    "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
+    "                            achievements, scores and failing operations (JSON)\n"
+    "  --gamecenter-callbacks main|thread  where the service answers (thread)\n"
+    "  --launch-notification local:JSON|remote:JSON  the notification the application is\n"
+    "                            launched with (a JSON object)\n"
+    "  --launch-url URL          the URL the application is launched with\n"
+    "  --auto-dismiss N          modal views (Game Center) close after N ticks (never)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -94,7 +106,30 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
-                                   "--net"};
+                                   "--net", "--gamecenter-config", "--gamecenter-callbacks",
+                                   "--launch-notification", "--launch-url", "--auto-dismiss"};
+// A JSON object of bounded nesting; false with a reason otherwise.
+bool IsJsonObject(const std::string& json, std::string& reason)
+{
+    if (!JsonNestingWithin(json))
+    {
+        reason = "the JSON text is nested deeper than " + std::to_string(kMaxJsonNesting);
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (document.HasParseError())
+    {
+        reason = std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    if (!document.IsObject())
+    {
+        reason = "the JSON text must be an object";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int HostInit(int& argc, char**& argv, HostOptions& options)
@@ -233,6 +268,40 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
                 return UsageError(std::string("--url-map needs FROM=TO, not '") + value + "'");
             options.urlMap.emplace_back(std::string(value, equals), equals + 1);
         }
+        else if (name == "--launch-notification")
+        {
+            std::string text = value;
+            bool local = text.rfind("local:", 0) == 0;
+            bool remote = text.rfind("remote:", 0) == 0;
+            std::string json = local ? text.substr(6) : remote ? text.substr(7) : std::string();
+            if (!local && !remote)
+                return UsageError("--launch-notification needs local:JSON or remote:JSON, not '" + text + "'");
+            std::string reason;
+            if (!IsJsonObject(json, reason))
+                return UsageError("--launch-notification: " + reason);
+            (local ? options.launch.localNotification : options.launch.remoteNotification) = json;
+        }
+        else if (name == "--auto-dismiss")
+        {
+            char* end = nullptr;
+            errno = 0;
+            long ticks = std::strtol(value, &end, 10);
+            if (errno != 0 || end == value || *end != '\0' || ticks <= 0 || ticks > 100000000)
+                return UsageError(std::string("--auto-dismiss needs a positive whole number of ticks, not '") + value +
+                                  "'");
+            options.autoDismiss = ticks;
+        }
+        else if (name == "--launch-url")
+            options.launch.url = value;
+        else if (name == "--gamecenter-config")
+            options.gameCenterConfig = value;
+        else if (name == "--gamecenter-callbacks")
+        {
+            std::string where = value;
+            if (where != "main" && where != "thread")
+                return UsageError("--gamecenter-callbacks needs main or thread, not '" + where + "'");
+            options.gameCenterCallbacks = where;
+        }
         else if (name == "--net")
         {
             std::string net = value;
@@ -303,6 +372,25 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
+    if (!options.gameCenterConfig.empty() || !options.gameCenterCallbacks.empty())
+    {
+        GameServiceConfig gameService;
+        if (!options.gameCenterConfig.empty())
+        {
+            std::string text;
+            ReadResult read = ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text);
+            if (read != ReadResult::Ok)
+                return UsageError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
+                                  DescribeReadResult(read, kMaxGameCenterConfigBytes));
+            if (!ParseGameServiceConfig(text, gameService, error))
+                return UsageError(options.gameCenterConfig + ": " + error);
+        }
+        if (!options.gameCenterCallbacks.empty())
+            gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
+        GameServiceFake::Install(gameService);
+    }
+    else
+        GameServiceFake::Install(GameServiceConfig());
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;

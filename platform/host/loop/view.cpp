@@ -191,6 +191,67 @@ void Window::BringSubviewToFront(View* view)
     m_Subviews.push_back(view);
 }
 
+namespace
+{
+// Modal controllers now shown, in the order they were presented.
+std::vector<ViewController*>& ShownModals()
+{
+    static std::vector<ViewController*> s_Modals;
+    return s_Modals;
+}
+} // namespace
+
+ViewController::~ViewController()
+{
+    std::vector<ViewController*>& shown = ShownModals();
+    if (m_Presenting)
+        m_Presenting->m_Presented = nullptr;
+    if (m_Presented)
+        m_Presented->m_Presenting = nullptr;
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+    if (m_Presented)
+        shown.erase(std::remove(shown.begin(), shown.end(), m_Presented), shown.end());
+}
+
+bool ViewController::PresentViewController(ViewController* controller, bool animated, std::function<void()> completion)
+{
+    if (!controller || controller == this || m_Presented || controller->m_Presenting)
+        return false;
+    m_Presented = controller;
+    controller->m_Presenting = this;
+    ShownModals().push_back(controller);
+    viewWillDisappear(animated);
+    controller->viewWillAppear(animated);
+    viewDidDisappear(animated);
+    controller->viewDidAppear(animated);
+    if (completion)
+        completion();
+    return true;
+}
+
+void ViewController::DismissViewController(bool animated, std::function<void()> completion)
+{
+    ViewController* presenter = m_Presented ? this : m_Presenting;
+    if (!presenter)
+        return;
+    ViewController* presented = presenter->m_Presented;
+    presenter->m_Presented = nullptr;
+    presented->m_Presenting = nullptr;
+    std::vector<ViewController*>& shown = ShownModals();
+    shown.erase(std::remove(shown.begin(), shown.end(), presented), shown.end());
+    presented->viewWillDisappear(animated);
+    presenter->viewWillAppear(animated);
+    presented->viewDidDisappear(animated);
+    presenter->viewDidAppear(animated);
+    if (completion)
+        completion();
+}
+
+ViewController* ViewController::TopModal()
+{
+    return ShownModals().empty() ? nullptr : ShownModals().back();
+}
+
 int ViewController::GetInterfaceOrientation() const
 {
     return m_Orientation != 0 ? m_Orientation : plat::GetInterfaceOrientation();

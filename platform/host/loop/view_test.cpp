@@ -162,3 +162,51 @@ TEST_F(HostViewTest, ScreensConnectAndDisconnect)
     EXPECT_EQ(plat::Screen::Screens().size(), 1u);
 }
 } // namespace
+
+namespace
+{
+// Leaves one line per appearance call.
+class AppearanceLog : public plat::ViewController
+{
+public:
+    AppearanceLog(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) {}
+    void viewWillAppear(bool) override { m_Log.push_back(m_Name + " will appear"); }
+    void viewDidAppear(bool) override { m_Log.push_back(m_Name + " did appear"); }
+    void viewWillDisappear(bool) override { m_Log.push_back(m_Name + " will disappear"); }
+    void viewDidDisappear(bool) override { m_Log.push_back(m_Name + " did disappear"); }
+
+private:
+    std::string m_Name;
+    std::vector<std::string>& m_Log;
+};
+
+TEST(ModalPresentationTest, PresentAndDismissCallTheAppearancesInOrder)
+{
+    std::vector<std::string> log;
+    AppearanceLog root("root", log), modal("modal", log), other("other", log);
+    ASSERT_TRUE(root.PresentViewController(&modal, true, [&] { log.push_back("presented"); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"root will disappear", "modal will appear", "root did disappear",
+                                             "modal did appear", "presented"}));
+    EXPECT_EQ(plat::ViewController::TopModal(), &modal);
+    EXPECT_EQ(modal.GetPresentingViewController(), &root);
+    // One at a time, and a shown controller is not shown twice.
+    EXPECT_FALSE(root.PresentViewController(&other, true));
+    EXPECT_FALSE(other.PresentViewController(&modal, true));
+    log.clear();
+    // The person closes it: by default the modal dismisses itself.
+    plat::ViewController::TopModal()->UserDismiss();
+    EXPECT_EQ(log, (std::vector<std::string>{"modal will disappear", "root will appear", "modal did disappear",
+                                             "root did appear"}));
+    EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
+    EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+    log.clear();
+    root.DismissViewController(true);
+    EXPECT_TRUE(log.empty());
+    {
+        AppearanceLog shortLived("short", log);
+        ASSERT_TRUE(root.PresentViewController(&shortLived, false));
+    }
+    EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
+    EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+}
+} // namespace

@@ -46,6 +46,10 @@ struct HostOptions
     // --url-map FROM=TO, in command-line order (installed by HostInit).
     std::vector<std::pair<std::string, std::string>> urlMap;
     std::string net = "loopback"; // --net: the only policy so far
+    LaunchOptions launch;            // --launch-url, --launch-notification
+    long autoDismiss = 0;            // --auto-dismiss N: modal views close after N ticks (0: never)
+    std::string gameCenterConfig;    // --gamecenter-config FILE
+    std::string gameCenterCallbacks; // --gamecenter-callbacks main|thread (the file's, else thread)
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
@@ -101,6 +105,11 @@ private:
     bool DeliverDeviceCommand(const ScriptCommand& command);
     void DeliverNotificationCommand(const ScriptCommand& command);
     void RunPendingTouches();
+    // The person closes the modal view shown last once it has been up --auto-dismiss ticks.
+    void DismissModalWhenDue();
+    long m_AutoDismissTicks = 0;
+    const void* m_ModalSeen = nullptr;
+    uint64_t m_ModalSeenAtTick = 0;
 
     long m_FrameLimit = -1;
     double m_SecondsLimit = -1.0;

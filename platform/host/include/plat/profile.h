@@ -20,7 +20,8 @@ struct ScreenInfo
 //   {"system": {"name", "version", "model", "processorType", "cpuCount", "memoryMB", "idiom"},
 //    "identity": {"deviceName", "vendorId", "advertisingId", "trackingEnabled"},
 //    "screen": {"width", "height", "scale", "nativeScale"}, "orientation": 1..4,
-//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool},
+//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool,
+//                      "gameKit": bool, "localNotificationClass": bool, "remoteRegistrationError": text},
 //    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n}
 struct DeviceProfile
 {
@@ -41,6 +42,9 @@ struct DeviceProfile
     std::vector<std::string> languages{"en"};
     bool metal = false; // a Metal device can be created
     bool gles3 = true;  // an OpenGL ES 3 context can be created (ES 2 always can)
+    bool gameKit = true;                // the social game service is present
+    bool localNotificationClass = true; // the system has local notifications
+    std::string remoteRegistrationError; // the answer to a remote registration; empty: a token
     uint32_t reachabilityFlags = kReachable;
     int refreshRate = 60;
 

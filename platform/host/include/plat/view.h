@@ -161,7 +161,8 @@ private:
 class ViewController
 {
 public:
-    virtual ~ViewController() = default;
+    // A controller destroyed while presented or presenting leaves the chain.
+    virtual ~ViewController();
 
     View* GetView() const { return m_View; }
     void SetView(View* view) { m_View = view; }
@@ -179,9 +180,28 @@ public:
     virtual void viewWillDisappear(bool) {}
     virtual void viewDidDisappear(bool) {}
 
+    // Modal presentation: the presenter's view disappears (will, did), the presented
+    // controller's appears (will, did), then the completion runs. A controller shows
+    // one modal controller at a time: presenting while one is shown, or presenting a
+    // controller that is already shown, does nothing and returns false.
+    bool PresentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // Dismisses the controller this one presents, or this one when it is presented:
+    // the presented controller disappears, the presenter appears, then the completion.
+    // Nothing when neither.
+    void DismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* GetPresentedViewController() const { return m_Presented; }
+    ViewController* GetPresentingViewController() const { return m_Presenting; }
+    // The person closes a modal controller (the script's "dismiss"): a stand-in for a
+    // system view calls its delegate's finish here; by default it dismisses itself.
+    virtual void UserDismiss() { DismissViewController(true); }
+    // The modal controller shown last and still shown, or null.
+    static ViewController* TopModal();
+
 private:
     View* m_View = nullptr;
     int m_Orientation = 0;
+    ViewController* m_Presented = nullptr;
+    ViewController* m_Presenting = nullptr;
 };
 
 // A window on a screen with its root view controller. The key window receives the

@@ -1,0 +1,210 @@
+#include "Classes/UI/SplashScreen.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "plat/bundle.h"
+#include "plat/profile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace
+{
+LaunchSplashSettings g_Settings;
+std::unique_ptr<SplashScreen> g_Splash;
+std::unique_ptr<SplashScreenController> g_Controller;
+plat::Window* g_SplashWindow = nullptr;
+
+bool PortraitAllowed(const LaunchSplashSettings& s)
+{
+    return s.portraitAllowed || s.upsideDownAllowed;
+}
+
+bool LandscapeAllowed(const LaunchSplashSettings& s)
+{
+    return s.landscapeRightAllowed || s.landscapeLeftAllowed;
+}
+
+const char* ScaleSuffix(float scale)
+{
+    return scale <= 1.0f ? "" : scale <= 2.0f ? "@2x" : "@3x";
+}
+
+bool PhoneIdiom()
+{
+    return plat::CurrentProfile().idiom != "tablet";
+}
+
+SplashDevice CurrentSplashDevice()
+{
+    SplashDevice device;
+    device.phoneIdiom = PhoneIdiom();
+    plat::Size bounds = plat::Screen::Main().GetBounds();
+    device.width = bounds.width;
+    device.height = bounds.height;
+    device.scale = plat::Screen::Main().GetScale();
+    device.system70OrNewer = SystemVersion70OrNewer;
+    return device;
+}
+
+// The orientation splashes that do not rotate are held in.
+int FixedOrientation()
+{
+    return g_Settings.landscapeOnlyLaunchScreen ? 3 : 1;
+}
+
+int ControllerOrientation(const plat::ViewController& controller)
+{
+    int orientation = controller.GetInterfaceOrientation();
+    return orientation >= 1 && orientation <= 4 ? orientation : 1;
+}
+} // namespace
+
+std::string SplashOrientationSuffix(const LaunchSplashSettings& settings, int orientation)
+{
+    if (!settings.rotatingSplash)
+        return "";
+    if ((orientation == 1 || orientation == 2) && PortraitAllowed(settings))
+        return "-Portrait";
+    if ((orientation == 3 || orientation == 4) && LandscapeAllowed(settings))
+        return "-Landscape";
+    return PortraitAllowed(settings) ? "-Portrait" : "-Landscape";
+}
+
+std::string LaunchImageName(const SplashDevice& device, const LaunchSplashSettings& settings, int orientation)
+{
+    const std::string system = device.system70OrNewer ? "-700" : "";
+    const std::string turned = SplashOrientationSuffix(settings, orientation);
+    if (!device.phoneIdiom)
+        return "LaunchImage" + system + turned + (device.scale > 1.0f ? "@2x" : "") + "~ipad";
+    auto side = [&](float points) { return device.width == points || device.height == points; };
+    if (side(568.0f))
+        return "LaunchImage" + system + turned + "-568h" + ScaleSuffix(device.scale);
+    if (side(667.0f))
+        return "LaunchImage-800" + turned + "-667h" + (device.scale > 2.0f ? "@2x" : ScaleSuffix(device.scale));
+    if (side(736.0f))
+        return "LaunchImage-800" + turned + "-736h" + ScaleSuffix(device.scale);
+    return "LaunchImage" + system + turned + ScaleSuffix(device.scale);
+}
+
+void SplashScreen::updateOrientation(int orientation)
+{
+    const std::string bundle = plat::Bundle::Main().GetPath();
+    if (g_Settings.useLaunchScreenFile)
+    {
+        if (m_LaunchScreenLoaded)
+            return;
+        m_LaunchScreenLoaded = true;
+        m_ImageName = "LaunchScreen";
+    }
+    else
+        m_ImageName = LaunchImageName(CurrentSplashDevice(), g_Settings, orientation);
+    std::error_code error;
+    const std::string path = bundle + "/" + m_ImageName + ".png";
+    // A missing picture shows nothing.
+    m_ImagePath = std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+void SplashScreenController::create(plat::Window* window)
+{
+    LaunchSplashSettings& s = g_Settings;
+    s = LaunchSplashSettings();
+    std::vector<std::string> allowed =
+        plat::Bundle::Main().InfoStringArray("UISupportedInterfaceOrientations").value_or(std::vector<std::string>());
+    auto has = [&](const char* name) { return std::find(allowed.begin(), allowed.end(), name) != allowed.end(); };
+    s.portraitAllowed = has("UIInterfaceOrientationPortrait");
+    s.upsideDownAllowed = has("UIInterfaceOrientationPortraitUpsideDown");
+    s.landscapeRightAllowed = has("UIInterfaceOrientationLandscapeRight");
+    s.landscapeLeftAllowed = has("UIInterfaceOrientationLandscapeLeft");
+    plat::Size bounds = plat::Screen::Main().GetBounds();
+    s.rotatingSplash = !PhoneIdiom() || bounds.width == 736.0f || bounds.height == 736.0f;
+    const char* storyboard = GetLaunchStoryboardName();
+    s.useLaunchScreenFile =
+        SystemVersion80OrNewer && storyboard && std::strcmp(storyboard, "LaunchScreen") == 0 && PhoneIdiom();
+    s.landscapeOnlyLaunchScreen = s.useLaunchScreenFile && !PortraitAllowed(s);
+
+    g_Splash = std::make_unique<SplashScreen>(bounds);
+    g_Splash->SetContentScaleFactor(plat::Screen::Main().GetScale());
+    if (s.rotatingSplash)
+        g_Splash->SetAutoresizingMask(18);
+    else if (PortraitAllowed(s))
+        s.landscapeRightAllowed = s.landscapeLeftAllowed = false;
+    if (s.useLaunchScreenFile && s.landscapeRightAllowed)
+        s.landscapeLeftAllowed = false;
+
+    SetView(g_Splash.get());
+    if (window)
+    {
+        window->AddSubview(g_Splash.get());
+        window->SetRootViewController(this);
+        window->BringSubviewToFront(g_Splash.get());
+    }
+    int orientation = ControllerOrientation(*this);
+    g_Splash->updateOrientation(orientation);
+    if (!s.rotatingSplash)
+        orientation = FixedOrientation();
+    g_Splash->SetShownOrientation(orientation);
+}
+
+int SplashScreenController::supportedInterfaceOrientations() const
+{
+    return (g_Settings.portraitAllowed ? 2 : 0) | (g_Settings.upsideDownAllowed ? 4 : 0) |
+           (g_Settings.landscapeRightAllowed ? 8 : 0) | (g_Settings.landscapeLeftAllowed ? 16 : 0);
+}
+
+void SplashScreenController::willRotateToInterfaceOrientation(int orientation, double)
+{
+    if (g_Settings.rotatingSplash && g_Splash)
+    {
+        g_Splash->updateOrientation(orientation);
+        g_Splash->SetShownOrientation(orientation);
+    }
+}
+
+void SplashScreenController::didRotateFromInterfaceOrientation(int)
+{
+    if (!g_Settings.rotatingSplash && g_Splash)
+        g_Splash->SetShownOrientation(FixedOrientation());
+}
+
+void ShowLaunchSplash(plat::Window* window)
+{
+    HideLaunchSplash();
+    g_SplashWindow = window;
+    g_Controller = std::make_unique<SplashScreenController>();
+    g_Controller->create(window);
+}
+
+void HideLaunchSplash()
+{
+    if (g_Splash)
+    {
+        if (g_SplashWindow)
+            g_SplashWindow->RemoveSubview(g_Splash.get());
+        g_Splash.reset();
+    }
+    if (g_Controller)
+    {
+        // The window does not keep a controller that is gone as its root.
+        if (g_SplashWindow && g_SplashWindow->GetRootViewController() == g_Controller.get())
+            g_SplashWindow->SetRootViewController(nullptr);
+        g_Controller.reset();
+    }
+    g_SplashWindow = nullptr;
+}
+
+SplashScreen* GetSplashScreen()
+{
+    return g_Splash.get();
+}
+
+SplashScreenController* GetSplashScreenController()
+{
+    return g_Controller.get();
+}
+
+const LaunchSplashSettings& GetLaunchSplashSettings()
+{
+    return g_Settings;
+}

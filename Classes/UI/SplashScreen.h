@@ -1,0 +1,77 @@
+#pragma once
+// The launch splash: from the view hierarchy's creation until the game UI first shows,
+// the window shows the bundle's launch image for the device, screen, scale and
+// orientation, or the launch-screen file (LaunchScreen.png in the bundle) on phones
+// of system 8.0 or newer whose launch storyboard is "LaunchScreen". Its controller
+// reports the orientations of the bundle's information; tablets and 736-point phones
+// rotate the splash and swap its image, other phones keep it in one orientation.
+#include "plat/view.h"
+
+#include <memory>
+#include <string>
+
+struct LaunchSplashSettings
+{
+    bool portraitAllowed = false;
+    bool upsideDownAllowed = false;
+    bool landscapeRightAllowed = false;
+    bool landscapeLeftAllowed = false;
+    bool rotatingSplash = false;
+    bool useLaunchScreenFile = false;
+    bool landscapeOnlyLaunchScreen = false;
+};
+
+// What the launch image's name depends on.
+struct SplashDevice
+{
+    bool phoneIdiom = true;
+    float width = 320.0f, height = 568.0f; // main screen bounds, points
+    float scale = 2.0f;
+    bool system70OrNewer = true;
+};
+
+// "-Portrait", "-Landscape" or nothing, for an orientation 1..4.
+std::string SplashOrientationSuffix(const LaunchSplashSettings& settings, int orientation);
+// The launch image's resource name (without ".png").
+std::string LaunchImageName(const SplashDevice& device, const LaunchSplashSettings& settings, int orientation);
+
+class SplashScreen : public plat::View
+{
+public:
+    explicit SplashScreen(plat::Size bounds) : plat::View(bounds) {}
+    // Chooses the picture for the orientation: the launch-screen file once, or the
+    // launch image of that orientation.
+    void updateOrientation(int orientation);
+    // The file shown: the launch image's or launch-screen file's path, empty when the
+    // bundle has no such file.
+    const std::string& GetImagePath() const { return m_ImagePath; }
+    const std::string& GetImageName() const { return m_ImageName; }
+    bool ShowsLaunchScreenFile() const { return m_LaunchScreenLoaded; }
+    // The orientation the splash is held in (turned by a transform on fixed splashes).
+    int GetShownOrientation() const { return m_ShownOrientation; }
+    void SetShownOrientation(int orientation) { m_ShownOrientation = orientation; }
+
+private:
+    std::string m_ImagePath;
+    std::string m_ImageName;
+    bool m_LaunchScreenLoaded = false;
+    int m_ShownOrientation = 1;
+};
+
+class SplashScreenController : public plat::ViewController
+{
+public:
+    void create(plat::Window* window);
+    bool shouldAutorotate() const override { return true; }
+    int supportedInterfaceOrientations() const override;
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int orientation) override;
+};
+
+// Creates the controller and the splash over the window.
+void ShowLaunchSplash(plat::Window* window);
+// Removes and frees both; nothing when none is up.
+void HideLaunchSplash();
+SplashScreen* GetSplashScreen();
+SplashScreenController* GetSplashScreenController();
+const LaunchSplashSettings& GetLaunchSplashSettings();

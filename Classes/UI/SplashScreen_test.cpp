@@ -1,0 +1,143 @@
+#include "Classes/UI/SplashScreen.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/ActivityIndicator.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "plat/bundle.h"
+#include "plat/profile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(SplashScreenTest, LaunchImageNames)
+{
+    LaunchSplashSettings all;
+    all.portraitAllowed = all.upsideDownAllowed = all.landscapeLeftAllowed = all.landscapeRightAllowed = true;
+    LaunchSplashSettings rotating = all;
+    rotating.rotatingSplash = true;
+    const struct
+    {
+        bool phone;
+        float width, height, scale;
+        bool system70;
+        const LaunchSplashSettings& settings;
+        int orientation;
+        const char* name;
+    } cases[] = {
+        {true, 320, 568, 2, true, all, 1, "LaunchImage-700-568h@2x"},
+        {true, 375, 667, 2, true, all, 1, "LaunchImage-800-667h@2x"},
+        {true, 375, 667, 3, true, all, 1, "LaunchImage-800-667h@2x"},
+        {true, 414, 736, 3, true, rotating, 1, "LaunchImage-800-Portrait-736h@3x"},
+        {true, 736, 414, 3, true, rotating, 3, "LaunchImage-800-Landscape-736h@3x"},
+        {true, 320, 480, 2, false, all, 1, "LaunchImage@2x"},
+        {true, 320, 480, 1, false, all, 1, "LaunchImage"},
+        {false, 1024, 768, 2, true, rotating, 3, "LaunchImage-700-Landscape@2x~ipad"},
+        {false, 768, 1024, 1, false, rotating, 1, "LaunchImage-Portrait~ipad"},
+    };
+    for (const auto& c : cases)
+    {
+        SplashDevice device{c.phone, c.width, c.height, c.scale, c.system70};
+        EXPECT_EQ(LaunchImageName(device, c.settings, c.orientation), c.name) << c.name;
+    }
+    // Nothing allowed on a rotating device: landscape.
+    LaunchSplashSettings none;
+    none.rotatingSplash = true;
+    EXPECT_EQ(SplashOrientationSuffix(none, 1), "-Landscape");
+}
+
+class SplashOverWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Bundle = plat::Bundle::Main().GetPath();
+        ComputeSystemVersionFlags("8.1");
+        plat::Screen::Reset();
+    }
+    void TearDown() override
+    {
+        StopLoadingIndicator();
+        HideLaunchSplash();
+        plat::Bundle::Main().SetPath(m_Bundle);
+        ResetLaunchStoryboardNameForTests();
+        plat::Screen::Reset();
+    }
+    void UseBundle(const std::string& info)
+    {
+        ASSERT_TRUE(vanta::test::WriteFile(m_Dir.Path() + "/Info.json", info));
+        plat::Bundle::Main().SetPath(m_Dir.Path());
+        ResetLaunchStoryboardNameForTests();
+    }
+
+    vanta::test::TempDir m_Dir;
+    std::string m_Bundle;
+};
+
+TEST_F(SplashOverWindowTest, ALandscapeOnlyPhoneWithALaunchScreenIsHeldInLandscapeRight)
+{
+    UseBundle(R"({"UILaunchStoryboardName": "LaunchScreen",
+                  "UISupportedInterfaceOrientations": ["UIInterfaceOrientationLandscapeLeft",
+                                                       "UIInterfaceOrientationLandscapeRight"]})");
+    ASSERT_TRUE(vanta::test::WriteFile(m_Dir.Path() + "/LaunchScreen.png", "png"));
+    plat::Window window(&plat::Screen::Main());
+    ShowLaunchSplash(&window);
+    const LaunchSplashSettings& settings = GetLaunchSplashSettings();
+    EXPECT_TRUE(settings.useLaunchScreenFile);
+    EXPECT_TRUE(settings.landscapeOnlyLaunchScreen);
+    EXPECT_TRUE(settings.landscapeRightAllowed);
+    EXPECT_FALSE(settings.landscapeLeftAllowed);
+    ASSERT_NE(GetSplashScreenController(), nullptr);
+    EXPECT_EQ(GetSplashScreenController()->supportedInterfaceOrientations(), 8);
+    SplashScreen* splash = GetSplashScreen();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->ShowsLaunchScreenFile());
+    EXPECT_EQ(splash->GetImagePath(), m_Dir.Path() + "/LaunchScreen.png");
+    EXPECT_EQ(splash->GetShownOrientation(), 3);
+    EXPECT_EQ(window.GetRootViewController(), GetSplashScreenController());
+    // A rotation turns it back to its one orientation.
+    GetSplashScreenController()->didRotateFromInterfaceOrientation(4);
+    EXPECT_EQ(splash->GetShownOrientation(), 3);
+    HideLaunchSplash();
+    EXPECT_EQ(GetSplashScreen(), nullptr);
+    EXPECT_EQ(window.GetRootViewController(), nullptr);
+    EXPECT_TRUE(window.GetSubviews().empty());
+    HideLaunchSplash();
+}
+
+TEST_F(SplashOverWindowTest, APortraitPhoneShowsItsLaunchImageAndNoLandscape)
+{
+    UseBundle(R"({"UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait",
+                                                       "UIInterfaceOrientationLandscapeLeft"]})");
+    plat::Window window(&plat::Screen::Main());
+    ShowLaunchSplash(&window);
+    EXPECT_FALSE(GetLaunchSplashSettings().useLaunchScreenFile);
+    EXPECT_EQ(GetSplashScreenController()->supportedInterfaceOrientations(), 2);
+    // The default profile: a 320x568 phone at scale 2 on 8.1; the image is missing.
+    EXPECT_EQ(GetSplashScreen()->GetImageName(), "LaunchImage-700-568h@2x");
+    EXPECT_EQ(GetSplashScreen()->GetImagePath(), "");
+    EXPECT_EQ(GetSplashScreen()->GetShownOrientation(), 1);
+    // Hidden while its window is still there.
+    HideLaunchSplash();
+}
+
+TEST_F(SplashOverWindowTest, TheIndicatorNeedsAStyleAndStaysSingle)
+{
+    plat::View parent({320.0f, 568.0f});
+    StartLoadingIndicator(&parent, -1);
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
+    StartLoadingIndicator(&parent, 2);
+    ActivityIndicator* first = GetActivityIndicator();
+    ASSERT_NE(first, nullptr);
+    StartLoadingIndicator(&parent, 0);
+    EXPECT_EQ(GetActivityIndicator(), first);
+    EXPECT_EQ(first->GetStyle(), 2);
+    EXPECT_TRUE(first->IsAnimating());
+    EXPECT_EQ(first->CenterX(), 160.0f);
+    EXPECT_EQ(first->CenterY(), 284.0f);
+    StopLoadingIndicator();
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
+    StopLoadingIndicator();
+}
+} // namespace
