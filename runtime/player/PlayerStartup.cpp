@@ -299,11 +299,18 @@ void PlayerLoadFirstLevel()
 
 void LoadMainDataLevel()
 {
-    int count = s_LevelLoader.loadLevelBlocking ? s_LevelLoader.loadLevelBlocking(JoinPath(s_DataFolder, kMainDataFileName), 0)
-                                                : -1;
+    int count = s_LevelLoader.loadFirstLevel
+                    ? s_LevelLoader.loadFirstLevel(JoinPath(s_DataFolder, kMainDataFileName),
+                                                   JoinPath(s_DataFolder, "sharedassets0.assets"))
+                    : -1;
     PrintConsole("Loaded level 0: %d objects\n", count);
     if (TimeManager* time = GetTimeManager())
         time->ResetClocks();
+}
+
+bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive)
+{
+    return s_LevelLoader.loadLevel && s_LevelLoader.loadLevel(name, index, additive);
 }
 
 int GetLoadedLevelIndex()
