@@ -328,6 +328,11 @@ const std::string& GetDataFolder()
     return s_DataFolder;
 }
 
+void SetDataFolderForLevelLoading(const std::string& dataFolder)
+{
+    s_DataFolder = dataFolder;
+}
+
 int ChangePlayerPauseState(int state)
 {
     if (state == s_PlayerPauseState)

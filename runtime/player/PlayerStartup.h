@@ -115,8 +115,11 @@ void SetGpuUnsupportedReasonQuery(std::string (*query)());
 
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();
-// The data folder given to PlayerInitEngineNoGraphics ("" before and after).
+// The data folder given to PlayerInitEngineNoGraphics ("" before and after); level
+// and shared-assets files are found there.
 const std::string& GetDataFolder();
+// Replaces the data folder without starting anything (level-loading tests).
+void SetDataFolderForLevelLoading(const std::string& dataFolder);
 
 // 0 running, 2 paused. Changing the state tells audio and time, sends
 // "OnApplicationPause" to all active game objects and writes the player
