@@ -3,6 +3,7 @@
 // object, and script fields keeping run-time assets alive when unused assets are
 // unloaded. Script classes live in the image "asset-script-tests.dll".
 #include "api/Behaviours.h"
+#include "api/services/Application.h"
 #include "api/VantaObject.h"
 #include "objrt/coro.h"
 #include "objrt/exceptions.h"
@@ -11,9 +12,12 @@
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -24,6 +28,8 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -280,5 +286,77 @@ TEST_F(AssetScriptsTest, AnAssetHeldByAScriptFieldSurvivesUnloading)
     ClearStack();
     UnloadUnusedAssets(true);
     EXPECT_EQ(Object::FindByInstanceID(heldID), nullptr);
+}
+
+// The level of a data folder without build levels: level 0 is "mainData".
+constexpr const char* kScriptLevelText = R"(version 9
+engine "4.6.4p4"
+object 1 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 2
+  uint32 m_Layer 0
+  string m_Name "LevelRoot"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 2 Transform
+  pptr m_GameObject 0 1
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 0
+)";
+
+TEST_F(AssetScriptsTest, ScriptCallsLoadLevelsAndKeepObjects)
+{
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(kScriptLevelText, writer, error)) << error;
+    ASSERT_TRUE(writer.WriteToFile(dir / "mainData"));
+    SetDataFolderForLevelLoading(dir.Path());
+    GetLoadedLevelState().Reset(-1);
+    // Build settings without levels: level 0 is "mainData".
+    Object* previousSettings = GetManagerInSlot(kBuildSettingsSlot);
+    Object* settings = Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    settings->PostLoad(0);
+    const InstanceID settingsID = settings->GetInstanceID();
+    SetManagerInSlot(kBuildSettingsSlot, settings);
+
+    GameObject* kept = objects_test::NewGameObjectWithTransform("kept");
+    GameObject* dropped = objects_test::NewGameObjectWithTransform("dropped");
+    const InstanceID keptID = kept->GetInstanceID();
+    const InstanceID droppedID = dropped->GetInstanceID();
+    VantaEngine::Object::DontDestroyOnLoad(
+        objrt::Ref<VantaEngine::Object>::FromRaw(reinterpret_cast<VantaEngine::Object*>(GetScriptingWrapper(kept))));
+    ASSERT_EQ(GetLoadedLevelState().m_KeptObjects.Size(), 1u);
+
+    {
+        vanta::test::LogCapture log;
+        EXPECT_EQ(VantaEngine::Application::LoadLevelAsync(System::String::NewUtf8("Nowhere")).Get(), nullptr);
+        EXPECT_EQ(log.Messages().size(), 1u);
+    }
+
+    objrt::Ref<VantaEngine::AsyncOperation> operation =
+        VantaEngine::Application::LoadLevelAsync(System::String::NewUtf8(""), 0, false, false);
+    ASSERT_NE(operation.Get(), nullptr);
+    auto* native = static_cast<AsyncOperation*>(operation->m_Ptr);
+    ASSERT_NE(native, nullptr);
+    FramesUntil([native] { return native->IsDone(); });
+    EXPECT_TRUE(native->IsDone());
+    EXPECT_EQ(GetLoadedLevelState().m_LevelIndex, 0);
+    EXPECT_NE(Object::FindByInstanceID(keptID), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(droppedID), nullptr);
+    GameObject* root = objects_test::FindGameObjectNamed("LevelRoot");
+    ASSERT_NE(root, nullptr);
+    m_GameObjects.push_back(root->GetInstanceID());
+    m_GameObjects.push_back(keptID);
+    InternalDestroy(reinterpret_cast<ScriptingObject*>(operation.Get()));
+    GetLoadedLevelState().Reset(-1);
+    SetDataFolderForLevelLoading("");
+    SetManagerInSlot(kBuildSettingsSlot, previousSettings);
+    if (Object* left = Object::FindByInstanceID(settingsID))
+        DestroyObjectNow(left);
 }
 } // namespace
