@@ -3,6 +3,8 @@
 // object, and script fields keeping run-time assets alive when unused assets are
 // unloaded. Script classes live in the image "asset-script-tests.dll".
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "api/Resources.h"
 #include "api/services/Application.h"
 #include "api/VantaObject.h"
 #include "objrt/coro.h"
@@ -13,6 +15,7 @@
 #include "objrt/type.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/ResourceManager.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -358,5 +361,48 @@ TEST_F(AssetScriptsTest, ScriptCallsLoadLevelsAndKeepObjects)
     SetManagerInSlot(kBuildSettingsSlot, previousSettings);
     if (Object* left = Object::FindByInstanceID(settingsID))
         DestroyObjectNow(left);
+}
+
+TEST_F(AssetScriptsTest, ResourcesLoadPicksTheFirstEntryOfTheTypeAndLoadAllWalksTheFolder)
+{
+    RiziBehaviour* scripted = ActiveWithScript("scripted", asset_scripts::HolderScript::StaticClass());
+    ASSERT_NE(scripted, nullptr);
+    GameObject* plain = objects_test::NewGameObjectWithTransform("plain");
+    m_GameObjects.push_back(plain->GetInstanceID());
+    GameObject* holderObject = scripted->GetGameObjectPtr();
+
+    Object* previous = GetManagerInSlot(kResourceManagerSlot);
+    auto* resources = static_cast<ResourceManager*>(
+        Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    resources->m_Container.emplace("prefabs/dup", PPtr<Object>(plain));
+    resources->m_Container.emplace("prefabs/dup", PPtr<Object>(holderObject));
+    resources->m_Container.emplace("prefabsx/other", PPtr<Object>(plain));
+    SetManagerInSlot(kResourceManagerSlot, resources);
+
+    using VantaEngine::Resources;
+    auto path = System::String::NewUtf8("Prefabs/Dup");
+    objrt::Ref<VantaEngine::Object> byObject = Resources::Load(path, objrt::TypeOf<VantaEngine::GameObject>());
+    ASSERT_NE(byObject.Get(), nullptr);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byObject.Get())),
+              plain->GetInstanceID());
+    // The first game object has no such component: the second one's is taken.
+    objrt::Ref<VantaEngine::Object> byScript = Resources::Load(path, objrt::TypeOf<asset_scripts::HolderScript>());
+    ASSERT_NE(byScript.Get(), nullptr);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byScript.Get())),
+              scripted->GetInstanceID());
+    EXPECT_EQ(Resources::Load(System::String::NewUtf8("prefabs/dup.prefab"), objrt::TypeOf<VantaEngine::GameObject>())
+                  .Get(),
+              nullptr);
+
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8("prefabs"), objrt::TypeOf<VantaEngine::GameObject>())
+                  ->Length(),
+              2);
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8(""), objrt::TypeOf<VantaEngine::GameObject>())->Length(), 3);
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8("prefabs/"), objrt::TypeOf<asset_scripts::HolderScript>())
+                  ->Length(),
+              1);
+
+    SetManagerInSlot(kResourceManagerSlot, previous);
+    DestroyObjectNow(resources);
 }
 } // namespace

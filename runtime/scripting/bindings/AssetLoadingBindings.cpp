@@ -5,6 +5,7 @@
 #include "runtime/assets/AssetLoadingHooks.h"
 #include "runtime/assets/AsyncOperation.h"
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
@@ -113,6 +114,11 @@ ScriptingObject* Application_LoadLevelAsync(ScriptingString* name, int32_t index
     return operation ? WrapOperation(operation) : nullptr;
 }
 
+ScriptingObject* Resources_UnloadUnusedAssets()
+{
+    return WrapOperation(UnloadUnusedAssetsOperation::Create());
+}
+
 void Object_DontDestroyOnLoad(ScriptingObject* target)
 {
     DontDestroyOnLoad(target ? ScriptingObjectToEngineObject(target, kClassObject) : nullptr);
@@ -191,6 +197,7 @@ void InstallAssetLoadingBindings()
     RegisterInternalCall("VantaEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
     RegisterInternalCall("VantaEngine.Application::LoadLevelAsync", &Application_LoadLevelAsync);
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
+    RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.beginLiveness = &BeginLiveness;
