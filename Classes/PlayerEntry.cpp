@@ -15,6 +15,7 @@
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
@@ -23,9 +24,11 @@
 #include "runtime/player/PlayerStartup.h"
 
 #include <csignal>
+#include <execinfo.h>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <typeinfo>
 
 bool SystemVersion60OrNewer = false;
@@ -45,24 +48,45 @@ std::terminate_handler g_PreviousTerminate = nullptr;
 // A table whose address the registration line names.
 const char kScriptModuleTable[] = "VantaEngine";
 
+// The call stack of the throw: with no handler anywhere the exception is not
+// unwound, so the terminate handler still runs on the thrower's stack.
+std::string CallStackSymbols()
+{
+    void* frames[64];
+    int count = backtrace(frames, 64);
+    char** symbols = backtrace_symbols(frames, count);
+    std::string text;
+    for (int i = 0; symbols && i < count; ++i)
+    {
+        if (i > 0)
+            text += '\n';
+        text += symbols[i];
+    }
+    std::free(symbols);
+    return text;
+}
+
 void LogUncaughtException()
 {
     if (std::exception_ptr current = std::current_exception())
     {
+        std::string name = "unknown", reason = "(no description)";
         try
         {
             std::rethrow_exception(current);
         }
         catch (const std::exception& e)
         {
-            plat::SystemLog("Uncaught exception: %s: %s", typeid(e).name(), e.what());
-            std::fprintf(stderr, "Uncaught exception: %s: %s\n", typeid(e).name(), e.what());
+            name = typeid(e).name();
+            reason = e.what();
         }
         catch (...)
         {
-            plat::SystemLog("Uncaught exception: unknown: (no description)");
-            std::fprintf(stderr, "Uncaught exception: unknown: (no description)\n");
         }
+        const std::string stack = CallStackSymbols();
+        plat::SystemLog("Uncaught exception: %s: %s\n%s", name.c_str(), reason.c_str(), stack.c_str());
+        std::fprintf(stderr, "Uncaught exception: %s: %s\n%s\n", name.c_str(), reason.c_str(), stack.c_str());
+        std::fflush(stderr);
     }
     if (g_PreviousTerminate)
         g_PreviousTerminate();
@@ -159,13 +183,19 @@ int RunPlayerProcess(int argc, char** argv)
 
     VantaAppController controller;
     plat::LaunchOptions launchOptions;
-    plat::ApplicationMain(controller, launchOptions);
-    return plat::kExitNormal;
+    return plat::ApplicationMain(controller, launchOptions);
+}
+
+void InstallUncaughtExceptionLogger()
+{
+    std::terminate_handler previous = std::set_terminate(&LogUncaughtException);
+    if (previous != &LogUncaughtException)
+        g_PreviousTerminate = previous;
 }
 
 void InitShellEnvironment()
 {
-    g_PreviousTerminate = std::set_terminate(&LogUncaughtException);
+    InstallUncaughtExceptionLogger();
     ShellSystemFontCatalogueFlag = true;
     ShellModernUIFlag = true;
     ComputeSystemVersionFlags(plat::CurrentProfile().systemVersion);
@@ -229,7 +259,9 @@ void InitEngineGraphics()
 void LoadFirstLevel()
 {
     PlayerLoadFirstLevel();
-    // The frame statistics of the graphics device restart here once a device exists.
+    // The graphics device's frame timing starts again here: valid, stamped now.
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->GetFrameStats().BeginFrameStats();
 }
 
 void PlayerTick()

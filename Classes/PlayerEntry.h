@@ -3,7 +3,9 @@
 // engine: start without graphics, start of graphics, the first level, one frame,
 // pause, focus and shutdown. Main thread only.
 #include <cstdarg>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Process-wide system version flags, set once by InitShellEnvironment from the
 // device's system version (numeric comparison) and only read afterwards.
@@ -50,6 +52,9 @@ struct ShellHooks
     bool (*initializeGfxDevice)() = nullptr;
     // Graphics ready: the rendering set-up of the selected API and the main surface.
     void (*initRendering)(int renderingApi) = nullptr;
+    // After the render delegate has been told of the main display: the game view's
+    // first real surface; requested screenshots come from the main display.
+    void (*mainSurfaceAfterGfxInit)() = nullptr;
     // Screen manager: autorotation permissions and the start orientation.
     void (*applyStartScreenSettings)() = nullptr;
     // Sensors, game controllers and touches.
@@ -73,9 +78,12 @@ struct ShellHooks
     void (*teardownRendering)() = nullptr;
     // Full-screen movie.
     void (*stopCurrentMovie)() = nullptr;
-    // Notifications received at launch (JSON texts).
+    // Notifications received at launch or while running (JSON texts), and the answer
+    // to the registration for remote notifications.
     void (*onLocalNotification)(const std::string& json) = nullptr;
     void (*onRemoteNotification)(const std::string& json) = nullptr;
+    void (*onRemoteNotificationDeviceToken)(const std::vector<uint8_t>& token) = nullptr;
+    void (*onRemoteNotificationRegistrationError)(const std::string& description) = nullptr;
 };
 ShellHooks& GetShellHooks();
 
@@ -83,6 +91,9 @@ ShellHooks& GetShellHooks();
 // Returns the exit status.
 int RunPlayerProcess(int argc, char** argv);
 
+// The uncaught-exception logger: logs "Uncaught exception: <name>: <reason>" and the
+// call stack (system log and standard error), then runs the handler it replaced.
+void InstallUncaughtExceptionLogger();
 void InitShellEnvironment();
 // InitEngineStatics, the level loader, the shell's player-loop services, then the
 // engine's command line. Always 1.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,23 @@ TEST(SystemVersionFlagsTest, ComparesNumerically)
         EXPECT_EQ(SystemVersion81OrNewer, c.v81) << c.version;
         EXPECT_EQ(SystemVersion82OrNewer, c.v82) << c.version;
     }
+}
+
+[[noreturn]] void ThrowFromDeepInside()
+{
+    throw std::runtime_error("the save file is gone");
+}
+
+TEST(PlayerEntryDeathTest, UncaughtExceptionIsLoggedWithItsCallStack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            InstallUncaughtExceptionLogger();
+            // Nothing catches it: it leaves a function that throws nothing.
+            []() noexcept { ThrowFromDeepInside(); }();
+        },
+        "Uncaught exception: .*runtime_error: the save file is gone\n.*\\[0x[0-9a-f]+\\]\n.*\\[0x[0-9a-f]+\\]");
 }
 
 TEST(PlayerEntryTest, EngineFoldersComeFromTheBundle)

@@ -1,5 +1,6 @@
 // The frame loop and the rendering-API choice of the application delegate.
 #include "Classes/PlayerEntry.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -9,6 +10,8 @@
 #include "runtime/player/PlayerStartup.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
 
 namespace
 {
@@ -28,8 +31,18 @@ const RenderingProbes& DefaultProbes()
 {
     static const RenderingProbes probes{
         // A Metal device needs a device that has one and a Metal implementation, which
-        // this platform does not have yet: the framework counts as missing.
-        [] { return plat::CurrentProfile().metal && false; },
+        // this platform does not have yet: the framework counts as missing, and a
+        // profile that claims Metal is told so once.
+        [] {
+            static std::once_flag told;
+            if (plat::CurrentProfile().metal)
+                std::call_once(told, [] {
+                    std::printf("The device profile has Metal, but this player has no Metal device; "
+                                "using OpenGL ES.\n");
+                    std::fflush(stdout);
+                });
+            return false;
+        },
         // OpenGL ES 2 always; ES 3 when the device's GPU has it.
         // The context made is the main OpenGL ES context.
         [](int api) {
@@ -223,10 +236,16 @@ void VantaAppController::repaint()
 
 void VantaAppController::callbackGfxInited()
 {
-    if (GetShellHooks().initRendering)
-        GetShellHooks().initRendering(g_SelectedApi);
+    const ShellHooks& hooks = GetShellHooks();
+    if (hooks.initRendering)
+        hooks.initRendering(g_SelectedApi);
     ShellGfxInited = true;
     shouldAttachRenderDelegate();
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::MainDisplayInited,
+                                   reinterpret_cast<intptr_t>(main ? main->surface() : nullptr));
+    if (hooks.mainSurfaceAfterGfxInit)
+        hooks.mainSurfaceAfterGfxInit();
 }
 
 void VantaAppController::callbackFramerateChange(int framesPerSecond)

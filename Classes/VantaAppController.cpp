@@ -2,10 +2,17 @@
 
 #include "Classes/PlayerEntry.h"
 #include "plat/bundle.h"
+#include "plat/files.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
+#include "plat/view.h"
 
 #include <cstdio>
+#include <map>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 bool ShellStartScheduled = false;
 bool ShellGfxInited = false;
@@ -51,6 +58,8 @@ bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
         hooks.onLocalNotification(options.localNotification);
     if (!options.remoteNotification.empty() && hooks.onRemoteNotification)
         hooks.onRemoteNotification(options.remoteNotification);
+    if (!plat::IsGeneratingDeviceOrientationNotifications())
+        plat::BeginGeneratingDeviceOrientationNotifications();
     InitEngineWithoutGraphics(plat::Bundle::Main().GetPath());
     selectRenderingAPI();
     if (hooks.createMainDisplay)
@@ -130,6 +139,75 @@ bool VantaAppController::openURL(const std::string& url, const std::string& sour
         notification.userInfo["annotation"] = annotation;
     plat::NotificationCenter::Default().Post(notification);
     return true;
+}
+
+namespace
+{
+// A notification's user info from a JSON object: texts as they are, other values as
+// JSON text.
+std::map<std::string, std::string> UserInfoFromJson(const std::string& json)
+{
+    std::map<std::string, std::string> info;
+    if (!plat::JsonNestingWithin(json))
+        return info;
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    if (document.HasParseError() || !document.IsObject())
+        return info;
+    for (const auto& member : document.GetObject())
+    {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        if (member.value.IsString())
+            info[key].assign(member.value.GetString(), member.value.GetStringLength());
+        else
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            member.value.Accept(writer);
+            info[key] = buffer.GetString();
+        }
+    }
+    return info;
+}
+} // namespace
+
+void VantaAppController::didReceiveLocalNotification(const std::string& json)
+{
+    plat::NotificationCenter::Default().Post(
+        {plat::notification::kDidReceiveLocalNotification, this, UserInfoFromJson(json)});
+    if (GetShellHooks().onLocalNotification)
+        GetShellHooks().onLocalNotification(json);
+}
+
+void VantaAppController::didReceiveRemoteNotification(const std::string& json)
+{
+    plat::NotificationCenter::Default().Post(
+        {plat::notification::kDidReceiveRemoteNotification, this, UserInfoFromJson(json)});
+    if (GetShellHooks().onRemoteNotification)
+        GetShellHooks().onRemoteNotification(json);
+}
+
+void VantaAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t byte : token)
+    {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 15];
+    }
+    plat::NotificationCenter::Default().Post(
+        {plat::notification::kDidRegisterForRemoteNotificationsWithDeviceToken, this, {{"deviceToken", hex}}});
+    if (GetShellHooks().onRemoteNotificationDeviceToken)
+        GetShellHooks().onRemoteNotificationDeviceToken(token);
+}
+
+void VantaAppController::didFailToRegisterForRemoteNotificationsWithError(const std::string& description)
+{
+    plat::NotificationCenter::Default().Post(
+        {plat::notification::kDidFailToRegisterForRemoteNotificationsWithError, this, {{"error", description}}});
+    if (GetShellHooks().onRemoteNotificationRegistrationError)
+        GetShellHooks().onRemoteNotificationRegistrationError(description);
 }
 
 void VantaAppController::startVanta()

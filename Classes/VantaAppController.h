@@ -6,9 +6,13 @@
 #include "plat/app.h"
 #include "plat/displaylink.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class RenderPluginDelegate;
 
 // Shell state flags, process-wide, all false at start.
 extern bool ShellStartScheduled;    // startVanta has been scheduled (first activation)
@@ -83,6 +87,16 @@ public:
     void didReceiveMemoryWarning() override;
     void willTerminate() override;
     bool openURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation) override;
+    // Each posts its notification for plug-ins (object: this controller), then hands
+    // the event to the engine's notification services.
+    void didReceiveLocalNotification(const std::string& json) override;
+    void didReceiveRemoteNotification(const std::string& json) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& description) override;
+
+    // The render plug-in delegate (none unless one is attached; kept alive here).
+    RenderPluginDelegate* renderDelegate() const { return m_RenderDelegate.get(); }
+    void setRenderDelegate(std::shared_ptr<RenderPluginDelegate> delegate) { m_RenderDelegate = std::move(delegate); }
 
     void startVanta();
     void preStartVanta() {}
@@ -106,6 +120,6 @@ public:
     static VantaAppController* Current();
 
 private:
-
     std::unique_ptr<plat::DisplayLink> m_DisplayLink;
+    std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
 };

@@ -267,7 +267,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Format/composite", &BM_FormatCompositeManaged)->UseRealTime();
     benchmark::RegisterBenchmark("Format/snprintf-composite", &BM_FormatCompositeSnprintf)->UseRealTime();
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(argc, argv, vanta::bench::kInterleavedRepetitions);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",
                                          vanta::bench::BaselinesFromTable(kBaselines));
     benchmark::RunSpecifiedBenchmarks(&reporter);

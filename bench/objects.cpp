@@ -134,5 +134,6 @@ int main(int argc, char** argv)
          {"BM_FindByInstanceID_Hit", "BM_UnorderedMap_Hit"},
          {"BM_FindByInstanceID_Miss", "BM_UnorderedMap_Miss"},
          {"BM_ProduceAndDestroyObjectNow", "BM_MallocAndUnorderedMapInsertErase"},
-        });
+        },
+        vanta::bench::kInterleavedRepetitions);
 }

@@ -31,8 +31,23 @@ public:
     int32_t m_B;
     objrt::Ref<Small> m_Next;
 
-    virtual int32_t Add(int32_t v) { return m_A += v; }
-    virtual void Step(int32_t v) { m_B += v; }
+    // Out of line, as script code called from the engine always is.
+    [[gnu::noinline]] virtual int32_t Add(int32_t v) { return m_A += v; }
+    [[gnu::noinline]] virtual void Step(int32_t v) { m_B += v; }
+};
+
+// A second override of each method, so that a call through Small* has two
+// possible targets and the compiler cannot guess one (no speculative
+// devirtualization of the baseline).
+class Larger : public Small
+{
+    OBJRT_CLASS(Larger, Small)
+
+public:
+    int32_t m_C;
+
+    [[gnu::noinline]] int32_t Add(int32_t v) override { return m_C += 2 * v; }
+    [[gnu::noinline]] void Step(int32_t v) override { m_C -= v; }
 };
 } // namespace bench
 
@@ -42,6 +57,14 @@ OBJRT_REGISTER(bench::Small, "Bench", "Small")
     c.Field("m_A", &T::m_A);
     c.Field("m_B", &T::m_B);
     c.Field("m_Next", &T::m_Next);
+    c.Method("Add", &T::Add, objrt::attrs::Public | objrt::attrs::Virtual);
+    c.Method("Step", &T::Step, objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+OBJRT_REGISTER(bench::Larger, "Bench", "Larger")
+{
+    using T = bench::Larger;
+    c.Field("m_C", &T::m_C);
     c.Method("Add", &T::Add, objrt::attrs::Public | objrt::attrs::Virtual);
     c.Method("Step", &T::Step, objrt::attrs::Public | objrt::attrs::Virtual);
 }
@@ -115,6 +138,29 @@ void BM_InvokeThunk(benchmark::State& state, const char* method)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// The same int method with its result unboxed (the invocation path of callers
+// that know the signature, such as a coroutine step's boolean).
+void BM_InvokeThunkInto(benchmark::State& state)
+{
+    objrt::Ref<bench::Small> obj = objrt::New<bench::Small>();
+    const objrt::MethodInfo* m = objrt::reflection::FindMethod(bench::Small::StaticClass(), "Add", 1);
+    int32_t one = 1;
+    void* args[] = {&one};
+    for (auto _ : state)
+    {
+        System::Object* exc = nullptr;
+        for (int i = 0; i < kBatch; ++i)
+        {
+            int32_t result = 0;
+            m->InvokeInto(obj.Raw(), args, &result, &exc);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// Baseline: a virtual call of an out-of-line method through a pointer whose
+// target the compiler cannot see (laundered each time, two possible overrides).
 void BM_DirectVirtual(benchmark::State& state)
 {
     objrt::Ref<bench::Small> obj = objrt::New<bench::Small>();
@@ -123,7 +169,7 @@ void BM_DirectVirtual(benchmark::State& state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            benchmark::DoNotOptimize(p); // keeps the call virtual
+            benchmark::DoNotOptimize(p);
             p->Step(1);
         }
     }
@@ -153,6 +199,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"Alloc/managed", "Alloc/malloc"},
     {"Invoke/thunk-void", "Invoke/virtual"},
     {"Invoke/thunk-boxed-int", "Invoke/virtual"},
+    {"Invoke/thunk-int", "Invoke/virtual"},
     {"String/NewUtf8", "String/u16string"},
 };
 
@@ -169,11 +216,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Alloc/malloc", &BM_AllocMalloc)->UseRealTime();
     benchmark::RegisterBenchmark("Invoke/thunk-void", &BM_InvokeThunk, "Step")->UseRealTime();
     benchmark::RegisterBenchmark("Invoke/thunk-boxed-int", &BM_InvokeThunk, "Add")->UseRealTime();
+    benchmark::RegisterBenchmark("Invoke/thunk-int", &BM_InvokeThunkInto)->UseRealTime();
     benchmark::RegisterBenchmark("Invoke/virtual", &BM_DirectVirtual)->UseRealTime();
     benchmark::RegisterBenchmark("String/NewUtf8", &BM_StringNewUtf8)->UseRealTime();
     benchmark::RegisterBenchmark("String/u16string", &BM_U16StringFromAscii)->UseRealTime();
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(argc, argv, vanta::bench::kInterleavedRepetitions);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",
                                          vanta::bench::BaselinesFromTable(kBaselines));
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -117,5 +117,6 @@ int main(int argc, char** argv)
         argc, argv, "Behaviours updated per second relative to a plain virtual-call loop in the same run:",
         {
          {"BM_UpdatePass_OneBucket", "BM_Baseline_VirtualCallLoop_OneBucket"},
-        });
+        },
+        vanta::bench::kInterleavedRepetitions);
 }

@@ -137,5 +137,6 @@ int main(int argc, char** argv)
         argc, argv, "Script components updated per second relative to native behaviours in the same run:",
         {
             {"BM_ScriptUpdatePass", "BM_Baseline_NativeUpdatePass"},
-        });
+        },
+        vanta::bench::kInterleavedRepetitions);
 }

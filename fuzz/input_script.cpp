@@ -13,6 +13,11 @@ namespace
 {
 using vanta::fuzz::Check;
 
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool IsNumber(const std::string& text)
 {
     char* end = nullptr;
@@ -30,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Check(commands.empty());
         Check(error.rfind("in.txt:", 0) == 0);
+        // The message shows the line's bytes escaped: nothing to upset a terminal.
+        for (char c : error)
+            Check(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f);
         return 0;
     }
     for (const plat::ScriptCommand& command : commands)
@@ -49,13 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(a.size() >= 2 && IsNumber(a[1]));
             if (a[0] != "cancel")
                 Check(a.size() >= 4 && IsNumber(a[2]) && IsNumber(a[3]));
+            // The count the host uses is the one that was checked, digits only.
             if (a.size() == 5)
-                Check(a[4].rfind("taps=", 0) == 0 && std::atoi(a[4].c_str() + 5) >= 1);
+                Check(a[4].rfind("taps=", 0) == 0 && IsDigits(a[4].substr(5)) &&
+                      command.amount == std::strtoull(a[4].c_str() + 5, nullptr, 10));
+            Check(command.amount >= 1 && command.amount <= 1000000);
         }
         else if (name == "tap")
             Check(a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1]));
         else if (name == "drag")
-            Check(a.size() == 5 && std::strtoull(a[4].c_str(), nullptr, 10) >= 1);
+            Check(a.size() == 5 && IsDigits(a[4]) && command.amount == std::strtoull(a[4].c_str(), nullptr, 10) &&
+                  command.amount >= 1 && command.amount <= 100000);
         else if (name == "key")
             Check((a.size() == 2 && a[0] == "text") || (a.size() == 1 && (a[0] == "done" || a[0] == "cancel")));
         else if (name == "accel")
@@ -83,6 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Check(a.size() == 3);
             else
                 Check(a[1] == "pause" && a.size() == 2);
+        }
+        else if (name == "notify-local" || name == "notify-remote" || name == "push-token-error")
+            Check(a.size() == 1);
+        else if (name == "push-token")
+        {
+            // The host reads two hexadecimal digits at a time.
+            Check(a.size() == 1 && !a[0].empty() && a[0].size() % 2 == 0 &&
+                  a[0].size() <= 2 * plat::kMaxScriptDeviceTokenBytes &&
+                  a[0].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos);
         }
         else
             Check(false);

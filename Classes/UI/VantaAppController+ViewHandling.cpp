@@ -14,6 +14,7 @@
 #include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
+#include "plat/bundle.h"
 #include "plat/notify.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/player/PlayerLoop.h"
@@ -23,7 +24,7 @@ namespace
 {
 void PostMainViewNotification(const char* name)
 {
-    plat::NotificationCenter::Default().Post({name, ViewHandling::Get().rootViewController(), {}});
+    plat::NotificationCenter::Default().Post({name, GetShellRootViewController(), {}});
 }
 
 // The shell hooks.
@@ -84,7 +85,11 @@ void ShowGameUIHook()
 void InitRenderingHook(int)
 {
     InitRenderingGLES();
-    ShellGfxInited = true;
+}
+
+// The first real surface, once the render delegate knows the main display.
+void MainSurfaceAfterGfxInitHook()
+{
     if (VantaView* view = ViewHandling::Get().vantaView())
         view->recreateGLESSurface();
     if (VantaDisplaySurfaceBase* surface = DisplayManager::Instance().mainDisplay()->surface())
@@ -176,14 +181,26 @@ void VantaViewControllerBase::viewDidDisappear(bool)
     PostMainViewNotification("kVantaMainViewDidDisappear");
 }
 
+bool StatusBarHiddenImpl()
+{
+    // Hidden unless the bundle's information says otherwise.
+    return plat::Bundle::Main().InfoBool("UIStatusBarHidden").value_or(true);
+}
+
+int StatusBarStyleImpl()
+{
+    std::optional<std::string> style = plat::Bundle::Main().InfoString("UIStatusBarStyle");
+    return style && (*style == "UIStatusBarStyleBlackOpaque" || *style == "UIStatusBarStyleBlackTranslucent") ? 1 : 0;
+}
+
 bool VantaViewControllerBase::prefersStatusBarHidden() const
 {
-    return true; // Info.json carries no "UIStatusBarHidden" here: hidden
+    return StatusBarHiddenImpl();
 }
 
 int VantaViewControllerBase::preferredStatusBarStyle() const
 {
-    return 0;
+    return StatusBarStyleImpl();
 }
 
 int VantaDefaultViewController::supportedInterfaceOrientations() const
@@ -223,6 +240,17 @@ std::unique_ptr<plat::View> InitVantaView()
 VantaView* GetShellVantaView()
 {
     return ViewHandling::Get().vantaView();
+}
+
+VantaViewControllerBase* GetShellRootViewController()
+{
+    return ViewHandling::Get().rootViewController();
+}
+
+int VantaCurrentOrientation()
+{
+    const VantaView* view = GetShellVantaView();
+    return view ? view->contentOrientation() : 0;
 }
 
 void ViewHandling::createViewHierarchy()
@@ -367,8 +395,7 @@ namespace
 // The keyboard and the sensors follow the content's orientation as the game view keeps it.
 ScreenOrientation ContentOrientationOfGameView()
 {
-    const VantaView* view = GetShellVantaView();
-    const int orientation = view ? view->contentOrientation() : 0;
+    const int orientation = VantaCurrentOrientation();
     return orientation >= kPortrait && orientation <= kLandscapeRight ? static_cast<ScreenOrientation>(orientation)
                                                                       : kPortrait;
 }
@@ -384,6 +411,7 @@ void InstallDisplayShellHooks()
     hooks.createViewHierarchy = &CreateViewHierarchyHook;
     hooks.showGameUI = &ShowGameUIHook;
     hooks.initRendering = &InitRenderingHook;
+    hooks.mainSurfaceAfterGfxInit = &MainSurfaceAfterGfxInitHook;
     hooks.checkOrientationRequest = &CheckOrientationRequestHook;
     hooks.recreateSurfaceIfNeeded = &RecreateSurfaceIfNeededHook;
     hooks.prepareFrameRendering = &PrepareFrameRenderingHook;

@@ -1,5 +1,7 @@
 #include "Classes/UI/VantaView.h"
 
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
@@ -100,6 +102,7 @@ void VantaView::layoutSubviews()
 
 void VantaView::willRotateTo(int orientation)
 {
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnOrientationChange, orientation);
     m_CurOrientation = orientation;
     plat::NotificationCenter::Default().Post({"kVantaViewWillRotate", this, {}});
 }
@@ -147,9 +150,12 @@ void VantaView::recreateGLESSurface()
     params.use32BitColor = GetUse32BitDisplayBuffer();
     params.use24BitDepth = GetUse24BitDepthBuffer();
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnBeforeMainDisplaySurfaceRecreate,
+                                   reinterpret_cast<intptr_t>(&params));
     main->recreateSurface(params);
     if (VantaDisplaySurfaceBase* surface = main->surface())
         AttachMainDisplaySurface(surface);
+    PerformOnRenderDelegate(RenderDelegateMessage::OnAfterMainDisplaySurfaceRecreate);
     if (ShellAppReady)
     {
         ShellSkipPresent = true;

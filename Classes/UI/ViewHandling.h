@@ -53,6 +53,10 @@ private:
 // enabled autorotation bits as interface mask bits; a fixed orientation 1..4 gives
 // 1 << orientation; anything else 2.
 int SupportedOrientationsImpl();
+// The status bar from the bundle's information file: "UIStatusBarHidden" (hidden when
+// absent) and "UIStatusBarStyle" (1 for the two black styles, else 0).
+bool StatusBarHiddenImpl();
+int StatusBarStyleImpl();
 
 // The application delegate's view handling.
 class ViewHandling
@@ -91,6 +95,10 @@ private:
 // The game view made for the main display (the main display connection calls it).
 std::unique_ptr<plat::View> InitVantaView();
 VantaView* GetShellVantaView();
+// The application delegate's root view controller (null before the view hierarchy).
+VantaViewControllerBase* GetShellRootViewController();
+// The game view's content orientation (0 without a game view).
+int VantaCurrentOrientation();
 // The platform's attempt to rotate to the device orientation; the screen manager
 // calls it when an autorotation permission changes.
 void RequestRotationToDeviceOrientation();

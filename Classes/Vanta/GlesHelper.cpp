@@ -1,5 +1,7 @@
 #include "Classes/Vanta/GlesHelper.h"
 
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
@@ -344,6 +346,7 @@ void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
         }
         // Engine screenshots are taken here once the engine can capture a frame.
     }
+    PerformOnRenderDelegate(RenderDelegateMessage::OnFrameResolved);
     if (surface->targetColorTexture)
     {
         ScopedCurrentContext scope(GetMainDisplayEaglContext());

@@ -44,6 +44,8 @@ protected:
         plat::SetCurrentProfile(profile);
         plat::Screen::Reset();
         plat::Compositor::Get().Reset();
+        // The tests look at the composed frames: every frame is read back.
+        plat::Compositor::Get().SetScriptCaptures(true);
         CreateIPhoneScreenManager();
         GetIPhoneScreenState() = IPhoneScreenState();
         InitRenderingGLES();

@@ -8,11 +8,9 @@
 #include "plat/sandbox.h"
 
 #include <openssl/evp.h>
-#include <rapidjson/document.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace
 {
@@ -92,21 +90,8 @@ const char* GetLaunchStoryboardName()
     if (!g_StoryboardRead)
     {
         g_StoryboardRead = true;
-        std::ifstream file(GetBundlePath() + "/Info.json", std::ios::binary);
-        if (file)
-        {
-            std::stringstream text;
-            text << file.rdbuf();
-            std::string json = text.str();
-            rapidjson::Document info;
-            info.Parse(json.c_str(), json.size());
-            if (!info.HasParseError() && info.IsObject())
-            {
-                auto it = info.FindMember("UILaunchStoryboardName");
-                if (it != info.MemberEnd() && it->value.IsString())
-                    g_StoryboardName = strdup(it->value.GetString());
-            }
-        }
+        if (std::optional<std::string> name = plat::Bundle::Main().InfoString("UILaunchStoryboardName"))
+            g_StoryboardName = strdup(name->c_str());
     }
     return g_StoryboardName;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <vector>
 
 extern const char kSystemFontCatalogueData_7[];
@@ -123,9 +124,21 @@ void PopulateSystemFontCatalogue(SystemFontCatalogue& catalogue, SystemFontRelea
 {
     if (!catalogue.empty())
         return;
-    for (const Row& row : RowsOf(release))
-        AddSystemFontCatalogueEntry(catalogue, row.file.c_str(), row.face, row.family, row.style, row.styleFlags,
-                                    row.faceFlags);
+    // Only files whose every face holds the values FreeType reports are catalogued; a
+    // file with a placeholder row is left out, so the font system reads it itself.
+    const std::vector<Row>& rows = RowsOf(release);
+    std::set<std::string> incomplete;
+    for (const Row& row : rows)
+    {
+        if (!row.known)
+            incomplete.insert(row.file);
+    }
+    for (const Row& row : rows)
+    {
+        if (incomplete.count(row.file) == 0)
+            AddSystemFontCatalogueEntry(catalogue, row.file.c_str(), row.face, row.family, row.style,
+                                        row.styleFlags, row.faceFlags);
+    }
 }
 
 void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fileName, int32_t faceIndex,

@@ -32,7 +32,8 @@ enum class SystemFontRelease
 SystemFontRelease SystemFontReleaseForVersionFlags();
 
 // Fills an empty catalogue with the list of the running release; does nothing when
-// it already holds entries.
+// it already holds entries. A file of which any face holds placeholder values is
+// not filled in: it reads as not catalogued.
 void PopulateSystemFontCatalogue(SystemFontCatalogue& catalogue);
 // Fills it with one release's list (same rule).
 void PopulateSystemFontCatalogue(SystemFontCatalogue& catalogue, SystemFontRelease release);

@@ -49,8 +49,9 @@ TEST_F(SystemFontCatalogueTest, FirstLookupFillsTheListOfTheRunningRelease)
         size_t entries;
         size_t files;
     };
-    const Case cases[] = {{"7.0", 301, 119}, {"7.1.2", 301, 119}, {"8.0.2", 297, 123}, {"8.1", 314, 121},
-                          {"8.1.3", 314, 121}, {"8.2", 358, 165}, {"9.3", 358, 165}};
+    // Only the files whose every face is known.
+    const Case cases[] = {{"7.0", 29, 16}, {"7.1.2", 29, 16}, {"8.0.2", 35, 19}, {"8.1", 39, 19},
+                          {"8.1.3", 39, 19}, {"8.2", 37, 19}, {"9.3", 37, 19}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.version);
@@ -82,7 +83,6 @@ TEST_F(SystemFontCatalogueTest, KnownFacesAreReportedExactly)
     const Case cases[] = {
         {"8.1", "ArialHB", 2, 3, "Arial Hebrew", "Light", 0, 2073},
         {"7.1", "ArialHB", 2, 3, "Arial Hebrew", "Light", 0, 2073},
-        {"8.1", "AlNile", 3, 4, ".Al Nile PUA", "Bold", 2, 2073},
         {"8.1", "AppleColorEmoji@2x", 0, 1, "Apple Color Emoji", "Regular", 0, 2105},
         {"7.1", "STHeiti-Light", 0, 10, ".HeitiUI TC", "Light", 0, 2105},
         {"8.0", "STHeiti-Light", 0, 5, "Heiti TC", "Light", 0, 2105},
@@ -120,12 +120,13 @@ TEST_F(SystemFontCatalogueTest, FaceCountsAndAbsentFacesAndFiles)
     EXPECT_EQ(facts.faceCount, 3);
     EXPECT_FALSE(facts.facePresent);
 
-    EXPECT_EQ(Lookup("8.1", "AlNile", 0).faceCount, 4);
-    EXPECT_EQ(Lookup("7.1", "AlNile", 0).faceCount, 2);
-
-    // Files of other releases, or of none, are not catalogued: the font system opens them.
-    for (const auto& [version, file] : {std::pair{"8.2", "AppleColorEmoji@2x"}, std::pair{"7.1", "Kohinoor"},
-                                        std::pair{"8.1", "SanFranciscoText-Regular"}, std::pair{"8.1", "DejaVuSans"}})
+    // Files of other releases, or of none, are not catalogued: the font system opens
+    // them. Nor are files with placeholder rows, even where some faces are known
+    // (AlNile in 8.1 has two known faces of four).
+    for (const auto& [version, file] :
+         {std::pair{"8.2", "AppleColorEmoji@2x"}, std::pair{"7.1", "Kohinoor"},
+          std::pair{"8.1", "SanFranciscoText-Regular"}, std::pair{"8.1", "DejaVuSans"}, std::pair{"8.1", "AlNile"},
+          std::pair{"7.1", "AlNile"}, std::pair{"8.0", "Chalkduster"}})
     {
         Lookup(version, file, 0, &catalogued);
         EXPECT_FALSE(catalogued) << version << " " << file;

@@ -4,6 +4,7 @@
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "plat/view.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/InputManager.h"
@@ -266,11 +267,15 @@ void InitTouchInput()
     g_InputFrameCounter = 1;
     ResetTouches();
     ResetMouseEmulation();
+    ClearAccelerationEvents();
 }
 
 void ShutdownTouchInput()
 {
     ResetTouches();
+    ClearAccelerationEvents();
+    if (plat::IsGeneratingDeviceOrientationNotifications())
+        plat::EndGeneratingDeviceOrientationNotifications();
 }
 
 void ResetTouches()

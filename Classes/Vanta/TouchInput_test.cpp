@@ -1,6 +1,8 @@
 #include "Classes/Vanta/TouchInput.h"
 
+#include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "plat/view.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -101,6 +103,25 @@ TEST_F(TouchInputTest, TapBetweenFramesIsBeganThenEndedThenGone)
     EXPECT_EQ(frame[0].m_PositionDelta.y, 0.0f);
 
     EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(TouchInputTest, StartAndShutdownClearAccelerationAndEndOrientationNotifications)
+{
+    plat::Touch* t = Finger(10.0f, 10.0f);
+    Send(t, plat::TouchPhase::Began);
+    AddAccelerationEvent(Vector3f(0.0f, -1.0f, 0.0f), 1.0);
+    plat::BeginGeneratingDeviceOrientationNotifications();
+    ShutdownTouchInput();
+    EXPECT_TRUE(GetAccelerationEvents().empty());
+    EXPECT_FALSE(plat::IsGeneratingDeviceOrientationNotifications());
+    EXPECT_TRUE(Frame().empty());
+
+    AddAccelerationEvent(Vector3f(0.0f, -1.0f, 0.0f), 2.0);
+    InitTouchInput();
+    EXPECT_TRUE(GetAccelerationEvents().empty());
+    EXPECT_EQ(GetInputFrameCounter(), 1u);
+    ShutdownTouchInput(); // nothing to end: stays off
+    EXPECT_FALSE(plat::IsGeneratingDeviceOrientationNotifications());
 }
 
 TEST_F(TouchInputTest, MovesInOneFrameAddUpAndPhasesMerge)

@@ -3,6 +3,7 @@
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/webstream/WebStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -98,7 +99,9 @@ void VantaWWWConnectionDelegate::didReceiveData(plat::net::Connection& conn, con
 {
     if (!m_HasData)
     {
-        m_Data.reserve(m_EstimatedLength ? m_EstimatedLength : 1024);
+        // The announced length is the server's word: reserve it once up to a cap and
+        // let the buffer grow with what actually arrives.
+        m_Data.reserve(m_EstimatedLength ? std::min<size_t>(m_EstimatedLength, kMaxFirstReservation) : 1024);
         m_HasData = true;
     }
     m_Data.insert(m_Data.end(), bytes, bytes + size);

@@ -23,6 +23,9 @@ struct VantaWWWRequestDefaultProvider
 class VantaWWWConnectionDelegate : public plat::net::ConnectionDelegate
 {
 public:
+    // The most the first piece of data reserves for an announced length.
+    static constexpr size_t kMaxFirstReservation = 16u << 20;
+
     // The URL is requested without its user part; user and password are kept for
     // the first authentication challenge.
     static VantaWWWConnectionDelegate* newDelegateWithCStringURL(const char* url, iPhoneWWW* udata);

@@ -3,11 +3,14 @@
 
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "plat/sandbox.h"
+#include "tests/support/TempDir.h"
 #include "tools/webstream/WebStreamWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,7 +22,7 @@ using vanta::test::PumpMainQueueUntil;
 
 struct Seen
 {
-    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie;
+    std::string method, path, query, body, authorization, versionHeader, testHeader, contentLength, cookie, injected;
 };
 
 struct WWWDeleter
@@ -50,6 +53,11 @@ protected:
             seen.testHeader = request.get_header_value("X-Test");
             seen.contentLength = request.get_header_value("Content-Length");
             seen.cookie = request.get_header_value("Cookie");
+            for (const auto& [name, value] : request.headers)
+            {
+                if (name.find("Injected") != std::string::npos || name.find("Colon") != std::string::npos)
+                    seen.injected += name + "=" + value + ";";
+            }
             m_Requests.push_back(seen);
         };
         routes.Get("/plain", [record](const httplib::Request& request, httplib::Response& response) {
@@ -83,6 +91,16 @@ protected:
             record(request);
             response.set_header("Set-Cookie", "session" + std::to_string(m_Server.Port()) + "=abc; Path=/");
             response.set_content("set", "text/plain");
+        });
+        routes.Get("/cookie-kept", [this](const httplib::Request&, httplib::Response& response) {
+            const std::string port = std::to_string(m_Server.Port());
+            response.set_header("Set-Cookie", "kept" + port + "=1; Max-Age=3600; Path=/");
+            response.set_header("Set-Cookie", "memory" + port + "=2; Path=/");
+            response.set_content("set", "text/plain");
+        });
+        routes.Get("/cookie-expire", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "kept" + std::to_string(m_Server.Port()) + "=; Max-Age=0; Path=/");
+            response.set_content("expired", "text/plain");
         });
         routes.Get("/redirect", [record](const httplib::Request& request, httplib::Response& response) {
             record(request);
@@ -121,6 +139,19 @@ protected:
                                                   return false;
                                               return sink.write("0123456789", 10);
                                           });
+        });
+        // Announces three gigabytes, sends 10 bytes, then closes.
+        routes.Get("/huge-length", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(size_t(3) << 30, "application/octet-stream",
+                                          [](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0)
+                                                  return false;
+                                              return sink.write("0123456789", 10);
+                                          });
+        });
+        routes.Get("/redirect-out", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_redirect(request.get_param_value("to"));
         });
         // Each connection closes after its answer, so stopping the server never waits
         // for an idle keep-alive connection.
@@ -387,6 +418,88 @@ TEST_F(WWWConnectionTest, RedirectIsFollowed)
     EXPECT_EQ(Requests().size(), 2u);
 }
 
+// A proxy on loopback that answers every request itself, as an outside proxy would
+// after fetching the page.
+class ProxyEnvironment
+{
+public:
+    ProxyEnvironment()
+    {
+        m_Proxy.Routes().Get(R"(.*)", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_Requests;
+            response.set_content("from the proxy", "text/plain");
+        });
+        m_Proxy.Routes().set_keep_alive_max_count(1);
+        m_Proxy.Start();
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+            setenv(name, ("http://127.0.0.1:" + std::to_string(m_Proxy.Port())).c_str(), 1);
+    }
+    ~ProxyEnvironment()
+    {
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(name);
+        m_Proxy.Stop();
+    }
+    int Requests() const { return m_Requests.load(); }
+
+private:
+    vanta::test::LoopbackServer m_Proxy;
+    std::atomic<int> m_Requests{0};
+};
+
+TEST_F(WWWConnectionTest, RedirectsOffTheMachineAreRefusedAndNoProxyIsUsed)
+{
+    ProxyEnvironment proxy;
+    // A loopback redirect is still followed, directly.
+    {
+        WWWPtr www = Get(m_Server.Url("/redirect-out?to=") + m_Server.Url("/plain"));
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        EXPECT_EQ(www->GetError(), nullptr);
+        EXPECT_EQ(Data(*www), "hello there");
+    }
+    // Outside targets fail as offline: no lookup (a name that cannot resolve is not
+    // reported as unknown), no connection, nothing through the proxy.
+    for (const char* target : {"http://203.0.113.7/secret", "http://outside.invalid/secret",
+                               "https://[2001:db8::1]/secret", "ftp://127.0.0.1/file"})
+    {
+        SCOPED_TRACE(target);
+        WWWPtr www = Get(m_Server.Url("/redirect-out?to=") + target);
+        ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        ASSERT_NE(www->GetError(), nullptr) << Data(*www);
+        EXPECT_STREQ(www->GetError(), plat::net::kErrorOffline);
+        EXPECT_EQ(Data(*www), "");
+    }
+    EXPECT_EQ(proxy.Requests(), 0);
+    EXPECT_EQ(Requests().size(), 6u) << "every request reached the server itself";
+}
+
+TEST_F(WWWConnectionTest, HeaderFieldsWithLineBreaksAreNotSent)
+{
+    WWWPtr www = Get(m_Server.Url("/plain"), {{"X-Test", "one\r\nX-Injected: value"},
+                                              {"X-Name\r\nX-Injected: 2", "two"},
+                                              {"X-Other", "three\nX-Injected: 3"},
+                                              {"X-Colon: x", "four"}});
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_EQ(www->GetError(), nullptr);
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].testHeader, "");
+    EXPECT_EQ(requests[0].injected, "");
+    EXPECT_NE(requests[0].versionHeader, "") << "the version field still goes out";
+}
+
+TEST_F(WWWConnectionTest, AnnouncedLengthReservesOnlyUpToACap)
+{
+    WWWPtr www = Get(m_Server.Url("/huge-length"));
+    auto* delegate = static_cast<iPhoneWWW&>(*www).GetConnectionDelegate();
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone() || (delegate && delegate->hasData()); }));
+    ASSERT_TRUE(delegate && delegate->hasData());
+    EXPECT_EQ(delegate->estimatedLength(), uint32_t(3) << 30);
+    EXPECT_LE(delegate->data().capacity(), VantaWWWConnectionDelegate::kMaxFirstReservation);
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+    EXPECT_NE(www->GetError(), nullptr) << "a body shorter than announced is an error";
+}
+
 TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)
 {
     WWWPtr first = Get(m_Server.Url("/cookie"));
@@ -399,6 +512,30 @@ TEST_F(WWWConnectionTest, CookiesSetByTheServerGoWithLaterRequests)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].cookie.find(cookie), std::string::npos);
     EXPECT_NE(requests[1].cookie.find(cookie), std::string::npos) << requests[1].cookie;
+}
+
+TEST_F(WWWConnectionTest, PersistentCookiesAreWrittenToTheCookieFileSessionCookiesAreNot)
+{
+    vanta::test::TempDir home;
+    const std::string savedHome = plat::GetHomeDirectory();
+    plat::SetHomeDirectory(home.Path());
+    const std::string file = home / "Library/Cookies/cookies.txt";
+    const std::string port = std::to_string(m_Server.Port());
+
+    WWWPtr set = Get(m_Server.Url("/cookie-kept"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return set->IsDone(); }));
+    std::string text = vanta::test::ReadFile(file);
+    EXPECT_NE(text.find("\tkept" + port + "\t1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("memory" + port), std::string::npos) << text;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // An expired cookie leaves the file (and the store, for the tests after this one).
+    WWWPtr expire = Get(m_Server.Url("/cookie-expire"));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return expire->IsDone(); }));
+    text = vanta::test::ReadFile(file);
+    EXPECT_EQ(text.find("kept" + port), std::string::npos) << text;
+    plat::SetHomeDirectory(savedHome);
 }
 
 TEST_F(WWWConnectionTest, OnlyLoopbackUnlessMapped)

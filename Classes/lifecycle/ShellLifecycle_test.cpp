@@ -23,6 +23,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,8 +114,16 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
     EXPECT_EQ(plat::MainQueue::Get().Pending(), 1u);
 
-    // The main queue drains: graphics start, then the first level loads.
-    host.RunPass();
+    // The main queue drains: graphics start, then the first level loads and the
+    // device's frame timing starts again.
+    {
+        gfx_test::RecordingGfxDevice device;
+        gfx_test::ScopedCurrentDevice current(&device);
+        plat::Clock::AdvanceRefreshes(1);
+        host.RunPass();
+        EXPECT_TRUE(device.GetFrameStats().inFrame);
+        EXPECT_GT(device.GetFrameStats().frameStartTime, 0.0);
+    }
     EXPECT_TRUE(ShellGfxInited);
     EXPECT_TRUE(ShellAppReady);
     EXPECT_EQ(GfxInitOrder(), std::vector<int>{-1}); // the device before the level
@@ -153,7 +163,12 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_EQ(ScriptCalls(), (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
                                                        "ADInterstitialAd.FireInterstitialWasLoaded"}));
 
-    // A later target frame rate changes the interval by the rule for changes.
+    // A later target frame rate changes the interval by the rule for changes, even
+    // when it is the rate the link was created with (-1: 60 frames a second).
+    SetTargetFrameRate(-1);
+    for (int i = 0; i < 2; ++i)
+        host.RunPass();
+    EXPECT_EQ(controller.displayLink()->GetFrameInterval(), 1);
     SetTargetFrameRate(20);
     for (int i = 0; i < 2; ++i)
         host.RunPass();

@@ -168,12 +168,21 @@ inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::s
     };
 }
 
+// Many short repetitions run randomly interleaved, so that each row's figure (the
+// best of its repetitions) and its baseline's see the same load from elsewhere on
+// the machine. Flags given on the command line win.
+inline const std::vector<const char*> kInterleavedRepetitions = {
+    "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"};
+
 // The main of a benchmark program whose baselines come from a table: runs the
 // benchmarks named on the command line and prints the ratio rows.
 inline int RunWithBaselines(int argc, char** argv, const std::string& heading,
-                            std::map<std::string, std::string> baselines)
+                            std::map<std::string, std::string> baselines,
+                            const std::vector<const char*>& defaultFlags = {})
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -216,6 +216,8 @@ Object* Object::AssignNewInstanceID(Object* object)
     object->m_InstanceID = g_RuntimeInstanceIDCounter;
     object->SetStoredClassID(object->GetClassID());
     RegisterInstance(object);
+    // The table slot of the next run-time id is fetched while the caller goes on.
+    g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2);
     return object;
 }
 

@@ -2,12 +2,11 @@
 #include "runtime/objects/LabelAllocator.h"
 #include "runtime/objects/Object.h"
 
-#include <sparsehash/dense_hash_map>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 // Robert Jenkins' 32-bit integer hash.
 struct InstanceIDHash
@@ -27,31 +26,70 @@ struct InstanceIDHash
 
 // The map from instance id to every registered object. Lookups do not change it;
 // inserting an id that is present keeps the old object.
+//
+// Open addressing with linear probing, at most half full, and removal by moving
+// the following entries of the probe run back: objects are made and destroyed all
+// the time, and a table that marks removed entries as deleted fills up with the
+// marks and has to be copied whole to get rid of them.
 class ObjectInstanceMap
 {
 public:
-    using Map = google::dense_hash_map<InstanceID, Object*, InstanceIDHash, std::equal_to<InstanceID>,
-                                       LabelAllocator<std::pair<const InstanceID, Object*>, kMemSTL>>;
-    using iterator = Map::iterator;
-    using const_iterator = Map::const_iterator;
+    struct Entry
+    {
+        InstanceID first;
+        Object* second;
+    };
+
+    template <class E>
+    class Iterator
+    {
+    public:
+        Iterator(E* slot, E* end) : m_Slot(slot), m_End(end) { SkipEmpty(); }
+        E& operator*() const { return *m_Slot; }
+        E* operator->() const { return m_Slot; }
+        Iterator& operator++()
+        {
+            ++m_Slot;
+            SkipEmpty();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_Slot == other.m_Slot; }
+        bool operator!=(const Iterator& other) const { return m_Slot != other.m_Slot; }
+
+    private:
+        void SkipEmpty()
+        {
+            while (m_Slot != m_End && m_Slot->first == kEmptyKey)
+                ++m_Slot;
+        }
+        E* m_Slot;
+        E* m_End;
+    };
+    using iterator = Iterator<Entry>;
+    using const_iterator = Iterator<const Entry>;
 
     static constexpr InstanceID kEmptyKey = -1;
-    static constexpr InstanceID kDeletedKey = -2;
+    static constexpr InstanceID kDeletedKey = -2;   // refused, as the empty key is
     // Scenes of this many objects never make the map grow.
     static constexpr size_t kInitialCapacity = 131072;
 
-    ObjectInstanceMap() : m_Map(kInitialCapacity)
-    {
-        m_Map.set_empty_key(kEmptyKey);
-        m_Map.set_deleted_key(kDeletedKey);
-    }
+    ObjectInstanceMap() : m_Slots(2 * kInitialCapacity, Entry{kEmptyKey, nullptr}), m_Mask(2 * kInitialCapacity - 1) {}
 
-    iterator Find(InstanceID id) { return m_Map.find(id); }
-    const_iterator Find(InstanceID id) const { return m_Map.find(id); }
+    iterator Find(InstanceID id)
+    {
+        size_t i = Position(id);
+        return m_Slots[i].first == kEmptyKey ? end() : iterator(&m_Slots[i], EndSlot());
+    }
+    const_iterator Find(InstanceID id) const
+    {
+        size_t i = Position(id);
+        return m_Slots[i].first == kEmptyKey ? end() : const_iterator(&m_Slots[i], EndSlot());
+    }
     Object* FindObject(InstanceID id) const
     {
-        const_iterator it = m_Map.find(id);
-        return it == m_Map.end() ? nullptr : it->second;
+        if (id == kEmptyKey)
+            return nullptr;
+        return m_Slots[Position(id)].second;
     }
     // False when the id was present (the old object stays). The two marker keys can
     // name no object and are refused.
@@ -59,23 +97,86 @@ public:
     {
         if (id == kEmptyKey || id == kDeletedKey)
             return false;
-        return m_Map.insert(std::make_pair(id, object)).second;
+        size_t i = Position(id);
+        if (m_Slots[i].first != kEmptyKey)
+            return false;
+        if (2 * (m_Size + 1) > m_Slots.size())
+        {
+            Grow();
+            i = Position(id);
+        }
+        m_Slots[i] = Entry{id, object};
+        ++m_Size;
+        return true;
     }
     void Erase(InstanceID id)
     {
-        if (id != kEmptyKey && id != kDeletedKey)
-            m_Map.erase(id);
+        if (id == kEmptyKey || id == kDeletedKey)
+            return;
+        size_t hole = Position(id);
+        if (m_Slots[hole].first == kEmptyKey)
+            return;
+        // Entries after the hole whose home is not cyclically within (hole, here]
+        // were placed past it and move back into it.
+        for (size_t here = (hole + 1) & m_Mask; m_Slots[here].first != kEmptyKey; here = (here + 1) & m_Mask)
+        {
+            size_t home = Home(m_Slots[here].first);
+            bool stays = hole <= here ? (hole < home && home <= here) : (hole < home || home <= here);
+            if (stays)
+                continue;
+            m_Slots[hole] = m_Slots[here];
+            hole = here;
+        }
+        m_Slots[hole] = Entry{kEmptyKey, nullptr};
+        --m_Size;
     }
 
-    iterator begin() { return m_Map.begin(); }
-    iterator end() { return m_Map.end(); }
-    const_iterator begin() const { return m_Map.begin(); }
-    const_iterator end() const { return m_Map.end(); }
-    size_t Size() const { return m_Map.size(); }
-    size_t BucketCount() const { return m_Map.bucket_count(); }
+    // Starts fetching the slot an id will be looked for in (the registry knows the
+    // next id it hands out before the object that gets it exists).
+    void Prefetch(InstanceID id) const { __builtin_prefetch(&m_Slots[Home(id)], 1); }
+
+    iterator begin() { return iterator(m_Slots.data(), EndSlot()); }
+    iterator end() { return iterator(EndSlot(), EndSlot()); }
+    const_iterator begin() const { return const_iterator(m_Slots.data(), EndSlot()); }
+    const_iterator end() const { return const_iterator(EndSlot(), EndSlot()); }
+    size_t Size() const { return m_Size; }
+    size_t BucketCount() const { return m_Slots.size(); }
 
 private:
-    Map m_Map;
+    // Ids are handed out in steps of two: two consecutive ones share one pair of
+    // slots (a quarter of a cache line), so objects made one after the other
+    // touch fewer lines of the table; the pairs are scattered by the hash, so
+    // ranges of ids form no long runs for the probing to walk.
+    size_t Home(InstanceID id) const
+    {
+        const uint32_t u = static_cast<uint32_t>(id) >> 1;
+        const size_t pair = InstanceIDHash()(static_cast<InstanceID>(u >> 1));
+        return ((pair << 1) | (u & 1u)) & m_Mask;
+    }
+    // The slot holding the id, or the empty slot where it would go.
+    size_t Position(InstanceID id) const
+    {
+        size_t i = Home(id);
+        while (m_Slots[i].first != id && m_Slots[i].first != kEmptyKey)
+            i = (i + 1) & m_Mask;
+        return i;
+    }
+    Entry* EndSlot() { return m_Slots.data() + m_Slots.size(); }
+    const Entry* EndSlot() const { return m_Slots.data() + m_Slots.size(); }
+    void Grow()
+    {
+        Slots old(2 * m_Slots.size(), Entry{kEmptyKey, nullptr});
+        old.swap(m_Slots);
+        m_Mask = m_Slots.size() - 1;
+        for (const Entry& e : old)
+            if (e.first != kEmptyKey)
+                m_Slots[Position(e.first)] = e;
+    }
+
+    using Slots = std::vector<Entry, LabelAllocator<Entry, kMemSTL>>;
+    Slots m_Slots;
+    size_t m_Mask;
+    size_t m_Size = 0;
 };
 
 // The registry's map; null before the registry is set up and after its clean-up.

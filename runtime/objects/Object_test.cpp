@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -124,6 +125,65 @@ TEST_F(ObjectRegistryTest, AnIdRegisteredTwiceKeepsItsFirstObject)
     Object* marker = Make(kMeshFilter, ObjectInstanceMap::kDeletedKey);
     EXPECT_EQ(Object::FindByInstanceID(ObjectInstanceMap::kDeletedKey), nullptr);
     DestroyObjectNow(marker);
+}
+
+// The map moves entries back into the gap a removal leaves; every id must stay
+// findable through removals in any order, growth past the initial capacity, and
+// ids from far-apart ranges (files, run time) sharing the table.
+TEST_F(ObjectRegistryTest, TheInstanceMapFindsEveryIdThroughRemovalsAndGrowth)
+{
+    ObjectInstanceMap map;
+    auto fake = [](InstanceID id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(static_cast<uint32_t>(id)) * 16 + 16); };
+    std::vector<InstanceID> ids;
+    for (InstanceID i = 0; i < 60000; ++i)
+        ids.push_back(-10 - 2 * i);                       // run-time ids
+    for (InstanceID i = 1; i <= 60000; ++i)
+        ids.push_back(2 * i);                             // ids from files
+    uint32_t state = 12345;
+    for (int i = 0; i < 40000; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        ids.push_back(static_cast<InstanceID>(state | 1u) & 0x3fffffff);   // scattered
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<InstanceID> order = ids;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (InstanceID id : order)
+        ASSERT_TRUE(map.Insert(id, fake(id)));
+    EXPECT_EQ(map.Size(), ids.size());
+    EXPECT_GT(map.BucketCount(), 2 * ObjectInstanceMap::kInitialCapacity);   // it grew
+    EXPECT_FALSE(map.Insert(ids[5], nullptr));                               // the first object stays
+    EXPECT_EQ(map.FindObject(ids[5]), fake(ids[5]));
+
+    std::set<InstanceID> removed;
+    for (size_t i = 0; i < order.size(); i += 2)
+    {
+        map.Erase(order[i]);
+        removed.insert(order[i]);
+    }
+    map.Erase(123456789);   // absent: nothing happens
+    EXPECT_EQ(map.Size(), ids.size() - removed.size());
+    for (InstanceID id : ids)
+    {
+        if (removed.count(id))
+            ASSERT_EQ(map.FindObject(id), nullptr) << id;
+        else
+            ASSERT_EQ(map.FindObject(id), fake(id)) << id;
+    }
+    size_t visited = 0;
+    for (const ObjectInstanceMap::Entry& e : map)
+    {
+        ++visited;
+        EXPECT_EQ(e.second, fake(e.first));
+    }
+    EXPECT_EQ(visited, map.Size());
+    for (InstanceID id : removed)
+        ASSERT_TRUE(map.Insert(id, fake(id)));
+    for (InstanceID id : ids)
+        ASSERT_EQ(map.FindObject(id), fake(id)) << id;
+    EXPECT_EQ(map.FindObject(ObjectInstanceMap::kEmptyKey), nullptr);
+    EXPECT_FALSE(map.Insert(ObjectInstanceMap::kEmptyKey, fake(1)));
 }
 
 namespace

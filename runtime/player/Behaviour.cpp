@@ -5,36 +5,42 @@
 #include "runtime/serialize/TransferUtility.h"
 
 // ---------------------------------------------------------------------------
-// List nodes
+// Update lists
 
-BehaviourListNode* BehaviourListNode::Unlink()
+void BehaviourUpdateList::TakeAll(BehaviourUpdateList& from)
 {
-    BehaviourListNode* previous = prev;
-    if (previous)
-    {
-        previous->next = next;
-        next->prev = previous;
-        prev = nullptr;
-        next = nullptr;
-    }
-    return previous;
+    for (const Slot& slot : from.m_Slots)
+        if (slot.node)
+            PushBack(*slot.node);
+    from.m_Slots.clear();
+    from.m_Holes = 0;
 }
 
-namespace
+void BehaviourUpdateList::Compact()
 {
-// Moves all nodes of `from` to the end of `to`; `from` becomes empty.
-void SpliceToEnd(BehaviourListNode& to, BehaviourListNode& from)
-{
-    if (from.IsEmptyHead())
+    if (m_Holes == 0)
         return;
-    BehaviourListNode* first = from.next;
-    BehaviourListNode* last = from.prev;
-    first->prev = to.prev;
-    to.prev->next = first;
-    last->next = &to;
-    to.prev = last;
-    from.MakeEmptyHead();
+    size_t kept = 0;
+    for (const Slot& slot : m_Slots)
+        if (slot.node)
+        {
+            slot.node->index = static_cast<int32_t>(kept);
+            m_Slots[kept++] = slot;
+        }
+    m_Slots.resize(kept);
+    m_Holes = 0;
 }
+
+void BehaviourUpdateList::DetachAll()
+{
+    for (const Slot& slot : m_Slots)
+        if (slot.node)
+        {
+            slot.node->list = nullptr;
+            slot.node->index = -1;
+        }
+    m_Slots.clear();
+    m_Holes = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -107,14 +113,11 @@ void Behaviour::RegisterClass()
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {
+    // Behaviours still listed must not keep a link into a freed list.
     for (auto& [order, bucket] : m_Buckets)
     {
-        // Behaviours still listed are detached, so that none keeps a link into a freed head.
-        for (BehaviourListNode* head : {bucket.live, bucket.pending})
-            while (!head->IsEmptyHead())
-                head->next->Unlink();
-        delete bucket.live;
-        delete bucket.pending;
+        bucket.live.DetachAll();
+        bucket.pending.DetachAll();
     }
     m_Buckets.clear();
 }
@@ -122,30 +125,27 @@ BaseBehaviourManager::~BaseBehaviourManager()
 void BaseBehaviourManager::QueueBehaviour(BehaviourListNode& node, int executionOrder)
 {
     Bucket& bucket = m_Buckets[executionOrder];
-    if (!bucket.live)
-    {
-        bucket.live = new BehaviourListNode;
-        bucket.live->MakeEmptyHead();
-        bucket.pending = new BehaviourListNode;
-        bucket.pending->MakeEmptyHead();
-    }
     node.Unlink();
-    bucket.pending->PushBack(node);
+    bucket.pending.PushBack(node);
 }
 
 void BaseBehaviourManager::MergePendingLists()
 {
     for (auto& [order, bucket] : m_Buckets)
-        SpliceToEnd(*bucket.live, *bucket.pending);
+    {
+        // A pass walking a live list (this merge is made by a call within it)
+        // keeps its slots where they are.
+        if (m_PassDepth == 0)
+            bucket.live.Compact();
+        bucket.live.TakeAll(bucket.pending);
+    }
 }
 
 int BaseBehaviourManager::CountRegistered() const
 {
     int count = 0;
     for (const auto& [order, bucket] : m_Buckets)
-        for (const BehaviourListNode* head : {bucket.live, bucket.pending})
-            for (const BehaviourListNode* node = head->next; node != head; node = node->next)
-                ++count;
+        count += bucket.live.CountLinked() + bucket.pending.CountLinked();
     return count;
 }
 
@@ -153,29 +153,36 @@ template <class Call>
 void BaseBehaviourManager::RunPass(Call call)
 {
     MergePendingLists();
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_PassDepth);
     for (auto it = m_Buckets.begin(); it != m_Buckets.end(); ++it)
     {
-        BehaviourListNode& live = *it->second.live;
-        // The behaviours of this bucket wait on a stack list; each goes back to the
-        // live list before its call, so that it may unlink itself while updated.
-        BehaviourListNode waiting;
-        waiting.MakeEmptyHead();
-        SpliceToEnd(waiting, live);
+        BehaviourUpdateList& live = it->second.live;
+        // Behaviours joining during the pass wait in the pending list; one that
+        // leaves empties its slot, and so is skipped when its turn comes.
+        const size_t count = live.SlotCount();
+        size_t i = 0;
         try
         {
-            while (!waiting.IsEmptyHead())
+            for (; i < count; ++i)
             {
-                BehaviourListNode* node = waiting.next;
-                node->Unlink();
-                live.PushBack(*node);
-                call(*node->owner);
+                // Behaviours live apart in memory: fetch one a few turns ahead.
+                if (i + 4 < count)
+                    __builtin_prefetch(live.SlotAt(i + 4).owner);
+                if (Behaviour* owner = live.SlotAt(i).owner)
+                    call(*owner);
             }
         }
         catch (...)
         {
-            // The nodes not reached yet must not keep pointing at this stack frame.
-            while (!waiting.IsEmptyHead())
-                waiting.next->Unlink();
+            // The behaviours of this bucket not reached yet leave the list.
+            for (size_t j = i + 1; j < count && j < live.SlotCount(); ++j)
+                if (BehaviourListNode* node = live.SlotAt(j).node)
+                    node->Unlink();
             throw;
         }
     }

@@ -5,37 +5,74 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class Behaviour;
+class BehaviourUpdateList;
 
-// An intrusive link of a behaviour in one update list: previous, next, owner. A
-// node whose previous link is null is in no list. List heads are circular
-// sentinels of the same shape without an owner.
+// A behaviour's place in one update list: the list, its slot there and the
+// owner. A node without a list is in no list.
 struct BehaviourListNode
 {
-    BehaviourListNode* prev = nullptr;
-    BehaviourListNode* next = nullptr;
     Behaviour* owner = nullptr;
+    BehaviourUpdateList* list = nullptr;
+    int32_t index = -1;
 
-    bool IsInList() const { return prev != nullptr; }
-    // Joins the neighbours and clears both links; returns the old previous neighbour (null when unlinked).
-    BehaviourListNode* Unlink();
-    // Makes this node an empty list head.
-    void MakeEmptyHead()
-    {
-        prev = this;
-        next = this;
-    }
-    bool IsEmptyHead() const { return next == this; }
-    // Appends the node before this head (at the end of the list); the node must be unlinked.
+    bool IsInList() const { return list != nullptr; }
+    // Leaves the list (nothing when in none).
+    void Unlink();
+};
+
+// An update list: the nodes in update order, in one array, so that a pass reads
+// the next behaviour without waiting for the current one. A node that leaves
+// empties its slot; the array closes its gaps when no pass is walking it.
+class BehaviourUpdateList
+{
+public:
+    BehaviourUpdateList() = default;
+    BehaviourUpdateList(const BehaviourUpdateList&) = delete;
+    BehaviourUpdateList& operator=(const BehaviourUpdateList&) = delete;
+
+    // The node must be in no list.
     void PushBack(BehaviourListNode& node)
     {
-        node.prev = prev;
-        node.next = this;
-        prev->next = &node;
-        prev = &node;
+        node.list = this;
+        node.index = static_cast<int32_t>(m_Slots.size());
+        m_Slots.push_back(Slot{&node, node.owner});
     }
+    void Remove(BehaviourListNode& node)
+    {
+        m_Slots[static_cast<size_t>(node.index)] = Slot{};
+        ++m_Holes;
+        node.list = nullptr;
+        node.index = -1;
+    }
+    // Slots in order; a slot whose node left is empty (null node and owner).
+    struct Slot
+    {
+        BehaviourListNode* node = nullptr;
+        Behaviour* owner = nullptr;   // the node's owner, kept beside it for the passes
+    };
+    size_t SlotCount() const { return m_Slots.size(); }
+    const Slot& SlotAt(size_t i) const { return m_Slots[i]; }
+    int CountLinked() const { return static_cast<int>(m_Slots.size()) - m_Holes; }
+    // Appends the nodes of `from` in order; `from` becomes empty.
+    void TakeAll(BehaviourUpdateList& from);
+    // Drops the empty slots (no pass may be walking the list).
+    void Compact();
+    // Leaves every node unlinked and the list empty.
+    void DetachAll();
+
+private:
+    std::vector<Slot> m_Slots;
+    int32_t m_Holes = 0;
 };
+
+inline void BehaviourListNode::Unlink()
+{
+    if (list)
+        list->Remove(*this);
+}
 
 // A component that can be enabled and that is registered with the update managers
 // while it is enabled and its game object is active in the hierarchy. Concrete
@@ -102,7 +139,7 @@ class BaseBehaviourManager
 {
 public:
     BaseBehaviourManager() = default;
-    // Frees the list heads; the behaviours' nodes are not touched.
+    // Behaviours still listed are left unlinked.
     virtual ~BaseBehaviourManager();
     BaseBehaviourManager(const BaseBehaviourManager&) = delete;
     BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
@@ -119,10 +156,11 @@ public:
     int CountRegistered() const;
 
 protected:
+    // Map nodes never move, so the lists' addresses in the nodes stay valid.
     struct Bucket
     {
-        BehaviourListNode* live = nullptr;
-        BehaviourListNode* pending = nullptr;
+        BehaviourUpdateList live;
+        BehaviourUpdateList pending;
     };
 
     // One pass: `call` is invoked with each behaviour.
@@ -131,6 +169,7 @@ protected:
 
 private:
     std::map<int, Bucket> m_Buckets;
+    int m_PassDepth = 0;   // passes walking the live lists (a call may run another)
 };
 
 // Update.

@@ -93,6 +93,38 @@ TEST_F(BehaviourTest, ABehaviourReEnablingItselfMovesToTheEndOfItsBucket)
     EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b.Update", "a.Update"}));
 }
 
+TEST_F(BehaviourTest, GapsLeftDuringAPassCloseWithoutChangingTheOrder)
+{
+    std::vector<RecordingBehaviour*> b;
+    for (int i = 0; i < 12; ++i)
+        b.push_back(Add("b" + std::to_string(i)));
+    // The first leaves gaps ahead of the pass and sends one of them to the end.
+    b[0]->onUpdate = [&](RecordingBehaviour& self) {
+        self.onUpdate = nullptr;
+        for (int i = 2; i < 12; i += 2)
+            b[static_cast<size_t>(i)]->SetEnabled(false);
+        b[4]->SetEnabled(true);
+    };
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b0.Update", "b1.Update", "b3.Update", "b5.Update", "b7.Update",
+                                                      "b9.Update", "b11.Update"}));
+    EXPECT_EQ(GetBehaviourManager().CountRegistered(), 8);   // b4 waits in the pending list
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b0.Update", "b1.Update", "b3.Update", "b5.Update", "b7.Update",
+                                                      "b9.Update", "b11.Update", "b4.Update"}));
+    for (int i : {10, 2, 8, 6})
+        b[static_cast<size_t>(i)]->SetEnabled(true);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b0.Update", "b1.Update", "b3.Update", "b5.Update", "b7.Update",
+                                                      "b9.Update", "b11.Update", "b4.Update", "b10.Update", "b2.Update",
+                                                      "b8.Update", "b6.Update"}));
+    EXPECT_EQ(GetBehaviourManager().CountRegistered(), 12);
+    // Leaving after the pass: gone from the next one, wherever it stood.
+    b[11]->SetEnabled(false);
+    b[10]->SetEnabled(false);
+    b[0]->SetEnabled(false);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"b1.Update", "b3.Update", "b5.Update", "b7.Update", "b9.Update",
+                                                      "b4.Update", "b2.Update", "b8.Update", "b6.Update"}));
+    EXPECT_FALSE(b[0]->GetUpdateNode().IsInList());
+}
+
 TEST_F(BehaviourTest, RegistrationFollowsEnabledAndActiveInHierarchy)
 {
     RecordingBehaviour* behaviour = Add("b", 0, false);

@@ -416,8 +416,8 @@ int GetTargetFrameRate()
 
 void SetTargetFrameRate(int frameRate)
 {
-    if (frameRate == s_TargetFrameRate)
-        return;
+    // Every call reaches the shell, an unchanged value too: the display link's rule
+    // for a rate set after start-up differs from the one it was created with.
     s_TargetFrameRate = frameRate;
     if (s_TargetFrameRateChanged)
         s_TargetFrameRateChanged(frameRate);

@@ -140,7 +140,8 @@ bool SendQuitMessageToScripts(bool force);
 bool ShutdownPlayer(int mode, bool force);
 
 int GetTargetFrameRate();
-// Changing the rate calls the hook the shell installs (its display link follows it).
+// Stores the rate and calls the hook the shell installs (its display link follows
+// it), on every call, also when the value is unchanged.
 void SetTargetFrameRate(int frameRate);
 void SetTargetFrameRateChangedHook(void (*hook)(int frameRate));
 

@@ -134,11 +134,18 @@ bool RiziBehaviour::IsActiveInHierarchy() const
 ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
                                      ScriptingObject** exception)
 {
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.target = instance;
-    invocation.contextInstanceID = GetInstanceID();
-    invocation.logException = logException;
-    return invocation.Invoke(exception);
+    // What an invocation without arguments does, without making one: messages run
+    // every frame for every behaviour.
+    static void* s_NoArguments[InvocationArguments::kMaxArguments] = {};
+    *exception = nullptr;
+    ScriptingObject* result = method.method->Invoke(instance, s_NoArguments, exception);
+    if (*exception)
+    {
+        if (logException)
+            LogScriptingException(*exception, GetInstanceID(), "");
+        return nullptr;
+    }
+    return result;
 }
 
 int RiziBehaviour::GetExecutionOrder() const

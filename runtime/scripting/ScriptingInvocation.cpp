@@ -62,24 +62,56 @@ void InvocationArguments::PushArray(ScriptingArray* array)
     Push(kInvocationArray, array);
 }
 
+void ScriptingInvocationNoArgs::KeepException(ScriptingObject* exception)
+{
+    lastException = exception;
+    if (logException)
+        LogScriptingException(exception, contextInstanceID, "");
+}
+
 ScriptingObject* ScriptingInvocationNoArgs::InvokeWith(void** arguments, ScriptingObject** exception)
 {
     *exception = nullptr;
     ScriptingObject* result = method.method->Invoke(target, arguments, exception);
     if (*exception)
     {
-        lastException = *exception;
-        if (logException)
-            LogScriptingException(*exception, contextInstanceID, "");
+        KeepException(*exception);
         return nullptr;
     }
     return result;
+}
+
+bool ScriptingInvocationNoArgs::InvokeReturningBoolWith(void** arguments, ScriptingObject** exception)
+{
+    if (method.method->ret.kind != objrt::ElementType::Boolean || method.method->ret.byRef)
+    {
+        ScriptingObject* result = InvokeWith(arguments, exception);
+        if (*exception || result == nullptr)
+            return false;
+        // A boxed boolean: its byte follows the object header.
+        return *(reinterpret_cast<const uint8_t*>(result) + objrt::kObjectHeaderSize) != 0;
+    }
+    *exception = nullptr;
+    uint8_t result = 0;
+    method.method->InvokeInto(target, arguments, &result, exception);
+    if (*exception)
+    {
+        KeepException(*exception);
+        return false;
+    }
+    return result != 0;
 }
 
 ScriptingObject* ScriptingInvocationNoArgs::Invoke(ScriptingObject** exception)
 {
     void* none[InvocationArguments::kMaxArguments] = {};
     return InvokeWith(none, exception);
+}
+
+bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingObject** exception)
+{
+    void* none[InvocationArguments::kMaxArguments] = {};
+    return InvokeReturningBoolWith(none, exception);
 }
 
 ScriptingInvocation::ScriptingInvocation(ScriptingClass* klass, const char* methodName)
@@ -98,6 +130,11 @@ ScriptingObject* ScriptingInvocation::Invoke(ScriptingObject** exception)
     return InvokeWith(arguments.pointers, exception);
 }
 
+bool ScriptingInvocation::InvokeReturningBool(ScriptingObject** exception)
+{
+    return InvokeReturningBoolWith(arguments.pointers, exception);
+}
+
 bool ScriptingInvocation::Check() const
 {
     return ScriptingInvocationNoArgs::Check() && method && arguments.count == method.method->ParamCount();
@@ -111,11 +148,7 @@ ScriptingObject* InvokeIgnoringException(ScriptingInvocationNoArgs& invocation)
 
 bool InvokeAndReturnBool(ScriptingInvocationNoArgs& invocation, ScriptingObject** exception)
 {
-    ScriptingObject* result = invocation.Invoke(exception);
-    if (*exception || result == nullptr)
-        return false;
-    // A boxed boolean: its byte follows the object header.
-    return *(reinterpret_cast<const uint8_t*>(result) + objrt::kObjectHeaderSize) != 0;
+    return invocation.InvokeReturningBool(exception);
 }
 
 bool InvokeAndReturnBool(ScriptingInvocationNoArgs& invocation)

@@ -56,6 +56,10 @@ public:
     // with the context instance id when logException is set, and returns null.
     // Otherwise the result (values boxed, null for void). The method must not be empty.
     virtual ScriptingObject* Invoke(ScriptingObject** exception);
+    // The same call for a method returning a boolean: true when it did not throw
+    // and returned true (the result is not boxed when the method's signature is
+    // known to return a boolean).
+    virtual bool InvokeReturningBool(ScriptingObject** exception);
     // Whether the call may be made.
     virtual bool Check() const { return true; }
 
@@ -67,6 +71,10 @@ public:
 
 protected:
     ScriptingObject* InvokeWith(void** arguments, ScriptingObject** exception);
+    bool InvokeReturningBoolWith(void** arguments, ScriptingObject** exception);
+
+private:
+    void KeepException(ScriptingObject* exception);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
@@ -80,6 +88,7 @@ public:
                         const char* methodName);
 
     ScriptingObject* Invoke(ScriptingObject** exception) override;
+    bool InvokeReturningBool(ScriptingObject** exception) override;
     // The base check, and as many arguments as the method has parameters.
     bool Check() const override;
 

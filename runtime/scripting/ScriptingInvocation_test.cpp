@@ -106,6 +106,7 @@ TEST_F(InvocationTest, BooleanInvocationAnswersOnlyForATrueResult)
         ScriptingObject* exception = nullptr;
         EXPECT_EQ(InvokeAndReturnBool(invocation, &exception), c.expected) << c.method;
         EXPECT_EQ(exception != nullptr, c.throws) << c.method;
+        EXPECT_EQ(invocation.lastException, exception) << c.method;
     }
     EXPECT_EQ(capture.All().size(), 1u); // the throwing one
 }

@@ -1,6 +1,7 @@
 #include "plat/defaults.h"
 
 #include "plat/bundle.h"
+#include "plat/files.h"
 #include "plat/sandbox.h"
 
 #include <rapidjson/document.h>
@@ -86,16 +87,8 @@ DefaultsValue DecodeEntry(const rapidjson::Value& entry)
     return value;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return !in.bad();
-}
+// The most a preferences file may hold; a larger one is treated as damaged.
+constexpr size_t kMaxPreferencesBytes = 64u << 20;
 
 // Numbers that JSON cannot spell (NaN, infinities) are written as NaN, Infinity
 // and -Infinity and read back the same way, so one such value cannot spoil the file.
@@ -162,12 +155,16 @@ void UserDefaults::LoadLocked()
     m_Dirty = false;
 
     std::string bytes;
-    if (!ReadFileBytes(m_FilePath, bytes))
+    ReadResult read = ReadFileLimited(m_FilePath, kMaxPreferencesBytes, bytes);
+    if (read == ReadResult::Missing)
         return;
 
+    // Values are typed scalars: a file nested deeper than any the platform writes is
+    // damaged, and is neither parsed nor copied.
     rapidjson::Document parsed;
-    parsed.Parse<kParseFlags>(bytes.data(), bytes.size());
-    if (parsed.HasParseError() || !parsed.IsObject())
+    if (read == ReadResult::Ok && JsonNestingWithin(bytes))
+        parsed.Parse<kParseFlags | rapidjson::kParseIterativeFlag>(bytes.data(), bytes.size());
+    if (read != ReadResult::Ok || !JsonNestingWithin(bytes) || parsed.HasParseError() || !parsed.IsObject())
     {
         // Keep the unreadable file for inspection instead of overwriting it at the next write.
         std::rename(m_FilePath.c_str(), (m_FilePath + ".corrupt").c_str());

@@ -114,6 +114,22 @@ TEST(UserDefaults, UnreadableFileIsMovedAsideNotOverwritten)
     EXPECT_TRUE(reopened.HasKey("b"));
 }
 
+TEST(UserDefaults, DeeplyNestedFileIsMovedAsideNotParsed)
+{
+    TempDir dir;
+    const std::string path = dir / "prefs.json";
+    // Nested inside a value, where the store would copy and write it back.
+    const std::string text = "{\"a\": {\"t\": \"i\", \"v\": 1}, \"b\": " + std::string(2000000, '[');
+    ASSERT_TRUE(vanta::test::WriteFile(path, text));
+    UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.HasKey("a"));
+    EXPECT_EQ(vanta::test::ReadFile(path + ".corrupt").size(), text.size());
+    defaults.SetInteger("c", 3);
+    ASSERT_TRUE(defaults.Synchronize());
+    UserDefaults reopened(path);
+    EXPECT_TRUE(reopened.HasKey("c"));
+}
+
 TEST(UserDefaults, EntriesOfOtherShapesReadAsOtherAndAreKept)
 {
     TempDir dir;

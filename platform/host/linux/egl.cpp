@@ -173,6 +173,12 @@ bool GLContext::PresentRenderbuffer()
     const Screen* screen = layer->GetView()->GetScreen();
     if (screen != &Screen::Main())
         return true;
+    // Read back only a frame that a screenshot or a frame hash may need.
+    if (!Compositor::Get().NeedsPixels())
+    {
+        Compositor::Get().PresentWithoutPixels(screen);
+        return true;
+    }
 
     // Read through a framebuffer of our own, leaving the caller's bindings as they were.
     GLint previousRead = 0;

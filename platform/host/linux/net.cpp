@@ -1,7 +1,9 @@
 // URL connections over libcurl's multi interface on one network thread; events go
 // to the main queue. See plat/net.h for the policy.
 #include "plat/net.h"
+#include "plat/files.h"
 #include "plat/queue.h"
+#include "plat/sandbox.h"
 
 #include <curl/curl.h>
 
@@ -10,9 +12,13 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <filesystem>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -100,6 +106,8 @@ struct Transfer
     std::string realm;
     int challengeCount = 0;
     bool refusedByPolicy = false;
+    // Set when a response must end the transfer at once (a redirect the policy refuses).
+    bool abortNow = false;
     // A final response with a 1xx status that the transport would take for an
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
@@ -112,6 +120,23 @@ struct Transfer
         curl_slist_free_all(headerList);
     }
 };
+
+bool IsSendableHeader(const std::string& name, const std::string& value)
+{
+    if (name.empty() || name.find_first_of("\r\n:", 0) != std::string::npos)
+        return false;
+    for (char c : name)
+    {
+        if (c == ' ' || c == '\t' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    for (char c : value)
+    {
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+    }
+    return true;
+}
 
 void PostToMain(std::function<void()> task)
 {
@@ -150,6 +175,34 @@ bool IsFollowedRedirect(const Transfer& transfer)
     return false;
 }
 
+// The absolute URL a redirect's Location names, resolved against the URL that
+// answered; empty when it cannot be resolved.
+std::string RedirectTarget(const Transfer& transfer)
+{
+    std::string location;
+    for (const auto& field : transfer.fields)
+    {
+        if (EqualsIgnoringCase(field.first, "Location"))
+            location = field.second;
+    }
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* handle = curl_url();
+    if (!handle)
+        return "";
+    std::string target;
+    if ((!current || curl_url_set(handle, CURLUPART_URL, current, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) &&
+        curl_url_set(handle, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    {
+        char* text = nullptr;
+        if (curl_url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
+            target = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(handle);
+    return target;
+}
+
 // The end of one response's header block.
 void OnHeadersComplete(Transfer& transfer)
 {
@@ -158,7 +211,16 @@ void OnHeadersComplete(Transfer& transfer)
     if (transfer.status < 200)
         transfer.endAfterResponse = true;
     if (IsFollowedRedirect(transfer))
+    {
+        // Every hop is held to the policy before it is followed, so a refused host
+        // is neither looked up nor connected to.
+        if (!IsAllowedByPolicy(RedirectTarget(transfer)))
+        {
+            transfer.refusedByPolicy = true;
+            transfer.abortNow = true;
+        }
         return;
+    }
     if (transfer.status == 401)
     {
         for (const auto& [name, value] : transfer.fields)
@@ -204,7 +266,7 @@ size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
     if (line.empty())
     {
         OnHeadersComplete(transfer);
-        return transfer.endAfterResponse ? 0 : total;
+        return transfer.endAfterResponse || transfer.abortNow ? 0 : total;
     }
     size_t colon = line.find(':');
     if (colon == std::string::npos)
@@ -257,6 +319,58 @@ curl_socket_t OpenSocketCallback(void* user, curlsocktype, curl_sockaddr* addres
         return CURL_SOCKET_BAD;
     }
     return socket(address->family, address->socktype, address->protocol);
+}
+
+// Persistent cookies live in <home>/Library/Cookies/cookies.txt (Netscape format);
+// session cookies (expiry 0) stay in memory.
+constexpr size_t kMaxCookieFileBytes = 4u << 20;
+
+std::string CookieFilePath()
+{
+    return GetLibraryDirectory() + "/Cookies/cookies.txt";
+}
+
+bool IsPersistentCookieLine(const std::string& line)
+{
+    // domain, subdomains, path, secure, expiry, name, value
+    size_t field = 0, start = 0;
+    for (; field < 4; ++field)
+    {
+        start = line.find('\t', start);
+        if (start == std::string::npos)
+            return false;
+        ++start;
+    }
+    size_t end = line.find('\t', start);
+    if (end == std::string::npos)
+        return false;
+    std::string expiry = line.substr(start, end - start);
+    if (expiry.empty() || expiry.size() > 18 || expiry.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    // Expiry is wall-clock time, as the server and the cookie store count it; an
+    // expired cookie (the store keeps a deleted one with an expiry in the past) is gone.
+    return std::stoll(expiry) > static_cast<long long>(std::time(nullptr));
+}
+
+// Writes the file whole (a temporary file, then a rename), readable by the owner only.
+bool WriteCookieFile(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return false;
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 error);
+    bool written = std::fputs(text.c_str(), file) >= 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 const char* DescriptionOf(CURLcode code)
@@ -392,6 +506,10 @@ private:
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        // No proxy from the environment: a proxy on loopback would carry requests
+        // for any host off the machine.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -408,10 +526,15 @@ private:
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_SHARE, m_Share);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        LoadPersistentCookies(easy);
         // The platform sends no "Expect: 100-continue".
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
         for (const auto& [name, value] : request.headers)
         {
+            // A field that would end its line early is dropped, as the platform's
+            // URL loading does: it could add fields or corrupt the request.
+            if (!IsSendableHeader(name, value))
+                continue;
             std::string line = value.empty() ? name + ";" : name + ": " + value;
             transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
         }
@@ -432,6 +555,46 @@ private:
         uint64_t id = transfer->connection->GetId();
         curl_multi_add_handle(m_Multi, easy);
         m_Transfers[id] = std::move(transfer);
+    }
+
+    // The first connection brings the persistent cookies of the last run into the
+    // shared store; lines that are not persistent cookies are skipped.
+    void LoadPersistentCookies(CURL* easy)
+    {
+        if (m_CookiesLoaded)
+            return;
+        m_CookiesLoaded = true;
+        std::string text;
+        if (ReadFileLimited(CookieFilePath(), kMaxCookieFileBytes, text) != ReadResult::Ok)
+            return;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (IsPersistentCookieLine(line) && line.find('\r') == std::string::npos)
+                curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+        }
+        m_SavedCookies = text;
+    }
+
+    // After a transfer: the persistent cookies of the shared store, written when they
+    // changed.
+    void SavePersistentCookies(CURL* easy)
+    {
+        curl_slist* cookies = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+            return;
+        std::string text;
+        for (curl_slist* item = cookies; item; item = item->next)
+        {
+            if (IsPersistentCookieLine(item->data))
+                text += std::string(item->data) + "\n";
+        }
+        curl_slist_free_all(cookies);
+        if (text == m_SavedCookies)
+            return;
+        if (WriteCookieFile(CookieFilePath(), text))
+            m_SavedCookies = text;
     }
 
     void Remove(uint64_t id)
@@ -465,6 +628,7 @@ private:
         Transfer* raw = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
         curl_multi_remove_handle(m_Multi, easy);
+        SavePersistentCookies(easy);
         if (!raw)
             return;
         uint64_t id = raw->connection->GetId();
@@ -495,6 +659,8 @@ private:
     bool m_Stopping = false;
     std::deque<std::function<void()>> m_Commands;
     std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
+    bool m_CookiesLoaded = false;                              // network thread only
+    std::string m_SavedCookies;                                // network thread only
 };
 
 std::atomic<uint64_t> g_NextConnectionId{1};

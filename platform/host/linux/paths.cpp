@@ -1,5 +1,8 @@
 #include "plat/bundle.h"
+#include "plat/files.h"
 #include "plat/sandbox.h"
+
+#include <rapidjson/document.h>
 
 #include <cerrno>
 #include <mutex>
@@ -75,6 +78,99 @@ std::string Bundle::GetIdentifier()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Identifier;
+}
+
+const Bundle::InfoValue* Bundle::FindInfoLocked(const std::string& key)
+{
+    if (m_Path.empty())
+        m_Path = MakeAbsolute("app");
+    if (m_InfoPath != m_Path)
+    {
+        m_InfoPath = m_Path;
+        m_Info.clear();
+        std::string text;
+        if (ReadFileLimited(m_Path + "/Info.json", kMaxInfoBytes, text) == ReadResult::Ok && JsonNestingWithin(text))
+        {
+            rapidjson::Document document;
+            document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+            if (!document.HasParseError() && document.IsObject())
+            {
+                for (const auto& member : document.GetObject())
+                {
+                    InfoValue value;
+                    const rapidjson::Value& v = member.value;
+                    if (v.IsString())
+                    {
+                        value.kind = InfoValue::Kind::String;
+                        value.text.assign(v.GetString(), v.GetStringLength());
+                    }
+                    else if (v.IsBool())
+                    {
+                        value.kind = InfoValue::Kind::Bool;
+                        value.flag = v.GetBool();
+                    }
+                    else if (v.IsNumber())
+                    {
+                        value.kind = InfoValue::Kind::Number;
+                        value.number = v.GetDouble();
+                    }
+                    else if (v.IsArray())
+                    {
+                        value.kind = InfoValue::Kind::StringArray;
+                        for (const auto& element : v.GetArray())
+                        {
+                            if (!element.IsString())
+                            {
+                                value.kind = InfoValue::Kind::Other;
+                                value.texts.clear();
+                                break;
+                            }
+                            value.texts.emplace_back(element.GetString(), element.GetStringLength());
+                        }
+                    }
+                    m_Info[std::string(member.name.GetString(), member.name.GetStringLength())] = std::move(value);
+                }
+            }
+        }
+    }
+    auto found = m_Info.find(key);
+    return found == m_Info.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> Bundle::InfoString(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const InfoValue* value = FindInfoLocked(key);
+    if (!value || value->kind != InfoValue::Kind::String)
+        return std::nullopt;
+    return value->text;
+}
+
+std::optional<bool> Bundle::InfoBool(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const InfoValue* value = FindInfoLocked(key);
+    if (!value || value->kind != InfoValue::Kind::Bool)
+        return std::nullopt;
+    return value->flag;
+}
+
+std::optional<double> Bundle::InfoNumber(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const InfoValue* value = FindInfoLocked(key);
+    if (!value || value->kind != InfoValue::Kind::Number)
+        return std::nullopt;
+    return value->number;
+}
+
+std::optional<std::vector<std::string>> Bundle::InfoStringArray(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const InfoValue* value = FindInfoLocked(key);
+    if (!value || value->kind != InfoValue::Kind::StringArray)
+        return std::nullopt;
+    return value->texts;
 }
 
 void SetHomeDirectory(const std::string& path)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <vector>
 #include <string>
 
 #include <sys/xattr.h>
@@ -42,6 +43,42 @@ TEST(Bundle, IdentifiersThatWouldLeaveThePreferencesFolderFallBackToTheDefault)
     bundle.SetIdentifier("com.example.app");
     EXPECT_EQ(bundle.GetIdentifier(), "com.example.app");
     bundle.SetIdentifier(plat::Bundle::kDefaultIdentifier);
+}
+
+TEST(Bundle, InformationFileAnswersTopLevelKeysOfTheAskedType)
+{
+    vanta::test::TempDir dir;
+    plat::Bundle bundle;
+    bundle.SetPath(dir.Path());
+    EXPECT_FALSE(bundle.InfoString("CFBundleVersion")) << "no file";
+    ASSERT_TRUE(vanta::test::WriteFile(dir / "Info.json", R"({
+        "CFBundleVersion": "1.2.3", "UIStatusBarHidden": false, "Vanta_LoadingActivityIndicatorStyle": 2,
+        "UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeLeft"],
+        "Mixed": ["a", 1], "Nested": {"CFBundleVersion": "inner"}})"));
+    EXPECT_FALSE(bundle.InfoString("CFBundleVersion")) << "read once per bundle path";
+
+    vanta::test::TempDir other;
+    ASSERT_TRUE(vanta::test::WriteFile(other / "Info.json", vanta::test::ReadFile(dir / "Info.json")));
+    bundle.SetPath(other.Path());
+    EXPECT_EQ(bundle.InfoString("CFBundleVersion"), "1.2.3");
+    EXPECT_EQ(bundle.InfoBool("UIStatusBarHidden"), false);
+    EXPECT_EQ(bundle.InfoNumber("Vanta_LoadingActivityIndicatorStyle"), 2.0);
+    EXPECT_EQ(bundle.InfoStringArray("UISupportedInterfaceOrientations"),
+              (std::vector<std::string>{"UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeLeft"}));
+    EXPECT_FALSE(bundle.InfoBool("CFBundleVersion")) << "another type";
+    EXPECT_FALSE(bundle.InfoStringArray("Mixed"));
+    EXPECT_FALSE(bundle.InfoString("Nested"));
+    EXPECT_FALSE(bundle.InfoString("Missing"));
+
+    // A damaged or hostile file answers nothing.
+    for (const std::string& text : {std::string("{\"CFBundleVersion\": "), std::string(2000000, '['),
+                                    "{\"CFBundleVersion\": \"1\", \"x\": " + std::string(200, '[')})
+    {
+        vanta::test::TempDir bad;
+        ASSERT_TRUE(vanta::test::WriteFile(bad / "Info.json", text));
+        bundle.SetPath(bad.Path());
+        EXPECT_FALSE(bundle.InfoString("CFBundleVersion")) << text.substr(0, 40);
+    }
 }
 
 TEST(Sandbox, NoBackupAttributeIsOneByteOfOne)

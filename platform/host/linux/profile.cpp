@@ -1,5 +1,7 @@
 #include "plat/profile.h"
 
+#include "plat/files.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -100,8 +102,13 @@ DeviceProfile g_Current;
 bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::string& error)
 {
     error.clear();
+    if (!JsonNestingWithin(json))
+    {
+        error = "profile is nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return false;
+    }
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError())
     {
         error = std::string("profile is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
@@ -193,17 +200,21 @@ bool DeviceProfile::Load(const std::string& nameOrFile, DeviceProfile& profile, 
         profile = p;
         return true;
     }
-    std::ifstream file(nameOrFile, std::ios::binary);
-    if (!file)
+    std::string text;
+    ReadResult read = ReadFileLimited(nameOrFile, kMaxProfileBytes, text);
+    if (read == ReadResult::Missing)
     {
         error = "cannot read the profile " + nameOrFile + " (neither a file nor a built-in profile)";
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
+    if (read != ReadResult::Ok)
+    {
+        error = "cannot read the profile " + nameOrFile + ": it " + DescribeReadResult(read, kMaxProfileBytes);
+        return false;
+    }
     DeviceProfile p;
     p.name = nameOrFile;
-    if (!Parse(text.str(), p, error))
+    if (!Parse(text, p, error))
     {
         error = nameOrFile + ": " + error;
         return false;
@@ -212,7 +223,7 @@ bool DeviceProfile::Load(const std::string& nameOrFile, DeviceProfile& profile, 
     return true;
 }
 
-const DeviceProfile& CurrentProfile()
+DeviceProfile CurrentProfile()
 {
     std::lock_guard<std::mutex> guard(g_Mutex);
     return g_Current;

@@ -1,10 +1,14 @@
 #include "plat/profile.h"
 #include "plat/version.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+using vanta::test::TempDir;
+
 TEST(VersionCompareTest, ComparesPartsAsNumbers)
 {
     struct Case
@@ -83,5 +87,64 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
         EXPECT_EQ(untouched.model, "kept") << text;
     }
     EXPECT_FALSE(plat::DeviceProfile::Load("/no/such/profile.json", profile, error));
+}
+// Hostile profile files: deep nesting (recursive parsing would overflow the stack),
+// an endless device, a folder, a file past the size limit. Each is refused with a
+// reason and leaves the profile as it was.
+TEST(DeviceProfileTest, HostileFilesAreRefusedWithoutCrashing)
+{
+    TempDir dir;
+    const std::string deep = dir / "deep.json";
+    ASSERT_TRUE(vanta::test::WriteFile(deep, std::string(1000000, '[')));
+    const std::string deepObject = dir / "deep-object.json";
+    std::string objects;
+    for (int i = 0; i < 200000; ++i)
+        objects += "{\"a\":";
+    ASSERT_TRUE(vanta::test::WriteFile(deepObject, objects));
+    const std::string big = dir / "big.json";
+    ASSERT_TRUE(vanta::test::WriteFile(big, "{\"system\": {\"model\": \"" +
+                                                std::string(plat::DeviceProfile::kMaxProfileBytes, 'x') + "\"}}"));
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {deep, "nested deeper"},
+        {deepObject, "nested deeper"},
+        {"/dev/zero", "larger than"},
+        {dir.Path(), "not a file"},
+        {big, "larger than"},
+    };
+    for (const Case& c : cases)
+    {
+        plat::DeviceProfile profile;
+        profile.model = "kept";
+        std::string error;
+        EXPECT_FALSE(plat::DeviceProfile::Load(c.path, profile, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+        EXPECT_EQ(profile.model, "kept");
+    }
+    plat::DeviceProfile profile;
+    std::string error;
+    EXPECT_FALSE(plat::DeviceProfile::Parse(std::string(2000000, '['), profile, error));
+    // Nesting inside strings does not count.
+    EXPECT_TRUE(plat::DeviceProfile::Parse("{\"system\": {\"model\": \"" + std::string(1000, '[') + "\"}}", profile,
+                                           error))
+        << error;
+}
+
+TEST(DeviceProfileTest, CurrentProfileIsACopy)
+{
+    plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile changed = saved;
+    changed.model = "first";
+    plat::SetCurrentProfile(changed);
+    plat::DeviceProfile held = plat::CurrentProfile();
+    changed.model = "second";
+    plat::SetCurrentProfile(changed);
+    EXPECT_EQ(held.model, "first");
+    EXPECT_EQ(plat::CurrentProfile().model, "second");
+    plat::SetCurrentProfile(saved);
 }
 } // namespace

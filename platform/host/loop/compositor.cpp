@@ -107,11 +107,35 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
         m_PassHashes.push_back(MainFrameHash());
 }
 
+bool Compositor::NeedsPixels() const
+{
+    if (m_HashFile || m_ScriptCaptures || !m_Requested.empty() || m_Every > 0 || !m_At.empty())
+        return true;
+    return false;
+}
+
+void Compositor::PresentWithoutPixels(const Screen* screen)
+{
+    if (screen == &Screen::Main())
+        ++m_Presented;
+}
+
 uint32_t Compositor::MainFrameHash() const
 {
     if (!m_MainHashKnown)
     {
         uLong crc = crc32(0L, Z_NULL, 0);
+        if (m_Main.width > 0)
+        {
+            // The size first: frames of one colour but another shape differ.
+            uint8_t size[8];
+            for (int i = 0; i < 4; ++i)
+            {
+                size[i] = static_cast<uint8_t>(static_cast<uint32_t>(m_Main.width) >> (8 * i));
+                size[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(m_Main.height) >> (8 * i));
+            }
+            crc = crc32(crc, size, sizeof(size));
+        }
         crc = crc32(crc, m_Main.rgba.data(), static_cast<uInt>(m_Main.rgba.size()));
         m_MainHash = static_cast<uint32_t>(crc);
         m_MainHashKnown = true;
@@ -128,6 +152,7 @@ bool Compositor::SetFrameHashFile(const std::string& path, std::string& error)
     std::filesystem::path target(resolved);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), fsError);
+    m_HashPath = resolved;
     m_HashFile = std::fopen(resolved.c_str(), "w");
     if (!m_HashFile)
     {
@@ -154,6 +179,13 @@ std::string Compositor::Resolve(const std::string& path) const
     return m_OutFolder + "/" + path;
 }
 
+void Compositor::Fail(const std::string& message)
+{
+    ++m_Errors;
+    std::fprintf(stderr, "vanta-player: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
 void Compositor::WriteShot(const std::string& path)
 {
     std::string error;
@@ -161,20 +193,53 @@ void Compositor::WriteShot(const std::string& path)
         error = "no frame was presented before the screenshot " + Resolve(path);
     else if (WritePng(Resolve(path), m_Main, error))
         return;
-    ++m_Errors;
-    std::fprintf(stderr, "vanta-player: %s\n", error.c_str());
+    Fail(error);
+}
+
+void Compositor::WriteHashLines()
+{
+    if (m_HashFile && !m_PassHashes.empty())
+    {
+        uint64_t number = m_Presented - m_PassHashes.size();
+        bool written = true;
+        for (uint32_t hash : m_PassHashes)
+            written = std::fprintf(m_HashFile, "%llu %08x\n", static_cast<unsigned long long>(++number), hash) > 0 &&
+                      written;
+        if (std::fflush(m_HashFile) != 0 || !written)
+        {
+            Fail("cannot write the frame-hash file " + m_HashPath + ": " + std::strerror(errno));
+            std::fclose(m_HashFile);
+            m_HashFile = nullptr;
+        }
+    }
+    m_PassHashes.clear();
+}
+
+bool Compositor::Finish(uint64_t tick)
+{
+    if (m_Finished)
+        return m_Errors == 0;
+    m_Finished = true;
+    WriteHashLines();
+    for (const std::string& path : m_Requested)
+        WriteShot(path);
+    m_Requested.clear();
+    for (const auto& [at, path] : m_At)
+        Fail("the run ended at tick " + std::to_string(tick) + ", before the screenshot at tick " +
+             std::to_string(at) + " (" + Resolve(path) + ")");
+    m_At.clear();
+    if (m_HashFile)
+    {
+        if (std::fclose(m_HashFile) != 0)
+            Fail("cannot write the frame-hash file " + m_HashPath + ": " + std::strerror(errno));
+        m_HashFile = nullptr;
+    }
+    return m_Errors == 0;
 }
 
 void Compositor::EndOfPass(uint64_t tick)
 {
-    if (m_HashFile)
-    {
-        uint64_t number = m_Presented - m_PassHashes.size();
-        for (uint32_t hash : m_PassHashes)
-            std::fprintf(m_HashFile, "%llu %08x\n", static_cast<unsigned long long>(++number), hash);
-        std::fflush(m_HashFile);
-    }
-    m_PassHashes.clear();
+    WriteHashLines();
 
     for (auto it = m_At.begin(); it != m_At.end();)
     {

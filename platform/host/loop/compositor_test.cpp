@@ -1,10 +1,13 @@
 #include "plat/compositor.h"
+#include "plat/host.h"
+#include "plat/process.h"
 #include "plat/profile.h"
 #include "plat/view.h"
 #include "tests/support/PngDecode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -134,5 +137,115 @@ TEST_F(CompositorTest, ScreenshotFailuresAreReportedNotFatal)
     std::string error;
     EXPECT_FALSE(compositor.SetFrameHashFile("file/hashes.txt", error));
     EXPECT_NE(error.find("cannot write the frame-hash file"), std::string::npos);
+}
+TEST_F(CompositorTest, HashCoversTheFrameSize)
+{
+    // One colour in a 2 × 3 and in a 3 × 2 frame (a rotated screen): the same bytes.
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::vector<uint8_t> pixels(2 * 3 * 4, 200);
+    compositor.Present(&plat::Screen::Main(), 2, 3, pixels.data());
+    const uint32_t portrait = compositor.MainFrameHash();
+    compositor.Present(&plat::Screen::Main(), 3, 2, pixels.data());
+    EXPECT_NE(compositor.MainFrameHash(), portrait);
+}
+
+TEST_F(CompositorTest, FinishWritesWhatIsPendingAndReportsWhatNeverCame)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    compositor.AddScreenshotAt(2, "early.png");
+    compositor.AddScreenshotAt(100, "late.png");
+    PresentFrame(1);
+    compositor.EndOfPass(2);
+    // A frame presented after the last pass (an exit from inside a frame, the last
+    // pausing frame of the stop sequence) and a screenshot asked for in that pass.
+    PresentFrame(2);
+    compositor.RequestScreenshot("last.png");
+    EXPECT_FALSE(compositor.Finish(10)) << "the screenshot at tick 100 never came";
+    EXPECT_EQ(compositor.ErrorCount(), 1);
+    EXPECT_FALSE(compositor.Finish(10)) << "a second call only answers";
+    EXPECT_EQ(compositor.ErrorCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "early.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "last.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "late.png"));
+    const std::string hashes = ReadText((folder / "hashes.txt").string());
+    EXPECT_EQ(std::count(hashes.begin(), hashes.end(), '\n'), 2) << hashes;
+
+    compositor.Reset();
+    compositor.SetOutFolder(folder.string());
+    PresentFrame(1);
+    compositor.EndOfPass(1);
+    EXPECT_TRUE(compositor.Finish(1)) << "nothing asked, nothing lost";
+}
+
+TEST_F(CompositorTest, HashFileWriteErrorsCount)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string error;
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(compositor.SetFrameHashFile("/dev/full", error)) << error;
+    PresentFrame(1);
+    compositor.EndOfPass(1);
+    EXPECT_EQ(compositor.ErrorCount(), 1);
+    EXPECT_FALSE(compositor.Finish(1));
+}
+
+TEST_F(CompositorTest, PixelsAreNeededOnlyForAnOutput)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    EXPECT_FALSE(compositor.NeedsPixels());
+    compositor.PresentWithoutPixels(&plat::Screen::Main());
+    EXPECT_EQ(compositor.PresentedFrames(), 1u);
+    compositor.AddScreenshotAt(3, "at3.png");
+    EXPECT_TRUE(compositor.NeedsPixels());
+    PresentFrame(1);
+    compositor.EndOfPass(3);
+    EXPECT_FALSE(compositor.NeedsPixels()) << "the only screenshot is written";
+    compositor.RequestScreenshot("asked.png");
+    EXPECT_TRUE(compositor.NeedsPixels());
+    compositor.EndOfPass(4);
+    compositor.SetScriptCaptures(true);
+    EXPECT_TRUE(compositor.NeedsPixels());
+    compositor.SetScriptCaptures(false);
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    EXPECT_TRUE(compositor.NeedsPixels());
+    EXPECT_EQ(compositor.ErrorCount(), 0);
+}
+TEST_F(CompositorTest, ANormalExitFromInsideAFrameFinishesTheOutputs)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    PresentFrame(1); // the game quits inside this frame: no end of pass follows
+    plat::Process::SetExitHook([](int status) { throw status; });
+    int status = -1;
+    try
+    {
+        plat::Process::Exit(0);
+    }
+    catch (int exitStatus)
+    {
+        status = exitStatus;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText((folder / "hashes.txt").string()).size(), std::string("1 00000000\n").size());
+
+    // A screenshot that can no longer come turns the normal exit into status 5.
+    compositor.Reset();
+    compositor.SetOutFolder(folder.string());
+    compositor.AddScreenshotAt(50, "never.png");
+    try
+    {
+        plat::Process::Exit(0);
+    }
+    catch (int exitStatus)
+    {
+        status = exitStatus;
+    }
+    EXPECT_EQ(status, plat::kExitOutputFailed);
+    plat::Process::SetExitHook(nullptr);
 }
 } // namespace

@@ -137,8 +137,10 @@ void SleepSeconds(double seconds)
 }
 } // namespace
 
-void StartWatchdog(double seconds)
+bool StartWatchdog(double seconds)
 {
+    if (!(seconds <= kMaxWatchdogSeconds))
+        return false;
     itimerval timer{};
     if (seconds > 0.0)
     {
@@ -148,7 +150,7 @@ void StartWatchdog(double seconds)
         if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0)
             timer.it_value.tv_usec = 1;
     }
-    setitimer(ITIMER_REAL, &timer, nullptr);
+    return setitimer(ITIMER_REAL, &timer, nullptr) == 0;
 }
 
 Host& Host::Get()
@@ -163,12 +165,24 @@ void Host::Configure(const HostOptions& options)
     m_SecondsLimit = options.seconds;
     m_RealClock = options.realClock;
     SetScript(options.script);
+    bool captures = false;
+    for (const ScriptCommand& command : options.script)
+        captures = captures || command.command == "hash" || command.command == "screenshot";
+    Compositor::Get().SetScriptCaptures(captures);
 }
 
 void Host::SetScript(std::vector<ScriptCommand> script)
 {
-    m_Script = std::move(script);
-    m_NextCommand = 0;
+    m_Scripts.clear();
+    for (ScriptCommand& command : script)
+    {
+        auto stream = std::find_if(m_Scripts.begin(), m_Scripts.end(), [&](const ScriptStream& s) {
+            return s.commands.front().source == command.source;
+        });
+        if (stream == m_Scripts.end())
+            stream = m_Scripts.insert(m_Scripts.end(), ScriptStream());
+        stream->commands.push_back(std::move(command));
+    }
 }
 
 void Host::Reset()
@@ -191,7 +205,7 @@ bool Host::Deliver(const ScriptCommand& command)
     else if (command.command == "open-url")
     {
         std::string source;
-        if (command.args.size() == 2)
+        if (command.args.size() == 2 && command.args[1].size() >= std::strlen("source="))
             source = command.args[1].substr(std::strlen("source="));
         if (ApplicationDelegate* delegate = Application::Shared().GetDelegate())
             delegate->openURL(command.args[0], source, std::string());
@@ -203,9 +217,34 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "notify-local" || command.command == "notify-remote" ||
+             command.command == "push-token" || command.command == "push-token-error")
+        DeliverNotificationCommand(command);
     else if (!DeliverDeviceCommand(command))
         return DeliverViewCommand(command);
     return true;
+}
+
+void Host::DeliverNotificationCommand(const ScriptCommand& command)
+{
+    ApplicationDelegate* delegate = Application::Shared().GetDelegate();
+    if (!delegate)
+        return;
+    const std::string& name = command.command;
+    const std::string& argument = command.args[0];
+    if (name == "notify-local")
+        delegate->didReceiveLocalNotification(argument);
+    else if (name == "notify-remote")
+        delegate->didReceiveRemoteNotification(argument);
+    else if (name == "push-token-error")
+        delegate->didFailToRegisterForRemoteNotificationsWithError(argument);
+    else
+    {
+        std::vector<uint8_t> token;
+        for (size_t i = 0; i + 1 < argument.size(); i += 2)
+            token.push_back(static_cast<uint8_t>(std::stoul(argument.substr(i, 2), nullptr, 16)));
+        delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    }
 }
 
 bool Host::DeliverDeviceCommand(const ScriptCommand& command)
@@ -266,7 +305,7 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         if (a[0] == "cancel")
             touches.Cancel(finger);
         else if (a[0] == "down")
-            touches.Down(finger, {number(2), number(3)}, a.size() == 5 ? std::atoi(a[4].c_str() + 5) : 1);
+            touches.Down(finger, {number(2), number(3)}, static_cast<int>(std::max<uint64_t>(command.amount, 1)));
         else if (a[0] == "move")
             touches.Move(finger, {number(2), number(3)});
         else
@@ -277,21 +316,28 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         int finger = m_NextScriptFinger++;
         Point at{number(0), number(1)};
         touches.Down(finger, at);
-        m_PendingTouches.push_back({m_Ticks + 1, [finger, at] { TouchInjector::Get().Up(finger, at); }});
+        m_PendingTouches.push_back({m_Ticks + 1, [finger, at] {
+                                        TouchInjector::Get().Up(finger, at);
+                                        return false;
+                                    }});
     }
     else if (command.command == "drag")
     {
         int finger = m_NextScriptFinger++;
         Point from{number(0), number(1)}, to{number(2), number(3)};
-        uint64_t steps = std::strtoull(a[4].c_str(), nullptr, 10);
+        uint64_t steps = std::max<uint64_t>(command.amount, 1);
         touches.Down(finger, from);
-        for (uint64_t i = 1; i <= steps; ++i)
-        {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            Point at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-            m_PendingTouches.push_back({m_Ticks + i, [finger, at] { TouchInjector::Get().Move(finger, at); }});
-        }
-        m_PendingTouches.push_back({m_Ticks + steps, [finger, to] { TouchInjector::Get().Up(finger, to); }});
+        // One move per tick, made when it is due; the last one ends with the finger up.
+        m_PendingTouches.push_back({m_Ticks + 1, [finger, from, to, steps, i = uint64_t(0)]() mutable {
+                                        ++i;
+                                        float t = static_cast<float>(i) / static_cast<float>(steps);
+                                        Point at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+                                        TouchInjector::Get().Move(finger, at);
+                                        if (i < steps)
+                                            return true;
+                                        TouchInjector::Get().Up(finger, to);
+                                        return false;
+                                    }});
     }
     else if (command.command == "device-orientation")
         SetDeviceOrientation(std::atoi(a[0].c_str()));
@@ -307,46 +353,56 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
 
 void Host::RunPendingTouches()
 {
-    // In the order they were scheduled; a step may schedule nothing new.
-    std::vector<PendingTouch> due;
-    for (auto it = m_PendingTouches.begin(); it != m_PendingTouches.end();)
+    // In the order they were scheduled; a step that goes on stays in its place.
+    std::vector<PendingTouch> pending;
+    pending.swap(m_PendingTouches);
+    for (PendingTouch& touch : pending)
     {
-        if (it->tick <= m_Ticks)
-        {
-            due.push_back(std::move(*it));
-            it = m_PendingTouches.erase(it);
-        }
+        if (touch.tick > m_Ticks)
+            continue;
+        if (touch.step())
+            touch.tick = m_Ticks + 1;
         else
-            ++it;
+            touch.step = nullptr;
     }
-    for (PendingTouch& pending : due)
-        pending.step();
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const PendingTouch& t) { return !t.step; }),
+                  pending.end());
+    // Steps scheduled while these ran come after them.
+    pending.insert(pending.end(), std::make_move_iterator(m_PendingTouches.begin()),
+                   std::make_move_iterator(m_PendingTouches.end()));
+    m_PendingTouches.swap(pending);
+}
+
+bool Host::IsDue(const ScriptCommand& command, uint64_t lastDeliveredPass, double now) const
+{
+    switch (command.when)
+    {
+    case ScriptCommand::When::Pass:
+        return m_Pass >= (command.relative ? lastDeliveredPass + command.count : command.count);
+    case ScriptCommand::When::Tick:
+        return m_Ticks >= command.count;
+    case ScriptCommand::When::Seconds:
+        return now >= command.seconds;
+    }
+    return false;
 }
 
 void Host::DeliverDueScript()
 {
+    // Each file's lines in order; files merged by due time. Among lines due in one
+    // pass, earlier files go first.
     double now = Clock::GetMonotonicSeconds();
-    while (m_NextCommand < m_Script.size() && !m_Terminated)
+    for (ScriptStream& stream : m_Scripts)
     {
-        const ScriptCommand& command = m_Script[m_NextCommand];
-        bool due = false;
-        switch (command.when)
+        while (stream.next < stream.commands.size() && !m_Terminated)
         {
-        case ScriptCommand::When::Pass:
-            due = m_Pass >= (command.relative ? m_LastDeliveredPass + command.count : command.count);
-            break;
-        case ScriptCommand::When::Tick:
-            due = m_Ticks >= command.count;
-            break;
-        case ScriptCommand::When::Seconds:
-            due = now >= command.seconds;
-            break;
+            const ScriptCommand& command = stream.commands[stream.next];
+            if (!IsDue(command, stream.lastDeliveredPass, now))
+                break;
+            ++stream.next;
+            stream.lastDeliveredPass = m_Pass;
+            Deliver(command);
         }
-        if (!due)
-            break;
-        ++m_NextCommand;
-        m_LastDeliveredPass = m_Pass;
-        Deliver(command);
     }
 }
 
@@ -356,6 +412,12 @@ void Host::RunPass()
     double passStart = Clock::GetMonotonicSeconds();
     RunPendingTouches();
     DeliverDueScript();
+    if (m_Terminated)
+    {
+        // The application was told it terminates: nothing queued for it runs again.
+        m_StopRequested = true;
+        return;
+    }
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)
@@ -367,7 +429,14 @@ void Host::RunPass()
             ++m_Ticks;
         MainQueue::Get().Drain();
     }
-    Compositor::Get().EndOfPass(m_Ticks);
+    Compositor& compositor = Compositor::Get();
+    compositor.EndOfPass(m_Ticks);
+    if (compositor.ErrorCount() > 0)
+    {
+        // A requested output that cannot be written ends the run.
+        m_StopRequested = true;
+        m_Status = kExitOutputFailed;
+    }
     if (m_FrameLimit >= 0 && static_cast<long>(m_Ticks) >= m_FrameLimit)
         m_StopRequested = true;
     if (m_RealClock)
@@ -399,8 +468,6 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
     int status = host.Run();
     std::printf("Ran %llu frames (%s), shutting down.\n", static_cast<unsigned long long>(host.TickCount()),
                 host.WasTerminated() ? "terminated" : "stopped by the host");
-    if (Compositor::Get().PresentedFrames() > 0)
-        std::printf("Presented %llu frames.\n", static_cast<unsigned long long>(Compositor::Get().PresentedFrames()));
     std::fflush(stdout);
     if (!host.WasTerminated())
     {
@@ -412,6 +479,14 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
         DeliverLifecycleEvent(LifecycleEvent::Terminate);
     }
     application.SetDelegate(nullptr);
+    // Hash lines of frames presented by the stop sequence, and the outputs that were
+    // asked for but never came due.
+    if (!Compositor::Get().Finish(host.TickCount()) && status == kExitNormal)
+        status = kExitOutputFailed;
+    // The stop sequence's pausing frame included.
+    if (Compositor::Get().PresentedFrames() > 0)
+        std::printf("Presented %llu frames.\n", static_cast<unsigned long long>(Compositor::Get().PresentedFrames()));
+    std::fflush(stdout);
     return status;
 }
 } // namespace plat

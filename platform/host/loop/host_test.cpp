@@ -6,8 +6,11 @@
 #include "plat/notify.h"
 #include "plat/queue.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +47,22 @@ public:
     bool openURL(const std::string& url, const std::string& source, const std::string&) override
     {
         calls.push_back("url " + url + " " + source);
+        urlPasses.push_back(plat::Host::Get().PassCount());
         return true;
+    }
+    std::vector<uint64_t> urlPasses;
+    void didReceiveLocalNotification(const std::string& json) override { calls.push_back("local " + json); }
+    void didReceiveRemoteNotification(const std::string& json) override { calls.push_back("remote " + json); }
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token) override
+    {
+        std::string bytes;
+        for (uint8_t b : token)
+            bytes += " " + std::to_string(b);
+        calls.push_back("token" + bytes);
+    }
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& text) override
+    {
+        calls.push_back("token error " + text);
     }
 };
 
@@ -128,6 +146,74 @@ TEST_F(HostTest, TerminateAndQuitEndTheLoop)
     EXPECT_EQ(Count("terminate"), 1u);
 }
 
+TEST_F(HostTest, TerminateBeforeTheStartRunsNothingQueued)
+{
+    // The start is queued by the activation; a terminate in the first passes ends the
+    // run before the queue is drained.
+    for (const char* script : {"0 lifecycle terminate\n", "1 lifecycle terminate\n"})
+    {
+        SCOPED_TRACE(script);
+        TearDown();
+        SetUp();
+        delegate.calls.clear();
+        EXPECT_EQ(Run(script, 1000), plat::kExitNormal);
+        EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "activate", "terminate"}));
+        EXPECT_TRUE(plat::Host::Get().WasTerminated());
+    }
+}
+
+TEST_F(HostTest, SeveralInputFilesAreMergedByDueTime)
+{
+    // The first file's second line is due before its first: it waits for it. The
+    // second file's line is not held up by the first file.
+    std::vector<plat::ScriptCommand> script;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("9 open-url a://late\n3 open-url a://after-late\n", "a.txt", script, error));
+    std::vector<plat::ScriptCommand> second;
+    ASSERT_TRUE(plat::ParseInputScript("4 open-url b://early\n+2 open-url b://next\n", "b.txt", second, error));
+    for (plat::ScriptCommand& command : second)
+        command.source = 1;
+    script.insert(script.end(), second.begin(), second.end());
+    plat::HostOptions options;
+    options.frames = 10;
+    options.script = script;
+    plat::Host::Get().Configure(options);
+    plat::ApplicationMain(delegate, {});
+    std::vector<std::string> urls;
+    for (const std::string& call : delegate.calls)
+        if (call.rfind("url ", 0) == 0)
+            urls.push_back(call);
+    EXPECT_EQ(urls, (std::vector<std::string>{"url b://early ", "url b://next ", "url a://late ", "url a://after-late "}));
+    EXPECT_EQ(delegate.urlPasses, (std::vector<uint64_t>{4, 6, 9, 9}));
+}
+
+TEST_F(HostTest, DragsMakeTheirStepsWhenDue)
+{
+    // 50 drags of 100000 ticks each: one pending entry per drag, not one per step.
+    std::string script;
+    for (int i = 0; i < 50; ++i)
+        script += "1 drag 0 0 100 100 100000\n";
+    script += "1 tap 5 5\n";
+    EXPECT_EQ(Run(script, 3), plat::kExitNormal);
+    EXPECT_EQ(plat::Host::Get().PendingTouchCount(), 50u);
+}
+
+TEST_F(HostTest, ScriptedNotificationsAndTokensReachTheDelegate)
+{
+    const char* script = "2 notify-local {\"alertBody\":\"Energy full\"}  \n"
+                         "3 notify-remote {\"aps\":{\"alert\":\"hi\",\"badge\":3}}\n"
+                         "4 push-token 00ff10\n"
+                         "5 push-token-error \"no entitlement\"\n";
+    EXPECT_EQ(Run(script, 4), plat::kExitNormal);
+    std::vector<std::string> seen;
+    for (const std::string& call : delegate.calls)
+        if (call.rfind("local", 0) == 0 || call.rfind("remote", 0) == 0 || call.rfind("token", 0) == 0)
+            seen.push_back(call);
+    EXPECT_EQ(seen, (std::vector<std::string>{"local {\"alertBody\":\"Energy full\"}",
+                                              "remote {\"aps\":{\"alert\":\"hi\",\"badge\":3}}",
+                                              "token 0 255 16", "token error no entitlement"}));
+}
+
 TEST_F(HostTest, LifecycleNotificationsArePosted)
 {
     std::vector<std::string> seen;
@@ -190,7 +276,21 @@ TEST(InputScriptTest, RefusesBadLines)
         "10 touch up 0 1 2 3",    "10 touch press 0 1 2", "10 touch down x 1 2",
         "10 touch down 0 1 2 taps=0", "10 tap 1",         "10 drag 0 0 1 1 0",
         "10 device-orientation 5", "10 screenshot",       "10 hash now",
+        // Whole numbers are digits only: what passes the check is what is used.
+        "10 touch down 0 1 2 taps=1e3", "10 drag 0 0 1 1 1e5", "10 touch down 1.0 1 2",
+        "10 drag 0 0 1 1 100001",  "10 touch down 0 1 2 taps=+3",
+        "10 notify-local [1]",     "10 notify-remote {",  "10 notify-local",
+        "10 push-token 0",         "10 push-token zz",    "10 push-token-error",
     };
+    // A NUL inside a number is not its end.
+    const std::string nul(1, '\0');
+    for (const std::string& line : {"10 drag 0 0 1 1 100" + nul + "00", "1" + nul + " quit", "10 tap 1" + nul + "5 2",
+                                    "2" + nul + "s quit", "10 touch down 0 1 2 taps=2" + nul + "0"})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(line, "in.txt", commands, error)) << line;
+    }
     for (const char* line : bad)
     {
         std::vector<plat::ScriptCommand> commands;
@@ -201,11 +301,55 @@ TEST(InputScriptTest, RefusesBadLines)
     }
     std::vector<plat::ScriptCommand> commands;
     std::string error;
+    // Bytes of a bad line are shown escaped, never sent to the terminal raw.
+    EXPECT_FALSE(plat::ParseInputScript("10 \x1b[2J\x07" "bell", "in.txt", commands, error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x1b[2J\\x07bell"), std::string::npos) << error;
+
+    ASSERT_TRUE(plat::ParseInputScript("1 touch down 0 1 2 taps=1000\n2 drag 0 0 1 1 100000\n", "in.txt", commands,
+                                       error))
+        << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].amount, 1000u);
+    EXPECT_EQ(commands[1].amount, 100000u);
+    commands.clear();
     ASSERT_TRUE(plat::ParseInputScript("\n# comment\n2.5s log \"a # b\"  # note\n", "in.txt", commands, error));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].when, plat::ScriptCommand::When::Seconds);
     EXPECT_DOUBLE_EQ(commands[0].seconds, 2.5);
     EXPECT_EQ(commands[0].args, std::vector<std::string>{"a # b"});
     EXPECT_EQ(commands[0].line, 3);
+}
+TEST(InputScriptTest, FilesThatAreNotScriptsAreRefused)
+{
+    vanta::test::TempDir dir;
+    const std::string big = dir / "big.txt";
+    ASSERT_TRUE(vanta::test::WriteFile(big, std::string(plat::kMaxInputScriptBytes + 1, '\n')));
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "larger than"},
+        {dir.Path(), "not a file"},
+        {big, "larger than"},
+        {dir / "missing.txt", "cannot read the input script"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::LoadInputScript(c.path, commands, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(commands.empty());
+    }
+}
+
+TEST(WatchdogTest, RefusesTimesTheTimerCannotHold)
+{
+    EXPECT_FALSE(plat::StartWatchdog(1e300));
+    EXPECT_FALSE(plat::StartWatchdog(plat::kMaxWatchdogSeconds * 2));
+    EXPECT_TRUE(plat::StartWatchdog(0.0)); // none
 }
 } // namespace

@@ -1,6 +1,11 @@
 #include "plat/input.h"
 
+#include "plat/files.h"
+
+#include <rapidjson/document.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,7 +70,7 @@ bool ParseCount(const std::string& text, uint64_t& value)
     char* end = nullptr;
     errno = 0;
     unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
+    if (errno != 0 || end != text.c_str() + text.size()) // a NUL inside the word is not its end
         return false;
     value = parsed;
     return true;
@@ -92,7 +97,7 @@ bool ParseWhen(const std::string& word, ScriptCommand& command)
         char* end = nullptr;
         errno = 0;
         double seconds = std::strtod(number.c_str(), &end);
-        if (errno != 0 || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9)
+        if (errno != 0 || end != number.c_str() + number.size() || !(seconds >= 0.0) || seconds > 1e9)
             return false;
         command.when = ScriptCommand::When::Seconds;
         command.seconds = seconds;
@@ -109,7 +114,7 @@ bool ParseNumber(const std::string& text, double low, double high)
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && value >= low && value <= high;
+    return errno == 0 && end == text.c_str() + text.size() && value >= low && value <= high;
 }
 
 constexpr double kMaxPoints = 100000.0;
@@ -117,7 +122,10 @@ constexpr double kMaxPoints = 100000.0;
 // Touches, rotations and captures. Returns false with a reason for a bad line; for a
 // command that is not one of these, true with reason left empty. For one of them,
 // true with reason "ok".
-bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high, uint64_t& value);
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high);
+
+bool ValidateViewCommand(ScriptCommand& command, std::string& reason)
 {
     const std::vector<std::string>& a = command.args;
     auto point = [&](size_t i) { return ParseNumber(a[i], -kMaxPoints, kMaxPoints); };
@@ -125,12 +133,13 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
     if (command.command == "touch")
     {
         size_t count = a.size();
+        command.amount = 1;
         if (count == 5 && a[4].rfind("taps=", 0) == 0)
-            good = ParseNumber(a[4].substr(5), 1, 1000000) && a[4].find('.') == std::string::npos;
+            good = ParseInteger(a[4].substr(5), 1, 1000000, command.amount);
         else
             good = count == 4 || (count == 2 && a[0] == "cancel");
         good = good && (a[0] == "down" || a[0] == "move" || a[0] == "up" || a[0] == "cancel") &&
-               ParseNumber(a[1], 0, 1000000) && a[1].find('.') == std::string::npos &&
+               ParseInteger(a[1], 0, 1000000) &&
                (a[0] == "cancel" || (point(2) && point(3)));
         if (!good)
             reason = "touch needs down|move|up ID X Y [taps=N] or cancel ID";
@@ -143,8 +152,8 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
     }
     else if (command.command == "drag")
     {
-        good = a.size() == 5 && point(0) && point(1) && point(2) && point(3) && ParseNumber(a[4], 1, 100000) &&
-               a[4].find('.') == std::string::npos;
+        good = a.size() == 5 && point(0) && point(1) && point(2) && point(3) &&
+               ParseInteger(a[4], 1, 100000, command.amount);
         if (!good)
             reason = "drag needs X0 Y0 X1 Y1 TICKS";
     }
@@ -174,10 +183,38 @@ bool ValidateViewCommand(const ScriptCommand& command, std::string& reason)
 }
 
 // A whole number from low to high, digits only.
+bool ParseInteger(const std::string& text, uint64_t low, uint64_t high, uint64_t& value)
+{
+    uint64_t parsed = 0;
+    if (!ParseCount(text, parsed) || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool ParseInteger(const std::string& text, uint64_t low, uint64_t high)
 {
     uint64_t value = 0;
-    return ParseCount(text, value) && value >= low && value <= high;
+    return ParseInteger(text, low, high, value);
+}
+
+// Text from a script line for a message: bytes that are not printable ASCII are
+// shown as \xNN, so a message never carries control characters to the terminal.
+std::string Printable(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text)
+    {
+        if (c >= 0x20 && c < 0x7f)
+            shown += static_cast<char>(c);
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+            shown += escaped;
+        }
+    }
+    return shown;
 }
 
 constexpr double kMaxSensorValue = 1000.0;
@@ -252,19 +289,69 @@ bool ValidateDeviceCommand(const ScriptCommand& command, std::string& reason)
     return good;
 }
 
+// Notifications and the remote-notification registration; the same contract as
+// ValidateViewCommand.
+bool ValidateNotificationCommand(const ScriptCommand& command, std::string& reason)
+{
+    const std::vector<std::string>& a = command.args;
+    const std::string& name = command.command;
+    bool good = true;
+    if (name == "notify-local" || name == "notify-remote")
+    {
+        good = a.size() == 1 && JsonNestingWithin(a[0]);
+        if (good)
+        {
+            rapidjson::Document document;
+            document.Parse<rapidjson::kParseIterativeFlag>(a[0].data(), a[0].size());
+            good = !document.HasParseError() && document.IsObject();
+        }
+        if (!good)
+            reason = name + " needs one JSON object";
+    }
+    else if (name == "push-token")
+    {
+        good = a.size() == 1 && !a[0].empty() && a[0].size() % 2 == 0 &&
+               a[0].size() <= 2 * kMaxScriptDeviceTokenBytes &&
+               a[0].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        if (!good)
+            reason = "push-token needs the token in hexadecimal (up to " +
+                     std::to_string(kMaxScriptDeviceTokenBytes) + " bytes)";
+    }
+    else if (name == "push-token-error")
+    {
+        good = a.size() == 1;
+        if (!good)
+            reason = "push-token-error needs one text";
+    }
+    else
+        return true;
+    if (good)
+        reason = "ok";
+    return good;
+}
+
 const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
 
+bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
+                          std::string& error, int source);
+
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                       std::string& error)
+{
+    return ParseInputScriptFrom(text, fileName, commands, error, 0);
+}
+
+bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
+                          std::string& error, int source)
 {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     std::vector<ScriptCommand> parsed;
     auto fail = [&](const std::string& reason) {
-        error = fileName + ":" + std::to_string(number) + ": " + reason;
+        error = fileName + ":" + std::to_string(number) + ": " + Printable(reason);
         return false;
     };
     std::string reason;
@@ -284,10 +371,21 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             return fail("log-triggered lines are not supported yet");
         if (!ParseWhen(words[0], command))
             return fail("bad time '" + words[0] + "' (N, fN, Ns or +N)");
+        command.source = source;
         if (words.size() < 2)
             return fail("missing command");
         command.command = words[1];
         command.args.assign(words.begin() + 2, words.end());
+        if (command.command == "notify-local" || command.command == "notify-remote")
+        {
+            // The rest of the line is the notification's JSON, blanks and all.
+            size_t at = line.find(words[1], line.find(words[0]) + words[0].size()) + words[1].size();
+            size_t first = line.find_first_not_of(" \t\r", at);
+            size_t last = line.find_last_not_of(" \t\r");
+            command.args.clear();
+            if (first != std::string::npos)
+                command.args.push_back(line.substr(first, last - first + 1));
+        }
         if (command.command == "lifecycle")
         {
             bool known = command.args.size() == 1;
@@ -312,7 +410,8 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             if (command.args.size() != 1)
                 return fail("log needs one text");
         }
-        else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason))
+        else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason) ||
+                 !ValidateNotificationCommand(command, reason))
             return fail(reason);
         else if (!reason.empty())
         {
@@ -330,16 +429,16 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     return true;
 }
 
-bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error)
+bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error, int source)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    ReadResult read = ReadFileLimited(path, kMaxInputScriptBytes, text);
+    if (read != ReadResult::Ok)
     {
-        error = "cannot read the input script " + path;
+        error = "cannot read the input script " + path +
+                (read == ReadResult::Missing ? "" : ": it " + DescribeReadResult(read, kMaxInputScriptBytes));
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path, commands, error);
+    return ParseInputScriptFrom(text, path, commands, error, source);
 }
 } // namespace plat

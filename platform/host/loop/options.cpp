@@ -34,10 +34,13 @@ const char kHostUsage[] =
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
     "  --input FILE              scripted input (lifecycle, URLs, touches, rotations, keyboard, motion,\n"
-    "                            game controllers, screenshots, quit); repeatable\n"
+    "                            game controllers, screenshots, quit); repeatable: the files' lines are\n"
+    "                            merged by due time, but each file's lines go in their order, so a line\n"
+    "                            due before the line above it in its file waits for that line\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
     "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N; repeatable\n"
-    "  --screenshot-every N      PNG of the main screen every N ticks (shot-<tick>.png)\n"
+    "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
+    "                            in six digits, e.g. shot-000010.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
     "                            (relative output paths are under <run-dir>/out)\n"
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
@@ -46,7 +49,9 @@ const char kHostUsage[] =
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
-    "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error, 4 watchdog.\n";
+    "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error, 4 watchdog,\n"
+    "5 a screenshot or the frame-hash file could not be written (or a screenshot's tick\n"
+    "never came).\n";
 
 namespace
 {
@@ -96,6 +101,16 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
 {
     static std::vector<char*> s_Remaining;
     s_Remaining.clear();
+    // --help wins over everything else on the line, bad options included.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0)
+        {
+            options.help = true;
+            std::fputs(kHostUsage, stdout);
+            return kExitNormal;
+        }
+    }
     s_Remaining.push_back(argc > 0 ? argv[0] : const_cast<char*>("vanta-player"));
     for (int i = 1; i < argc; ++i)
     {
@@ -183,8 +198,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         else if (name == "--max-wall-seconds")
         {
-            if (!ParseSeconds(value, options.maxWallSeconds) || options.maxWallSeconds <= 0.0)
-                return UsageError(std::string("--max-wall-seconds needs a positive number, not '") + value + "'");
+            if (!ParseSeconds(value, options.maxWallSeconds) || options.maxWallSeconds <= 0.0 ||
+                options.maxWallSeconds > kMaxWatchdogSeconds)
+                return UsageError(std::string("--max-wall-seconds needs a positive number of seconds up to ") +
+                                  std::to_string(static_cast<long long>(kMaxWatchdogSeconds)) + ", not '" + value +
+                                  "'");
         }
         else if (name == "--input")
             options.inputFiles.push_back(value);
@@ -251,8 +269,9 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     SetCurrentProfile(profile);
     SetProcessorCountOverride(profile.cpuCount);
 
+    int source = 0;
     for (const std::string& file : options.inputFiles)
-        if (!LoadInputScript(file, options.script, error))
+        if (!LoadInputScript(file, options.script, error, source++))
             return UsageError(error);
 
     if (options.printDeviceInfo)
@@ -284,7 +303,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
-    StartWatchdog(options.maxWallSeconds);
+    if (!StartWatchdog(options.maxWallSeconds))
+        return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;
 }
 } // namespace plat

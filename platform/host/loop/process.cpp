@@ -1,5 +1,7 @@
 #include "plat/process.h"
 
+#include "plat/compositor.h"
+#include "plat/host.h"
 #include "plat/sandbox.h"
 
 #include <atomic>
@@ -20,6 +22,10 @@ std::mutex g_LogMutex;
 
 void Process::Exit(int status)
 {
+    // A normal exit from inside a frame (the game quits) still writes the host's
+    // outputs; one that cannot be written turns it into a failure.
+    if (status == kExitNormal && !Compositor::Get().Finish(Host::Get().TickCount()))
+        status = kExitOutputFailed;
     std::fflush(stdout);
     std::fflush(stderr);
     if (ExitHook hook = g_ExitHook.load())

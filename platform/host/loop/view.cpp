@@ -15,6 +15,7 @@ std::unique_ptr<Screen>& g_Main = *new std::unique_ptr<Screen>();
 std::vector<std::unique_ptr<Screen>>& g_External = *new std::vector<std::unique_ptr<Screen>>();
 int g_InterfaceOrientation = 0; // 0: the profile's, until set
 int g_DeviceOrientation = 0;
+int g_OrientationNotificationBegins = 0;
 Window* g_KeyWindow = nullptr;
 
 bool IsLandscape(int orientation)
@@ -113,6 +114,7 @@ void Screen::Reset()
     g_Main.reset();
     g_InterfaceOrientation = 0;
     g_DeviceOrientation = 0;
+    g_OrientationNotificationBegins = 0;
 }
 
 int GetInterfaceOrientation()
@@ -250,6 +252,22 @@ void SetDeviceOrientation(int orientation)
 int GetDeviceOrientation()
 {
     return g_DeviceOrientation;
+}
+
+void BeginGeneratingDeviceOrientationNotifications()
+{
+    ++g_OrientationNotificationBegins;
+}
+
+void EndGeneratingDeviceOrientationNotifications()
+{
+    if (g_OrientationNotificationBegins > 0)
+        --g_OrientationNotificationBegins;
+}
+
+bool IsGeneratingDeviceOrientationNotifications()
+{
+    return g_OrientationNotificationBegins > 0;
 }
 
 void AttemptRotationToDeviceOrientation()

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include <sched.h>
+
 #include "internal.h"
 #include "objrt/threads.h"
 
@@ -75,6 +77,18 @@ void Log(LogLevel level, const char* format, ...)
     (sink ? sink : DefaultSink)(level, buffer);
 }
 
+namespace
+{
+// Two markers when this process may run on two processors or more, else one.
+unsigned DefaultMarkers()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) < 2)
+        return 1;
+    return 2;
+}
+}
+
 namespace detail
 {
 void GcInit(const InitOptions& options)
@@ -83,6 +97,12 @@ void GcInit(const InitOptions& options)
     GC_set_all_interior_pointers(1);
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(&FinalizerNotifier);
+    // The collector's own default is one marker per processor of the machine,
+    // which on a loaded machine (or one shared with the game's worker threads)
+    // makes every collection of a small heap wait for threads that are not
+    // scheduled. The environment variable GC_MARKERS still decides when set.
+    if (std::getenv("GC_MARKERS") == nullptr)
+        GC_set_markers_count(options.markers != 0 ? options.markers : DefaultMarkers());
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);

@@ -1,16 +1,41 @@
 // Support of the invoker thunks.
+#include <cstring>
 #include <string>
 
 #include "internal.h"
+#include "objrt/box.h"
 #include "objrt/register.h"
+
+namespace objrt
+{
+void MethodInfo::InvokeInto(System::Object* self, void** args, void* result, System::Object** exc) const
+{
+    if (valueInvoker != nullptr)
+    {
+        valueInvoker(this, self, args, result, exc);
+        return;
+    }
+    // A method made without a C++ signature: its boxed result, unboxed here.
+    System::Object* boxed = invoker(this, self, args, exc);
+    if (exc != nullptr && *exc != nullptr)
+        return;
+    ClassInfo* k = ret.klass;
+    if (ret.kind == ElementType::Void || k == nullptr)
+        return;
+    if (k->isValueType && !ret.byRef)
+    {
+        if (boxed != nullptr)
+            std::memcpy(result, static_cast<BoxedObject*>(boxed)->Payload(), static_cast<std::size_t>(k->valueSize));
+        else
+            std::memset(result, 0, static_cast<std::size_t>(k->valueSize));
+        return;
+    }
+    std::memcpy(result, &boxed, sizeof boxed);
+}
+}
 
 namespace objrt::detail
 {
-void StoreException(System::Object** exc) noexcept
-{
-    if (exc != nullptr)
-        *exc = nullptr;
-}
 
 void ThrowTargetMismatch(const System::Object* self, const ClassInfo* expected)
 {

@@ -167,7 +167,8 @@ System::String* AllocString(int32_t length, bool uncollectable)
 {
     if (length < 0)
         ThrowOverflow();
-    std::size_t bytes = kStringCharsOffset + (static_cast<std::size_t>(length) + 1) * sizeof(char16_t);
+    const std::size_t hashOffset = System::String::HashSlotOffset(length);
+    std::size_t bytes = hashOffset + sizeof(int32_t);
     if (bytes < sizeof(System::String))
         bytes = sizeof(System::String);
     ClassInfo* k = System::String::StaticClass();
@@ -177,6 +178,7 @@ System::String* AllocString(int32_t length, bool uncollectable)
     detail::ObjectAccess::SetClass(s, k);
     std::memcpy(reinterpret_cast<char*>(s) + kStringLengthOffset, &length, sizeof length);
     s->MutableChars()[length] = 0;
+    std::memset(reinterpret_cast<char*>(s) + hashOffset, 0, sizeof(int32_t));   // not computed yet
     return s;
 }
 
@@ -376,9 +378,16 @@ bool String::Equals(objrt::Ref<Object> other)
 
 int32_t String::GetHashCode()
 {
+    return Hash();
+}
+
+int32_t String::ComputeHash() const
+{
     uint32_t h = 2166136261u;
     for (int32_t i = 0; i < m_Length; ++i)
         h = (h ^ m_Chars[i]) * 16777619u;
+    // Zero marks "not computed": such a string computes its hash each time.
+    __atomic_store_n(HashSlot(), static_cast<int32_t>(h), __ATOMIC_RELAXED);
     return static_cast<int32_t>(h);
 }
 

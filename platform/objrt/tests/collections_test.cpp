@@ -2,6 +2,8 @@
 // and reflection, and the non-generic collections.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,124 @@ TEST(Collections, DictionaryLookupsAndErrors)
     const objrt::FieldInfo* key = pairClass->FindField("key");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(Ref<String>::FromRaw(objrt::reflection::FieldGetValue(key, pair.Raw()))->ToUtf8(), "gold");
+}
+
+// Integer and string keys are hashed and compared inline by the typed view; the
+// erased table (IDictionary, boxed keys) must find the same entries and vice versa,
+// across growth, removals (reused entries) and equal strings that are different objects.
+template <class K> void ExpectTypedAndErasedAccessAgree(K (*key)(int32_t), int32_t kCount = 300)
+{
+    auto d = objrt::New<Dictionary<K, int32_t>>();
+    Ref<System::Collections::IDictionary> erased = Ref<System::Object>(d).Cast<System::Collections::IDictionary>();
+    auto boxed = [&](int32_t i) -> Ref<System::Object> {
+        if constexpr (objrt::detail::kIsRef<K>)
+            return key(i);
+        else
+            return objrt::Box(key(i));
+    };
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        if (i % 2 == 0)
+            d->Add(key(i), i);
+        else
+            erased->IDictionary_Add(boxed(i), objrt::Box(i));
+    }
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        int32_t value = -1;
+        ASSERT_TRUE(d->TryGetValue(key(i), value)) << i;
+        EXPECT_EQ(value, i);
+        EXPECT_EQ(objrt::Unbox<int32_t>(erased->IDictionary_get_Item(boxed(i))), i);
+    }
+    EXPECT_FALSE(d->ContainsKey(key(kCount)));
+    // Removed entries are reused by later additions of either kind.
+    for (int32_t i = 0; i < kCount; i += 3)
+        EXPECT_TRUE(d->Remove(key(i)));
+    for (int32_t i = 0; i < kCount; i += 3)
+        EXPECT_FALSE(d->ContainsKey(key(i)));
+    for (int32_t i = 0; i < kCount; i += 6)
+        d->set_Item(key(i), -i);
+    for (int32_t i = 3; i < kCount; i += 6)
+        erased->IDictionary_set_Item(boxed(i), objrt::Box(-i));
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        const int32_t expected = i % 3 == 0 ? -i : i;
+        EXPECT_EQ(d->get_Item(key(i)), expected) << i;
+        EXPECT_EQ(objrt::Unbox<int32_t>(erased->IDictionary_get_Item(boxed(i))), expected) << i;
+    }
+    EXPECT_EQ(d->get_Count(), kCount);
+    EXPECT_THROW(d->Add(key(1), 0), objrt::Thrown<System::ArgumentException>);
+}
+
+TEST(Collections, TypedAndErasedDictionaryAccessAgree)
+{
+    ExpectTypedAndErasedAccessAgree<int32_t>([](int32_t i) { return i * 7919 - 1000000; });
+    ExpectTypedAndErasedAccessAgree<int64_t>([](int32_t i) { return (int64_t(i) << 33) ^ i; });
+    ExpectTypedAndErasedAccessAgree<int8_t>([](int32_t i) { return static_cast<int8_t>(i - 128); }, 255);
+    ExpectTypedAndErasedAccessAgree<char16_t>([](int32_t i) { return static_cast<char16_t>(0xFFFF - i); });
+    ExpectTypedAndErasedAccessAgree<StringRef>([](int32_t i) { return Key(i); });
+}
+
+TEST(Collections, StringHashesAreKeptAndStable)
+{
+    // A string's hash is computed once and the same for equal text however it was made.
+    StringRef a = S("player_state.gold");
+    std::u16string units = u"player_state.gold";
+    StringRef b = String::NewUtf16(units.data(), static_cast<int32_t>(units.size()));
+    EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
+    EXPECT_EQ(a->GetHashCode(), a->Hash());
+    EXPECT_EQ(a->GetHashCode(), a->GetHashCode());
+    EXPECT_EQ(S("")->GetHashCode(), static_cast<int32_t>(2166136261u));   // FNV-1a of nothing
+    // The kept hash lies outside the text: the text and its terminator are untouched.
+    for (int32_t length = 0; length < 9; ++length)
+    {
+        StringRef s = String::NewUtf8(std::string(static_cast<std::size_t>(length), 'z'));
+        s->GetHashCode();
+        EXPECT_EQ(s->Length(), length);
+        EXPECT_EQ(s->Chars()[length], u'\0');
+        EXPECT_EQ(s->ToUtf8(), std::string(static_cast<std::size_t>(length), 'z'));
+    }
+}
+
+// Lists of numbers sort natively; the order must be the default comparer's (NaN
+// first, equal values keeping their order) and the sort must count as a change.
+TEST(Collections, NumbersSortInTheDefaultOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto doubles = objrt::New<List<double>>();
+    for (double v : {3.0, nan, 0.0, -1.5, -0.0, nan, 1e300, -0.0, 0.0})
+        doubles->Add(v);
+    doubles->Sort();
+    std::vector<std::string> got;
+    for (double v : *doubles.Get())
+        got.push_back(std::isnan(v) ? "NaN" : (v == 0 && std::signbit(v)) ? "-0" : std::to_string(v));
+    EXPECT_EQ(got, (std::vector<std::string>{"NaN", "NaN", "-1.500000", "0.000000", "-0", "-0", "0.000000", "3.000000",
+                                             std::to_string(1e300)}));
+
+    // Integers: the same order as a sort through the erased comparer.
+    auto ints = objrt::New<List<int32_t>>();
+    auto viaComparer = objrt::New<List<int32_t>>();
+    for (int32_t i = 0; i < 500; ++i)
+    {
+        const int32_t v = (i * 7919) % 1013 - 500;
+        ints->Add(v);
+        viaComparer->Add(v);
+    }
+    ints->Sort();
+    viaComparer->SortWith([](int32_t a, int32_t b) { return objrt::Comparer<int32_t>::Compare(a, b); });
+    for (int32_t i = 0; i < 500; ++i)
+        ASSERT_EQ(ints->get_Item(i), viaComparer->get_Item(i)) << i;
+    auto chars = objrt::New<List<char16_t>>();
+    for (char16_t c : {u'\xFFFF', u'b', u'a', u'\x8000'})
+        chars->Add(c);
+    chars->Sort();
+    EXPECT_EQ(chars->get_Item(0), u'a');
+    EXPECT_EQ(chars->get_Item(3), u'\xFFFF');
+
+    // Sorting is a change for enumerations in progress.
+    auto it = ints.Get()->begin();
+    ints->Sort();
+    EXPECT_THROW((void)(it != ints.Get()->end()), objrt::Thrown<System::InvalidOperationException>);
 }
 
 TEST(Collections, ModifyingDuringEnumerationRaises)

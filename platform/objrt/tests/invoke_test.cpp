@@ -81,6 +81,68 @@ TEST(Invoke, ArgumentsAndResults)
     EXPECT_EQ(b->m_Legs, 3);
 }
 
+// Results written unboxed into the caller's slot: the same values the boxed
+// results hold, through the thunk and through the fallback for methods that
+// have only a boxing invoker.
+TEST(Invoke, ResultsIntoTheCallersSlot)
+{
+    Ref<Animal> a = objrt::New<Animal>();
+    a->m_Color = Color::Blue;
+    a->m_Pos = Point{2.5f, -1.0f};
+    Ref<Dog> dog = objrt::New<Dog>();
+    for (bool fallback : {false, true})
+    {
+        SCOPED_TRACE(fallback ? "fallback" : "thunk");
+        auto call = [&](const MethodInfo* m, System::Object* self, void** args, void* result) {
+            MethodInfo copy = *m;
+            if (fallback)
+                copy.valueInvoker = nullptr;
+            System::Object* exc = reinterpret_cast<System::Object*>(1);   // cleared by the call
+            copy.InvokeInto(self, args, result, &exc);
+            return exc;
+        };
+        int32_t two = 2;
+        void* addArgs[] = {&two};
+        int32_t legs = -1;
+        const int32_t before = a->m_Legs;
+        EXPECT_EQ(call(M(ClassOf<Animal>(), "AddLegs"), a.Raw(), addArgs, &legs), nullptr);
+        EXPECT_EQ(legs, before + 2);
+
+        a->m_Tame.value = 1;
+        uint8_t tame = 7;
+        EXPECT_EQ(call(M(ClassOf<Animal>(), "IsTame"), a.Raw(), nullptr, &tame), nullptr);
+        EXPECT_EQ(tame, 1);
+
+        Point p{};
+        call(M(ClassOf<Animal>(), "Position"), a.Raw(), nullptr, &p);
+        EXPECT_EQ(p.x, 2.5f);
+        EXPECT_EQ(p.y, -1.0f);
+        Color c = Color::Red;
+        call(M(ClassOf<Animal>(), "GetColor"), a.Raw(), nullptr, &c);
+        EXPECT_EQ(c, Color::Blue);
+
+        // References come back as the object; dispatch stays virtual.
+        System::Object* text = nullptr;
+        call(M(ClassOf<Animal>(), "Speak"), dog.Raw(), nullptr, &text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(static_cast<String*>(text)->ToUtf8(), "woof");
+
+        // Void methods and exceptions leave the slot as it was.
+        int64_t untouched = 0x1234;
+        uint32_t one = 1;
+        void* tameArgs[] = {&one};
+        EXPECT_EQ(call(M(ClassOf<Animal>(), "SetTame"), a.Raw(), tameArgs, &untouched), nullptr);
+        EXPECT_EQ(untouched, 0x1234);
+        System::Object* exc = call(M(ClassOf<Animal>(), "ThrowManaged"), a.Raw(), nullptr, &untouched);
+        ASSERT_NE(exc, nullptr);
+        EXPECT_EQ(exc->klass(), ClassOf<System::InvalidOperationException>());
+        EXPECT_EQ(untouched, 0x1234);
+        exc = call(M(ClassOf<Animal>(), "AddLegs"), nullptr, addArgs, &untouched);
+        ASSERT_NE(exc, nullptr);
+        EXPECT_EQ(exc->klass(), ClassOf<System::NullReferenceException>());
+    }
+}
+
 TEST(Invoke, DispatchIsVirtualAndReachesInterfaces)
 {
     Ref<Puppy> puppy = objrt::New<Puppy>();

@@ -137,6 +137,61 @@ TEST(Formatting, CompositeFormatTable)
     EXPECT_EQ(U(objrt::Box(2.5f)->ToString()), "2.5");
 }
 
+// Arguments given to Format as C++ values are formatted without boxes; the text
+// must be what the boxes give, for every kind of value and with alignment.
+TEST(Formatting, TypedArgumentsFormatAsTheirBoxes)
+{
+    const System::DateTime when = System::DateTime::Make(2015, 3, 7, 21, 5, 2, 40);
+    const char* formats[] = {"{0}", "[{0,6}]", "[{0,-6}]", "{0:D3}", "{0:00}", "{0:x}", "{0:F2}", "{0:G}", "{0:N1}"};
+    auto agree = [&](auto value, const char* what) {
+        for (const char* f : formats)
+        {
+            auto boxed = objrt::Array<Ref<System::Object>>::New(1);
+            (*boxed)[0] = objrt::Box(value);
+            std::string fromBox, fromValue;
+            try
+            {
+                fromBox = U(fmt::Format(S(f), boxed));
+            }
+            catch (const objrt::Thrown<System::FormatException>&)
+            {
+                fromBox = "<FormatException>";
+            }
+            try
+            {
+                fromValue = U(fmt::Format(S(f), value));
+            }
+            catch (const objrt::Thrown<System::FormatException>&)
+            {
+                fromValue = "<FormatException>";
+            }
+            EXPECT_EQ(fromValue, fromBox) << what << " with " << f;
+        }
+    };
+    agree(int8_t(-7), "int8");
+    agree(uint8_t(200), "uint8");
+    agree(int16_t(-300), "int16");
+    agree(uint16_t(60000), "uint16");
+    agree(char16_t(u'x'), "char");
+    agree(int32_t(-42), "int32");
+    agree(uint32_t(4000000000u), "uint32");
+    agree(int64_t(-1) << 40, "int64");
+    agree(uint64_t(1) << 63, "uint64");
+    agree(2.675f, "float");
+    agree(-1234.5678, "double");
+    agree(std::numeric_limits<double>::quiet_NaN(), "NaN");
+    agree(true, "bool");
+    agree(Color::Blue, "enum");
+    agree(when, "DateTime");
+    agree(System::TimeSpan::FromSeconds(-90), "TimeSpan");
+    agree(Point{1.0f, 2.0f}, "value type without a formatter");
+
+    // References and text as they are; null as nothing.
+    EXPECT_EQ(U(fmt::Format("[{0,4}|{1}|{2}]", S("ab"), Ref<System::Object>(), "utf8")), "[  ab||utf8]");
+    // Index errors do not depend on how the arguments came.
+    EXPECT_THROW(fmt::Format("{1}", int32_t(1)), objrt::Thrown<System::FormatException>);
+}
+
 TEST(Formatting, BadFormatStringsRaise)
 {
     const char* bad[] = {"{0", "{1}", "}", "{a}", "{0:D2", "{0,}", "{0,-}", "x{", "{-1}", "{0:Z}", "{0:D2}"};

@@ -36,6 +36,7 @@ struct GraphicsCaps
     int npotTextureSupport = 0;       // 0 none, 1 restricted, 2 full
     int npotRenderTextureSupport = 0; // 0 none
     bool hasComputeShaders = false;
+    bool hasIndirectDraw = false; // draws whose arguments come from a compute buffer
     bool clearHonoursViewport = true;
     bool hasRenderToTexture = false;
     bool hasPackedDepthStencil = false;

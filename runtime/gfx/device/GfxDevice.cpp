@@ -4,6 +4,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/glue/ScriptingGlue.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
@@ -66,6 +67,7 @@ GfxDevice::GfxDevice()
 
 GfxDevice::~GfxDevice()
 {
+    ReleaseBatchingScratch();
 }
 
 void GfxDevice::InitCommonState()
@@ -156,40 +158,6 @@ void GfxDevice::RecordEnableFog(const FastPropertyName&, const FastPropertyName&
                                 const FastPropertyName&, const FastPropertyName&, const ShaderLang::PropertySheet*)
 {
     LogNoRecording();
-}
-
-// CPU skinning and batching: their bodies come with the batching and skinning jobs;
-// until then nothing is queued and nothing is batched.
-void GfxDevice::BeginSkinning(int)
-{
-}
-bool GfxDevice::SkinMesh(const SkinningJob&, VBO*)
-{
-    return false;
-}
-void GfxDevice::EndSkinning()
-{
-}
-void GfxDevice::BeginStaticBatching(const VertexChannelMap&, GfxPrimitiveType)
-{
-}
-void GfxDevice::StaticBatchMesh(int, int, const IndexBufferData&, int, int)
-{
-}
-void GfxDevice::EndStaticBatching(VBO&, const float[16], int, int)
-{
-}
-void GfxDevice::BeginDynamicBatching(const VertexChannelMap&, uint32_t, int, int, GfxPrimitiveType)
-{
-}
-void GfxDevice::DynamicBatchMesh(const float[16], const VertexBufferData&, int, int, const IndexBufferData&, int, int)
-{
-}
-void GfxDevice::EndDynamicBatching(int)
-{
-}
-void GfxDevice::DynamicBatchSprite(const float[16], const SpriteRenderData*, int, const uint16_t*, int, uint32_t)
-{
 }
 
 void GfxDevice::AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedCalls)
@@ -298,11 +266,6 @@ void GfxDevice::AcquireThreadOwnership()
 }
 
 void GfxDevice::ReleaseThreadOwnership()
-{
-}
-
-// The built-in shapes come with immediate mode; until then nothing is drawn.
-void GfxDevice::ImmediateShape(float, float, float, float, ImmediateShapeType)
 {
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/vbo/VBO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -329,6 +330,8 @@ public:
     virtual int AfterCameraRendered(int cameraValue);
 
     // ---- Base state (not virtual) ----
+    // 16-bit indices the static batch scratch holds (49152); static batches stay within it.
+    static int GetStaticBatchIndexCapacity();
     bool GetInvertProjectionMatrix() const { return m_InvertProjection; }
     GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_OpenGLConventions; }

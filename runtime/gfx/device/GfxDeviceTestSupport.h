@@ -3,6 +3,7 @@
 // every device operation it receives (with a few arguments) and keeps the state a
 // caller can read back. It is built only by tests, never by the device factory.
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
@@ -12,20 +13,53 @@
 
 namespace gfx_test
 {
-// Vertex buffers that record what the device asks of them after a context loss.
+// Vertex buffers that record what the device asks of them after a context loss, the
+// draws they are asked for, and that map stream 0 onto `mappable` when it is not empty.
 class RecordingVBO final : public VBO
 {
 public:
     explicit RecordingVBO(std::vector<std::string>* log) : m_Log(log) {}
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
-                           uint32_t) override
+    struct Draw
     {
+        uint32_t firstIndexByte, indexCount;
+        GfxPrimitiveType topology;
+        uint32_t firstVertex, vertexCount; // custom indices: range begin, range end
+        uint32_t drawVertexCount;
+        std::vector<uint16_t> indices; // custom indices only
+    };
+    std::vector<Draw> draws;
+    void DrawVBO(const VertexChannelMap&, uint32_t firstIndexByte, uint32_t indexCount, GfxPrimitiveType topology,
+                 uint32_t firstVertex, uint32_t vertexCount) override
+    {
+        draws.push_back({firstIndexByte, indexCount, topology, firstVertex, vertexCount, vertexCount, {}});
     }
-    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
-    void UnmapVertexStream(unsigned) override {}
+    void DrawCustomIndexed(const VertexChannelMap&, const uint16_t* indices, uint32_t indexCount,
+                           GfxPrimitiveType topology, uint32_t begin, uint32_t end, uint32_t drawVertexCount) override
+    {
+        draws.push_back({0, indexCount, topology, begin, end, drawVertexCount,
+                         std::vector<uint16_t>(indices, indices + indexCount)});
+    }
+    std::vector<uint8_t> mappable; // stream 0's bytes; empty: mapping fails
+    uint32_t mappableStride = 0;
+    int unmapCount = 0;
+    bool MapVertexStream(VertexStreamData& out, unsigned stream) override
+    {
+        if (stream != 0 || mappable.empty() || mappableStride == 0)
+            return false;
+        out.buffer = mappable.data();
+        out.stride = mappableStride;
+        out.vertexCount = static_cast<uint32_t>(mappable.size() / mappableStride);
+        out.channelMask = 1;
+        m_StreamMapped[0] = 1;
+        return true;
+    }
+    void UnmapVertexStream(unsigned stream) override
+    {
+        m_StreamMapped[stream] = 0;
+        ++unmapCount;
+    }
     bool IsVertexBufferLost() const override { return false; }
     int GetRuntimeMemorySize() const override { return 0; }
     void MarkBuffersLost() override { m_Log->push_back("lost " + name); }
@@ -37,13 +71,61 @@ private:
     std::vector<std::string>* m_Log;
 };
 
+// Hands out chunks in CPU memory and keeps what was drawn from them; `failChunks`
+// makes GetChunk refuse.
 class RecordingDynamicVBO final : public DynamicVBO
 {
 public:
     explicit RecordingDynamicVBO(std::vector<std::string>* log) : m_Log(log) {}
-    bool GetChunk(uint32_t, uint32_t, uint32_t, DynamicPrimitiveType, void**, void**) override { return false; }
-    void ReleaseChunk(uint32_t, uint32_t) override {}
-    void DrawChunk(const VertexChannelMap&) override {}
+    bool failChunks = false;
+    std::vector<uint8_t> chunkVertices;
+    std::vector<uint16_t> chunkIndices;
+    struct DrawnChunk
+    {
+        uint32_t channelMask, stride;
+        DynamicPrimitiveType type;
+        std::vector<uint8_t> vertices;
+        std::vector<uint16_t> indices;
+    };
+    std::vector<DrawnChunk> drawn;
+    bool GetChunk(uint32_t mask, uint32_t maxVertices, uint32_t maxIndices, DynamicPrimitiveType type,
+                  void** outVertices, void** outIndices) override
+    {
+        if (failChunks || m_LendedChunk)
+            return false;
+        BeginChunk(mask, type);
+        // Chunks are filled with a marker, except that a benchmark's chunk of the same
+        // size is reused as it is.
+        const bool reuse = !keepDrawn && chunkVertices.size() == size_t(maxVertices) * m_LastChunkStride &&
+                           chunkIndices.size() == maxIndices;
+        if (!reuse)
+        {
+            chunkVertices.assign(size_t(maxVertices) * m_LastChunkStride, 0xCD);
+            chunkIndices.assign(maxIndices, 0xCDCD);
+        }
+        *outVertices = chunkVertices.data();
+        *outIndices = DynamicPrimitiveUsesIndices(type) ? chunkIndices.data() : nullptr;
+        m_LendedChunk = true;
+        return true;
+    }
+    void ReleaseChunk(uint32_t vertices, uint32_t indices) override
+    {
+        m_LendedChunk = false;
+        EndChunk(vertices, indices);
+    }
+    bool keepDrawn = true; // false: draws are counted only (for benchmarks)
+    int drawCount = 0;
+    void DrawChunk(const VertexChannelMap&) override
+    {
+        ++drawCount;
+        if (!keepDrawn)
+            return;
+        m_Log->push_back("draw chunk");
+        drawn.push_back({m_LastChunkChannels, m_LastChunkStride, m_LastRenderMode,
+                         std::vector<uint8_t>(chunkVertices.begin(),
+                                              chunkVertices.begin() + size_t(m_LastChunkVertices) * m_LastChunkStride),
+                         std::vector<uint16_t>(chunkIndices.begin(), chunkIndices.begin() + m_LastChunkIndices)});
+    }
     void Recreate() override { m_Log->push_back("recreate dynamic"); }
 
 private:
@@ -105,15 +187,25 @@ public:
         return stateCaches.stencil.Get(d);
     }
     const DeviceRasterState* CreateRasterState(const RasterStateDesc& d) override { return stateCaches.raster.Get(d); }
-    void SetBlendState(const DeviceBlendState*, float) override { Record("SetBlendState"); }
+    float alphaRef = 0.0f;
+    void SetBlendState(const DeviceBlendState*, float ref) override
+    {
+        Record("SetBlendState");
+        alphaRef = ref;
+    }
     void SetRasterState(const DeviceRasterState*) override { Record("SetRasterState"); }
     void SetDepthState(const DeviceDepthState*) override { Record("SetDepthState"); }
     void SetStencilState(const DeviceStencilState*, int) override { Record("SetStencilState"); }
     void SetSRGBWrite(bool) override { Record("SetSRGBWrite"); }
     bool GetSRGBWrite() override { return false; }
     void SetUserBackfaceMode(bool) override { Record("SetUserBackfaceMode"); }
-    void SetWireframe(bool) override { Record("SetWireframe"); }
-    bool GetWireframe() const override { return false; }
+    bool wireframe = false;
+    void SetWireframe(bool wire) override
+    {
+        Record(wire ? "SetWireframe 1" : "SetWireframe 0");
+        wireframe = wire;
+    }
+    bool GetWireframe() const override { return wireframe; }
     void SetWorldMatrix(const float m[16]) override
     {
         Record("SetWorldMatrix");
@@ -158,9 +250,27 @@ public:
     {
         Record("SetMaterial");
     }
-    void SetColor(const float[4]) override { Record("SetColor"); }
-    void SetViewport(int, int, int, int) override { Record("SetViewport"); }
-    void GetViewport(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
+    float color[4] = {};
+    void SetColor(const float c[4]) override
+    {
+        Record("SetColor");
+        std::memcpy(color, c, sizeof(color));
+    }
+    int viewport[4] = {0, 0, 0, 0};
+    int targetSize[2] = {0, 0};
+    void SetViewport(int x, int y, int w, int h) override
+    {
+        Record("SetViewport");
+        viewport[0] = x;
+        viewport[1] = y;
+        viewport[2] = w;
+        viewport[3] = h;
+    }
+    void GetViewport(int out[4]) const override { std::memcpy(out, viewport, sizeof(viewport)); }
+    int GetCurrentTargetWidth() const override { return targetSize[0]; }
+    int GetCurrentTargetHeight() const override { return targetSize[1]; }
+    void SetRecording(bool recording) { m_IsRecording = recording; }
+    void SetHalfTexelOffset(bool on) { m_HalfTexelOffset = on; }
     void SetScissorRect(int, int, int, int) override { Record("SetScissorRect"); }
     void DisableScissor() override { Record("DisableScissor"); }
     bool IsScissorEnabled() const override { return false; }
@@ -295,13 +405,71 @@ public:
     void PresentFrame() override { Record("PresentFrame"); }
     bool IsValidState() override { return true; }
     void FinishRendering() override { Record("FinishRendering"); }
-    void ImmediateVertex(float, float, float) override { Record("ImmediateVertex"); }
-    void ImmediateNormal(float, float, float) override { Record("ImmediateNormal"); }
-    void ImmediateColor(float, float, float, float) override { Record("ImmediateColor"); }
+    // Immediate mode: the gathered vertices (position, normal, colour) and every draw
+    // (its type and vertices), flushed early by the base's rule.
+    struct ImmediateVertexRecord
+    {
+        float position[3];
+        float normal[3];
+        float color[4];
+    };
+    struct ImmediateDraw
+    {
+        GfxPrimitiveType type;
+        std::vector<ImmediateVertexRecord> vertices;
+    };
+    std::vector<ImmediateVertexRecord> immediateVertices;
+    std::vector<ImmediateDraw> immediateDraws;
+    GfxPrimitiveType immediateType = kPrimitiveTriangles;
+    float immediateNormal[3] = {0, 0, 0};
+    float immediateColor[4] = {1, 1, 1, 1};
+    void ImmediateVertex(float x, float y, float z) override
+    {
+        Record("ImmediateVertex");
+        if (ImmediateBatchIsFull(static_cast<int>(immediateVertices.size()), immediateType))
+        {
+            DrawImmediate();
+            immediateVertices.clear();
+        }
+        ImmediateVertexRecord v{{x, y, z}, {}, {}};
+        std::memcpy(v.normal, immediateNormal, sizeof(v.normal));
+        std::memcpy(v.color, immediateColor, sizeof(v.color));
+        immediateVertices.push_back(v);
+    }
+    void ImmediateNormal(float x, float y, float z) override
+    {
+        Record("ImmediateNormal");
+        immediateNormal[0] = x;
+        immediateNormal[1] = y;
+        immediateNormal[2] = z;
+    }
+    void ImmediateColor(float r, float g, float b, float a) override
+    {
+        Record("ImmediateColor");
+        const float c[4] = {r, g, b, a};
+        for (int i = 0; i < 4; ++i)
+            immediateColor[i] = c[i] < 0.0f ? 0.0f : c[i] > 1.0f ? 1.0f : c[i];
+    }
     void ImmediateTexCoordAll(float, float, float) override { Record("ImmediateTexCoordAll"); }
     void ImmediateTexCoord(int, float, float, float) override { Record("ImmediateTexCoord"); }
-    void ImmediateBegin(GfxPrimitiveType) override { Record("ImmediateBegin"); }
-    void ImmediateEnd() override { Record("ImmediateEnd"); }
+    void ImmediateBegin(GfxPrimitiveType type) override
+    {
+        Record("ImmediateBegin");
+        immediateType = type;
+        immediateVertices.clear();
+    }
+    void ImmediateEnd() override
+    {
+        Record("ImmediateEnd");
+        if (!immediateVertices.empty())
+            DrawImmediate();
+        immediateVertices.clear();
+    }
+    void DrawImmediate()
+    {
+        BeforeDrawCall(true);
+        immediateDraws.push_back({immediateType, immediateVertices});
+    }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
     bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}

@@ -28,6 +28,8 @@ void RegisterInputBindings();
 void RegisterLayerMaskBindings();
 // Gizmos (no drawing in the player).
 void RegisterGizmoBindings();
+// WWW (web requests over the engine's download object) and the coroutine wait on one.
+void RegisterWWWBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -109,4 +109,5 @@ void RegisterBuiltInBindings()
     RegisterInputBindings();
     RegisterLayerMaskBindings();
     RegisterGizmoBindings();
+    RegisterWWWBindings();
 }

@@ -32,6 +32,15 @@ public:
         (void)url, (void)sourceApplication, (void)annotation;
         return false;
     }
+    // Notifications that arrive while the application runs (JSON objects), and the
+    // answer to the registration for remote notifications.
+    virtual void didReceiveLocalNotification(const std::string& json) { (void)json; }
+    virtual void didReceiveRemoteNotification(const std::string& json) { (void)json; }
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token) { (void)token; }
+    virtual void didFailToRegisterForRemoteNotificationsWithError(const std::string& description)
+    {
+        (void)description;
+    }
 };
 
 enum class ApplicationState

@@ -32,6 +32,13 @@ public:
 
     // A layer presented a frame: rows bottom first (as GL reads them).
     void Present(const Screen* screen, int width, int height, const uint8_t* rgbaBottomUp);
+    // Whether the next main-screen frame must be read back: the frame-hash file is
+    // on, the script asks for hashes or screenshots, or a screenshot is still to come.
+    // Otherwise a layer presents without reading its pixels (PresentWithoutPixels).
+    bool NeedsPixels() const;
+    void PresentWithoutPixels(const Screen* screen);
+    // The script holds "hash" or "screenshot" lines: every frame is read back.
+    void SetScriptCaptures(bool captures) { m_ScriptCaptures = captures; }
 
     // Output settings: relative paths are taken from outFolder.
     void SetOutFolder(const std::string& folder) { m_OutFolder = folder; }
@@ -50,10 +57,17 @@ public:
 
     const Image& MainFrame() const { return m_Main; }
     uint64_t PresentedFrames() const { return m_Presented; }
-    // CRC-32 of the main screen's last frame (0 before any), computed when first asked.
+    // CRC-32 of the main screen's last frame, over its width and height (32-bit, little
+    // endian) and then its pixels (0 before any); computed when first asked.
     uint32_t MainFrameHash() const;
     // Errors so far (unwritable screenshot or hash file); printed when they happen.
     int ErrorCount() const { return m_Errors; }
+
+    // The end of the run (also on an exit from inside a frame): writes the hash lines
+    // still pending and the screenshots asked for in this pass, reports each
+    // --screenshot-at that never came due, closes the hash file. False when any
+    // output of the run was lost. Later calls only answer.
+    bool Finish(uint64_t tick);
 
     // Back to the state at process start (tests); closes the hash file.
     void Reset();
@@ -61,6 +75,8 @@ public:
 private:
     std::string Resolve(const std::string& path) const;
     void WriteShot(const std::string& path);
+    void WriteHashLines();
+    void Fail(const std::string& message);
 
     Image m_Main;
     mutable uint32_t m_MainHash = 0;
@@ -73,6 +89,9 @@ private:
     uint64_t m_Every = 0;
     uint64_t m_LastEveryTick = 0;
     std::vector<std::string> m_Requested;
+    std::string m_HashPath;
+    bool m_ScriptCaptures = false;
+    bool m_Finished = false;
     int m_Errors = 0;
 };
 } // namespace plat

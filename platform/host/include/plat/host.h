@@ -17,6 +17,7 @@ enum ExitStatus
     kExitUsage = 2,
     kExitExpectationFailed = 3,
     kExitWatchdog = 4,
+    kExitOutputFailed = 5, // a screenshot or the frame-hash file could not be written
 };
 
 // The platform flags of the command line (they start with "--").
@@ -61,7 +62,9 @@ int HostInit(int& argc, char**& argv, HostOptions& options);
 
 // Ends the process with status 4 after the given real seconds, from a timer signal,
 // whatever the main thread is doing. Negative or 0: no watchdog (and cancels one).
-void StartWatchdog(double seconds);
+// False (and no timer) for a time the timer cannot hold (over kMaxWatchdogSeconds).
+bool StartWatchdog(double seconds);
+inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
 
 // The host loop: runs passes until a stop condition, a script "quit" or a lifecycle
 // terminate. See ApplicationMain.
@@ -71,6 +74,8 @@ public:
     static Host& Get();
 
     void Configure(const HostOptions& options);
+    // Lines of different sources (--input files) are merged by due time; the lines of
+    // one source are delivered in their order.
     void SetScript(std::vector<ScriptCommand> script);
 
     // One pass: deliver due script lines, drain the main queue, fire the due display
@@ -84,6 +89,7 @@ public:
     bool WasTerminated() const { return m_Terminated; }
     uint64_t PassCount() const { return m_Pass; }
     uint64_t TickCount() const { return m_Ticks; }
+    size_t PendingTouchCount() const { return m_PendingTouches.size(); }
 
     // Back to the state at process start (tests).
     void Reset();
@@ -93,24 +99,32 @@ private:
     bool Deliver(const ScriptCommand& command);
     bool DeliverViewCommand(const ScriptCommand& command);
     bool DeliverDeviceCommand(const ScriptCommand& command);
+    void DeliverNotificationCommand(const ScriptCommand& command);
     void RunPendingTouches();
 
     long m_FrameLimit = -1;
     double m_SecondsLimit = -1.0;
     bool m_RealClock = false;
-    std::vector<ScriptCommand> m_Script;
-    size_t m_NextCommand = 0;
-    uint64_t m_LastDeliveredPass = 0;
+    bool IsDue(const ScriptCommand& command, uint64_t lastDeliveredPass, double now) const;
+
+    struct ScriptStream
+    {
+        std::vector<ScriptCommand> commands;
+        size_t next = 0;
+        uint64_t lastDeliveredPass = 0;
+    };
+    std::vector<ScriptStream> m_Scripts;
     uint64_t m_Pass = 0;
     uint64_t m_Ticks = 0;
     bool m_StopRequested = false;
     bool m_Terminated = false;
     int m_Status = kExitNormal;
-    // Touch steps of taps and drags, due at a display-link tick.
+    // Touch steps of taps and drags, due at a display-link tick. A step returns true
+    // when it has more to do at the next tick (a drag makes its moves one at a time).
     struct PendingTouch
     {
         uint64_t tick;
-        std::function<void()> step;
+        std::function<bool()> step;
     };
     std::vector<PendingTouch> m_PendingTouches;
     int m_NextScriptFinger = 1 << 20; // fingers of taps and drags

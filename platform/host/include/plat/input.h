@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +33,14 @@ namespace plat
 //   pad N button B down|up  a button: up, right, down, left, a, b, x, y, leftShoulder,
 //                         rightShoulder, leftTrigger, rightTrigger
 //   pad N pause           the controller's pause button
+//   notify-local JSON     a local notification arrives (a JSON object: the rest of the line)
+//   notify-remote JSON    a remote notification arrives (a JSON object: the rest of the line)
+//   push-token HEX        the registration for remote notifications gives this device token
+//   push-token-error "TEXT"  the registration fails with this description
 // Game controllers a script may address ("pad N", 1-based).
 inline constexpr int kMaxScriptPads = 8;
+// The longest device token a script may give, in bytes.
+inline constexpr size_t kMaxScriptDeviceTokenBytes = 128;
 
 struct ScriptCommand
 {
@@ -49,12 +56,21 @@ struct ScriptCommand
     double seconds = 0.0;
     std::string command; // "lifecycle", "open-url", "log", "quit"
     std::vector<std::string> args;
+    // The whole-number argument as validated, so validation and delivery read one
+    // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag".
+    uint64_t amount = 0;
     int line = 0;
     std::string file;
+    int source = 0; // which --input file (lines of one file are delivered in order)
 };
 
-// Parses a script; false with "<file>:<line>: <reason>" on the first bad line.
+// Parses a script; false with "<file>:<line>: <reason>" on the first bad line (bytes
+// that are not printable are shown escaped).
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                       std::string& error);
-bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
+// Reads and parses a script file of at most kMaxInputScriptBytes; every command gets
+// the given source number.
+bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error,
+                     int source = 0);
+inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
 } // namespace plat

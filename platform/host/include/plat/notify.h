@@ -27,6 +27,9 @@ inline constexpr const char* kApplicationWillEnterForeground = "UIApplicationWil
 inline constexpr const char* kApplicationWillTerminate = "UIApplicationWillTerminateNotification";
 inline constexpr const char* kApplicationDidReceiveMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
 inline constexpr const char* kApplicationSignificantTimeChange = "UIApplicationSignificantTimeChangeNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarFrame = "UIApplicationWillChangeStatusBarFrameNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarOrientation =
+    "UIApplicationWillChangeStatusBarOrientationNotification";
 } // namespace notification
 
 // A posted notification: its name, the posting object and the user info (texts by key).

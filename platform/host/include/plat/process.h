@@ -3,7 +3,9 @@
 namespace plat
 {
 // Ends the process. The exit goes through a replaceable hook (std::exit by default),
-// so tests can turn an exit into an exception and check the path in-process.
+// so tests can turn an exit into an exception and check the path in-process. A
+// normal exit (status 0) first finishes the compositor's outputs (pending hash lines,
+// screenshots asked for); when one is lost the status becomes 5.
 class Process
 {
 public:

@@ -53,13 +53,16 @@ struct DeviceProfile
     // JSON, or a field of the wrong type or out of range.
     static bool Parse(const std::string& json, DeviceProfile& profile, std::string& error);
     // A built-in profile by name, else a file by path.
+    // A profile file may hold at most kMaxProfileBytes.
     static bool Load(const std::string& nameOrFile, DeviceProfile& profile, std::string& error);
+    static constexpr size_t kMaxProfileBytes = 1u << 20;
     // The names of the built-in profiles; the first is the default.
     static std::vector<std::string> BuiltinNames();
 };
 
-// The running device's profile (the default profile until the host sets one).
-const DeviceProfile& CurrentProfile();
+// A copy of the running device's profile (the default profile until the host sets
+// one); a copy, so a later SetCurrentProfile cannot change it under the caller.
+DeviceProfile CurrentProfile();
 void SetCurrentProfile(const DeviceProfile& profile);
 
 // The built-in profile texts (profiles/); null for an unknown name.

@@ -231,6 +231,11 @@ View* TouchTargetView();
 // root view, the interface orientation changes, did-rotate.
 void SetDeviceOrientation(int orientation);
 int GetDeviceOrientation();
+// Device-orientation notifications, as the platform counts them: each begin needs an
+// end; the device generates them while more begins than ends were made.
+void BeginGeneratingDeviceOrientationNotifications();
+void EndGeneratingDeviceOrientationNotifications();
+bool IsGeneratingDeviceOrientationNotifications();
 // Rotates the key window's root controller to the device orientation when it now
 // supports it (the platform's attemptRotationToDeviceOrientation).
 void AttemptRotationToDeviceOrientation();

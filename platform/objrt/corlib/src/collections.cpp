@@ -1,4 +1,6 @@
 // Erased implementations of the generic collections and their enumerators.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +66,33 @@ template <class Less> void MergeSort(std::vector<int32_t>& a, Less less)
         a.swap(tmp);
     }
 }
+}
+
+// ---- sorting numbers ----------------------------------------------------------------
+
+namespace detail
+{
+template <class T> void SortNumbers(T* data, int32_t count)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        std::stable_sort(data, data + count, [](T a, T b) {
+            // NaN sorts first, as the default comparer orders it.
+            return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b);
+        });
+    else
+        std::sort(data, data + count);
+}
+template void SortNumbers<int8_t>(int8_t*, int32_t);
+template void SortNumbers<uint8_t>(uint8_t*, int32_t);
+template void SortNumbers<int16_t>(int16_t*, int32_t);
+template void SortNumbers<uint16_t>(uint16_t*, int32_t);
+template void SortNumbers<char16_t>(char16_t*, int32_t);
+template void SortNumbers<int32_t>(int32_t*, int32_t);
+template void SortNumbers<uint32_t>(uint32_t*, int32_t);
+template void SortNumbers<int64_t>(int64_t*, int32_t);
+template void SortNumbers<uint64_t>(uint64_t*, int32_t);
+template void SortNumbers<float>(float*, int32_t);
+template void SortNumbers<double>(double*, int32_t);
 }
 
 // ---- ListCore ----------------------------------------------------------------------
@@ -527,15 +556,6 @@ Ref<System::Collections::IEnumerator> ListCore::NewEnumerator()
 
 // ---- HashCore ---------------------------------------------------------------------
 
-namespace
-{
-int32_t BucketOf(int32_t hash, int32_t bucketCount)
-{
-    // Fibonacci hashing over a power-of-two table.
-    const uint32_t h = static_cast<uint32_t>(hash) * 2654435769u;
-    return static_cast<int32_t>(h >> (32 - __builtin_ctz(static_cast<uint32_t>(bucketCount))));
-}
-}
 
 void HashCore::ThrowKeyNotFound()
 {

@@ -103,6 +103,49 @@ StringRef AsciiGetString(const Bytes& bytes)
     return s;
 }
 
+StringRef Latin1GetString(const Bytes& bytes)
+{
+    auto* b = const_cast<Array<uint8_t>*>(NotNullBytes(bytes, "bytes"));
+    StringRef s = System::String::Allocate(b->Length());
+    for (int32_t i = 0; i < b->Length(); ++i)
+        s->MutableChars()[i] = b->Data()[i];
+    return s;
+}
+
+Encoding GetEncoding(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    static const struct
+    {
+        const char* name;
+        Encoding encoding;
+    } kNames[] = {
+        {"utf-8", Encoding::Utf8},       {"utf8", Encoding::Utf8},          {"us-ascii", Encoding::Ascii},
+        {"ascii", Encoding::Ascii},      {"utf-16", Encoding::Utf16},       {"utf-16le", Encoding::Utf16},
+        {"unicode", Encoding::Utf16},    {"iso-8859-1", Encoding::Latin1},  {"latin1", Encoding::Latin1},
+        {"iso8859-1", Encoding::Latin1},
+    };
+    for (const auto& entry : kNames)
+        if (lower == entry.name)
+            return entry.encoding;
+    ThrowArgument(("'" + std::string(name) + "' is not a supported encoding name.").c_str());
+}
+
+StringRef GetString(Encoding encoding, const Bytes& bytes)
+{
+    switch (encoding)
+    {
+    case Encoding::Ascii: return AsciiGetString(bytes);
+    case Encoding::Utf16: return Utf16GetString(bytes);
+    case Encoding::Latin1: return Latin1GetString(bytes);
+    case Encoding::Utf8: break;
+    }
+    return Utf8GetString(bytes);
+}
+
 Bytes Utf16GetBytes(const StringRef& s)
 {
     const System::String* str = NotNullString(s, "s");

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -20,7 +22,83 @@ namespace objrt::fmt
 namespace
 {
 using System::String;
-using U16 = std::u16string;
+// Text being formatted: in the object itself up to a few dozen units (every
+// number and most composite results), on the native heap beyond. Holds no
+// managed references.
+class U16
+{
+public:
+    U16() = default;
+    U16(const U16&) = delete;
+    U16& operator=(const U16&) = delete;
+    ~U16()
+    {
+        if (m_Data != m_Inline)
+            std::free(m_Data);
+    }
+
+    std::size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    const char16_t* data() const { return m_Data; }
+    void clear() { m_Size = 0; }
+    operator std::u16string_view() const { return {m_Data, m_Size}; }
+
+    U16& operator+=(char16_t c)
+    {
+        if (m_Size == m_Capacity)
+            Grow(1);
+        m_Data[m_Size++] = c;
+        return *this;
+    }
+    U16& operator+=(const char16_t* s) { return *this += std::u16string_view(s); }
+    U16& operator+=(std::u16string_view s)
+    {
+        append(s.data(), s.size());
+        return *this;
+    }
+    U16& operator+=(const U16& t)
+    {
+        append(t.data(), t.size());
+        return *this;
+    }
+    void append(const char16_t* s, std::size_t n)
+    {
+        if (n > m_Capacity - m_Size)
+            Grow(n);
+        if (n > 0)
+            std::memcpy(m_Data + m_Size, s, n * sizeof(char16_t));
+        m_Size += n;
+    }
+    void append(std::size_t n, char16_t c)
+    {
+        if (n > m_Capacity - m_Size)
+            Grow(n);
+        for (std::size_t i = 0; i < n; ++i)
+            m_Data[m_Size++] = c;
+    }
+
+private:
+    void Grow(std::size_t extra)
+    {
+        std::size_t capacity = m_Capacity * 2;
+        if (capacity < m_Size + extra)
+            capacity = m_Size + extra;
+        auto* p = static_cast<char16_t*>(std::malloc(capacity * sizeof(char16_t)));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        std::memcpy(p, m_Data, m_Size * sizeof(char16_t));
+        if (m_Data != m_Inline)
+            std::free(m_Data);
+        m_Data = p;
+        m_Capacity = capacity;
+    }
+
+    static constexpr std::size_t kInline = 64;
+    char16_t m_Inline[kInline];
+    char16_t* m_Data = m_Inline;
+    std::size_t m_Size = 0;
+    std::size_t m_Capacity = kInline;
+};
 
 constexpr const char* kBadFormat = "Format specifier was invalid.";
 constexpr const char* kBadInput = "Input string was not in a correct format.";
@@ -115,7 +193,14 @@ void FromDouble(Number& num, double v, int precision, bool isFloat)
         *r.ptr = 0;
     }
     else
-        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, a);
+    {
+        // The digits printf's "%.*e" gives (correctly rounded), without its machinery.
+        std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, precision - 1);
+        if (r.ec == std::errc())
+            *r.ptr = 0;
+        else
+            std::snprintf(buf, sizeof buf, "%.*e", precision - 1, a);
+    }
     FromScientific(num, buf, negative);
 }
 
@@ -566,8 +651,14 @@ void FormatInteger(U16& out, int64_t sv, uint64_t uv, bool isSigned, int bits, s
     }
     if (!ParseStandard(format, s))
     {
-        AppendCustom(out, num, format);
-        return;
+        // "00", "0000" ...: for an integer the same text as "D" with that many digits.
+        if (format.find_first_not_of(u'0') != std::u16string_view::npos)
+        {
+            AppendCustom(out, num, format);
+            return;
+        }
+        s.letter = u'D';
+        s.precision = static_cast<int>(format.size());
     }
     switch (s.letter)
     {
@@ -576,11 +667,10 @@ void FormatInteger(U16& out, int64_t sv, uint64_t uv, bool isSigned, int bits, s
     {
         if (num.negative)
             out += u'-';
-        U16 digits;
-        AppendInteger(digits, num, false);
-        if (s.precision > static_cast<int>(digits.size()))
-            out.append(static_cast<std::size_t>(s.precision) - digits.size(), u'0');
-        out += digits;
+        const int digits = num.scale <= 0 ? 1 : num.scale;   // what AppendInteger writes
+        if (s.precision > digits)
+            out.append(static_cast<std::size_t>(s.precision - digits), u'0');
+        AppendInteger(out, num, false);
         return;
     }
     case u'X':
@@ -636,9 +726,16 @@ void FormatStandardCommon(U16& out, const Number& num, const Standard& s)
         Number r = num;
         RoundAt(r, r.scale + (p < 0 ? 2 : p));
         if (r.negative)
-            out += u"($" + body + u")";
+        {
+            out += u"($";
+            out += body;
+            out += u')';
+        }
         else
-            out += u"$" + body;
+        {
+            out += u'$';
+            out += body;
+        }
         return;
     }
     case u'P':
@@ -887,6 +984,10 @@ std::unordered_map<const ClassInfo*, ValueFormatter>& Formatters()
     return *map;
 }
 
+// A value of a value class by the address of its data (a box's payload or the
+// caller's own variable).
+void FormatValue(U16& out, ClassInfo* k, const void* p, std::u16string_view format);
+
 void FormatObject(U16& out, System::Object* obj, std::u16string_view format)
 {
     if (obj == nullptr)
@@ -899,49 +1000,58 @@ void FormatObject(U16& out, System::Object* obj, std::u16string_view format)
     }
     if (k->isValueType)
     {
-        const void* p = static_cast<BoxedObject*>(obj)->Payload();
-        if (k->isEnum)
-        {
-            FormatEnum(out, k, p, format);
-            return;
-        }
-        if (k->isPrimitive && FormatPrimitive(out, k, p, format))
-            return;
-        if (k == ClassOf<System::DateTime>())
-        {
-            out += Read<System::DateTime>(p).ToString(format)->View();
-            return;
-        }
-        if (k == ClassOf<System::TimeSpan>())
-        {
-            out += Read<System::TimeSpan>(p).ToString(format)->View();
-            return;
-        }
-        if (k == ClassOf<System::Guid>())
-        {
-            out += Read<System::Guid>(p).ToString(format)->View();
-            return;
-        }
-    }
-    if (k->isValueType)
-    {
-        // Other value types: their registered formatter, else the type name
-        // (a box's ToString comes back here).
-        ValueFormatter f = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(FormattersMutex());
-            auto it = Formatters().find(k);
-            if (it != Formatters().end())
-                f = it->second;
-        }
-        StringRef text = f ? f(static_cast<BoxedObject*>(obj)->Payload(), format) : String::NewUtf8(k->FullName());
-        if (text)
-            out += text->View();
+        FormatValue(out, k, static_cast<BoxedObject*>(obj)->Payload(), format);
         return;
     }
     StringRef text = obj->ToString();
     if (text)
         out += text->View();
+}
+
+void FormatValue(U16& out, ClassInfo* k, const void* p, std::u16string_view format)
+{
+    if (k->isEnum)
+    {
+        FormatEnum(out, k, p, format);
+        return;
+    }
+    if (k->isPrimitive && FormatPrimitive(out, k, p, format))
+        return;
+    if (k == ClassOf<System::DateTime>())
+    {
+        out += Read<System::DateTime>(p).ToString(format)->View();
+        return;
+    }
+    if (k == ClassOf<System::TimeSpan>())
+    {
+        out += Read<System::TimeSpan>(p).ToString(format)->View();
+        return;
+    }
+    if (k == ClassOf<System::Guid>())
+    {
+        out += Read<System::Guid>(p).ToString(format)->View();
+        return;
+    }
+    // Other value types: their registered formatter, else the type name
+    // (a box's ToString comes back here).
+    ValueFormatter f = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(FormattersMutex());
+        auto it = Formatters().find(k);
+        if (it != Formatters().end())
+            f = it->second;
+    }
+    StringRef text = f ? f(p, format) : String::NewUtf8(k->FullName());
+    if (text)
+        out += text->View();
+}
+
+void FormatArgument(U16& out, const detail::FormatArg& arg, std::u16string_view format)
+{
+    if (arg.valueClass != nullptr)
+        FormatValue(out, arg.valueClass, arg.value, format);
+    else
+        FormatObject(out, arg.object, format);
 }
 }
 
@@ -971,7 +1081,9 @@ StringRef ToString(const Ref<System::Object>& value, std::u16string_view format)
 
 // ---- composite formatting -------------------------------------------------------------------
 
-StringRef Format(std::u16string_view f, Ref<System::Object>* args, int32_t count)
+namespace
+{
+template <class Args> StringRef FormatComposite(std::u16string_view f, const Args& args, int32_t count)
 {
     U16 out;
     U16 spec;
@@ -1077,8 +1189,13 @@ StringRef Format(std::u16string_view f, Ref<System::Object>* args, int32_t count
         ++i;
         if (index >= count)
             ThrowFormat("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+        if (width == 0)
+        {
+            args(out, static_cast<int32_t>(index), spec);
+            continue;
+        }
         U16 text;
-        FormatObject(text, args[index].Raw(), spec);
+        args(text, static_cast<int32_t>(index), spec);
         const std::size_t pad = static_cast<std::size_t>(width) > text.size() ? static_cast<std::size_t>(width) - text.size() : 0;
         if (!left)
             out.append(pad, u' ');
@@ -1087,6 +1204,21 @@ StringRef Format(std::u16string_view f, Ref<System::Object>* args, int32_t count
             out.append(pad, u' ');
     }
     return Make(out);
+}
+}
+
+StringRef Format(std::u16string_view f, Ref<System::Object>* args, int32_t count)
+{
+    return FormatComposite(
+        f, [args](U16& out, int32_t index, std::u16string_view spec) { FormatObject(out, args[index].Raw(), spec); },
+        count);
+}
+
+StringRef Format(std::u16string_view f, const detail::FormatArg* args, int32_t count)
+{
+    return FormatComposite(
+        f, [args](U16& out, int32_t index, std::u16string_view spec) { FormatArgument(out, args[index], spec); },
+        count);
 }
 
 StringRef Format(const StringRef& format, const ObjectArray& args)

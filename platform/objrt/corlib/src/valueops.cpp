@@ -106,7 +106,7 @@ System::Object* LoadRef(const void* p)
 int32_t HashString(const void* p)
 {
     System::Object* o = LoadRef(p);
-    return o ? static_cast<System::String*>(o)->GetHashCode() : 0;
+    return o ? static_cast<System::String*>(o)->Hash() : 0;
 }
 bool EqualsString(const void* a, const void* b)
 {

@@ -135,6 +135,11 @@ struct ParamInfo
 // escape: a thrown exception is stored in *exc and the result is null.
 using Invoker = System::Object* (*)(const MethodInfo* method, System::Object* self, void** args,
                                     System::Object** exc);
+// The same call writing the result unboxed to `result`: a value type's bytes
+// (a boolean as one byte 0 or 1), a reference as the object pointer, nothing
+// for void. On an exception *exc is set and `result` is left as it was.
+using ValueInvoker = void (*)(const MethodInfo* method, System::Object* self, void** args, void* result,
+                              System::Object** exc);
 
 struct MethodInfo
 {
@@ -144,6 +149,7 @@ struct MethodInfo
     std::vector<ParamInfo> params;
     TypeRecord ret;
     Invoker invoker = nullptr;
+    ValueInvoker valueInvoker = nullptr;     // null for methods not registered from C++ signatures
     const MethodInfo* overrides = nullptr;   // the base method this one overrides (same name and signature)
     std::vector<AttributeEntry> attributes;
     // The C++ function the thunk calls (a member-function or function pointer).
@@ -162,6 +168,9 @@ struct MethodInfo
     {
         return invoker(this, self, args, exc);
     }
+    // Invoke without boxing the result (see ValueInvoker); `result` holds at
+    // least the size of the return type as a value (a pointer for references).
+    void InvokeInto(System::Object* self, void** args, void* result, System::Object** exc) const;
 };
 
 struct PropertyInfo

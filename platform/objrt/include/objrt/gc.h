@@ -25,8 +25,13 @@ void Log(LogLevel level, const char* format, ...) __attribute__((format(printf, 
 struct InitOptions
 {
     const char* domainName = "objrt";
-    // Heap reserved at start-up, to avoid early collections (0: none).
-    std::size_t initialHeapBytes = 0;
+    // Heap reserved at start-up, to avoid early collections (0: none). A start
+    // heap of a few megabytes spares the first frames dozens of collections
+    // of a nearly empty heap; much larger ones sweep more memory per cycle.
+    std::size_t initialHeapBytes = std::size_t(16) << 20;
+    // Parallel marker threads (0: two, or one when the process may use only
+    // one processor; the environment variable GC_MARKERS overrides).
+    unsigned markers = 0;
     // Collect before every N-th managed allocation (0: off; the environment
     // variable OBJRT_GC_STRESS overrides it).
     uint32_t gcStress = 0;

@@ -51,7 +51,11 @@ template <class T, class B> inline constexpr bool kIsPlainBase = requires(B* b) 
 [[noreturn]] void ThrowTargetMismatch(const System::Object* self, const ClassInfo* expected);
 [[noreturn]] void ThrowArgumentMismatch(const System::Object* arg, const ClassInfo* expected, int index);
 [[noreturn]] void ThrowMissingArguments(const MethodInfo* method);
-void StoreException(System::Object** exc) noexcept;
+inline void StoreException(System::Object** exc) noexcept
+{
+    if (exc != nullptr)
+        *exc = nullptr;
+}
 ClassInfo* VoidClass();
 ClassInfo* ClassForCpp(ClassInfo* k, const char* cppName);
 std::string Demangle(const char* mangled);
@@ -126,6 +130,26 @@ template <class A> struct Arg
     }
 };
 
+// A result stored unboxed (see ValueInvoker).
+template <class R> inline void StoreResult(R&& value, void* out)
+{
+    using U = std::remove_cvref_t<R>;
+    if constexpr (CustomType<U>::kCustom)
+    {
+        System::Object* obj = CustomType<U>::ToObject(static_cast<R&&>(value));
+        std::memcpy(out, &obj, sizeof obj);
+    }
+    else if constexpr (kIsRef<U>)
+    {
+        System::Object* obj = value.Raw();
+        std::memcpy(out, &obj, sizeof obj);
+    }
+    else if constexpr (std::is_same_v<U, bool>)
+        *static_cast<uint8_t*>(out) = value ? 1 : 0;
+    else
+        std::memcpy(out, &value, sizeof(U));
+}
+
 template <class R> inline System::Object* ToObject(R&& value)
 {
     using U = std::remove_cvref_t<R>;
@@ -149,7 +173,8 @@ template <class C> inline C* SelfAs(System::Object* self)
         ThrowNullReference();
     if constexpr (kIsManagedClass<C>)
     {
-        if (!IsInstance(self, ClassOf<C>()))
+        // Most calls reach the declaring class itself; the class walk is for the rest.
+        if (self->klass() != ClassOf<C>() && !IsInstance(self, ClassOf<C>()))
             ThrowTargetMismatch(self, ClassOf<C>());
         return static_cast<C*>(self);
     }
@@ -176,6 +201,15 @@ inline System::Object* CallStatic(R (*fn)(A...), void** args, std::index_sequenc
         return ToObject<R>(fn(Arg<A>::Get(args[I], static_cast<int>(I))...));
 }
 
+template <class R, class... A, std::size_t... I>
+inline void CallStaticInto(R (*fn)(A...), void** args, void* result, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>)
+        fn(Arg<A>::Get(args[I], static_cast<int>(I))...);
+    else
+        StoreResult<R>(fn(Arg<A>::Get(args[I], static_cast<int>(I))...), result);
+}
+
 template <class R, class... A> struct Thunk<R (*)(A...)>
 {
     using Fn = R (*)(A...);
@@ -197,6 +231,23 @@ template <class R, class... A> struct Thunk<R (*)(A...)>
             return nullptr;
         }
     }
+    static void InvokeInto(const MethodInfo* m, System::Object*, void** args, void* result, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            Fn fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            CallStaticInto(fn, args, result, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+        }
+    }
 };
 
 template <class C, class F, class R, class... A, std::size_t... I>
@@ -209,6 +260,15 @@ inline System::Object* CallMember(C* obj, F fn, void** args, std::index_sequence
     }
     else
         return ToObject<R>((obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...));
+}
+
+template <class C, class F, class R, class... A, std::size_t... I>
+inline void CallMemberInto(C* obj, F fn, void** args, void* result, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>)
+        (obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...);
+    else
+        StoreResult<R>((obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...), result);
 }
 
 template <class C, class F, class R, class... A> struct MemberThunk
@@ -230,6 +290,24 @@ template <class C, class F, class R, class... A> struct MemberThunk
             if (exc != nullptr)
                 *exc = exceptions::FromCurrentException();
             return nullptr;
+        }
+    }
+    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            C* obj = SelfAs<C>(self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            CallMemberInto<C, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
         }
     }
 };
@@ -476,6 +554,7 @@ private:
             m->params[i].name = "arg" + std::to_string(i);
         m->ret = detail::TypeRecordFor<typename Sig::Ret>();
         m->invoker = &detail::Thunk<F>::Invoke;
+        m->valueInvoker = &detail::Thunk<F>::InvokeInto;
         std::memcpy(m->fn, &fn, sizeof fn);
         detail::AddMethod(m_Class, m);
         m_LastAttributes = &m->attributes;

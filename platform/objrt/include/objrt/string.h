@@ -34,8 +34,26 @@ public:
     objrt::Ref<String> ToString() override;
     bool Equals(objrt::Ref<Object> other) override;
     int32_t GetHashCode() override;   // fixed across runs
+    // GetHashCode's value, computed once: strings never change, so the hash is
+    // kept after the terminating unit (outside the layout the engine reads).
+    int32_t Hash() const
+    {
+        const int32_t h = __atomic_load_n(HashSlot(), __ATOMIC_RELAXED);
+        return h != 0 ? h : ComputeHash();
+    }
+    // Bytes of a string of `length` units, its hash slot included.
+    static constexpr std::size_t HashSlotOffset(int32_t length)
+    {
+        return (objrt::kStringCharsOffset + (static_cast<std::size_t>(length) + 1) * sizeof(char16_t) + 3) & ~std::size_t(3);
+    }
 
 private:
+    int32_t* HashSlot() const
+    {
+        return reinterpret_cast<int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + HashSlotOffset(m_Length));
+    }
+    int32_t ComputeHash() const;
+
     int32_t m_Length;
     char16_t m_Chars[1];   // m_Length units and a terminating U+0000
 };

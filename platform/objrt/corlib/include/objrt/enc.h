@@ -24,6 +24,22 @@ StringRef AsciiGetString(const Bytes& bytes);
 Bytes Utf16GetBytes(const StringRef& s);
 StringRef Utf16GetString(const Bytes& bytes);
 
+// ISO-8859-1: each byte is the character of that code.
+StringRef Latin1GetString(const Bytes& bytes);
+
+// The encodings above by their names (Encoding.GetEncoding): "utf-8"/"utf8",
+// "us-ascii"/"ascii", "utf-16"/"unicode"/"utf-16le", "iso-8859-1"/"latin1"; case-blind.
+// Any other name raises System.ArgumentException.
+enum class Encoding
+{
+    Utf8,
+    Ascii,
+    Utf16,
+    Latin1,
+};
+Encoding GetEncoding(std::string_view name);
+StringRef GetString(Encoding encoding, const Bytes& bytes);
+
 // Base64 with padding. Decoding skips white space and raises
 // FormatException for anything else that is not Base64.
 StringRef ToBase64String(const Bytes& bytes);

@@ -58,25 +58,41 @@ StringRef Format(std::u16string_view format, Ref<System::Object>* args, int32_t 
 
 namespace detail
 {
-inline Ref<System::Object> Arg(const Ref<System::Object>& v) { return v; }
-template <class U> inline Ref<System::Object> Arg(const Ref<U>& v) { return Ref<System::Object>::FromRaw(v.Raw()); }
-inline Ref<System::Object> Arg(const char* utf8) { return System::String::NewUtf8(utf8); }
-inline Ref<System::Object> Arg(bool v) { return Box(Bool(v)); }
+// An argument of composite formatting: an object (null formats as ""), or a
+// value by its class and the address of its data. Values format exactly as
+// their boxes would, without making the boxes. Lives on the caller's stack
+// for the one call (the stack is scanned, so `object` stays reachable).
+struct FormatArg
+{
+    ClassInfo* valueClass;
+    const void* value;
+    System::Object* object;
+};
+inline FormatArg Arg(const Ref<System::Object>& v) { return {nullptr, nullptr, v.Raw()}; }
+template <class U> inline FormatArg Arg(const Ref<U>& v) { return {nullptr, nullptr, v.Raw()}; }
+inline FormatArg Arg(const char* utf8) { return {nullptr, nullptr, System::String::NewUtf8(utf8).Raw()}; }
+// A bool's one byte is 0 or 1, as a boxed Boolean's payload.
+inline FormatArg Arg(const bool& v) { return {ClassOf<Bool>(), &v, nullptr}; }
 template <class V>
     requires(!std::is_pointer_v<V> && !std::is_array_v<V>)
-inline Ref<System::Object> Arg(const V& v)
+inline FormatArg Arg(const V& v)
 {
-    return Box(v);
+    static_assert(std::is_trivially_copyable_v<V>, "only trivially copyable values can be formatted");
+    return {ClassOf<V>(), &v, nullptr};
 }
 }
 
-// String.Format(format, args...): each argument boxed as a managed call would.
+// String.Format with typed arguments (see detail::FormatArg).
+StringRef Format(std::u16string_view format, const detail::FormatArg* args, int32_t count);
+
+// String.Format(format, args...): each argument formatted as its box would be
+// when a managed call boxes it.
 template <class... A> inline StringRef Format(const StringRef& format, const A&... args)
 {
     if (!format)
         ThrowArgumentNull("format");
-    Ref<System::Object> boxed[sizeof...(A) + 1] = {detail::Arg(args)..., nullptr};
-    return Format(format->View(), boxed, static_cast<int32_t>(sizeof...(A)));
+    const detail::FormatArg items[sizeof...(A) + 1] = {detail::Arg(args)..., {nullptr, nullptr, nullptr}};
+    return Format(format->View(), items, static_cast<int32_t>(sizeof...(A)));
 }
 template <class... A> inline StringRef Format(const char* utf8Format, const A&... args)
 {

@@ -55,6 +55,13 @@ public:
             ListCore::ThrowModified();
     }
     [[noreturn]] static void ThrowKeyNotFound();
+    // The bucket of a (non-negative) hash in a table of `bucketCount`, a power of two.
+    static int32_t BucketOf(int32_t hash, int32_t bucketCount)
+    {
+        // Fibonacci hashing over a power-of-two table.
+        const uint32_t h = static_cast<uint32_t>(hash) * 2654435769u;
+        return static_cast<int32_t>(h >> (32 - __builtin_ctz(static_cast<uint32_t>(bucketCount))));
+    }
 
     Ref<System::Collections::IEnumerator> NewEnumerator();
     System::Object* NewKeyValuePair(int32_t entry);   // boxed KeyValuePair (sets: the boxed key)
@@ -91,6 +98,41 @@ public:
 namespace detail
 {
 ClassInfo* KeyValuePairClass(const TypeRecord& key, const TypeRecord& value);
+
+// Keys whose default hashing and equality are known at compile time: the
+// same values the erased table computes through the key class's operations
+// (integers by value, 64-bit ones folded; strings by their cached ordinal hash).
+template <class K>
+inline constexpr bool kTypedKey = std::is_same_v<K, int8_t> || std::is_same_v<K, uint8_t> ||
+                                  std::is_same_v<K, int16_t> || std::is_same_v<K, uint16_t> ||
+                                  std::is_same_v<K, char16_t> || std::is_same_v<K, int32_t> ||
+                                  std::is_same_v<K, uint32_t> || std::is_same_v<K, int64_t> ||
+                                  std::is_same_v<K, uint64_t> || std::is_same_v<K, Ref<System::String>>;
+
+template <class K> inline int32_t TypedKeyHash(const K& key)
+{
+    if constexpr (std::is_same_v<K, Ref<System::String>>)
+        return key.Get()->Hash();
+    else if constexpr (sizeof(K) <= 4)
+        return static_cast<int32_t>(key);
+    else
+    {
+        const uint64_t u = static_cast<uint64_t>(key);
+        return static_cast<int32_t>(u ^ (u >> 32));
+    }
+}
+
+template <class K> inline bool TypedKeyEquals(const K& a, const K& b)
+{
+    if constexpr (std::is_same_v<K, Ref<System::String>>)
+    {
+        const System::String* x = a.Get();
+        const System::String* y = b.Get();
+        return x == y || (x != nullptr && y != nullptr && x->View() == y->View());
+    }
+    else
+        return a == b;
+}
 }
 }
 
@@ -134,19 +176,19 @@ public:
 
     int32_t get_Count() { return Object()->HashCore::get_Count(); }
     // Adds; an existing key raises ArgumentException, a null key ArgumentNullException.
-    void Add(K key, V value) { Object()->InsertRaw(&key, &value, false, nullptr); }
+    void Add(K key, V value) { Insert(key, value, false); }
     // A missing key raises KeyNotFoundException.
     V get_Item(K key)
     {
-        int32_t i = Object()->FindRaw(&key);
+        int32_t i = Find(key);
         if (i < 0)
             objrt::HashCore::ThrowKeyNotFound();
         return Values()[i];
     }
-    void set_Item(K key, V value) { Object()->InsertRaw(&key, &value, true, nullptr); }
+    void set_Item(K key, V value) { Insert(key, value, true); }
     bool TryGetValue(K key, V& value)
     {
-        int32_t i = Object()->FindRaw(&key);
+        int32_t i = Find(key);
         if (i < 0)
         {
             value = V{};
@@ -155,7 +197,7 @@ public:
         value = Values()[i];
         return true;
     }
-    bool ContainsKey(K key) { return Object()->FindRaw(&key) >= 0; }
+    bool ContainsKey(K key) { return Find(key) >= 0; }
     bool ContainsValue(V value) { return Object()->ContainsValueRaw(&value); }
     bool Remove(K key) { return Object()->RemoveRaw(&key); }
     void Clear() { Object()->HashCore::Clear(); }
@@ -202,6 +244,81 @@ public:
 
     K* Keys() { return static_cast<K*>(Object()->_keys->Data()); }
     V* Values() { return static_cast<V*>(Object()->_values->Data()); }
+
+private:
+    // The entry of a key, or -1: inline for keys of known hashing without a
+    // custom comparer, else the erased table's search (the same answers).
+    int32_t Find(const K& key)
+    {
+        objrt::DictionaryImpl* d = Object();
+        if constexpr (objrt::detail::kTypedKey<K>)
+        {
+            if (!d->_comparer)
+            {
+                if constexpr (objrt::detail::kIsRef<K>)
+                    if (!key)
+                        objrt::ThrowArgumentNull("key");
+                objrt::Array<int32_t>* buckets = d->_buckets.Get();
+                if (buckets == nullptr)
+                    return -1;
+                const int32_t hash = objrt::detail::TypedKeyHash(key) & 0x7fffffff;
+                const int32_t* entries = d->_entries->Data();
+                const K* keys = Keys();
+                for (int32_t i = buckets->Data()[objrt::HashCore::BucketOf(hash, buckets->Length())]; i >= 0;
+                     i = entries[2 * i + 1])
+                    if (entries[2 * i] == hash && objrt::detail::TypedKeyEquals(keys[i], key))
+                        return i;
+                return -1;
+            }
+        }
+        return d->FindRaw(&key);
+    }
+
+    // Add (overwrite false) or set: inline while the key is new and a fresh entry
+    // is free, or the key is present and is overwritten; the erased table does
+    // the rest (duplicates, reused entries, growth) exactly as before.
+    void Insert(const K& key, const V& value, bool overwrite)
+    {
+        objrt::DictionaryImpl* d = Object();
+        if constexpr (objrt::detail::kTypedKey<K>)
+        {
+            if (!d->_comparer && d->_buckets && d->_freeCount == 0)
+            {
+                if constexpr (objrt::detail::kIsRef<K>)
+                    if (!key)
+                        objrt::ThrowArgumentNull("key");
+                const int32_t hash = objrt::detail::TypedKeyHash(key) & 0x7fffffff;
+                int32_t* entries = d->_entries->Data();
+                int32_t& head = d->_buckets->Data()[objrt::HashCore::BucketOf(hash, d->_buckets->Length())];
+                bool duplicate = false;
+                for (int32_t i = head; i >= 0; i = entries[2 * i + 1])
+                    if (entries[2 * i] == hash && objrt::detail::TypedKeyEquals(Keys()[i], key))
+                    {
+                        if (!overwrite)
+                        {
+                            duplicate = true;   // the erased table raises the error
+                            break;
+                        }
+                        Values()[i] = value;
+                        ++d->_version;
+                        return;
+                    }
+                if (!duplicate && d->_count < d->_keys->Length())
+                {
+                    const int32_t index = d->_count++;
+                    entries[2 * index] = hash;
+                    entries[2 * index + 1] = head;
+                    head = index;
+                    Keys()[index] = key;
+                    Values()[index] = value;
+                    ++d->_version;
+                    return;
+                }
+            }
+        }
+        d->InsertRaw(&key, &value, overwrite, nullptr);
+    }
+
 };
 
 template <class T> class HashSet

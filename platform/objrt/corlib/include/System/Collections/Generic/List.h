@@ -131,6 +131,19 @@ private:
 };
 }
 
+namespace objrt::detail
+{
+// Element types a list sorts natively in their default order (the order of
+// Comparer<T>.Default: numbers ascending, NaN first).
+template <class T>
+inline constexpr bool kSortsNatively =
+    std::is_same_v<T, int8_t> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int16_t> ||
+    std::is_same_v<T, uint16_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, int32_t> ||
+    std::is_same_v<T, uint32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double>;
+template <class T> void SortNumbers(T* data, int32_t count);
+}
+
 namespace System::Collections::Generic
 {
 // The typed view of a List`1 object: Ref<List<T>> refers to a ListImpl whose
@@ -163,9 +176,15 @@ public:
     void Add(T value)
     {
         objrt::ListImpl* l = Object();
-        if (!l->_items || l->_size == l->_items->Length())
-            l->EnsureCapacity(l->_size + 1);
-        static_cast<T*>(l->_items->Data())[l->_size++] = value;
+        objrt::ArrayObject* items = l->_items.Get();
+        const int32_t size = l->_size;
+        if (items == nullptr || size == items->Length())
+        {
+            l->EnsureCapacity(size + 1);
+            items = l->_items.Get();
+        }
+        static_cast<T*>(items->Data())[size] = value;
+        l->_size = size + 1;
         ++l->_version;
     }
     T get_Item(int32_t index)
@@ -203,7 +222,21 @@ public:
     }
     objrt::Ref<System::Collections::IEnumerator> GetEnumerator() { return Object()->NewEnumerator(); }
 
-    void Sort() { Object()->SortRaw(0, get_Count(), nullptr, nullptr); }
+    void Sort()
+    {
+        if constexpr (objrt::detail::kSortsNatively<T>)
+        {
+            // Numbers in their default order: sorted in place (no comparison can
+            // fail or change the list, and equal numbers are indistinguishable).
+            objrt::ListImpl* l = Object();
+            if (l->_size < 2)
+                return;
+            objrt::detail::SortNumbers(Data(), l->_size);
+            ++l->_version;
+        }
+        else
+            Object()->SortRaw(0, get_Count(), nullptr, nullptr);
+    }
     void Sort(objrt::Ref<System::Comparison<T>> comparison)
     {
         if (!comparison)

@@ -1,0 +1,73 @@
+#pragma once
+// VantaEngine.WWW: the script handle of one web request. The transfer starts in the
+// constructor and runs in the background; scripts poll isDone and progress or yield
+// the request, then read the answer as bytes or text (decoded by the answer's
+// character set) and the response headers as a dictionary. All transfer state is the
+// native download's (m_Ptr).
+#include "objrt/core_types.h"
+#include "objrt/interfaces.h"
+#include "objrt/register.h"
+
+#include <System/Collections/Generic/Dictionary.h>
+#include <System/Collections/NonGeneric.h>
+#include <objrt/enc.h>
+
+namespace VantaEngine
+{
+enum class AudioType : int32_t
+{
+    UNKNOWN = 0,
+    ACC = 1,
+    AIFF = 2,
+    IT = 10,
+    MOD = 12,
+    MPEG = 13,
+    OGGVORBIS = 14,
+    S3M = 17,
+    WAV = 20,
+    XM = 21,
+    XMA = 22,
+    VAG = 23,
+    AUDIOQUEUE = 24,
+};
+
+class WWW : public System::Object, public System::IDisposable
+{
+    OBJRT_CLASS(WWW, System::Object)
+
+public:
+    using StringMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::String>>;
+    using Strings = objrt::Array<objrt::Ref<System::String>>;
+    using Bytes = objrt::Array<uint8_t>;
+
+    void* m_Ptr;
+
+    // A GET without extra headers.
+    void ctor(objrt::Ref<System::String> url);
+    void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData,
+              objrt::Ref<System::Collections::Hashtable> headers);
+    void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<StringMap> headers);
+
+    void InitWWW(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<Strings> iHeaders);
+    static objrt::Ref<Strings> FlattenedHeadersFrom(objrt::Ref<System::Collections::Hashtable> headers);
+    static objrt::Ref<Strings> FlattenedHeadersFrom(objrt::Ref<StringMap> headers);
+    // Lines "name: value" into upper-cased names; a first line beginning "HTTP" is "STATUS".
+    static objrt::Ref<StringMap> ParseHTTPHeaderString(objrt::Ref<System::String> input);
+
+    void Dispose() override { DestroyWWW(true); }
+    void Finalize() override;
+    void DestroyWWW(bool cancel);
+
+    bool get_isDone();
+    float get_progress();
+    objrt::Ref<System::String> get_error();
+    objrt::Ref<System::String> get_url();
+    objrt::Ref<Bytes> get_bytes();
+    objrt::Ref<System::String> get_responseHeadersString();
+    // Raise VantaException until the request is done.
+    objrt::Ref<StringMap> get_responseHeaders();
+    objrt::Ref<System::String> get_text();
+    // The answer's character set (UTF-8 when none, or an unsupported one, logged).
+    objrt::enc::Encoding GetTextEncoder();
+};
+} // namespace VantaEngine

@@ -1,0 +1,105 @@
+#include "plat/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat
+{
+ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EISDIR ? ReadResult::NotAFile : ReadResult::Missing;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+    {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
+    {
+        ::close(fd);
+        return ReadResult::NotAFile;
+    }
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxBytes)
+    {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
+    // Devices and pipes announce no size: read up to one byte past the limit.
+    char buffer[65536];
+    ReadResult result = ReadResult::Ok;
+    for (;;)
+    {
+        ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            result = ReadResult::Failed;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (out.size() + static_cast<size_t>(got) > maxBytes)
+        {
+            result = ReadResult::TooLarge;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (result != ReadResult::Ok)
+        out.clear();
+    return result;
+}
+
+std::string DescribeReadResult(ReadResult result, size_t maxBytes)
+{
+    switch (result)
+    {
+    case ReadResult::Ok:
+        return "read";
+    case ReadResult::Missing:
+        return "cannot be opened";
+    case ReadResult::NotAFile:
+        return "is not a file";
+    case ReadResult::TooLarge:
+        return "is larger than " + std::to_string(maxBytes) + " bytes";
+    case ReadResult::Failed:
+        break;
+    }
+    return "cannot be read";
+}
+
+bool JsonNestingWithin(std::string_view text, unsigned maxDepth)
+{
+    unsigned depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+} // namespace plat

@@ -1,0 +1,206 @@
+// Internal calls of VantaEngine.WWW over the engine's download object: the script
+// object's m_Ptr holds one counted reference to it; a zero m_Ptr means disposed. Also
+// the coroutine wait on a yielded request.
+#include "objrt/object.h"
+#include "runtime/assets/WWW.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/scripting/Coroutine.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/bindings/Bindings.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int kCachedDownload = 2;
+
+// Where m_Ptr sits in a script request: after the object header and the interface
+// part, so it is read from the class's field.
+size_t PtrOffset(ScriptingObject* object)
+{
+    thread_local ScriptingClass* s_Class = nullptr;
+    thread_local size_t s_Offset = objrt::kObjectHeaderSize;
+    ScriptingClass* klass = ScriptingObjectGetClass(object);
+    if (klass != s_Class)
+    {
+        const ScriptingField* field = nullptr;
+        for (ScriptingClass* current = klass; current && !field; current = ScriptingClassGetParent(current))
+            field = ScriptingClassGetField(current, "m_Ptr");
+        s_Offset = field ? static_cast<size_t>(ScriptingFieldGetOffset(field)) : objrt::kObjectHeaderSize;
+        s_Class = klass;
+    }
+    return s_Offset;
+}
+
+WWW* Native(ScriptingObject* self)
+{
+    WWW* download = nullptr;
+    if (self)
+        std::memcpy(&download, reinterpret_cast<const char*>(self) + PtrOffset(self), sizeof(download));
+    return download;
+}
+
+void SetNative(ScriptingObject* self, WWW* download)
+{
+    std::memcpy(reinterpret_cast<char*>(self) + PtrOffset(self), &download, sizeof(download));
+}
+
+// The disposed check of every call but the creating ones and DestroyWWW.
+WWW& Checked(ScriptingObject* self)
+{
+    WWW* download = Native(self);
+    if (!download)
+        ScriptingRaiseNullReference("WWW class has already been disposed.");
+    return *download;
+}
+
+// Data calls on a cached download log and give nothing.
+bool RefusedAsCached(WWW& download)
+{
+    if (download.GetType() != kCachedDownload)
+        return false;
+    ErrorString("WWWCached data can only be accessed using the assetBundle property!");
+    return true;
+}
+
+ScriptingClass* ByteClass()
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    return manager ? manager->GetCommonClasses().Class("System", "Byte") : nullptr;
+}
+
+void WWW_InitWWW(ScriptingObject* self, ScriptingString* url, ScriptingArray* postData, ScriptingArray* headers)
+{
+    if (!self)
+        return;
+    const std::string urlText = url ? ScriptingStringToUTF8(url) : std::string();
+    WWWHeaders map;
+    const int count = ScriptingArrayGetLength(headers);
+    for (int i = 0; i + 1 < count; i += 2)
+    {
+        auto* name = reinterpret_cast<ScriptingString*>(ScriptingArrayGetPtrElement(headers, i));
+        auto* value = reinterpret_cast<ScriptingString*>(ScriptingArrayGetPtrElement(headers, i + 1));
+        map[name ? ScriptingStringToUTF8(name) : std::string()] = value ? ScriptingStringToUTF8(value) : std::string();
+    }
+    const void* body = postData ? ScriptingArrayElementAddress(postData, 0, 1) : nullptr;
+    const int bodyLength = postData ? ScriptingArrayGetLength(postData) : -1;
+    WWW* download = CreateWWW(urlText.c_str(), body, bodyLength, map, 1, false, 0, 0);
+    // A request started again on a used object lets go of the earlier one.
+    if (WWW* earlier = Native(self))
+        earlier->Release();
+    SetNative(self, download);
+}
+
+void WWW_DestroyWWW(ScriptingObject* self, bool cancel)
+{
+    WWW* download = Native(self);
+    if (!download)
+        return;
+    SetNative(self, nullptr);
+    if (cancel)
+        download->Cancel();
+    download->Release();
+}
+
+bool WWW_get_isDone(ScriptingObject* self)
+{
+    return Checked(self).IsDone();
+}
+
+float WWW_get_progress(ScriptingObject* self)
+{
+    return Checked(self).GetProgress();
+}
+
+ScriptingString* WWW_get_error(ScriptingObject* self)
+{
+    const char* error = Checked(self).GetError();
+    return error ? ScriptingStringNew(error) : nullptr;
+}
+
+ScriptingString* WWW_get_url(ScriptingObject* self)
+{
+    const std::string url = Checked(self).GetUrl();
+    return ScriptingStringNewWithLength(url.data(), url.size());
+}
+
+ScriptingString* WWW_get_responseHeadersString(ScriptingObject* self)
+{
+    const std::string headers = Checked(self).GetResponseHeaders();
+    return ScriptingStringNewWithLength(headers.data(), headers.size());
+}
+
+ScriptingArray* WWW_get_bytes(ScriptingObject* self)
+{
+    WWW& download = Checked(self);
+    if (RefusedAsCached(download))
+        return nullptr;
+    if (!download.IsDataAvailable())
+        return ScriptingArrayNew(ByteClass(), 1, 0);
+    const uint8_t* data = download.GetData();
+    const int size = data ? static_cast<int>(download.GetSize()) : 0;
+    ScriptingArray* bytes = ScriptingArrayNew(ByteClass(), 1, size);
+    if (size > 0)
+        std::memcpy(ScriptingArrayElementAddress(bytes, 0, 1), data, static_cast<size_t>(size));
+    return bytes;
+}
+
+// No audio module in the player: no clip, before any other test.
+ScriptingObject* WWW_GetAudioClipInternal(ScriptingObject*, bool, bool, bool, int32_t)
+{
+    return nullptr;
+}
+
+// The wait of a coroutine on a yielded request: resumed once it is done; a disposed
+// request (m_Ptr 0) ends the coroutine.
+struct DownloadWait
+{
+    Coroutine* coroutine;
+};
+
+void ResumeAfterDownload(Object* behaviour, void* userData)
+{
+    ResumeCoroutine(behaviour, static_cast<DownloadWait*>(userData)->coroutine);
+}
+
+void EndDownloadWait(void* userData)
+{
+    auto* wait = static_cast<DownloadWait*>(userData);
+    Coroutine::Release(wait->coroutine);
+    delete wait;
+}
+
+bool YieldDownload(Coroutine* coroutine, ScriptingObject* yielded)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* expected = manager ? manager->GetCommonClasses().Class("VantaEngine", "WWW") : nullptr;
+    ScriptingClass* klass = ScriptingObjectGetClass(yielded);
+    if (!expected || !klass || !ScriptingClassIsSubclassOf(klass, expected))
+        return false;
+    WWW* download = Native(yielded);
+    if (!download)
+        return true; // a disposed request ends the coroutine: it is never resumed
+    ++coroutine->refCount;
+    WWW::CallWhenDone(download, &ResumeAfterDownload, coroutine->behaviour, new DownloadWait{coroutine},
+                      &EndDownloadWait);
+    return true;
+}
+} // namespace
+
+void RegisterWWWBindings()
+{
+    RegisterInternalCall("VantaEngine.WWW::InitWWW", &WWW_InitWWW);
+    RegisterInternalCall("VantaEngine.WWW::DestroyWWW", &WWW_DestroyWWW);
+    RegisterInternalCall("VantaEngine.WWW::get_isDone", &WWW_get_isDone);
+    RegisterInternalCall("VantaEngine.WWW::get_progress", &WWW_get_progress);
+    RegisterInternalCall("VantaEngine.WWW::get_error", &WWW_get_error);
+    RegisterInternalCall("VantaEngine.WWW::get_url", &WWW_get_url);
+    RegisterInternalCall("VantaEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
+    RegisterInternalCall("VantaEngine.WWW::get_bytes", &WWW_get_bytes);
+    RegisterInternalCall("VantaEngine.WWW::GetAudioClipInternal", &WWW_GetAudioClipInternal);
+    AddCoroutineYieldHook(&YieldDownload);
+}

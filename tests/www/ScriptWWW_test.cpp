@@ -1,0 +1,300 @@
+// Web requests from script code: VantaEngine.WWW over the shell's platform download,
+// against an HTTP server on 127.0.0.1 that echoes what it received.
+#include "Classes/Vanta/LoopbackServerTestSupport.h"
+#include "Classes/Vanta/WWWConnection.h"
+#include "api/Behaviours.h"
+#include "api/YieldInstructions.h"
+#include "objrt/coro.h"
+#include "api/services/WWW.h"
+#include "objrt/exceptions.h"
+#include "objrt/gc.h"
+#include "runtime/assets/WWW.h"
+#include "runtime/core/webstream/WebStream.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+using objrt::Ref;
+using System::String;
+using vanta::test::LoopbackServer;
+using vanta::test::PumpMainQueueUntil;
+using ScriptWWW = VantaEngine::WWW;
+
+namespace
+{
+std::string Utf8(const Ref<String>& s)
+{
+    return s ? objrt::ToUtf8(s) : std::string("<null>");
+}
+
+std::string RaisedBy(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+Ref<ScriptWWW::Bytes> BytesOf(const std::string& text)
+{
+    auto bytes = ScriptWWW::Bytes::New(static_cast<int32_t>(text.size()));
+    for (size_t i = 0; i < text.size(); ++i)
+        (*bytes)[static_cast<int32_t>(i)] = static_cast<uint8_t>(text[i]);
+    return bytes;
+}
+
+Ref<ScriptWWW::StringMap> Headers(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    auto headers = objrt::New<ScriptWWW::StringMap>();
+    for (const auto& [name, value] : pairs)
+        headers->set_Item(String::NewUtf8(name), String::NewUtf8(value));
+    return headers;
+}
+
+class ScriptWWWTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll"});
+        m_Registry->PostLoad(0);
+        CreateWebStreamList();
+        CreateDownloadChunkPool();
+        InstallPlatformWWW();
+        // Every request answers with its method, body and headers as the server saw them.
+        auto echo = [this](const httplib::Request& request, httplib::Response& response) {
+            ++m_Requests;
+            std::string text = request.method + " " + request.body + "\n";
+            for (const auto& [name, value] : request.headers)
+                text += name + "=" + value + "\n";
+            response.set_content(text, "text/plain");
+        };
+        m_Server.Routes().Get("/echo", echo);
+        m_Server.Routes().Post("/echo", echo);
+        m_Server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_header("X-Reason", "gone");
+        });
+        m_Server.Routes().Get(R"(/charset/(\d))", [](const httplib::Request& request, httplib::Response& response) {
+            static const char* const kTypes[] = {"text/plain; charset=ISO-8859-1", "text/plain; charset = \"utf-8\" ",
+                                                 "text/plain; charset='klingon'", "text/plain"};
+            response.set_content(std::string("caf\xE9", 4), kTypes[std::stoi(request.matches[1]) % 4]);
+        });
+        m_Server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            response.set_content("late", "text/plain");
+        });
+        m_Server.Routes().set_keep_alive_max_count(1);
+        m_Server.Start();
+    }
+    void TearDown() override
+    {
+        m_Server.Stop();
+        plat::MainQueue::Get().Drain();
+        SetWWWFactory(nullptr);
+        ShutdownWebStreams();
+        DestroyDownloadChunkPool();
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+    bool Finish(const Ref<ScriptWWW>& request)
+    {
+        return PumpMainQueueUntil([&] { return request->get_isDone(); });
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    LoopbackServer m_Server;
+    std::atomic<int> m_Requests{0};
+};
+} // namespace
+
+TEST_F(ScriptWWWTest, RequestsCarryTheVersionHeaderBodiesAndHeaderPairs)
+{
+    struct Case
+    {
+        const char* name;
+        Ref<ScriptWWW::Bytes> body;
+        bool nullBody;
+        std::string expectedStart;
+    } cases[] = {
+        {"null body", nullptr, true, "GET \n"},
+        {"empty body", ScriptWWW::Bytes::New(0), false, "GET \n"},
+        {"one byte", BytesOf("x"), false, "POST x\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), c.body,
+                                       Headers({{"X-Vanta-Version", "mine"}, {"X-Game", "morva"}}));
+        ASSERT_TRUE(Finish(request));
+        EXPECT_EQ(Utf8(request->get_error()), "<null>");
+        const std::string echoed = Utf8(request->get_text());
+        EXPECT_EQ(echoed.rfind(c.expectedStart, 0), 0u) << echoed;
+        EXPECT_NE(echoed.find("X-Vanta-Version=4.6.4p4"), std::string::npos) << echoed;
+        EXPECT_NE(echoed.find("X-Game=morva"), std::string::npos);
+        if (std::string(c.name) == "one byte")
+            EXPECT_NE(echoed.find("Content-Length=1"), std::string::npos) << echoed;
+        EXPECT_EQ(Utf8(request->get_responseHeaders()->get_Item(String::NewUtf8("CONTENT-TYPE"))), "text/plain");
+        request->Dispose();
+    }
+
+    // An odd header array drops its last element.
+    auto flat = ScriptWWW::Strings::New(3);
+    (*flat)[0] = String::NewUtf8("X-One");
+    (*flat)[1] = String::NewUtf8("1");
+    (*flat)[2] = String::NewUtf8("X-Dropped");
+    auto odd = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/missing")));
+    odd->InitWWW(String::NewUtf8(m_Server.Url("/echo")), nullptr, flat);
+    ASSERT_TRUE(Finish(odd));
+    const std::string echoed = Utf8(odd->get_text());
+    EXPECT_NE(echoed.find("X-One=1"), std::string::npos);
+    EXPECT_EQ(echoed.find("X-Dropped"), std::string::npos);
+}
+
+TEST_F(ScriptWWWTest, NotFoundIsDoneWithAnErrorAndNoBytes)
+{
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/missing")));
+    EXPECT_EQ(RaisedBy([&] { request->get_responseHeaders(); }),
+              "VantaEngine.VantaException: WWW is not finished downloading yet");
+    EXPECT_EQ(RaisedBy([&] { request->get_text(); }), "VantaEngine.VantaException: WWW is not ready downloading yet");
+    EXPECT_EQ(request->get_bytes()->Length(), 0);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(Utf8(request->get_error()).rfind("404: ", 0), 0u) << Utf8(request->get_error());
+    EXPECT_EQ(request->get_bytes()->Length(), 0);
+    EXPECT_EQ(Utf8(request->get_responseHeaders()->get_Item(String::NewUtf8("X-REASON"))), "gone");
+    EXPECT_EQ(request->get_progress(), 1.0f);
+
+    request->Dispose();
+    request->Dispose(); // harmless
+    EXPECT_EQ(RaisedBy([&] { request->get_isDone(); }),
+              "System.NullReferenceException: WWW class has already been disposed.");
+}
+
+TEST_F(ScriptWWWTest, TextIsDecodedByTheAnswersCharacterSet)
+{
+    vanta::test::LogCapture log;
+    const std::string expected[] = {"café", "caf\xEF\xBF\xBD", "caf\xEF\xBF\xBD", "caf\xEF\xBF\xBD"};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/charset/" + std::to_string(i))));
+        ASSERT_TRUE(Finish(request));
+        EXPECT_EQ(Utf8(request->get_text()), expected[i]);
+    }
+    int unsupported = 0;
+    for (const std::string& text : log.Texts())
+        unsupported += text.rfind("Unsupported encoding: 'klingon'", 0) == 0;
+    EXPECT_EQ(unsupported, 1);
+}
+
+TEST_F(ScriptWWWTest, HeaderTextParsesIntoUpperCasedNames)
+{
+    auto parsed = ScriptWWW::ParseHTTPHeaderString(
+        String::NewUtf8("HTTP/1.1 200 OK\r\ncontent-type: text/html\nX-A: 1\r\nbroken line\rx-a:  2\n"));
+    EXPECT_EQ(Utf8(parsed->get_Item(String::NewUtf8("STATUS"))), "HTTP/1.1 200 OK");
+    EXPECT_EQ(Utf8(parsed->get_Item(String::NewUtf8("CONTENT-TYPE"))), "text/html");
+    EXPECT_EQ(Utf8(parsed->get_Item(String::NewUtf8("X-A"))), " 2"); // the later line wins, untrimmed
+    EXPECT_EQ(parsed->get_Count(), 3);
+    // Only the first line can be a status line.
+    auto second = ScriptWWW::ParseHTTPHeaderString(String::NewUtf8("A: b\nHTTP/1.1 200 OK\n"));
+    EXPECT_EQ(second->get_Count(), 1);
+    EXPECT_EQ(RaisedBy([] { ScriptWWW::ParseHTTPHeaderString(nullptr); }),
+              "System.ArgumentException: input was null to ParseHTTPHeaderString");
+}
+
+TEST_F(ScriptWWWTest, AFinalisedRequestIsReleasedWithoutCancel)
+{
+    ::WWW* native = nullptr;
+    {
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/slow")));
+        native = static_cast<::WWW*>(request->m_Ptr);
+        native->Retain(); // the test's own hold, to watch the download
+        request->Finalize();
+        EXPECT_EQ(request->m_Ptr, nullptr);
+    }
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return native->IsDone(); }));
+    EXPECT_EQ(native->GetError(), nullptr); // not cancelled: it finished
+    EXPECT_EQ(native->GetSize(), 4u);
+    native->Release();
+}
+
+namespace
+{
+// A script that yields a request and counts how often it is resumed.
+class WWWWaiter : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WWWWaiter, VantaEngine::RiziBehaviour)
+
+public:
+    static std::string& Url()
+    {
+        static std::string s_Url;
+        return s_Url;
+    }
+    static std::vector<std::string>& Seen()
+    {
+        static std::vector<std::string> s_Seen;
+        return s_Seen;
+    }
+    objrt::Coro Start()
+    {
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8(Url()));
+        co_yield request;
+        Seen().push_back(request->get_isDone() ? "done" : "not done");
+    }
+};
+} // namespace
+
+OBJRT_REGISTER(WWWWaiter, "WWWTests", "WWWWaiter")
+{
+    c.Method("Start", &WWWWaiter::Start);
+}
+
+TEST_F(ScriptWWWTest, AYieldingCoroutineResumesOnceAfterTheRequestIsDone)
+{
+    WWWWaiter::Url() = m_Server.Url("/slow");
+    WWWWaiter::Seen().clear();
+    m_Registry->SetAssemblyNames({"VantaEngine.dll", "www-tests.dll"});
+    m_Registry->PostLoad(0);
+    CreateRiziScriptForClass(WWWWaiter::StaticClass());
+    GameObject* holder = objects_test::NewGameObjectWithTransform("waiter");
+    holder->Activate();
+    std::string error;
+    ASSERT_NE(AddComponentWithRequirements(*holder, kClassRiziBehaviour,
+                                           reinterpret_cast<ScriptingClassPtr>(WWWWaiter::StaticClass()), &error),
+              nullptr)
+        << error;
+    for (int frame = 0; frame < 5000 && WWWWaiter::Seen().empty(); ++frame)
+    {
+        plat::MainQueue::Get().Drain();
+        m_Player->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        m_Player->Frame();
+    EXPECT_EQ(WWWWaiter::Seen(), std::vector<std::string>{"done"});
+    DestroyObjectImmediate(holder);
+}
