@@ -21,6 +21,13 @@ Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::LoadAll(Ref<System::Strin
     return Ref<objrt::Array<Ref<VantaEngine::Object>>>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
 }
 
+Ref<VantaEngine::Object> Resources::GetBuiltinResource(Ref<System::Type> type, Ref<System::String> path)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::String*),
+                                   "VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)");
+    return Ref<VantaEngine::Object>::FromRaw(call(type.Raw(), path.Get()));
+}
+
 Ref<AsyncOperation> Resources::UnloadUnusedAssets()
 {
     static auto call = OBJRT_ICALL(System::Object*(), "VantaEngine.Resources::UnloadUnusedAssets()");
@@ -53,5 +60,6 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     c.Method<Loader>("Load", &T::Load, Public);
     c.Method<Loader>("LoadAssetAtPath", &T::LoadAssetAtPath, Public);
     c.Method("LoadAll", &T::LoadAll, Public);
+    c.Method("GetBuiltinResource", &T::GetBuiltinResource, Public);
     c.Method("UnloadUnusedAssets", &T::UnloadUnusedAssets, Public);
 }

@@ -25,6 +25,10 @@ public:
     // type, in path order.
     static objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Object>>> LoadAll(objrt::Ref<System::String> path,
                                                                             objrt::Ref<System::Type> systemTypeInstance);
+    // One of the engine's built-in resources by name, when it is of the type; null
+    // otherwise. ArgumentException "Invalid path" for an empty name.
+    static objrt::Ref<VantaEngine::Object> GetBuiltinResource(objrt::Ref<System::Type> type,
+                                                              objrt::Ref<System::String> path);
     // Queues the unloading of assets nothing uses any more.
     static objrt::Ref<AsyncOperation> UnloadUnusedAssets();
     // No asset database at run time: always null.

@@ -1,10 +1,12 @@
 #include "runtime/assets/AssetLoading.h"
 
 #include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -30,4 +32,8 @@ void InstallAssetLoading()
     GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
     const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
     SetPreloadQueueHooks(&hooks);
+    // The built-in resource table is filled once the graphics start.
+    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
+    graphicsStarted.Remove(&InitializeBuiltinResources);
+    graphicsStarted.Add(&InitializeBuiltinResources);
 }

@@ -405,4 +405,24 @@ TEST_F(AssetScriptsTest, ResourcesLoadPicksTheFirstEntryOfTheTypeAndLoadAllWalks
     SetManagerInSlot(kResourceManagerSlot, previous);
     DestroyObjectNow(resources);
 }
+
+TEST_F(AssetScriptsTest, GetBuiltinResourceRefusesAnEmptyNameAndAnswersNullForAnUnknownOne)
+{
+    using VantaEngine::Resources;
+    EXPECT_EQ(Resources::GetBuiltinResource(objrt::TypeOf<VantaEngine::GameObject>(), System::String::NewUtf8("nothing"))
+                  .Get(),
+              nullptr);
+    ScriptingObject* raised = nullptr;
+    try
+    {
+        Resources::GetBuiltinResource(objrt::TypeOf<VantaEngine::GameObject>(), System::String::NewUtf8(""));
+    }
+    catch (const objrt::ManagedException& exception)
+    {
+        raised = exception.Object();
+    }
+    ASSERT_NE(raised, nullptr);
+    EXPECT_NE(std::string(ScriptingClassGetName(ScriptingObjectGetClass(raised))).find("ArgumentException"),
+              std::string::npos);
+}
 } // namespace

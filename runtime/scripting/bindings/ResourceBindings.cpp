@@ -2,12 +2,14 @@
 // the bridge: assets of the resource folders by path and by folder, the editor-only
 // asset lookup (always null in the player) and the creation of scriptable objects
 // from a script type.
+#include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/scripting/ComponentLookup.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
@@ -71,6 +73,22 @@ ScriptingArray* Resources_LoadAll(ScriptingString* path, ScriptingObject* system
     return array;
 }
 
+ScriptingObject* Resources_GetBuiltinResource(ScriptingObject* systemType, ScriptingString* path)
+{
+    const std::string name = ScriptingStringToUTF8(path);
+    if (name.empty())
+        ScriptingRaiseArgumentException("Invalid path");
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    const int classID = klass ? ScriptingClassToClassID(klass) : -1;
+    if (classID < 0)
+        return nullptr;
+    Object* object = GetBuiltinResourceStore().GetResource(classID, name);
+    ScriptingObject* wrapper = object ? GetScriptingWrapper(object) : nullptr;
+    if (wrapper && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
+        return wrapper;
+    return nullptr;
+}
+
 ScriptingObject* Resources_LoadAssetAtPath(ScriptingString*, ScriptingObject*)
 {
     return nullptr;
@@ -86,6 +104,7 @@ void RegisterResourceBindings()
 {
     RegisterInternalCall("VantaEngine.Resources::Load", &Resources_Load);
     RegisterInternalCall("VantaEngine.Resources::LoadAll", &Resources_LoadAll);
+    RegisterInternalCall("VantaEngine.Resources::GetBuiltinResource", &Resources_GetBuiltinResource);
     RegisterInternalCall("VantaEngine.Resources::LoadAssetAtPath", &Resources_LoadAssetAtPath);
     RegisterInternalCall("VantaEngine.ScriptableObject::CreateInstanceFromType",
                          &ScriptableObject_CreateInstanceFromType);
