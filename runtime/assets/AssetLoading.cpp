@@ -2,6 +2,7 @@
 
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/BuiltinResources.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/ResourceManager.h"
@@ -24,6 +25,8 @@ void RegisterAssetClasses()
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass,
+                           nullptr, nullptr);
 }
 
 void InstallAssetLoading()
