@@ -6,6 +6,7 @@
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/ResourceManager.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
@@ -29,6 +30,16 @@ void RegisterAssetClasses()
                            nullptr, nullptr);
 }
 
+namespace
+{
+// The engine's colour-space query: -1 without player settings.
+int ActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->GetActiveColorSpace() : -1;
+}
+} // namespace
+
 void InstallAssetLoading()
 {
     AddClassRegistration(&RegisterAssetClasses);
@@ -36,6 +47,10 @@ void InstallAssetLoading()
     const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
     SetPreloadQueueHooks(&hooks);
     // The built-in resource table is filled once the graphics start.
+    // Nothing else installs texture hooks yet; an owner of the other entries adds them here.
+    TextureSystemHooks textureHooks;
+    textureHooks.getActiveColorSpace = &ActiveColorSpace;
+    SetTextureSystemHooks(&textureHooks);
     EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
     graphicsStarted.Remove(&InitializeBuiltinResources);
     graphicsStarted.Add(&InitializeBuiltinResources);
