@@ -1,6 +1,7 @@
 // vanta-player: the Linux player. The host takes its "--" flags, then the shell's
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
+#include "Classes/BuiltinShaders.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
@@ -9,6 +10,7 @@
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/Shader.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     InstallAssetLoadingBindings();
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
+    InstallBuiltinShaderSource();
+    InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
     InstallDisplayShellHooks();

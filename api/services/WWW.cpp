@@ -208,8 +208,13 @@ Ref<WWW::StringMap> WWW::get_responseHeaders()
 
 objrt::enc::Encoding WWW::GetTextEncoder()
 {
+    return TextEncodingFor(get_responseHeaders());
+}
+
+objrt::enc::Encoding WWW::TextEncodingFor(Ref<StringMap> headers)
+{
     Ref<String> contentType;
-    if (!get_responseHeaders()->TryGetValue(String::NewUtf8("CONTENT-TYPE"), contentType) || !contentType)
+    if (!headers || !headers->TryGetValue(String::NewUtf8("CONTENT-TYPE"), contentType) || !contentType)
         return objrt::enc::Encoding::Utf8;
     std::u16string lower(contentType->View());
     for (char16_t& c : lower)

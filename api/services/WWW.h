@@ -69,5 +69,7 @@ public:
     objrt::Ref<System::String> get_text();
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).
     objrt::enc::Encoding GetTextEncoder();
+    // The character set a Content-Type header names (UTF-8 when none or unknown).
+    static objrt::enc::Encoding TextEncodingFor(objrt::Ref<StringMap> headers);
 };
 } // namespace VantaEngine

@@ -37,6 +37,37 @@ public:
     static void RegisterClass() { RegisterClassRecordOf<ProgramTextStandIn>("CGProgram", false); }
 };
 
+// Shader assets, materials and the shader-name map, also the shader layer's.
+class ShaderStandIn : public TextAsset
+{
+public:
+    using Super = TextAsset;
+    static constexpr int kClassID = 48;
+    ShaderStandIn(MemoryLabel label, int mode) : TextAsset(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<ShaderStandIn>("Shader", false); }
+};
+
+class MaterialStandIn : public NamedObject
+{
+public:
+    using Super = NamedObject;
+    static constexpr int kClassID = 21;
+    MaterialStandIn(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<MaterialStandIn>("Material", false); }
+};
+
+class ShaderMapStandIn : public GlobalGameManager
+{
+public:
+    using Super = GlobalGameManager;
+    static constexpr int kClassID = 94;
+    ShaderMapStandIn(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() { RegisterClassRecordOf<ShaderMapStandIn>("ScriptMapper", false); }
+};
+
 class ScriptComponentStandIn : public Behaviour
 {
 public:
@@ -78,6 +109,10 @@ void RegisterHigherLayerClasses()
     RegisterClassCallbacks(ScriptComponentStandIn::kClassID, &ScriptComponentStandIn::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(27, &RegisterTextureStandIn, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ShaderStandIn::kClassID, &ShaderStandIn::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(MaterialStandIn::kClassID, &MaterialStandIn::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ShaderMapStandIn::kClassID, &ShaderMapStandIn::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }
 
 // Before any test starts the engine, as start-up code adds it before engine start.
@@ -87,14 +122,14 @@ void RegisterHigherLayerClasses()
 // A subsystem that implements one of them removes it here.
 const std::set<std::string> kExpectedPlaceholders = {
     "AudioManager", "ParticleAnimator", "EllipsoidParticleEmitter",
-    "Pipeline", "Physics2DSettings", "Camera", "Material", "MeshRenderer", "Renderer", "ParticleRenderer",
+    "Pipeline", "Physics2DSettings", "Camera", "MeshRenderer", "Renderer", "ParticleRenderer",
     "Texture2D", "SceneSettings", "GraphicsSettings", "MeshFilter", "OcclusionPortal", "Mesh", "Skybox",
-    "QualitySettings", "Shader", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
+    "QualitySettings", "Rigidbody2D", "Collider2D", "Rigidbody", "PhysicsManager",
     "Collider", "Joint", "CircleCollider2D", "HingeJoint", "PolygonCollider2D", "BoxCollider2D",
     "PhysicsMaterial2D", "MeshCollider", "BoxCollider", "EdgeCollider2D", "PolygonColliderBase2D", "ComputeShader",
     "AnimationClip", "ConstantForce", "WorldParticleCollider", "AudioListener", "AudioSource",
     "AudioClip", "RenderTexture", "MeshParticleEmitter", "ParticleEmitter", "Cubemap", "Avatar",
-    "AnimatorController", "RuntimeAnimatorController", "ScriptMapper", "Animator", "TrailRenderer",
+    "AnimatorController", "RuntimeAnimatorController", "Animator", "TrailRenderer",
     "TextMesh", "RenderSettings", "Light", "Animation", "Texture3D", "Projector", "LineRenderer", "Flare", "Halo", "LensFlare",
     "FlareLayer", "HaloLayer", "NavMeshLayers", "HaloManager", "Font", "PlayerSettings",
     "GUITexture", "GUIText", "PhysicMaterial", "SphereCollider", "CapsuleCollider",
@@ -130,7 +165,7 @@ TEST(EngineClassesTest, OnlyClassesOfUnbuiltSubsystemsAreStandIns)
     }
     EXPECT_EQ(placeholders, kExpectedPlaceholders);
     EXPECT_EQ(flagged, kExpectedPlaceholders);
-    EXPECT_EQ(kExpectedPlaceholders.size(), 134u);
+    EXPECT_EQ(kExpectedPlaceholders.size(), 131u);
     // A higher layer's registration took the class's place.
     EXPECT_EQ(Object::CStringToClassID("RiziManager"), 116);
 

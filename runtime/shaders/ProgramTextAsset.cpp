@@ -1,6 +1,7 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/shaders/Material.h"
 
 CGProgram::CGProgram(MemoryLabel label, int mode) : TextAsset(label, mode)
 {
@@ -15,4 +16,5 @@ void CGProgram::RegisterClass()
 void RegisterShaderClasses()
 {
     RegisterClassCallbacks(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterShaderAssetClasses();
 }

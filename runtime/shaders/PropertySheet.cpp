@@ -203,6 +203,17 @@ TexEnvEntry& PropertySheet::GetOrCreateTexEnv(FastPropertyName name)
     return m_TexEnvs.emplace(name, entry).first->second;
 }
 
+void PropertySheet::SetTexEnvFromDefault(FastPropertyName name, const TexEnvDefault& textureDefault)
+{
+    TexEnvEntry& entry = GetOrCreateTexEnv(name);
+    delete entry.texEnv;
+    entry.texEnv = new TexEnvState(textureDefault);
+    entry.texEnv->owningSheet = this;
+    EnsureTextureCompanions(name, entry);
+    entry.texEnv->stTarget = entry.st;
+    RecomputeST(entry);
+}
+
 void PropertySheet::RecomputeST(const TexEnvEntry& entry) const
 {
     SetST(entry.st, *entry.texEnv);

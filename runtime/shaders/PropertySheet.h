@@ -85,6 +85,8 @@ public:
     TexEnvEntry* FindTexEnvEntry(FastPropertyName name);
     const TexEnvEntry* FindTexEnvEntry(FastPropertyName name) const;
     TexEnvEntry& GetOrCreateTexEnv(FastPropertyName name);
+    // The name's environment becomes a new one made from a declared texture default.
+    void SetTexEnvFromDefault(FastPropertyName name, const TexEnvDefault& textureDefault);
     bool HasProperty(FastPropertyName name) const;
     size_t GetMemorySize() const;
 

@@ -210,6 +210,9 @@ void ShaderState::PrepareStateObjects(uint32_t key, const PropertySheet* sheet)
     DepthStateDesc depth;
     RasterStateDesc raster;
     StencilStateDesc stencil;
+    // Without a device (the null renderer's conversion) there is nothing to create.
+    if (!HasGfxDevice())
+        return;
     BuildDescriptors(sheet, blend, depth, raster, stencil);
     GfxDevice& device = CurrentGfxDevice();
     StateObjectsEntry entry;
@@ -539,7 +542,7 @@ bool Pass::IsSupported(const PropertySheet* defaultSheet)
                                       shaderName.c_str(), m_Name.c_str()));
         return false;
     }
-    if (m_Combiners)
+    if (m_Combiners || !HasGfxDevice())
         return true;
     const bool vertexColor = m_Channels.GetSourceForTarget(2) == kShaderChannelColor;
     const bool perVertex = m_State.lighting || m_State.HasVertexProgram() || vertexColor || m_State.colorMaterial != 0;

@@ -215,6 +215,9 @@ public:
     TextureCombinersHandle GetTextureCombiners() const { return m_Combiners; }
     FastPropertyName GetGrabTextureName() const { return m_GrabTextureName; }
     void SetGrabTextureName(FastPropertyName name) { m_GrabTextureName = name; }
+    // The non-built-in properties the pass reads when drawn, with their value bytes.
+    UsedPropertySet& GetUsedProperties() { return m_UsedProperties; }
+    const UsedPropertySet& GetUsedProperties() const { return m_UsedProperties; }
 
 private:
     ~Pass();
@@ -230,5 +233,6 @@ private:
     uint32_t m_LightModeAndOptions = 0;
     TagMap m_Tags;
     FastPropertyName m_GrabTextureName;
+    UsedPropertySet m_UsedProperties;
 };
 } // namespace ShaderLang

@@ -123,7 +123,8 @@ Program::~Program()
 void Program::AddSubProgram(CompiledSubProgram* variant, ShaderKeywordSet keywords)
 {
     m_HasVariants = true;
-    const bool nullRenderer = HasGfxDevice() && CurrentGfxDevice().GetRenderer() == kGfxRendererAny;
+    // Without a device the conversion works for the null renderer, which keeps every variant.
+    const bool nullRenderer = !HasGfxDevice() || CurrentGfxDevice().GetRenderer() == kGfxRendererAny;
     GpuProgram* program = variant ? variant->GetGpuProgram() : nullptr;
     if (variant && ((program && program->IsSupported()) || nullRenderer))
     {

@@ -70,6 +70,11 @@ void Texture::Reset()
     m_ColorSpace = 0;
 }
 
+int GetActiveColorSpace()
+{
+    return s_SystemHooks.getActiveColorSpace ? s_SystemHooks.getActiveColorSpace() : 0;
+}
+
 TextureColorSpace Texture::GetSamplingColorSpace() const
 {
     const bool linear = s_SystemHooks.getActiveColorSpace && s_SystemHooks.getActiveColorSpace() == kLinearColorSpace;

@@ -137,6 +137,8 @@ struct TextureSystemHooks
 };
 // Installs the hooks (copied); null removes them.
 void SetTextureSystemHooks(const TextureSystemHooks* hooks);
+// The active colour space through the hook: 1 Linear, 0 Gamma (also without a hook).
+int GetActiveColorSpace();
 
 // Mip levels skipped at upload. Setting a new level with reload re-uploads every
 // texture (procedural ones are left to their materials).

@@ -1,0 +1,127 @@
+// A level file of arbitrary bytes with the shader layer's classes registered, loaded as
+// the player loads a level: shader texts are converted when post-loaded (for the null
+// renderer: no graphics device exists here), materials build their sheets from them,
+// the shader-name map finds fallbacks and passes used by name. Three frames run (with
+// the end-of-frame switch of failed shaders), then everything the level made is gone.
+#include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/Silence.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/GlobalManagers.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/Shader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr const char* kStreamName = "fuzz/shader_assets.level";
+
+std::set<InstanceID> LiveObjectIDs()
+{
+    std::vector<InstanceID> ids;
+    Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
+    return {ids.begin(), ids.end()};
+}
+
+void InstallManagers()
+{
+    PostLoadQueue none(kMemTempAlloc);
+    InstallLoadedManagers(none);
+}
+
+void DestroyObjectsNotIn(const std::set<InstanceID>& keep)
+{
+    for (InstanceID id : LiveObjectIDs())
+    {
+        if (keep.count(id))
+            continue;
+        Object* object = Object::FindByInstanceID(id);
+        if (object && object->GetStoredClassID() == kClassGameObject)
+            DestroyObjectImmediate(object, true);
+    }
+    for (InstanceID id : LiveObjectIDs())
+        if (!keep.count(id))
+            DestroyObjectNow(Object::FindByInstanceID(id));
+}
+
+Shader* s_ErrorShader = nullptr;
+
+// The built-in error shader, made once from the project's text.
+Shader* LookUpBuiltin(const char* name)
+{
+    if (std::strcmp(name, "Internal-ErrorShader.shader") != 0)
+        return nullptr;
+    if (!s_ErrorShader)
+    {
+        s_ErrorShader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        s_ErrorShader->SetScriptText(kErrorShaderText, false);
+    }
+    return s_ErrorShader;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static player_test::PlayerFixture* s_Player = [] {
+        AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
+        SetBuiltinShaderLookup(&LookUpBuiltin);
+        auto* player = new player_test::PlayerFixture();
+        SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected
+        InstallManagers();
+        InitializeShaderSystem();
+        InstallShaderPlayerServices();
+        return player;
+    }();
+    static std::set<InstanceID> s_Baseline = LiveObjectIDs();
+
+    vanta::fuzz::ExactBlocks blocks(data, size);
+    PersistentManager& manager = GetPersistentManager();
+    if (manager.AddStreamFromMemory(kStreamName, blocks.Data(), 0, size))
+    {
+        GetLoadedLevelState().Reset(1);
+        LoadLevelBlocking(kStreamName, 1);
+        // Whatever loaded draws nothing here, but its sheets and passes are asked for.
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(Vanta::Material::kClassID, &materials, 0);
+        for (Object* object : materials)
+        {
+            auto* material = static_cast<Vanta::Material*>(object);
+            material->GetProperties();
+            material->GetRenderQueue();
+            material->GetPassCount();
+        }
+        std::vector<Object*> shaders;
+        Object::FindObjectsOfClass(Shader::kClassID, &shaders, 0);
+        for (Object* object : shaders)
+            RegisterFailedShader(static_cast<Shader*>(object));
+        for (int frame = 0; frame < 3; ++frame)
+            s_Player->Frame();
+    }
+
+    DestroyObjectsNotIn(s_Baseline);
+    manager.UnloadStream(kStreamName);
+    manager.RemoveInstanceIDsOfPath(kStreamName);
+    InstallManagers();
+    SetManagerInSlot(kInputManagerSlot, s_Player->input);
+    SetManagerInSlot(kTimeManagerSlot, s_Player->time);
+    SetManagerInSlot(kDelayedCallManagerSlot, s_Player->delayedCalls);
+    if (LiveObjectIDs() != s_Baseline)
+    {
+        std::fprintf(stderr, "shader_assets: objects outlived their level\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// Materials: a shader, the values its author saved for the shader's properties (in gamma
+// space), enabled keywords and a render-queue override. Drawing works on a property
+// sheet built from the shader's defaults and the saved values.
+#include "runtime/core/math/Color.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/NamedObject.h"
+#include "runtime/serialize/PPtr.h"
+#include "runtime/serialize/SerializeTraits.h"
+#include "runtime/shaders/PropertySheet.h"
+#include "runtime/shaders/ShaderKeywords.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Shader;
+class VertexChannelMap;
+
+struct VantaTexEnv
+{
+    Vector2f m_Scale{1.0f, 1.0f};
+    Vector2f m_Offset{0.0f, 0.0f};
+    PPtr<Texture> m_Texture;
+
+    static const char* GetTypeString() { return "VantaTexEnv"; }
+    static constexpr uint32_t kMetaVector = 0x200000;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Texture, "m_Texture");
+        transfer.Transfer(m_Scale, "m_Scale", kMetaVector);
+        transfer.Transfer(m_Offset, "m_Offset", kMetaVector);
+    }
+};
+
+// The saved property values of a material, keyed by property name id.
+class VantaPropertySheet
+{
+public:
+    using TexEnvMap = std::map<FastPropertyName, VantaTexEnv>;
+    using FloatMap = std::map<FastPropertyName, float>;
+    using ColorMap = std::map<FastPropertyName, ColorRGBAf>;
+
+    // Saved values into a sheet, for the names the sheet has (colours converted to
+    // linear space for declared colours when the active colour space is Linear).
+    void AssignTo(ShaderLang::PropertySheet& sheet) const;
+    // Adds the shader's defaults this set lacks; true when anything was added.
+    bool AddMissingFromShader(const ShaderLang::PropertySheet& defaults);
+    void AddMissingFrom(const VantaPropertySheet& other);
+
+    TexEnvMap m_TexEnvs;
+    FloatMap m_Floats;
+    ColorMap m_Colors;
+
+    static const char* GetTypeString() { return "VantaPropertySheet"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+namespace Vanta
+{
+class Material : public NamedObject, public ShaderLang::PropertySheetOwner
+{
+public:
+    using Super = NamedObject;
+    static constexpr int kClassID = 21;
+    static constexpr int kCodeMemoryLabel = kMemBaseObject;
+
+    explicit Material(MemoryLabel label, int mode);
+    ~Material() override;
+
+    int GetClassID() const override { return kClassID; }
+    void PostLoad(int mode) override;
+    void Reset() override;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static Material* CreateMaterialObject(int postLoadMode);
+
+    // The material's shader, else the error shader.
+    Shader* GetShader() const;
+    void SetShader(Shader* shader);
+    int GetRenderQueue() const;
+    int GetCustomRenderQueue() const { return m_CustomRenderQueue; }
+    void SetCustomRenderQueue(int queue) { m_CustomRenderQueue = queue; }
+    int GetPassCount() const;
+    void SetShaderKeywords(const std::vector<std::string>& names);
+    const std::vector<std::string>& GetShaderKeywords() const { return m_ShaderKeywords; }
+    ShaderKeywordSet GetKeywordSet() const { return m_KeywordSet; }
+    bool HasProperty(FastPropertyName name);
+
+    // Sets up one pass for drawing; the channel map to draw with, null when nothing is to
+    // be drawn. The process-wide keywords are as found afterwards.
+    const VertexChannelMap* SetPass(int pass, int subShader = 0);
+    const VertexChannelMap* SetPassWithShader(int pass, Shader* shader, int subShader = 0);
+
+    // The working sheet (built when missing); null when there is no shader to build from.
+    ShaderLang::PropertySheet* GetProperties();
+    ShaderLang::PropertySheet* GetPropertiesIfBuilt() const { return m_Properties; }
+    void BuildPropertySheet();
+    void ReleasePropertySheet();
+    void UpdateStateHashes();
+    void InvalidateDisplayLists();
+    void NotifyPropertiesChanged() override { m_DisplayListsStale = true; }
+
+    VantaPropertySheet& GetSavedProperties() { return m_SavedProperties; }
+    uint32_t GetStateHash() const { return m_StateHash; }
+    uint32_t GetShadowCasterHash() const { return m_ShadowCasterHash; }
+    uint32_t GetShadowCollectorHash() const { return m_ShadowCollectorHash; }
+
+    // Every live material (class 21 and below).
+    static void InvalidateAllDisplayLists();
+    static void UpdateAllStateHashes();
+
+    static void RegisterClass();
+
+private:
+    void RebuildKeywordSet();
+
+    PPtr<Shader> m_Shader;
+    ShaderLang::PropertySheet* m_Properties = nullptr;
+    bool m_DisplayListsStale = false;
+    // Recorded display lists per sub-shader: empty without a recording device.
+    std::vector<std::vector<void*>> m_DisplayLists;
+    int32_t m_CustomRenderQueue = -1;
+    InstanceID m_Owner = 0;
+    VantaPropertySheet m_SavedProperties;
+    std::vector<std::string> m_ShaderKeywords;
+    ShaderKeywordSet m_KeywordSet;
+    uint32_t m_ShadowCollectorHash = 0;
+    uint32_t m_ShadowCasterHash = 0;
+    uint32_t m_StateHash = 0;
+};
+} // namespace Vanta
+
+// Registers the shader layer's asset classes (shader, material, shader-name map) and the
+// material as the placeholder base of procedural materials.
+void RegisterShaderAssetClasses();
