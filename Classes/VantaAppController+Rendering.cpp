@@ -2,6 +2,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/VantaAppController.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "plat/profile.h"
@@ -20,11 +21,12 @@ int g_UpperBound = -1;
 RenderingProbes g_Probes;
 bool g_ProbesSet = false;
 
-// The player setting targetIOSGraphics: -1 (every API) until the player settings
-// carry the field.
+// The player setting targetIOSGraphics: the highest API allowed, -1 for every API
+// (also without player settings).
 int TargetIOSGraphics()
 {
-    return -1;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->targetIOSGraphics : -1;
 }
 
 const RenderingProbes& DefaultProbes()

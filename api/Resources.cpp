@@ -13,6 +13,27 @@ Ref<VantaEngine::Object> Resources::Load(Ref<System::String> path, Ref<System::T
     return Ref<VantaEngine::Object>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
 }
 
+Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::LoadAll(Ref<System::String> path,
+                                                               Ref<System::Type> systemTypeInstance)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::String*, System::Object*),
+                                   "VantaEngine.Resources::LoadAll(System.String,System.Type)");
+    return Ref<objrt::Array<Ref<VantaEngine::Object>>>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
+}
+
+Ref<VantaEngine::Object> Resources::GetBuiltinResource(Ref<System::Type> type, Ref<System::String> path)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::String*),
+                                   "VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)");
+    return Ref<VantaEngine::Object>::FromRaw(call(type.Raw(), path.Get()));
+}
+
+Ref<AsyncOperation> Resources::UnloadUnusedAssets()
+{
+    static auto call = OBJRT_ICALL(System::Object*(), "VantaEngine.Resources::UnloadUnusedAssets()");
+    return Ref<AsyncOperation>::FromRaw(call());
+}
+
 Ref<VantaEngine::Object> Resources::LoadAssetAtPath(Ref<System::String> assetPath, Ref<System::Type> type)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::String*, System::Object*),
@@ -38,4 +59,7 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     using Loader = Ref<VantaEngine::Object>(Ref<System::String>, Ref<System::Type>);
     c.Method<Loader>("Load", &T::Load, Public);
     c.Method<Loader>("LoadAssetAtPath", &T::LoadAssetAtPath, Public);
+    c.Method("LoadAll", &T::LoadAll, Public);
+    c.Method("GetBuiltinResource", &T::GetBuiltinResource, Public);
+    c.Method("UnloadUnusedAssets", &T::UnloadUnusedAssets, Public);
 }

@@ -6,6 +6,7 @@
 // and casts its result to T (InvalidCastException for an object that is not a T).
 #include "api/CommonClasses.h"
 #include "api/VantaObject.h"
+#include "api/services/Application.h"
 #include "objrt/array.h"
 #include "objrt/type.h"
 
@@ -20,6 +21,16 @@ public:
     // case) that is of the type; for a game object and a component type, its
     // component. Null when none.
     static objrt::Ref<VantaEngine::Object> Load(objrt::Ref<System::String> path, objrt::Ref<System::Type> systemTypeInstance);
+    // Every resource within the path taken as a folder ("" is all) that is of the
+    // type, in path order.
+    static objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Object>>> LoadAll(objrt::Ref<System::String> path,
+                                                                            objrt::Ref<System::Type> systemTypeInstance);
+    // One of the engine's built-in resources by name, when it is of the type; null
+    // otherwise. ArgumentException "Invalid path" for an empty name.
+    static objrt::Ref<VantaEngine::Object> GetBuiltinResource(objrt::Ref<System::Type> type,
+                                                              objrt::Ref<System::String> path);
+    // Queues the unloading of assets nothing uses any more.
+    static objrt::Ref<AsyncOperation> UnloadUnusedAssets();
     // No asset database at run time: always null.
     static objrt::Ref<VantaEngine::Object> LoadAssetAtPath(objrt::Ref<System::String> assetPath, objrt::Ref<System::Type> type);
 

@@ -1,7 +1,7 @@
-// A level file of arbitrary bytes, loaded as the player loads a level: every object
-// read through the persistent manager on the loading thread, registered, repaired,
-// post-loaded and the root game objects activated; then three frames of the player
-// loop run and everything the level made is destroyed again.
+// A level file of arbitrary bytes, loaded as the player switches levels: the level
+// operation reads the objects on the preload queue's thread, the switch registers,
+// repairs, post-loads and activates them; then three frames of the player loop run
+// and everything the level made is destroyed again.
 //
 // The scripting layer is up with the script API and the script classes below, so a
 // level's script components get their script objects and read their fields (object
@@ -14,6 +14,7 @@
 
 #include "runtime/core/threads/Thread.h"
 #include "runtime/objects/GlobalManagers.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
@@ -39,6 +40,17 @@ std::set<InstanceID> LiveObjectIDs()
     std::vector<InstanceID> ids;
     Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
     return {ids.begin(), ids.end()};
+}
+
+// A level load replaces the level managers; those made anew are not left-overs.
+std::set<InstanceID> LiveObjectIDsBesideLevelManagers()
+{
+    std::set<InstanceID> ids = LiveObjectIDs();
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        if (Object* manager = GetManagerInSlot(slot);
+            manager && Object::IsDerivedFrom(manager->GetStoredClassID(), kClassLevelGameManager))
+            ids.erase(manager->GetInstanceID());
+    return ids;
 }
 
 // Every manager slot holds a manager (made from code where none is loaded).
@@ -84,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return player;
     }();
     (void)s_Player;
-    static std::set<InstanceID> s_Baseline = LiveObjectIDs();
+    static std::set<InstanceID> s_Baseline = LiveObjectIDsBesideLevelManagers();
 
     vanta::fuzz::ExactBlocks blocks(data, size);
 
@@ -105,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetManagerInSlot(kInputManagerSlot, s_Player->input);
     SetManagerInSlot(kTimeManagerSlot, s_Player->time);
     SetManagerInSlot(kDelayedCallManagerSlot, s_Player->delayedCalls);
-    if (LiveObjectIDs() != s_Baseline)
+    if (LiveObjectIDsBesideLevelManagers() != s_Baseline)
     {
         std::fprintf(stderr, "scene_load: objects outlived their level\n");
         std::abort();

@@ -8,6 +8,7 @@
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GlobalManagers.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -33,6 +34,17 @@ std::set<InstanceID> LiveObjectIDs()
     std::vector<InstanceID> ids;
     Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
     return {ids.begin(), ids.end()};
+}
+
+// A level load replaces the level managers; those made anew are not left-overs.
+std::set<InstanceID> LiveObjectIDsBesideLevelManagers()
+{
+    std::set<InstanceID> ids = LiveObjectIDs();
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        if (Object* manager = GetManagerInSlot(slot);
+            manager && Object::IsDerivedFrom(manager->GetStoredClassID(), kClassLevelGameManager))
+            ids.erase(manager->GetInstanceID());
+    return ids;
 }
 
 void InstallManagers()
@@ -85,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InstallShaderPlayerServices();
         return player;
     }();
-    static std::set<InstanceID> s_Baseline = LiveObjectIDs();
+    static std::set<InstanceID> s_Baseline = LiveObjectIDsBesideLevelManagers();
 
     vanta::fuzz::ExactBlocks blocks(data, size);
     PersistentManager& manager = GetPersistentManager();
@@ -118,7 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetManagerInSlot(kInputManagerSlot, s_Player->input);
     SetManagerInSlot(kTimeManagerSlot, s_Player->time);
     SetManagerInSlot(kDelayedCallManagerSlot, s_Player->delayedCalls);
-    if (LiveObjectIDs() != s_Baseline)
+    // The level load's unused-asset pass may free objects made before it (an unused
+    // material, say); nothing of the level may stay.
+    const std::set<InstanceID> live = LiveObjectIDsBesideLevelManagers();
+    bool outlived = false;
+    for (InstanceID id : live)
+        outlived = outlived || !s_Baseline.count(id);
+    s_Baseline = live;
+    if (outlived)
     {
         std::fprintf(stderr, "shader_assets: objects outlived their level\n");
         std::abort();

@@ -1,6 +1,7 @@
 // The view hierarchy and orientation handling of the application delegate, and the
 // shell hooks that wire displays, views, surfaces and touches into the frame loop.
 #include "Classes/PlayerEntry.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/UI/ActivityIndicator.h"
@@ -31,16 +32,29 @@ void PostMainViewNotification(const char* name)
 }
 
 // The shell hooks.
-// The start orientation and the autorotation permissions. The player settings do not
-// carry them yet: their defaults are automatic rotation in all four orientations.
+// The start orientation and the autorotation permissions from the player settings
+// (without them: automatic rotation in all four orientations).
 void ApplyStartScreenSettings()
 {
     CreateIPhoneScreenManager();
     ScreenManager& manager = GetScreenManager();
-    for (int bit : {ScreenManager::kAutorotateToPortrait, ScreenManager::kAutorotateToPortraitUpsideDown,
-                    ScreenManager::kAutorotateToLandscapeRight, ScreenManager::kAutorotateToLandscapeLeft})
-        manager.SetAutorotationAllowed(bit, true);
-    manager.RequestOrientation(kAutoRotation);
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    const int bits[] = {ScreenManager::kAutorotateToPortrait, ScreenManager::kAutorotateToPortraitUpsideDown,
+                        ScreenManager::kAutorotateToLandscapeRight, ScreenManager::kAutorotateToLandscapeLeft};
+    for (int orientation = 0; orientation < 4; ++orientation)
+        manager.SetAutorotationAllowed(bits[orientation],
+                                       settings ? settings->GetAutorotationAllowed(orientation) : true);
+    // The setting counts portrait, upside down, landscape right, landscape left, then
+    // automatic rotation; the screen orientations number them 1, 2, 4, 3 and 5.
+    static constexpr int kScreenOrientationOfSetting[] = {1, 2, 4, 3, kAutoRotation};
+    const int setting = settings ? settings->defaultScreenOrientation : 4;
+    manager.RequestOrientation(setting >= 0 && setting <= 4 ? kScreenOrientationOfSetting[setting] : kAutoRotation);
+}
+
+int AccelerometerFrequencySetting()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->accelerometerFrequency : 60;
 }
 
 bool GetScreenSizeService(int* width, int* height)
@@ -413,6 +427,7 @@ void InstallDisplayShellHooks()
 {
     SetInterfaceOrientationSource(&ContentOrientationOfGameView);
     GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
+    GetMotionInputHooks().accelerometerFrequency = &AccelerometerFrequencySetting;
     ShellHooks& hooks = GetShellHooks();
     hooks.applyStartScreenSettings = &ApplyStartScreenSettings;
     hooks.createMainDisplay = &CreateMainDisplay;

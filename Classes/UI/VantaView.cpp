@@ -3,6 +3,7 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 
 #include "Classes/PlayerEntry.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -18,6 +19,8 @@
 namespace
 {
 ShellSurfaceSettings g_Settings;
+// Set by tests through SetShellSurfaceSettings: their values win over the player settings.
+bool g_SettingsOverridden = false;
 
 // The engine's back buffer becomes the new surface; its size is the screen size.
 void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
@@ -43,17 +46,20 @@ int InterfaceOrientationToScreenOrientation(int orientation, int* autorotationBi
 
 bool GetUseOSAutorotation()
 {
-    return true;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->useOSAutorotation : true;
 }
 
 bool GetUse32BitDisplayBuffer()
 {
-    return g_Settings.use32BitDisplayBuffer;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && !g_SettingsOverridden ? settings->use32BitDisplayBuffer : g_Settings.use32BitDisplayBuffer;
 }
 
 bool GetUse24BitDepthBuffer()
 {
-    return g_Settings.use24BitDepthBuffer;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && !g_SettingsOverridden ? settings->use24BitDepthBuffer : g_Settings.use24BitDepthBuffer;
 }
 
 int GetQualityAntiAliasing()
@@ -68,6 +74,7 @@ int GetQualityAntiAliasing()
 void SetShellSurfaceSettings(const ShellSurfaceSettings& settings)
 {
     g_Settings = settings;
+    g_SettingsOverridden = true;
 }
 
 std::unique_ptr<VantaView> VantaView::initFromMainScreen()

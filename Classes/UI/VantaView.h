@@ -44,8 +44,9 @@ private:
 int ScreenOrientationToInterfaceOrientation(int orientation);
 int InterfaceOrientationToScreenOrientation(int orientation, int* autorotationBit = nullptr);
 
-// Player and quality settings the shell reads. Until the engine's player settings
-// carry these fields they answer the settings' defaults; tests may override them.
+// Player and quality settings the shell reads: the player settings' fields (their
+// defaults without player settings); values set by tests through
+// SetShellSurfaceSettings win.
 bool GetUseOSAutorotation();
 bool GetUse32BitDisplayBuffer();
 bool GetUse24BitDepthBuffer();

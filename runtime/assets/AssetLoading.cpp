@@ -1,9 +1,14 @@
 #include "runtime/assets/AssetLoading.h"
 
 #include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
+#include "runtime/assets/ResourceManager.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -20,7 +25,20 @@ void RegisterAssetClasses()
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass,
+                           nullptr, nullptr);
 }
+
+namespace
+{
+// The engine's colour-space query: -1 without player settings.
+int ActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->GetActiveColorSpace() : -1;
+}
+} // namespace
 
 void InstallAssetLoading()
 {
@@ -28,4 +46,12 @@ void InstallAssetLoading()
     GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
     const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
     SetPreloadQueueHooks(&hooks);
+    // The built-in resource table is filled once the graphics start.
+    // Nothing else installs texture hooks yet; an owner of the other entries adds them here.
+    TextureSystemHooks textureHooks;
+    textureHooks.getActiveColorSpace = &ActiveColorSpace;
+    SetTextureSystemHooks(&textureHooks);
+    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
+    graphicsStarted.Remove(&InitializeBuiltinResources);
+    graphicsStarted.Add(&InitializeBuiltinResources);
 }

@@ -48,7 +48,8 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
-        transfer.Transfer(references, "references");
+        // What a kept component references is kept with it.
+        transfer.Transfer(references, "references", kMetaCollectReferences);
     }
     static void RegisterClass() { RegisterClassRecordOf<ReferencingComponent>("Rigidbody", false); }
 

@@ -1,41 +1,121 @@
 #include "runtime/assets/LevelLoading.h"
 
+#include "plat/clock.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
+#include "runtime/core/files/File.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/files/PathUtility.h"
+#include "runtime/core/files/StringUtility.h"
 #include "runtime/objects/GameManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/GlobalManagers.h"
-#include "runtime/core/threads/Thread.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/BuildSettings.h"
+#include "runtime/player/DelayedCallManager.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/serialize/ObjectCopy.h"
 #include "runtime/serialize/PersistentManager.h"
-#include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/serialize/SerializedFile.h"
+
+#include <atomic>
+#include <cstdio>
+#include <set>
 
 namespace
 {
-struct LevelReadJob
-{
-    std::string path;
-    bool opened = false;
-};
+constexpr int kClassLightmapSettings = 157;
+constexpr int kDelayedCallsOnLevelLoad = 16;
+constexpr float kLevelReadProgress = 0.9f;
 
-int ReadLevelOnLoadingThread(void* userData)
+LevelLoadServices g_LevelLoadServices;
+
+// A file name of the data folder as the persistent manager opens it.
+std::string DataFilePath(const std::string& name)
 {
-    LevelReadJob& job = *static_cast<LevelReadJob*>(userData);
-    // Script components read here make their script objects on this thread.
-    const LoadingThreadHooks& hooks = GetLoadingThreadHooks();
-    bool attached = hooks.attach && hooks.attach();
-    PersistentManager& manager = GetPersistentManager();
-    {
-        manager.Lock();
-        job.opened = manager.GetSerializedFileForPath(job.path) != nullptr;
-        manager.Unlock();
-    }
-    if (job.opened)
-        manager.LoadFileCompletelyThreaded(job.path, nullptr, nullptr, -1, false, nullptr);
-    if (attached && hooks.detach)
-        hooks.detach();
-    return 0;
+    const std::string& folder = GetDataFolder();
+    return folder.empty() ? name : JoinPath(folder, name);
 }
+
+// The post-load of every queued object, after their repair; the root game objects
+// are then activated, which awakes the components of the active hierarchies.
+void AwakeQueuedObjects(PostLoadQueue& queue)
+{
+    std::vector<InstanceID> gameObjects;
+    for (const PostLoadQueue::Entry& entry : queue.GetBucket(PostLoadQueue::BucketForClass(kClassGameObject)))
+        if (entry.classID == kClassGameObject)
+            gameObjects.push_back(entry.instanceID);
+    queue.RunPostLoad(3);
+    queue.ClearAll();
+    // Found again by id: post-load code may have destroyed some.
+    for (InstanceID id : gameObjects)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || object->GetStoredClassID() != kClassGameObject)
+            continue;
+        auto* gameObject = static_cast<GameObject*>(object);
+        Transform* transform = gameObject->GetTransformComponent();
+        if (transform && transform->GetParent())
+            continue; // activated with its root
+        gameObject->ActivateHierarchy(0);
+    }
+}
+
+// Objects read on the loading thread enter the instance-id map and are repaired
+// before anything post-loads, activates or walks them: the file may be damaged.
+void RegisterAndRepair(PostLoadQueue& queue)
+{
+    queue.RegisterAllObjects();
+    queue.CheckConsistencyOfAll();
+}
+
+void AwakeLoadedLevel(const std::string& levelPath, PostLoadQueue& queue)
+{
+    PersistentManager& manager = GetPersistentManager();
+    if (!manager.IsMemoryStreamLoaded(levelPath))
+        manager.UnloadStream(levelPath);
+    AwakeQueuedObjects(queue);
+}
+
+// The closing steps shared by the first level and every single level load.
+void FinishLevelLoadFromPhysics()
+{
+    if (Object* physics = GetManagerInSlot(kPhysicsManagerSlot))
+        physics->PostLoad(0);
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Update(kDelayedCallsOnLevelLoad);
+    // The slot holds a stand-in when the asset layer's classes are not registered.
+    if (auto* quality = dynamic_cast<QualitySettings*>(GetManagerInSlot(kQualitySettingsSlot)))
+        quality->ApplySettings();
+}
+
+// No lightmaps exist in this engine yet: an additive load's LightmapSettings brings
+// nothing to merge and is destroyed.
+void MergeLoadedLightmapSettings(PostLoadQueue& queue)
+{
+    for (const PostLoadQueue::Entry& entry : queue.GetBucket(0))
+    {
+        if (!Object::IsDerivedFrom(entry.classID, kClassLightmapSettings))
+            continue;
+        DestroyObjectImmediate(Object::FindByInstanceID(entry.instanceID), true);
+        return;
+    }
+}
+
 } // namespace
+
+LevelLoadServices& GetLevelLoadServices()
+{
+    return g_LevelLoadServices;
+}
 
 void LoadedLevelState::Reset(int levelIndex)
 {
@@ -52,14 +132,384 @@ LoadedLevelState& GetLoadedLevelState()
     return s_State;
 }
 
+// ---------------------------------------------------------------------------
+// The operation
+
+PreloadLevelOperation* PreloadLevelOperation::CreateUnqueued(int mode)
+{
+    auto* operation = new PreloadLevelOperation();
+    operation->m_LoadMode = mode;
+    return operation;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::Create(const std::string& levelPath, const std::string& sharedAssetsPath,
+                                                     int levelIndex, int mode, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation = CreateUnqueued(mode);
+    operation->m_LevelPath = levelPath;
+    operation->m_SharedAssetsPath = sharedAssetsPath;
+    operation->m_LevelIndex = levelIndex;
+    operation->m_MustCompleteNextFrame = mustCompleteNextFrame;
+    GetPreloadQueue().Add(operation);
+    return operation;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::CreateCompleted()
+{
+    PreloadLevelOperation* operation = CreateUnqueued(kLoadAssetBundleEntry);
+    operation->MarkDone();
+    return operation;
+}
+
+void PreloadLevelOperation::Perform()
+{
+    PersistentManager& manager = GetPersistentManager();
+
+    // The level's preload list: the PreloadData at path id 1 of the shared assets.
+    if (!m_SharedAssetsPath.empty())
+    {
+        InstanceID id = manager.InstanceIDForPathAndLocalID(m_SharedAssetsPath, 1);
+        Object* object = id ? Object::FindByInstanceID(id) : nullptr;
+        if (!object && id)
+            object = manager.LoadObjectThreaded(id);
+        if (object && Object::IsDerivedFrom(object->GetClassID(), PreloadData::kClassID))
+            for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
+                *m_PreloadList.AppendSlot() = asset.GetInstanceID();
+    }
+
+    // The level's objects: no global manager (those are loaded once at start-up); an
+    // additive load takes no level manager except the lightmap settings.
+    std::vector<int32_t> levelPathIDs;
+    bool opened = false;
+    if (!m_LevelPath.empty())
+    {
+        manager.Lock();
+        if (SerializedFile* file = manager.GetSerializedFileForPath(m_LevelPath))
+        {
+            opened = true;
+            std::vector<int32_t> pathIDs;
+            file->GetLoadableObjectIDs(pathIDs);
+            for (int32_t pathID : pathIDs)
+            {
+                int classID = file->GetClassIDOfObject(pathID);
+                if (Object::IsDerivedFrom(classID, kClassGlobalGameManager))
+                    continue;
+                if (Object::IsDerivedFrom(classID, kClassLevelGameManager) && m_LoadMode == kLoadLevelAdditive &&
+                    !Object::IsDerivedFrom(classID, kClassLightmapSettings))
+                    continue;
+                levelPathIDs.push_back(pathID);
+            }
+        }
+        manager.Unlock();
+    }
+    m_LevelObjectCount = opened ? static_cast<int>(levelPathIDs.size()) : -1;
+
+    float progress = 0.0f;
+    LoadProgress record;
+    record.target = &progress;
+    record.scale = kLevelReadProgress;
+    record.total = static_cast<float>(m_PreloadList.Size() + levelPathIDs.size());
+    manager.LoadObjectsThreaded(m_PreloadList.Data(), static_cast<int>(m_PreloadList.Size()), &record);
+    SetProgress(progress);
+
+    if (m_LevelPath.empty())
+    {
+        manager.WaitForIntegration();
+        MarkDone();
+        return;
+    }
+
+    if (!m_SharedAssetsPath.empty())
+        manager.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &record);
+    SetProgress(progress);
+    manager.WaitForIntegration();
+
+    if (!levelPathIDs.empty())
+    {
+        std::vector<InstanceID> ids(levelPathIDs.size(), 0);
+        manager.Lock();
+        manager.LoadFileCompletelyThreaded(m_LevelPath, levelPathIDs.data(), ids.data(),
+                                           static_cast<int>(levelPathIDs.size()), true, &record);
+        manager.MoveThreadedObjectsToQueue(m_Queue);
+        manager.Unlock();
+    }
+    SetProgress(kLevelReadProgress);
+}
+
+void PreloadLevelOperation::IntegrateMainThread()
+{
+    if (PreloadQueueServices& services = GetPreloadQueueServices(); services.uploadQueuedTextures)
+        services.uploadQueuedTextures();
+    switch (m_LoadMode)
+    {
+    case kLoadLevelSingle:
+        PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_Queue);
+        PrintConsole("Loaded level %d: %d objects\n", m_LevelIndex, m_LevelObjectCount);
+        break;
+    case kLoadLevelAdditive: LoadLevelAdditive(m_LevelPath, m_Queue); break;
+    case kLoadFirstLevel: LoadFirstLevel(m_Queue); break;
+    default: break;
+    }
+    m_PreloadList.ClearAndFree();
+    m_Queue.ClearAll();
+    MarkDone();
+}
+
+// ---------------------------------------------------------------------------
+// The switch
+
+void UnloadCurrentLevel()
+{
+    const double start = plat::Clock::GetMonotonicSeconds();
+
+    std::vector<InstanceID> ids;
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindObjectsOfClass(kClassGameObject, &gameObjects, 0);
+        for (Object* object : gameObjects)
+            if (!object->IsPersistent() && (object->GetHideFlags() & kDontSave) == 0)
+                ids.push_back(object->GetInstanceID());
+    }
+    for (InstanceID id : ids)
+    {
+        auto* gameObject = static_cast<GameObject*>(Object::FindByInstanceID(id));
+        if (!gameObject)
+            continue;
+        Transform* transform = gameObject->GetTransformComponent();
+        if (!transform || !transform->GetParent())
+            DestroyObjectImmediate(gameObject, true);
+    }
+    // Children whose root survived (a kept root with a level child) go one by one.
+    for (InstanceID id : ids)
+        if (Object* object = Object::FindByInstanceID(id))
+            if ((object->GetHideFlags() & kDontSave) == 0)
+                DestroyObjectImmediate(object, true);
+
+    DestroyLevelManagers();
+    GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].InvokeAll();
+
+    const float elapsed = static_cast<float>((plat::Clock::GetMonotonicSeconds() - start) * 1000.0);
+    PrintConsole("UnloadTime: %f ms\n", static_cast<double>(elapsed));
+}
+
+void FinishLevelLoad()
+{
+    UnloadUnusedAssets(true);
+    const LevelLoadServices& services = g_LevelLoadServices;
+    if (services.flushTextCache)
+        services.flushTextCache();
+    if (services.collectTempRenderTextures)
+        services.collectTempRenderTextures();
+    if (services.forgetRenderState)
+        services.forgetRenderState();
+    if (services.updateParticlesAndRenderers)
+        services.updateParticlesAndRenderers();
+    FinishLevelLoadFromPhysics();
+}
+
+void LoadLevelSingle(const std::string& levelPath, PostLoadQueue& queue)
+{
+    RegisterAndRepair(queue);
+    InstallLoadedManagers(queue);
+    AwakeLoadedLevel(levelPath, queue);
+    FinishLevelLoad();
+}
+
+void LoadLevelAdditive(const std::string& levelPath, PostLoadQueue& queue)
+{
+    RegisterAndRepair(queue);
+    MergeLoadedLightmapSettings(queue);
+    AwakeLoadedLevel(levelPath, queue);
+}
+
+void LoadFirstLevel(PostLoadQueue& queue)
+{
+    DestroyLevelManagers();
+    RegisterAndRepair(queue);
+    // Every slot is filled, level managers of the file included, before any object of
+    // the level gets its post-load call.
+    InstallLoadedManagers(queue);
+    AwakeLoadedLevel(DataFilePath(kMainDataFileName), queue);
+    FinishLevelLoadFromPhysics();
+}
+
+void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue& queue)
+{
+    LoadedLevelState& state = GetLoadedLevelState();
+
+    // The kept objects and everything they reference are spared by the unload.
+    std::set<InstanceID> keep;
+    DynamicArray<int>& kept = state.m_KeptObjects;
+    for (uint32_t i = 0; i < kept.Size();)
+    {
+        Object* object = Object::FindByInstanceID(kept[i]);
+        if (!object)
+        {
+            kept[i] = kept.Back();
+            kept.Resize(kept.Size() - 1);
+            continue;
+        }
+        CollectReferencedObjects(*object, keep);
+        ++i;
+    }
+    // A kept game object keeps its hierarchy: components and child game objects, with
+    // what their components reference.
+    std::vector<InstanceID> pending(keep.begin(), keep.end());
+    while (!pending.empty())
+    {
+        Object* object = Object::FindByInstanceID(pending.back());
+        pending.pop_back();
+        if (!object || object->GetStoredClassID() != kClassGameObject)
+            continue;
+        auto* gameObject = static_cast<GameObject*>(object);
+        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Component* component = gameObject->GetComponentAtIndex(c);
+            if (!component || keep.count(component->GetInstanceID()))
+                continue;
+            std::set<InstanceID> reached;
+            CollectReferencedObjects(*component, reached);
+            for (InstanceID id : reached)
+                if (keep.insert(id).second)
+                    pending.push_back(id);
+        }
+        if (Transform* transform = gameObject->GetTransformComponent())
+            for (int c = 0; c < transform->GetChildrenCount(); ++c)
+                if (Transform* child = transform->GetChild(c))
+                    if (GameObject* childObject = child->GetGameObjectPtr())
+                        if (keep.insert(childObject->GetInstanceID()).second)
+                            pending.push_back(childObject->GetInstanceID());
+    }
+    std::vector<InstanceID> marked;
+    for (InstanceID id : keep)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || (object->GetHideFlags() & kDontSave) != 0)
+            continue;
+        marked.push_back(id);
+        object->Object::SetHideFlags(object->GetHideFlags() | kDontSave);
+    }
+
+    UnloadCurrentLevel();
+
+    for (InstanceID id : marked)
+        if (Object* object = Object::FindByInstanceID(id))
+            object->Object::SetHideFlags(object->GetHideFlags() & ~kDontSave);
+
+    state.m_LevelIndex = levelIndex;
+    state.m_FromMemoryStream = false;
+    if (levelIndex < 0)
+    {
+        state.m_FromMemoryStream = true;
+        state.m_LevelName = state.m_PendingLevelName;
+        state.m_PendingLevelName.clear();
+    }
+
+    LoadLevelSingle(levelPath, queue);
+
+    MessageData data = MessageData::Int(levelIndex);
+    SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, data);
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].InvokeAll();
+    if (TimeManager* time = GetTimeManager())
+        time->NotifyLevelLoaded();
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
+                   int& resolvedIndex)
+{
+    levelPath.clear();
+    sharedAssetsPath.clear();
+    resolvedIndex = -1;
+    PersistentManager* manager = GetPersistentManagerIfCreated();
+    if (index == -1 && manager)
+    {
+        const std::string stream = "BuildPlayer-" + name;
+        if (manager->IsMemoryStreamLoaded(stream))
+        {
+            levelPath = stream;
+            sharedAssetsPath = stream + ".sharedAssets";
+            GetLoadedLevelState().m_PendingLevelName = name;
+            return true;
+        }
+    }
+    BuildSettings* settings = GetBuildSettings();
+    if (index == -1)
+        index = settings ? settings->GetLevelIndexByName(name) : -1;
+    std::string candidate = settings && index >= 0 ? settings->GetLevelFileName(index) : std::string();
+    if (!candidate.empty() && FileExists(DataFilePath(candidate)))
+    {
+        levelPath = DataFilePath(candidate);
+        resolvedIndex = index;
+        char shared[64];
+        std::snprintf(shared, sizeof(shared), "sharedassets%d.assets", index);
+        sharedAssetsPath = DataFilePath(shared);
+        return true;
+    }
+    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                             name.c_str(), index)
+                    .c_str());
+    return false;
+}
+
+PreloadLevelOperation* LoadLevelAsync(const std::string& name, int index, bool additive, bool mustCompleteNextFrame)
+{
+    std::string levelPath;
+    std::string sharedAssetsPath;
+    int resolved = -1;
+    if (!GetLevelPaths(name, index, levelPath, sharedAssetsPath, resolved))
+        return nullptr;
+    return PreloadLevelOperation::Create(levelPath, sharedAssetsPath, resolved,
+                                         additive ? kLoadLevelAdditive : kLoadLevelSingle, mustCompleteNextFrame);
+}
+
+void DontDestroyOnLoad(Object* object)
+{
+    *GetLoadedLevelState().m_KeptObjects.AppendSlot() = object ? object->GetInstanceID() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Whole-file reads (objects stay tied to their file)
+
+namespace
+{
+// Reads every loadable object of a file that is not loaded yet on the loading thread.
+class ReadFileOperation : public PreloadManagerOperation
+{
+public:
+    explicit ReadFileOperation(std::string path) : m_Path(std::move(path)) {}
+    void Perform() override
+    {
+        PersistentManager& manager = GetPersistentManager();
+        manager.Lock();
+        opened = manager.GetSerializedFileForPath(m_Path) != nullptr;
+        manager.Unlock();
+        if (opened)
+            manager.LoadFileCompletelyThreaded(m_Path, nullptr, nullptr, -1, false, nullptr);
+        MarkDone();
+    }
+    bool HasIntegrateMainThread() const override { return false; }
+    bool MustCompleteNextFrame() const override { return true; }
+
+    bool opened = false;
+
+private:
+    std::string m_Path;
+};
+} // namespace
+
 bool LoadLevelObjects(const std::string& path, PostLoadQueue& queue, std::vector<InstanceID>& loaded)
 {
-    LevelReadJob job{path};
-    Thread thread;
-    thread.SetName("VantaPreload");
-    thread.Start(&ReadLevelOnLoadingThread, &job);
-    thread.Join();
-    if (!job.opened)
+    auto* operation = new ReadFileOperation(path);
+    PreloadQueue& preload = GetPreloadQueue();
+    preload.Add(operation);
+    preload.WaitUntilIdle();
+    const bool opened = operation->opened;
+    operation->Release();
+    if (!opened)
         return false;
 
     PersistentManager& manager = GetPersistentManager();
@@ -82,56 +532,49 @@ void LoadLevelIntoPlayer(PostLoadQueue& queue, const std::vector<InstanceID>& lo
         // Scene objects belong to the running level, not to the file they came from.
         manager.MakeObjectNonPersistent(id, 0);
     }
-
-    // The file may be damaged or made up: every object is repaired before anything
-    // post-loads, activates or walks it.
     queue.CheckConsistencyOfAll();
-
     InstallLoadedManagers(queue); // post-loads and clears the managers' bucket
-    queue.RunPostLoad(3);
-    queue.ClearAll();
-
-    // Objects are found again by id: post-load code may have destroyed some.
-    for (InstanceID id : loaded)
-    {
-        Object* object = Object::FindByInstanceID(id);
-        if (!object || object->GetStoredClassID() != GameObject::kClassID)
-            continue;
-        auto* gameObject = static_cast<GameObject*>(object);
-        Transform* transform = gameObject->GetTransformComponent();
-        if (transform && transform->GetParent())
-            continue; // activated with its root
-        gameObject->ActivateHierarchy(0);
-    }
+    AwakeQueuedObjects(queue);
 }
 
 int LoadLevelBlocking(const std::string& path, int levelIndex)
 {
-    PostLoadQueue queue(kMemTempAlloc);
-    std::vector<InstanceID> loaded;
-    if (!LoadLevelObjects(path, queue, loaded))
-        return -1;
-    GetLoadedLevelState().m_LevelIndex = levelIndex;
-    LoadLevelIntoPlayer(queue, loaded);
-    return static_cast<int>(loaded.size());
+    PreloadLevelOperation* operation = PreloadLevelOperation::Create(path, "", levelIndex, kLoadLevelSingle, true);
+    GetPreloadQueue().WaitUntilIdle();
+    const int count = operation->GetLevelObjectCount();
+    operation->Release();
+    return count;
 }
 
 namespace
 {
-int LoadLevelForPlayer(const std::string& path, int levelIndex)
+int LoadFirstLevelForPlayer(const std::string& path, const std::string& sharedAssetsPath)
 {
-    GetLoadedLevelState().Reset(levelIndex);
-    return LoadLevelBlocking(path, levelIndex);
+    GetLoadedLevelState().Reset(0);
+    PreloadLevelOperation* operation = PreloadLevelOperation::Create(path, sharedAssetsPath, 0, kLoadFirstLevel, true);
+    GetPreloadQueue().WaitUntilIdle();
+    const int count = operation->GetLevelObjectCount();
+    operation->Release();
+    return count;
 }
 
 int LoadedLevelIndex()
 {
     return GetLoadedLevelState().m_LevelIndex;
 }
+
+bool LoadLevelForPlayer(const std::string& name, int index, bool additive)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync(name, index, additive, true);
+    if (!operation)
+        return false;
+    operation->Release(); // the queue holds its own reference
+    return true;
+}
 } // namespace
 
 void InstallLevelLoader()
 {
-    const LevelLoaderHooks hooks{&LoadLevelForPlayer, &LoadedLevelIndex};
+    const LevelLoaderHooks hooks{&LoadFirstLevelForPlayer, &LoadedLevelIndex, &LoadLevelForPlayer};
     SetLevelLoaderHooks(&hooks);
 }

@@ -1,15 +1,17 @@
 #pragma once
-// Loading a level file into the running player: every object of the file that is
-// not loaded yet is read on the "VantaPreload" thread, registered on the main
-// thread, post-loaded in class order, and the level is activated (level managers
-// installed, game objects activated and their components awoken).
+// Level loading and level switching. A request for a level becomes one
+// PreloadLevelOperation on the preload queue: the loading thread reads the level's
+// shared assets and its objects, and the main thread then replaces the current level
+// (mode 0), adds to it (mode 1) or installs the first level with the global managers
+// (mode 2). The same operation without a level loads the preload objects of one
+// asset-bundle entry (mode 3).
+#include "runtime/assets/AsyncOperation.h"
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/objects/Object.h"
+#include "runtime/serialize/PostLoadQueue.h"
 
 #include <string>
 #include <vector>
-
-class PostLoadQueue;
 
 // The loaded level: one record for the process.
 struct LoadedLevelState
@@ -28,20 +30,106 @@ struct LoadedLevelState
 };
 LoadedLevelState& GetLoadedLevelState();
 
-// Reads every loadable object of the file that is not loaded yet on a loading
-// thread (blocking until it is done), then moves them into the queue and registers
-// them. The instance ids of the objects read are appended to `loaded` in file
-// order. False when the file cannot be opened.
-bool LoadLevelObjects(const std::string& path, PostLoadQueue& queue, std::vector<InstanceID>& loaded);
+enum LevelLoadMode
+{
+    kLoadLevelSingle = 0,
+    kLoadLevelAdditive = 1,
+    kLoadFirstLevel = 2,
+    kLoadAssetBundleEntry = 3,
+};
 
-// Activates a loaded level: the loaded objects other than managers become scene
-// objects (no longer tied to their file), the level managers are installed in their
-// slots, every queued object is post-loaded in class order and the root game
-// objects are activated, which awakes the components of the active hierarchies.
+class PreloadLevelOperation : public PreloadManagerOperation
+{
+public:
+    // Creates the operation and queues it; the caller owns the creation reference.
+    static PreloadLevelOperation* Create(const std::string& levelPath, const std::string& sharedAssetsPath,
+                                         int levelIndex, int mode, bool mustCompleteNextFrame);
+    // An operation that is never queued and is done from the start.
+    static PreloadLevelOperation* CreateCompleted();
+    // Not queued: the caller fills the preload list, then adds it to the queue.
+    static PreloadLevelOperation* CreateUnqueued(int mode);
+
+    bool GetAllowSceneActivation() const override { return m_AllowSceneActivation.load(); }
+    void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow); }
+    void Perform() override;
+    void IntegrateMainThread() override;
+    bool HasIntegrateMainThread() const override { return !m_LevelPath.empty(); }
+    bool MustCompleteNextFrame() const override { return m_MustCompleteNextFrame; }
+
+    DynamicArray<InstanceID>& GetPreloadList() { return m_PreloadList; }
+    int GetLevelIndex() const { return m_LevelIndex; }
+    int GetLoadMode() const { return m_LoadMode; }
+    // Level objects taken from the level file (set by Perform); -1 when the file could
+    // not be opened.
+    int GetLevelObjectCount() const { return m_LevelObjectCount; }
+
+private:
+    PreloadLevelOperation() = default;
+
+    std::atomic<bool> m_AllowSceneActivation{true};
+    DynamicArray<InstanceID> m_PreloadList{kMemDynamicArray};
+    int m_LevelIndex = -1;
+    std::string m_LevelPath;
+    std::string m_SharedAssetsPath;
+    int m_LoadMode = kLoadLevelSingle;
+    bool m_MustCompleteNextFrame = false;
+    PostLoadQueue m_Queue{kMemDynamicArray}; // filled on the loading thread, freed on the main thread
+    int m_LevelObjectCount = -1;
+};
+
+// --- Main-thread steps of a level switch ---
+
+// Destroys every live game object that is neither persistent nor DontSave (whole
+// hierarchies), then the level managers; prints "UnloadTime: %f ms".
+void UnloadCurrentLevel();
+// Registers, repairs and installs the level's managers, awakes the level, then the
+// housekeeping of FinishLevelLoad.
+void LoadLevelSingle(const std::string& levelPath, PostLoadQueue& queue);
+// Registers, repairs and awakes the objects; merges the loaded LightmapSettings.
+void LoadLevelAdditive(const std::string& levelPath, PostLoadQueue& queue);
+// The first level: the level managers replaced, then as LoadLevelSingle without the
+// unload pass.
+void LoadFirstLevel(PostLoadQueue& queue);
+void FinishLevelLoad();
+
+// The switch of a single level load: kept objects (and what they reference) are
+// marked DontSave for the unload, the old level goes, the new one is activated,
+// "OnLevelWasLoaded" is sent with the index and the level-end callbacks run.
+void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue& queue);
+
+// Resolves a level by name (index -1) or by build index to its file and shared
+// assets. False, after the build-settings error, when there is no such level.
+bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
+                   int& resolvedIndex);
+// The script call behind Application.LoadLevel and LoadLevelAsync: null (after the
+// message) for an unknown level, else the queued operation (caller owns a reference).
+PreloadLevelOperation* LoadLevelAsync(const std::string& name, int index, bool additive, bool mustCompleteNextFrame);
+// The object survives the next level loads (with everything it references).
+void DontDestroyOnLoad(Object* object);
+
+// Housekeeping of a level load that belongs to higher layers (text layout, render
+// textures, the graphics device, particles, renderers); unset entries are skipped.
+struct LevelLoadServices
+{
+    void (*flushTextCache)() = nullptr;
+    void (*collectTempRenderTextures)() = nullptr;
+    void (*forgetRenderState)() = nullptr;
+    void (*updateParticlesAndRenderers)() = nullptr;
+};
+LevelLoadServices& GetLevelLoadServices();
+
+// Reads every loadable object of the file that is not loaded yet on the loading
+// thread of the preload queue (blocking until it is done), then moves them into the
+// queue and registers them. The instance ids of the objects read are appended to
+// `loaded`. False when the file cannot be opened.
+bool LoadLevelObjects(const std::string& path, PostLoadQueue& queue, std::vector<InstanceID>& loaded);
+// Activates objects read by LoadLevelObjects: repaired, managers installed, post-loaded
+// and the root game objects activated.
 void LoadLevelIntoPlayer(PostLoadQueue& queue, const std::vector<InstanceID>& loaded);
 
-// The whole blocking load of one level file; returns the number of objects loaded,
-// -1 when the file cannot be opened.
+// Loads the level file as a single level load that must complete in the next frame
+// and waits for the queue; the number of level objects read, -1 when the file cannot
+// be opened.
 int LoadLevelBlocking(const std::string& path, int levelIndex);
 
 // Installs this loader as the player's level loader (at start-up, before the first level).

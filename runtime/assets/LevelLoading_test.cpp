@@ -123,9 +123,11 @@ TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
     EXPECT_FLOAT_EQ(childTransform->GetLocalPosition().y, 1.0f);
 
     // The scene objects belong to the level, not to the file: loading the file again
-    // makes a fresh scene under new ids, still without a second manager.
+    // replaces the scene with a fresh one under new ids, still without a second manager.
+    const InstanceID oldRoot = root->GetInstanceID();
     EXPECT_EQ(LoadLevelBlocking(path, 8), 4);
-    EXPECT_EQ(CountObjectsOfClass(GameObject::kClassID), 4u);
+    EXPECT_EQ(CountObjectsOfClass(GameObject::kClassID), 2u);
+    EXPECT_EQ(Object::FindByInstanceID(oldRoot), nullptr);
     EXPECT_EQ(CountObjectsOfClass(timeClass), timeManagersBefore);
 }
 

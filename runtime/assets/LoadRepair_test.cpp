@@ -165,10 +165,13 @@ protected:
             if (!transform || !transform->GetParent())
                 DestroyObjectImmediate(object);
         }
+        // A level load replaces the level managers: the new ones stay in their slots.
         std::vector<InstanceID> left;
         for (InstanceID id : LiveObjectIDs())
             if (!m_Before.count(id))
-                left.push_back(id);
+                if (Object* object = Object::FindByInstanceID(id);
+                    object && !Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameManager))
+                    left.push_back(id);
         EXPECT_TRUE(left.empty()) << left.size() << " objects of the level outlived it";
         for (InstanceID id : left)
             DestroyObjectNow(Object::FindByInstanceID(id));

@@ -300,11 +300,18 @@ void PlayerLoadFirstLevel()
 
 void LoadMainDataLevel()
 {
-    int count = s_LevelLoader.loadLevelBlocking ? s_LevelLoader.loadLevelBlocking(JoinPath(s_DataFolder, kMainDataFileName), 0)
-                                                : -1;
+    int count = s_LevelLoader.loadFirstLevel
+                    ? s_LevelLoader.loadFirstLevel(JoinPath(s_DataFolder, kMainDataFileName),
+                                                   JoinPath(s_DataFolder, "sharedassets0.assets"))
+                    : -1;
     PrintConsole("Loaded level 0: %d objects\n", count);
     if (TimeManager* time = GetTimeManager())
         time->ResetClocks();
+}
+
+bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive)
+{
+    return s_LevelLoader.loadLevel && s_LevelLoader.loadLevel(name, index, additive);
 }
 
 int GetLoadedLevelIndex()
@@ -320,6 +327,11 @@ void SetLevelLoaderHooks(const LevelLoaderHooks* hooks)
 const std::string& GetDataFolder()
 {
     return s_DataFolder;
+}
+
+void SetDataFolderForLevelLoading(const std::string& dataFolder)
+{
+    s_DataFolder = dataFolder;
 }
 
 int ChangePlayerPauseState(int state)

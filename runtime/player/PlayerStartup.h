@@ -33,20 +33,27 @@ void RegisterBuiltinResourcePaths(const std::string& applicationFolder);
 bool PlayerInitEngineGraphics();
 // Installs the loaded managers, loads level 0 and resets the clocks.
 void PlayerLoadFirstLevel();
-// Loads level 0 (the file "mainData" of the data folder) with its scene objects,
-// blocking until it is active, and prints "Loaded level 0: N objects" (-1 when the
-// file cannot be opened or no level loader is installed).
+// Loads level 0 (the file "mainData" of the data folder, shared assets
+// "sharedassets0.assets") with its scene objects through the level loader, blocking
+// until it is active, and prints "Loaded level 0: N objects" (-1 when the file cannot
+// be opened or no level loader is installed).
 void LoadMainDataLevel();
+// Queues a level load as the script call Application.LoadLevel does (completed in the
+// next frame's preload step); false when there is no such level or no loader.
+bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive);
 
 // How the player loads levels: the asset loader installs these at start-up, before
 // the first level.
 struct LevelLoaderHooks
 {
-    // Loads the level file under the build index, blocking until it is active; the
-    // number of objects loaded, -1 when the file cannot be opened.
-    int (*loadLevelBlocking)(const std::string& path, int levelIndex) = nullptr;
+    // Queues the first level (file and shared assets) and blocks until it is active;
+    // the number of level objects read, -1 when the file cannot be opened.
+    int (*loadFirstLevel)(const std::string& path, const std::string& sharedAssetsPath) = nullptr;
     // The build index of the loaded level, -1 before the first.
     int (*loadedLevelIndex)() = nullptr;
+    // Queues the load of a level by name (index -1) or build index, to complete in the
+    // next frame; false (after the message) when there is no such level.
+    bool (*loadLevel)(const std::string& name, int index, bool additive) = nullptr;
 };
 // Installs the hooks (copied); null removes them.
 void SetLevelLoaderHooks(const LevelLoaderHooks* hooks);
@@ -108,8 +115,11 @@ void SetGpuUnsupportedReasonQuery(std::string (*query)());
 
 // The build index of the loaded level: -1 before the first level, then 0.
 int GetLoadedLevelIndex();
-// The data folder given to PlayerInitEngineNoGraphics ("" before and after).
+// The data folder given to PlayerInitEngineNoGraphics ("" before and after); level
+// and shared-assets files are found there.
 const std::string& GetDataFolder();
+// Replaces the data folder without starting anything (level-loading tests).
+void SetDataFolderForLevelLoading(const std::string& dataFolder);
 
 // 0 running, 2 paused. Changing the state tells audio and time, sends
 // "OnApplicationPause" to all active game objects and writes the player

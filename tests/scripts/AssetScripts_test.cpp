@@ -3,6 +3,9 @@
 // object, and script fields keeping run-time assets alive when unused assets are
 // unloaded. Script classes live in the image "asset-script-tests.dll".
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "api/Resources.h"
+#include "api/services/Application.h"
 #include "api/VantaObject.h"
 #include "objrt/coro.h"
 #include "objrt/exceptions.h"
@@ -11,9 +14,13 @@
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/ResourceManager.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -24,6 +31,8 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -280,5 +289,140 @@ TEST_F(AssetScriptsTest, AnAssetHeldByAScriptFieldSurvivesUnloading)
     ClearStack();
     UnloadUnusedAssets(true);
     EXPECT_EQ(Object::FindByInstanceID(heldID), nullptr);
+}
+
+// The level of a data folder without build levels: level 0 is "mainData".
+constexpr const char* kScriptLevelText = R"(version 9
+engine "4.6.4p4"
+object 1 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 2
+  uint32 m_Layer 0
+  string m_Name "LevelRoot"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 2 Transform
+  pptr m_GameObject 0 1
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 0
+)";
+
+TEST_F(AssetScriptsTest, ScriptCallsLoadLevelsAndKeepObjects)
+{
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(kScriptLevelText, writer, error)) << error;
+    ASSERT_TRUE(writer.WriteToFile(dir / "mainData"));
+    SetDataFolderForLevelLoading(dir.Path());
+    GetLoadedLevelState().Reset(-1);
+    // Build settings without levels: level 0 is "mainData".
+    Object* previousSettings = GetManagerInSlot(kBuildSettingsSlot);
+    Object* settings = Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    settings->PostLoad(0);
+    const InstanceID settingsID = settings->GetInstanceID();
+    SetManagerInSlot(kBuildSettingsSlot, settings);
+
+    GameObject* kept = objects_test::NewGameObjectWithTransform("kept");
+    GameObject* dropped = objects_test::NewGameObjectWithTransform("dropped");
+    const InstanceID keptID = kept->GetInstanceID();
+    const InstanceID droppedID = dropped->GetInstanceID();
+    VantaEngine::Object::DontDestroyOnLoad(
+        objrt::Ref<VantaEngine::Object>::FromRaw(reinterpret_cast<VantaEngine::Object*>(GetScriptingWrapper(kept))));
+    ASSERT_EQ(GetLoadedLevelState().m_KeptObjects.Size(), 1u);
+
+    {
+        vanta::test::LogCapture log;
+        EXPECT_EQ(VantaEngine::Application::LoadLevelAsync(System::String::NewUtf8("Nowhere")).Get(), nullptr);
+        EXPECT_EQ(log.Messages().size(), 1u);
+    }
+
+    objrt::Ref<VantaEngine::AsyncOperation> operation =
+        VantaEngine::Application::LoadLevelAsync(System::String::NewUtf8(""), 0, false, false);
+    ASSERT_NE(operation.Get(), nullptr);
+    auto* native = static_cast<AsyncOperation*>(operation->m_Ptr);
+    ASSERT_NE(native, nullptr);
+    FramesUntil([native] { return native->IsDone(); });
+    EXPECT_TRUE(native->IsDone());
+    EXPECT_EQ(GetLoadedLevelState().m_LevelIndex, 0);
+    EXPECT_NE(Object::FindByInstanceID(keptID), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(droppedID), nullptr);
+    GameObject* root = objects_test::FindGameObjectNamed("LevelRoot");
+    ASSERT_NE(root, nullptr);
+    m_GameObjects.push_back(root->GetInstanceID());
+    m_GameObjects.push_back(keptID);
+    InternalDestroy(reinterpret_cast<ScriptingObject*>(operation.Get()));
+    GetLoadedLevelState().Reset(-1);
+    SetDataFolderForLevelLoading("");
+    SetManagerInSlot(kBuildSettingsSlot, previousSettings);
+    if (Object* left = Object::FindByInstanceID(settingsID))
+        DestroyObjectNow(left);
+}
+
+TEST_F(AssetScriptsTest, ResourcesLoadPicksTheFirstEntryOfTheTypeAndLoadAllWalksTheFolder)
+{
+    RiziBehaviour* scripted = ActiveWithScript("scripted", asset_scripts::HolderScript::StaticClass());
+    ASSERT_NE(scripted, nullptr);
+    GameObject* plain = objects_test::NewGameObjectWithTransform("plain");
+    m_GameObjects.push_back(plain->GetInstanceID());
+    GameObject* holderObject = scripted->GetGameObjectPtr();
+
+    Object* previous = GetManagerInSlot(kResourceManagerSlot);
+    auto* resources = static_cast<ResourceManager*>(
+        Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    resources->m_Container.emplace("prefabs/dup", PPtr<Object>(plain));
+    resources->m_Container.emplace("prefabs/dup", PPtr<Object>(holderObject));
+    resources->m_Container.emplace("prefabsx/other", PPtr<Object>(plain));
+    SetManagerInSlot(kResourceManagerSlot, resources);
+
+    using VantaEngine::Resources;
+    auto path = System::String::NewUtf8("Prefabs/Dup");
+    objrt::Ref<VantaEngine::Object> byObject = Resources::Load(path, objrt::TypeOf<VantaEngine::GameObject>());
+    ASSERT_NE(byObject.Get(), nullptr);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byObject.Get())),
+              plain->GetInstanceID());
+    // The first game object has no such component: the second one's is taken.
+    objrt::Ref<VantaEngine::Object> byScript = Resources::Load(path, objrt::TypeOf<asset_scripts::HolderScript>());
+    ASSERT_NE(byScript.Get(), nullptr);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byScript.Get())),
+              scripted->GetInstanceID());
+    EXPECT_EQ(Resources::Load(System::String::NewUtf8("prefabs/dup.prefab"), objrt::TypeOf<VantaEngine::GameObject>())
+                  .Get(),
+              nullptr);
+
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8("prefabs"), objrt::TypeOf<VantaEngine::GameObject>())
+                  ->Length(),
+              2);
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8(""), objrt::TypeOf<VantaEngine::GameObject>())->Length(), 3);
+    EXPECT_EQ(Resources::LoadAll(System::String::NewUtf8("prefabs/"), objrt::TypeOf<asset_scripts::HolderScript>())
+                  ->Length(),
+              1);
+
+    SetManagerInSlot(kResourceManagerSlot, previous);
+    DestroyObjectNow(resources);
+}
+
+TEST_F(AssetScriptsTest, GetBuiltinResourceRefusesAnEmptyNameAndAnswersNullForAnUnknownOne)
+{
+    using VantaEngine::Resources;
+    EXPECT_EQ(Resources::GetBuiltinResource(objrt::TypeOf<VantaEngine::GameObject>(), System::String::NewUtf8("nothing"))
+                  .Get(),
+              nullptr);
+    ScriptingObject* raised = nullptr;
+    try
+    {
+        Resources::GetBuiltinResource(objrt::TypeOf<VantaEngine::GameObject>(), System::String::NewUtf8(""));
+    }
+    catch (const objrt::ManagedException& exception)
+    {
+        raised = exception.Object();
+    }
+    ASSERT_NE(raised, nullptr);
+    EXPECT_NE(std::string(ScriptingClassGetName(ScriptingObjectGetClass(raised))).find("ArgumentException"),
+              std::string::npos);
 }
 } // namespace

@@ -165,7 +165,8 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_NE(buildSettings, nullptr);
     EXPECT_EQ(buildSettings->GetVersion(), "2.6.1f3");
     EXPECT_EQ(buildSettings->GetPackedDataVersion(), ParseVersionNumber("2.6.1f3"));
-    EXPECT_EQ(buildSettings->GetLevels(), std::vector<std::string>{"Assets/Scenes/Demo.scene"});
+    EXPECT_EQ(buildSettings->GetLevels(),
+              (std::vector<std::string>{"Assets/Scenes/Demo.scene", "Assets/Scenes/Second.scene"}));
     EXPECT_FALSE(buildSettings->IsDebugBuild());
     EXPECT_TRUE(buildSettings->UsesOnMouseEvents());
 

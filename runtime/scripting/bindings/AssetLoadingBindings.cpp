@@ -4,6 +4,8 @@
 #include "objrt/object.h"
 #include "runtime/assets/AssetLoadingHooks.h"
 #include "runtime/assets/AsyncOperation.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
@@ -88,6 +90,40 @@ bool YieldAsyncOperation(Coroutine* coroutine, ScriptingObject* yielded)
     return true;
 }
 
+// A new VantaEngine.AsyncOperation holding the native operation (its reference moves
+// into the script object, released by InternalDestroy).
+ScriptingObject* WrapOperation(AsyncOperation* operation)
+{
+    ScriptingClass* klass = AsyncOperationClass();
+    ScriptingObject* wrapper = klass ? ScriptingInstantiate(klass) : nullptr;
+    if (!wrapper)
+    {
+        operation->Release();
+        return nullptr;
+    }
+    std::memcpy(reinterpret_cast<char*>(wrapper) + objrt::kObjectHeaderSize, &operation, sizeof(operation));
+    return wrapper;
+}
+
+// Levels: Application.LoadLevel / LoadLevelAsync and Object.DontDestroyOnLoad.
+ScriptingObject* Application_LoadLevelAsync(ScriptingString* name, int32_t index, bool additive,
+                                            bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation =
+        LoadLevelAsync(ScriptingStringToUTF8(name), index, additive, mustCompleteNextFrame);
+    return operation ? WrapOperation(operation) : nullptr;
+}
+
+ScriptingObject* Resources_UnloadUnusedAssets()
+{
+    return WrapOperation(UnloadUnusedAssetsOperation::Create());
+}
+
+void Object_DontDestroyOnLoad(ScriptingObject* target)
+{
+    DontDestroyOnLoad(target ? ScriptingObjectToEngineObject(target, kClassObject) : nullptr);
+}
+
 // Unloading unused assets: the engine objects script code reaches.
 struct LivenessPass
 {
@@ -159,6 +195,9 @@ void WillUnloadScriptableObject(Object* object)
 void InstallAssetLoadingBindings()
 {
     RegisterInternalCall("VantaEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
+    RegisterInternalCall("VantaEngine.Application::LoadLevelAsync", &Application_LoadLevelAsync);
+    RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
+    RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.beginLiveness = &BeginLiveness;

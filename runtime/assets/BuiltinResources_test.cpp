@@ -1,0 +1,114 @@
+// The built-in resource table over the resource file our content tool writes.
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/assets/AssetsTestSupport.h"
+
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+class BuiltinResourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        assets_test::StartAssetsEngine();
+        std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
+        ASSERT_TRUE(source.good());
+        std::stringstream text;
+        text << source.rdbuf();
+        serialized::SerializedFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
+        ASSERT_TRUE(writer.WriteToFile(m_Dir / "vanta default resources"));
+        RemapResourceFile(m_Dir / "vanta default resources");
+        GetBuiltinResourceStore().Clear();
+    }
+    void TearDown() override
+    {
+        PersistentManager& manager = GetPersistentManager();
+        for (const BuiltinResourceEntry& entry : GetBuiltinResourceStore().GetEntries())
+            if (Object* object = Object::FindByInstanceID(entry.instanceID))
+                DestroyObjectNow(object);
+        manager.UnloadStream(BuiltinResourceStore::kResourceFilePath);
+        GetBuiltinResourceStore().Clear();
+    }
+    static void RemapResourceFile(const std::string& path)
+    {
+        PersistentManager& manager = GetPersistentManager();
+        manager.SetPathRemap("library/vanta default resources", ""); // a mapping is never replaced
+        manager.SetPathRemap("library/vanta default resources", path);
+    }
+    static InstanceID RowID(int localIdentifier)
+    {
+        return GetPersistentManager().InstanceIDForPathAndLocalID(BuiltinResourceStore::kResourceFilePath,
+                                                                  localIdentifier);
+    }
+
+    vanta::test::TempDir m_Dir;
+};
+} // namespace
+
+TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
+{
+    BuiltinResourceStore& store = GetBuiltinResourceStore();
+    // Nothing before the fill.
+    EXPECT_EQ(store.GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);
+    InitializeBuiltinResources();
+    ASSERT_EQ(store.GetEntries().size(), 70u);
+    for (size_t i = 1; i < store.GetEntries().size(); ++i)
+    {
+        const BuiltinResourceEntry& a = store.GetEntries()[i - 1];
+        const BuiltinResourceEntry& b = store.GetEntries()[i];
+        int order = std::strcmp(a.name, b.name);
+        EXPECT_TRUE(order < 0 || (order == 0 && a.classID < b.classID)) << a.name << " / " << b.name;
+    }
+
+    vanta::test::LogCapture log;
+    struct Case
+    {
+        const char* className;
+        const char* name;
+        int row; // 0: not found
+    } cases[] = {
+        {"Texture2D", "Arial.ttf", 10103}, {"Font", "Arial.ttf", 10102},     {"Texture2D", "GameSkin/box.png", 11001},
+        {"Mesh", "Sphere.fbx", 10200},     {"Mesh", "icosphere.fbx", 10211}, {"Shader", "Arial.ttf", 0},
+        {"Material", "Font.mat", 0},       {"Mesh", "sphere.fbx", 0},
+    };
+    for (const Case& c : cases)
+    {
+        Object* object = store.GetResource(Object::CStringToClassID(c.className), c.name);
+        if (c.row == 0)
+        {
+            EXPECT_EQ(object, nullptr) << c.className << " " << c.name;
+            continue;
+        }
+        ASSERT_NE(object, nullptr) << c.className << " " << c.name;
+        EXPECT_EQ(object->GetInstanceID(), RowID(c.row));
+        EXPECT_STREQ(object->GetName(), c.name);
+    }
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
+}
+
+TEST_F(BuiltinResourcesTest, AKnownRowThatCannotBeLoadedSaysSo)
+{
+    // A resource file without the row's object.
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText("version 9\nengine \"4.6.4p4\"\n", writer, error)) << error;
+    ASSERT_TRUE(writer.WriteToFile(m_Dir / "empty"));
+    RemapResourceFile(m_Dir / "empty");
+    InitializeBuiltinResources();
+    vanta::test::LogCapture log;
+    EXPECT_EQ(GetBuiltinResourceStore().GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "The resource Arial.ttf could not be loaded from the resource file!");
+}

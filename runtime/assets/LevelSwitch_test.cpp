@@ -1,0 +1,319 @@
+// Switching levels through the preload queue: single loads replace the level and
+// spare kept objects, additive loads add to it, loads by name resolve through the
+// build settings of the data folder.
+#include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/PreloadQueue.h"
+
+#include "runtime/objects/GameManager.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/GlobalManagers.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/BuildSettings.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// The build settings of the data folder: level 0 "mainData", level 1 "level0".
+constexpr const char* kSettingsText = R"(version 9
+engine "4.6.4p4"
+object 1 BuildSettings
+  int32 levels 2
+  string data "Assets/Scenes/First.scene"
+  string data "Assets/Scenes/Second.scene"
+  bool m_ReservedFlag0 0
+  bool m_ReservedFlag1 0
+  bool m_ReservedSwitch0 0
+  bool m_ReservedSwitch1 0
+  bool m_ReservedSwitch2 0
+  bool m_ReservedSwitch3 0
+  bool m_ReservedSwitch4 0
+  bool m_ReservedSwitch5 0
+  bool m_ReservedSwitch6 0
+  bool m_ReservedSwitch7 0
+  bool m_ReservedFlag2 0
+  bool enableDynamicBatching 1
+  bool isDebugBuild 0
+  bool usesOnMouseEvents 1
+  bool hasOculusPlugin 0
+  align
+  string m_Version "4.6.4p4"
+  string m_ReservedText ""
+  int32 runtimeClassHashes 0
+)";
+
+// One root game object with one child, and a level manager of the level's own.
+std::string LevelText(const std::string& root, const std::string& child)
+{
+    return R"(version 9
+engine "4.6.4p4"
+object 1 RenderSettings
+object 2 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 3
+  uint32 m_Layer 0
+  string m_Name ")" + root + R"("
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 3 Transform
+  pptr m_GameObject 0 2
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 1
+  pptr data 0 5
+  pptr m_Father 0 0
+object 4 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 5
+  uint32 m_Layer 0
+  string m_Name ")" + child + R"("
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 5 Transform
+  pptr m_GameObject 0 4
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 1 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 3
+)";
+}
+
+bool WriteContent(const std::string& text, const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(text, writer, error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return writer.WriteToFile(path);
+}
+
+int CountLines(const std::vector<std::string>& lines, const std::string& start)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+class LevelSwitch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        assets_test::StartAssetsEngine();
+        PostLoadQueue none(kMemTempAlloc);
+        InstallLoadedManagers(none);
+        ASSERT_TRUE(WriteContent(kSettingsText, m_Dir / "settings"));
+        ASSERT_TRUE(WriteContent(LevelText("FirstRoot", "FirstChild"), m_Dir / "mainData"));
+        ASSERT_TRUE(WriteContent(LevelText("SecondRoot", "SecondChild"), m_Dir / "level0"));
+        PersistentManager& manager = GetPersistentManager();
+        m_Settings = manager.LoadObject(manager.InstanceIDForPathAndLocalID(m_Dir / "settings", 1));
+        ASSERT_NE(m_Settings, nullptr);
+        m_SettingsID = m_Settings->GetInstanceID();
+        m_PreviousSettings = GetManagerInSlot(kBuildSettingsSlot);
+        SetManagerInSlot(kBuildSettingsSlot, m_Settings);
+        SetDataFolderForLevelLoading(m_Dir.Path());
+        GetLoadedLevelState().Reset(-1);
+    }
+    void TearDown() override
+    {
+        // The level's objects go with a load of an empty level (no file objects).
+        UnloadCurrentLevel();
+        GetLoadedLevelState().Reset(-1);
+        SetManagerInSlot(kBuildSettingsSlot, m_PreviousSettings);
+        if (Object* settings = Object::FindByInstanceID(m_SettingsID))
+            DestroyObjectImmediate(settings, true);
+        SetDataFolderForLevelLoading("");
+    }
+
+    // The first level as the player loads it.
+    void LoadFirst()
+    {
+        PreloadLevelOperation* operation = PreloadLevelOperation::Create(
+            m_Dir / "mainData", m_Dir / "sharedassets0.assets", 0, kLoadFirstLevel, true);
+        GetPreloadQueue().WaitUntilIdle();
+        EXPECT_TRUE(operation->IsDone());
+        operation->Release();
+        // Slots are filled by class; this test's build settings are one of two.
+        SetManagerInSlot(kBuildSettingsSlot, m_Settings);
+    }
+
+    vanta::test::TempDir m_Dir;
+    Object* m_Settings = nullptr;
+    InstanceID m_SettingsID = 0;
+    Object* m_PreviousSettings = nullptr;
+};
+} // namespace
+
+TEST_F(LevelSwitch, TheFirstLevelFillsTheSlotsWithItsLevelManagers)
+{
+    Object* oldRenderSettings = GetManagerInSlot(kRenderSettingsSlot);
+    LoadFirst();
+    Object* renderSettings = GetManagerInSlot(kRenderSettingsSlot);
+    ASSERT_NE(renderSettings, nullptr);
+    EXPECT_NE(renderSettings, oldRenderSettings);
+    // The level's own manager (read from the file under a fresh id), not one made from code.
+    std::string path;
+    int32_t pathID = 0;
+    EXPECT_FALSE(GetPersistentManager().InstanceIDToPathAndLocalID(renderSettings->GetInstanceID(), &path, &pathID) &&
+                 pathID != 1);
+    GameObject* root = objects_test::FindGameObjectNamed("FirstRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->IsActiveInHierarchy());
+    EXPECT_FALSE(root->IsPersistent());
+}
+
+TEST_F(LevelSwitch, LoadLevelIsDoneWithinTheNextPreloadStepAndReplacesTheLevel)
+{
+    LoadFirst();
+    Object* firstRenderSettings = GetManagerInSlot(kRenderSettingsSlot);
+    ASSERT_NE(firstRenderSettings, nullptr);
+    const InstanceID firstRenderSettingsID = firstRenderSettings->GetInstanceID();
+    GameObject* firstRoot = objects_test::FindGameObjectNamed("FirstRoot");
+    GameObject* firstChild = objects_test::FindGameObjectNamed("FirstChild");
+    ASSERT_NE(firstRoot, nullptr);
+    ASSERT_NE(firstChild, nullptr);
+    const InstanceID rootID = firstRoot->GetInstanceID();
+    const InstanceID childID = firstChild->GetInstanceID();
+
+    // A kept object with a child of its own and a reference to a scene object and an
+    // asset made at run time.
+    GameObject* kept = CreateNewGameObject("Kept");
+    GameObject* keptChild = CreateNewGameObject("KeptChild");
+    keptChild->GetTransformComponent()->SetParent(kept->GetTransformComponent());
+    GameObject* target = CreateNewGameObject("Target");
+    auto* asset = assets_test::MakeObject<assets_test::ReferencingAsset>();
+    auto* holder = static_cast<assets_test::ReferencingComponent*>(
+        AddComponentUnchecked(*kept, assets_test::ReferencingComponent::kClassID, nullptr, nullptr));
+    ASSERT_NE(holder, nullptr);
+    holder->references.push_back(PPtr<Object>(target));
+    holder->references.push_back(PPtr<Object>(asset));
+    DontDestroyOnLoad(kept);
+    const InstanceID keptIDs[] = {kept->GetInstanceID(), keptChild->GetInstanceID(), target->GetInstanceID(),
+                                  asset->GetInstanceID(), holder->GetInstanceID()};
+    GameObject* dropped = CreateNewGameObject("Dropped");
+    const InstanceID droppedID = dropped->GetInstanceID();
+    GameObject* dontSave = CreateNewGameObject("DontSave");
+    dontSave->SetHideFlags(kDontSave);
+    const InstanceID dontSaveID = dontSave->GetInstanceID();
+
+    vanta::test::LogCapture log;
+    PreloadLevelOperation* operation = LoadLevelAsync("second", -1, false, true);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_FALSE(operation->IsDone());
+    UpdatePreloadQueue(); // the next frame's step
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    operation->Release();
+
+    EXPECT_EQ(GetLoadedLevelState().m_LevelIndex, 1);
+    EXPECT_EQ(Object::FindByInstanceID(rootID), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(childID), nullptr);
+    EXPECT_EQ(Object::FindByInstanceID(droppedID), nullptr);
+    EXPECT_NE(Object::FindByInstanceID(dontSaveID), nullptr);
+    for (int i = 0; i < 5; ++i)
+    {
+        Object* object = Object::FindByInstanceID(keptIDs[i]);
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_EQ(object->GetHideFlags() & kDontSave, 0) << "the keep mark is cleared after the switch";
+    }
+    ASSERT_NE(objects_test::FindGameObjectNamed("SecondRoot"), nullptr);
+    ASSERT_NE(GetManagerInSlot(kRenderSettingsSlot), nullptr);
+    EXPECT_NE(GetManagerInSlot(kRenderSettingsSlot)->GetInstanceID(), firstRenderSettingsID);
+    EXPECT_EQ(Object::FindByInstanceID(firstRenderSettingsID), nullptr);
+
+    const std::vector<std::string> lines = log.ConsoleLines();
+    EXPECT_EQ(CountLines(lines, "UnloadTime: "), 1);
+    EXPECT_EQ(CountLines(lines, "Unloading "), 1) << "one unused-asset pass";
+    EXPECT_EQ(CountLines(lines, "Loaded level 1: 5 objects"), 1);
+
+    // A kept object destroyed before the next load leaves the kept list at that load.
+    DestroyObjectImmediate(kept, true);
+    PreloadLevelOperation* again = LoadLevelAsync("", 0, false, true);
+    ASSERT_NE(again, nullptr);
+    UpdatePreloadQueue();
+    again->Release();
+    EXPECT_EQ(GetLoadedLevelState().m_KeptObjects.Size(), 0u);
+    EXPECT_EQ(GetLoadedLevelState().m_LevelIndex, 0);
+    EXPECT_EQ(Object::FindByInstanceID(keptIDs[2]), nullptr) << "no longer referenced by a kept object";
+    DestroyObjectImmediate(Object::FindByInstanceID(dontSaveID), true);
+}
+
+TEST_F(LevelSwitch, AnAsyncLoadShowsNineTenthsUntilItsSwitch)
+{
+    LoadFirst();
+    PreloadLevelOperation* operation = LoadLevelAsync("Second", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    operation->SetAllowSceneActivation(false);
+    for (int step = 0; step < 500 && operation->GetProgress() < 0.9f; ++step)
+    {
+        UpdatePreloadQueue();
+        Thread::Sleep(0.002);
+    }
+    for (int step = 0; step < 5; ++step)
+        UpdatePreloadQueue();
+    EXPECT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_NE(objects_test::FindGameObjectNamed("FirstRoot"), nullptr);
+    operation->SetAllowSceneActivation(true);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(objects_test::FindGameObjectNamed("FirstRoot"), nullptr);
+    EXPECT_NE(objects_test::FindGameObjectNamed("SecondRoot"), nullptr);
+    operation->Release();
+}
+
+TEST_F(LevelSwitch, AnAdditiveLoadKeepsEverythingAndTakesNoLevelManager)
+{
+    LoadFirst();
+    Object* renderSettings = GetManagerInSlot(kRenderSettingsSlot);
+    GameObject* firstRoot = objects_test::FindGameObjectNamed("FirstRoot");
+    ASSERT_NE(firstRoot, nullptr);
+    vanta::test::LogCapture log;
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, true, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetLevelObjectCount(), 4);
+    operation->Release();
+    EXPECT_EQ(objects_test::FindGameObjectNamed("FirstRoot"), firstRoot);
+    EXPECT_NE(objects_test::FindGameObjectNamed("SecondRoot"), nullptr);
+    EXPECT_EQ(GetManagerInSlot(kRenderSettingsSlot), renderSettings);
+    EXPECT_EQ(CountLines(log.ConsoleLines(), "UnloadTime: "), 0);
+}
+
+TEST_F(LevelSwitch, AnUnknownLevelLogsAndLoadsNothing)
+{
+    LoadFirst();
+    vanta::test::LogCapture log;
+    EXPECT_EQ(LoadLevelAsync("Missing", -1, false, true), nullptr);
+    EXPECT_EQ(LoadLevelAsync("Second", 5, false, true), nullptr);
+    EXPECT_EQ(GetPreloadQueue().GetPendingCount(), 0);
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[0].text,
+              "Level 'Missing' (-1) couldn't be loaded because it has not been added to the build settings.\nTo add a "
+              "level to the build settings use the menu File->Build Settings...");
+    // With an index the name is only used in the message.
+    EXPECT_EQ(log.Messages()[1].text.rfind("Level 'Second' (5) couldn't be loaded", 0), 0u);
+    EXPECT_NE(objects_test::FindGameObjectNamed("FirstRoot"), nullptr);
+}
