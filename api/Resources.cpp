@@ -16,7 +16,7 @@ Ref<VantaEngine::Object> Resources::Load(Ref<System::String> path, Ref<System::T
 Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::LoadAll(Ref<System::String> path,
                                                                Ref<System::Type> systemTypeInstance)
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::String*, System::Object*),
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::String*, System::Object*),
                                    "VantaEngine.Resources::LoadAll(System.String,System.Type)");
     return Ref<objrt::Array<Ref<VantaEngine::Object>>>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
 }
