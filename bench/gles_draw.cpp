@@ -8,6 +8,7 @@
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/TextureStage.h"
 
+#include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
 
 #include "plat/gl.h"
@@ -102,17 +103,9 @@ void BM_HandWrittenProgram(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(2);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES context through EGL (surfaceless Mesa)\n");
+    vanta::bench::GlesBenchDevice gles;
+    if (!gles.StartContext() || !(g_Device = gles.StartDevice()))
         return 1;
-    }
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES20));
-    g_Device = static_cast<GfxDeviceGLES20*>(device.get());
-    if (!g_Device)
-        return 1;
-    SetCurrentGfxDevice(g_Device);
     SetUpFixedFunctionState();
     if (GetFixedFunctionCachesGLES().programs.size() != 1 ||
         GetFixedFunctionCachesGLES().programs.begin()->second->GetProgram() == 0)
@@ -122,17 +115,10 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("BeforeDraw/DeviceFixedFunction", &BM_DeviceBeforeDrawCall);
     benchmark::RegisterBenchmark("BeforeDraw/HandWrittenProgram", &BM_HandWrittenProgram);
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+    const int status = vanta::bench::RunWithBaselines(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
         "Draw set-ups per second of an unchanged fixed-function state through the device against the GL calls "
         "of a hand-written program with the same uniforms (higher is faster):",
-        vanta::bench::BaselinesFromTable({{"BeforeDraw/DeviceFixedFunction", "BeforeDraw/HandWrittenProgram"}}));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    SetCurrentGfxDevice(nullptr);
-    return 0;
+        {{"BeforeDraw/DeviceFixedFunction", "BeforeDraw/HandWrittenProgram"}}, vanta::bench::kDriverRepetitions);
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 
+#include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
 
 #include "plat/gl.h"
@@ -107,28 +108,14 @@ void BM_DirectGL(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(2);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES context through EGL (surfaceless Mesa)\n");
-        return 1;
-    }
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES20));
-    g_Device = static_cast<GfxDeviceGLES20*>(device.get());
-    if (!g_Device)
+    vanta::bench::GlesBenchDevice gles;
+    if (!gles.StartContext() || !(g_Device = gles.StartDevice(false)))
         return 1;
     benchmark::RegisterBenchmark("StateChanges/DeviceFiltered", &BM_DeviceFiltered);
     benchmark::RegisterBenchmark("StateChanges/DirectGL", &BM_DirectGL);
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+    return vanta::bench::RunWithBaselines(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
         "State changes per second through the device's redundant-state filter against the same sequence "
         "sent straight to GL (higher is faster):",
-        vanta::bench::BaselinesFromTable({{"StateChanges/DeviceFiltered", "StateChanges/DirectGL"}}));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        {{"StateChanges/DeviceFiltered", "StateChanges/DirectGL"}}, vanta::bench::kDriverRepetitions);
 }

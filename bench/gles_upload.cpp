@@ -6,6 +6,7 @@
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/image/ImageSize.h"
 
+#include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
 
 #include "plat/gl.h"
@@ -70,30 +71,14 @@ void BM_DirectRGBA32(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(2);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES context through EGL (surfaceless Mesa)\n");
+    vanta::bench::GlesBenchDevice gles;
+    if (!gles.StartContext() || !(g_Device = gles.StartDevice()))
         return 1;
-    }
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES20));
-    g_Device = static_cast<GfxDeviceGLES20*>(device.get());
-    if (!g_Device)
-        return 1;
-    SetCurrentGfxDevice(g_Device);
     benchmark::RegisterBenchmark("TextureUpload/DeviceARGB32", &BM_DeviceARGB32);
     benchmark::RegisterBenchmark("TextureUpload/DirectRGBA32", &BM_DirectRGBA32);
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+    return vanta::bench::RunWithBaselines(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
         "Texels per second of a 512x512 ARGB32 chain uploaded through the device (converted to RGBA32 by the "
         "blitter) against glTexImage2D of the same levels already in RGBA32 (higher is faster):",
-        vanta::bench::BaselinesFromTable({{"TextureUpload/DeviceARGB32", "TextureUpload/DirectRGBA32"}}));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    SetCurrentGfxDevice(nullptr);
-    return 0;
+        {{"TextureUpload/DeviceARGB32", "TextureUpload/DirectRGBA32"}}, vanta::bench::kDriverRepetitions);
 }

@@ -83,13 +83,9 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::RegisterBenchmark("BM_CurlEasy_Get64K", &BM_CurlEasy_Get64K)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    vanta::bench::RatioReporter reporter(
-        "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
-        vanta::bench::BaselinesFromTable({{"BM_Backend_Get64K", "BM_CurlEasy_Get64K"}}),
-        "bytes_per_second", "MB/s");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = vanta::bench::RunWithBaselines(
+        argc, argv, "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
+        {{"BM_Backend_Get64K", "BM_CurlEasy_Get64K"}}, {}, "bytes_per_second", "MB/s");
     Server().Stop();
-    return 0;
+    return status;
 }

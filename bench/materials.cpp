@@ -2,6 +2,7 @@
 // whose blend and depth states differ (read from their properties), beside the device
 // calls that set-up ends in, made directly with the pass's prepared state objects, its
 // program and parameter list and the materials' sheets.
+#include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
@@ -128,21 +129,15 @@ void BM_DirectDeviceCalls(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(2);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES context through EGL (surfaceless Mesa)\n");
+    vanta::bench::GlesBenchDevice gles;
+    if (!gles.StartContext())
         return 1;
-    }
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES20));
-    g_Device = static_cast<GfxDeviceGLES20*>(device.get());
-    if (!g_Device)
+    if (!(g_Device = gles.StartDevice()))
         return 1;
     GetGraphicsCapsGLES().hasBinaryShaders = false;
-    SetCurrentGfxDevice(g_Device);
     ShaderLang::ResetGlobalsForTests();
     ShaderLang::InitializeGlobals();
 
@@ -176,24 +171,16 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("Passes/MaterialSetPass", &BM_SetPass);
     benchmark::RegisterBenchmark("Passes/DirectDeviceCalls", &BM_DirectDeviceCalls);
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+    const int status = vanta::bench::RunWithBaselines(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
         "Pass set-ups per second through Material::SetPass, alternating two materials whose blend and depth "
         "differ, against the device calls it ends in made directly with prepared objects (higher is faster; "
         "the target is 0.25 or more):",
-        vanta::bench::BaselinesFromTable({{"Passes/MaterialSetPass", "Passes/DirectDeviceCalls"}}));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+        {{"Passes/MaterialSetPass", "Passes/DirectDeviceCalls"}}, vanta::bench::kDriverRepetitions);
 
     for (Vanta::Material* material : g_Materials)
         DestroyObjectNow(material);
     DestroyObjectNow(g_Shader);
     ShaderLang::ResetGlobalsForTests();
-    SetCurrentGfxDevice(nullptr);
-    device.reset();
-    return 0;
+    return status;
 }

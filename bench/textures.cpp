@@ -112,16 +112,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SetGetPixels", &BM_SetGetPixels)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MemcpyDecoded", &BM_MemcpyDecoded)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DecodePVRTC4", &BM_DecodePVRTC4)->Unit(benchmark::kMillisecond);
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+    return vanta::bench::RunWithBaselines(
         argc, argv,
-        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
         "Texels per second relative to the baseline of the same run (targets: SetGetPixels >= 0.5x, DecodePVRTC4 >= "
         "0.01x):",
-        vanta::bench::BaselinesFromTable({{"SetGetPixels", "SetGetPixelsPlain"}, {"DecodePVRTC4", "MemcpyDecoded"}}));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        {{"SetGetPixels", "SetGetPixelsPlain"}, {"DecodePVRTC4", "MemcpyDecoded"}},
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
 }

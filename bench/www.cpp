@@ -114,14 +114,8 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
     InitScriptingRuntime();
-    std::vector<char*> args = vanta::bench::WithDefaultFlags(argc, argv, vanta::bench::kInterleavedRepetitions);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter(
-        "A 4 MB UTF-8 answer's text: bytes per second relative to the runtime's UTF-8 decode in the same run:",
-        vanta::bench::BaselinesFromTable({{"WWWText/Text4MB", "WWWText/Utf8Decode4MB"}}), "bytes_per_second",
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "A 4 MB UTF-8 answer's text: bytes per second relative to the runtime's UTF-8 decode in the same run:",
+        {{"WWWText/Text4MB", "WWWText/Utf8Decode4MB"}}, vanta::bench::kInterleavedRepetitions, "bytes_per_second",
         "MB/s");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

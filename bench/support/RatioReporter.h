@@ -173,17 +173,21 @@ inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::s
 // the machine. Flags given on the command line win.
 inline const std::vector<const char*> kInterleavedRepetitions = {
     "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"};
+// Fewer, longer repetitions for work that goes through a GPU driver.
+inline const std::vector<const char*> kDriverRepetitions = {
+    "--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"};
 
 // The main of a benchmark program whose baselines come from a table: runs the
 // benchmarks named on the command line and prints the ratio rows.
 inline int RunWithBaselines(int argc, char** argv, const std::string& heading,
                             std::map<std::string, std::string> baselines,
-                            const std::vector<const char*>& defaultFlags = {})
+                            const std::vector<const char*>& defaultFlags = {},
+                            std::string counter = "items_per_second", std::string unit = "M/s")
 {
     std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags);
     int count = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)));
+    RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)), std::move(counter), std::move(unit));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
