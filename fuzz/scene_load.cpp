@@ -9,6 +9,7 @@
 // through the engine's internal calls in the frames that follow.
 #include "fuzz/scene_load_scripts.h"
 #include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/LevelObjects.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/assets/LevelLoading.h"
 
@@ -35,47 +36,9 @@ namespace
 {
 constexpr const char* kStreamName = "fuzz/scene_load.level";
 
-std::set<InstanceID> LiveObjectIDs()
-{
-    std::vector<InstanceID> ids;
-    Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
-    return {ids.begin(), ids.end()};
-}
-
-// A level load replaces the level managers; those made anew are not left-overs.
-std::set<InstanceID> LiveObjectIDsBesideLevelManagers()
-{
-    std::set<InstanceID> ids = LiveObjectIDs();
-    for (int slot = 0; slot < kManagerSlotCount; ++slot)
-        if (Object* manager = GetManagerInSlot(slot);
-            manager && Object::IsDerivedFrom(manager->GetStoredClassID(), kClassLevelGameManager))
-            ids.erase(manager->GetInstanceID());
-    return ids;
-}
-
-// Every manager slot holds a manager (made from code where none is loaded).
-void InstallManagers()
-{
-    PostLoadQueue none(kMemTempAlloc);
-    InstallLoadedManagers(none);
-}
-
-// Destroys what the level made: game objects with their hierarchies first, then
-// anything else (orphaned components, assets, managers of the file).
-void DestroyObjectsNotIn(const std::set<InstanceID>& keep)
-{
-    for (InstanceID id : LiveObjectIDs())
-    {
-        if (keep.count(id))
-            continue;
-        Object* object = Object::FindByInstanceID(id);
-        if (object && object->GetStoredClassID() == kClassGameObject)
-            DestroyObjectImmediate(object, true);
-    }
-    for (InstanceID id : LiveObjectIDs())
-        if (!keep.count(id))
-            DestroyObjectNow(Object::FindByInstanceID(id));
-}
+using vanta::fuzz::DestroyObjectsNotIn;
+using vanta::fuzz::InstallManagers;
+using vanta::fuzz::LiveObjectIDsBesideLevelManagers;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -4,6 +4,7 @@
 // the shader-name map finds fallbacks and passes used by name. Three frames run (with
 // the end-of-frame switch of failed shaders), then everything the level made is gone.
 #include "fuzz/support/ExactBlocks.h"
+#include "fuzz/support/LevelObjects.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -29,44 +30,9 @@ namespace
 {
 constexpr const char* kStreamName = "fuzz/shader_assets.level";
 
-std::set<InstanceID> LiveObjectIDs()
-{
-    std::vector<InstanceID> ids;
-    Object::FindObjectIDsOfClass(kClassObject, &ids, 0);
-    return {ids.begin(), ids.end()};
-}
-
-// A level load replaces the level managers; those made anew are not left-overs.
-std::set<InstanceID> LiveObjectIDsBesideLevelManagers()
-{
-    std::set<InstanceID> ids = LiveObjectIDs();
-    for (int slot = 0; slot < kManagerSlotCount; ++slot)
-        if (Object* manager = GetManagerInSlot(slot);
-            manager && Object::IsDerivedFrom(manager->GetStoredClassID(), kClassLevelGameManager))
-            ids.erase(manager->GetInstanceID());
-    return ids;
-}
-
-void InstallManagers()
-{
-    PostLoadQueue none(kMemTempAlloc);
-    InstallLoadedManagers(none);
-}
-
-void DestroyObjectsNotIn(const std::set<InstanceID>& keep)
-{
-    for (InstanceID id : LiveObjectIDs())
-    {
-        if (keep.count(id))
-            continue;
-        Object* object = Object::FindByInstanceID(id);
-        if (object && object->GetStoredClassID() == kClassGameObject)
-            DestroyObjectImmediate(object, true);
-    }
-    for (InstanceID id : LiveObjectIDs())
-        if (!keep.count(id))
-            DestroyObjectNow(Object::FindByInstanceID(id));
-}
+using vanta::fuzz::DestroyObjectsNotIn;
+using vanta::fuzz::InstallManagers;
+using vanta::fuzz::LiveObjectIDsBesideLevelManagers;
 
 Shader* s_ErrorShader = nullptr;
 
