@@ -1,5 +1,6 @@
 // Remote-notification payloads read into their fixed records.
 #include "Classes/Vanta/LocalNotifications.h"
+#include "plat/files.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -20,30 +21,7 @@ constexpr unsigned kMaxPayloadNesting = 64;
 
 bool PayloadNestingWithinLimit(const std::string& text)
 {
-    const unsigned limit = kMaxPayloadNesting;
-    unsigned depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        char c = text[i];
-        if (inString)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > limit)
-                return false;
-        }
-        else if ((c == '}' || c == ']') && depth > 0)
-            --depth;
-    }
-    return true;
+    return plat::JsonNestingWithin(text, kMaxPayloadNesting);
 }
 
 namespace
