@@ -310,18 +310,31 @@ void Texture2D::RebuildMipMaps()
 
 namespace
 {
+// One level of an upload image and the texture's best level to fill it from.
+struct LevelFill
+{
+    int dw, dh, sw, sh, format;
+    const uint8_t* src;
+    uint8_t* dst;
+
+    LevelFill(const Texture2D& texture, UploadImage& out, int image, int level)
+        : dw(std::max(1, out.width >> level)), dh(std::max(1, out.height >> level))
+    {
+        const int source = texture.BestMipLevelForSize(dw, dh);
+        sw = std::max(1, texture.GetDataWidth() >> source);
+        sh = std::max(1, texture.GetDataHeight() >> source);
+        format = texture.GetTextureFormat();
+        src = texture.GetRawImageData() + static_cast<int64_t>(image) * texture.GetCompleteImageSize() +
+              texture.GetMipLevelOffset(source);
+        dst = out.data + static_cast<int64_t>(image) * out.imageSize + out.LevelOffset(level);
+    }
+};
+
 // Fills `level` of every image of the scaled upload image from the texture's best level.
 void FillScaledLevel(const Texture2D& texture, UploadImage& out, int image, int level, std::vector<uint8_t>& scratch)
 {
-    const int dw = std::max(1, out.width >> level);
-    const int dh = std::max(1, out.height >> level);
-    const int source = texture.BestMipLevelForSize(dw, dh);
-    const int sw = std::max(1, texture.GetDataWidth() >> source);
-    const int sh = std::max(1, texture.GetDataHeight() >> source);
-    const int format = texture.GetTextureFormat();
-    const uint8_t* src = texture.GetRawImageData() + static_cast<int64_t>(image) * texture.GetCompleteImageSize() +
-                         texture.GetMipLevelOffset(source);
-    uint8_t* dst = out.data + static_cast<int64_t>(image) * out.imageSize + out.LevelOffset(level);
+    const LevelFill fill(texture, out, image, level);
+    const auto [dw, dh, sw, sh, format, src, dst] = fill;
     PixelImageRef destination(dw, dh, dw * GetBytesPerPixel(out.format), out.format, dst);
     if (IsCompressedTextureFormat(format))
     {
@@ -342,15 +355,8 @@ void FillScaledLevel(const Texture2D& texture, UploadImage& out, int image, int 
 // Fills `level` of the padded image: the best level copied unscaled, edges repeated.
 void FillPaddedLevel(const Texture2D& texture, UploadImage& out, int image, int level)
 {
-    const int dw = std::max(1, out.width >> level);
-    const int dh = std::max(1, out.height >> level);
-    const int source = texture.BestMipLevelForSize(dw, dh);
-    const int sw = std::max(1, texture.GetDataWidth() >> source);
-    const int sh = std::max(1, texture.GetDataHeight() >> source);
-    const int format = texture.GetTextureFormat();
-    const uint8_t* src = texture.GetRawImageData() + static_cast<int64_t>(image) * texture.GetCompleteImageSize() +
-                         texture.GetMipLevelOffset(source);
-    uint8_t* dst = out.data + static_cast<int64_t>(image) * out.imageSize + out.LevelOffset(level);
+    const LevelFill fill(texture, out, image, level);
+    const auto [dw, dh, sw, sh, format, src, dst] = fill;
     if (IsCompressedTextureFormat(format))
     {
         const int64_t levelBytes = CalculateImageSize(dw, dh, format);
