@@ -2,6 +2,7 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 #include "runtime/text/Font.h"
 
 #include <cstdlib>
@@ -153,6 +154,7 @@ void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fil
 void InstallSystemFontServices()
 {
     InstallTextEngine();
+    InstallFontBindings();
     SystemFontHooks hooks;
     hooks.fontFolders = &GetSystemFontFolders;
     hooks.fillCatalogue = [](SystemFontCatalogue& catalogue) { PopulateSystemFontCatalogue(catalogue); };

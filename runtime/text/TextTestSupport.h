@@ -125,7 +125,7 @@ public:
     }
 
     // A dynamic font of the size with its texture, loaded from the font file's bytes
-    // (none: no embedded data) and names.
+    // (none: no embedded data) and names (none: the font's own family, or "Arial").
     Font* MakeDynamicFont(int fontSize, const std::string& fontFile = DejaVu("DejaVuSans.ttf"),
                           std::vector<std::string> names = {})
     {
@@ -137,8 +137,6 @@ public:
         if (!fontFile.empty())
             font->m_FontData = ReadFileBytes(fontFile);
         font->m_FontNames = std::move(names);
-        if (font->m_FontNames.empty() && fontFile.empty())
-            font->m_FontNames.push_back("Arial");
         font->PostLoad(1);
         return font;
     }

@@ -38,6 +38,7 @@
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,10 @@ std::vector<StubSignature> StubSignatures()
         Stub<System::Object*(System::Object*, System::String*)>("VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)"),
         Stub<System::Object*()>("VantaEngine.Resources::UnloadUnusedAssets()"),
         Stub<void(System::Object*)>("VantaEngine.Resources::UnloadAsset(VantaEngine.Object)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Font::get_material()"),
+        Stub<bool(System::Object*, char16_t)>("VantaEngine.Font::HasCharacter(System.Char)"),
+        Stub<bool(System::Object*)>("VantaEngine.Font::get_dynamic()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Font::get_fontSize()"),
         Stub<String*(System::Object*)>("VantaEngine.GUIStyle::get_name()"),
         Stub<void(System::Object*, String*)>("VantaEngine.GUIStyle::set_name(System.String)"),
         Stub<void(System::Object*)>("VantaEngine.GUIStyle::Init()"),
@@ -292,6 +297,8 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
     RegisterShellDisplayAndTouchBindings();
     RegisterSystemInfoBindings();
     RegisterKeyboardBindings();
+    // Areas the engine installs at start-up.
+    RegisterFontBindings();
     int resolved = 0;
     for (const StubSignature& stub : StubSignatures())
     {
