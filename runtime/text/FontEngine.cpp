@@ -16,6 +16,9 @@
 
 namespace
 {
+// The largest pixel size rasterised: the side of the largest font texture.
+constexpr int kMaxRasterSize = 4096;
+
 FT_Library g_Library = nullptr;
 FT_Memory g_MemoryRecord = nullptr;
 bool g_Initialized = false;
@@ -319,11 +322,15 @@ const uint8_t* GetCharacterBitmap(Font& font, unsigned& width, unsigned& rows, i
     matrix.yx = 0;
     matrix.yy = 0x10000;
     FT_Set_Transform(face, &matrix, nullptr);
-    // Sizes FreeType cannot take (negative, or beyond its 26.6 range) draw nothing.
-    const double height26 = static_cast<double>(size) * 64.0;
-    if (size <= 0 || height26 > 0x7FFFFFFF)
+    // Sizes that cannot be drawn (not positive) or whose glyphs no font texture could
+    // hold (a font record may carry any size) draw nothing.
+    if (size <= 0 || size > kMaxRasterSize)
         return nullptr;
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(height26), 72, 72) != 0)
+    const double height26 = static_cast<double>(size) * 64.0;
+    // A face keeps its size between calls: it is set again only when it differs.
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    if ((metrics.x_ppem != size || metrics.y_ppem != size) &&
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(height26), 72, 72) != 0)
         return nullptr;
     FT_UInt glyph = FT_Get_Char_Index(face, character);
     if (glyph == 0)

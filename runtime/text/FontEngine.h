@@ -59,7 +59,8 @@ int32_t GetLoadFlagsForRenderingMode(int mode);
 
 // Rasterises one character: `rows` rows of `pitch` bytes of 8-bit coverage, or null
 // (no face has the character, loading or rendering failed, or an empty image); the
-// other outputs are valid whenever a glyph loaded. Size 0 is the font's own size. The
+// other outputs are valid whenever a glyph loaded. Size 0 is the font's own size; sizes
+// above 4096 pixels (beyond any font texture) draw nothing. The
 // bytes may belong to a buffer shared by every call: valid until the next call.
 const uint8_t* GetCharacterBitmap(Font& font, unsigned& width, unsigned& rows, int& pitch, Rectf& vert,
                                   float& advance, unsigned character, int size, unsigned style);

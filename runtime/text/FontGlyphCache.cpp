@@ -71,8 +71,9 @@ bool Font::IsAreaFree(int x, int y, int width, int height) const
         return false;
     if (int64_t(x) + width > int64_t(m_CellSize) || int64_t(y) + height > int64_t(m_CellSize))
         return false;
-    for (const PackedRect& r : m_PlacedRects)
-        if (r.x + r.width > x && r.y + r.height > y && r.x < x + width && r.y < y + height)
+    // The latest rectangles lie nearest the free positions tried: they are tested first.
+    for (auto it = m_PlacedRects.rbegin(); it != m_PlacedRects.rend(); ++it)
+        if (it->x + it->width > x && it->y + it->height > y && it->x < x + width && it->y < y + height)
             return false;
     return true;
 }
@@ -183,6 +184,13 @@ bool Font::PackCharacter(unsigned character, int size, unsigned style)
     const int W = static_cast<int>(w) + spacing + 2 * p;
     const int H = static_cast<int>(h) + spacing + 2 * p;
 
+    // A rectangle larger than a cell fits no cell: the cells are not walked for it.
+    if (W > static_cast<int>(m_CellSize) || H > static_cast<int>(m_CellSize))
+    {
+        if (copy)
+            VANTA_FREE(kMemTempAlloc, copy);
+        return false;
+    }
     // Free positions from where the last search stopped, then from the first, then the
     // following cells.
     FreePositions::iterator taken = m_FreePositions.end();
