@@ -9,6 +9,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/NotificationBindings.h"
@@ -423,8 +424,23 @@ ScreenOrientation ContentOrientationOfGameView()
 }
 } // namespace
 
+namespace
+{
+// The main display connection's screen size in pixels, for the target rendering size.
+bool MainDisplayScreenSize(float* width, float* height)
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    if (!main)
+        return false;
+    *width = main->screenSize().width;
+    *height = main->screenSize().height;
+    return true;
+}
+} // namespace
+
 void InstallDisplayShellHooks()
 {
+    SetMainDisplaySizeProvider(&MainDisplayScreenSize);
     SetInterfaceOrientationSource(&ContentOrientationOfGameView);
     GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
     GetMotionInputHooks().accelerometerFrequency = &AccelerometerFrequencySetting;
