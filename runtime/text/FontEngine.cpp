@@ -190,6 +190,11 @@ void InitializeFontEngine()
 
 void CleanupFontEngine()
 {
+    // Fonts still alive give up their faces before the library that made them goes.
+    std::vector<Object*> fonts;
+    Object::FindObjectsOfClass(Font::kClassID, &fonts, 0);
+    for (Object* object : fonts)
+        CloseFontFaces(static_cast<Font*>(object)->m_FaceTable);
     if (g_HasConvertedBitmap)
     {
         FT_Bitmap_Done(g_Library, &g_ConvertedBitmap);
@@ -222,6 +227,9 @@ void LoadDynamicFontData(Font& font)
 {
     if (font.m_FontData.empty() || !g_Library)
         return;
+    // Faces opened from earlier data read its bytes, which a new load replaced: the
+    // table starts again (device faces reopen on demand).
+    CloseFontFaces(font.m_FaceTable);
     FT_Face face = nullptr;
     const auto* bytes = reinterpret_cast<const FT_Byte*>(font.m_FontData.data());
     const auto size = static_cast<FT_Long>(font.m_FontData.size());

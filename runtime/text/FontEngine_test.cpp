@@ -186,12 +186,28 @@ TEST(FontEngineTest, UnreadableFontDataGivesNoFaceAndNoCharacters)
 
 TEST(FontEngineTest, TheEngineStartsAndStopsAgain)
 {
-    StartTextObjectModel();
+    TextScene scene;
+    Font* alive = scene.MakeDynamicFont(16);
+    ASSERT_FALSE(alive->m_FaceTable.empty());
     CleanupFontEngine();
     EXPECT_FALSE(IsFontEngineInitialized());
+    EXPECT_TRUE(alive->m_FaceTable.empty()) << "a live font gives its faces up with the library";
     InitializeFontEngine();
     EXPECT_TRUE(IsFontEngineInitialized());
-    TextScene scene;
     EXPECT_NE(Render(*scene.MakeDynamicFont(16), 'A', 0, 0).bytes, nullptr);
+}
+
+TEST(FontEngineTest, NewFontDataReplacesTheFacesOfTheOld)
+{
+    TextScene scene;
+    Font* font = scene.MakeDynamicFont(16, DejaVu("DejaVuSansMono.ttf"));
+    EXPECT_EQ(font->m_FaceTable.count(FontFaceKey{"DejaVu Sans Mono", 0}), 1u);
+    font->m_FontData = ReadFileBytes(DejaVu("DejaVuSans-Bold.ttf"));
+    font->PostLoad(1);
+    EXPECT_EQ(font->m_FaceTable.count(FontFaceKey{"DejaVu Sans Mono", 0}), 0u) << "no face reads the old bytes";
+    EXPECT_EQ(font->m_FaceTable.count(FontFaceKey{"DejaVu Sans", kTextStyleBold}), 1u);
+    EXPECT_EQ(font->m_FaceTable.count(FontFaceKey{"DejaVu Sans", 0}), 1u) << "a bold file answers regular too";
+    EXPECT_EQ(font->m_FontNames.front(), "DejaVu Sans");
+    EXPECT_NE(Render(*font, 'A', 16, 0).bytes, nullptr);
 }
 } // namespace

@@ -152,3 +152,14 @@ TEST_F(FontScriptsTest, ATextureRebuildCallsTheScriptFont)
     GetGraphicsCaps().maxTextureSize = savedLimit;
 }
 } // namespace
+
+namespace
+{
+TEST_F(FontScriptsTest, EachFrameAdvancesTheFontCacheFrameCounter)
+{
+    const int before = FontCacheFrameCounter;
+    m_Player->Frame();
+    m_Player->Frame();
+    EXPECT_EQ(FontCacheFrameCounter, before + 2);
+}
+} // namespace
