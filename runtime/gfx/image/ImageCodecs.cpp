@@ -205,22 +205,28 @@ bool DecodeJPEG(JpegDecodeState& s, Texture2D& texture, const uint8_t* data, siz
     jpeg_create_decompress(&s.cinfo);
     InstallJpegMemorySource(&s.cinfo, data, size);
     jpeg_read_header(&s.cinfo, TRUE);
-    // Three-component rows come as blue, green, red.
-    if (s.cinfo.out_color_space == JCS_RGB)
-        s.cinfo.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&s.cinfo);
-
-    const uint32_t width = s.cinfo.output_width;
-    const uint32_t height = s.cinfo.output_height;
-    const int components = s.cinfo.output_components;
-    const uint64_t rowBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(components);
-    if (rowBytes > static_cast<uint64_t>(INT_MAX) || (components != 1 && components != 3))
+    // Grey and colour images only (1 or 3 components); the library expands grey and
+    // orders the samples red, green, blue (and opaque alpha for the RGBA32 target of
+    // compression on load), so rows are decoded straight into their place.
+    const J_COLOR_SPACE space = s.cinfo.jpeg_color_space;
+    const bool accepted = (space == JCS_GRAYSCALE && s.cinfo.num_components == 1) ||
+                          ((space == JCS_YCbCr || space == JCS_RGB) && s.cinfo.num_components == 3);
+    if (!accepted)
     {
         jpeg_destroy_decompress(&s.cinfo);
         return false;
     }
-    JSAMPARRAY scanline = (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
-                                                       static_cast<JDIMENSION>(rowBytes), 1);
+    s.cinfo.out_color_space = compress ? JCS_EXT_RGBA : JCS_EXT_RGB;
+    jpeg_start_decompress(&s.cinfo);
+
+    const uint32_t width = s.cinfo.output_width;
+    const uint32_t height = s.cinfo.output_height;
+    const uint64_t rowBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(s.cinfo.output_components);
+    if (rowBytes > static_cast<uint64_t>(INT_MAX) || s.cinfo.output_components != (compress ? 4 : 3))
+    {
+        jpeg_destroy_decompress(&s.cinfo);
+        return false;
+    }
 
     const int format = compress ? kFormatDXT1 : kFormatRGB24;
     DecodeTarget target;
@@ -234,31 +240,12 @@ bool DecodeJPEG(JpegDecodeState& s, Texture2D& texture, const uint8_t* data, siz
         return false;
     }
 
-    const int outBytes = compress ? 4 : 3;
+    // Scanline k lands in row height - 1 - k: the image is stored bottom-up.
     while (s.cinfo.output_scanline < height)
     {
-        const int k = static_cast<int>(s.cinfo.output_scanline);
-        if (jpeg_read_scanlines(&s.cinfo, scanline, 1) != 1)
+        JSAMPROW row = target.Row(static_cast<int>(height), static_cast<int>(s.cinfo.output_scanline));
+        if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
             break;
-        const JSAMPLE* in = scanline[0];
-        uint8_t* out = target.Row(static_cast<int>(height), k);
-        for (uint32_t x = 0; x < width; ++x, out += outBytes)
-        {
-            if (components == 3)
-            {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                in += 3;
-            }
-            else
-            {
-                out[0] = out[1] = out[2] = in[0];
-                in += 1;
-            }
-            if (compress)
-                out[3] = 255;
-        }
     }
     jpeg_finish_decompress(&s.cinfo);
     jpeg_destroy_decompress(&s.cinfo);
