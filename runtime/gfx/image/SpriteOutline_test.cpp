@@ -278,6 +278,22 @@ TEST(OutlineSimplify, EnclosingCollapseKeepsEveryOpaquePixelInside)
             }
         }
 
+    // No collapse made the loop cross itself.
+    const std::vector<OutlinePoint>& p = outline.points;
+    const size_t n = p.size();
+    auto cross = [](const OutlinePoint& o, const OutlinePoint& a, const OutlinePoint& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j)
+        {
+            if (i == 0 && j == n - 1)
+                continue; // neighbours through the closing edge
+            const OutlinePoint &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+            const bool crosses = cross(a, b, c) * cross(a, b, d) < 0 && cross(c, d, a) * cross(c, d, b) < 0;
+            EXPECT_FALSE(crosses) << "edges " << i << " and " << j;
+        }
+
     // Reduction 0 still removes a point when a collapse is possible.
     Outline copy = outline;
     SimplifyOutline(&copy, 0.0f, 1);

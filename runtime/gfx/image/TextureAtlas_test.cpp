@@ -250,6 +250,24 @@ TEST_F(TextureAtlasTest, LargeImagesShrinkUntilTheyFit)
         EXPECT_EQ(r.width, 27.0f / 64.0f);
 }
 
+TEST_F(TextureAtlasTest, LimitIsTheSmallerOfMaximumAndDeviceRoundedDownToAPowerOfTwo)
+{
+    struct Case
+    {
+        int maxSize, deviceMax, side;
+    };
+    // A 100x100 source: halved while above the limit.
+    for (const Case& c : {Case{100, 4096, 50}, Case{2048, 96, 50}, Case{128, 4096, 100}, Case{3, 4096, 100 / 16}})
+    {
+        GetGraphicsCaps().maxTextureSize = c.deviceMax;
+        Texture2D* atlas = Make("atlas");
+        Texture2D* textures[1] = {Solid(100, 100, 255, 1, 2, 3)};
+        Rectf rect;
+        ASSERT_TRUE(PackTexturesIntoAtlas(atlas, c.maxSize, 1, textures, &rect, 0, false, false));
+        EXPECT_EQ(rect.width * atlas->GetDataWidth(), static_cast<float>(c.side)) << c.maxSize << " " << c.deviceMax;
+    }
+}
+
 TEST_F(TextureAtlasTest, NodeSplitsAndPlacements)
 {
     AtlasNode root(0, 0, 8, 8);
