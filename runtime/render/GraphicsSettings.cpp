@@ -12,14 +12,6 @@ void GraphicsSettings::Reset()
     Super::Reset();
 }
 
-template <class TransferFunction>
-void GraphicsSettings::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.SetVersion(2);
-    transfer.Transfer(m_AlwaysIncludedShaders, "m_AlwaysIncludedShaders");
-}
-
 IMPLEMENT_OBJECT_SERIALIZE(GraphicsSettings)
 
 void GraphicsSettings::RegisterClass()

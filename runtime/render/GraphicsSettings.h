@@ -3,10 +3,10 @@
 // them. Its class callbacks create and destroy the camera registry.
 #include "runtime/objects/GameManager.h"
 #include "runtime/serialize/PPtr.h"
+#include "runtime/shaders/Shader.h"
 
 #include <vector>
 
-class Shader;
 
 class GraphicsSettings : public GlobalGameManager
 {
@@ -20,8 +20,14 @@ public:
     void Reset() override;
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
+    // The global-manager part, then a count and one reference per shader.
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.SetVersion(2);
+        transfer.Transfer(m_AlwaysIncludedShaders, "m_AlwaysIncludedShaders");
+    }
 
     static void RegisterClass();
 
