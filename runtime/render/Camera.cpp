@@ -110,6 +110,7 @@ void Camera::Reset()
     m_ClearFlags = kClearSkybox;
     m_BackGroundColor = ColorRGBAf(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
     m_NormalizedViewPortRect.rect = Rectf(0, 0, 1, 1);
+    m_ScreenViewportValid = false;
     m_NearClip = 0.3f;
     m_FarClip = 1000.0f;
     m_FieldOfView = 60.0f;
@@ -141,6 +142,7 @@ void Camera::PostLoad(int mode)
     if ((mode & 1) == 0 && IsAddedToManager())
         ReinsertIntoRegistry();
     MarkMatricesDirty();
+    m_ScreenViewportValid = false;
     if (m_ImplicitAspect)
         ResetAspect();
     if (m_HDR)
@@ -190,6 +192,7 @@ void Camera::LeaveActiveState()
 void Camera::SetRect(const Rectf& rect)
 {
     m_NormalizedViewPortRect.rect = rect;
+    m_ScreenViewportValid = false;
     if (m_ImplicitAspect)
         ResetAspect();
 }
@@ -252,6 +255,8 @@ void Camera::ResetAspect()
 
 Texture* Camera::GetTargetTexture() const
 {
+    if (m_TargetTexture.IsNull())
+        return nullptr;
     return PPtr<Texture>::FromInstanceID(m_TargetTexture.GetInstanceID()).Get();
 }
 
@@ -407,6 +412,7 @@ void Camera::CopyFrom(const Camera& other)
     m_LayerCullSpherical = other.m_LayerCullSpherical;
     m_OcclusionCulling = other.m_OcclusionCulling;
     m_ImplicitProjection = other.m_ImplicitProjection;
+    m_ScreenViewportValid = false;
     // A changed depth or target re-sorts the camera.
     if (IsAddedToManager())
         ReinsertIntoRegistry();
@@ -524,7 +530,8 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
 {
     float targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
     const RenderSurfaceBase* color = m_TargetColorBuffers[0];
-    if (Texture* texture = GetTargetTexture())
+    Texture* texture = m_TargetTexture.IsNull() ? nullptr : GetTargetTexture();
+    if (texture)
     {
         targetWidth = static_cast<float>(texture->GetDataWidth());
         targetHeight = static_cast<float>(texture->GetDataHeight());
@@ -556,11 +563,31 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
     return Rectf(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
 }
 
+RectInt Camera::GetScreenViewport() const
+{
+    // A camera drawing to the screen keeps its viewport until the window rectangle or
+    // its own rectangle changes; other targets may change size at any time.
+    const RenderSurfaceBase* color = m_TargetColorBuffers[0];
+    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
+        return RectfToPixelRect(GetPixelRect(true));
+    const Rectf window = GetWindowRect();
+    if (!m_ScreenViewportValid || !(window == m_ScreenViewportWindow))
+    {
+        m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
+        m_ScreenViewportWindow = window;
+        m_ScreenViewportValid = true;
+    }
+    return m_ScreenViewport;
+}
+
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 {
-    const RectInt viewport = RectfToPixelRect(GetPixelRect(true));
-    const Vector4f clip = Multiply(GetViewProjectionMatrix(), point, 1.0f);
-    if (std::fabs(clip.w) <= 1e-7f)
+    const RectInt viewport = GetScreenViewport();
+    const Matrix4x4f& m = GetViewProjectionMatrix();
+    const float cx = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
+    const float cy = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
+    const float cw = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    if (std::fabs(cw) <= 1e-7f)
     {
         if (ok)
             *ok = false;
@@ -568,17 +595,27 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
     }
     if (ok)
         *ok = true;
-    const float x = static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (clip.x / clip.w + 1.0f) * 0.5f;
-    const float y =
-        static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (clip.y / clip.w + 1.0f) * 0.5f;
-    return Vector3f(x, y, Dot(point - GetPosition(), GetForward()));
+    const float x = static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (cx / cw + 1.0f) * 0.5f;
+    const float y = static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (cy / cw + 1.0f) * 0.5f;
+    // With the derived view and perspective the clip w is the distance along forward.
+    const float z = m_ImplicitWorldToCamera && m_ImplicitProjection && !m_Orthographic ? cw
+                                                                                          : DistanceAlongForward(point);
+    return Vector3f(x, y, z);
+}
+
+float Camera::DistanceAlongForward(const Vector3f& point) const
+{
+    // The derived view maps the forward axis to -z: the distance is the negated view z.
+    if (m_ImplicitWorldToCamera)
+        return -GetWorldToCameraMatrix().MultiplyPoint3(point).z;
+    return Dot(point - GetPosition(), GetForward());
 }
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* ok) const
 {
     if (ok)
         *ok = false;
-    const RectInt viewport = RectfToPixelRect(GetPixelRect(true));
+    const RectInt viewport = GetScreenViewport();
     Matrix4x4f inverse;
     Matrix4x4f::Invert(GetViewProjectionMatrix(), inverse);
     const Vector3f ndc((point.x - static_cast<float>(viewport.x)) * 2.0f / static_cast<float>(viewport.width) - 1.0f,

@@ -11,6 +11,7 @@
 #include "runtime/core/math/Vector.h"
 #include "runtime/gfx/device/GfxDeviceTypes.h"
 #include "runtime/player/Behaviour.h"
+#include "runtime/render/DrawingHelpers.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
@@ -204,6 +205,10 @@ public:
 private:
     void MarkMatricesDirty() { m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyViewProjection = true; }
     void ReinsertIntoRegistry();
+    // The pixel rectangle without the window origin, in whole pixels.
+    RectInt GetScreenViewport() const;
+    // (point - position) · forward.
+    float DistanceAlongForward(const Vector3f& point) const;
     void CheckHDRSupport();
 
     // Serialized.
@@ -243,6 +248,9 @@ private:
     InstanceID m_TargetBuffersOwner = 0;
     Vector3f m_Velocity{0, 0, 1};
     Vector3f m_LastPosition{0, 0, 1};
+    mutable RectInt m_ScreenViewport;
+    mutable Rectf m_ScreenViewportWindow{0, 0, 0, 0};
+    mutable bool m_ScreenViewportValid = false;
     mutable bool m_DirtyWorldToCamera = true;
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyViewProjection = true;

@@ -10,12 +10,6 @@
 
 namespace
 {
-// The integer part, 0 for negative values.
-int IntegerPartOrZero(float value)
-{
-    return value < 0.0f ? 0 : static_cast<int>(value);
-}
-
 // Devices whose window origin is bottom-left: the OpenGL ES ones.
 bool UsesBottomLeftWindowCoordinates(const GfxDevice& device)
 {
@@ -31,16 +25,6 @@ bool FlipsAgainstTargetHeight(const GfxDevice& device)
     return renderer == 1 || renderer == 2 || renderer == kGfxRendererMetal;
 }
 } // namespace
-
-RectInt RectfToPixelRect(const Rectf& rect)
-{
-    RectInt out;
-    out.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    out.y = static_cast<int>(std::floor(rect.y + 0.5f));
-    out.width = IntegerPartOrZero(rect.x + rect.width + 0.5f) - out.x;
-    out.height = IntegerPartOrZero(rect.y + rect.height + 0.5f) - out.y;
-    return out;
-}
 
 void FlipScreenRectY(const GfxDevice& device, RectInt& rect)
 {

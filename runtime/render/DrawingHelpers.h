@@ -7,6 +7,8 @@
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 
+#include <cmath>
+
 class GfxDevice;
 
 // A rectangle in whole pixels.
@@ -21,7 +23,16 @@ struct RectInt
 
 // x and y rounded to the nearest pixel; the far edges rounded the same way, with
 // negative far edges taken as 0.
-RectInt RectfToPixelRect(const Rectf& rect);
+inline RectInt RectfToPixelRect(const Rectf& rect)
+{
+    auto integerPartOrZero = [](float value) { return value < 0.0f ? 0 : static_cast<int>(value); };
+    RectInt out;
+    out.x = static_cast<int>(std::floor(rect.x + 0.5f));
+    out.y = static_cast<int>(std::floor(rect.y + 0.5f));
+    out.width = integerPartOrZero(rect.x + rect.width + 0.5f) - out.x;
+    out.height = integerPartOrZero(rect.y + rect.height + 0.5f) - out.y;
+    return out;
+}
 
 // Converts between top-left and bottom-left origin for drawing to the screen. Nothing
 // changes on a device with bottom-left window coordinates whose projection is not
