@@ -3,6 +3,7 @@
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
+#include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 
@@ -32,11 +33,6 @@ Script FromEngine(const Engine& value)
     return result;
 }
 
-struct EngineRay
-{
-    Vector3f origin;
-    Vector3f direction;
-};
 } // namespace
 
 #define VANTA_CAMERA_GET(Type, Name)                                                                                 \
@@ -190,7 +186,7 @@ VANTA_CAMERA_CONVERSION(ScreenToViewportPoint)
 
 Ray Camera::ScreenPointToRay(Vector3 position)
 {
-    static auto call = OBJRT_ICALL(EngineRay(System::Object*, Vector3f*),
+    static auto call = OBJRT_ICALL(::Ray(System::Object*, Vector3f*),
                                    "VantaEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VantaEngine.Camera,"
                                    "VantaEngine.Vector3&)");
     return FromEngine<Ray>(call(this, AsEngine<Vector3f>(&position)));

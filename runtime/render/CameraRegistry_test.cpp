@@ -106,10 +106,15 @@ TEST_F(CameraRegistryTest, GetAllCamerasFillsExactlyOrLongerArraysAndRefusesShor
 {
     Camera* a = MakeCamera("a", 0);
     Camera* b = MakeCamera("b", 1);
-    Camera* exact[2] = {};
-    ASSERT_TRUE(Registry().GetAllCameras(exact, 2));
+    // An off-screen camera comes after the on-screen ones whatever its depth.
+    Camera* offscreen = MakeCamera("offscreen", -5);
+    offscreen->SetTargetTexture(MakeTexture(4, 4));
+    Camera* exact[3] = {};
+    ASSERT_TRUE(Registry().GetAllCameras(exact, 3));
     EXPECT_EQ(exact[0], a);
     EXPECT_EQ(exact[1], b);
+    EXPECT_EQ(exact[2], offscreen);
+    offscreen->SetEnabled(false);
     Camera* sentinel = reinterpret_cast<Camera*>(uintptr_t{8});
     Camera* longer[4] = {sentinel, sentinel, sentinel, sentinel};
     ASSERT_TRUE(Registry().GetAllCameras(longer, 4));

@@ -37,6 +37,7 @@
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
+#include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -322,6 +323,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_cullingMask(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_eventMask(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_depthTextureMode(System.Int32)"),
+        Stub<::Ray(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),

@@ -4,6 +4,7 @@
 // types travel by address in the engine's math layouts.
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Color.h"
+#include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
@@ -27,13 +28,6 @@ Camera& Self(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<Camera>(self);
 }
-
-// The script ray: origin and direction.
-struct ScriptRay
-{
-    Vector3f origin;
-    Vector3f direction;
-};
 
 float get_fieldOfView(ScriptingObject* self) { return Self(self).GetFov(); }
 void set_fieldOfView(ScriptingObject* self, float value) { Self(self).SetFov(value); }
@@ -99,10 +93,9 @@ Vector3f ScreenToViewportPoint(ScriptingObject* self, Vector3f* position)
     return Self(self).ScreenToViewportPoint(*position);
 }
 // The z of the position is not used.
-ScriptRay ScreenPointToRay(ScriptingObject* self, Vector3f* position)
+Ray ScreenPointToRay(ScriptingObject* self, Vector3f* position)
 {
-    const Ray ray = Self(self).ScreenPointToRay(Vector2f(position->x, position->y));
-    return ScriptRay{ray.origin, ray.direction};
+    return Self(self).ScreenPointToRay(Vector2f(position->x, position->y));
 }
 
 // The first game object tagged "MainCamera" (in the tag list's order) with an enabled camera.
