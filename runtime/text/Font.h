@@ -164,7 +164,17 @@ public:
     FontFaceTable m_FaceTable;
 
 private:
+    // One bit per pixel of the current cell covered by a placed rectangle (rows of 64-bit
+    // words), kept in step with m_PlacedRects for the area tests; rectangles without
+    // area are tested one by one.
+    mutable std::vector<uint64_t> m_Occupancy;
+    mutable std::vector<PackedRect> m_FlatRects;
+    mutable unsigned m_OccupancyCell = 0;
+    mutable size_t m_OccupancyRects = 0;
+
     const CharacterInfo* FindCharacter(unsigned character, int size, unsigned style) const;
+    // Brings the occupancy bits of the current cell up to m_PlacedRects.
+    void SyncOccupancy() const;
     unsigned CellCount() const;
     void ConvertOldStyleRecord();
 };

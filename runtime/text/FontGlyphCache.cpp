@@ -53,6 +53,7 @@ void SetGlyphSourceForTests(GlyphSource source)
 void Font::ResetPackingState()
 {
     m_PlacedRects.clear();
+    m_OccupancyCell = 0; // rebuilt at the next area test
     m_FreePositions.clear();
     m_FreePositions.insert({0, 0});
     m_SearchPosition = m_FreePositions.begin();
@@ -65,16 +66,80 @@ unsigned Font::CellCount() const
     return (m_TextureWidth / m_CellSize) * (m_TextureHeight / m_CellSize);
 }
 
+namespace
+{
+bool Overlaps(const Font::PackedRect& r, int x, int y, int width, int height)
+{
+    return r.x + r.width > x && r.y + r.height > y && r.x < x + width && r.y < y + height;
+}
+
+// The bits [from, to) of one row.
+uint64_t RowMask(int word, int from, int to)
+{
+    uint64_t mask = ~uint64_t(0);
+    if (word == from >> 6)
+        mask &= ~uint64_t(0) << (from & 63);
+    if (word == (to - 1) >> 6)
+        mask &= ~uint64_t(0) >> (63 - ((to - 1) & 63));
+    return mask;
+}
+} // namespace
+
+void Font::SyncOccupancy() const
+{
+    const int cell = static_cast<int>(m_CellSize);
+    const size_t stride = (size_t(m_CellSize) + 63) / 64;
+    if (m_OccupancyCell != m_CellSize || m_OccupancyRects > m_PlacedRects.size())
+    {
+        m_Occupancy.assign(stride * m_CellSize, 0);
+        m_FlatRects.clear();
+        m_OccupancyCell = m_CellSize;
+        m_OccupancyRects = 0;
+    }
+    for (; m_OccupancyRects < m_PlacedRects.size(); ++m_OccupancyRects)
+    {
+        const PackedRect& r = m_PlacedRects[m_OccupancyRects];
+        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, cell);
+        const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, cell);
+        if (r.width <= 0 || r.height <= 0 || x0 >= x1 || y0 >= y1)
+        {
+            m_FlatRects.push_back(r);
+            continue;
+        }
+        for (int row = y0; row < y1; ++row)
+        {
+            uint64_t* bits = m_Occupancy.data() + size_t(row) * stride;
+            for (int word = x0 >> 6; word <= (x1 - 1) >> 6; ++word)
+                bits[word] |= RowMask(word, x0, x1);
+        }
+    }
+}
+
 bool Font::IsAreaFree(int x, int y, int width, int height) const
 {
     if (x < 0 || y < 0)
         return false;
     if (int64_t(x) + width > int64_t(m_CellSize) || int64_t(y) + height > int64_t(m_CellSize))
         return false;
-    // The latest rectangles lie nearest the free positions tried: they are tested first.
-    for (auto it = m_PlacedRects.rbegin(); it != m_PlacedRects.rend(); ++it)
-        if (it->x + it->width > x && it->y + it->height > y && it->x < x + width && it->y < y + height)
+    if (width <= 0 || height <= 0)
+    {
+        for (const PackedRect& r : m_PlacedRects)
+            if (Overlaps(r, x, y, width, height))
+                return false;
+        return true;
+    }
+    SyncOccupancy();
+    for (const PackedRect& r : m_FlatRects)
+        if (Overlaps(r, x, y, width, height))
             return false;
+    const size_t stride = (size_t(m_CellSize) + 63) / 64;
+    for (int row = y; row < y + height; ++row)
+    {
+        const uint64_t* bits = m_Occupancy.data() + size_t(row) * stride;
+        for (int word = x >> 6; word <= (x + width - 1) >> 6; ++word)
+            if (bits[word] & RowMask(word, x, x + width))
+                return false;
+    }
     return true;
 }
 

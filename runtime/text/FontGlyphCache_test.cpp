@@ -12,6 +12,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -354,5 +355,70 @@ TEST_F(GlyphCacheTest, UploadedCoverageIsFreeTypesBitmap)
     EXPECT_EQ(entry.vert.x, float(face->glyph->bitmap_left));
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlyphCacheTest, PackedImagesNeverOverlapAndStayInTheTexture)
+{
+    struct Case
+    {
+        int spacing, padding;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 1}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.spacing << " " << c.padding);
+        scene.device.subDataUploads.clear();
+        Font* font = StubFont(16, c.spacing, c.padding);
+        unsigned seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        std::string text;
+        for (unsigned code = 0x100; code < 0x100 + 300; ++code)
+        {
+            // Mostly small glyphs, some empty or one pixel thin, a few large.
+            const unsigned kind = next() % 10;
+            StubGlyph glyph{1 + next() % 14, 1 + next() % 16};
+            if (kind == 0)
+                glyph = {0, 0};
+            else if (kind == 1)
+                glyph = {1 + next() % 3, 1};
+            else if (kind == 2)
+                glyph = {20 + next() % 40, 10 + next() % 50};
+            StubGlyphs()[code] = glyph;
+        }
+        std::vector<uint16_t> units;
+        for (unsigned code = 0x100; code < 0x100 + 300; ++code)
+            units.push_back(uint16_t(code));
+        ASSERT_TRUE(font->RequestCharacters(units.data(), int(units.size()), 0, 0));
+        // The images since the texture was last cleared.
+        std::vector<gfx_test::RecordingGfxDevice::SubDataUpload> uploads;
+        for (const auto& upload : scene.device.subDataUploads)
+        {
+            if (upload.x == 0 && upload.y == 0 && upload.bytes.size() == size_t(upload.width) * upload.height &&
+                upload.width >= 256 && upload.height >= 256 &&
+                std::all_of(upload.bytes.begin(), upload.bytes.end(), [](uint8_t b) { return b == 0; }))
+                uploads.clear();
+            else
+                uploads.push_back(upload);
+        }
+        for (size_t i = 0; i < uploads.size(); ++i)
+        {
+            const auto& a = uploads[i];
+            ASSERT_GE(a.x, 0);
+            ASSERT_GE(a.y, 0);
+            ASSERT_LE(a.x + a.width, int(font->m_TextureWidth));
+            ASSERT_LE(a.y + a.height, int(font->m_TextureHeight));
+            for (size_t j = 0; j < i; ++j)
+            {
+                const auto& b = uploads[j];
+                const bool overlap =
+                    a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+                ASSERT_FALSE(overlap) << i << " and " << j;
+            }
+        }
+        for (unsigned code = 0x100; code < 0x100 + 300; ++code)
+            EXPECT_TRUE(font->HasCharacterInTexture(code, 0, 0)) << code;
+    }
 }
 } // namespace
