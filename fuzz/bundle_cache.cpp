@@ -14,6 +14,7 @@
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/core/files/File.h"
 #include "runtime/core/files/PathUtility.h"
+#include "runtime/core/threads/Thread.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/serialize/PersistentManager.h"
 
@@ -61,7 +62,14 @@ bool IsPlainName(const std::string& name)
 void LoadEntry(uint32_t crc)
 {
     AsyncCachedVantaWebStream* operation = AsyncCachedVantaWebStream::Create(kUrl, 0, crc);
-    GetPreloadQueue().WaitUntilIdle();
+    // The main thread's step of the queue, polled briefly (the queue's own idle wait
+    // sleeps 20 ms per round).
+    for (int i = 0; i < 100000 && !operation->IsDone(); ++i)
+    {
+        GetPreloadQueue().Update();
+        if (!operation->IsDone())
+            Thread::Sleep(0.0001);
+    }
     const InstanceID result = operation->IsDone() ? operation->GetResult() : 0;
     operation->Release();
     Object* object = result ? Object::FindByInstanceID(result) : nullptr;

@@ -62,17 +62,23 @@ bool ReadRecord(const std::string& folder, std::vector<std::string>& lines)
     return !lines.empty();
 }
 
-// Written whole each time; the no-backup attribute is set right after the open.
+// Written whole each time: into a temporary file (its ".tmp" name is skipped by
+// folder listings) that then replaces the record, so that a record is never left
+// half-written; the no-backup attribute is set right after the open.
 bool WriteRecord(const std::string& folder, const std::string& text)
 {
     const std::string path = JoinPath(folder, kCacheInfoFileName);
+    const std::string temporary = path + ".tmp";
     File file;
-    if (!file.Open(path, FileOpenMode::Write, kRecordOpenFlags))
+    if (!file.Open(temporary, FileOpenMode::Write, kRecordOpenFlags))
         return false;
-    SetNoBackupAttribute(path);
+    SetNoBackupAttribute(temporary);
     const bool written = file.Write(text.data(), text.size()) && file.Flush();
     file.Close();
-    return written;
+    if (written && RenamePath(PathToAbsolutePath(temporary), PathToAbsolutePath(path)))
+        return true;
+    RemovePathRecursively(temporary);
+    return false;
 }
 
 // The bytes of every file below the folder, as a 32-bit count; 0 when it cannot be listed.
