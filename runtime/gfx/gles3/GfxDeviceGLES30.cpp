@@ -21,6 +21,15 @@ namespace
 const GLenum kCompare30[] = {GL_NEVER,   GL_NEVER,   GL_LESS,   GL_EQUAL, GL_LEQUAL,
                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
+// "!!GLES3" texts are GLSL ES 3.00, which needs its version line first; a text
+// without any version directive gets it.
+GpuProgram* CreateGlsl300Program(const std::string& text, CreateGpuProgramOutput& output)
+{
+    if (text.find("#version") != std::string::npos)
+        return CreateGlslGpuProgram(text, output);
+    return CreateGlslGpuProgram("#version 300 es\n" + text, output);
+}
+
 GLuint NameOfTexture(TextureID texture)
 {
     return static_cast<GLuint>(reinterpret_cast<uintptr_t>(TextureIdMapFind(texture)));
@@ -743,6 +752,6 @@ GfxDevice* CreateGLES30Device()
     if (eglGetCurrentContext() == EGL_NO_CONTEXT)
         return nullptr;
     InitGLES30Caps(GetGraphicsCaps(), GetGraphicsCapsGLES(), GetGraphicsCapsGLES30());
-    GetGpuProgramCreators().createGlsl = &CreateGlslGpuProgram;
+    GetGpuProgramCreators().createGlsl = &CreateGlsl300Program;
     return new GfxDeviceGLES30();
 }
