@@ -4,7 +4,9 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "plat/gl.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -440,8 +442,27 @@ void PresentFrameWithoutDevice()
         return;
     {
         ScopedCurrentContext scope(surface->context.get());
-        SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
-        ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
+        if (EngineUsesGLES3Device())
+        {
+            // The OpenGL ES 3 surfaces are the device's; without it the shell clears its
+            // rendering framebuffer itself.
+            const GLuint framebuffer = surface->msaaFramebuffer     ? surface->msaaFramebuffer
+                                       : surface->targetFramebuffer ? surface->targetFramebuffer
+                                                                    : surface->systemFramebuffer;
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+            GLES_CHK(glViewport(0, 0, static_cast<GLsizei>(surface->targetWidth),
+                                static_cast<GLsizei>(surface->targetHeight)));
+            GLES_CHK(glDisable(GL_SCISSOR_TEST));
+            GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+            GLES_CHK(glClearColor(kNoDeviceClearColor[0], kNoDeviceClearColor[1], kNoDeviceClearColor[2],
+                                  kNoDeviceClearColor[3]));
+            GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));
+        }
+        else
+        {
+            SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+            ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
+        }
     }
     NotifyShellPresent();
 }
@@ -454,9 +475,11 @@ bool InitMainDisplayRendering(int* width, int* height)
         main->initRendering();
         main->updateScreenSize();
     }
-    const plat::Size size = main ? main->screenSize() : plat::Size{};
-    *width = static_cast<int>(size.width);
-    *height = static_cast<int>(size.height);
+    // The start resolution is what the player settings' target asks of this screen.
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    GetTargetRenderingSize(settings ? settings->targetResolution : 0, width, height);
+    if (main)
+        ShellSetDisplayRenderingResolution(main->screen(), *width, *height);
     plat::GLContext* context = GetMainEaglContext();
     if (context && VantaSelectedRenderingAPI() != apiMetal)
         plat::GLContext::SetCurrent(context);
@@ -484,7 +507,7 @@ bool InitializeShellGfxDevice()
 
 bool EngineUsesGLES3Device()
 {
-    return VantaSelectedRenderingAPI() == apiOpenGLES3 && GetGLES30Device() != nullptr;
+    return VantaSelectedRenderingAPI() == apiOpenGLES3;
 }
 
 void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)

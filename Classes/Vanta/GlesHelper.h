@@ -66,8 +66,8 @@ bool InitMainDisplayRendering(int* width, int* height);
 bool InitGLESContext(int api);
 // The shell's graphics-device start: the device of the chosen OpenGL ES level.
 bool InitializeShellGfxDevice();
-// The engine's side of the display surfaces: the OpenGL ES 3 device's entry points when
-// that device runs on an OpenGL ES 3 choice, else the OpenGL ES 2 ones.
+// The engine's side of the display surfaces: the OpenGL ES 3 device's entry points for
+// an OpenGL ES 3 choice (also while that device is being made), else the OpenGL ES 2 ones.
 bool EngineUsesGLES3Device();
 // The pair becomes the engine's back buffer; the Set form also binds it.
 void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);

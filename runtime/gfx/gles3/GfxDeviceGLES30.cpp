@@ -499,7 +499,10 @@ void GfxDeviceGLES30::GetScissorRect(int out[4]) const
 FramebufferCacheGLES30& GfxDeviceGLES30::GetFramebufferCache()
 {
     if (!m_FramebufferCache)
+    {
         m_FramebufferCache = std::make_unique<FramebufferCacheGLES30>();
+        TakePendingBackBufferFramebuffersGLES30(*m_FramebufferCache);
+    }
     return *m_FramebufferCache;
 }
 
@@ -601,6 +604,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, TextureDimension dim, c
                                       int width, int height, TextureFormat format, int mipCount, uint32_t,
                                       int skipMipLevels, TextureUsageMode, TextureColorSpace colorSpace)
 {
+    KeepTextureStageCountGLES30 keep(m_State);
     UploadTexture2DGLES(*this, texture, dim, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
                         static_cast<int>(format), mipCount, skipMipLevels, static_cast<int>(colorSpace));
 }
@@ -609,6 +613,7 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int x, int y, int width, int height, TextureFormat format,
                                              TextureColorSpace colorSpace)
 {
+    KeepTextureStageCountGLES30 keep(m_State);
     UploadTextureSubData2DGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, mipLevel, x,
                                y, width, height, static_cast<int>(format), static_cast<int>(colorSpace));
 }
@@ -617,6 +622,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int size, TextureFormat format, int mipCount, uint32_t,
                                         TextureColorSpace colorSpace)
 {
+    KeepTextureStageCountGLES30 keep(m_State);
     UploadTextureCubeGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0,
                           faceDataSize > 0 ? static_cast<size_t>(faceDataSize) : 0, size, static_cast<int>(format),
                           mipCount, static_cast<int>(colorSpace));

@@ -126,6 +126,22 @@ struct DeviceStateGLES30
     FramebufferGLES30* backBufferFramebuffer = nullptr;
 };
 
+// Uploads and sampler settings bind their texture on unit 0 through SetTexture; that
+// bind must not add a texture stage to the next fixed-function draw. The guard puts the
+// stage count back (the unit's record of the bound name stays right).
+class KeepTextureStageCountGLES30
+{
+public:
+    explicit KeepTextureStageCountGLES30(DeviceStateGLES30& state) : m_State(state), m_Count(state.usedUnits) {}
+    ~KeepTextureStageCountGLES30() { m_State.usedUnits = m_Count; }
+    KeepTextureStageCountGLES30(const KeepTextureStageCountGLES30&) = delete;
+    KeepTextureStageCountGLES30& operator=(const KeepTextureStageCountGLES30&) = delete;
+
+private:
+    DeviceStateGLES30& m_State;
+    int m_Count;
+};
+
 // The fixed-function programs of this device (language version 300); emptied when the
 // device goes or re-creates its resources.
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES30();

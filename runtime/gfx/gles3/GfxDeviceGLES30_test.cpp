@@ -383,6 +383,12 @@ TEST_F(GLES30Device, SetTextureBindsOnlyRealTextures)
     GLint minFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     EXPECT_EQ(minFilter, GL_NEAREST_MIPMAP_NEAREST);
+    // The sampler settings bind on unit 0 without adding a fixed-function stage; so does an upload.
+    EXPECT_EQ(m_Device->GetState().usedUnits, 0);
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    m_Device->UploadTexture2D(id, kTexDim2D, texel, 4, 1, 1, static_cast<TextureFormat>(4), 1, 0, 0,
+                              static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    EXPECT_EQ(m_Device->GetState().usedUnits, 0);
 
     m_Device->InvalidateState();
     GLCallCounter calls;

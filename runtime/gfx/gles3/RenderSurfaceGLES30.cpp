@@ -4,9 +4,11 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/texture/TextureSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -52,6 +54,20 @@ RenderSurfaceGLES30* NewSurface(int kind, GLenum internalFormat, int width, int 
     surface->samples = samples;
     surface->colorSurface = false;
     return surface;
+}
+
+// Framebuffers the shell registered before the device existed; the device's cache
+// takes them when it is made.
+struct PendingFramebuffer
+{
+    RenderSurfaceBase* color;
+    RenderSurfaceBase* depth;
+    uint32_t name;
+};
+std::vector<PendingFramebuffer>& PendingFramebuffers()
+{
+    static std::vector<PendingFramebuffer>& pending = *new std::vector<PendingFramebuffer>();
+    return pending;
 }
 
 FramebufferCacheGLES30* DeviceCache()
@@ -295,10 +311,7 @@ RenderSurfaceBase* CreateBackBufferSurface(RenderSurfaceBase* previous, uint32_t
                                           int width, int height, GLenum format, int samples, bool backBuffer,
                                           bool color)
 {
-    int textureID = previous ? previous->textureID : 0;
-    if (!previous)
-        if (GfxDevice* device = RenderThreadGfxDevicePtr())
-            textureID = static_cast<int>(device->CreateTextureID());
+    const int textureID = previous ? previous->textureID : static_cast<int>(CreateTextureID());
     if (textureID != 0 && texture != 0)
         TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
     RenderSurfaceGLES30* surface = texture != 0
@@ -331,6 +344,12 @@ void DestroyBackBufferSurfaceGLES30(RenderSurfaceBase* surface)
 {
     if (!surface)
         return;
+    std::vector<PendingFramebuffer>& pending = PendingFramebuffers();
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [surface](const PendingFramebuffer& p) {
+                                     return p.color == surface || p.depth == surface;
+                                 }),
+                  pending.end());
     if (GfxDeviceGLES30* device = GetGLES30Device())
         device->ForgetSurface(surface);
     // The shell's GL objects stay the shell's.
@@ -340,7 +359,25 @@ void DestroyBackBufferSurfaceGLES30(RenderSurfaceBase* surface)
 void RegisterBackBufferFramebufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
 {
     if (FramebufferCacheGLES30* cache = DeviceCache())
+    {
         cache->GetFramebuffer(BackBufferKey(color, depth), framebuffer);
+        return;
+    }
+    std::vector<PendingFramebuffer>& pending = PendingFramebuffers();
+    for (PendingFramebuffer& p : pending)
+        if (p.color == color && p.depth == depth)
+        {
+            p.name = framebuffer;
+            return;
+        }
+    pending.push_back({color, depth, framebuffer});
+}
+
+void TakePendingBackBufferFramebuffersGLES30(FramebufferCacheGLES30& cache)
+{
+    for (const PendingFramebuffer& p : PendingFramebuffers())
+        cache.GetFramebuffer(BackBufferKey(p.color, p.depth), p.name);
+    PendingFramebuffers().clear();
 }
 
 void SetBackBufferSurfacesGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth)

@@ -97,8 +97,9 @@ private:
 
 // ---- the shell's entry points for OpenGL ES 3 contexts ----
 
-// A surface over the shell's GL texture (when not 0) or renderbuffer. The texture id
-// is the previous surface's, else a new one; the texture id map gets the texture name.
+// A surface over the shell's GL texture (when not 0) or renderbuffer (0: one of its
+// own). The texture id is the previous surface's, else a new one; the texture-id map
+// gets the texture name. The previous surface stays its owner's to destroy.
 RenderSurfaceBase* CreateBackBufferColorSurfaceGLES30(RenderSurfaceBase* previous, uint32_t texture,
                                                       uint32_t renderbuffer, int width, int height, bool color32,
                                                       int samples, bool backBuffer);
@@ -107,8 +108,12 @@ RenderSurfaceBase* CreateBackBufferDepthSurfaceGLES30(RenderSurfaceBase* previou
                                                       int samples, bool backBuffer);
 // Removes the surface from the device's framebuffers and frees it; null is ignored.
 void DestroyBackBufferSurfaceGLES30(RenderSurfaceBase* surface);
-// The pair maps to the shell's framebuffer: nothing is attached or queried.
+// The pair maps to the shell's framebuffer: nothing is attached or queried. The shell
+// makes its surfaces while the device is being created; a registration without a
+// device waits for the device's framebuffer cache.
 void RegisterBackBufferFramebufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+// The device's cache takes the waiting registrations (when it is made).
+void TakePendingBackBufferFramebuffersGLES30(FramebufferCacheGLES30& cache);
 // The pair's framebuffer becomes the device's back buffer; the dummy back-buffer
 // surfaces take the pair's sizes.
 void SetBackBufferSurfacesGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth);
