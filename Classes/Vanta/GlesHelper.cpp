@@ -38,6 +38,8 @@ const float kNoDeviceClearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
 namespace
 {
 std::shared_ptr<plat::GLContext>& g_MainContext = *new std::shared_ptr<plat::GLContext>();
+// The OpenGL ES level of the engine device being made or running (0: none asked for).
+int g_EngineDeviceApi = 0;
 
 constexpr GLenum kRGBA8 = 0x8058;               // GL_RGBA8_OES
 constexpr GLenum kRGB565 = 0x8D62;              // GL_RGB565
@@ -486,8 +488,10 @@ bool InitMainDisplayRendering(int* width, int* height)
     return context != nullptr;
 }
 
-bool InitGLESContext(int)
+bool InitGLESContext(int api)
 {
+    // The display's surfaces made from here on are the device's of this level.
+    g_EngineDeviceApi = api;
     if (!GetMainEaglContext())
         return false;
     int width = 0, height = 0;
@@ -507,7 +511,8 @@ bool InitializeShellGfxDevice()
 
 bool EngineUsesGLES3Device()
 {
-    return VantaSelectedRenderingAPI() == apiOpenGLES3;
+    return VantaSelectedRenderingAPI() == apiOpenGLES3 &&
+           (g_EngineDeviceApi == apiOpenGLES3 || GetGLES30Device() != nullptr);
 }
 
 void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)

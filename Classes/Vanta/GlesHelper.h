@@ -67,7 +67,8 @@ bool InitGLESContext(int api);
 // The shell's graphics-device start: the device of the chosen OpenGL ES level.
 bool InitializeShellGfxDevice();
 // The engine's side of the display surfaces: the OpenGL ES 3 device's entry points for
-// an OpenGL ES 3 choice (also while that device is being made), else the OpenGL ES 2 ones.
+// an OpenGL ES 3 choice once that device is asked for (its creation prepares the display
+// through InitGLESContext), else the OpenGL ES 2 ones.
 bool EngineUsesGLES3Device();
 // The pair becomes the engine's back buffer; the Set form also binds it.
 void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
