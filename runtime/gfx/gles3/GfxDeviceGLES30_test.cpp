@@ -870,3 +870,169 @@ TEST(GLES30DeviceScene, FixedFunctionSceneMatchesTheOpenGLES2Device)
     GetGraphicsCapsGLES() = saved;
 }
 } // namespace
+
+namespace
+{
+// ---------------------------------------------------------------------------
+// More buffers, framebuffers and context loss
+
+TEST_F(GLES30Device, ByteColoursTakeFourNormalisedComponents)
+{
+    // A colour channel stored with dimension 1 in byte format still feeds four bytes.
+    std::vector<ColoredVertex> vertices = {{-1, -1, 0, 0, 0, 255, 255}, {3, -1, 0, 0, 0, 255, 255},
+                                           {-1, 3, 0, 0, 0, 255, 255}};
+    VertexBufferData data = ColoredLayout(vertices);
+    data.channels[kShaderChannelColor] = {0, 12, 2, 1};
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->UpdateVertexData(data);
+    const uint16_t triangle[3] = {0, 1, 2};
+    IndexBufferData indices;
+    indices.indices = triangle;
+    indices.count = 3;
+    vbo->UpdateIndexData(indices);
+    vbo->DrawVBO(ColoredChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
+    ExpectNear(At(32, 32), {0, 0, 255, 255}, 1);
+    GLint size = 0, normalized = 0, positionNormalized = 1;
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &positionNormalized);
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(normalized, GL_TRUE);
+    EXPECT_EQ(positionNormalized, GL_FALSE);
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(GLES30Device, DynamicPrimitiveCounts)
+{
+    DynamicGLES3VBO& dynamic = m_Device->GetDynamicGLES3VBO();
+    const uint32_t mask = 1u << kShaderChannelVertex;
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    struct Case
+    {
+        DynamicPrimitiveType type;
+        uint32_t vertices, indices;
+        int primitives;
+    };
+    for (const Case& c : {Case{kDynamicPoints, 6, 6, 6}, Case{kDynamicLines, 6, 6, 3}, Case{kDynamicTriangles, 6, 6, 2},
+                          Case{kDynamicQuads, 8, 0, 4}, Case{kDynamicTriangleStrip, 5, 0, 3},
+                          Case{kDynamicIndexedTriangleStrip, 4, 2, 0}})
+    {
+        m_Device->GetFrameStats().ResetCounters();
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, c.vertices, c.indices, c.type, &vertices, &indices));
+        std::memset(vertices, 0, c.vertices * 12);
+        if (c.indices)
+            std::memset(indices, 0, c.indices * 2);
+        dynamic.ReleaseChunk(c.vertices, c.indices);
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(m_Device->GetFrameStats().counters.triangles, c.primitives) << c.type;
+        EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, c.indices || !DynamicPrimitiveUsesIndices(c.type) ? 1 : 0);
+    }
+}
+
+TEST_F(GLES30Device, ImmediateStripSplitsAtMultiplesOfFour)
+{
+    GLCallCounter calls;
+    m_Device->ImmediateBegin(kPrimitiveTriangleStrip);
+    for (int i = 0; i < 2045; ++i)
+        m_Device->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(calls.Count("glDrawArrays"), 1u);
+    EXPECT_EQ(m_Device->GetFrameStats().counters.vertices, 2044);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(m_Device->GetFrameStats().counters.vertices, 2045);
+}
+
+TEST_F(GLES30Device, FramebuffersAreKeyedByTheirAttachments)
+{
+    FramebufferCacheGLES30& cache = m_Device->GetFramebufferCache();
+    RenderSurfaceGLES30* a = CreateRenderBufferSurfaceGLES30(GL_RGBA8, 8, 8, 1, 0);
+    RenderSurfaceGLES30* b = CreateRenderBufferSurfaceGLES30(GL_RGBA8, 8, 8, 1, 0);
+    RenderSurfaceGLES30* depth = CreateRenderBufferSurfaceGLES30(GL_DEPTH24_STENCIL8, 8, 8, 1, 0);
+    FramebufferKeyGLES30 ab;
+    ab.colorCount = 2;
+    ab.colors[0] = a, ab.colors[1] = b;
+    ab.depth = depth;
+    FramebufferKeyGLES30 ba = ab;
+    std::swap(ba.colors[0], ba.colors[1]);
+    FramebufferKeyGLES30 face = ab;
+    face.cubeFace = 2;
+    FramebufferKeyGLES30 one;
+    one.colorCount = 1;
+    one.colors[0] = a;
+    one.colors[1] = b; // beyond the count: not part of the key
+    FramebufferKeyGLES30 oneOther = one;
+    oneOther.colors[1] = nullptr;
+    const size_t before = cache.GetFramebufferCount();
+    FramebufferGLES30* first = cache.GetFramebuffer(ab, -1);
+    EXPECT_EQ(cache.GetFramebuffer(ab, -1), first);
+    EXPECT_NE(cache.GetFramebuffer(ba, -1), first);
+    EXPECT_NE(cache.GetFramebuffer(face, -1), first);
+    EXPECT_EQ(cache.GetFramebuffer(one, -1), cache.GetFramebuffer(oneOther, -1));
+    EXPECT_EQ(cache.GetFramebufferCount(), before + 4);
+    // Depth with stencil is attached as both.
+    glBindFramebuffer(GL_FRAMEBUFFER, first->name);
+    GLint stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &stencil);
+    EXPECT_EQ(stencil, static_cast<GLint>(depth->renderbufferName));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    // Removing a surface drops every framebuffer that uses it.
+    const GLuint firstName = first->name;
+    cache.RemoveSurface(b);
+    EXPECT_EQ(cache.GetFramebufferCount(), before + 1);
+    EXPECT_FALSE(glIsFramebuffer(firstName));
+    // Shared read-back renderbuffers are found again by format and size.
+    EXPECT_EQ(cache.GetRenderBuffer(GL_RGBA8, 4, 4), cache.GetRenderBuffer(GL_RGBA8, 4, 4));
+    EXPECT_NE(cache.GetRenderBuffer(GL_RGBA8, 4, 4), cache.GetRenderBuffer(GL_RGBA8, 4, 8));
+
+    for (const auto& [status, name] : std::vector<std::pair<GLenum, const char*>>{
+             {GL_FRAMEBUFFER_COMPLETE, "COMPLETE"},
+             {GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT, "INCOMPLETE_ATTACHMENT"},
+             {GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT, "INCOMPLETE_MISSING_ATTACHMENT"},
+             {GL_FRAMEBUFFER_UNSUPPORTED, "UNSUPPORTED"},
+             {GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE, "unknown error"},
+             {0, "unknown error"}})
+        EXPECT_STREQ(FramebufferStatusNameGLES30(status), name);
+    m_Device->ForgetSurface(a);
+    m_Device->ForgetSurface(depth);
+    DestroySurfaceGLES30(a);
+    DestroySurfaceGLES30(b);
+    DestroySurfaceGLES30(depth);
+}
+
+TEST_F(GLES30Device, AContextLossRebuildsTheBuffersFromTheirCopies)
+{
+    const std::vector<ColoredVertex> vertices = {{-1, -1, 0, 0, 255, 0, 255}, {3, -1, 0, 0, 255, 0, 255},
+                                                 {-1, 3, 0, 0, 255, 0, 255}};
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->UpdateVertexData(ColoredLayout(vertices));
+    const uint16_t triangle[3] = {0, 1, 2};
+    IndexBufferData indices;
+    indices.indices = triangle;
+    indices.count = 3;
+    vbo->UpdateIndexData(indices);
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 4; ++i)
+        m_Device->ImmediateVertex(0, 0, 0);
+    m_Device->ImmediateEnd();
+    const GLuint oldName = static_cast<GLES3VBO*>(vbo)->GetVertexStream(0).buffers[0]->GetName();
+
+    GLCallCounter calls;
+    m_Device->ReloadResources();
+    EXPECT_EQ(calls.Count("glDeleteBuffers"), 0u) << "the lost context's names are forgotten, not deleted";
+    EXPECT_EQ(calls.Count("glDeleteFramebuffers"), 0u);
+    EXPECT_EQ(m_Device->GetState().immediate.quadIndexBuffer, nullptr);
+    EXPECT_TRUE(GetFixedFunctionCachesGLES30().programs.empty());
+    EXPECT_NE(static_cast<GLES3VBO*>(vbo)->GetVertexStream(0).buffers[0]->GetName(), oldName);
+
+    // The shell hands its back buffer in again; the rebuilt buffer draws.
+    m_Back.Destroy();
+    m_Back.Create();
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    vbo->DrawVBO(ColoredChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
+    ExpectNear(At(32, 32), {0, 255, 0, 255}, 1);
+    m_Device->DeleteVBO(vbo);
+}
+} // namespace
