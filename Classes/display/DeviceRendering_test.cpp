@@ -13,6 +13,11 @@
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/render/RenderServices.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "tests/support/PngDecode.h"
@@ -67,6 +72,22 @@ void DrawRedHalf()
     device.ImmediateEnd();
 }
 
+// The registry's on-screen cameras after the frame's render step, as "name depth"
+// pairs, and which camera is current.
+void PrintCameras()
+{
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    if (!registry)
+        return;
+    std::string line = "cameras:";
+    for (InstanceID id : registry->GetOnscreenCameras())
+        if (Camera* camera = PPtr<Camera>::FromInstanceID(id).Get())
+            line += FormatString(" %s %g", camera->GetGameObject().GetName(), camera->GetDepth());
+    Camera* current = registry->GetCurrentCamera();
+    line += FormatString("; current %s\n", current ? current->GetGameObject().GetName() : "none");
+    std::fputs(line.c_str(), stdout);
+}
+
 struct ChildRun
 {
     int status = -1;
@@ -74,7 +95,7 @@ struct ChildRun
 };
 
 // Runs the player in a child with the arguments; its output goes to a file.
-ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, bool drawHook)
+ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, void (*renderHook)())
 {
     std::vector<std::string> args = {"vanta-player", "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
                                      "--size",       "120x160",  "--scale",         "2",          "--frames",
@@ -93,14 +114,15 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         InstallScriptingHooks();
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterShaderClasses);
+        InstallRenderServices();
         GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
         SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
         InstallDisplayShellHooks();
         InstallGlesDeviceHooks();
         GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
         GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
-        if (drawHook)
-            GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = &DrawRedHalf;
+        if (renderHook)
+            GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = renderHook;
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -138,9 +160,9 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     vanta::test::TempDir temp;
     const std::vector<std::string> shot = {"--gfx", "gles2", "--frame-hash", "hashes.txt", "--screenshot-at",
                                            "5:at5.png"};
-    ChildRun plain = RunInChild(temp / "plain", shot, false);
+    ChildRun plain = RunInChild(temp / "plain", shot, nullptr);
     ASSERT_EQ(plain.status, 0) << plain.output;
-    ChildRun drawn = RunInChild(temp / "drawn", shot, true);
+    ChildRun drawn = RunInChild(temp / "drawn", shot, &DrawRedHalf);
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_NE(drawn.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos) << drawn.output;
     EXPECT_EQ(drawn.output.find("No graphics device"), std::string::npos) << drawn.output;
@@ -195,7 +217,7 @@ std::string UniformFrameHash(const Pixel& color)
 TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsBlackFramesOnTheOpenGLES3Device)
 {
     vanta::test::TempDir temp;
-    ChildRun run = RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, false);
+    ChildRun run = RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("No graphics device"), std::string::npos) << run.output;
@@ -209,7 +231,7 @@ TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsBlackFramesOnTheOpenGLES3Devic
 TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
 {
     vanta::test::TempDir temp;
-    ChildRun drawn = RunInChild(temp / "drawn", {"--gfx", "auto", "--screenshot-at", "5:at5.png"}, true);
+    ChildRun drawn = RunInChild(temp / "drawn", {"--gfx", "auto", "--screenshot-at", "5:at5.png"}, &DrawRedHalf);
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_NE(drawn.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << drawn.output;
     int width = 0, height = 0;
@@ -227,5 +249,16 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
             wrong += got != want;
         }
     EXPECT_EQ(wrong, 0u);
+}
+// The demo's level holds two cameras: the render step walks them in depth order and
+// the last one rendered stays current.
+TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
+{
+    vanta::test::TempDir temp;
+    ChildRun run = RunInChild(temp / "cameras", {"--gfx", "gles2"}, &PrintCameras);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cameras: Main Camera -1 Corner Camera 1; current Corner Camera\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Mismatched serialization"), std::string::npos) << run.output;
 }
 } // namespace
