@@ -1,5 +1,6 @@
 #include "runtime/shaders/Material.h"
 
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -15,15 +16,6 @@
 namespace
 {
 constexpr int kLinearColorSpace = 1;
-
-float GammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
 
 // A saved entry's key as it is stored: the property's name text. Ordered by its bytes,
 // so a map of these is also the write order.
@@ -90,7 +82,7 @@ void VantaPropertySheet::AssignTo(ShaderLang::PropertySheet& sheet) const
             continue;
         ColorRGBAf c = it->second;
         if (linear && sheet.IsColorProperty(name))
-            c = ColorRGBAf(GammaToLinear(c.r), GammaToLinear(c.g), GammaToLinear(c.b), c.a);
+            c = GammaToLinearSpace(c);
         vectors.emplace_back(name, Vector4f(c.r, c.g, c.b, c.a));
     }
     for (const auto& [name, value] : vectors)
@@ -209,6 +201,17 @@ void Material::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Material)
+
+Material* Material::GetDefaultMaterial()
+{
+    if (!s_DefaultMaterial)
+    {
+        s_DefaultMaterial = CreateMaterialObject(4);
+        if (s_DefaultMaterial)
+            s_DefaultMaterial->SetHideFlags(kHideAndDontSave);
+    }
+    return s_DefaultMaterial;
+}
 
 Material* Material::CreateMaterialObject(int postLoadMode)
 {
