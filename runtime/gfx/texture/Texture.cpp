@@ -1,6 +1,7 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/gfx/sprites/Sprite.h"
@@ -270,5 +271,6 @@ void RegisterGraphicsClasses()
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterSpriteClasses();
 }
