@@ -25,6 +25,7 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/shaders/GrabPass.h"
 
 #include <csignal>
 #include <execinfo.h>
@@ -215,6 +216,8 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InitEngineStatics();
     InstallLevelLoader();
     InstallAssetLoading();
+    // A level load destroys every returned temporary render texture and forgets the grabs.
+    GetLevelLoadServices().collectTempRenderTextures = &CollectTempRenderTexturesAfterLevelLoad;
     GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
     GetPreloadQueueServices().uploadQueuedTextures = &Texture2D::UploadQueuedTextures;
     InstallPlatformWWW();

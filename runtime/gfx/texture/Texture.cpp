@@ -2,6 +2,7 @@
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/gfx/sprites/Sprite.h"
@@ -271,6 +272,13 @@ void RegisterGraphicsClasses()
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
+    // The temporary render-texture pool lives with the engine's managers: made at engine
+    // start, its textures and itself destroyed at clean-up.
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, &CreateTempRenderTexturePool,
+                           nullptr, [] {
+                               if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+                                   pool->ReleaseAll();
+                               DestroyTempRenderTexturePool();
+                           });
     RegisterSpriteClasses();
 }
