@@ -4,6 +4,7 @@
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/serialize/TransferUtility.h"
+#include "runtime/shaders/ComputeShader.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/ScriptMapper.h"
 #include "runtime/shaders/Shader.h"
@@ -433,6 +434,7 @@ void RegisterShaderAssetClasses()
                            &ReleaseShaderSystem);
     RegisterClassCallbacks(Vanta::Material::kClassID, &Vanta::Material::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ComputeShader::kClassID, &ComputeShader::RegisterClass, nullptr, nullptr, nullptr);
     // Procedural materials are not built: their placeholders are materials, so that
     // sweeps over class 21 meet only materials.
     RegisterPlaceholderBaseOf<Vanta::Material>();

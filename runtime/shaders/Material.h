@@ -181,6 +181,6 @@ private:
 };
 } // namespace Vanta
 
-// Registers the shader layer's asset classes (shader, material, shader-name map) and the
-// material as the placeholder base of procedural materials.
+// Registers the shader layer's asset classes (shader, material, shader-name map, compute
+// shader) and the material as the placeholder base of procedural materials.
 void RegisterShaderAssetClasses();

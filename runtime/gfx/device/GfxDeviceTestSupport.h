@@ -560,6 +560,26 @@ public:
     }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
     bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
+    // Compute calls are recorded (the base accepts them and does nothing).
+    std::vector<std::vector<uint32_t>> computeConstantBuffers; // the sizes of each creation
+    int computeConstantBufferDestroys = 0;
+    int computePrograms = 0;
+    int computeProgramDestroys = 0;
+    std::vector<int> computeDataSizes;
+    int computeCountCopies = 0;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t*, int) override
+    {
+        ++computePrograms;
+        return 0;
+    }
+    void DestroyComputeProgram(ComputeProgramHandle&) override { ++computeProgramDestroys; }
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle*) override
+    {
+        computeConstantBuffers.emplace_back(sizes, sizes + count);
+    }
+    void DestroyComputeConstantBuffers(int, ConstantBufferHandle*) override { ++computeConstantBufferDestroys; }
+    void SetComputeBufferData(ComputeBufferID, const void*, int size) override { computeDataSizes.push_back(size); }
+    void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int) override { ++computeCountCopies; }
     struct GrabRecord
     {
         RenderSurfaceHandle color, depth;
