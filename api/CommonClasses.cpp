@@ -20,14 +20,8 @@
     }                                                                                                               \
     OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
 
-namespace VantaEngine
-{
-// Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-class Texture : public Object
-{
-    OBJRT_CLASS(Texture, Object)
-};
-}
+// Base classes of the stand-ins: Texture (api/CommonClasses.h) and YieldInstruction
+// (api/YieldInstructions.h).
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)

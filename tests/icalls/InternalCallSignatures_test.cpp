@@ -9,6 +9,7 @@
 #include "api/Behaviours.h"
 #include "api/CommonClasses.h"
 #include "api/GameObject.h"
+#include "api/Material.h"
 #include "api/Resources.h"
 #include "api/StackTraceUtility.h"
 #include "api/Transform.h"
@@ -34,6 +35,7 @@
 #include "api/values/ValueText.h"
 #include "api/values/Vector.h"
 #include "objrt/icalls.h"
+#include "runtime/core/math/Color.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -191,6 +193,32 @@ std::vector<StubSignature> StubSignatures()
         Stub<System::Object*(System::Object*, System::String*)>("VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)"),
         Stub<System::Object*()>("VantaEngine.Resources::UnloadUnusedAssets()"),
         Stub<void(System::Object*)>("VantaEngine.Resources::UnloadAsset(VantaEngine.Object)"),
+        Stub<System::Object*(String*)>("VantaEngine.Shader::Find(System.String)"),
+        Stub<bool(System::Object*)>("VantaEngine.Shader::get_isSupported()"),
+        Stub<void(int32_t)>("VantaEngine.Shader::set_globalMaximumLOD(System.Int32)"),
+        Stub<int32_t(String*)>("VantaEngine.Shader::PropertyToID(System.String)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Material::Internal_CreateWithShader(VantaEngine.Material," "VantaEngine.Shader)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Material::Internal_CreateWithMaterial(VantaEngine.Material," "VantaEngine.Material)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Material::get_shader()"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Material::set_shader(VantaEngine.Shader)"),
+        Stub<void(System::Object*, int32_t, ColorRGBAf*)>("VantaEngine.Material::GetColor(System.Int32,VantaEngine.Color&)"),
+        Stub<void(System::Object*, int32_t, ColorRGBAf*)>("VantaEngine.Material::INTERNAL_CALL_SetColor(VantaEngine.Material,System.Int32," "VantaEngine.Color&)"),
+        Stub<void(System::Object*, int32_t, System::Object*)>("VantaEngine.Material::SetTexture(System.Int32,VantaEngine.Texture)"),
+        Stub<System::Object*(System::Object*, int32_t)>("VantaEngine.Material::GetTexture(System.Int32)"),
+        Stub<void(System::Object*, String*, Vector2f*)>("VantaEngine.Material::INTERNAL_CALL_SetTextureOffset(VantaEngine.Material," "System.String,VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, String*, Vector2f*)>("VantaEngine.Material::INTERNAL_CALL_SetTextureScale(VantaEngine.Material," "System.String,VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, int32_t, Matrix4x4f*)>("VantaEngine.Material::INTERNAL_CALL_SetMatrix(VantaEngine.Material,System.Int32," "VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*, int32_t, float)>("VantaEngine.Material::SetFloat(System.Int32,System.Single)"),
+        Stub<float(System::Object*, int32_t)>("VantaEngine.Material::GetFloat(System.Int32)"),
+        Stub<void(System::Object*, String*, System::Object*)>("VantaEngine.Material::SetBuffer(System.String,VantaEngine.ComputeBuffer)"),
+        Stub<bool(System::Object*, int32_t)>("VantaEngine.Material::HasProperty(System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Material::get_passCount()"),
+        Stub<bool(System::Object*, int32_t)>("VantaEngine.Material::SetPass(System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Material::get_renderQueue()"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t)>("VantaEngine.ComputeBuffer::InitBuffer(VantaEngine.ComputeBuffer,System.Int32," "System.Int32,VantaEngine.ComputeBufferType)"),
+        Stub<void(System::Object*)>("VantaEngine.ComputeBuffer::DestroyBuffer(VantaEngine.ComputeBuffer)"),
+        Stub<void(System::Object*, objrt::ArrayObject*, int32_t)>("VantaEngine.ComputeBuffer::InternalSetData(System.Array,System.Int32)"),
+        Stub<void(System::Object*, System::Object*, int32_t)>("VantaEngine.ComputeBuffer::CopyCount(VantaEngine.ComputeBuffer," "VantaEngine.ComputeBuffer,System.Int32)"),
         Stub<String*(System::Object*)>("VantaEngine.GUIStyle::get_name()"),
         Stub<void(System::Object*, String*)>("VantaEngine.GUIStyle::set_name(System.String)"),
         Stub<void(System::Object*)>("VantaEngine.GUIStyle::Init()"),

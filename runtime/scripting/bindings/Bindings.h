@@ -32,6 +32,9 @@ void RegisterLayerMaskBindings();
 void RegisterGizmoBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
+// Shaders, materials and compute buffers; added through AddInternalCallRegistration by
+// the script API library, whose classes they serve.
+void RegisterMaterialBindings();
 
 #include "runtime/core/math/Vector.h"
 
