@@ -8,6 +8,8 @@
 #include "runtime/objects/ClassRegistration.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace
 {
@@ -67,16 +69,19 @@ int GetRenderTextureMemorySize(int width, int height, int volumeDepth, int color
     if ((colorFormat == kRTFormatDepth && caps.hasNativeDepthTexture) ||
         (colorFormat == kRTFormatShadowMap && caps.hasNativeShadowMap))
         bytes = 0;
-    int64_t size = int64_t(width) * height * bytes;
+    // Sizes read from files are not bounded: the estimate is made in double precision
+    // and capped to what an int holds.
+    const double pixels = double(width) * double(height);
+    double size = pixels * bytes;
     if (dimension == kTexDimCube)
         size *= 6;
     else if (dimension == kTexDim3D)
         size *= volumeDepth;
     if (caps.hasMipMappedRenderTextures && mipMap)
-        size += size / 3;
+        size += std::floor(size / 3);
     static constexpr int kDepthBytes[3] = {0, 2, 4};
-    size += int64_t(width) * height * (depthFormat >= 0 && depthFormat <= 2 ? kDepthBytes[depthFormat] : 0);
-    return static_cast<int>(std::min<int64_t>(size, INT32_MAX));
+    size += pixels * (depthFormat >= 0 && depthFormat <= 2 ? kDepthBytes[depthFormat] : 0);
+    return size >= double(INT32_MAX) ? INT32_MAX : static_cast<int>(size);
 }
 
 RenderTexture::RenderTexture(MemoryLabel label, int mode) : Texture(label, mode)
@@ -239,7 +244,7 @@ int RenderTexture::GetRuntimeMemorySize() const
 {
     const int64_t size = int64_t(GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
                                                             m_DepthFormat, m_Dimension, m_MipMap)) *
-                         m_AntiAliasing;
+                         std::max(m_AntiAliasing, 0);
     return static_cast<int>(std::min<int64_t>(size, INT32_MAX));
 }
 
