@@ -25,7 +25,6 @@
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)
-VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)

@@ -10,6 +10,7 @@
 #include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Material.h"
+#include "api/RenderTexture.h"
 #include "api/Resources.h"
 #include "api/StackTraceUtility.h"
 #include "api/Transform.h"
@@ -219,6 +220,20 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*)>("VantaEngine.ComputeBuffer::DestroyBuffer(VantaEngine.ComputeBuffer)"),
         Stub<void(System::Object*, objrt::ArrayObject*, int32_t)>("VantaEngine.ComputeBuffer::InternalSetData(System.Array,System.Int32)"),
         Stub<void(System::Object*, System::Object*, int32_t)>("VantaEngine.ComputeBuffer::CopyCount(VantaEngine.ComputeBuffer," "VantaEngine.ComputeBuffer,System.Int32)"),
+        Stub<void(System::Object*)>("VantaEngine.RenderTexture::Internal_CreateRenderTexture(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.RenderTexture::Internal_SetSRGBReadWrite(VantaEngine.RenderTexture," "System.Boolean)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.RenderTexture::Internal_GetWidth(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.RenderTexture::Internal_SetWidth(VantaEngine.RenderTexture,System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.RenderTexture::Internal_GetHeight(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.RenderTexture::Internal_SetHeight(VantaEngine.RenderTexture,System.Int32)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.RenderTexture::set_depth(System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.RenderTexture::get_format()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.RenderTexture::set_format(VantaEngine.RenderTextureFormat)"),
+        Stub<void(System::Object*)>("VantaEngine.RenderTexture::INTERNAL_CALL_DiscardContents(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*)>("VantaEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*)>("VantaEngine.RenderTexture::set_active(VantaEngine.RenderTexture)"),
+        Stub<System::Object*(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("VantaEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32," "VantaEngine.RenderTextureFormat,VantaEngine.RenderTextureReadWrite,System.Int32)"),
+        Stub<void(System::Object*)>("VantaEngine.RenderTexture::ReleaseTemporary(VantaEngine.RenderTexture)"),
         Stub<String*(System::Object*)>("VantaEngine.GUIStyle::get_name()"),
         Stub<void(System::Object*, String*)>("VantaEngine.GUIStyle::set_name(System.String)"),
         Stub<void(System::Object*)>("VantaEngine.GUIStyle::Init()"),

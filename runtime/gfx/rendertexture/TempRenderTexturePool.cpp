@@ -81,10 +81,14 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
     }
 
     ++m_CreatedCount;
-    auto* texture = static_cast<RenderTexture*>(
-        Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Object* object = Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    auto* texture = dynamic_cast<RenderTexture*>(object);
     if (!texture)
+    {
+        if (object)
+            DestroyObjectNow(object);
         return nullptr;
+    }
     texture->Reset();
     texture->SetHideFlags(kDontSave);
     texture->SetName(FormatString("TempBuffer %d", m_CreatedCount).c_str());
