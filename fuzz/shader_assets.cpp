@@ -40,19 +40,22 @@ using vanta::fuzz::DestroyObjectsNotIn;
 using vanta::fuzz::InstallManagers;
 using vanta::fuzz::LiveObjectIDsBesideLevelManagers;
 
-Shader* s_ErrorShader = nullptr;
+// Made once and kept like a built-in resource (hidden, never saved, so a level's
+// unused-asset pass leaves it); known by instance id all the same.
+InstanceID s_ErrorShaderID = 0;
 
-// The built-in error shader, made once from the project's text.
+// The built-in error shader, made from the project's text.
 Shader* LookUpBuiltin(const char* name)
 {
     if (std::strcmp(name, "Internal-ErrorShader.shader") != 0)
         return nullptr;
-    if (!s_ErrorShader)
-    {
-        s_ErrorShader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        s_ErrorShader->SetScriptText(kErrorShaderText, false);
-    }
-    return s_ErrorShader;
+    if (auto* shader = dynamic_cast<Shader*>(Object::FindByInstanceID(s_ErrorShaderID)))
+        return shader;
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->SetHideFlags(kHideAndDontSave);
+    shader->SetScriptText(kErrorShaderText, false);
+    s_ErrorShaderID = shader->GetInstanceID();
+    return shader;
 }
 } // namespace
 
