@@ -8,6 +8,8 @@
 namespace
 {
 // Lists longer than the fixed tables are clipped to them.
+constexpr int kMaxConstantBufferBytes = 4096 * 16;
+
 int Clipped(size_t count)
 {
     return static_cast<int>(std::min<size_t>(count, ComputeShader::kMaxSlots));
@@ -84,12 +86,12 @@ void ComputeShader::CreateRuntimeData()
         for (int k = 0; k < Clipped(kernel.outBuffers.size()); ++k)
             bindings.outBufferBindPoints[k] = kernel.outBuffers[static_cast<size_t>(k)].bindPoint;
     }
-    // Sizes from the stream are not trusted: negative ones count as 0 and the total stays
-    // within 32 bits.
+    // Sizes from the stream are not trusted: negative ones count as 0 and none exceeds
+    // the largest constant buffer any device binds (4096 vectors).
     int64_t running = 0;
     for (int j = 0; j < cbCount; ++j)
     {
-        const int64_t size = std::max(m_ConstantBuffers[static_cast<size_t>(j)].byteSize, 0);
+        const int64_t size = std::clamp(m_ConstantBuffers[static_cast<size_t>(j)].byteSize, 0, kMaxConstantBufferBytes);
         m_CBSizes[j] = static_cast<uint32_t>(size);
         m_CBOffsets[j] = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
         running = std::min<int64_t>(running + size, INT32_MAX);

@@ -137,7 +137,8 @@ TEST_F(MaterialsTest, ComputeShaderTablesAreClippedAndEmptyShadersLoad)
     for (int i = 0; i < 20; ++i)
         cbs.push_back({"CB" + std::to_string(i), 16});
     Loaded loaded = WriteAndLoad({{ComputeShader::kClassID, ComputeShaderBytes({big}, cbs)},
-                                  {ComputeShader::kClassID, ComputeShaderBytes({}, {})}});
+                                  {ComputeShader::kClassID, ComputeShaderBytes({}, {})},
+                                  {ComputeShader::kClassID, ComputeShaderBytes({}, {{"Huge", 1 << 30}, {"Bad", -8}})}});
     auto* clipped = loaded.Get<ComputeShader>(0);
     ASSERT_EQ(clipped->GetKernelCount(), 1);
     EXPECT_EQ(clipped->GetKernelBindings()[0].cbBindPoints[15], 115);
@@ -147,7 +148,11 @@ TEST_F(MaterialsTest, ComputeShaderTablesAreClippedAndEmptyShadersLoad)
     auto* empty = loaded.Get<ComputeShader>(1);
     EXPECT_EQ(empty->GetKernelCount(), 0);
     EXPECT_EQ(empty->GetConstantBufferMemorySize(), 0);
-    EXPECT_TRUE(m_Device->computeConstantBuffers.back().empty());
+    EXPECT_TRUE(m_Device->computeConstantBuffers[1].empty());
+    // Sizes from the file are bounded by the largest constant buffer (4096 vectors).
+    auto* huge = loaded.Get<ComputeShader>(2);
+    EXPECT_EQ(huge->GetConstantBufferMemorySize(), 65536);
+    EXPECT_EQ(m_Device->computeConstantBuffers.back(), (std::vector<uint32_t>{65536, 0}));
 }
 
 TEST_F(MaterialsTest, ComputeBuffersHandOnWholeElements)
