@@ -410,8 +410,9 @@ TEST_F(RenderTextureTest, PoolSizesScreenRequestsFromTheRenderingCamera)
     const int created = pool.GetCreatedCount();
     EXPECT_EQ(pool.GetTemporary(64, 64, 2, 0, 0, 1, 3), nullptr);
     EXPECT_EQ(pool.GetCreatedCount(), created);
+    const InstanceID halfID = half->GetInstanceID();
     pool.ReleaseAll();
-    EXPECT_EQ(ResolveRenderTexturePPtr(half->GetInstanceID()), nullptr);
+    EXPECT_EQ(ResolveRenderTexturePPtr(halfID), nullptr);
 }
 
 TEST_F(RenderTextureTest, PoolReusesReturnedTexturesAndCollectsThemAfterFifteenFrames)
@@ -478,4 +479,23 @@ TEST_F(RenderTextureTest, PoolReusesReturnedTexturesAndCollectsThemAfterFifteenF
     EXPECT_EQ(pool.GetFreeCount(), 0u);
     pool.ReleaseAll();
     EXPECT_EQ(pool.GetHandedOutCount(), 0u);
+}
+
+TEST_F(RenderTextureTest, ThePoolIsMadeAndDestroyedWithTheEngine)
+{
+    const ClassCallbacks* callbacks = GetClassCallbacks(RenderTexture::kClassID);
+    ASSERT_NE(callbacks, nullptr);
+    ASSERT_TRUE(callbacks->init && callbacks->cleanup);
+    DestroyTempRenderTexturePool();
+    callbacks->init();
+    ASSERT_NE(GetTempRenderTexturePool(), nullptr);
+    RenderTexture* handedOut = GetTempRenderTexturePool()->GetTemporary(8, 8, 0, 0, 0, 1, 1);
+    RenderTexture* returned = GetTempRenderTexturePool()->GetTemporary(8, 8, 0, 0, 0, 1, 1);
+    const InstanceID ids[2] = {handedOut->GetInstanceID(), returned->GetInstanceID()};
+    GetTempRenderTexturePool()->Release(returned);
+    // Shut-down: every pooled texture goes, then the pool.
+    callbacks->cleanup();
+    EXPECT_EQ(GetTempRenderTexturePool(), nullptr);
+    for (InstanceID id : ids)
+        EXPECT_EQ(ResolveRenderTexturePPtr(id), nullptr);
 }
