@@ -24,7 +24,6 @@
 // (api/YieldInstructions.h).
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
-VANTA_STAND_IN_CLASS(Camera, Behaviour)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)

@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Bounds.h"
+#include "runtime/gfx/image/SpriteOutline.h"
 #include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/gfx/texture/Texture2D.h"
 
@@ -11,12 +12,28 @@
 
 namespace
 {
-SpriteOutlineTracer s_Tracer = nullptr;
+SpriteOutlineTraceFunction s_Trace = &TraceSpriteOutlinePaths;
 } // namespace
 
-void SetSpriteOutlineTracer(SpriteOutlineTracer tracer)
+void TraceSpriteOutlinePaths(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths)
 {
-    s_Tracer = tracer;
+    SpriteOutlineTracer tracer;
+    TraceSpriteOutlines(&tracer, request.rgba, request.width, request.height, request.tolerance,
+                        request.alphaTolerance, request.holeDetection,
+                        static_cast<uint8_t>(std::min(request.extrude, 255u)), request.constant,
+                        request.simplify ? 1 : 0);
+    for (const Outline& outline : tracer.outlines)
+    {
+        std::vector<Vector2f>& path = paths.emplace_back();
+        path.reserve(outline.points.size());
+        for (const OutlinePoint& point : outline.points)
+            path.emplace_back(std::round(point.x), std::round(point.y));
+    }
+}
+
+void SetSpriteOutlineTraceFunction(SpriteOutlineTraceFunction trace)
+{
+    s_Trace = trace ? trace : &TraceSpriteOutlinePaths;
 }
 
 void Polygon2D::Reset()
@@ -129,8 +146,7 @@ void GenerateSpriteShape(Texture2D* texture, float pixelsPerUnit, const Rectf& r
     request.constant = 1.0f;
     request.simplify = simplify;
     std::vector<std::vector<Vector2f>> paths;
-    if (s_Tracer)
-        s_Tracer(request, paths);
+    s_Trace(request, paths);
 
     const float e = offset.x + static_cast<float>(regionWidth) / 2 - (rect.x - static_cast<float>(x0));
     const float f = offset.y + static_cast<float>(regionHeight) / 2 - (rect.y - static_cast<float>(y0));

@@ -1,8 +1,7 @@
 #pragma once
 // Outlines of sprites: the polygon a 2D polygon collider keeps (closed paths of points)
 // and the generator that turns the opaque pixels of a sprite's texture into paths in the
-// sprite's local units. The pixel-level tracing is the outline tracer's, installed by the
-// image code that provides it; without a tracer no path results.
+// sprite's local units. The pixel-level tracing is the image code's outline tracer.
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
 
@@ -40,21 +39,26 @@ private:
     std::vector<Polygon2DPath> m_Paths;
 };
 
-// The tracer of outlines: paths in pixels of an RGBA32 region (points snapped to whole
-// pixels). Installed by the image code; null removes it.
+// What the generator asks of the outline tracer: paths in pixels of an RGBA32 region
+// (rows from the bottom), each coordinate snapped to a whole pixel.
 struct SpriteOutlineRequest
 {
-    const uint8_t* rgba; // width x height x 4 bytes, rows from the bottom
+    const uint8_t* rgba; // width x height x 4 bytes
     int width, height;
-    float tolerance;     // negative: the tracer chooses one from the outlines' areas
+    float tolerance; // negative: the tracer chooses one from the outlines' areas
     uint8_t alphaTolerance;
     bool holeDetection;
     unsigned extrude;
     float constant; // always 1
     bool simplify;
 };
-using SpriteOutlineTracer = bool (*)(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths);
-void SetSpriteOutlineTracer(SpriteOutlineTracer tracer);
+using SpriteOutlineTraceFunction = void (*)(const SpriteOutlineRequest& request,
+                                            std::vector<std::vector<Vector2f>>& paths);
+// The image code's tracer (TraceSpriteOutlines), snapped to whole pixels.
+void TraceSpriteOutlinePaths(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths);
+// Replaces the tracer the generator calls (tests watch what it is handed); null
+// restores TraceSpriteOutlinePaths.
+void SetSpriteOutlineTraceFunction(SpriteOutlineTraceFunction trace);
 
 // The pixel rectangle of a sprite rectangle: floor of the origin, ceiling of the far
 // corner, the far corner capped at the texture. True when the rectangle reaches outside

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -20,14 +21,13 @@ std::vector<uint8_t> s_LastRegion;
 int s_Traces = 0;
 
 // A tracer that outlines the whole region as one square.
-bool SquareTracer(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths)
+void SquareTracer(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths)
 {
     ++s_Traces;
     s_LastRequest = request;
     s_LastRegion.assign(request.rgba, request.rgba + size_t(request.width) * request.height * 4);
     const float w = static_cast<float>(request.width), h = static_cast<float>(request.height);
     paths.push_back({Vector2f(0, 0), Vector2f(w, 0), Vector2f(w, h), Vector2f(0, h)});
-    return true;
 }
 
 class SpriteOutlineTest : public ::testing::Test
@@ -40,12 +40,12 @@ protected:
     }
     void SetUp() override
     {
-        SetSpriteOutlineTracer(&SquareTracer);
+        SetSpriteOutlineTraceFunction(&SquareTracer);
         s_Traces = 0;
     }
     void TearDown() override
     {
-        SetSpriteOutlineTracer(nullptr);
+        SetSpriteOutlineTraceFunction(nullptr);
         for (Object* object : objects)
             DestroyObjectNow(object);
     }
@@ -174,4 +174,26 @@ TEST_F(SpriteOutlineTest, RegionsAreCutFromTheTextureAndNeverReadOutsideIt)
     objects.push_back(empty);
     GenerateSpriteShape(empty, 1.0f, Rectf(0, 0, 4, 4), Vector2f(0, 0), 0, 0, false, 0, true, &polygon, nullptr);
     EXPECT_EQ(s_Traces, 2);
+}
+
+TEST_F(SpriteOutlineTest, TheImageTracerOutlinesAnOpaqueSquare)
+{
+    SetSpriteOutlineTraceFunction(nullptr);
+    Texture2D* texture = MakeTexture(32, 32);
+    Polygon2D polygon;
+    GenerateSpriteShape(texture, 100.0f, Rectf(0, 0, 32, 32), Vector2f(0, 0), 0.25f, 200, true, 0, true, &polygon,
+                        nullptr);
+    ASSERT_EQ(polygon.GetPathCount(), 1);
+    float minX = 1, maxX = -1, minY = 1, maxY = -1;
+    for (const Vector2f& p : polygon.GetPath(0))
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(minX, -0.16f, 0.011f);
+    EXPECT_NEAR(maxX, 0.16f, 0.011f);
+    EXPECT_NEAR(minY, -0.16f, 0.011f);
+    EXPECT_NEAR(maxY, 0.16f, 0.011f);
 }
