@@ -140,5 +140,4 @@ void CollectTempRenderTexturesAfterLevelLoad()
 {
     if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
         pool->GarbageCollect(0);
-    ForgetGrabTextures();
 }

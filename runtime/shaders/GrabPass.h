@@ -24,6 +24,5 @@ void ForgetGrabTextures();
 // The grab texture kept under a name (-1: the unnamed one), or null.
 RenderTexture* GetGrabTexture(FastPropertyName name);
 
-// The temporary textures' collection after a level load: every returned texture goes,
-// then the grab textures are forgotten.
+// The temporary textures' collection after a level load: every returned texture goes.
 void CollectTempRenderTexturesAfterLevelLoad();

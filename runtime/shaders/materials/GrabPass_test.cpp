@@ -116,6 +116,8 @@ TEST_F(GrabPassTest, UnnamedGrabsCopyEachTimeAfterReturningTheEarlierTexture)
 
     // A level load forgets the grabs after the pool's collection.
     CollectTempRenderTexturesAfterLevelLoad();
+    EXPECT_EQ(GetGrabTexture(FastPropertyName::FromIndex(-1)), first);
+    ForgetGrabTextures();
     EXPECT_EQ(GetGrabTexture(FastPropertyName::FromIndex(-1)), nullptr);
     EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 1u); // still handed out: forgotten
 }
