@@ -25,6 +25,7 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/shaders/GrabPass.h"
 
 #include <csignal>
 #include <execinfo.h>
@@ -236,6 +237,9 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     plat::SetScriptCommandHook(&LoadLevelFromScriptedInput);
     GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
     InstallAssetLoading();
+    // A level load destroys every returned temporary render texture, then forgets the grabs.
+    GetLevelLoadServices().collectTempRenderTextures = &CollectTempRenderTexturesAfterLevelLoad;
+    GetLevelLoadServices().forgetGrabTextures = &ForgetGrabTextures;
     GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
     GetPreloadQueueServices().uploadQueuedTextures = &Texture2D::UploadQueuedTextures;
     InstallPlatformWWW();
