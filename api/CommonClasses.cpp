@@ -21,17 +21,10 @@
     }                                                                                                               \
     OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
 
-namespace VantaEngine
-{
-// Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-class Texture : public Object
-{
-    OBJRT_CLASS(Texture, Object)
-};
-}
+// Base classes of the stand-ins: Texture (api/CommonClasses.h) and YieldInstruction
+// (api/YieldInstructions.h).
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
-VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)

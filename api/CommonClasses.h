@@ -37,6 +37,11 @@ struct GradientAlphaKey
 };
 
 class Texture2D;
+// The base of the texture classes; no members here yet.
+class Texture : public Object
+{
+    OBJRT_CLASS(Texture, Object)
+};
 namespace SocialPlatforms::GameCenter
 {
 // The Game Center records the native back end fills, field by field in this order.

@@ -1,9 +1,13 @@
 #include "runtime/shaders/Shader.h"
 
+
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -483,7 +487,18 @@ void InitializeShaderSystem()
 
 void InstallShaderPlayerServices()
 {
-    GetPlayerLoopServices().switchFailedShadersToErrorShader = &SwitchFailedShadersToErrorShader;
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.switchFailedShadersToErrorShader = &SwitchFailedShadersToErrorShader;
+    services.tempRenderTextureGarbageCollect = [](int frames) {
+        if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+            pool->GarbageCollect(frames);
+    };
+    // After a loss of the graphics context the device releases every render texture's
+    // surfaces and has every shader parsed again.
+    GraphicsResourceReloadHooks reload;
+    reload.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    reload.reloadAllShaders = &ReloadAllShaders;
+    SetGraphicsResourceReloadHooks(&reload);
 }
 
 void ReleaseShaderSystem()

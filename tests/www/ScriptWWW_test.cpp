@@ -156,7 +156,9 @@ TEST_F(ScriptWWWTest, RequestsCarryTheVersionHeaderBodiesAndHeaderPairs)
         EXPECT_NE(echoed.find("X-Vanta-Version=4.6.4p4"), std::string::npos) << echoed;
         EXPECT_NE(echoed.find("X-Game=morva"), std::string::npos);
         if (std::string(c.name) == "one byte")
+        {
             EXPECT_NE(echoed.find("Content-Length=1"), std::string::npos) << echoed;
+        }
         EXPECT_EQ(Utf8(request->get_responseHeaders()->get_Item(String::NewUtf8("CONTENT-TYPE"))), "text/plain");
         request->Dispose();
     }

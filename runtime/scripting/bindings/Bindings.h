@@ -34,6 +34,12 @@ void RegisterGizmoBindings();
 void RegisterCameraBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
+// Shaders, materials and compute buffers; added through AddInternalCallRegistration by
+// the script API library, whose classes they serve.
+void RegisterMaterialBindings();
+// Render textures: creation from scripts, the temporary pool, the description, the
+// active target; added like the material calls.
+void RegisterRenderTextureBindings();
 
 #include "runtime/core/math/Vector.h"
 
