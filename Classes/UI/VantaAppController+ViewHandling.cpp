@@ -11,6 +11,7 @@
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/GameCenterBindings.h"
 #include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
@@ -447,4 +448,5 @@ void InstallDisplayShellHooks()
     AddInternalCallRegistration(&RegisterSystemInfoBindings);
     AddInternalCallRegistration(&RegisterKeyboardBindings);
     AddInternalCallRegistration(&RegisterNotificationBindings);
+    AddInternalCallRegistration(&RegisterGameCenterBindings);
 }

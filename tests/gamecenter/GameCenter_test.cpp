@@ -3,6 +3,8 @@
 // script class GameCenterPlatform is looked up.
 #include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/GameCenterAchievements.h"
+#include "Classes/Vanta/GameCenterBindings.h"
+#include "api/social/GameCenter.h"
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
 #include "plat/gamekit.h"
@@ -115,13 +117,14 @@ private:
     }
 };
 
-// Stands for GcLeaderboard: the native record's field and the board callbacks.
-class RecordingBoard : public System::Object
+using VantaEngine::SocialPlatforms::GameCenter::GcLeaderboard;
+// A GcLeaderboard that records the board callbacks.
+class RecordingBoard : public GcLeaderboard
 {
-    OBJRT_CLASS(RecordingBoard, System::Object)
+    OBJRT_CLASS(RecordingBoard, GcLeaderboard)
 
 public:
-    int64_t m_InternalLeaderboard;
+    void ctor() { GcLeaderboard::ctor(nullptr); }
     void SetScores(objrt::Ref<objrt::Array<objrt::Ref<GcScoreData>>> scores)
     {
         Record("SetScores(" + RecordingPlatform::DescribeScores(scores) + ")");
@@ -131,12 +134,12 @@ public:
     void SetTitle(objrt::Ref<System::String> title) { Record("SetTitle(" + Text(title) + ")"); }
 };
 // A board whose SetScores takes two parameters: it is not called.
-class TwoParameterBoard : public System::Object
+class TwoParameterBoard : public GcLeaderboard
 {
-    OBJRT_CLASS(TwoParameterBoard, System::Object)
+    OBJRT_CLASS(TwoParameterBoard, GcLeaderboard)
 
 public:
-    int64_t m_InternalLeaderboard;
+    void ctor() { GcLeaderboard::ctor(nullptr); }
     void SetScores(objrt::Ref<objrt::Array<objrt::Ref<GcScoreData>>>, int32_t) { Record("SetScores(two)"); }
     void SetTitle(objrt::Ref<System::String> title) { Record("SetTitle(" + Text(title) + ")"); }
 };
@@ -146,7 +149,6 @@ OBJRT_REGISTER(gamecenter_test::RecordingBoard, "GameCenterTests", "RecordingBoa
 {
     using T = gamecenter_test::RecordingBoard;
     using namespace objrt::attrs;
-    c.Field("m_InternalLeaderboard", &T::m_InternalLeaderboard);
     c.Method("SetScores", &T::SetScores);
     c.Method("SetLocalScore", &T::SetLocalScore);
     c.Method("SetMaxRange", &T::SetMaxRange);
@@ -155,7 +157,6 @@ OBJRT_REGISTER(gamecenter_test::RecordingBoard, "GameCenterTests", "RecordingBoa
 OBJRT_REGISTER(gamecenter_test::TwoParameterBoard, "GameCenterTests", "TwoParameterBoard")
 {
     using T = gamecenter_test::TwoParameterBoard;
-    c.Field("m_InternalLeaderboard", &T::m_InternalLeaderboard);
     c.Method("SetScores", &T::SetScores);
     c.Method("SetTitle", &T::SetTitle);
 }
@@ -189,6 +190,7 @@ OBJRT_REGISTER(gamecenter_test::RecordingPlatform, "GameCenterTests", "Recording
 namespace
 {
 using gamecenter_test::g_Calls;
+using Platform = VantaEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
 using Calls = std::vector<std::string>;
 
 ScriptingClass* RecordingClass()
@@ -206,6 +208,7 @@ protected:
         std::string error;
         ASSERT_TRUE(plat::DeviceProfile::Load("phone-ios81", profile, error)) << error;
         plat::SetCurrentProfile(profile);
+        RegisterGameCenterBindings();
         ResetGameCenterForTests();
         ResetGameCenterAchievementsForTests();
         SetGameCenterPlatformClassLookup(&RecordingClass);
@@ -251,17 +254,17 @@ protected:
     }
     void Authenticate()
     {
-        GameCenter_Authenticate();
+        Platform::Internal_Authenticate();
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"AuthenticateCallbackWrapper(1)"});
-        ASSERT_TRUE(GameCenter_Authenticated());
+        ASSERT_TRUE(Platform::Internal_Authenticated());
     }
-    static ScriptingArray* Ids(const std::vector<const char*>& ids)
+    static objrt::Ref<objrt::Array<objrt::Ref<System::String>>> Ids(const std::vector<const char*>& ids)
     {
-        ScriptingArray* array = ScriptingArrayNew(objrt::ClassOf<System::String>(), sizeof(void*), static_cast<int>(ids.size()));
+        auto array = objrt::Array<objrt::Ref<System::String>>::New(static_cast<int32_t>(ids.size()));
         for (size_t i = 0; i < ids.size(); ++i)
-            ScriptingArraySetPtrElement(array, static_cast<int>(i), ids[i] ? ScriptingStringNew(ids[i]) : nullptr);
+            (*array)[static_cast<int32_t>(i)] = ids[i] ? objrt::Ref<System::String>(ScriptingStringNew(ids[i])) : nullptr;
         return array;
     }
 };
@@ -269,13 +272,13 @@ protected:
 TEST_F(GameCenterTest, AuthenticationAnswersOnALaterFrameAndThenAtOnce)
 {
     Install(R"({"localPlayer": {"alias": "Ann", "playerID": "G:7", "underage": true}})");
-    EXPECT_FALSE(GameCenter_Authenticated());
+    EXPECT_FALSE(Platform::Internal_Authenticated());
     Authenticate();
-    EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserName()), "Ann");
-    EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserID()), "G:7");
-    EXPECT_TRUE(GameCenter_Underage());
+    EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserName()), "Ann");
+    EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserID()), "G:7");
+    EXPECT_TRUE(Platform::Internal_Underage());
     // Already authenticated: the answer comes at once.
-    GameCenter_Authenticate();
+    Platform::Internal_Authenticate();
     EXPECT_EQ(TakeCalls(), Calls{"AuthenticateCallbackWrapper(1)"});
     EXPECT_EQ(PendingSocialCallbackCount(), 0u);
 }
@@ -283,13 +286,13 @@ TEST_F(GameCenterTest, AuthenticationAnswersOnALaterFrameAndThenAtOnce)
 TEST_F(GameCenterTest, AFailedAuthenticationQueuesZero)
 {
     Install(R"({"localPlayer": {"authenticate": "fails"}})");
-    GameCenter_Authenticate();
+    Platform::Internal_Authenticate();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"AuthenticateCallbackWrapper(0)"});
-    EXPECT_FALSE(GameCenter_Authenticated());
+    EXPECT_FALSE(Platform::Internal_Authenticated());
     // Friends need an authenticated player: 0 at once.
-    GameCenter_LoadFriends();
+    Platform::Internal_LoadFriends();
     EXPECT_EQ(TakeCalls(), Calls{"TriggerFriendsCallbackWrapper(0)"});
 }
 
@@ -307,13 +310,13 @@ TEST_F(GameCenterTest, WithoutTheServiceEveryCallAnswersAtOnce)
             plat::SetCurrentProfile(profile);
             ResetGameCenterForTests();
         }
-        GameCenter_Authenticate();
+        Platform::Internal_Authenticate();
         EXPECT_EQ(TakeCalls(), Calls{"AuthenticateCallbackWrapper(0)"});
-        EXPECT_FALSE(GameCenter_Authenticated());
-        EXPECT_FALSE(GameCenter_Underage());
-        EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserName()), "");
-        EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserID()), "");
-        GameCenter_LoadFriends();
+        EXPECT_FALSE(Platform::Internal_Authenticated());
+        EXPECT_FALSE(Platform::Internal_Underage());
+        EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserName()), "");
+        EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserID()), "");
+        Platform::Internal_LoadFriends();
         EXPECT_EQ(TakeCalls(), Calls{"TriggerFriendsCallbackWrapper(0)"});
         EXPECT_EQ(PendingSocialCallbackCount(), 0u);
     }
@@ -327,7 +330,7 @@ TEST_F(GameCenterTest, AnEmptyFriendsListOnlyFinishesOnALaterFrame)
         SCOPED_TRACE(json);
         Install(json);
         Authenticate();
-        GameCenter_LoadFriends();
+        Platform::Internal_LoadFriends();
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
@@ -339,7 +342,7 @@ TEST_F(GameCenterTest, AnEmptyFriendsListOnlyFinishesOnALaterFrame)
 TEST_F(GameCenterTest, AUsersLoadWithoutIdsOnlyFinishes)
 {
     Install("{}");
-    GameCenter_LoadUsers(Ids({}));
+    Platform::Internal_LoadUsers(Ids({}));
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 }
@@ -349,14 +352,14 @@ TEST_F(GameCenterTest, PlayersArriveAtOnceWithTheirPhotosAndFinishOnALaterFrame)
     Install(R"({"friends": ["G:2"],
                 "players": [{"id": "G:2", "alias": "Bo"}, {"id": "G:3", "alias": "Cy", "photo": "fails"}]})");
     // Unknown and null ids are asked for too; only known players come back.
-    GameCenter_LoadUsers(Ids({"G:3", nullptr, "G:2"}));
+    Platform::Internal_LoadUsers(Ids({"G:3", nullptr, "G:2"}));
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(2)", "SetUser(Cy G:3 0, 0)", "SetUser(Bo G:2 1, 1)", "SetUserImage(0)",
                                   "SetUserImage(1)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 
     Authenticate();
-    GameCenter_LoadFriends();
+    Platform::Internal_LoadFriends();
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
@@ -368,7 +371,7 @@ TEST_F(GameCenterTest, BelowFiveNoPhotosFollowAndTheLoadFinishesAtOnce)
     profile.systemVersion = "4.3";
     plat::SetCurrentProfile(profile);
     Install(R"({"players": [{"id": "G:2", "alias": "Bo"}]})");
-    GameCenter_LoadUsers(Ids({"G:2"}));
+    Platform::Internal_LoadUsers(Ids({"G:2"}));
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(1)", "SetUser(Bo G:2 0, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
@@ -421,7 +424,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
 {
     Install(R"({"achievements": [{"id": "half", "percent": 50}, {"id": "done", "percent": 100, "hidden": true,
                                   "date": 1400000000}]})");
-    GameCenter_LoadAchievements();
+    Platform::Internal_LoadAchievements();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"AchievementCallbackWrapper(half 50 0 0 0, done 100 1 1 1400000000)"});
     plat::GameServiceFake* kit = plat::GameServiceFake::Loaded();
@@ -443,7 +446,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
     {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.percent));
         size_t before = kit->Requests().size();
-        GameCenter_ReportProgress(Str(c.id), c.percent);
+        Platform::Internal_ReportProgress(Str(c.id), c.percent);
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"ProgressCallbackWrapper(" + std::to_string(c.answer) + ")"});
@@ -454,7 +457,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
             EXPECT_EQ(after.size(), before);
     }
     // A reset keeps the cache: 60 still stands.
-    GameCenter_ResetAllAchievements();
+    Platform::Internal_ResetAllAchievements();
     Settle();
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(1)"});
     EXPECT_EQ(GameCenterCachedPercent("half"), 60.0);
@@ -464,7 +467,7 @@ TEST_F(GameCenterTest, WithoutACacheProgressLoadsTheAchievementsFirst)
 {
     Install(R"({"achievements": [{"id": "half", "percent": 50}]})");
     ASSERT_FALSE(GameCenterAchievementCacheExists());
-    GameCenter_ReportProgress(Str("half"), 50.0);
+    Platform::Internal_ReportProgress(Str("half"), 50.0);
     Settle();
     EXPECT_EQ(Frame(), Calls{"ProgressCallbackWrapper(0)"});
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"load-achievements"});
@@ -472,13 +475,13 @@ TEST_F(GameCenterTest, WithoutACacheProgressLoadsTheAchievementsFirst)
     // The preliminary load fails: no answer at all, and still no cache.
     Install(R"({"failures": ["achievements"]})");
     ResetGameCenterAchievementsForTests();
-    GameCenter_ReportProgress(Str("half"), 70.0);
+    Platform::Internal_ReportProgress(Str("half"), 70.0);
     Settle();
     EXPECT_EQ(Frame(), Calls{});
     EXPECT_FALSE(GameCenterAchievementCacheExists());
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"load-achievements"});
     // A failing achievements load answers an empty array at once.
-    GameCenter_LoadAchievements();
+    Platform::Internal_LoadAchievements();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"AchievementCallbackWrapper()"});
 }
@@ -487,11 +490,11 @@ TEST_F(GameCenterTest, ScoresTravelAsSixtyFourBitsInHalves)
 {
     Install(R"({"localPlayer": {"playerID": "G:1"}, "failures": []})");
     const int64_t score = (int64_t{1} << 32) + 5;
-    GameCenter_ReportScore(score, Str("board"));
+    Platform::Internal_ReportScore(score, Str("board"));
     Settle();
     EXPECT_EQ(Frame(), Calls{"ScoreCallbackWrapper(1)"});
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"report-score board 4294967301"});
-    GameCenter_LoadScores(Str("board"));
+    Platform::Internal_LoadScores(Str("board"));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"ScoreLoaderCallbackWrapper(board 5/1 G:1 4294967301 #1 @0)"});
     EXPECT_EQ(Frame(), Calls{});
@@ -500,21 +503,21 @@ TEST_F(GameCenterTest, ScoresTravelAsSixtyFourBitsInHalves)
 TEST_F(GameCenterTest, FailedScoreLoadsAnswerEmptyOrZero)
 {
     Install(R"({"failures": ["scores", "report-score", "reset"]})");
-    GameCenter_LoadScores(Str("board"));
+    Platform::Internal_LoadScores(Str("board"));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"ScoreLoaderCallbackWrapper()"});
-    GameCenter_ReportScore(3, Str("board"));
-    GameCenter_ResetAllAchievements();
+    Platform::Internal_ReportScore(3, Str("board"));
+    Platform::Internal_ResetAllAchievements();
     Settle();
     EXPECT_EQ(Frame(), Calls{"ScoreCallbackWrapper(0)"});
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(0)"});
 
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    GcLeaderboard_LoadScores(board.Raw(), Str("board"), 1, 10, 0, 2);
+    board->Internal_LoadScores(Str("board"), 1, 10, 0, 2);
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(0)"});
-    GcLeaderboard_Dispose(board.Raw());
+    board->Dispose();
 }
 
 TEST_F(GameCenterTest, ABoardLoadAnswersTheBoardThenFinishesOnALaterFrame)
@@ -524,27 +527,27 @@ TEST_F(GameCenterTest, ABoardLoadAnswersTheBoardThenFinishesOnALaterFrame)
                            {"category": "b", "player": "G:1", "value": 20},
                            {"category": "b", "player": "G:3", "value": 10}]})");
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_LoadScores(board.Raw(), Str("b"), 1, 2, 0, 2);
+    EXPECT_FALSE(board->Loading());
+    board->Internal_LoadScores(Str("b"), 1, 2, 0, 2);
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"SetScores(b 30/0 G:2 30 pts #1 @9, b 20/0 G:1 20 #2 @0)",
                                   "SetLocalScore(b 20/0 G:1 20 #0 @0)", "SetMaxRange(3)", "SetTitle(b)"}));
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
+    EXPECT_FALSE(board->Loading());
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
 
     // Given players only; a SetScores of two parameters is not called.
     auto two = objrt::New<gamecenter_test::TwoParameterBoard>();
-    GcLeaderboard_LoadScoresWithUsers(two.Raw(), Str("b"), 2, Ids({"G:3"}));
+    two->Internal_LoadScoresWithUsers(Str("b"), 2, Ids({"G:3"}));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"SetTitle(b)"});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
 
     // Dispose twice is harmless; a disposed board answers Loading false.
-    GcLeaderboard_Dispose(board.Raw());
-    GcLeaderboard_Dispose(board.Raw());
+    board->Dispose();
+    board->Dispose();
     EXPECT_EQ(board->m_InternalLeaderboard, 0);
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_Dispose(two.Raw());
+    EXPECT_FALSE(board->Loading());
+    two->Dispose();
 }
 
 TEST_F(GameCenterTest, ABoardDisposedBeforeItsAnswerHearsNothing)
@@ -555,9 +558,9 @@ TEST_F(GameCenterTest, ABoardDisposedBeforeItsAnswerHearsNothing)
     plat::GameServiceFake::Install(config);
     ResetGameCenterForTests();
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    GcLeaderboard_LoadScores(board.Raw(), Str("b"), 1, 10, 0, 2);
-    EXPECT_TRUE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_Dispose(board.Raw());
+    board->Internal_LoadScores(Str("b"), 1, 10, 0, 2);
+    EXPECT_TRUE(board->Loading());
+    board->Dispose();
     plat::MainQueue::Get().Drain();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
@@ -567,7 +570,7 @@ TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
 {
     Install(R"({"descriptions": [{"id": "a", "title": "First", "achieved": "yes", "unachieved": "not yet", "points": 10},
                                  {"id": "b", "title": "Second", "hidden": true, "image": "fails"}]})");
-    GameCenter_LoadAchievementDescriptions();
+    Platform::Internal_LoadAchievementDescriptions();
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearAchievementDescriptions(2)", "SetAchievementDescription(a First yes not yet 0 10, 0)",
                                   "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(0)"}));
@@ -577,7 +580,7 @@ TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
     {
         SCOPED_TRACE(json);
         Install(json);
-        GameCenter_LoadAchievementDescriptions();
+        Platform::Internal_LoadAchievementDescriptions();
         Settle();
         Calls now = TakeCalls();
         Calls frames = Frame();
