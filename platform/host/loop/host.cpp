@@ -3,6 +3,8 @@
 #include "plat/clock.h"
 #include "plat/compositor.h"
 #include "plat/displaylink.h"
+#include "plat/gamekit.h"
+#include "plat/localnotify.h"
 #include "plat/motion.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
@@ -445,6 +447,10 @@ void Host::RunPass()
         m_StopRequested = true;
         return;
     }
+    // Local notifications that fall due now, on the wall clock; Game Center sign-in
+    // prompts that the person answers now.
+    NotificationFake::Get().Update();
+    GameServiceFake::UpdateLoaded();
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)
