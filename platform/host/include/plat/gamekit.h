@@ -3,7 +3,11 @@
 // from a JSON file: the local player, friends, known players with their photos,
 // achievements and leaderboards, and failures per operation. Every request answers
 // through its completion, never inside the call: on the "gamekit" worker thread by
-// default, or through the main queue (deterministic runs and tests).
+// default, or through the main queue (deterministic runs and tests). Achievement
+// progress and the scores reported on this device persist in the state folder
+// (state.json, the configuration's "achievements" and "scores" form); a change of the
+// local player's authentication is posted (kGameAuthenticationDidChange) on the main
+// queue.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -74,10 +78,19 @@ struct GameScoreAnswer
     std::string title;
 };
 
+// Posted through the default notification center when the local player's
+// authentication changes.
+inline constexpr const char* kGameAuthenticationDidChange = "GKPlayerAuthenticationDidChangeNotificationName";
+
 struct GameServiceConfig
 {
     bool available = true; // false: the framework is missing
     bool authenticates = true;
+    // The person answers the sign-in prompt this many host passes after the request
+    // ("authenticate": "prompts" with "promptFrames"); 0 answers at once.
+    int promptFrames = 0;
+    // Where the service's state persists; empty: nothing persists (set by the host).
+    std::string stateFolder;
     std::string alias = "Player";
     std::string playerID = "G:1";
     bool underage = false;
@@ -137,6 +150,10 @@ public:
     void LoadScores(const GameScoreRequest& request, std::function<void(bool error, GameScoreAnswer answer)> done);
     void ResetAchievements(std::function<void(bool error)> done);
 
+    // One host pass: answers whose prompt has been up long enough go out.
+    void Update();
+    static void UpdateLoaded();
+
     // The requests that reached the service, one line each ("report-achievement a 60").
     std::vector<std::string> Requests();
     // Waits until every answer handed to the worker has run (tests). Main queue
@@ -148,6 +165,9 @@ private:
     void Record(std::string line);
     void Answer(std::function<void()> task);
     void WorkerLoop();
+    void LoadState();
+    void SaveStateLocked();
+    void SetAuthenticated(bool authenticated);
 
     GameServiceConfig m_Config;
     std::mutex m_Mutex;
@@ -157,6 +177,10 @@ private:
     bool m_Stopping = false;
     bool m_Authenticated = false;
     std::vector<std::string> m_Requests;
+    // Scores reported on this device (they persist).
+    std::vector<GameScore> m_Reported;
+    // Answers waiting for the sign-in prompt: passes left, then the answer.
+    std::vector<std::pair<int, std::function<void()>>> m_Prompted;
     std::thread m_Worker;
 };
 } // namespace plat
