@@ -257,11 +257,15 @@ void GameCenter_LoadAchievementDescriptions()
             }
             if (!service)
                 continue;
-            service->LoadDescriptionImage(d.identifier, [arrived, count, i](int, bool imageFailed) {
-                // A picture that fails is skipped but still counted. No engine texture
-                // type takes the picture yet: the image callback carries null.
+            service->LoadDescriptionImage(d.identifier, [arrived, count, i](std::optional<plat::GameImage> image,
+                                                                             bool imageFailed) {
+                // A picture that fails is skipped but still counted.
                 if (!imageFailed)
-                    InvokeSocialCallback("SetAchievementDescriptionImage", nullptr, i);
+                {
+                    ScriptThreadAttachScope attach;
+                    InvokeSocialCallback("SetAchievementDescriptionImage", TextureFromUIImage(image ? &*image : nullptr),
+                                         i);
+                }
                 if (arrived->fetch_add(1) + 1 == count)
                     QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
             });

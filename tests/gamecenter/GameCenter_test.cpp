@@ -11,6 +11,11 @@
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/threads/Thread.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +57,8 @@ public:
     static void ClearUsers(int32_t count) { Record("ClearUsers(" + std::to_string(count) + ")"); }
     static void SetFriends(objrt::Ref<GcUserProfileData> user, int32_t index) { Record("SetFriends(" + Describe(user) + ", " + std::to_string(index) + ")"); }
     static void SetUser(objrt::Ref<GcUserProfileData> user, int32_t index) { Record("SetUser(" + Describe(user) + ", " + std::to_string(index) + ")"); }
-    static void SetFriendImage(objrt::Ref<System::Object>, int32_t index) { Record("SetFriendImage(" + std::to_string(index) + ")"); }
-    static void SetUserImage(objrt::Ref<System::Object>, int32_t index) { Record("SetUserImage(" + std::to_string(index) + ")"); }
+    static void SetFriendImage(objrt::Ref<System::Object> image, int32_t index) { Record("SetFriendImage(" + Picture(image) + ", " + std::to_string(index) + ")"); }
+    static void SetUserImage(objrt::Ref<System::Object> image, int32_t index) { Record("SetUserImage(" + Picture(image) + ", " + std::to_string(index) + ")"); }
     static void TriggerFriendsCallbackWrapper(int32_t value) { Record("TriggerFriendsCallbackWrapper(" + std::to_string(value) + ")"); }
     static void TriggerUsersCallbackWrapper() { Record("TriggerUsersCallbackWrapper()"); }
     static void ProgressCallbackWrapper(int32_t value) { Record("ProgressCallbackWrapper(" + std::to_string(value) + ")"); }
@@ -68,9 +73,19 @@ public:
                Text(d->m_AchievedDescription) + " " + Text(d->m_UnachievedDescription) + " " +
                std::to_string(d->m_Hidden) + " " + std::to_string(d->m_Points) + ", " + std::to_string(index) + ")");
     }
-    static void SetAchievementDescriptionImage(objrt::Ref<System::Object>, int32_t index)
+    static void SetAchievementDescriptionImage(objrt::Ref<System::Object> image, int32_t index)
     {
-        Record("SetAchievementDescriptionImage(" + std::to_string(index) + ")");
+        Record("SetAchievementDescriptionImage(" + Picture(image) + ", " + std::to_string(index) + ")");
+    }
+    // A picture as its texture's size and the colour of its top-left pixel, which the
+    // service makes from the picture's name.
+    static std::string Picture(const objrt::Ref<System::Object>& image)
+    {
+        Texture2D* texture = TextureOfPicture(image.Raw());
+        if (!texture)
+            return "null";
+        std::string text = std::to_string(texture->GetDataWidth()) + "x" + std::to_string(texture->GetDataHeight());
+        return text;
     }
     static void AchievementCallbackWrapper(objrt::Ref<objrt::Array<objrt::Ref<GcAchievementData>>> achievements)
     {
@@ -204,6 +219,13 @@ protected:
     void SetUp() override
     {
         Thread::SetCurrentThreadAsMainThread();
+        // Pictures are engine textures handed over as their script wrappers.
+        AddClassRegistration(&RegisterGraphicsClasses);
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll"});
+        m_Registry->PostLoad(0);
         plat::DeviceProfile profile;
         std::string error;
         ASSERT_TRUE(plat::DeviceProfile::Load("phone-ios81", profile, error)) << error;
@@ -222,7 +244,12 @@ protected:
         ResetGameCenterAchievementsForTests();
         SetGameCenterPlatformClassLookup(nullptr);
         TakeCalls();
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
     }
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
 
     // Installs the service from a configuration text.
     void Install(const std::string& json)
@@ -281,6 +308,46 @@ TEST_F(GameCenterTest, AuthenticationAnswersOnALaterFrameAndThenAtOnce)
     Platform::Internal_Authenticate();
     EXPECT_EQ(TakeCalls(), Calls{"AuthenticateCallbackWrapper(1)"});
     EXPECT_EQ(PendingSocialCallbackCount(), 0u);
+}
+
+TEST_F(GameCenterTest, TheLocalPlayersPhotoIsStoredAtSignInAndAPlaceholderOtherwise)
+{
+    Install(R"({"localPlayer": {"playerID": "G:7"}})");
+    // Not signed in: a new placeholder each time, 76 x 76 ARGB32.
+    ScriptingObject* placeholder = Platform::Internal_UserImage().Raw();
+    Texture2D* texture = TextureOfPicture(placeholder);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 76);
+    EXPECT_EQ(texture->GetTextureFormat(), 5);
+    EXPECT_NE(Platform::Internal_UserImage().Raw(), placeholder);
+
+    Authenticate();
+    ScriptingObject* photo = Platform::Internal_UserImage().Raw();
+    EXPECT_EQ(Platform::Internal_UserImage().Raw(), photo);
+    texture = TextureOfPicture(photo);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetDataWidth(), 76);
+    ASSERT_EQ(texture->GetDataHeight(), 76);
+    // The photo's top-left pixel is the texture's last row's first.
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(plat::DecodeGamePicture(plat::MakeGamePicture("G:7").png, width, height, rgba));
+    for (int y : {75, 0})
+    {
+        ColorRGBAf pixel;
+        ASSERT_TRUE(texture->GetPixels(0, y, 1, 1, 0, &pixel, 0));
+        const uint8_t* expected = y == 75 ? &rgba[0] : &rgba[rgba.size() - 4];
+        EXPECT_NEAR(pixel.r * 255.0f, expected[0], 0.5f) << y;
+        EXPECT_NEAR(pixel.g * 255.0f, expected[1], 0.5f) << y;
+        EXPECT_NEAR(pixel.b * 255.0f, expected[2], 0.5f) << y;
+    }
+
+    // A photo that fails gives the placeholder.
+    Install(R"({"localPlayer": {"playerID": "G:7"}, "failures": ["photo"]})");
+    Authenticate();
+    texture = TextureOfPicture(Platform::Internal_UserImage().Raw());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 76);
 }
 
 TEST_F(GameCenterTest, AFailedAuthenticationQueuesZero)
@@ -354,14 +421,14 @@ TEST_F(GameCenterTest, PlayersArriveAtOnceWithTheirPhotosAndFinishOnALaterFrame)
     // Unknown and null ids are asked for too; only known players come back.
     Platform::Internal_LoadUsers(Ids({"G:3", nullptr, "G:2"}));
     Settle();
-    EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(2)", "SetUser(Cy G:3 0, 0)", "SetUser(Bo G:2 1, 1)", "SetUserImage(0)",
-                                  "SetUserImage(1)"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(2)", "SetUser(Cy G:3 0, 0)", "SetUser(Bo G:2 1, 1)", "SetUserImage(76x76, 0)",
+                                  "SetUserImage(76x76, 1)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 
     Authenticate();
     Platform::Internal_LoadFriends();
     Settle();
-    EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(0)"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(76x76, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
 }
 
@@ -573,7 +640,7 @@ TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
     Platform::Internal_LoadAchievementDescriptions();
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearAchievementDescriptions(2)", "SetAchievementDescription(a First yes not yet 0 10, 0)",
-                                  "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(0)"}));
+                                  "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(76x76, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerAchievementDescriptionCallback()"});
 
     for (const char* json : {R"({"descriptions": []})", R"({"failures": ["descriptions"]})"})

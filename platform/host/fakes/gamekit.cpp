@@ -566,14 +566,17 @@ void GameServiceFake::LoadPlayers(const std::vector<std::string>& ids,
     Answer([players = std::move(players), done = std::move(done)] { done(players); });
 }
 
-void GameServiceFake::LoadPhoto(const std::string& playerID, std::function<void(int, bool)> done)
+void GameServiceFake::LoadPhoto(const std::string& playerID, std::function<void(std::optional<GameImage>, bool)> done)
 {
     Record("load-photo " + playerID);
     bool fails = Fails("photo");
     for (const GamePlayer& player : m_Config.players)
         if (player.playerID == playerID)
             fails = fails || player.photoFails;
-    Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
+    std::optional<GameImage> photo;
+    if (!fails)
+        photo = MakeGamePicture(playerID);
+    Answer([fails, photo = std::move(photo), done = std::move(done)] { done(photo, fails); });
 }
 
 void GameServiceFake::LoadAchievementDescriptions(
@@ -587,14 +590,18 @@ void GameServiceFake::LoadAchievementDescriptions(
     Answer([fails, descriptions = std::move(descriptions), done = std::move(done)] { done(fails, descriptions); });
 }
 
-void GameServiceFake::LoadDescriptionImage(const std::string& identifier, std::function<void(int, bool)> done)
+void GameServiceFake::LoadDescriptionImage(const std::string& identifier,
+                                           std::function<void(std::optional<GameImage>, bool)> done)
 {
     Record("load-description-image " + identifier);
     bool fails = Fails("description-image");
     for (const GameAchievementDescription& description : m_Config.descriptions)
         if (description.identifier == identifier)
             fails = fails || description.imageFails;
-    Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
+    std::optional<GameImage> image;
+    if (!fails)
+        image = MakeGamePicture(identifier);
+    Answer([fails, image = std::move(image), done = std::move(done)] { done(image, fails); });
 }
 
 void GameServiceFake::LoadAchievements(std::function<void(bool, std::vector<GameAchievement>)> done)

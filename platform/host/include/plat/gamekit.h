@@ -20,6 +20,20 @@
 
 namespace plat
 {
+// A picture of the service (a player's photo, an achievement's image): PNG bytes with
+// a size in points.
+struct GameImage
+{
+    float pointWidth = 0.0f;
+    float pointHeight = 0.0f;
+    std::vector<uint8_t> png;
+};
+// A square picture of that many pixels (and points), its colours made from the name.
+GameImage MakeGamePicture(const std::string& name, int size = 76);
+// The picture's pixels, top row first, 4 bytes each (R, G, B, A); false for bytes
+// that are no PNG picture or one larger than 4096 pixels a side.
+bool DecodeGamePicture(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba);
+
 struct GamePlayer
 {
     std::string playerID;
@@ -138,12 +152,13 @@ public:
     // The known players among the ids, in the order asked; none on error.
     void LoadPlayers(const std::vector<std::string>& ids,
                      std::function<void(std::optional<std::vector<GamePlayer>> players)> done);
-    // The player's photo as its pixel size (76) or an error.
-    void LoadPhoto(const std::string& playerID, std::function<void(int size, bool error)> done);
+    // The player's photo (76 points square) or an error without a photo.
+    void LoadPhoto(const std::string& playerID, std::function<void(std::optional<GameImage> photo, bool error)> done);
     void LoadAchievementDescriptions(
         std::function<void(bool error, std::vector<GameAchievementDescription> descriptions)> done);
-    // A description's picture as its pixel size (76) or an error.
-    void LoadDescriptionImage(const std::string& identifier, std::function<void(int size, bool error)> done);
+    // A description's picture (76 points square) or an error without a picture.
+    void LoadDescriptionImage(const std::string& identifier,
+                              std::function<void(std::optional<GameImage> image, bool error)> done);
     void LoadAchievements(std::function<void(bool error, std::vector<GameAchievement> achievements)> done);
     void ReportAchievement(const std::string& identifier, double percent, std::function<void(bool error)> done);
     void ReportScore(const std::string& category, int64_t value, std::function<void(bool error)> done);
