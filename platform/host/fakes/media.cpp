@@ -4,7 +4,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace plat
@@ -89,6 +93,39 @@ uint32_t GLCacheTexture::Target() const
     return GL_TEXTURE_2D;
 }
 
+namespace
+{
+// Bytes B, G, R, A to R, G, B, A: the first and third of each pixel trade places.
+uint32_t SwapRedBlue(uint32_t v)
+{
+    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+
+void SwizzleRow(const uint8_t* from, uint32_t* to, size_t pixels)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (a video frame goes up every frame).
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= pixels; x += 4)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * 4u));
+        const __m128i swapped = _mm_or_si128(
+            _mm_and_si128(v, keep),
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low), _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), swapped);
+    }
+#endif
+    for (; x < pixels; ++x)
+    {
+        uint32_t v;
+        std::memcpy(&v, from + x * 4u, 4);
+        to[x] = SwapRedBlue(v);
+    }
+}
+} // namespace
+
 namespace gl
 {
 void TexImageBGRA(uint32_t target, int level, int width, int height, const uint8_t* bgra, size_t bytesPerRow)
@@ -96,25 +133,24 @@ void TexImageBGRA(uint32_t target, int level, int width, int height, const uint8
     if (width < 1 || height < 1 || !bgra)
         return;
     const size_t pixels = static_cast<size_t>(width);
-    // One buffer per thread, kept between uploads (a video uploads every frame).
-    thread_local std::vector<uint32_t> rgba;
-    rgba.resize(pixels * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* from = bgra + bytesPerRow * static_cast<size_t>(y);
-        uint32_t* to = rgba.data() + pixels * static_cast<size_t>(y);
-        for (size_t x = 0; x < pixels; ++x)
-        {
-            uint32_t v;
-            std::memcpy(&v, from + x * 4u, 4);
-            // Bytes B, G, R, A to R, G, B, A: the first and third trade places.
-            to[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        }
-    }
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The storage first, then bands of rows swizzled into a buffer small enough to stay
+    // in the processor's cache while the driver copies it.
+    glTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    constexpr size_t kBandBytes = 128 * 1024;
+    const int bandRows = static_cast<int>(std::max<size_t>(1, kBandBytes / (pixels * 4u)));
+    thread_local std::vector<uint32_t> band;
+    band.resize(pixels * static_cast<size_t>(std::min(bandRows, height)));
+    for (int y0 = 0; y0 < height; y0 += bandRows)
+    {
+        const int rows = std::min(bandRows, height - y0);
+        for (int y = 0; y < rows; ++y)
+            SwizzleRow(bgra + bytesPerRow * static_cast<size_t>(y0 + y), band.data() + pixels * static_cast<size_t>(y),
+                       pixels);
+        glTexSubImage2D(target, level, 0, y0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 } // namespace gl
