@@ -1,6 +1,7 @@
 #include "plat/media.h"
 
 #include "plat/gl.h"
+#include "plat/queue.h"
 
 #include <GLES2/gl2.h>
 
@@ -91,6 +92,169 @@ GLCacheTexture::~GLCacheTexture()
 uint32_t GLCacheTexture::Target() const
 {
     return GL_TEXTURE_2D;
+}
+
+std::shared_ptr<PixelBuffer> MakeColourBarsFrame(int width, int height, uint32_t frameNumber)
+{
+    std::shared_ptr<PixelBuffer> buffer = PixelBuffer::Create(width, height);
+    if (!buffer)
+        return nullptr;
+    // White, yellow, cyan, green, magenta, red, blue, black, as B, G, R.
+    static const uint8_t kBars[8][3] = {{255, 255, 255}, {0, 255, 255}, {255, 255, 0}, {0, 255, 0},
+                                        {255, 0, 255},   {0, 0, 255},   {255, 0, 0},   {0, 0, 0}};
+    uint8_t* pixels = buffer->BaseAddress();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* p = pixels + buffer->BytesPerRow() * static_cast<size_t>(y) + static_cast<size_t>(x) * 4u;
+            const uint8_t* bar = kBars[static_cast<size_t>(x) * 8u / static_cast<size_t>(width)];
+            p[0] = bar[0];
+            p[1] = bar[1];
+            p[2] = bar[2];
+            p[3] = 255;
+        }
+    for (int i = 0; i < 4 && i < width; ++i)
+        pixels[static_cast<size_t>(i) * 4u] = static_cast<uint8_t>(frameNumber >> (8 * i));
+    return buffer;
+}
+
+MediaTime FrameRateRange::MinFrameDuration() const
+{
+    return {1000, static_cast<int32_t>(maxFrameRate * 1000.0)};
+}
+
+MediaTime FrameRateRange::MaxFrameDuration() const
+{
+    return {1000, static_cast<int32_t>(minFrameRate * 1000.0)};
+}
+
+CaptureDevices& CaptureDevices::Get()
+{
+    static CaptureDevices& devices = *new CaptureDevices();
+    return devices;
+}
+
+void CaptureDevices::Reset()
+{
+    m_Devices.clear();
+    for (int position : {1, 2})
+    {
+        auto device = std::make_shared<CaptureDevice>();
+        device->name = position == 1 ? "Back Camera" : "Front Camera";
+        device->position = position;
+        device->presets = {kCapturePreset352x288, kCapturePreset640x480, kCapturePreset1280x720,
+                           kCapturePreset1920x1080, kCapturePresetHigh};
+        device->frameRateRanges = {{2.0, 30.0}, {1.0, 60.0}};
+        m_Devices.push_back(std::move(device));
+    }
+    authorizationStatus = 3;
+    answersAuthorizationQuery = true;
+}
+
+namespace
+{
+std::vector<CaptureSession*>& RunningSessions()
+{
+    static std::vector<CaptureSession*>& sessions = *new std::vector<CaptureSession*>();
+    return sessions;
+}
+
+void PresetSize(const std::string& preset, int& width, int& height)
+{
+    width = 1280;
+    height = 720;
+    if (preset == kCapturePreset352x288)
+        width = 352, height = 288;
+    else if (preset == kCapturePreset640x480)
+        width = 640, height = 480;
+    else if (preset == kCapturePreset1920x1080)
+        width = 1920, height = 1080;
+}
+
+double Seconds(MediaTime time)
+{
+    return time.timescale > 0 && time.value > 0 ? static_cast<double>(time.value) / time.timescale : 0.0;
+}
+} // namespace
+
+CaptureSession::CaptureSession() : m_Alive(std::make_shared<bool>(true))
+{
+}
+
+CaptureSession::~CaptureSession()
+{
+    StopRunning();
+    *m_Alive = false;
+}
+
+bool CaptureSession::CanSetPreset(const std::string& preset) const
+{
+    if (!m_Device)
+        return preset == kCapturePresetHigh;
+    return std::find(m_Device->presets.begin(), m_Device->presets.end(), preset) != m_Device->presets.end();
+}
+
+double CaptureSession::FrameSeconds() const
+{
+    double seconds = m_Device ? Seconds(m_Device->activeMinFrameDuration) : 0.0;
+    if (seconds <= 0.0)
+        seconds = Seconds(m_MinFrameDuration);
+    return seconds > 0.0 ? seconds : 1.0 / 30.0;
+}
+
+void CaptureSession::StartRunning()
+{
+    if (m_Running)
+        return;
+    m_Running = true;
+    m_NextFrame = 0.0;
+    RunningSessions().push_back(this);
+}
+
+void CaptureSession::StopRunning()
+{
+    if (!m_Running)
+        return;
+    m_Running = false;
+    auto& sessions = RunningSessions();
+    sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
+}
+
+void CaptureSession::PostDueFrames(double now)
+{
+    if (!m_Running)
+        return;
+    if (m_NextFrame <= 0.0)
+        m_NextFrame = now;
+    // Late frames are dropped: at most one frame per pass.
+    if (now + 1e-9 < m_NextFrame)
+        return;
+    while (m_NextFrame <= now + 1e-9)
+        m_NextFrame += FrameSeconds();
+    std::weak_ptr<bool> alive = m_Alive;
+    MainQueue::Get().Post([this, alive] {
+        std::shared_ptr<bool> live = alive.lock();
+        if (live && *live && m_Running)
+            DeliverFrame();
+    });
+}
+
+void CaptureSession::PostDueFramesOfAll(double now)
+{
+    std::vector<CaptureSession*> sessions = RunningSessions();
+    for (CaptureSession* session : sessions)
+        session->PostDueFrames(now);
+}
+
+void CaptureSession::DeliverFrame()
+{
+    int width = 0, height = 0;
+    PresetSize(m_Preset, width, height);
+    SampleBuffer sample;
+    sample.imageBuffer = MakeColourBarsFrame(width, height, m_Frames++);
+    sample.presentationSeconds = m_NextFrame;
+    if (m_Handler)
+        m_Handler(sample);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "plat/displaylink.h"
 #include "plat/gamekit.h"
 #include "plat/localnotify.h"
+#include "plat/media.h"
 #include "plat/motion.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
@@ -451,6 +452,8 @@ void Host::RunPass()
     // prompts that the person answers now.
     NotificationFake::Get().Update();
     GameServiceFake::UpdateLoaded();
+    // Frames of running capture sessions, on the main queue.
+    CaptureSession::PostDueFramesOfAll(Clock::GetMonotonicSeconds());
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)

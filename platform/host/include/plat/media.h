@@ -6,7 +6,9 @@
 // through TexImageBGRA, which swizzles them to RGBA on the CPU first.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat
@@ -96,6 +98,113 @@ private:
     GLCacheTexture(std::shared_ptr<GLTextureCache> cache, uint32_t name) : m_Cache(std::move(cache)), m_Name(name) {}
     std::shared_ptr<GLTextureCache> m_Cache;
     uint32_t m_Name;
+};
+
+// A frame of colour bars (eight vertical bars), the frame number written into the
+// first row's first pixels (one byte a pixel, in the blue channel) so that frames tell
+// apart. Null for a size a pixel buffer cannot have.
+std::shared_ptr<PixelBuffer> MakeColourBarsFrame(int width, int height, uint32_t frameNumber);
+
+// Capture devices ------------------------------------------------------------------
+
+inline constexpr const char* kCapturePreset352x288 = "AVCaptureSessionPreset352x288";
+inline constexpr const char* kCapturePreset640x480 = "AVCaptureSessionPreset640x480";
+inline constexpr const char* kCapturePreset1280x720 = "AVCaptureSessionPreset1280x720";
+inline constexpr const char* kCapturePreset1920x1080 = "AVCaptureSessionPreset1920x1080";
+inline constexpr const char* kCapturePresetHigh = "AVCaptureSessionPresetHigh";
+
+// A time as value / timescale seconds.
+struct MediaTime
+{
+    int64_t value = 0;
+    int32_t timescale = 0;
+};
+
+struct FrameRateRange
+{
+    double minFrameRate = 0.0;
+    double maxFrameRate = 0.0;
+    // 1 / maxFrameRate and 1 / minFrameRate.
+    MediaTime MinFrameDuration() const;
+    MediaTime MaxFrameDuration() const;
+};
+
+struct CaptureDevice
+{
+    std::string name;
+    int position = 1; // 1 back, 2 front
+    // The presets a session over this device can use.
+    std::vector<std::string> presets;
+    // The active format's frame-rate ranges; hasActiveFormat false: the device has no
+    // active format to ask (older systems).
+    std::vector<FrameRateRange> frameRateRanges;
+    bool hasActiveFormat = true;
+    bool lockable = true;
+    // What was set while the device was locked.
+    MediaTime activeMinFrameDuration;
+    MediaTime activeMaxFrameDuration;
+};
+
+// The devices of the system and the person's answer about camera access.
+class CaptureDevices
+{
+public:
+    static CaptureDevices& Get();
+    // A back and a front camera with all four presets and the ranges 2-30 and 1-60
+    // frames per second, access authorized.
+    void Reset();
+    std::vector<std::shared_ptr<CaptureDevice>>& Devices() { return m_Devices; }
+    // 0 not determined, 1 restricted, 2 denied, 3 authorized.
+    int authorizationStatus = 3;
+    // Systems without capture permissions cannot be asked.
+    bool answersAuthorizationQuery = true;
+
+private:
+    CaptureDevices() { Reset(); }
+    std::vector<std::shared_ptr<CaptureDevice>> m_Devices;
+};
+
+// A capture session over one device: while running it delivers colour-bar frames of
+// its preset's size on the main queue, one per frame duration of virtual time.
+class CaptureSession
+{
+public:
+    using FrameHandler = std::function<void(const SampleBuffer&)>;
+    CaptureSession();
+    ~CaptureSession();
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+    void SetDevice(std::shared_ptr<CaptureDevice> device) { m_Device = std::move(device); }
+    const std::shared_ptr<CaptureDevice>& Device() const { return m_Device; }
+    bool CanSetPreset(const std::string& preset) const;
+    void SetPreset(const std::string& preset) { m_Preset = preset; }
+    const std::string& Preset() const { return m_Preset; }
+    // The output's minimum frame duration (used when the device was not configured).
+    void SetMinFrameDuration(MediaTime duration) { m_MinFrameDuration = duration; }
+    MediaTime MinFrameDuration() const { return m_MinFrameDuration; }
+    void SetFrameHandler(FrameHandler handler) { m_Handler = std::move(handler); }
+
+    void StartRunning();
+    void StopRunning();
+    bool IsRunning() const { return m_Running; }
+    // Posts the frames that are due by the clock to the main queue (the host calls it
+    // every pass for every running session).
+    void PostDueFrames(double now);
+    static void PostDueFramesOfAll(double now);
+    // One frame now, on this thread (tests).
+    void DeliverFrame();
+
+private:
+    double FrameSeconds() const;
+    std::shared_ptr<CaptureDevice> m_Device;
+    std::string m_Preset = kCapturePresetHigh;
+    MediaTime m_MinFrameDuration;
+    FrameHandler m_Handler;
+    bool m_Running = false;
+    double m_NextFrame = 0.0;
+    uint32_t m_Frames = 0;
+    std::shared_ptr<bool> m_Alive;
 };
 
 namespace gl
