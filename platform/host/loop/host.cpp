@@ -221,6 +221,12 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "audio-route-change")
+    {
+        Notification notification;
+        notification.name = kAudioRouteChangeNotification;
+        NotificationCenter::Default().Post(notification);
+    }
     else if (command.command == "dismiss")
     {
         // The person closes the modal view shown last; nothing when none is shown.
@@ -454,6 +460,8 @@ void Host::RunPass()
     GameServiceFake::UpdateLoaded();
     // Frames of running capture sessions, on the main queue.
     CaptureSession::PostDueFramesOfAll(Clock::GetMonotonicSeconds());
+    // Movies that have played to their end.
+    MediaPlayer::PostEndsOfAll();
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)

@@ -416,7 +416,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         else if (!reason.empty())
         {
         }
-        else if (command.command == "quit" || command.command == "dismiss")
+        else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
                 return fail(command.command + " takes no arguments");

@@ -207,6 +207,145 @@ private:
     std::shared_ptr<bool> m_Alive;
 };
 
+// Movies ------------------------------------------------------------------------
+
+// Posted through the default notification center by the script's audio-route-change.
+inline constexpr const char* kAudioRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
+inline constexpr const char* kPlayerItemDidPlayToEndNotification = "AVPlayerItemDidPlayToEndTimeNotification";
+
+// The frames of a movie in a local folder, described by its source.json: {"fps": N,
+// "frames": ["0.png", ...]} (PNG files of the folder, plain names) or {"fps": N,
+// "synthetic": {"frames": N, "width": W, "height": H}} (colour bars).
+struct MediaSource
+{
+    std::string folder;
+    double fps = 0.0;
+    std::vector<std::string> frameFiles;
+    bool synthetic = false;
+    int frameCount = 0;
+    int width = 0, height = 0; // the synthetic frames' size; the first PNG's otherwise
+    double DurationSeconds() const { return fps > 0.0 ? frameCount / fps : 0.0; }
+    // Frame i (0-based) as a pixel buffer; null for an index outside the movie or a
+    // file that is no PNG picture.
+    std::shared_ptr<PixelBuffer> Frame(int index) const;
+};
+// The largest source.json read, and the most frames a source may have.
+inline constexpr size_t kMaxSourceJsonBytes = 1 << 20;
+inline constexpr int kMaxSourceFrames = 100000;
+// Reads the folder's source.json; false with a reason for one that is not valid.
+bool LoadMediaSource(const std::string& folder, MediaSource& source, std::string& error);
+// The same from the text of a source.json (the frame files are not opened).
+bool ParseMediaSource(const std::string& json, const std::string& folder, MediaSource& source, std::string& error);
+// A PNG picture as BGRA pixels; null for bytes that are no picture of at most
+// 4096 pixels a side.
+std::shared_ptr<PixelBuffer> DecodePngToPixelBuffer(const std::vector<uint8_t>& png);
+
+// A movie by URL: a file URL names a folder with a source.json; other URLs (remote
+// movies) are playable without frames and without a known duration.
+class MediaAsset : public std::enable_shared_from_this<MediaAsset>
+{
+public:
+    // Null for an empty URL.
+    static std::shared_ptr<MediaAsset> FromURL(const std::string& url);
+    const std::string& URL() const { return m_Url; }
+    bool IsFileURL() const { return m_File; }
+    // Loads the keys ("tracks", "playable") and posts done to the main queue (the next
+    // pass). A file whose source cannot be read fails its keys with the reason.
+    void LoadValuesAsynchronously(std::function<void()> done);
+    // 0 unknown, 2 loaded, 3 failed.
+    int StatusOfKey(const std::string& key, std::string* error) const;
+    bool IsPlayable() const { return m_Status == 2; }
+    bool HasVideoTrack() const { return m_File && m_Status == 2; }
+    const MediaSource& Source() const { return m_Source; }
+    // Seconds; negative when the duration is not known.
+    double DurationSeconds() const;
+
+private:
+    std::string m_Url;
+    std::string m_Path;
+    bool m_File = false;
+    int m_Status = 0;
+    std::string m_Error;
+    MediaSource m_Source;
+};
+
+// An item of a player; its status becomes ready (1) on the pass after it is made
+// (observers hear it on the main queue), or failed (2) for an asset without keys.
+class PlayerItem
+{
+public:
+    explicit PlayerItem(std::shared_ptr<MediaAsset> asset);
+    ~PlayerItem();
+    const std::shared_ptr<MediaAsset>& Asset() const { return m_Asset; }
+    int Status() const { return m_Status; }
+    // Called with each change of the status on the main queue; with initial, at once.
+    void ObserveStatus(std::function<void(int status)> observer, bool initial);
+    void StopObservingStatus() { m_StatusObserver = nullptr; }
+    double DurationSeconds() const { return m_Asset->DurationSeconds(); }
+
+private:
+    std::shared_ptr<MediaAsset> m_Asset;
+    int m_Status = 0;
+    std::function<void(int)> m_StatusObserver;
+    std::shared_ptr<bool> m_Alive;
+};
+
+// A player on the virtual clock: the time moves at the rate from where it was last
+// set, up to the item's duration, where the item's end is posted (once per play).
+class MediaPlayer
+{
+public:
+    MediaPlayer();
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    const std::shared_ptr<PlayerItem>& CurrentItem() const { return m_Item; }
+    // Replaces the item (the time goes back to 0); observers of the current item hear
+    // it at once.
+    void ReplaceCurrentItem(std::shared_ptr<PlayerItem> item);
+    void ObserveCurrentItem(std::function<void(PlayerItem* item)> observer, bool initial);
+    void StopObservingCurrentItem() { m_ItemObserver = nullptr; }
+    float Rate() const { return m_Rate; }
+    void SetRate(float rate);
+    void Play() { SetRate(1.0f); }
+    void Pause() { SetRate(0.0f); }
+    double CurrentTime() const;
+    void Seek(double seconds);
+    // The end of the current item when the time has reached it (the host calls it every
+    // pass for every player; the notification goes out on the main queue).
+    void PostEndIfDue();
+    static void PostEndsOfAll();
+
+private:
+    std::shared_ptr<PlayerItem> m_Item;
+    std::function<void(PlayerItem*)> m_ItemObserver;
+    float m_Rate = 0.0f;
+    double m_Base = 0.0;
+    double m_StartedAt = 0.0;
+    bool m_EndPosted = false;
+    std::shared_ptr<bool> m_Alive;
+};
+
+// Reads an asset's frames in order as BGRA sample buffers, from time 0.
+class AssetReader
+{
+public:
+    // Null (with a reason) for an asset without frames.
+    static std::shared_ptr<AssetReader> Create(const std::shared_ptr<MediaAsset>& asset, std::string& error);
+    bool StartReading();
+    // 0 unknown, 1 reading, 2 completed, 3 failed, 4 cancelled.
+    int Status() const { return m_Status; }
+    // The next frame; null at the end (the status becomes completed).
+    std::shared_ptr<SampleBuffer> CopyNextSampleBuffer();
+    void CancelReading() { m_Status = 4; }
+
+private:
+    std::shared_ptr<MediaAsset> m_Asset;
+    int m_Status = 0;
+    int m_Next = 0;
+};
+
 namespace gl
 {
 // glTexImage2D of BGRA pixels (rows bytesPerRow apart, first row first) into the
