@@ -11,6 +11,7 @@
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/FullScreenVideoPlayer.h"
 #include "Classes/Vanta/GameCenterBindings.h"
 #include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
@@ -440,6 +441,7 @@ void InstallDisplayShellHooks()
     hooks.recreateSurfaceIfNeeded = &RecreateSurfaceIfNeededHook;
     hooks.prepareFrameRendering = &PrepareFrameRenderingHook;
     hooks.teardownRendering = &TeardownRenderingHook;
+    hooks.stopCurrentMovie = &StopCurrentMovie;
     hooks.updateDisplayList = &UpdateDisplayListHook;
     hooks.initTouchInput = &InitTouchInput;
     hooks.shutdownTouchInput = &ShutdownTouchInput;

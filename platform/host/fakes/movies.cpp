@@ -351,4 +351,94 @@ std::shared_ptr<SampleBuffer> AssetReader::CopyNextSampleBuffer()
     ++m_Next;
     return sample;
 }
+
+namespace
+{
+std::vector<MoviePlayer*>& MoviePlayers()
+{
+    static std::vector<MoviePlayer*>& players = *new std::vector<MoviePlayer*>();
+    return players;
+}
+} // namespace
+
+MoviePlayer::MoviePlayer(std::string url) : m_Url(std::move(url))
+{
+    if (m_Url.rfind("file://", 0) == 0)
+    {
+        MediaSource source;
+        std::string error;
+        if (LoadMediaSource(m_Url.substr(std::strlen("file://")), source, error))
+            m_Duration = source.DurationSeconds();
+        else
+            m_Duration = 0.0; // nothing to play: it finishes at once
+    }
+    MoviePlayers().push_back(this);
+}
+
+MoviePlayer::~MoviePlayer()
+{
+    auto& players = MoviePlayers();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+}
+
+void MoviePlayer::Play()
+{
+    if (m_Playing)
+        return;
+    m_Playing = true;
+    ++m_Plays;
+    m_StartedAt = Clock::GetMonotonicSeconds();
+}
+
+void MoviePlayer::Pause()
+{
+    if (!m_Playing)
+        return;
+    m_Played += Clock::GetMonotonicSeconds() - m_StartedAt;
+    m_Playing = false;
+}
+
+void MoviePlayer::Stop()
+{
+    Pause();
+    m_Played = 0.0;
+}
+
+void MoviePlayer::PostDueFinishes()
+{
+    std::vector<MoviePlayer*> players = MoviePlayers();
+    for (MoviePlayer* player : players)
+    {
+        if (!player->m_Playing || player->m_FinishPosted || player->m_Duration < 0.0 ||
+            player->m_Played + Clock::GetMonotonicSeconds() - player->m_StartedAt < player->m_Duration)
+            continue;
+        player->Pause();
+        player->m_FinishPosted = true;
+        const void* object = player;
+        MainQueue::Get().Post([object] {
+            Notification notification;
+            notification.name = kMoviePlayerPlaybackDidFinishNotification;
+            notification.object = object;
+            NotificationCenter::Default().Post(notification);
+        });
+    }
+}
+
+MoviePlayerViewController::MoviePlayerViewController(const std::string& url)
+    : m_Player(std::make_unique<MoviePlayer>(url))
+{
+}
+
+void MoviePlayerViewController::viewDidAppear(bool)
+{
+    m_Player->Play();
+}
+
+void MoviePlayerViewController::UserDismiss()
+{
+    Notification notification;
+    notification.name = kMoviePlayerDidExitFullscreenNotification;
+    notification.object = m_Player.get();
+    NotificationCenter::Default().Post(notification);
+}
 } // namespace plat

@@ -462,6 +462,7 @@ void Host::RunPass()
     CaptureSession::PostDueFramesOfAll(Clock::GetMonotonicSeconds());
     // Movies that have played to their end.
     MediaPlayer::PostEndsOfAll();
+    MoviePlayer::PostDueFinishes();
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/view.h"
+
 namespace plat
 {
 class GLContext;
@@ -344,6 +346,69 @@ private:
     std::shared_ptr<MediaAsset> m_Asset;
     int m_Status = 0;
     int m_Next = 0;
+};
+
+// The full-screen movie player ------------------------------------------------------
+
+inline constexpr const char* kMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
+inline constexpr const char* kMoviePlayerDidExitFullscreenNotification = "MPMoviePlayerDidExitFullscreenNotification";
+
+// Plays its movie from Play for the movie's duration on the virtual clock, then posts
+// the finish notification (object: the player) on the main queue; a movie of unknown
+// length (a remote one) plays until stopped.
+class MoviePlayer
+{
+public:
+    explicit MoviePlayer(std::string url);
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+    const std::string& ContentURL() const { return m_Url; }
+    void SetBackgroundColor(float r, float g, float b, float a) { m_Background[0] = r, m_Background[1] = g, m_Background[2] = b, m_Background[3] = a; }
+    const float* BackgroundColor() const { return m_Background; }
+    void SetControlStyle(int style) { m_ControlStyle = style; }
+    int ControlStyle() const { return m_ControlStyle; }
+    void SetScalingMode(int mode) { m_ScalingMode = mode; }
+    int ScalingMode() const { return m_ScalingMode; }
+    void Play();
+    void Pause();
+    void Stop();
+    bool IsPlaying() const { return m_Playing; }
+    int PlayCount() const { return m_Plays; }
+    // Seconds; negative when unknown.
+    double DurationSeconds() const { return m_Duration; }
+    // The host calls it every pass.
+    static void PostDueFinishes();
+
+private:
+    std::string m_Url;
+    float m_Background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    int m_ControlStyle = 1;
+    int m_ScalingMode = 1;
+    bool m_Playing = false;
+    int m_Plays = 0;
+    double m_Duration = -1.0;
+    double m_Played = 0.0;
+    double m_StartedAt = 0.0;
+    bool m_FinishPosted = false;
+};
+
+// The view controller that shows a movie player full screen: presented modally, it
+// plays the movie when it has appeared. The person leaving full screen (the script's
+// dismiss) posts the exit notification; the controller stays until dismissed.
+class MoviePlayerViewController : public ViewController
+{
+public:
+    // Whether a controller can be made for the URL (not for an empty one).
+    static bool CanShow(const std::string& url) { return !url.empty(); }
+    explicit MoviePlayerViewController(const std::string& url);
+    MoviePlayer* GetMoviePlayer() const { return m_Player.get(); }
+    void viewDidAppear(bool animated) override;
+    void UserDismiss() override;
+
+private:
+    std::unique_ptr<MoviePlayer> m_Player;
 };
 
 namespace gl
