@@ -1,5 +1,6 @@
 #include "plat/host.h"
 
+#include "plat/ads.h"
 #include "plat/clock.h"
 #include "plat/compositor.h"
 #include "plat/displaylink.h"
@@ -221,6 +222,8 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "ad")
+        AdFake::Get().Click();
     else if (command.command == "audio-route-change")
     {
         Notification notification;
@@ -463,6 +466,8 @@ void Host::RunPass()
     // Movies that have played to their end.
     MediaPlayer::PostEndsOfAll();
     MoviePlayer::PostDueFinishes();
+    // Ad requests and banner actions that are due.
+    AdFake::Get().Update();
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)

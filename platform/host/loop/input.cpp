@@ -416,6 +416,11 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         else if (!reason.empty())
         {
         }
+        else if (command.command == "ad")
+        {
+            if (command.args.size() != 1 || command.args[0] != "click")
+                return fail("ad needs click");
+        }
         else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
