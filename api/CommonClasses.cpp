@@ -30,7 +30,6 @@ class Texture : public Object
 }
 OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
 
-VANTA_STAND_IN_CLASS(Camera, Behaviour)
 VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
