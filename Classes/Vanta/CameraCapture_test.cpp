@@ -7,6 +7,7 @@
 #include "Classes/VantaAppController.h"
 #include "plat/clock.h"
 #include "plat/media.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
 #include "plat/sandbox.h"
 #include "tests/support/HeadlessGLES.h"
@@ -200,5 +201,24 @@ TEST_F(CameraCaptureTest, DeniedOrRestrictedAccessMakesNoCapture)
     }
     EXPECT_EQ(QueryCaptureAuthorization(3), 2);
     EXPECT_EQ(VantaCameraCaptureCreate(5, 640, 480, 30, nullptr), nullptr);
+}
+
+TEST_F(CameraCaptureTest, TheProfileNamesTheCamerasAndTheAnswerAboutAccess)
+{
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile profile = saved;
+    std::string error;
+    ASSERT_TRUE(plat::DeviceProfile::Parse(
+        R"({"capture": {"access": "restricted", "devices": [{"name": "Selfie", "position": "front"}]}})", profile, error))
+        << error;
+    plat::SetCurrentProfile(profile);
+    plat::CaptureDevices::Get().Reset();
+    std::vector<std::string> names;
+    VantaCameraCaptureListDevices(&names, [](void* user, const char* name, bool front) {
+        static_cast<std::vector<std::string>*>(user)->push_back(std::string(name) + (front ? " front" : " back"));
+    });
+    EXPECT_EQ(names, std::vector<std::string>{"Selfie front"});
+    EXPECT_EQ(VantaCameraCaptureCreate(0, 640, 480, 30, nullptr), nullptr);
+    plat::SetCurrentProfile(saved);
 }
 } // namespace

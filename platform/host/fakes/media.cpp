@@ -1,6 +1,7 @@
 #include "plat/media.h"
 
 #include "plat/gl.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
 
 #include <GLES2/gl2.h>
@@ -136,19 +137,22 @@ CaptureDevices& CaptureDevices::Get()
 
 void CaptureDevices::Reset()
 {
+    const DeviceProfile& profile = CurrentProfile();
     m_Devices.clear();
-    for (int position : {1, 2})
+    for (const CaptureDeviceInfo& info : profile.captureDevices)
     {
         auto device = std::make_shared<CaptureDevice>();
-        device->name = position == 1 ? "Back Camera" : "Front Camera";
-        device->position = position;
-        device->presets = {kCapturePreset352x288, kCapturePreset640x480, kCapturePreset1280x720,
-                           kCapturePreset1920x1080, kCapturePresetHigh};
-        device->frameRateRanges = {{2.0, 30.0}, {1.0, 60.0}};
+        device->name = info.name;
+        device->position = info.front ? 2 : 1;
+        device->presets = info.presets;
+        for (const auto& [low, high] : info.frameRates)
+            device->frameRateRanges.push_back({low, high});
+        device->hasActiveFormat = info.activeFormat;
+        device->lockable = info.lockable;
         m_Devices.push_back(std::move(device));
     }
-    authorizationStatus = 3;
-    answersAuthorizationQuery = true;
+    authorizationStatus = profile.captureAccess;
+    answersAuthorizationQuery = profile.captureAccessQuery;
 }
 
 namespace

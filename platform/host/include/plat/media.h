@@ -147,13 +147,13 @@ struct CaptureDevice
     MediaTime activeMaxFrameDuration;
 };
 
-// The devices of the system and the person's answer about camera access.
+// The devices of the system and the person's answer about camera access, from the
+// current profile (made on first use).
 class CaptureDevices
 {
 public:
     static CaptureDevices& Get();
-    // A back and a front camera with all four presets and the ranges 2-30 and 1-60
-    // frames per second, access authorized.
+    // Again from the current profile, as made (tests that changed them).
     void Reset();
     std::vector<std::shared_ptr<CaptureDevice>>& Devices() { return m_Devices; }
     // 0 not determined, 1 restricted, 2 denied, 3 authorized.
