@@ -1,5 +1,6 @@
 #include "api/CommonClasses.h"
 
+#include "api/Textures.h"
 #include "api/services/Application.h"
 
 #include "objrt/exceptions.h"
@@ -20,15 +21,7 @@
     }                                                                                                               \
     OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
 
-namespace VantaEngine
-{
-// Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-class Texture : public Object
-{
-    OBJRT_CLASS(Texture, Object)
-};
-}
-OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
+// The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
 VANTA_STAND_IN_CLASS(Camera, Behaviour)
 VANTA_STAND_IN_CLASS(RenderTexture, Texture)

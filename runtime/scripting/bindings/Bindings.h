@@ -32,6 +32,11 @@ void RegisterLayerMaskBindings();
 void RegisterGizmoBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
+// Textures: sizes, sampler settings, script creation, pixel access and read-back of
+// 2D textures, 3D textures.
+void RegisterTextureBindings();
+// Sprites: their rectangles, texture, border and texture coordinates.
+void RegisterSpriteBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -117,4 +117,6 @@ void RegisterBuiltInBindings()
     RegisterGizmoBindings();
     RegisterWWWBindings();
     RegisterGUIStyleBindings();
+    RegisterTextureBindings();
+    RegisterSpriteBindings();
 }
