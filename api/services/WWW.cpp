@@ -2,6 +2,7 @@
 
 #include "api/StackTraceUtility.h"
 #include "api/services/Debug.h"
+#include "api/services/WWWForm.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
@@ -62,6 +63,17 @@ void WWW::ctor(Ref<String> url, Ref<Bytes> postData, Ref<StringMap> headers)
 {
     System::Object::ctor();
     InitWWW(url, postData, FlattenedHeadersFrom(headers));
+}
+
+void WWW::ctor(Ref<String> url, Ref<WWWForm> form)
+{
+    System::Object::ctor();
+    if (!form)
+        objrt::ThrowNullReference();
+    // The headers are read (and flattened) before the body.
+    Ref<Strings> headers = FlattenedHeadersFrom(form->get_headers());
+    Ref<Bytes> body = form->get_data();
+    InitWWW(url, body, headers);
 }
 
 void WWW::InitWWW(Ref<String> url, Ref<Bytes> postData, Ref<Strings> iHeaders)
@@ -274,6 +286,7 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Ctor<void(Ref<String>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<System::Collections::Hashtable>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<T::StringMap>)>(&T::ctor);
+    c.Ctor<void(Ref<String>, Ref<VantaEngine::WWWForm>)>(&T::ctor);
     c.Finalizer();
     c.Method("InitWWW", &T::InitWWW, Public);
     c.Method<Ref<T::Strings>(Ref<System::Collections::Hashtable>)>("FlattenedHeadersFrom", &T::FlattenedHeadersFrom,

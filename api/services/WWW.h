@@ -31,6 +31,8 @@ enum class AudioType : int32_t
     AUDIOQUEUE = 24,
 };
 
+class WWWForm;
+
 class WWW : public System::Object, public System::IDisposable
 {
     OBJRT_CLASS(WWW, System::Object)
@@ -47,6 +49,9 @@ public:
     void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData,
               objrt::Ref<System::Collections::Hashtable> headers);
     void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<StringMap> headers);
+    // A POST of the form's body with its content type; a null form raises
+    // NullReferenceException.
+    void ctor(objrt::Ref<System::String> url, objrt::Ref<WWWForm> form);
 
     void InitWWW(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<Strings> iHeaders);
     static objrt::Ref<Strings> FlattenedHeadersFrom(objrt::Ref<System::Collections::Hashtable> headers);

@@ -6,6 +6,7 @@
 #include "api/YieldInstructions.h"
 #include "objrt/coro.h"
 #include "api/services/WWW.h"
+#include "api/services/WWWForm.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "runtime/assets/WWW.h"
@@ -92,6 +93,13 @@ protected:
         };
         m_Server.Routes().Get("/echo", echo);
         m_Server.Routes().Post("/echo", echo);
+        // A multipart body as the server parsed it: one line per part.
+        m_Server.Routes().Post("/form", [](const httplib::Request& request, httplib::Response& response) {
+            std::string text;
+            for (const auto& [name, part] : request.files)
+                text += part.name + "|" + part.filename + "|" + part.content_type + "|" + part.content + "\n";
+            response.set_content(text, "text/plain");
+        });
         m_Server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_header("X-Reason", "gone");
@@ -297,4 +305,33 @@ TEST_F(ScriptWWWTest, AYieldingCoroutineResumesOnceAfterTheRequestIsDone)
         m_Player->Frame();
     EXPECT_EQ(WWWWaiter::Seen(), std::vector<std::string>{"done"});
     DestroyObjectImmediate(holder);
+}
+
+TEST_F(ScriptWWWTest, AFormIsPostedWithItsBodyAndContentType)
+{
+    // Multipart: the server finds both parts.
+    auto form = objrt::New<VantaEngine::WWWForm>();
+    form->AddField(String::NewUtf8("a"), String::NewUtf8("b"));
+    auto binary = ScriptWWW::Bytes::New(2);
+    (*binary)[0] = 'x';
+    (*binary)[1] = 'y';
+    form->AddBinaryData(String::NewUtf8("f"), binary, nullptr);
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/form")), form);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(Utf8(request->get_text()), "a||text/plain; charset=\"utf-8\"|b\nf|f.dat|application/octet-stream|xy\n");
+    request->Dispose();
+
+    // URL-encoded: the body as it is, with its content type.
+    auto fields = objrt::New<VantaEngine::WWWForm>();
+    fields->AddField(String::NewUtf8("name"), String::NewUtf8("a b"));
+    fields->AddField(String::NewUtf8("x"), String::NewUtf8("1+1"));
+    auto post = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), fields);
+    ASSERT_TRUE(Finish(post));
+    const std::string echoed = Utf8(post->get_text());
+    EXPECT_EQ(echoed.rfind("POST name=a+b&x=1%2b1\n", 0), 0u) << echoed;
+    EXPECT_NE(echoed.find("Content-Type=application/x-www-form-urlencoded"), std::string::npos) << echoed;
+    post->Dispose();
+
+    EXPECT_THROW(objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), Ref<VantaEngine::WWWForm>()),
+                 objrt::Thrown<System::NullReferenceException>);
 }
