@@ -1,5 +1,7 @@
 #include "api/services/WWW.h"
 
+#include "api/AssetBundle.h"
+
 #include "api/StackTraceUtility.h"
 #include "api/services/Debug.h"
 #include "api/services/WWWForm.h"
@@ -74,6 +76,12 @@ void WWW::ctor(Ref<String> url, Ref<WWWForm> form)
     Ref<Strings> headers = FlattenedHeadersFrom(form->get_headers());
     Ref<Bytes> body = form->get_data();
     InitWWW(url, body, headers);
+}
+
+Ref<AssetBundle> WWW::get_assetBundle()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.WWW::get_assetBundle()");
+    return Ref<AssetBundle>::FromRaw(call(this));
 }
 
 void WWW::InitWWW(Ref<String> url, Ref<Bytes> postData, Ref<Strings> iHeaders)
@@ -303,4 +311,5 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Property("responseHeadersString", &T::get_responseHeadersString, nullptr, Private);
     c.Property("responseHeaders", &T::get_responseHeaders, nullptr, Public);
     c.Property("text", &T::get_text, nullptr, Public);
+    c.Property("assetBundle", &T::get_assetBundle, nullptr, Public);
 }

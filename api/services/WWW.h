@@ -31,6 +31,7 @@ enum class AudioType : int32_t
     AUDIOQUEUE = 24,
 };
 
+class AssetBundle;
 class WWWForm;
 
 class WWW : public System::Object, public System::IDisposable
@@ -72,6 +73,8 @@ public:
     // Raise VantaException until the request is done.
     objrt::Ref<StringMap> get_responseHeaders();
     objrt::Ref<System::String> get_text();
+    // The bundle the answer holds (opened on first read); null until the data is ready.
+    objrt::Ref<AssetBundle> get_assetBundle();
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).
     objrt::enc::Encoding GetTextEncoder();
     // The character set a Content-Type header names (UTF-8 when none or unknown).

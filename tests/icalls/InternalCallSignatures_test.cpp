@@ -5,6 +5,7 @@
 #include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/AssetBundle.h"
 #include "api/Attributes.h"
 #include "api/Behaviours.h"
 #include "api/CommonClasses.h"
@@ -287,6 +288,11 @@ std::vector<StubSignature> StubSignatures()
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceUniqueIdentifier()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceName()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceModel()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.AssetBundle::get_mainAsset()"),
+        Stub<bool(System::Object*, String*)>("VantaEngine.AssetBundle::Contains(System.String)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::Load(System.String,System.Type)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.AssetBundle::Unload(System.Boolean)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.WWW::get_assetBundle()"),
         Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetWidth(VantaEngine.Texture)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetHeight(VantaEngine.Texture)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_filterMode()"),

@@ -1,16 +1,22 @@
-// Textures, sprites and the screen from script code: 2D and 3D textures made by
-// scripts, their pixels written and read back through the engine, the readability
-// gate, read-back of a GLES framebuffer, sprite geometry, and the Screen class over
-// the shell's screen manager.
+// Textures, sprites, the screen and asset bundles from script code: 2D and 3D
+// textures made by scripts, their pixels written and read back through the engine,
+// the readability gate, read-back of a GLES framebuffer, sprite geometry, the Screen
+// class over the shell's screen manager, and lookups in a bundle.
 #include "Classes/Vanta/PlatformUtils.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "api/AssetBundle.h"
 #include "api/Screen.h"
+#include "api/Transform.h"
 #include "api/Sprites.h"
 #include "api/StackTraceUtility.h"
 #include "api/Textures.h"
 #include "objrt/exceptions.h"
+#include "objrt/type.h"
+#include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
@@ -78,7 +84,11 @@ Ref<objrt::Array<VE::Color>> Colors(const std::vector<VE::Color>& values)
 class ScriptTextureTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { AddClassRegistration(&RegisterGraphicsClasses); }
+    static void SetUpTestSuite()
+    {
+        AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterAssetClasses);
+    }
     void SetUp() override
     {
         m_Player = std::make_unique<player_test::PlayerFixture>();
@@ -461,4 +471,76 @@ TEST_F(ScriptScreenTest, ScreenReadsAndDrivesTheShellsScreenManager)
     VE::Screen::set_sleepTimeout(-2);
     EXPECT_TRUE(IsIdleTimerEnabled());
 }
+
+// A bundle made in code: a prefab game object, a texture, and two assets under one name.
+class ScriptAssetBundleTest : public ScriptTextureTest
+{
+protected:
+    void TearDown() override
+    {
+        if (Object* bundle = Object::FindByInstanceID(m_Bundle))
+            DestroyObjectNow(bundle);
+        if (Object* hero = Object::FindByInstanceID(m_Hero))
+            DestroyObjectNow(hero);
+        DestroyPreloadQueue();
+        ScriptTextureTest::TearDown();
+    }
+    InstanceID m_Bundle = 0, m_Hero = 0;
+};
+
+TEST_F(ScriptAssetBundleTest, AssetsAreFoundByNameAndType)
+{
+    GameObject* hero = objects_test::NewGameObjectWithTransform("Hero");
+    m_Hero = hero->GetInstanceID();
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(2, 2);
+    Texture2D* nativeTexture = &Native<Texture2D>(texture);
+    auto* bundle =
+        static_cast<AssetBundle*>(Object::Produce(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Bundle = bundle->GetInstanceID();
+    auto entry = [](Object* asset) {
+        AssetInfo info;
+        info.asset = PPtr<Object>(asset);
+        return info;
+    };
+    bundle->m_Container.insert({"assets/hero.prefab", entry(hero)});
+    bundle->m_Container.insert({"assets/hero.tga", entry(nativeTexture)});
+    bundle->m_Container.insert({"assets/both", entry(hero)});
+    bundle->m_Container.insert({"assets/both", entry(nativeTexture)});
+    bundle->m_MainAsset = entry(hero);
+
+    Ref<VE::AssetBundle> script = Ref<System::Object>(GetScriptingWrapper(bundle)).Cast<VE::AssetBundle>();
+    ASSERT_TRUE(script);
+    auto name = [](const char* text) { return System::String::NewUtf8(text); };
+    System::Object* heroWrapper = GetScriptingWrapper(hero);
+    EXPECT_TRUE(script->Contains(name("Assets/HERO.tga")));
+    EXPECT_FALSE(script->Contains(name("assets/hero")));
+    EXPECT_EQ(script->get_mainAsset().Raw(), heroWrapper);
+
+    // By name alone, any asset; with a type, the first that is one, or a game object's
+    // component of it.
+    EXPECT_EQ(script->Load(name("ASSETS/hero.prefab")).Raw(), heroWrapper);
+    EXPECT_EQ(script->Load(name("assets/both"), objrt::TypeOf<VE::Texture2D>()).Raw(), texture.Raw());
+    EXPECT_EQ(script->Load<VE::Transform>(name("assets/hero.prefab")).Raw(),
+              GetScriptingWrapper(hero->GetComponentAtIndex(0)));
+    EXPECT_FALSE(script->Load(name("assets/hero.tga"), objrt::TypeOf<VE::Transform>()));
+    EXPECT_FALSE(script->Load(name("assets/none")));
+    try
+    {
+        script->Load(name("assets/hero.tga"), nullptr);
+        ADD_FAILURE() << "a null type raises";
+    }
+    catch (const objrt::Thrown<System::NullReferenceException>& e)
+    {
+        EXPECT_EQ(objrt::ToUtf8(e.Object()->_message), "(null)");
+    }
+
+    // A bundle whose files are gone (this one never had any) refuses to unload.
+    script->Unload(false);
+    EXPECT_EQ(LastLog(), "Resource file has already been unloaded.");
+    EXPECT_TRUE(Object::FindByInstanceID(m_Hero));
+
+    DestroyObjectNow(bundle);
+    EXPECT_THROW(script->Contains(name("assets/both")), objrt::Thrown<System::NullReferenceException>);
+}
 } // namespace
+

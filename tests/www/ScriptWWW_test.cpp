@@ -335,3 +335,21 @@ TEST_F(ScriptWWWTest, AFormIsPostedWithItsBodyAndContentType)
     EXPECT_THROW(objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), Ref<VantaEngine::WWWForm>()),
                  objrt::Thrown<System::NullReferenceException>);
 }
+
+TEST_F(ScriptWWWTest, AnAnswerThatIsNoBundleHasNoAssetBundle)
+{
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")));
+    ASSERT_TRUE(Finish(request));
+    EXPECT_FALSE(request->get_assetBundle());
+    request->Dispose();
+    try
+    {
+        request->get_assetBundle();
+        ADD_FAILURE() << "a disposed request raises";
+    }
+    catch (const objrt::Thrown<System::NullReferenceException>& e)
+    {
+        EXPECT_EQ(Utf8(e.Object()->_message), "WWW class has already been disposed.");
+    }
+}
+

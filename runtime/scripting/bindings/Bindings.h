@@ -37,6 +37,8 @@ void RegisterWWWBindings();
 void RegisterTextureBindings();
 // Sprites: their rectangles, texture, border and texture coordinates.
 void RegisterSpriteBindings();
+// Asset bundles: the main asset, assets by name and type, unloading.
+void RegisterAssetBundleBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -119,4 +119,5 @@ void RegisterBuiltInBindings()
     RegisterGUIStyleBindings();
     RegisterTextureBindings();
     RegisterSpriteBindings();
+    RegisterAssetBundleBindings();
 }

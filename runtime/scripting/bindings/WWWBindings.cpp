@@ -2,6 +2,8 @@
 // object's m_Ptr holds one counted reference to it; a zero m_Ptr means disposed. Also
 // the coroutine wait on a yielded request.
 #include "objrt/object.h"
+#include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetBundleLoading.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/scripting/Coroutine.h"
@@ -10,6 +12,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstring>
@@ -155,6 +158,12 @@ ScriptingObject* WWW_GetAudioClipInternal(ScriptingObject*, bool, bool, bool, in
     return nullptr;
 }
 
+// The bundle the answer holds: null until the data is ready.
+ScriptingObject* WWW_get_assetBundle(ScriptingObject* self)
+{
+    return GetScriptingWrapper(OpenAssetBundleFromWWW(Checked(self)));
+}
+
 // The wait of a coroutine on a yielded request: resumed once it is done; a disposed
 // request (m_Ptr 0) ends the coroutine.
 struct DownloadWait
@@ -202,5 +211,6 @@ void RegisterWWWBindings()
     RegisterInternalCall("VantaEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
     RegisterInternalCall("VantaEngine.WWW::get_bytes", &WWW_get_bytes);
     RegisterInternalCall("VantaEngine.WWW::GetAudioClipInternal", &WWW_GetAudioClipInternal);
+    RegisterInternalCall("VantaEngine.WWW::get_assetBundle", &WWW_get_assetBundle);
     AddCoroutineYieldHook(&YieldDownload);
 }
