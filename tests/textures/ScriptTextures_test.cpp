@@ -35,6 +35,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -392,6 +393,13 @@ TEST_F(ScriptTextureTest, ReadPixelsCopiesTheGLESFramebuffer)
     Ref<VE::Texture2D> refused = objrt::New<VE::Texture2D>(8, 8, VE::TextureFormat::RGBA32, false);
     refused->ReadPixels(VE::Rect(0, 0, 8, 8), 0, 0);
     EXPECT_EQ(LastLog(), "Unsupported image format - the texture needs to be ARGB32 or RGB24");
+
+    // Rectangles beyond any texture read what lies inside it: here the whole target.
+    Ref<VE::Texture2D> wide = objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::ARGB32, false);
+    wide->ReadPixels(VE::Rect(0, 0, 3e9f, 1e20f), 0, 0);
+    EXPECT_EQ(wide->GetPixels(3, 3, 1, 1, 0)->Length(), 1);
+    EXPECT_EQ((*wide->GetPixels(3, 3, 1, 1, 0))[0].g, 1.0f);
+    wide->ReadPixels(VE::Rect(NAN, -3e9f, NAN, 4), 0, 0); // nothing left to read
     device->EndFrame();
 
     Ref<objrt::Array<VE::Color>> pixels = copy->GetPixels();

@@ -201,14 +201,29 @@ void Texture2D_Apply(ScriptingObject* self, bool updateMipmaps, bool makeNoLonge
     ReadableTexture2D(self).Apply(updateMipmaps, makeNoLongerReadable);
 }
 
+// A rectangle value in whole pixels, truncated; NaN is 0 and magnitudes are held to
+// 2^30, far beyond any texture or screen, so that the read-back's offset and clipping
+// sums stay within 32 bits.
+int PixelCoordinate(float value)
+{
+    constexpr float kLimit = 1073741824.0f;
+    if (!(value == value))
+        return 0;
+    if (value >= kLimit)
+        return static_cast<int>(kLimit);
+    if (value <= -kLimit)
+        return -static_cast<int>(kLimit);
+    return static_cast<int>(value);
+}
+
 void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, Rectf* source, int32_t destX, int32_t destY,
                                         bool recalculateMipMaps)
 {
     Texture2D& texture = ReadableTexture2D(self);
     GfxDevice* device = CurrentGfxDevicePtr();
     const bool flipped = device && device->GetInvertProjectionMatrix();
-    texture.ReadPixels(0, static_cast<int>(source->x), static_cast<int>(source->y), static_cast<int>(source->width),
-                       static_cast<int>(source->height), destX, destY, flipped, recalculateMipMaps);
+    texture.ReadPixels(0, PixelCoordinate(source->x), PixelCoordinate(source->y), PixelCoordinate(source->width),
+                       PixelCoordinate(source->height), destX, destY, flipped, recalculateMipMaps);
 }
 
 // ---------------------------------------------------------------------------
