@@ -1,5 +1,6 @@
 #include "api/AssetBundle.h"
 
+#include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
 namespace VantaEngine
@@ -32,6 +33,20 @@ Ref<Object> AssetBundle::Load(Ref<String> name, Ref<System::Type> type)
     return Ref<Object>::FromRaw(call(this, name.Get(), type.Raw()));
 }
 
+Ref<AssetBundleRequest> AssetBundle::LoadAsync(Ref<String> name, Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, String*, System::Object*),
+                                   "VantaEngine.AssetBundle::LoadAsync(System.String,System.Type)");
+    return Ref<AssetBundleRequest>::FromRaw(call(this, name.Get(), type.Raw()));
+}
+
+Ref<VantaEngine::Object> AssetBundleRequest::get_asset()
+{
+    if (!m_AssetBundle.Raw())
+        objrt::ThrowNullReference();
+    return m_AssetBundle->Load(m_Path, m_Type);
+}
+
 void AssetBundle::Unload(bool unloadAllLoadedObjects)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.AssetBundle::Unload(System.Boolean)");
@@ -51,5 +66,17 @@ OBJRT_REGISTER(VantaEngine::AssetBundle, "VantaEngine", "AssetBundle")
     c.Method("Contains", &T::Contains, Public);
     c.Method<Ref<VantaEngine::Object>(Ref<String>)>("Load", &T::Load, Public);
     c.Method<Ref<VantaEngine::Object>(Ref<String>, Ref<System::Type>)>("Load", &T::Load, Public);
+    c.Method("LoadAsync", &T::LoadAsync, Public);
     c.Method("Unload", &T::Unload, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::AssetBundleRequest, "VantaEngine", "AssetBundleRequest")
+{
+    using T = VantaEngine::AssetBundleRequest;
+    c.Sealed();
+    c.Field("m_AssetBundle", &T::m_AssetBundle, Assembly);
+    c.Field("m_Path", &T::m_Path, Assembly);
+    c.Field("m_Type", &T::m_Type, Assembly);
+    c.Ctor(&T::ctor);
+    c.Property("asset", &T::get_asset, nullptr, Public);
 }

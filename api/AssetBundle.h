@@ -4,11 +4,14 @@
 // loaded with its dependencies, and Unload closes it. Every member forwards to the
 // engine's bundle; after Unload the members raise NullReferenceException.
 #include "api/VantaObject.h"
+#include "api/services/Application.h"
 
 #include "objrt/type.h"
 
 namespace VantaEngine
 {
+class AssetBundleRequest;
+
 class AssetBundle : public Object
 {
     OBJRT_CLASS(AssetBundle, Object)
@@ -25,7 +28,26 @@ public:
     {
         return Load(name, objrt::TypeOf<T>()).template Cast<T>();
     }
+    // Loads the named entry's dependencies in the background (an empty name: the main
+    // asset's); the request's asset is then looked up by name and type.
+    objrt::Ref<AssetBundleRequest> LoadAsync(objrt::Ref<System::String> name, objrt::Ref<System::Type> type);
     // With unloadAllLoadedObjects the assets loaded from the bundle go too.
     void Unload(bool unloadAllLoadedObjects);
+};
+
+// The engine fills the fields of a request it makes; the constructor does nothing else.
+class AssetBundleRequest : public AsyncOperation
+{
+    OBJRT_CLASS(AssetBundleRequest, AsyncOperation)
+
+public:
+    objrt::Ref<AssetBundle> m_AssetBundle;
+    objrt::Ref<System::String> m_Path;
+    objrt::Ref<System::Type> m_Type;
+
+    void ctor() { AsyncOperation::ctor(); }
+    // Load on the bundle with the request's name and type (synchronous when read
+    // before the request is done).
+    objrt::Ref<VantaEngine::Object> get_asset();
 };
 } // namespace VantaEngine

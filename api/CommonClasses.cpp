@@ -32,7 +32,6 @@ VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
-VANTA_STAND_IN_CLASS(AssetBundleRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)

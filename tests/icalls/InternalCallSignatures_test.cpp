@@ -291,6 +291,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<System::Object*(System::Object*)>("VantaEngine.AssetBundle::get_mainAsset()"),
         Stub<bool(System::Object*, String*)>("VantaEngine.AssetBundle::Contains(System.String)"),
         Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::Load(System.String,System.Type)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::LoadAsync(System.String,System.Type)"),
         Stub<void(System::Object*, bool)>("VantaEngine.AssetBundle::Unload(System.Boolean)"),
         Stub<System::Object*(System::Object*)>("VantaEngine.WWW::get_assetBundle()"),
         Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetWidth(VantaEngine.Texture)"),

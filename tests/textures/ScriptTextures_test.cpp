@@ -17,6 +17,9 @@
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/PreloadQueue.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
@@ -31,13 +34,17 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/support/HeadlessGLES.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -549,6 +556,98 @@ TEST_F(ScriptAssetBundleTest, AssetsAreFoundByNameAndType)
 
     DestroyObjectNow(bundle);
     EXPECT_THROW(script->Contains(name("assets/both")), objrt::Thrown<System::NullReferenceException>);
+}
+
+constexpr const char* kHeroFileText = R"(version 9
+engine "4.6.4p4"
+object 1 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 2
+  uint32 m_Layer 0
+  string m_Name "FileHero"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 2 Transform
+  pptr m_GameObject 0 1
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 0
+)";
+
+TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
+{
+    InstallAssetLoadingBindings();
+    auto previousUpdate = GetPlayerLoopServices().preloadQueueUpdate;
+    GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(kHeroFileText, writer, error)) << error;
+    const std::string path = dir / "hero-file";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    PersistentManager& files = GetPersistentManager();
+    const InstanceID heroID = files.InstanceIDForPathAndLocalID(path, 1);
+    const InstanceID transformID = files.InstanceIDForPathAndLocalID(path, 2);
+
+    auto* bundle =
+        static_cast<AssetBundle*>(Object::Produce(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Bundle = bundle->GetInstanceID();
+    AssetInfo hero;
+    hero.preloadIndex = 0;
+    hero.preloadSize = 5; // runs past the table: clamped
+    hero.asset = PPtr<Object>::FromInstanceID(heroID);
+    bundle->m_PreloadTable = {PPtr<Object>(), PPtr<Object>()};
+    bundle->m_Container.insert({"assets/filehero", hero});
+    Ref<VE::AssetBundle> script = Ref<System::Object>(GetScriptingWrapper(bundle)).Cast<VE::AssetBundle>();
+    auto name = [](const char* text) { return System::String::NewUtf8(text); };
+
+    // Nothing to read (no entry; an empty table slice): done at once, and asset is a
+    // plain lookup.
+    Ref<VE::AssetBundleRequest> none = script->LoadAsync(name("assets/none"), objrt::TypeOf<VE::Transform>());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(static_cast<AsyncOperation*>(none->m_Ptr)->IsDone());
+    EXPECT_FALSE(none->get_asset());
+    EXPECT_EQ(none->m_AssetBundle.Raw(), script.Raw());
+    EXPECT_EQ(objrt::ToUtf8(none->m_Path), "assets/none");
+
+    ASSERT_EQ(Object::FindByInstanceID(heroID), nullptr);
+    bundle->m_PreloadTable = {PPtr<Object>::FromInstanceID(heroID),
+                              PPtr<Object>::FromInstanceID(transformID)};
+    Ref<VE::AssetBundleRequest> request = script->LoadAsync(name("Assets/FileHero"), objrt::TypeOf<VE::Transform>());
+    auto* operation = static_cast<AsyncOperation*>(request->m_Ptr);
+    for (int i = 0; i < 3000 && !operation->IsDone(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_Player->Frame();
+    }
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    Object* loaded = Object::FindByInstanceID(heroID);
+    ASSERT_NE(loaded, nullptr);
+    m_Hero = heroID;
+    EXPECT_NE(Object::FindByInstanceID(transformID), nullptr);
+    // asset: the game object's Transform, the same on every read.
+    Ref<VE::Object> asset = request->get_asset();
+    EXPECT_EQ(asset.Raw(), GetScriptingWrapper(static_cast<GameObject*>(loaded)->GetComponentAtIndex(0)));
+    EXPECT_EQ(request->get_asset().Raw(), asset.Raw());
+
+    // Already in memory: done at once.
+    Ref<VE::AssetBundleRequest> again = script->LoadAsync(name("assets/filehero"), objrt::TypeOf<VE::Object>());
+    EXPECT_TRUE(static_cast<AsyncOperation*>(again->m_Ptr)->IsDone());
+    EXPECT_EQ(again->get_asset().Raw(), GetScriptingWrapper(loaded));
+
+    // A request without its bundle raises.
+    request->m_AssetBundle = nullptr;
+    EXPECT_THROW(request->get_asset(), objrt::Thrown<System::NullReferenceException>);
+
+    DestroyObjectNow(loaded);
+    m_Hero = 0;
+    files.RemoveInstanceIDsOfPath(path);
+    files.UnloadStream(path);
+    GetPlayerLoopServices().preloadQueueUpdate = previousUpdate;
 }
 } // namespace
 
