@@ -78,5 +78,7 @@ OBJRT_REGISTER(VantaEngine::AssetBundleRequest, "VantaEngine", "AssetBundleReque
     c.Field("m_Path", &T::m_Path, Assembly);
     c.Field("m_Type", &T::m_Type, Assembly);
     c.Ctor(&T::ctor);
+    // The base's finalizer releases the native operation; finalizers are per class.
+    c.Finalizer();
     c.Property("asset", &T::get_asset, nullptr, Public);
 }

@@ -639,6 +639,9 @@ TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
     EXPECT_TRUE(static_cast<AsyncOperation*>(again->m_Ptr)->IsDone());
     EXPECT_EQ(again->get_asset().Raw(), GetScriptingWrapper(loaded));
 
+    // Requests release their operation when collected, as every operation handle does.
+    EXPECT_TRUE(VE::AssetBundleRequest::StaticClass()->hasFinalizer);
+
     // A request without its bundle raises.
     request->m_AssetBundle = nullptr;
     EXPECT_THROW(request->get_asset(), objrt::Thrown<System::NullReferenceException>);
