@@ -10,6 +10,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/RenderServices.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     InstallAssetLoadingBindings();
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
+    InstallRenderServices();
     InstallBuiltinShaderSource();
     InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;

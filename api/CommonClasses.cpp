@@ -23,7 +23,6 @@
 
 // The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
-VANTA_STAND_IN_CLASS(Camera, Behaviour)
 VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)

@@ -3,6 +3,9 @@
 // repairs, post-loads and activates them; then three frames of the player loop run
 // and everything the level made is destroyed again.
 //
+// Cameras are registered and the frames run the render step, so a level's cameras join
+// the registry and are culled and rendered in depth order.
+//
 // The scripting layer is up with the script API and the script classes below, so a
 // level's script components get their script objects and read their fields (object
 // references among them) on the loading thread, and their methods use those fields
@@ -18,6 +21,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/RenderServices.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/serialize/CacheReader.h"
@@ -46,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static player_test::PlayerFixture* s_Player = [] {
         Thread::SetCurrentThreadAsMainThread();
         InstallScriptingHooks();
+        InstallRenderServices();
         InitScriptingRuntime();
         auto* player = new player_test::PlayerFixture();
         SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected

@@ -2,6 +2,7 @@
 // shell hooks that wire displays, views, surfaces and touches into the frame loop.
 #include "Classes/PlayerEntry.h"
 #include "runtime/assets/PlayerSettings.h"
+#include "runtime/render/Camera.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/UI/ActivityIndicator.h"
@@ -440,6 +441,7 @@ bool MainDisplayScreenSize(float* width, float* height)
 void InstallDisplayShellHooks()
 {
     SetMainDisplaySizeProvider(&MainDisplayScreenSize);
+    SetDisplayCountProvider(&ShellDisplayCount);
     SetInterfaceOrientationSource(&ContentOrientationOfGameView);
     GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
     GetMotionInputHooks().accelerometerFrequency = &AccelerometerFrequencySetting;

@@ -5,6 +5,7 @@
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/render/CameraRegistry.h"
 
 #include <utility>
 
@@ -127,7 +128,8 @@ void SetCurrentResolution(int width, int height)
 {
     g_State.currentWidth = width;
     g_State.currentHeight = height;
-    SetWindowRect({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+    // The one window rectangle of the surfaces and the cameras (implicit aspects follow).
+    SetCameraWindowRect({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
 }
 
 void GetShellRenderingResolution(int* width, int* height)

@@ -13,6 +13,11 @@
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/render/RenderServices.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "tests/support/PngDecode.h"
@@ -65,6 +70,22 @@ void DrawRedHalf()
     device.ImmediateEnd();
 }
 
+// The registry's on-screen cameras after the frame's render step, as "name depth"
+// pairs, and which camera is current.
+void PrintCameras()
+{
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    if (!registry)
+        return;
+    std::string line = "cameras:";
+    for (InstanceID id : registry->GetOnscreenCameras())
+        if (Camera* camera = PPtr<Camera>::FromInstanceID(id).Get())
+            line += FormatString(" %s %g", camera->GetGameObject().GetName(), camera->GetDepth());
+    Camera* current = registry->GetCurrentCamera();
+    line += FormatString("; current %s\n", current ? current->GetGameObject().GetName() : "none");
+    std::fputs(line.c_str(), stdout);
+}
+
 struct ChildRun
 {
     int status = -1;
@@ -72,7 +93,7 @@ struct ChildRun
 };
 
 // Runs the player in a child with the arguments; its output goes to a file.
-ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, bool drawHook)
+ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, void (*renderHook)())
 {
     std::vector<std::string> args = {"vanta-player", "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
                                      "--size",       "120x160",  "--scale",         "2",          "--frames",
@@ -91,14 +112,15 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         InstallScriptingHooks();
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterShaderClasses);
+        InstallRenderServices();
         GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
         SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
         InstallDisplayShellHooks();
         InstallGlesDeviceHooks();
         GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
         GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
-        if (drawHook)
-            GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = &DrawRedHalf;
+        if (renderHook)
+            GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = renderHook;
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -136,9 +158,9 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     vanta::test::TempDir temp;
     const std::vector<std::string> shot = {"--gfx", "gles2", "--frame-hash", "hashes.txt", "--screenshot-at",
                                            "5:at5.png"};
-    ChildRun plain = RunInChild(temp / "plain", shot, false);
+    ChildRun plain = RunInChild(temp / "plain", shot, nullptr);
     ASSERT_EQ(plain.status, 0) << plain.output;
-    ChildRun drawn = RunInChild(temp / "drawn", shot, true);
+    ChildRun drawn = RunInChild(temp / "drawn", shot, &DrawRedHalf);
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_NE(drawn.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos) << drawn.output;
     EXPECT_EQ(drawn.output.find("No graphics device"), std::string::npos) << drawn.output;
@@ -168,12 +190,23 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     std::smatch presented;
     ASSERT_TRUE(std::regex_search(plain.output, presented, std::regex("Presented ([0-9]+) frames"))) << plain.output;
     EXPECT_EQ(plainHashes.size(), std::stoul(presented[1].str()));
-    ChildRun deviceless = RunInChild(temp / "deviceless", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, false);
+    ChildRun deviceless = RunInChild(temp / "deviceless", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
     ASSERT_EQ(deviceless.status, 0) << deviceless.output;
     EXPECT_NE(deviceless.output.find("No graphics device"), std::string::npos) << deviceless.output;
     const std::vector<std::string> devicelessHashes = HashLines(temp / "deviceless/out/hashes.txt");
     ASSERT_FALSE(devicelessHashes.empty());
     for (const std::string& hash : plainHashes)
         EXPECT_NE(hash, devicelessHashes[0]);
+}
+// The demo's level holds two cameras: the render step walks them in depth order and
+// the last one rendered stays current.
+TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
+{
+    vanta::test::TempDir temp;
+    ChildRun run = RunInChild(temp / "cameras", {"--gfx", "gles2"}, &PrintCameras);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cameras: Main Camera -1 Corner Camera 1; current Corner Camera\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Mismatched serialization"), std::string::npos) << run.output;
 }
 } // namespace

@@ -4,6 +4,7 @@
 // through which modules register their classes, and one interface pointer per
 // module interface. Written at start-up on the main thread, read afterwards.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Intersection.h"
 
 #include <cstdint>
 
@@ -137,12 +138,6 @@ struct BoundsSegment
     uintptr_t leading; // the caller's word (the raycast keeps its query there)
     Vector3f start;
     Vector3f end;
-};
-
-struct MinMaxBox
-{
-    Vector3f min;
-    Vector3f max;
 };
 
 // The box around both points of every segment; +infinity / -infinity corners for none.

@@ -1,5 +1,7 @@
 #include "runtime/scripting/RiziBehaviour.h"
 
+#include "runtime/render/CameraRegistry.h"
+
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
@@ -9,6 +11,7 @@
 #include "runtime/player/DelayedCallManager.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/CameraRegistry.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -198,6 +201,9 @@ void RiziBehaviour::EnterActiveState()
     }
     if (g_SubsystemHooks.enterActiveState)
         g_SubsystemHooks.enterActiveState(*this);
+    if (GetMethod(kSlotOnRenderObject))
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->AddRenderObjectBehaviour(GetInstanceID());
 }
 
 void RiziBehaviour::LeaveActiveState()
@@ -210,6 +216,8 @@ void RiziBehaviour::LeaveActiveState()
         return;
     if (g_SubsystemHooks.leaveActiveState)
         g_SubsystemHooks.leaveActiveState(*this);
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->RemoveRenderObjectBehaviour(GetInstanceID());
     ScriptingObject* exception = nullptr;
     if (IsBound(instance) && m_DidAwake)
         if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
@@ -1008,8 +1016,30 @@ void RegisterScriptComponentClasses()
 }
 }
 
+void RiziBehaviour::CallOnRenderObject()
+{
+    ScriptingObject* instance = GetInstance();
+    ScriptingMethodHandle method = GetMethod(kSlotOnRenderObject);
+    if (!instance || !method || !IsActiveInHierarchy())
+        return;
+    ScriptingObject* exception = nullptr;
+    Call(method, instance, true, &exception);
+}
+
+namespace
+{
+void InvokeRenderObject(InstanceID behaviour)
+{
+    if (auto* script = PPtr<RiziBehaviour>::FromInstanceID(behaviour).Get())
+        script->CallOnRenderObject();
+}
+} // namespace
+
 void InstallScriptComponentHooks()
 {
+    CameraRegistryHooks cameraHooks = GetCameraRegistryHooks();
+    cameraHooks.invokeRenderObject = &InvokeRenderObject;
+    SetCameraRegistryHooks(&cameraHooks);
     AddClassRegistration(&RegisterScriptComponentClasses);
     SetComponentScriptHooks(&kComponentScriptHooks);
     // References in script fields read from files get the object's wrapper, made when missing.

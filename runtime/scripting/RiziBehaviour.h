@@ -168,6 +168,10 @@ public:
     static void RegisterClass();
     static void InitializeClass();
 
+    // "OnRenderObject" when the script has it, has a script object and its game object
+    // is active in the hierarchy (the camera registry's render-object pass).
+    void CallOnRenderObject();
+
 private:
     bool IsActiveInHierarchy() const;
     // Calls without argument through the invocation of the bridge; null target means the script object.

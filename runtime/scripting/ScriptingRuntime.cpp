@@ -1,5 +1,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 
+#include "runtime/render/Camera.h"
+
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/core/files/CommandLine.h"
@@ -112,6 +114,8 @@ bool SetScriptingDataDirectory(const char* path)
 void InstallScriptingHooks()
 {
     AddClassRegistration(&RegisterScriptingClasses);
+    // Script cameras wrap the engine's cameras.
+    AddClassRegistration(&RegisterRenderClasses);
     ScriptingStartupHooks startup;
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);

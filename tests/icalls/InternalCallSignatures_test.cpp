@@ -8,6 +8,7 @@
 #include "api/AssetBundle.h"
 #include "api/Attributes.h"
 #include "api/Behaviours.h"
+#include "api/Camera.h"
 #include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Resources.h"
@@ -40,6 +41,7 @@
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
+#include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -336,6 +338,49 @@ std::vector<StubSignature> StubSignatures()
         Stub<int32_t()>("VantaEngine.Screen::get_orientation()"),
         Stub<void(int32_t)>("VantaEngine.Screen::set_orientation(VantaEngine.ScreenOrientation)"),
         Stub<void(int32_t)>("VantaEngine.Screen::set_sleepTimeout(System.Int32)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_transparencySortMode(VantaEngine.TransparencySortMode)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_clearFlags()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_clearFlags(VantaEngine.CameraClearFlags)"),
+        Stub<void(System::Object*, ColorRGBAf*)>("VantaEngine.Camera::INTERNAL_set_backgroundColor(VantaEngine.Color&)"),
+        Stub<void(System::Object*, Rectf*)>("VantaEngine.Camera::INTERNAL_get_rect(VantaEngine.Rect&)"),
+        Stub<void(System::Object*, Rectf*)>("VantaEngine.Camera::INTERNAL_set_rect(VantaEngine.Rect&)"),
+        Stub<void(System::Object*, Rectf*)>("VantaEngine.Camera::INTERNAL_get_pixelRect(VantaEngine.Rect&)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Camera::get_targetTexture()"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Camera::set_targetTexture(VantaEngine.RenderTexture)"),
+        Stub<void(System::Object*, Matrix4x4f*)>("VantaEngine.Camera::INTERNAL_get_worldToCameraMatrix(VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*, Matrix4x4f*)>("VantaEngine.Camera::INTERNAL_get_projectionMatrix(VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*, Matrix4x4f*)>("VantaEngine.Camera::INTERNAL_set_projectionMatrix(VantaEngine.Matrix4x4&)"),
+        Stub<void(System::Object*)>("VantaEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix(VantaEngine.Camera)"),
+        Stub<System::Object*()>("VantaEngine.Camera::get_main()"),
+        Stub<int32_t()>("VantaEngine.Camera::get_allCamerasCount()"),
+        Stub<int32_t(objrt::ArrayObject*)>("VantaEngine.Camera::GetAllCameras(VantaEngine.Camera[])"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.Camera::CopyFrom(VantaEngine.Camera)"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_fieldOfView()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_nearClipPlane()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_farClipPlane()"),
+        Stub<bool(System::Object*)>("VantaEngine.Camera::get_hdr()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_orthographicSize()"),
+        Stub<bool(System::Object*)>("VantaEngine.Camera::get_orthographic()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_depth()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_aspect()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_cullingMask()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_eventMask()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_pixelWidth()"),
+        Stub<float(System::Object*)>("VantaEngine.Camera::get_pixelHeight()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_depthTextureMode()"),
+        Stub<void(System::Object*, float)>("VantaEngine.Camera::set_fieldOfView(System.Single)"),
+        Stub<void(System::Object*, float)>("VantaEngine.Camera::set_orthographicSize(System.Single)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Camera::set_orthographic(System.Boolean)"),
+        Stub<void(System::Object*, float)>("VantaEngine.Camera::set_depth(System.Single)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_cullingMask(System.Int32)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_eventMask(System.Int32)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_depthTextureMode(System.Int32)"),
+        Stub<::Ray(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
     };
 }
 }

@@ -30,6 +30,8 @@ void RegisterInputBindings();
 void RegisterLayerMaskBindings();
 // Gizmos (no drawing in the player).
 void RegisterGizmoBindings();
+// Cameras: settings, conversions, the main camera, the camera list and copying.
+void RegisterCameraBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
 // Textures: sizes, sampler settings, script creation, pixel access and read-back of

@@ -110,6 +110,7 @@ void RegisterBuiltInBindings()
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterTransformBindings();
+    RegisterCameraBindings();
     RegisterResourceBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();

@@ -1,0 +1,715 @@
+#include "runtime/render/Camera.h"
+
+#include "runtime/assets/PlayerSettings.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/GraphicsSettings.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+int (*g_DisplayCount)() = nullptr;
+
+constexpr int kHDRRenderTextureFormat = 2; // ARGBHalf
+
+int CurrentAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    if (!quality || quality->m_QualitySettings.empty() || quality->m_CurrentQuality < 0 ||
+        static_cast<size_t>(quality->m_CurrentQuality) >= quality->m_QualitySettings.size())
+        return 0;
+    return quality->GetCurrent().antiAliasing;
+}
+
+void BackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    color = depth = nullptr;
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        color = device->GetBackBufferColorSurface();
+        depth = device->GetBackBufferDepthSurface();
+    }
+}
+
+Vector4f Multiply(const Matrix4x4f& m, const Vector3f& p, float w)
+{
+    return Vector4f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3) * w,
+                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3) * w,
+                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3) * w,
+                    m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3) * w);
+}
+
+void OnTransformChangedMessage(Object* receiver, int, MessageData&)
+{
+    static_cast<Camera*>(receiver)->OnTransformChanged();
+}
+} // namespace
+
+Camera::Camera(MemoryLabel label, int mode) : Behaviour(label, mode)
+{
+    BackBufferSurfaces(m_TargetColorBuffers[0], m_TargetDepthBuffer);
+}
+
+Camera::~Camera() = default;
+
+template <class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", 0x800);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    transfer.Transfer(m_CullingMask, "m_CullingMask");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+    transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
+    transfer.Transfer(m_HDR, "m_HDR");
+    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling");
+    transfer.Align();
+    transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
+    transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Camera)
+
+void Camera::RegisterClass()
+{
+    RegisterClassRecordOf<Camera>("Camera", false);
+}
+
+void Camera::InitClass()
+{
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+}
+
+void Camera::Reset()
+{
+    Super::Reset();
+    m_ClearFlags = kClearSkybox;
+    m_BackGroundColor = ColorRGBAf(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
+    m_NormalizedViewPortRect.rect = Rectf(0, 0, 1, 1);
+    m_ScreenViewportValid = false;
+    m_NearClip = 0.3f;
+    m_FarClip = 1000.0f;
+    m_FieldOfView = 60.0f;
+    m_Orthographic = false;
+    m_OrthographicSize = 5.0f;
+    m_Depth = 0.0f;
+    m_RenderingPath = kRenderPathUsePlayerSettings;
+    m_TargetTexture = PPtr<CameraTargetTextureClass>();
+    m_TargetDisplay = 0;
+    m_HDR = false;
+    m_Aspect = 1.0f;
+    m_TransparencySortMode = 0;
+    MarkMatricesDirty();
+}
+
+void Camera::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
+    if (!m_Orthographic && m_NearClip < 0.01f)
+        m_NearClip = 0.01f;
+    if (m_FarClip < m_NearClip + 0.01f)
+        m_FarClip = m_NearClip + 0.01f;
+}
+
+void Camera::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    if ((mode & 1) == 0 && IsAddedToManager())
+        ReinsertIntoRegistry();
+    MarkMatricesDirty();
+    m_ScreenViewportValid = false;
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (m_HDR)
+        CheckHDRSupport();
+}
+
+void Camera::CheckHDRSupport()
+{
+    if (CurrentAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
+        LogEngineMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera "
+                         "will render without HDR buffers. Disable Antialiasing in the Quality settings if you "
+                         "want to use HDR.",
+                         0, "", __LINE__, kLogScriptingWarning, this, 0);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kHDRRenderTextureFormat])
+        LogEngineMessage("HDR RenderTexture format is not supported on this platform. This camera will render "
+                         "without HDR buffers.",
+                         0, "", __LINE__, kLogScriptingWarning, this, 0);
+}
+
+void Camera::ReinsertIntoRegistry()
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+    {
+        registry->RemoveCamera(*this);
+        registry->AddCamera(*this);
+    }
+}
+
+void Camera::EnterActiveState()
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->AddCamera(*this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    m_LastPosition = GetPosition();
+    m_Velocity = Vector3f(0, 0, 0);
+    if (static_cast<int64_t>(m_TargetDisplay) >= GetDisplayCount())
+        SetEnabled(false);
+}
+
+void Camera::LeaveActiveState()
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->RemoveCamera(*this);
+}
+
+void Camera::SetRect(const Rectf& rect)
+{
+    m_NormalizedViewPortRect.rect = rect;
+    m_ScreenViewportValid = false;
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+void Camera::SetNear(float value)
+{
+    m_NearClip = value;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetFar(float value)
+{
+    m_FarClip = value;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetFov(float degrees)
+{
+    m_FieldOfView = degrees;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetOrthographic(bool value)
+{
+    m_Orthographic = value;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetOrthographicSize(float value)
+{
+    m_OrthographicSize = value;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && gameObject->IsActiveInHierarchy() && GetEnabled())
+    {
+        LeaveActiveState();
+        EnterActiveState();
+    }
+}
+
+void Camera::SetAspect(float aspect)
+{
+    m_Aspect = aspect;
+    m_ImplicitAspect = false;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::ResetAspect()
+{
+    const Rectf rect = GetPixelRect(true);
+    m_Aspect = rect.height != 0.0f ? rect.width / rect.height : 1.0f;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+    m_ImplicitAspect = true;
+}
+
+Texture* Camera::GetTargetTexture() const
+{
+    if (m_TargetTexture.IsNull())
+        return nullptr;
+    return PPtr<Texture>::FromInstanceID(m_TargetTexture.GetInstanceID()).Get();
+}
+
+void Camera::SetTargetTexture(Texture* texture)
+{
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    if (!texture)
+        BackBufferSurfaces(color, depth);
+    SetTargetBuffers(texture, 1, &color, depth, nullptr);
+}
+
+void Camera::SetTargetBuffers(Texture* texture, int colorCount, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                              Texture* owner)
+{
+    const InstanceID textureID = texture ? texture->GetInstanceID() : 0;
+    colorCount = std::clamp(colorCount, 1, 4);
+    if (textureID == m_TargetTexture.GetInstanceID())
+    {
+        if (textureID != 0)
+            return;
+        bool same = colorCount == m_TargetColorBufferCount && depth == m_TargetDepthBuffer;
+        for (int i = 0; same && i < colorCount; ++i)
+            same = colors[i] == m_TargetColorBuffers[i];
+        if (same)
+            return;
+    }
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    const bool wasCurrent = registry && registry->GetCurrentCameraID() == GetInstanceID();
+    const bool hadTarget = HasTargetTexture() || m_TargetBuffersOwner != 0;
+
+    m_TargetTexture.SetInstanceID(textureID);
+    m_TargetColorBufferCount = colorCount;
+    for (int i = 0; i < 4; ++i)
+        m_TargetColorBuffers[i] = i < colorCount ? colors[i] : nullptr;
+    m_TargetDepthBuffer = depth;
+    m_TargetBuffersOwner = owner ? owner->GetInstanceID() : 0;
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (IsAddedToManager())
+        ReinsertIntoRegistry();
+    const bool hasTarget = HasTargetTexture() || m_TargetBuffersOwner != 0;
+    // The re-insertion may have made another camera current.
+    if (registry && wasCurrent && hadTarget && hasTarget)
+        registry->SetCurrentCamera(this);
+}
+
+bool Camera::IsValidToRender() const
+{
+    const Rectf& r = m_NormalizedViewPortRect.rect;
+    if (r.width <= 0.00001f || r.height <= 0.00001f || r.x >= 1.0f || r.x + r.width <= 0.0f || r.y >= 1.0f ||
+        r.y + r.height <= 0.0f)
+        return false;
+    if (m_NearClip >= m_FarClip)
+        return false;
+    if (m_Orthographic)
+        return std::fabs(m_OrthographicSize) >= 0.000001f;
+    return m_NearClip > 0.0f && std::fabs(m_FieldOfView) >= 0.000001f;
+}
+
+int Camera::GetRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+    {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        path = settings ? settings->GetRenderingPath() : kRenderPathForward;
+    }
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (path == kRenderPathPrePass && !(caps.supportsDeferredLighting && !m_Orthographic && caps.hasRenderToTexture))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && caps.shaderLevel < 20)
+        path = kRenderPathVertex;
+    return path;
+}
+
+bool Camera::UsesHDR() const
+{
+    return m_HDR && GetGraphicsCaps().supportsRenderTextureFormat[kHDRRenderTextureFormat] &&
+           (CurrentAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass);
+}
+
+bool Camera::GetStereoEnabled() const
+{
+    // No display of this platform renders in stereo.
+    return false;
+}
+
+Vector3f Camera::GetPosition() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+    return transform ? transform->GetPosition() : Vector3f(0, 0, 0);
+}
+
+Vector3f Camera::GetForward() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+    if (!transform)
+        return Vector3f(0, 0, 1);
+    return QuaternionToMatrix3x3(transform->GetRotation()).MultiplyVector3(Vector3f(0, 0, 1));
+}
+
+void Camera::CopyFrom(const Camera& other)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    GameObject* otherObject = other.GetGameObjectPtr();
+    if (gameObject && otherObject)
+    {
+        Transform* transform = gameObject->GetTransformComponent();
+        Transform* otherTransform = otherObject->GetTransformComponent();
+        if (transform && otherTransform)
+        {
+            transform->SetLocalScale(otherTransform->GetLocalScale());
+            transform->SetPosition(otherTransform->GetPosition());
+            transform->SetRotation(NormalizeOrIdentity(otherTransform->GetRotation()));
+        }
+        gameObject->SetLayer(static_cast<int>(otherObject->GetLayer()));
+    }
+    m_ClearFlags = other.m_ClearFlags;
+    m_BackGroundColor = other.m_BackGroundColor;
+    m_NormalizedViewPortRect = other.m_NormalizedViewPortRect;
+    m_CullingMask = other.m_CullingMask;
+    m_EventMask = other.m_EventMask;
+    m_Depth = other.m_Depth;
+    m_Velocity = other.m_Velocity;
+    m_LastPosition = other.m_LastPosition;
+    m_OrthographicSize = other.m_OrthographicSize;
+    m_FieldOfView = other.m_FieldOfView;
+    m_NearClip = other.m_NearClip;
+    m_FarClip = other.m_FarClip;
+    m_Aspect = other.m_Aspect;
+    m_WorldToCamera = other.m_WorldToCamera;
+    m_Projection = other.m_Projection;
+    m_ViewProjection = other.m_ViewProjection;
+    m_DirtyWorldToCamera = other.m_DirtyWorldToCamera;
+    m_DirtyProjection = other.m_DirtyProjection;
+    m_DirtyViewProjection = other.m_DirtyViewProjection;
+    m_ImplicitWorldToCamera = other.m_ImplicitWorldToCamera;
+    m_ImplicitAspect = other.m_ImplicitAspect;
+    m_Orthographic = other.m_Orthographic;
+    m_TargetTexture = other.m_TargetTexture;
+    m_TargetColorBufferCount = other.m_TargetColorBufferCount;
+    std::copy(std::begin(other.m_TargetColorBuffers), std::end(other.m_TargetColorBuffers), m_TargetColorBuffers);
+    m_TargetDepthBuffer = other.m_TargetDepthBuffer;
+    m_TargetBuffersOwner = other.m_TargetBuffersOwner;
+    m_CubeFace = other.m_CubeFace;
+    m_DepthTextureMode = other.m_DepthTextureMode;
+    m_TargetDisplay = other.m_TargetDisplay;
+    m_RenderingPath = other.m_RenderingPath;
+    std::copy(std::begin(other.m_LayerCullDistances), std::end(other.m_LayerCullDistances), m_LayerCullDistances);
+    m_TransparencySortMode = other.m_TransparencySortMode;
+    m_LayerCullSpherical = other.m_LayerCullSpherical;
+    m_OcclusionCulling = other.m_OcclusionCulling;
+    m_ImplicitProjection = other.m_ImplicitProjection;
+    m_ScreenViewportValid = false;
+    // A changed depth or target re-sorts the camera.
+    if (IsAddedToManager())
+        ReinsertIntoRegistry();
+}
+
+const Matrix4x4f& Camera::GetProjectionMatrix() const
+{
+    if (m_DirtyProjection && m_ImplicitProjection)
+    {
+        if (m_Orthographic)
+        {
+            const float s = m_OrthographicSize, a = m_Aspect, n = m_NearClip, f = m_FarClip;
+            m_Projection.SetZero();
+            m_Projection.Get(0, 0) = 1.0f / (s * a);
+            m_Projection.Get(1, 1) = 1.0f / s;
+            m_Projection.Get(2, 2) = -2.0f / (f - n);
+            m_Projection.Get(2, 3) = -(f + n) / (f - n);
+            m_Projection.Get(3, 3) = 1.0f;
+        }
+        else
+            m_Projection.SetPerspective(m_FieldOfView, m_Aspect, m_NearClip, m_FarClip);
+    }
+    m_DirtyProjection = false;
+    return m_Projection;
+}
+
+const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
+{
+    if (m_DirtyWorldToCamera && m_ImplicitWorldToCamera)
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1, 1, -1));
+        m_WorldToCamera = transform ? flip * transform->GetWorldToLocalMatrixNoScale() : flip;
+    }
+    m_DirtyWorldToCamera = false;
+    return m_WorldToCamera;
+}
+
+Matrix4x4f Camera::GetCameraToWorldMatrix() const
+{
+    Matrix4x4f inverse;
+    Matrix4x4f::Invert(GetWorldToCameraMatrix(), inverse);
+    return inverse;
+}
+
+const Matrix4x4f& Camera::GetViewProjectionMatrix() const
+{
+    if (m_DirtyViewProjection)
+    {
+        m_ViewProjection = GetProjectionMatrix() * GetWorldToCameraMatrix();
+        m_DirtyViewProjection = false;
+    }
+    return m_ViewProjection;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_Projection = matrix;
+    m_ImplicitProjection = false;
+    m_DirtyViewProjection = true;
+    if (matrix.Get(2, 0) == 0.0f && matrix.Get(2, 1) == 0.0f)
+    {
+        m_NonObliqueProjection = matrix;
+        m_NonObliqueUnset = false;
+    }
+}
+
+void Camera::ResetProjectionMatrix()
+{
+    m_ImplicitProjection = true;
+    m_NonObliqueUnset = true;
+    m_DirtyProjection = m_DirtyViewProjection = true;
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldToCamera = matrix;
+    m_ImplicitWorldToCamera = false;
+    m_DirtyViewProjection = true;
+}
+
+void Camera::ResetWorldToCameraMatrix()
+{
+    m_ImplicitWorldToCamera = true;
+    m_DirtyWorldToCamera = m_DirtyViewProjection = true;
+}
+
+float Camera::GetProjectionNear() const
+{
+    if (m_ImplicitProjection)
+        return m_NearClip;
+    const Matrix4x4f& m = GetProjectionMatrix();
+    if (m.Get(0, 1) != 0 || m.Get(0, 2) != 0 || m.Get(1, 0) != 0 || m.Get(1, 2) != 0 || m.Get(2, 0) != 0 ||
+        m.Get(2, 1) != 0)
+        return m_NearClip;
+    const Vector3f normal(m.Get(2, 0) + m.Get(3, 0), m.Get(2, 1) + m.Get(3, 1), m.Get(2, 2) + m.Get(3, 2));
+    return -(m.Get(2, 3) + m.Get(3, 3)) / Magnitude(normal);
+}
+
+float Camera::GetProjectionFar() const
+{
+    if (m_ImplicitProjection)
+        return m_FarClip;
+    const Matrix4x4f& m = GetProjectionMatrix();
+    if (m.Get(0, 1) != 0 || m.Get(0, 2) != 0 || m.Get(1, 0) != 0 || m.Get(1, 2) != 0 || m.Get(2, 0) != 0 ||
+        m.Get(2, 1) != 0)
+        return m_FarClip;
+    const Vector3f normal(m.Get(3, 0) - m.Get(2, 0), m.Get(3, 1) - m.Get(2, 1), m.Get(3, 2) - m.Get(2, 2));
+    return (m.Get(3, 3) - m.Get(2, 3)) / Magnitude(normal);
+}
+
+Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
+{
+    float targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+    const RenderSurfaceBase* color = m_TargetColorBuffers[0];
+    Texture* texture = m_TargetTexture.IsNull() ? nullptr : GetTargetTexture();
+    if (texture)
+    {
+        targetWidth = static_cast<float>(texture->GetDataWidth());
+        targetHeight = static_cast<float>(texture->GetDataHeight());
+    }
+    else if (color && !color->backBuffer)
+    {
+        targetWidth = static_cast<float>(color->width);
+        targetHeight = static_cast<float>(color->height);
+    }
+    else
+    {
+        // Displays other than the main one report no size here: the window rectangle.
+        const Rectf window = GetWindowRect();
+        targetWidth = window.width;
+        targetHeight = window.height;
+        if (!dropWindowOrigin)
+        {
+            targetX = window.x;
+            targetY = window.y;
+        }
+    }
+    const Rectf& v = m_NormalizedViewPortRect.rect;
+    const float x = targetX + v.x * targetWidth;
+    const float y = targetY + v.y * targetHeight;
+    const float left = std::max(x, targetX);
+    const float right = std::min(x + v.width * targetWidth, targetX + targetWidth);
+    const float bottom = std::max(y, targetY);
+    const float top = std::min(y + v.height * targetHeight, targetY + targetHeight);
+    return Rectf(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+}
+
+RectInt Camera::GetScreenViewport() const
+{
+    // A camera drawing to the screen keeps its viewport until the window rectangle or
+    // its own rectangle changes; other targets may change size at any time.
+    const RenderSurfaceBase* color = m_TargetColorBuffers[0];
+    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
+        return RectfToPixelRect(GetPixelRect(true));
+    const Rectf window = GetWindowRect();
+    if (!m_ScreenViewportValid || !(window == m_ScreenViewportWindow))
+    {
+        m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
+        m_ScreenViewportWindow = window;
+        m_ScreenViewportValid = true;
+    }
+    return m_ScreenViewport;
+}
+
+Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
+{
+    const RectInt viewport = GetScreenViewport();
+    const Matrix4x4f& m = GetViewProjectionMatrix();
+    const float cx = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
+    const float cy = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
+    const float cw = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    if (std::fabs(cw) <= 1e-7f)
+    {
+        if (ok)
+            *ok = false;
+        return Vector3f(0, 0, 0);
+    }
+    if (ok)
+        *ok = true;
+    const float x = static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (cx / cw + 1.0f) * 0.5f;
+    const float y = static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (cy / cw + 1.0f) * 0.5f;
+    // With the derived view and perspective the clip w is the distance along forward.
+    const float z = m_ImplicitWorldToCamera && m_ImplicitProjection && !m_Orthographic ? cw
+                                                                                          : DistanceAlongForward(point);
+    return Vector3f(x, y, z);
+}
+
+float Camera::DistanceAlongForward(const Vector3f& point) const
+{
+    // The derived view maps the forward axis to -z: the distance is the negated view z.
+    if (m_ImplicitWorldToCamera)
+        return -GetWorldToCameraMatrix().MultiplyPoint3(point).z;
+    return Dot(point - GetPosition(), GetForward());
+}
+
+Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* ok) const
+{
+    if (ok)
+        *ok = false;
+    const RectInt viewport = GetScreenViewport();
+    Matrix4x4f inverse;
+    Matrix4x4f::Invert(GetViewProjectionMatrix(), inverse);
+    const Vector3f ndc((point.x - static_cast<float>(viewport.x)) * 2.0f / static_cast<float>(viewport.width) - 1.0f,
+                       (point.y - static_cast<float>(viewport.y)) * 2.0f / static_cast<float>(viewport.height) - 1.0f,
+                       0.95f);
+    const Vector4f h = Multiply(inverse, ndc, 1.0f);
+    if (std::fabs(h.w) <= 1e-7f)
+        return Vector3f(0, 0, 0);
+    const Vector3f p(h.x / h.w, h.y / h.w, h.z / h.w);
+    const Vector3f position = GetPosition();
+    const Vector3f forward = GetForward();
+    const Vector3f d = p - position;
+    const float g = Dot(d, forward);
+    if (std::fabs(g) < 0.000001f)
+        return Vector3f(0, 0, 0);
+    if (ok)
+        *ok = true;
+    const bool perspective = inverse.Get(3, 0) != 0.0f || inverse.Get(3, 1) != 0.0f || inverse.Get(3, 2) != 0.0f ||
+                             inverse.Get(3, 3) != 1.0f;
+    if (perspective)
+        return position + d * (point.z / g);
+    return p - forward * (g - point.z);
+}
+
+Vector3f Camera::WorldToViewportPoint(const Vector3f& point) const
+{
+    return ScreenToViewportPoint(WorldToScreenPoint(point));
+}
+
+Vector3f Camera::ScreenToViewportPoint(const Vector3f& point) const
+{
+    const Rectf r = GetPixelRect(true);
+    return Vector3f((point.x - r.x) / r.width, (point.y - r.y) / r.height, point.z);
+}
+
+Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const
+{
+    const Rectf r = GetPixelRect(true);
+    return ScreenToWorldPoint(Vector3f(r.width * point.x + r.x, r.height * point.y + r.y, point.z));
+}
+
+Ray Camera::ScreenPointToRay(const Vector2f& point) const
+{
+    bool ok = false;
+    const Vector3f origin = ScreenToWorldPoint(Vector3f(point.x, point.y, m_NearClip), &ok);
+    if (!ok)
+        return Ray{GetPosition(), Vector3f(0, 0, 1)};
+    if (m_Orthographic)
+        return Ray{origin, Normalize(GetForward())};
+    const Vector3f far = ScreenToWorldPoint(Vector3f(point.x, point.y, m_NearClip + 1000.0f), &ok);
+    if (!ok)
+        return Ray{GetPosition(), Vector3f(0, 0, 1)};
+    return Ray{origin, Normalize(far - origin)};
+}
+
+void Camera::OnTransformChanged()
+{
+    m_DirtyWorldToCamera = true;
+    m_DirtyViewProjection = true;
+}
+
+void Camera::Cull(CameraCullOutput& output)
+{
+    if (m_IsCulling || m_IsRendering)
+        return;
+    m_IsCulling = true;
+    MessageData data;
+    BroadcastToGameObject(kOnPreCull, data);
+    output.culled = true;
+    m_IsCulling = false;
+}
+
+void Camera::Render(CameraCullOutput& output, int)
+{
+    if (m_IsRendering || !output.culled)
+        return;
+    m_IsRendering = true;
+    m_IsRendering = false;
+}
+
+Rectf GetCameraOrWindowRect(const Camera* camera)
+{
+    if (camera)
+        return camera->GetPixelRect(true);
+    const Rectf window = GetWindowRect();
+    return Rectf(0, 0, window.width, window.height);
+}
+
+void SetDisplayCountProvider(int (*provider)())
+{
+    g_DisplayCount = provider;
+}
+
+int GetDisplayCount()
+{
+    return g_DisplayCount ? g_DisplayCount() : 1;
+}

@@ -1,0 +1,276 @@
+#pragma once
+// The camera component: what it stores and serializes, its setters, its per-render
+// decisions (validity, rendering path, HDR), how it joins and leaves the camera
+// registry, and its geometry: cached view, projection and view-projection matrices,
+// the pixel rectangle on its target and the conversions between world, screen and
+// viewport coordinates.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Color.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/gfx/device/GfxDeviceTypes.h"
+#include "runtime/player/Behaviour.h"
+#include "runtime/render/DrawingHelpers.h"
+#include "runtime/serialize/PPtr.h"
+
+#include <cstdint>
+
+class Texture;
+
+// Stands for the render texture class in the camera's target reference until the
+// camera resolves it as a texture.
+struct CameraTargetTextureClass
+{
+    static constexpr int kClassID = 84;
+};
+
+enum CameraClearFlags
+{
+    kClearSkybox = 1,
+    kClearSolidColor = 2,
+    kClearDepthOnly = 3,
+    kClearNothing = 4,
+};
+
+enum RenderingPath
+{
+    kRenderPathUsePlayerSettings = -1,
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2,
+};
+
+// The result of culling one camera for one render. Culling itself fills the rest later.
+struct CameraCullOutput
+{
+    bool culled = false;
+};
+
+// A serialized 32-bit layer mask ("BitField" with one "m_Bits").
+struct CameraLayerMask
+{
+    uint32_t m_Bits = 0xFFFFFFFFu;
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Bits, "m_Bits", 0x400001);
+    }
+};
+
+// The camera's normalized viewport ("Rectf", type version 2).
+struct CameraViewportRect
+{
+    Rectf rect{0, 0, 1, 1};
+    static const char* GetTypeString() { return "Rectf"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(rect.x, "x");
+        transfer.Transfer(rect.y, "y");
+        transfer.Transfer(rect.width, "width");
+        transfer.Transfer(rect.height, "height");
+    }
+};
+
+class Camera : public Behaviour
+{
+public:
+    using Super = Behaviour;
+    static constexpr int kClassID = 20;
+
+    Camera(MemoryLabel label, int mode);
+    ~Camera() override;
+    int GetClassID() const override { return kClassID; }
+
+    void PostLoad(int mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void EnterActiveState() override;
+    void LeaveActiveState() override;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+    // The class initialisation: the camera handles "OnTransformChanged".
+    static void InitClass();
+
+    // Serialized values.
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect.rect; }
+    void SetRect(const Rectf& rect);
+    float GetNear() const { return m_NearClip; }
+    float GetFar() const { return m_FarClip; }
+    void SetNear(float value);
+    void SetFar(float value);
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool value);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float value);
+    float GetDepth() const { return m_Depth; }
+    // Stores the depth; an active camera leaves and enters the registry again so that
+    // it moves behind the cameras of its new depth.
+    void SetDepth(float depth);
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    int GetStoredRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    bool GetStoredHDR() const { return m_HDR; }
+    void SetHDR(bool value) { m_HDR = value; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+
+    // The target texture (a render texture) and the explicit target surfaces.
+    InstanceID GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
+    Texture* GetTargetTexture() const;
+    bool HasTargetTexture() const { return !m_TargetTexture.IsNull(); }
+    // Null targets the device's back buffer.
+    void SetTargetTexture(Texture* texture);
+    // Stores the target (nothing when unchanged), re-sorts the camera in the registry
+    // and keeps it current across a re-insertion that stays off-screen.
+    void SetTargetBuffers(Texture* texture, int colorCount, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                          Texture* owner);
+    RenderSurfaceHandle GetTargetColorBuffer(int index) const { return m_TargetColorBuffers[index]; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+
+    float GetAspect() const { return m_Aspect; }
+    void SetAspect(float aspect);
+    // Aspect from the pixel rectangle (1 for a zero height); implicit aspect on.
+    void ResetAspect();
+    bool HasImplicitAspect() const { return m_ImplicitAspect; }
+
+    bool IsValidToRender() const;
+    // 0 vertex-lit, 1 forward or 2 light pre-pass, after the player setting and the
+    // device's abilities.
+    int GetRenderingPath() const;
+    bool UsesHDR() const;
+    bool GetStereoEnabled() const;
+    Vector3f GetPosition() const;
+    // The camera transform's +z axis in world space.
+    Vector3f GetForward() const;
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    void CopyFrom(const Camera& other);
+
+    // Geometry.
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetViewProjectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    bool HasImplicitProjection() const { return m_ImplicitProjection; }
+    bool IsNonObliqueUnset() const { return m_NonObliqueUnset; }
+    const Matrix4x4f& GetNonObliqueProjection() const { return m_NonObliqueProjection; }
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    // The camera's rectangle on its target in pixels; the window origin is kept for
+    // the render set-up and dropped for scripts and conversions.
+    Rectf GetPixelRect(bool dropWindowOrigin) const;
+    Ray ScreenPointToRay(const Vector2f& point) const;
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* ok = nullptr) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point, bool* ok = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+
+    // Transform changes mark the view and view-projection matrices dirty.
+    void OnTransformChanged();
+
+    // The render step's seams until culling and drawing exist: culling sends
+    // "OnPreCull" and marks the output culled; rendering draws nothing yet.
+    void Cull(CameraCullOutput& output);
+    void Render(CameraCullOutput& output, int renderFlags);
+    bool IsCulling() const { return m_IsCulling; }
+    bool IsRendering() const { return m_IsRendering; }
+
+private:
+    void MarkMatricesDirty() { m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyViewProjection = true; }
+    void ReinsertIntoRegistry();
+    // The pixel rectangle without the window origin, in whole pixels.
+    RectInt GetScreenViewport() const;
+    // (point - position) · forward.
+    float DistanceAlongForward(const Vector3f& point) const;
+    void CheckHDRSupport();
+
+    // Serialized.
+    uint32_t m_ClearFlags = kClearSkybox;
+    ColorRGBAf m_BackGroundColor{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
+    CameraViewportRect m_NormalizedViewPortRect;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    float m_FieldOfView = 60.0f;
+    bool m_Orthographic = false;
+    float m_OrthographicSize = 5.0f;
+    float m_Depth = 0.0f;
+    CameraLayerMask m_CullingMask;
+    int32_t m_RenderingPath = kRenderPathUsePlayerSettings;
+    PPtr<CameraTargetTextureClass> m_TargetTexture;
+    uint32_t m_TargetDisplay = 0;
+    bool m_HDR = false;
+    bool m_OcclusionCulling = true;
+    float m_StereoConvergence = 10.0f;
+    float m_StereoSeparation = 0.022f;
+
+    // Run-time state.
+    mutable Matrix4x4f m_WorldToCamera = Matrix4x4f::Identity();
+    mutable Matrix4x4f m_Projection = Matrix4x4f::Identity();
+    mutable Matrix4x4f m_ViewProjection = Matrix4x4f::Identity();
+    Matrix4x4f m_NonObliqueProjection = Matrix4x4f::Identity();
+    float m_Aspect = 1.0f;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_LayerCullDistances[32] = {};
+    bool m_LayerCullSpherical = false;
+    int m_TransparencySortMode = 0;
+    int m_DepthTextureMode = 0;
+    int m_CubeFace = -1;
+    RenderSurfaceHandle m_TargetColorBuffers[4] = {};
+    RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
+    int m_TargetColorBufferCount = 1;
+    InstanceID m_TargetBuffersOwner = 0;
+    Vector3f m_Velocity{0, 0, 1};
+    Vector3f m_LastPosition{0, 0, 1};
+    mutable RectInt m_ScreenViewport;
+    mutable Rectf m_ScreenViewportWindow{0, 0, 0, 0};
+    mutable bool m_ScreenViewportValid = false;
+    mutable bool m_DirtyWorldToCamera = true;
+    mutable bool m_DirtyProjection = true;
+    mutable bool m_DirtyViewProjection = true;
+    bool m_ImplicitWorldToCamera = true;
+    bool m_ImplicitProjection = true;
+    bool m_NonObliqueUnset = true;
+    bool m_ImplicitAspect = true;
+    bool m_IsRendering = false;
+    bool m_IsCulling = false;
+};
+
+// The camera's pixel rectangle with the window origin dropped; without a camera the
+// registry's window size at (0, 0).
+Rectf GetCameraOrWindowRect(const Camera* camera);
+
+// How many displays the platform reports (1 without a provider); a camera whose target
+// display is not below it disables itself when it becomes active.
+void SetDisplayCountProvider(int (*provider)());
+int GetDisplayCount();
+
+// Registers Camera and GraphicsSettings with their class callbacks (the graphics
+// settings' callbacks create and destroy the camera registry).
+void RegisterRenderClasses();

@@ -1,0 +1,90 @@
+#include "runtime/render/DrawingHelpers.h"
+
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/shaders/ShaderKeywords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Devices whose window origin is bottom-left: the OpenGL ES ones.
+bool UsesBottomLeftWindowCoordinates(const GfxDevice& device)
+{
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    return renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt ||
+           renderer == kGfxRendererOpenGLES30;
+}
+
+// Devices that flip against their current target's height instead of the screen's.
+bool FlipsAgainstTargetHeight(const GfxDevice& device)
+{
+    const int renderer = static_cast<int>(device.GetRenderer());
+    return renderer == 1 || renderer == 2 || renderer == kGfxRendererMetal;
+}
+} // namespace
+
+void FlipScreenRectY(const GfxDevice& device, RectInt& rect)
+{
+    if ((UsesBottomLeftWindowCoordinates(device) && !device.GetInvertProjectionMatrix()) ||
+        device.GetActiveRenderTexture())
+        return;
+    int screenHeight = 0;
+    if (FlipsAgainstTargetHeight(device))
+        screenHeight = device.GetCurrentTargetHeight();
+    else if (ScreenManager* screen = GetScreenManagerPtr())
+        screenHeight = screen->GetHeight();
+    const int a = screenHeight - rect.y;
+    const int b = a - rect.height;
+    const int y = std::max(0, std::min(a, b));
+    rect.height = std::max(a, b) - y;
+    rect.y = y;
+}
+
+void ExtractFrustumPlanes(const Matrix4x4f& m, Plane planes[6])
+{
+    auto row = [&m](int r) { return Vector4f(m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)); };
+    const Vector4f r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vector4f sums[6] = {
+        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
+    };
+    for (int i = 0; i < 6; ++i)
+    {
+        const Vector3f normal(sums[i].x, sums[i].y, sums[i].z);
+        const float inverseLength = 1.0f / Magnitude(normal);
+        planes[i].normal = normal * inverseLength;
+        planes[i].distance = sums[i].w * inverseLength;
+    }
+}
+
+void SetupCameraClipPlanes(GfxDevice& device)
+{
+    const Matrix4x4f projection(device.GetDeviceProjectionMatrix());
+    const Matrix4x4f view(device.GetViewMatrix());
+    Plane planes[6];
+    ExtractFrustumPlanes(projection * view, planes);
+    static int first = -1;
+    if (first < 0 && !FindBuiltinVector("vanta_CameraWorldClipPlanes0", first))
+        return;
+    for (int i = 0; i < 6; ++i)
+        device.GetBuiltinParamValues().SetVector(first + i, planes[i].normal.x, planes[i].normal.y,
+                                                 planes[i].normal.z, planes[i].distance);
+}
+
+void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType)
+{
+    device.SetWorldMatrixAndType(matrix.GetPtr(), transformType);
+}
+
+bool SetupObjectLightmap(int)
+{
+    g_GlobalShaderKeywords.Enable(kKeywordLightmapOff);
+    g_GlobalShaderKeywords.Enable(kKeywordDirLightmapOff);
+    g_GlobalShaderKeywords.Disable(kKeywordLightmapOn);
+    g_GlobalShaderKeywords.Disable(kKeywordDirLightmapOn);
+    return false;
+}

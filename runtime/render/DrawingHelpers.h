@@ -1,0 +1,56 @@
+#pragma once
+// Small drawing operations that cameras, render loops, image filters and GUI drawing
+// share: float rectangles to pixel rectangles and their flip for the device, frustum
+// planes, the camera clip-plane shader values, the device world matrix and the
+// per-object lightmap set-up.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Matrix.h"
+
+#include <cmath>
+
+class GfxDevice;
+
+// A rectangle in whole pixels.
+struct RectInt
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const RectInt& a, const RectInt& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+};
+
+// x and y rounded to the nearest pixel; the far edges rounded the same way, with
+// negative far edges taken as 0.
+inline RectInt RectfToPixelRect(const Rectf& rect)
+{
+    auto integerPartOrZero = [](float value) { return value < 0.0f ? 0 : static_cast<int>(value); };
+    RectInt out;
+    out.x = static_cast<int>(std::floor(rect.x + 0.5f));
+    out.y = static_cast<int>(std::floor(rect.y + 0.5f));
+    out.width = integerPartOrZero(rect.x + rect.width + 0.5f) - out.x;
+    out.height = integerPartOrZero(rect.y + rect.height + 0.5f) - out.y;
+    return out;
+}
+
+// Converts between top-left and bottom-left origin for drawing to the screen. Nothing
+// changes on a device with bottom-left window coordinates whose projection is not
+// inverted, nor while a render texture is active.
+void FlipScreenRectY(const GfxDevice& device, RectInt& rect);
+
+// The six planes of a view-projection matrix, normalised and facing inwards: left,
+// right, bottom, top, near, far.
+void ExtractFrustumPlanes(const Matrix4x4f& matrix, Plane planes[6]);
+
+// The device's applied projection times its view matrix, as planes, into the built-in
+// vectors "vanta_CameraWorldClipPlanes0" to "vanta_CameraWorldClipPlanes5".
+void SetupCameraClipPlanes(GfxDevice& device);
+
+// The device's world matrix with its transform-type flags.
+void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType);
+
+// The lightmap keywords for an object without lightmap data: "LIGHTMAP_OFF" and
+// "DIRLIGHTMAP_OFF" on, their ON forms off. Answers false (no lightmap was set up).
+// Lightmap settings do not exist yet, so every index takes this path.
+bool SetupObjectLightmap(int lightmapIndex);

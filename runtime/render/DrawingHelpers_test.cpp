@@ -1,0 +1,197 @@
+#include "runtime/render/DrawingHelpers.h"
+
+#include "runtime/core/files/MurmurHash.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/render/BaseRenderer.h"
+#include "runtime/render/GraphicsSettings.h"
+#include "runtime/render/RenderTestSupport.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "runtime/shaders/ShaderKeywords.h"
+#include "tests/support/LogCapture.h"
+
+#include <cmath>
+
+namespace
+{
+TEST(DrawingHelpersTest, FloatRectanglesRoundToPixels)
+{
+    struct Case
+    {
+        Rectf in;
+        RectInt out;
+    };
+    const Case cases[] = {
+        {{0.4f, 0.6f, 10.2f, 10.2f}, {0, 1, 11, 10}},
+        {{-0.6f, 0, 1, 1}, {-1, 0, 1, 1}},
+        {{-5, -5, 2, 2}, {-5, -5, 5, 5}}, // far edges below zero count as 0
+        {{10, 20, 30.5f, 40.49f}, {10, 20, 31, 40}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RectfToPixelRect(c.in), c.out) << c.in.x << "," << c.in.y;
+}
+
+TEST(DrawingHelpersTest, ScreenRectanglesFlipOnlyWhereTheDeviceNeedsIt)
+{
+    // A device with top-left window coordinates flips against its target's height (100).
+    gfx_test::RecordingGfxDevice flipping(static_cast<GfxDeviceRenderer>(2), false);
+    flipping.targetSize[1] = 100;
+    RectInt rect{0, 10, 50, 20};
+    FlipScreenRectY(flipping, rect);
+    EXPECT_EQ(rect, (RectInt{0, 70, 50, 20}));
+    RectInt aboveTop{5, 90, 10, 30};
+    FlipScreenRectY(flipping, aboveTop);
+    EXPECT_EQ(aboveTop, (RectInt{5, 0, 10, 10}));
+
+    // The OpenGL ES devices keep bottom-left coordinates.
+    gfx_test::RecordingGfxDevice gles(kGfxRendererOpenGLES30, true);
+    RectInt same{0, 10, 50, 20};
+    FlipScreenRectY(gles, same);
+    EXPECT_EQ(same, (RectInt{0, 10, 50, 20}));
+}
+
+TEST(DrawingHelpersTest, FrustumPlanesOfTheIdentityAreTheUnitCubeFacingInwards)
+{
+    Plane planes[6];
+    ExtractFrustumPlanes(Matrix4x4f::Identity(), planes);
+    const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(planes[i].normal, normals[i]) << i;
+        EXPECT_FLOAT_EQ(planes[i].distance, 1.0f) << i;
+        EXPECT_GE(planes[i].GetDistanceToPoint(Vector3f(0.5f, -0.5f, 0.9f)), 0.0f);
+    }
+}
+
+TEST(DrawingHelpersTest, CameraClipPlanesGoIntoTheBuiltinVectors)
+{
+    gfx_test::RecordingGfxDevice device;
+    Matrix4x4f projection;
+    projection.SetOrtho(-2, 2, -1, 1, 0, 10);
+    device.SetProjectionMatrix(projection.GetPtr());
+    SetupCameraClipPlanes(device);
+    int first = -1;
+    ASSERT_TRUE(FindBuiltinVector("vanta_CameraWorldClipPlanes0", first));
+    Plane expected[6];
+    ExtractFrustumPlanes(Matrix4x4f(device.GetDeviceProjectionMatrix()) * Matrix4x4f(device.GetViewMatrix()),
+                         expected);
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto& v = device.GetBuiltinParamValues().GetVector(first + i);
+        EXPECT_FLOAT_EQ(v.x, expected[i].normal.x) << i;
+        EXPECT_FLOAT_EQ(v.w, expected[i].distance) << i;
+    }
+    // The left plane of x in [-2, 2] passes through x = -2.
+    EXPECT_FLOAT_EQ(device.GetBuiltinParamValues().GetVector(first).w, 2.0f);
+}
+
+TEST(DrawingHelpersTest, WithoutLightmapDataEveryLightmapKeywordTakesItsOffForm)
+{
+    g_GlobalShaderKeywords.Enable(kKeywordLightmapOn);
+    g_GlobalShaderKeywords.Enable(kKeywordDirLightmapOn);
+    EXPECT_FALSE(SetupObjectLightmap(255));
+    EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(kKeywordLightmapOff));
+    EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(kKeywordDirLightmapOff));
+    EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(kKeywordLightmapOn));
+    EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(kKeywordDirLightmapOn));
+    g_GlobalShaderKeywords.Reset();
+}
+
+// A renderer whose transform info counts its refreshes.
+class CountingRenderer : public BaseRenderer
+{
+public:
+    CountingRenderer() : BaseRenderer(kRendererIntermediate) {}
+    void Render(int, uint32_t) override {}
+    void UpdateTransformInfo() override
+    {
+        ++updates;
+        m_TransformInfo.worldAABB = AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    int updates = 0;
+};
+
+TEST(BaseRendererTest, LightmapIndicesAndTheLazyTransformInfo)
+{
+    CountingRenderer renderer;
+    struct Case
+    {
+        int set;
+        int read;
+        bool hasIndex, lightmapped;
+        bool logs;
+    };
+    const Case cases[] = {
+        {-1, -1, false, false, false}, {255, -1, false, false, false}, {256, -1, false, false, true},
+        {-7, -1, false, false, true},  {254, 254, true, false, false}, {253, 253, true, true, false},
+        {0, 0, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        vanta::test::LogCapture log;
+        renderer.SetLightmapIndex(c.set);
+        EXPECT_EQ(renderer.GetLightmapIndex(), c.read) << c.set;
+        EXPECT_EQ(renderer.HasLightmapIndex(), c.hasIndex) << c.set;
+        EXPECT_EQ(renderer.IsLightmapped(), c.lightmapped) << c.set;
+        EXPECT_EQ(log.ConsoleText().find("Lightmap index must be less than 256") != std::string::npos, c.logs)
+            << c.set;
+    }
+
+    AABB bounds;
+    renderer.GetWorldAABB(bounds);
+    renderer.GetWorldAABB(bounds);
+    EXPECT_EQ(renderer.updates, 1);
+    EXPECT_EQ(bounds.m_Center, Vector3f(1, 2, 3));
+    renderer.SetBoundsDirty();
+    renderer.GetWorldAABB(bounds);
+    EXPECT_EQ(renderer.updates, 2);
+}
+
+TEST(BaseRendererTest, PropertyBlockHashCoversTheValuesOnly)
+{
+    CountingRenderer a, b;
+    EXPECT_EQ(a.UpdatePropertyBlockHash(), 0u);
+    MaterialPropertyBlock first, second;
+    for (float v : {1.0f, 0.5f, -2.0f})
+    {
+        first.values.PushBack(v);
+        second.values.PushBack(v);
+    }
+    first.properties.PushBack({1, 1, 3, 1, 0});
+    second.properties.PushBack({99, 1, 3, 1, 0});
+    a.SetPropertyBlockPointer(&first);
+    b.SetPropertyBlockPointer(&second);
+    EXPECT_EQ(a.UpdatePropertyBlockHash(), b.UpdatePropertyBlockHash());
+    EXPECT_EQ(a.GetPropertyBlockHash(), MurmurHash2A(first.values.Data(), 12, kPropertyBlockHashSeed));
+    second.values[1] = 0.25f;
+    EXPECT_NE(b.UpdatePropertyBlockHash(), a.GetPropertyBlockHash());
+}
+
+class GraphicsSettingsTest : public render_test::CameraFixture
+{
+};
+
+TEST_F(GraphicsSettingsTest, ReadingAListReplacesALongerOne)
+{
+    auto* written = static_cast<GraphicsSettings*>(Object::Produce(GraphicsSettings::kClassID, 0, kMemBaseObject, 0));
+    auto* read = static_cast<GraphicsSettings*>(Object::Produce(GraphicsSettings::kClassID, 0, kMemBaseObject, 0));
+    EXPECT_TRUE(written->m_AlwaysIncludedShaders.empty());
+    const std::vector<uint8_t> empty = serialize_test::WriteToBytes(*written);
+    ASSERT_GE(empty.size(), 4u);
+    EXPECT_EQ(empty[empty.size() - 4], 0); // a count of 0
+    for (InstanceID id : {20, 40, 60})
+        written->m_AlwaysIncludedShaders.push_back(PPtr<Shader>::FromInstanceID(id));
+    for (int i = 0; i < 5; ++i)
+        read->m_AlwaysIncludedShaders.push_back(PPtr<Shader>::FromInstanceID(2));
+    serialize_test::ReadFromBytes(*read, serialize_test::WriteToBytes(*written));
+    ASSERT_EQ(read->m_AlwaysIncludedShaders.size(), 3u);
+    EXPECT_EQ(read->m_AlwaysIncludedShaders[2].GetInstanceID(), 60);
+    read->Reset();
+    EXPECT_EQ(read->m_AlwaysIncludedShaders.size(), 3u); // Reset keeps the list
+    DestroyObjectImmediate(written);
+    DestroyObjectImmediate(read);
+}
+} // namespace

@@ -1,0 +1,45 @@
+#include "runtime/render/GraphicsSettings.h"
+
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/serialize/TransferUtility.h"
+#include "runtime/shaders/Shader.h"
+
+void GraphicsSettings::Reset()
+{
+    Super::Reset();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GraphicsSettings)
+
+void GraphicsSettings::RegisterClass()
+{
+    RegisterClassRecordOf<GraphicsSettings>("GraphicsSettings", false);
+}
+
+GraphicsSettings* GetGraphicsSettings()
+{
+    return dynamic_cast<GraphicsSettings*>(GetManagerInSlot(kGraphicsSettingsSlot));
+}
+
+namespace
+{
+void InitGraphicsSettingsClass()
+{
+    CreateCameraRegistry();
+}
+
+void CleanupGraphicsSettingsClass()
+{
+    DestroyCameraRegistry();
+}
+} // namespace
+
+void RegisterRenderClasses()
+{
+    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
+                           nullptr, &CleanupGraphicsSettingsClass);
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+}
