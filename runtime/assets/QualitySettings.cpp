@@ -166,5 +166,6 @@ std::vector<std::string> QualitySettings::GetLevelNames() const
 
 QualitySettings* GetQualitySettings()
 {
-    return static_cast<QualitySettings*>(GetManagerInSlot(kQualitySettingsSlot));
+    // A program that leaves the asset classes out keeps a stand-in of the class in the slot.
+    return dynamic_cast<QualitySettings*>(GetManagerInSlot(kQualitySettingsSlot));
 }

@@ -68,6 +68,8 @@ struct GraphicsCaps
     bool hasBlendSub = false;
     bool hasBlendMinMax = false;
     bool hasBlendLogicOps = false;
+    // Whether images loaded from bytes may be compressed on load (no device here allows it).
+    bool compressTexturesOnLoad = false;
 
     // Called once right after the device was created: sets supportsDeferredLighting
     // from the fields above and the host's physical memory size.

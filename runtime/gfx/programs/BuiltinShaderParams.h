@@ -109,6 +109,7 @@ public:
     float* GetWritableMatrix(int index) { return m_Matrices[index]; }
     void SetMatrix(int index, const float m[16]);
     const BuiltinTextureEnv& GetTextureEnv(int index) const { return m_TexEnvs[index]; }
+    BuiltinTextureEnv& GetWritableTextureEnv(int index) { return m_TexEnvs[index]; }
     const BuiltinVector& GetScale() const { return m_Scale; }
     void SetScale(float scale) { m_Scale = {0, 0, 0, scale}; }
 

@@ -1,10 +1,13 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/gfx/texture/Cubemap.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/player/EngineModules.h"
 
 #include <map>
 #include <vector>
@@ -268,6 +271,11 @@ void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    // The engine's own textures are made once graphics have started and go with the engine.
+    RegisterClassCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, &CleanupBuiltinTextures);
+    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
+    graphicsStarted.Remove(&InitBuiltinTextures);
+    graphicsStarted.Add(&InitBuiltinTextures);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterSpriteClasses();

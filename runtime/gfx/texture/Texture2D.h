@@ -59,6 +59,14 @@ public:
     // Copies the best-matching level of the image into the destination, scaled.
     bool ExtractImage(const PixelImageRef& destination, int imageIndex) const;
 
+    // Fills the texture from JPEG or PNG bytes (bytes neither takes give the 8x8 error
+    // image and still true), rebuilds the mip maps and uploads. False only when the
+    // texture came out block-compressed, which needs a compressor on load.
+    bool LoadImage(const uint8_t* data, size_t size, bool compress, bool markNonReadable);
+    // Appends image 0, level 0 as PNG; false (logged) for block formats, a texture
+    // without pixels or an encoder failure.
+    bool EncodeToPNG(DynamicArray<uint8_t>& out) const;
+
     // Uploads the textures queued by the loading thread; the preload queue's main-thread
     // step runs it every frame. Above 512 KiB of image data the queue stays locked for
     // the whole batch.

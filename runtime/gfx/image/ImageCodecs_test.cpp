@@ -1,0 +1,421 @@
+#include "runtime/gfx/image/ImageCodecs.h"
+
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/image/ImageCodecsTestSupport.h"
+#include "runtime/gfx/image/PixelImage.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using image_test::PngSpec;
+
+class ImageCodecsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        AddClassRegistration(&RegisterGraphicsClasses);
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    }
+    void SetUp() override { savedCaps = GetGraphicsCaps(); }
+    void TearDown() override
+    {
+        for (Object* t : objects)
+            DestroyObjectNow(t);
+        GetGraphicsCaps() = savedCaps;
+    }
+    Texture2D* Make()
+    {
+        auto* t = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        t->SetName("img");
+        objects.push_back(t);
+        return t;
+    }
+    // A texture of the format filled with a pattern that differs per byte.
+    Texture2D* MakeFilled(int w, int h, int format)
+    {
+        Texture2D* t = Make();
+        EXPECT_TRUE(t->InitTexture(w, h, format, 0, 1));
+        const int bytes = w * h * GetBytesPerPixel(format);
+        for (int i = 0; i < bytes; ++i)
+            t->GetRawImageData()[i] = static_cast<uint8_t>(i * 37 + i / 7);
+        return t;
+    }
+    // The texel (x, y) of image 0 as its stored bytes.
+    static std::vector<uint8_t> Texel(const Texture2D& t, int x, int y)
+    {
+        const int bpp = GetBytesPerPixel(t.GetTextureFormat());
+        const uint8_t* p = t.GetRawImageData() + (y * t.GetDataWidth() + x) * bpp;
+        return std::vector<uint8_t>(p, p + bpp);
+    }
+
+    vanta::test::LogCapture log;
+    GraphicsCaps savedCaps;
+    std::vector<Object*> objects;
+};
+
+void ExpectErrorImage(const Texture2D& t)
+{
+    ASSERT_EQ(t.GetDataWidth(), 8);
+    ASSERT_EQ(t.GetDataHeight(), 8);
+    ASSERT_EQ(t.GetTextureFormat(), 3);
+    ASSERT_NE(t.GetRawImageData(), nullptr);
+    // Stored rows bottom first: the question mark's dot is row 0, its top bar row 7.
+    const char* rows[8] = {"...RR...", "...RR...", "........", "...RR...",
+                           "....RR..", ".RR..RR.", ".RR..RR.", "..RRRR.."};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const uint8_t* p = t.GetRawImageData() + (y * 8 + x) * 3;
+            const bool red = rows[y][x] == 'R';
+            EXPECT_EQ(p[0], 255) << x << "," << y;
+            EXPECT_EQ(p[1], red ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(p[2], red ? 0 : 255) << x << "," << y;
+        }
+}
+
+std::vector<uint8_t> Bytes(const DynamicArray<uint8_t>& a)
+{
+    return std::vector<uint8_t>(a.begin(), a.end());
+}
+
+TEST_F(ImageCodecsTest, PngRoundTripsAreExact)
+{
+    // Each format's channels, as they come back in ARGB32 (alpha, red, green, blue).
+    struct Case
+    {
+        int format;
+        int red, green, blue, alpha; // byte offsets in the source texel, -1: opaque
+    };
+    for (const Case& c : {Case{3, 0, 1, 2, -1}, Case{4, 0, 1, 2, 3}, Case{5, 1, 2, 3, 0}, Case{8, 2, 1, 0, -1}})
+    {
+        Texture2D* source = MakeFilled(13, 7, c.format);
+        DynamicArray<uint8_t> png;
+        ASSERT_TRUE(source->EncodeToPNG(png)) << c.format;
+        Texture2D* loaded = Make();
+        ASSERT_TRUE(loaded->LoadImage(png.Data(), png.Size(), false, false)) << c.format;
+        ASSERT_EQ(loaded->GetTextureFormat(), 5);
+        ASSERT_EQ(loaded->GetDataWidth(), 13);
+        ASSERT_EQ(loaded->GetDataHeight(), 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+            {
+                const std::vector<uint8_t> in = Texel(*source, x, y), out = Texel(*loaded, x, y);
+                EXPECT_EQ(out[0], c.alpha < 0 ? 255 : in[c.alpha]) << c.format << " " << x << "," << y;
+                EXPECT_EQ(out[1], in[c.red]) << c.format << " " << x << "," << y;
+                EXPECT_EQ(out[2], in[c.green]) << c.format << " " << x << "," << y;
+                EXPECT_EQ(out[3], in[c.blue]) << c.format << " " << x << "," << y;
+            }
+        // The file's first row is the texture's top row, read by libpng itself too.
+        int w = 0, h = 0;
+        const std::vector<uint8_t> rgba = image_test::ReadPngRGBA(Bytes(png), w, h);
+        ASSERT_EQ(rgba.size(), 13u * 7u * 4u);
+        const std::vector<uint8_t> top = Texel(*source, 0, 6);
+        EXPECT_EQ(rgba[0], top[c.red]) << c.format;
+        EXPECT_EQ(rgba[2], top[c.blue]) << c.format;
+    }
+}
+
+TEST_F(ImageCodecsTest, PngTransformsPaletteSixteenBitGreyAndInterlace)
+{
+    // 4x2 palette image with a transparency chunk; rows top first.
+    PngSpec palette;
+    palette.width = 4;
+    palette.height = 2;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    palette.paletteAlpha = {0, 128}; // entry 2 stays opaque
+    Texture2D* t = Make();
+    const std::vector<uint8_t> paletteFile = image_test::WritePng(palette, {0, 1, 2, 0, 2, 2, 1, 1});
+    ASSERT_TRUE(t->LoadImage(paletteFile.data(), paletteFile.size(), false, false));
+    ASSERT_EQ(t->GetTextureFormat(), 5);
+    // The file's top row is texture row 1.
+    EXPECT_EQ(Texel(*t, 0, 1), (std::vector<uint8_t>{0, 255, 0, 0}));
+    EXPECT_EQ(Texel(*t, 1, 1), (std::vector<uint8_t>{128, 0, 255, 0}));
+    EXPECT_EQ(Texel(*t, 2, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(Texel(*t, 2, 0), (std::vector<uint8_t>{128, 0, 255, 0}));
+
+    // 16-bit RGB keeps the high byte of each sample.
+    PngSpec deep;
+    deep.width = 2;
+    deep.height = 1;
+    deep.bitDepth = 16;
+    const std::vector<uint8_t> deepFile =
+        image_test::WritePng(deep, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x01, 0x00, 0xFF, 0x7F, 0x80, 0x80, 0x00});
+    ASSERT_TRUE(t->LoadImage(deepFile.data(), deepFile.size(), false, false));
+    EXPECT_EQ(Texel(*t, 0, 0), (std::vector<uint8_t>{255, 0x12, 0xAB, 0xFF}));
+    EXPECT_EQ(Texel(*t, 1, 0), (std::vector<uint8_t>{255, 0x00, 0x7F, 0x80}));
+
+    // 2-bit grey expands to 8 bits and to three equal channels.
+    PngSpec grey;
+    grey.width = 4;
+    grey.height = 1;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    grey.bitDepth = 2;
+    const std::vector<uint8_t> greyFile = image_test::WritePng(grey, {0x1B}); // 0, 1, 2, 3
+    ASSERT_TRUE(t->LoadImage(greyFile.data(), greyFile.size(), false, false));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Texel(*t, x, 0), (std::vector<uint8_t>{255, uint8_t(x * 85), uint8_t(x * 85), uint8_t(x * 85)}));
+
+    // An interlaced image decodes to the same texels as the plain one.
+    PngSpec plain;
+    plain.width = 19;
+    plain.height = 11;
+    plain.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    const std::vector<uint8_t> pixels = image_test::NoisyGradient(19, 11, 4);
+    PngSpec adam7 = plain;
+    adam7.interlaced = true;
+    const std::vector<uint8_t> plainFile = image_test::WritePng(plain, pixels);
+    const std::vector<uint8_t> adam7File = image_test::WritePng(adam7, pixels);
+    ASSERT_NE(plainFile, adam7File);
+    Texture2D* u = Make();
+    ASSERT_TRUE(t->LoadImage(plainFile.data(), plainFile.size(), false, false));
+    ASSERT_TRUE(u->LoadImage(adam7File.data(), adam7File.size(), false, false));
+    ASSERT_EQ(u->GetDataWidth(), 19);
+    EXPECT_EQ(0, std::memcmp(t->GetRawImageData(), u->GetRawImageData(), 19 * 11 * 4));
+    EXPECT_EQ(Texel(*u, 0, 10), (std::vector<uint8_t>{pixels[3], pixels[0], pixels[1], pixels[2]}));
+}
+
+TEST_F(ImageCodecsTest, PngGammaChunkCorrectsForScreenGammaTwo)
+{
+    // A file gamma of 0.5 against a screen gamma of 2.0 leaves the samples as they are;
+    // 1.0 brightens mid grey (out = in^(1/2)).
+    PngSpec spec;
+    spec.width = 1;
+    spec.height = 1;
+    spec.colorType = PNG_COLOR_TYPE_GRAY;
+    Texture2D* t = Make();
+    spec.gamma = 0.5;
+    std::vector<uint8_t> file = image_test::WritePng(spec, {64});
+    ASSERT_TRUE(t->LoadImage(file.data(), file.size(), false, false));
+    EXPECT_EQ(Texel(*t, 0, 0)[1], 64);
+    spec.gamma = 1.0;
+    file = image_test::WritePng(spec, {64});
+    ASSERT_TRUE(t->LoadImage(file.data(), file.size(), false, false));
+    EXPECT_NEAR(Texel(*t, 0, 0)[1], 128, 1);
+}
+
+TEST_F(ImageCodecsTest, GreyJpegFillsEqualChannelsLikeTheLibrary)
+{
+    const std::vector<uint8_t> grey = image_test::NoisyGradient(24, 16, 1);
+    const std::vector<uint8_t> file = image_test::WriteJpeg(24, 16, 1, JCS_GRAYSCALE, grey);
+    int w = 0, h = 0, components = 0;
+    const std::vector<uint8_t> reference = image_test::ReadJpeg(file, w, h, components);
+    ASSERT_EQ(components, 1);
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->LoadImage(file.data(), file.size(), false, false));
+    ASSERT_EQ(t->GetTextureFormat(), 3);
+    ASSERT_EQ(t->GetDataWidth(), 24);
+    ASSERT_EQ(t->GetDataHeight(), 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+        {
+            const std::vector<uint8_t> texel = Texel(*t, x, 15 - y);
+            EXPECT_EQ(texel[0], texel[1]);
+            EXPECT_EQ(texel[1], texel[2]);
+            EXPECT_NEAR(texel[0], reference[y * 24 + x], 1) << x << "," << y;
+        }
+}
+
+TEST_F(ImageCodecsTest, ColourJpegLandsInRedGreenBlueOrderBottomUp)
+{
+    // Flat quadrants survive compression closely: red top-left, blue bottom-right.
+    std::vector<uint8_t> rgb(32 * 32 * 3);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            uint8_t* p = &rgb[(y * 32 + x) * 3];
+            const bool left = x < 16, top = y < 16;
+            p[0] = top && left ? 255 : 0;
+            p[1] = top && !left ? 255 : 0;
+            p[2] = !top && !left ? 255 : 0;
+        }
+    const std::vector<uint8_t> file = image_test::WriteJpeg(32, 32, 3, JCS_RGB, rgb, 95);
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->LoadImage(file.data(), file.size(), false, false));
+    auto near = [](const std::vector<uint8_t>& texel, int r, int g, int b) {
+        return std::abs(texel[0] - r) < 8 && std::abs(texel[1] - g) < 8 && std::abs(texel[2] - b) < 8;
+    };
+    EXPECT_TRUE(near(Texel(*t, 4, 28), 255, 0, 0));
+    EXPECT_TRUE(near(Texel(*t, 28, 28), 0, 255, 0));
+    EXPECT_TRUE(near(Texel(*t, 28, 4), 0, 0, 255));
+    EXPECT_TRUE(near(Texel(*t, 4, 4), 0, 0, 0));
+}
+
+TEST_F(ImageCodecsTest, MatchingTextureKeepsObjectAndStorage)
+{
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->InitTexture(64, 64, 3, 0, 1));
+    uint8_t* storage = t->GetRawImageData();
+    const std::vector<uint8_t> file =
+        image_test::WriteJpeg(64, 64, 3, JCS_RGB, image_test::NoisyGradient(64, 64, 3));
+    ASSERT_TRUE(t->LoadImage(file.data(), file.size(), false, false));
+    EXPECT_EQ(t->GetRawImageData(), storage);
+    EXPECT_EQ(t->GetTextureFormat(), 3);
+    // Another size replaces the storage.
+    const std::vector<uint8_t> small = image_test::WriteJpeg(8, 8, 3, JCS_RGB, image_test::NoisyGradient(8, 8, 3));
+    ASSERT_TRUE(t->LoadImage(small.data(), small.size(), false, false));
+    EXPECT_EQ(t->GetDataWidth(), 8);
+}
+
+TEST_F(ImageCodecsTest, CutJpegDecodesWithWarning)
+{
+    const std::vector<uint8_t> whole =
+        image_test::WriteJpeg(64, 64, 3, JCS_RGB, image_test::NoisyGradient(64, 64, 3));
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->LoadImage(whole.data(), whole.size() / 2, false, false));
+    EXPECT_EQ(t->GetDataWidth(), 64);
+    EXPECT_EQ(t->GetTextureFormat(), 3);
+    EXPECT_NE(log.ConsoleText().find("Premature end of JPEG file"), std::string::npos) << log.ConsoleText();
+}
+
+TEST_F(ImageCodecsTest, UndecodableBytesGiveTheErrorImage)
+{
+    // Six bytes, a CMYK JPEG (four components), a PNG cut short, and a JPEG wider than a
+    // texture may be: every one leaves the error image and answers true.
+    const std::vector<uint8_t> cmyk =
+        image_test::WriteJpeg(8, 8, 4, JCS_CMYK, std::vector<uint8_t>(8 * 8 * 4, 100));
+    PngSpec spec;
+    spec.width = 16;
+    spec.height = 16;
+    std::vector<uint8_t> cutPng = image_test::WritePng(spec, image_test::NoisyGradient(16, 16, 3));
+    cutPng.resize(cutPng.size() - 20);
+    const std::vector<uint8_t> wide =
+        image_test::WriteJpeg(10008, 1, 1, JCS_GRAYSCALE, std::vector<uint8_t>(10008, 7));
+    const std::vector<uint8_t> six = {0x89, 'P', 'N', 'G', 0x0D, 0x0A};
+    for (const std::vector<uint8_t>* bytes : std::vector<const std::vector<uint8_t>*>{&six, &cmyk, &cutPng, &wide})
+    {
+        Texture2D* t = Make();
+        EXPECT_TRUE(t->LoadImage(bytes->data(), bytes->size(), false, false));
+        ExpectErrorImage(*t);
+    }
+    // The JPEG attempt on bytes that are no JPEG says why on the console.
+    EXPECT_NE(log.ConsoleText().find("Not a JPEG file"), std::string::npos);
+    EXPECT_TRUE(log.Find("Texture has out of range width / height") != nullptr);
+}
+
+TEST_F(ImageCodecsTest, JpegRoundTripStaysWithinTolerance)
+{
+    Texture2D* source = Make();
+    ASSERT_TRUE(source->InitTexture(48, 32, 3, 0, 1));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+        {
+            uint8_t* p = source->GetRawImageData() + (y * 48 + x) * 3;
+            p[0] = static_cast<uint8_t>(x * 5);
+            p[1] = static_cast<uint8_t>(y * 7);
+            p[2] = static_cast<uint8_t>(200 - x * 2);
+        }
+    PixelImageRef view;
+    ASSERT_TRUE(source->GetPixelImageRef(0, 0, view));
+    DynamicArray<uint8_t> jpeg;
+    ASSERT_TRUE(EncodeImageToJPEG(view, jpeg, 95));
+    // The library reads it upright: its first row is the texture's top row.
+    int w = 0, h = 0, components = 0;
+    const std::vector<uint8_t> reference = image_test::ReadJpeg(Bytes(jpeg), w, h, components);
+    ASSERT_EQ(w, 48);
+    ASSERT_EQ(components, 3);
+    EXPECT_NEAR(reference[(0 * 48 + 40) * 3 + 1], 31 * 7, 6);
+    EXPECT_NEAR(reference[(0 * 48 + 40) * 3 + 0], 200, 6);
+
+    Texture2D* loaded = Make();
+    ASSERT_TRUE(loaded->LoadImage(jpeg.Data(), jpeg.Size(), false, false));
+    ASSERT_EQ(loaded->GetTextureFormat(), 3);
+    int worst = 0;
+    for (int i = 0; i < 48 * 32 * 3; ++i)
+        worst = std::max(worst, std::abs(loaded->GetRawImageData()[i] - source->GetRawImageData()[i]));
+    EXPECT_LE(worst, 12);
+}
+
+TEST_F(ImageCodecsTest, EncodeToPngRefusesBlockFormatsAndMissingPixels)
+{
+    Texture2D* dxt = Make();
+    ASSERT_TRUE(dxt->InitTexture(8, 8, 12, 0, 1));
+    DynamicArray<uint8_t> out;
+    EXPECT_FALSE(dxt->EncodeToPNG(out));
+    EXPECT_TRUE(log.Find("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8") != nullptr);
+    EXPECT_EQ(out.Size(), 0u);
+    Texture2D* empty = Make();
+    EXPECT_FALSE(empty->EncodeToPNG(out));
+    EXPECT_TRUE(log.Find("Unable to retrieve image reference") != nullptr);
+    // Alpha8 and RGB565 encode (RGBA and RGB).
+    for (int format : {1, 7})
+    {
+        DynamicArray<uint8_t> bytes;
+        EXPECT_TRUE(MakeFilled(5, 3, format)->EncodeToPNG(bytes)) << format;
+        int w = 0, h = 0;
+        EXPECT_EQ(image_test::ReadPngRGBA(Bytes(bytes), w, h).size(), 5u * 3u * 4u);
+    }
+}
+
+TEST_F(ImageCodecsTest, PngFileIsWrittenWhole)
+{
+    vanta::test::TempDir dir;
+    Texture2D* source = MakeFilled(4, 4, 4);
+    PixelImageRef view;
+    ASSERT_TRUE(source->GetPixelImageRef(0, 0, view));
+    const std::string path = dir.Path() + "/shot.png";
+    ASSERT_TRUE(WriteImageAsPNGFile(view, path));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(bytes, path));
+    int w = 0, h = 0;
+    EXPECT_EQ(image_test::ReadPngRGBA(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h).size(), 64u);
+    EXPECT_FALSE(WriteImageAsPNGFile(view, dir.Path() + "/missing/shot.png"));
+}
+
+TEST_F(ImageCodecsTest, CompressionOnLoadLeavesABlockTextureAndAnswersFalse)
+{
+    GetGraphicsCaps().compressTexturesOnLoad = true;
+    const std::vector<uint8_t> jpeg = image_test::WriteJpeg(16, 16, 3, JCS_RGB, image_test::NoisyGradient(16, 16, 3));
+    PngSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    const std::vector<uint8_t> png = image_test::WritePng(spec, image_test::NoisyGradient(8, 8, 3));
+    Texture2D* t = Make();
+    EXPECT_FALSE(t->LoadImage(jpeg.data(), jpeg.size(), true, false));
+    EXPECT_EQ(t->GetTextureFormat(), 10);
+    EXPECT_FALSE(t->LoadImage(png.data(), png.size(), true, false));
+    EXPECT_EQ(t->GetTextureFormat(), 12);
+    // Without the flag the call does not compress.
+    EXPECT_TRUE(t->LoadImage(png.data(), png.size(), false, false));
+    EXPECT_EQ(t->GetTextureFormat(), 5);
+    // Without the capability neither.
+    GetGraphicsCaps().compressTexturesOnLoad = false;
+    EXPECT_TRUE(t->LoadImage(jpeg.data(), jpeg.size(), true, false));
+    EXPECT_EQ(t->GetTextureFormat(), 3);
+}
+
+TEST_F(ImageCodecsTest, LoadImageUploadsAndCanGiveUpThePixels)
+{
+    gfx_test::RecordingGfxDevice device;
+    gfx_test::ScopedCurrentDevice current(&device);
+    const std::vector<uint8_t> jpeg = image_test::WriteJpeg(16, 16, 3, JCS_RGB, image_test::NoisyGradient(16, 16, 3));
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->LoadImage(jpeg.data(), jpeg.size(), false, false));
+    EXPECT_TRUE(device.Called("UploadTexture2D"));
+    EXPECT_TRUE(t->IsUploaded());
+    EXPECT_NE(t->GetRawImageData(), nullptr);
+    Texture2D* u = Make();
+    ASSERT_TRUE(u->LoadImage(jpeg.data(), jpeg.size(), false, true));
+    EXPECT_FALSE(u->IsReadable());
+    EXPECT_EQ(u->GetRawImageData(), nullptr);
+    // A texture that gave up its pixels takes a new image of the same size.
+    ASSERT_TRUE(u->LoadImage(jpeg.data(), jpeg.size(), false, false));
+    EXPECT_EQ(u->GetDataWidth(), 16);
+    EXPECT_EQ(u->GetTextureFormat(), 3);
+    for (Object* o : objects)
+        DestroyObjectNow(o);
+    objects.clear();
+}
+} // namespace
