@@ -141,6 +141,25 @@ void Texture2D::Internal_Create(Ref<Texture2D> texture, int32_t width, int32_t h
     call(texture.Get(), width, height, static_cast<int32_t>(format), mipmap, linear, nativeTexture);
 }
 
+Ref<Texture2D> Texture2D::get_whiteTexture()
+{
+    static auto call = OBJRT_ICALL(System::Object*(), "VantaEngine.Texture2D::get_whiteTexture()");
+    return Ref<Texture2D>::FromRaw(call());
+}
+
+bool Texture2D::LoadImage(Ref<objrt::Array<uint8_t>> data)
+{
+    static auto call =
+        OBJRT_ICALL(bool(System::Object*, ArrayObject*), "VantaEngine.Texture2D::LoadImage(System.Byte[])");
+    return call(this, data ? data->Object() : nullptr);
+}
+
+Ref<objrt::Array<uint8_t>> Texture2D::EncodeToPNG()
+{
+    static auto call = OBJRT_ICALL(ArrayObject*(System::Object*), "VantaEngine.Texture2D::EncodeToPNG()");
+    return Ref<objrt::Array<uint8_t>>::FromRaw(call(this));
+}
+
 void Texture2D::SetPixel(int32_t x, int32_t y, Color color)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, int32_t, int32_t, ColorRGBAf*),
@@ -291,6 +310,9 @@ OBJRT_REGISTER(VantaEngine::Texture2D, "VantaEngine", "Texture2D")
     c.Ctor<void(int32_t, int32_t, VantaEngine::TextureFormat, bool)>(&T::ctor);
     c.Ctor<void(int32_t, int32_t, VantaEngine::TextureFormat, bool, bool)>(&T::ctor);
     c.Method("Internal_Create", &T::Internal_Create, Private);
+    c.Property("whiteTexture", &T::get_whiteTexture, nullptr, Public);
+    c.Method("LoadImage", &T::LoadImage, Public);
+    c.Method("EncodeToPNG", &T::EncodeToPNG, Public);
     c.Method("SetPixel", &T::SetPixel, Public);
     c.Method("GetPixelBilinear", &T::GetPixelBilinear, Public);
     c.Method<void(ColorArray)>("SetPixels", &T::SetPixels, Public);

@@ -107,6 +107,14 @@ public:
     static void Internal_Create(objrt::Ref<Texture2D> texture, int32_t width, int32_t height, TextureFormat format,
                                 bool mipmap, bool linear, void* nativeTexture);
 
+    // The engine's white texture (made when graphics start).
+    static objrt::Ref<Texture2D> get_whiteTexture();
+    // Fills the texture from PNG or JPEG bytes (other bytes give the decoder's 8x8 error
+    // image) and uploads it; the texture's size and format follow the image.
+    bool LoadImage(objrt::Ref<objrt::Array<uint8_t>> data);
+    // The texture as PNG bytes; null for a block-compressed texture.
+    objrt::Ref<objrt::Array<uint8_t>> EncodeToPNG();
+
     // The pixel calls raise VantaException on a texture that is not readable.
     void SetPixel(int32_t x, int32_t y, Color color);
     Color GetPixelBilinear(float u, float v);

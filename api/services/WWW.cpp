@@ -1,6 +1,7 @@
 #include "api/services/WWW.h"
 
 #include "api/AssetBundle.h"
+#include "api/Textures.h"
 
 #include "api/StackTraceUtility.h"
 #include "api/services/Debug.h"
@@ -76,6 +77,19 @@ void WWW::ctor(Ref<String> url, Ref<WWWForm> form)
     Ref<Strings> headers = FlattenedHeadersFrom(form->get_headers());
     Ref<Bytes> body = form->get_data();
     InitWWW(url, body, headers);
+}
+
+Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, bool), "VantaEngine.WWW::GetTexture(System.Boolean)");
+    return Ref<Texture2D>::FromRaw(call(this, markNonReadable));
+}
+
+void WWW::LoadImageIntoTexture(Ref<Texture2D> tex)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.WWW::LoadImageIntoTexture(VantaEngine.Texture2D)");
+    call(this, tex.Raw());
 }
 
 Ref<AssetBundle> WWW::get_assetBundle()
@@ -312,4 +326,7 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Property("responseHeaders", &T::get_responseHeaders, nullptr, Public);
     c.Property("text", &T::get_text, nullptr, Public);
     c.Property("assetBundle", &T::get_assetBundle, nullptr, Public);
+    c.Property("texture", &T::get_texture, nullptr, Public);
+    c.Method("GetTexture", &T::GetTexture, Private);
+    c.Method("LoadImageIntoTexture", &T::LoadImageIntoTexture, Public);
 }

@@ -32,6 +32,7 @@ enum class AudioType : int32_t
 };
 
 class AssetBundle;
+class Texture2D;
 class WWWForm;
 
 class WWW : public System::Object, public System::IDisposable
@@ -73,6 +74,12 @@ public:
     // Raise VantaException until the request is done.
     objrt::Ref<StringMap> get_responseHeaders();
     objrt::Ref<System::String> get_text();
+    // A new texture decoded from the answer on every read (the decoder's 8x8 error
+    // image while the answer is not ready or is no image).
+    objrt::Ref<Texture2D> get_texture() { return GetTexture(false); }
+    objrt::Ref<Texture2D> GetTexture(bool markNonReadable);
+    // Decodes the answer into the texture; nothing while the answer is not ready.
+    void LoadImageIntoTexture(objrt::Ref<Texture2D> tex);
     // The bundle the answer holds (opened on first read); null until the data is ready.
     objrt::Ref<AssetBundle> get_assetBundle();
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).

@@ -24,6 +24,7 @@
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/sprites/Sprite.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -422,6 +423,65 @@ TEST_F(ScriptTextureTest, ReadPixelsCopiesTheGLESFramebuffer)
     device.reset();
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &target);
+}
+
+Ref<objrt::Array<uint8_t>> BytesOf(const std::string& text)
+{
+    Ref<objrt::Array<uint8_t>> bytes = objrt::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
+    for (size_t i = 0; i < text.size(); ++i)
+        (*bytes)[static_cast<int32_t>(i)] = static_cast<uint8_t>(text[i]);
+    return bytes;
+}
+
+TEST_F(ScriptTextureTest, ImagesDecodeIntoTexturesAndEncodeBackToPNG)
+{
+    Ref<VE::Texture2D> source = objrt::New<VE::Texture2D>(3, 2, VE::TextureFormat::RGBA32, false);
+    const std::vector<VE::Color> written = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                                            {1, 1, 1, 1}, {0, 0, 0, 1}, {1, 1, 0, 51 / 255.0f}};
+    source->SetPixels(Colors(written));
+    Ref<objrt::Array<uint8_t>> png = source->EncodeToPNG();
+    ASSERT_TRUE(png);
+    ASSERT_GT(png->Length(), 8);
+    EXPECT_EQ((*png)[1], 'P');
+
+    Ref<VE::Texture2D> target = objrt::New<VE::Texture2D>(1, 1);
+    EXPECT_TRUE(target->LoadImage(png));
+    EXPECT_EQ(target->get_width(), 3);
+    EXPECT_EQ(target->get_height(), 2);
+    Ref<objrt::Array<VE::Color>> read = target->GetPixels();
+    ASSERT_EQ(read->Length(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ((*read)[i].r, written[i].r) << i;
+        EXPECT_EQ((*read)[i].g, written[i].g) << i;
+        EXPECT_EQ((*read)[i].b, written[i].b) << i;
+        EXPECT_EQ((*read)[i].a, written[i].a) << i;
+    }
+
+    // Bytes that are no image give the decoder's 8x8 error image.
+    EXPECT_TRUE(target->LoadImage(BytesOf("no image")));
+    EXPECT_EQ(target->get_width(), 8);
+
+    // Block formats are not encoded; a texture that is not readable raises.
+    Ref<VE::Texture2D> dxt = objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::DXT5, false);
+    EXPECT_FALSE(dxt->EncodeToPNG());
+    EXPECT_EQ(LastLog(), "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8");
+    source->Apply(false, true);
+    EXPECT_EQ(VantaExceptionOf([&] { source->EncodeToPNG(); }), kNotReadable);
+    // Loading needs no readable texture.
+    EXPECT_TRUE(source->LoadImage(png));
+}
+
+TEST_F(ScriptTextureTest, TheWhiteTextureIsTheEnginesBuiltInOne)
+{
+    EXPECT_FALSE(VE::Texture2D::get_whiteTexture());
+    InitBuiltinTextures();
+    Ref<VE::Texture2D> white = VE::Texture2D::get_whiteTexture();
+    ASSERT_TRUE(white);
+    EXPECT_EQ(white.Raw(), GetScriptingWrapper(GetBuiltinWhiteTexture()));
+    EXPECT_EQ(VE::Texture2D::get_whiteTexture().Raw(), white.Raw());
+    EXPECT_GT(white->get_width(), 0);
+    CleanupBuiltinTextures();
 }
 
 // The Screen class over the shell's screen manager.

@@ -7,6 +7,10 @@
 #include "objrt/coro.h"
 #include "api/services/WWW.h"
 #include "api/services/WWWForm.h"
+#include "api/Textures.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "runtime/assets/WWW.h"
@@ -75,6 +79,8 @@ class ScriptWWWTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Textures decoded from answers (before the object model starts, once per process).
+        AddClassRegistration(&RegisterGraphicsClasses);
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -99,6 +105,9 @@ protected:
             for (const auto& [name, part] : request.files)
                 text += part.name + "|" + part.filename + "|" + part.content_type + "|" + part.content + "\n";
             response.set_content(text, "text/plain");
+        });
+        m_Server.Routes().Get("/image", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_Image, "image/png");
         });
         m_Server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
@@ -136,6 +145,7 @@ protected:
     RiziManager* m_Registry = nullptr;
     LoopbackServer m_Server;
     std::atomic<int> m_Requests{0};
+    std::string m_Image;
 };
 } // namespace
 
@@ -351,5 +361,33 @@ TEST_F(ScriptWWWTest, AnAnswerThatIsNoBundleHasNoAssetBundle)
     {
         EXPECT_EQ(Utf8(e.Object()->_message), "WWW class has already been disposed.");
     }
+}
+
+TEST_F(ScriptWWWTest, AnswersDecodeIntoTextures)
+{
+    auto source = objrt::New<VantaEngine::Texture2D>(2, 2, VantaEngine::TextureFormat::RGBA32, false);
+    auto colors = objrt::Array<VantaEngine::Color>::New(4);
+    for (int32_t i = 0; i < 4; ++i)
+        (*colors)[i] = VantaEngine::Color(i / 3.0f, 0, 1, 1);
+    source->SetPixels(colors);
+    auto png = source->EncodeToPNG();
+    ASSERT_TRUE(png);
+    m_Image.assign(reinterpret_cast<const char*>(&(*png)[0]), static_cast<size_t>(png->Length()));
+
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/image")));
+    ASSERT_TRUE(Finish(request));
+    auto texture = request->get_texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->get_width(), 2);
+    EXPECT_NE(texture.Raw(), request->get_texture().Raw()); // a new texture on every read
+    EXPECT_EQ((*texture->GetPixels())[3].r, 1.0f);
+
+    auto into = objrt::New<VantaEngine::Texture2D>(1, 1);
+    request->LoadImageIntoTexture(into);
+    EXPECT_EQ(into->get_height(), 2);
+    EXPECT_THROW(request->LoadImageIntoTexture(nullptr), objrt::Thrown<System::NullReferenceException>);
+    request->Dispose();
+    for (auto made : {source, texture, into})
+        DestroyObjectNow(ScriptingObjectToEngineObject(made.Raw(), Texture2D::kClassID));
 }
 

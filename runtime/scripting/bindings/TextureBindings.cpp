@@ -6,7 +6,9 @@
 #include "runtime/core/math/Color.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/core/memory/DynamicArray.h"
 #include "runtime/gfx/sprites/Sprite.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/objects/Object.h"
@@ -19,6 +21,7 @@
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -159,6 +162,36 @@ void Texture2D_Internal_Create(ScriptingObject* self, int32_t width, int32_t hei
     texture.SetStoredColorSpace(linear ? 0 : 1);
     BindWrapper(self, texture);
     texture.PostLoad(kPostLoadFromCode);
+}
+
+ScriptingObject* Texture2D_get_whiteTexture()
+{
+    return GetScriptingWrapper(GetBuiltinWhiteTexture());
+}
+
+// DXT compression is asked for when the texture holds DXT1 or DXT5 now; never made
+// non-readable here.
+bool Texture2D_LoadImage(ScriptingObject* self, ScriptingArray* data)
+{
+    Texture2D& texture = Texture2DOf(self);
+    const int format = texture.GetTextureFormat();
+    const int size = data ? ScriptingArrayGetLength(data) : 0;
+    const auto* bytes = size > 0 ? static_cast<const uint8_t*>(ScriptingArrayElementAddress(data, 0, 1)) : nullptr;
+    return texture.LoadImage(bytes, static_cast<size_t>(size), format >= 10 && format <= 12, false);
+}
+
+ScriptingArray* Texture2D_EncodeToPNG(ScriptingObject* self)
+{
+    Texture2D& texture = ReadableTexture2D(self);
+    DynamicArray<uint8_t> buffer;
+    if (!texture.EncodeToPNG(buffer))
+        return nullptr;
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* byteClass = manager ? manager->GetCommonClasses().systemByte : nullptr;
+    ScriptingArray* bytes = ScriptingArrayNew(byteClass, 1, static_cast<int>(buffer.Size()));
+    if (buffer.Size() > 0)
+        std::memcpy(ScriptingArrayElementAddress(bytes, 0, 1), buffer.Data(), buffer.Size());
+    return bytes;
 }
 
 void Texture2D_INTERNAL_CALL_SetPixel(ScriptingObject* self, int32_t x, int32_t y, ColorRGBAf* color)
@@ -326,6 +359,9 @@ void RegisterTextureBindings()
     RegisterInternalCall("VantaEngine.Texture::Internal_GetTexelSize", &Texture_Internal_GetTexelSize);
 
     RegisterInternalCall("VantaEngine.Texture2D::Internal_Create", &Texture2D_Internal_Create);
+    RegisterInternalCall("VantaEngine.Texture2D::get_whiteTexture", &Texture2D_get_whiteTexture);
+    RegisterInternalCall("VantaEngine.Texture2D::LoadImage", &Texture2D_LoadImage);
+    RegisterInternalCall("VantaEngine.Texture2D::EncodeToPNG", &Texture2D_EncodeToPNG);
     RegisterInternalCall("VantaEngine.Texture2D::INTERNAL_CALL_SetPixel", &Texture2D_INTERNAL_CALL_SetPixel);
     RegisterInternalCall("VantaEngine.Texture2D::GetPixelBilinear", &Texture2D_GetPixelBilinear);
     RegisterInternalCall("VantaEngine.Texture2D::SetPixels", &Texture2D_SetPixels);
