@@ -382,12 +382,22 @@ TEST_F(ScriptWWWTest, AnswersDecodeIntoTextures)
     EXPECT_NE(texture.Raw(), request->get_texture().Raw()); // a new texture on every read
     EXPECT_EQ((*texture->GetPixels())[3].r, 1.0f);
 
+    // Before the answer is ready: the error image, and nothing loaded into a texture.
+    auto slow = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/slow")));
+    auto early = slow->get_texture();
+    EXPECT_EQ(early->get_width(), 8);
+    auto untouched = objrt::New<VantaEngine::Texture2D>(1, 1);
+    slow->LoadImageIntoTexture(untouched);
+    EXPECT_EQ(untouched->get_width(), 1);
+    ASSERT_TRUE(Finish(slow));
+    slow->Dispose();
+
     auto into = objrt::New<VantaEngine::Texture2D>(1, 1);
     request->LoadImageIntoTexture(into);
     EXPECT_EQ(into->get_height(), 2);
     EXPECT_THROW(request->LoadImageIntoTexture(nullptr), objrt::Thrown<System::NullReferenceException>);
     request->Dispose();
-    for (auto made : {source, texture, into})
+    for (auto made : {source, texture, into, early, untouched})
         DestroyObjectNow(ScriptingObjectToEngineObject(made.Raw(), Texture2D::kClassID));
 }
 
