@@ -125,6 +125,25 @@ void PrintDeviceInfo()
                 SystemVersion70OrNewer, SystemVersion80OrNewer, SystemVersion81OrNewer, SystemVersion82OrNewer);
     std::printf("renderingApi: %d\n", ChooseRenderingApi(GetRenderingProbes()));
 }
+// A level load makes the graphics device forget its cached render state.
+void ForgetDeviceRenderState()
+{
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->InvalidateState();
+}
+
+// The scripted-input test aid "load-level NAME|INDEX [additive]": what the script
+// call Application.LoadLevel asks for (digits only name a build index).
+void LoadLevelFromScriptedInput(const plat::ScriptCommand& command)
+{
+    const std::string& level = command.args[0];
+    const bool additive = command.args.size() == 2;
+    const bool isIndex = level.find_first_not_of("0123456789") == std::string::npos;
+    if (isIndex)
+        PlayerRequestLevelLoad(std::string(), std::atoi(level.c_str()), additive);
+    else
+        PlayerRequestLevelLoad(level, -1, additive);
+}
 } // namespace
 
 ShellHooks& GetShellHooks()
@@ -214,6 +233,8 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
 {
     InitEngineStatics();
     InstallLevelLoader();
+    plat::SetScriptCommandHook(&LoadLevelFromScriptedInput);
+    GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
     InstallAssetLoading();
     GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
     GetPreloadQueueServices().uploadQueuedTextures = &Texture2D::UploadQueuedTextures;

@@ -1,7 +1,6 @@
 // vanta-player: the Linux player. The host takes its "--" flags, then the shell's
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
-#include "Classes/BuiltinShaders.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
@@ -24,7 +23,6 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
-    InstallBuiltinShaderSource();
     InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);

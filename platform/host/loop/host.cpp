@@ -48,6 +48,8 @@ LifecycleEvent EventNamed(const std::string& name)
     return LifecycleEvent::Terminate;
 }
 
+ScriptCommandHook g_ScriptCommandHook = nullptr;
+
 // A script line that could not take effect (the run goes on).
 void Note(const ScriptCommand& command, const std::string& text)
 {
@@ -153,6 +155,11 @@ bool StartWatchdog(double seconds)
     return setitimer(ITIMER_REAL, &timer, nullptr) == 0;
 }
 
+void SetScriptCommandHook(ScriptCommandHook hook)
+{
+    g_ScriptCommandHook = hook;
+}
+
 Host& Host::Get()
 {
     static Host host;
@@ -218,6 +225,13 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "load-level")
+    {
+        if (g_ScriptCommandHook)
+            g_ScriptCommandHook(command);
+        else
+            Note(command, "load-level: the player has no level loader");
+    }
     else if (command.command == "dismiss")
     {
         // The person closes the modal view shown last; nothing when none is shown.

@@ -410,6 +410,15 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             if (command.args.size() != 1)
                 return fail("log needs one text");
         }
+        else if (command.command == "load-level")
+        {
+            if (command.args.empty() || command.args.size() > 2 || command.args[0].empty() ||
+                (command.args.size() == 2 && command.args[1] != "additive"))
+                return fail("load-level needs a level name or build index and optionally additive");
+            const std::string& level = command.args[0];
+            if (level.find_first_not_of("0123456789") == std::string::npos && level.size() > 9)
+                return fail("load-level: the build index is too large");
+        }
         else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason) ||
                  !ValidateNotificationCommand(command, reason))
             return fail(reason);

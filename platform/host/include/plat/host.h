@@ -70,6 +70,12 @@ int HostInit(int& argc, char**& argv, HostOptions& options);
 bool StartWatchdog(double seconds);
 inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
 
+// Scripted-input commands that belong to the layers above the platform (the player's
+// "load-level"): the player installs the handler at start-up; without one such a line
+// leaves a note on standard error. Null removes it.
+using ScriptCommandHook = void (*)(const ScriptCommand& command);
+void SetScriptCommandHook(ScriptCommandHook hook);
+
 // The host loop: runs passes until a stop condition, a script "quit" or a lifecycle
 // terminate. See ApplicationMain.
 class Host
