@@ -5,6 +5,7 @@
 #include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/AssetBundle.h"
 #include "api/Attributes.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
@@ -13,7 +14,10 @@
 #include "api/Material.h"
 #include "api/RenderTexture.h"
 #include "api/Resources.h"
+#include "api/Screen.h"
+#include "api/Sprites.h"
 #include "api/StackTraceUtility.h"
+#include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/TypedComponentLookup.h"
 #include "api/VantaAction.h"
@@ -328,6 +332,59 @@ std::vector<StubSignature> StubSignatures()
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceUniqueIdentifier()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceName()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceModel()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.AssetBundle::get_mainAsset()"),
+        Stub<bool(System::Object*, String*)>("VantaEngine.AssetBundle::Contains(System.String)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::Load(System.String,System.Type)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::LoadAsync(System.String,System.Type)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.AssetBundle::Unload(System.Boolean)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.WWW::get_assetBundle()"),
+        Stub<System::Object*(System::Object*, bool)>("VantaEngine.WWW::GetTexture(System.Boolean)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.WWW::LoadImageIntoTexture(VantaEngine.Texture2D)"),
+        Stub<System::Object*()>("VantaEngine.Texture2D::get_whiteTexture()"),
+        Stub<bool(System::Object*, objrt::ArrayObject*)>("VantaEngine.Texture2D::LoadImage(System.Byte[])"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.Texture2D::EncodeToPNG()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetWidth(VantaEngine.Texture)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetHeight(VantaEngine.Texture)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_filterMode()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_filterMode(VantaEngine.FilterMode)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_anisoLevel()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_anisoLevel(System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_wrapMode()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_wrapMode(VantaEngine.TextureWrapMode)"),
+        Stub<float(System::Object*)>("VantaEngine.Texture::get_mipMapBias()"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Texture::Internal_GetTexelSize(VantaEngine.Texture,VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, bool, bool, void*)>("VantaEngine.Texture2D::Internal_Create(VantaEngine.Texture2D,System.Int32,System.Int32,VantaEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)"),
+        Stub<void(System::Object*, int32_t, int32_t, ColorRGBAf*)>("VantaEngine.Texture2D::INTERNAL_CALL_SetPixel(VantaEngine.Texture2D,System.Int32,System.Int32,VantaEngine.Color&)"),
+        Stub<ColorRGBAf(System::Object*, float, float)>("VantaEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, int32_t, objrt::ArrayObject*, int32_t)>("VantaEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,VantaEngine.Color[],System.Int32)"),
+        Stub<objrt::ArrayObject*(System::Object*, int32_t, int32_t, int32_t, int32_t, int32_t)>("VantaEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)"),
+        Stub<void(System::Object*, bool, bool)>("VantaEngine.Texture2D::Apply(System.Boolean,System.Boolean)"),
+        Stub<void(System::Object*, Rectf*, int32_t, int32_t, bool)>("VantaEngine.Texture2D::INTERNAL_CALL_ReadPixels(VantaEngine.Texture2D,VantaEngine.Rect&,System.Int32,System.Int32,System.Boolean)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, int32_t, bool)>("VantaEngine.Texture3D::Internal_Create(VantaEngine.Texture3D,System.Int32,System.Int32,System.Int32,VantaEngine.TextureFormat,System.Boolean)"),
+        Stub<void(System::Object*, objrt::ArrayObject*, int32_t)>("VantaEngine.Texture3D::SetPixels(VantaEngine.Color[],System.Int32)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Texture3D::Apply(System.Boolean)"),
+        Stub<Rectf(System::Object*)>("VantaEngine.Sprite::get_rect()"),
+        Stub<float(System::Object*)>("VantaEngine.Sprite::get_pixelsPerUnit()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Sprite::get_texture()"),
+        Stub<Rectf(System::Object*)>("VantaEngine.Sprite::get_textureRect()"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprite::get_border()"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetInnerUV(VantaEngine.Sprite)"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetPadding(VantaEngine.Sprite)"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Sprites.DataUtility::Internal_GetMinSize(VantaEngine.Sprite,VantaEngine.Vector2&)"),
+        Stub<void(int32_t, int32_t, bool, int32_t)>("VantaEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)"),
+        Stub<int32_t()>("VantaEngine.Screen::get_width()"),
+        Stub<int32_t()>("VantaEngine.Screen::get_height()"),
+        Stub<float()>("VantaEngine.Screen::get_dpi()"),
+        Stub<bool()>("VantaEngine.Screen::get_fullScreen()"),
+        Stub<void(bool)>("VantaEngine.Screen::set_fullScreen(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToPortrait(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToPortraitUpsideDown(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToLandscapeLeft(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToLandscapeRight(System.Boolean)"),
+        Stub<int32_t()>("VantaEngine.Screen::get_orientation()"),
+        Stub<void(int32_t)>("VantaEngine.Screen::set_orientation(VantaEngine.ScreenOrientation)"),
+        Stub<void(int32_t)>("VantaEngine.Screen::set_sleepTimeout(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_transparencySortMode(VantaEngine.TransparencySortMode)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_clearFlags()"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_clearFlags(VantaEngine.CameraClearFlags)"),
