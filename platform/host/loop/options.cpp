@@ -4,6 +4,7 @@
 #include "plat/files.h"
 #include "plat/gamekit.h"
 #include "plat/host.h"
+#include "plat/keychain.h"
 #include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -361,6 +362,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
+    SetStateRoot(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
     Compositor& compositor = Compositor::Get();
     compositor.SetOutFolder(options.outDir);
