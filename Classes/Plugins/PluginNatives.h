@@ -1,0 +1,27 @@
+#pragma once
+// The native halves of the game's platform plugins (keychain and device, store,
+// utility), over the platform's stand-ins. Each plugin's C entry points take UTF-8
+// text (null counts as empty) and return a boolean, a number, nothing, or a heap
+// copy of a string the caller frees (null: no value). They reach script code as
+// internal calls of the script classes that declare them.
+
+// Registers the internal calls (an internal-call registration area, added at start-up).
+void RegisterPluginNatives();
+
+// Forgets what the plugins keep for the process (the device UUID read once, the
+// store manager, the rating prompt on screen), as a new process would start.
+void ResetPluginNativesForTesting();
+
+namespace plugins
+{
+// Keychain and device (script class UtilityBinding).
+char* _getUUID();
+char* _getBundleVersion();
+char* _getPlayerSecret(const char* service, const char* key);
+void _storePlayerSecret(const char* service, const char* key, const char* token);
+void _deletePlayerSecret(const char* service, const char* key);
+// The fixed names of the device UUID's own item.
+inline constexpr const char* kUuidService = "com.vanta.device-uuid";
+inline constexpr const char* kUuidAccount = "uuid";
+void ResetKeychainPlugin();
+}
