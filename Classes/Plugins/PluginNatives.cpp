@@ -47,6 +47,27 @@ void UtilityBinding_deletePlayerSecret(ScriptingString* service, ScriptingString
     plugins::_deletePlayerSecret(Arg(service).c_str(), Arg(key).c_str());
 }
 
+bool AppstoreBinding_canMakePurchase()
+{
+    return plugins::_canMakePurchase();
+}
+bool AppstoreBinding_productListLoaded()
+{
+    return plugins::_productListLoaded();
+}
+void AppstoreBinding_loadProductList(ScriptingString* json)
+{
+    plugins::_loadProductList(Arg(json).c_str());
+}
+void AppstoreBinding_buyProduct(ScriptingString* json)
+{
+    plugins::_buyProduct(Arg(json).c_str());
+}
+void AppstoreBinding_finishTransaction()
+{
+    plugins::_finishTransaction();
+}
+
 void KeychainLog(const std::string& line)
 {
     PrintConsole("%s\n", line.c_str());
@@ -62,9 +83,15 @@ void RegisterPluginNatives()
     RegisterInternalCall("UtilityBinding::_getPlayerSecret", &UtilityBinding_getPlayerSecret);
     RegisterInternalCall("UtilityBinding::_storePlayerSecret", &UtilityBinding_storePlayerSecret);
     RegisterInternalCall("UtilityBinding::_deletePlayerSecret", &UtilityBinding_deletePlayerSecret);
+    RegisterInternalCall("AppstoreBinding::_canMakePurchase", &AppstoreBinding_canMakePurchase);
+    RegisterInternalCall("AppstoreBinding::_productListLoaded", &AppstoreBinding_productListLoaded);
+    RegisterInternalCall("AppstoreBinding::_loadProductList", &AppstoreBinding_loadProductList);
+    RegisterInternalCall("AppstoreBinding::_buyProduct", &AppstoreBinding_buyProduct);
+    RegisterInternalCall("AppstoreBinding::_finishTransaction", &AppstoreBinding_finishTransaction);
 }
 
 void ResetPluginNativesForTesting()
 {
     plugins::ResetKeychainPlugin();
+    plugins::ResetStorePlugin();
 }

@@ -4,6 +4,7 @@
 // text (null counts as empty) and return a boolean, a number, nothing, or a heap
 // copy of a string the caller frees (null: no value). They reach script code as
 // internal calls of the script classes that declare them.
+#include <string>
 
 // Registers the internal calls (an internal-call registration area, added at start-up).
 void RegisterPluginNatives();
@@ -24,4 +25,16 @@ void _deletePlayerSecret(const char* service, const char* key);
 inline constexpr const char* kUuidService = "com.vanta.device-uuid";
 inline constexpr const char* kUuidAccount = "uuid";
 void ResetKeychainPlugin();
+
+// Store purchases (script class AppstoreBinding). Replies are posted to the object
+// "AppstoreManager".
+bool _canMakePurchase();
+bool _productListLoaded();
+void _loadProductList(const char* json);
+void _buyProduct(const char* json);
+void _finishTransaction();
+// The country code of the price locale of the last product in the latest products
+// answer; empty before any.
+bool StoreLocaleCode(std::string& code);
+void ResetStorePlugin();
 }
