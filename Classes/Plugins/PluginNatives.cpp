@@ -68,6 +68,85 @@ void AppstoreBinding_finishTransaction()
     plugins::_finishTransaction();
 }
 
+void PXUtilServiceBinding_createMIOptimizer()
+{
+    plugins::_createMIOptimizer();
+}
+ScriptingString* PXUtilServiceBinding_getCurrentLocale()
+{
+    return Returned(plugins::_getCurrentLocale());
+}
+ScriptingString* PXUtilServiceBinding_getCurrentLanguage()
+{
+    return Returned(plugins::_getCurrentLanguage());
+}
+ScriptingString* PXUtilServiceBinding_getCurrenDeviceLocale()
+{
+    return Returned(plugins::_getCurrenDeviceLocale());
+}
+int32_t PXUtilServiceBinding_getCurrentTimeZone()
+{
+    return plugins::_getCurrentTimeZone();
+}
+void PXUtilServiceBinding_registerForRemoteNotifications(int32_t types)
+{
+    plugins::_registerForRemoteNotifications(types);
+}
+void PXUtilServiceBinding_unregisterForRemoteNotifications()
+{
+    plugins::_unregisterForRemoteNotifications();
+}
+void PXUtilServiceBinding_registerForLocalNotifications(ScriptingString* content, int32_t afterSeconds)
+{
+    plugins::_registerForLocalNotifications(Arg(content).c_str(), afterSeconds);
+}
+void PXUtilServiceBinding_unregisterForLocalNotifications()
+{
+    plugins::_unregisterForLocalNotifications();
+}
+int32_t PXUtilServiceBinding_getEnabledRemoteNotificationTypes()
+{
+    return plugins::_getEnabledRemoteNotificationTypes();
+}
+int32_t PXUtilServiceBinding_getBadgeCount()
+{
+    return plugins::_getBadgeCount();
+}
+void PXUtilServiceBinding_setBadgeCount(int32_t badgeCount)
+{
+    plugins::_setBadgeCount(badgeCount);
+}
+int32_t PXUtilServiceBinding_getStatusBarOrientation()
+{
+    return plugins::_getStatusBarOrientation();
+}
+bool PXUtilServiceBinding_needToShowReview()
+{
+    return plugins::_needToShowReview();
+}
+void PXUtilServiceBinding_askForReview(ScriptingString* url, ScriptingString* title, ScriptingString* body,
+                                       ScriptingString* button1, ScriptingString* button2, ScriptingString* button3)
+{
+    plugins::_askForReview(Arg(url).c_str(), Arg(title).c_str(), Arg(body).c_str(), Arg(button1).c_str(),
+                           Arg(button2).c_str(), Arg(button3).c_str());
+}
+void PXUtilServiceBinding_zipLogFile()
+{
+    plugins::_zipLogFile();
+}
+void PXUtilServiceBinding_setUserData(ScriptingString* userId, int32_t level, int32_t friendCount)
+{
+    plugins::_setUserData(Arg(userId).c_str(), level, friendCount);
+}
+void PXUtilServiceBinding_trackPurchase(ScriptingString* productId, ScriptingString* currency, double price)
+{
+    plugins::_trackPurchase(Arg(productId).c_str(), Arg(currency).c_str(), price);
+}
+int32_t NativePlugin_GetUsedMemorySize()
+{
+    return plugins::GetUsedMemorySize();
+}
+
 void KeychainLog(const std::string& line)
 {
     PrintConsole("%s\n", line.c_str());
@@ -88,10 +167,35 @@ void RegisterPluginNatives()
     RegisterInternalCall("AppstoreBinding::_loadProductList", &AppstoreBinding_loadProductList);
     RegisterInternalCall("AppstoreBinding::_buyProduct", &AppstoreBinding_buyProduct);
     RegisterInternalCall("AppstoreBinding::_finishTransaction", &AppstoreBinding_finishTransaction);
+    RegisterInternalCall("PXUtilServiceBinding::_createMIOptimizer", &PXUtilServiceBinding_createMIOptimizer);
+    RegisterInternalCall("PXUtilServiceBinding::_getCurrentLocale", &PXUtilServiceBinding_getCurrentLocale);
+    RegisterInternalCall("PXUtilServiceBinding::_getCurrentLanguage", &PXUtilServiceBinding_getCurrentLanguage);
+    RegisterInternalCall("PXUtilServiceBinding::_getCurrenDeviceLocale", &PXUtilServiceBinding_getCurrenDeviceLocale);
+    RegisterInternalCall("PXUtilServiceBinding::_getCurrentTimeZone", &PXUtilServiceBinding_getCurrentTimeZone);
+    RegisterInternalCall("PXUtilServiceBinding::_registerForRemoteNotifications",
+                         &PXUtilServiceBinding_registerForRemoteNotifications);
+    RegisterInternalCall("PXUtilServiceBinding::_unregisterForRemoteNotifications",
+                         &PXUtilServiceBinding_unregisterForRemoteNotifications);
+    RegisterInternalCall("PXUtilServiceBinding::_registerForLocalNotifications",
+                         &PXUtilServiceBinding_registerForLocalNotifications);
+    RegisterInternalCall("PXUtilServiceBinding::_unregisterForLocalNotifications",
+                         &PXUtilServiceBinding_unregisterForLocalNotifications);
+    RegisterInternalCall("PXUtilServiceBinding::_getEnabledRemoteNotificationTypes",
+                         &PXUtilServiceBinding_getEnabledRemoteNotificationTypes);
+    RegisterInternalCall("PXUtilServiceBinding::_getBadgeCount", &PXUtilServiceBinding_getBadgeCount);
+    RegisterInternalCall("PXUtilServiceBinding::_setBadgeCount", &PXUtilServiceBinding_setBadgeCount);
+    RegisterInternalCall("PXUtilServiceBinding::_getStatusBarOrientation", &PXUtilServiceBinding_getStatusBarOrientation);
+    RegisterInternalCall("PXUtilServiceBinding::_needToShowReview", &PXUtilServiceBinding_needToShowReview);
+    RegisterInternalCall("PXUtilServiceBinding::_askForReview", &PXUtilServiceBinding_askForReview);
+    RegisterInternalCall("PXUtilServiceBinding::_zipLogFile", &PXUtilServiceBinding_zipLogFile);
+    RegisterInternalCall("PXUtilServiceBinding::_setUserData", &PXUtilServiceBinding_setUserData);
+    RegisterInternalCall("PXUtilServiceBinding::_trackPurchase", &PXUtilServiceBinding_trackPurchase);
+    RegisterInternalCall("NativePlugin::GetUsedMemorySize", &NativePlugin_GetUsedMemorySize);
 }
 
 void ResetPluginNativesForTesting()
 {
     plugins::ResetKeychainPlugin();
     plugins::ResetStorePlugin();
+    plugins::ResetUtilityPlugin();
 }

@@ -37,4 +37,31 @@ void _finishTransaction();
 // answer; empty before any.
 bool StoreLocaleCode(std::string& code);
 void ResetStorePlugin();
+
+// The utility plugin (script class PXUtilServiceBinding; GetUsedMemorySize of
+// NativePlugin). The rating prompt's answer is posted to "PXUtilServiceManager".
+void _createMIOptimizer();
+char* _getCurrentLocale();
+char* _getCurrentLanguage();
+char* _getCurrenDeviceLocale();
+int _getCurrentTimeZone();
+void _registerForRemoteNotifications(int types);
+void _unregisterForRemoteNotifications();
+void _registerForLocalNotifications(const char* content, int afterSeconds);
+void _unregisterForLocalNotifications();
+int _getEnabledRemoteNotificationTypes();
+int _getBadgeCount();
+void _setBadgeCount(int badgeCount);
+int _getStatusBarOrientation();
+bool _needToShowReview();
+void _askForReview(const char* url, const char* title, const char* body, const char* button1, const char* button2,
+                   const char* button3);
+void _zipLogFile();
+void _setUserData(const char* userId, int level, int friendCount);
+void _trackPurchase(const char* productId, const char* currency, double price);
+int GetUsedMemorySize();
+// Zips a file or folder under the Documents folder into an archive there (both
+// paths relative to it, starting with "/"); logs "Zip is OK" or "Zip is FAILED".
+void CompressFile(const std::string& source, const std::string& destination);
+void ResetUtilityPlugin();
 }
