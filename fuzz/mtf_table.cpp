@@ -43,14 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<String> text = String::NewUtf8(reinterpret_cast<const char*>(data) + 1, size - 1);
     g_ErrorLines = 0;
     Ref<GeneralExtensions::Table> rows = GeneralExtensions::Parse(text);
-    int32_t cells = 0;
+    // The header is the first line, even when it is empty (and so skipped as a row).
+    int32_t columns = 1;
+    for (int32_t i = 0; i < text->Length() && text->Chars()[i] != u'\n'; ++i)
+        columns += text->Chars()[i] == u'^';
     int32_t mismatched = 0;
     for (int32_t i = 0; i < rows->get_Count(); ++i)
     {
         Ref<GeneralExtensions::Row> row = rows->get_Item(i);
         Check(row->get_Count() >= 1);
-        cells += row->get_Count();
-        mismatched += row->get_Count() != rows->get_Item(0)->get_Count();
+        mismatched += row->get_Count() != columns;
     }
     Check(g_ErrorLines == mismatched);
     Ref<GeneralExtensions::Texts> objects = GeneralExtensions::GetJsonFromTable(rows, startColumn);
@@ -60,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Ref<String> json = objects->get_Item(i);
         Check(json->Length() >= 2 && json->Chars()[0] == u'{' && json->Chars()[json->Length() - 1] == u'}');
     }
-    (void)cells;
     return 0;
 }

@@ -282,11 +282,12 @@ TEST_F(StorePluginTest, APurchaseOfAnotherProductPostsNothingAndStaysUnfinished)
     Passes(2);
     Take();
     plugins::_buyProduct(R"({"productId":"gems100","itemId":"1"})");
-    plugins::_buyProduct(R"({"productId":"bundle1","itemId":"2"})");
+    plugins::_buyProduct(R"({"productId":"bundle1","itemId":"2","price":1.99})");
     Passes(6);
     std::vector<std::string> replies = Take();
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(Field(replies[0], "productId"), "bundle1");
+    EXPECT_EQ(Field(replies[0], "itemPrice"), "0.000000"); // the game's "price" is not read
     std::vector<plat::StoreTransaction> unfinished = plat::StoreFake::Get().UnfinishedTransactions();
     ASSERT_EQ(unfinished.size(), 2u);
     plugins::_finishTransaction();
