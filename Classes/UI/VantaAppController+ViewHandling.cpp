@@ -9,6 +9,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/NotificationBindings.h"
@@ -39,16 +40,15 @@ void ApplyStartScreenSettings()
     CreateIPhoneScreenManager();
     ScreenManager& manager = GetScreenManager();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    const int bits[] = {ScreenManager::kAutorotateToPortrait, ScreenManager::kAutorotateToPortraitUpsideDown,
-                        ScreenManager::kAutorotateToLandscapeRight, ScreenManager::kAutorotateToLandscapeLeft};
-    for (int orientation = 0; orientation < 4; ++orientation)
-        manager.SetAutorotationAllowed(bits[orientation],
-                                       settings ? settings->GetAutorotationAllowed(orientation) : true);
-    // The setting counts portrait, upside down, landscape right, landscape left, then
-    // automatic rotation; the screen orientations number them 1, 2, 4, 3 and 5.
-    static constexpr int kScreenOrientationOfSetting[] = {1, 2, 4, 3, kAutoRotation};
+    auto allowed = [settings](int orientation) { return settings ? settings->GetAutorotationAllowed(orientation) : true; };
+    manager.SetupAutorotationFromPlayerSettings(allowed(0), allowed(1), allowed(2), allowed(3));
+    // Setting 4 is automatic rotation; 0 to 3 are the fixed orientations; any other
+    // value requests nothing.
     const int setting = settings ? settings->defaultScreenOrientation : 4;
-    manager.RequestOrientation(setting >= 0 && setting <= 4 ? kScreenOrientationOfSetting[setting] : kAutoRotation);
+    if (setting == 4)
+        manager.RequestOrientation(kAutoRotation);
+    else
+        manager.RequestDefaultOrientation(setting);
 }
 
 int AccelerometerFrequencySetting()
@@ -423,8 +423,23 @@ ScreenOrientation ContentOrientationOfGameView()
 }
 } // namespace
 
+namespace
+{
+// The main display connection's screen size in pixels, for the target rendering size.
+bool MainDisplayScreenSize(float* width, float* height)
+{
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    if (!main)
+        return false;
+    *width = main->screenSize().width;
+    *height = main->screenSize().height;
+    return true;
+}
+} // namespace
+
 void InstallDisplayShellHooks()
 {
+    SetMainDisplaySizeProvider(&MainDisplayScreenSize);
     SetInterfaceOrientationSource(&ContentOrientationOfGameView);
     GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
     GetMotionInputHooks().accelerometerFrequency = &AccelerometerFrequencySetting;

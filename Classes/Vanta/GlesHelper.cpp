@@ -4,7 +4,9 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "plat/gl.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -432,9 +434,11 @@ bool InitMainDisplayRendering(int* width, int* height)
         main->initRendering();
         main->updateScreenSize();
     }
-    const plat::Size size = main ? main->screenSize() : plat::Size{};
-    *width = static_cast<int>(size.width);
-    *height = static_cast<int>(size.height);
+    // The start resolution is what the player settings' target asks of this screen.
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    GetTargetRenderingSize(settings ? settings->targetResolution : 0, width, height);
+    if (main)
+        ShellSetDisplayRenderingResolution(main->screen(), *width, *height);
     plat::GLContext* context = GetMainEaglContext();
     if (context && VantaSelectedRenderingAPI() != apiMetal)
         plat::GLContext::SetCurrent(context);

@@ -390,6 +390,11 @@ TEST_F(AssetScriptsTest, ResourcesLoadPicksTheFirstEntryOfTheTypeAndLoadAllWalks
     ASSERT_NE(byScript.Get(), nullptr);
     EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byScript.Get())),
               scripted->GetInstanceID());
+    // The generic form lowers the path the same way.
+    objrt::Ref<asset_scripts::HolderScript> typed =
+        Resources::Load<asset_scripts::HolderScript>(System::String::NewUtf8("PREFABS/dup"));
+    ASSERT_NE(typed.Get(), nullptr);
+    EXPECT_EQ(typed.Get(), byScript.Get());
     EXPECT_EQ(Resources::Load(System::String::NewUtf8("prefabs/dup.prefab"), objrt::TypeOf<VantaEngine::GameObject>())
                   .Get(),
               nullptr);

@@ -141,6 +141,22 @@ struct DeviceStateGLES20
     ImmediateModeGLES20 immediate;
 };
 
+// Uploads and sampler settings bind their texture on unit 0 through `SetTexture`; that
+// bind must not add a texture stage to the fixed-function state of the next draw. The
+// guard restores the stage count (the unit's bound-name record stays right).
+class KeepTextureStageCountGLES20
+{
+public:
+    explicit KeepTextureStageCountGLES20(DeviceStateGLES20& state) : m_State(state), m_Count(state.usedUnits) {}
+    ~KeepTextureStageCountGLES20() { m_State.usedUnits = m_Count; }
+    KeepTextureStageCountGLES20(const KeepTextureStageCountGLES20&) = delete;
+    KeepTextureStageCountGLES20& operator=(const KeepTextureStageCountGLES20&) = delete;
+
+private:
+    DeviceStateGLES20& m_State;
+    int m_Count;
+};
+
 // The per-channel sources of one draw: where each of the six channels lies, its stride,
 // component count and GL type (count 0: absent).
 struct VertexChannelSourcesGLES20

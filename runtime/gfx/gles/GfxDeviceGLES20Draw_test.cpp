@@ -1,5 +1,6 @@
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 
+#include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GlesCaps.h"
@@ -153,6 +154,30 @@ TEST_F(GLES20Drawing, VertexColouredTriangle)
     EXPECT_EQ(At(60, 60), (Pixel{0, 0, 0, 0}));
     EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 1);
     EXPECT_EQ(m_Device->GetFrameStats().counters.triangles, 1);
+}
+
+// Creating and uploading a texture binds it on unit 0; a later draw with no texture
+// stage must still show only its vertex colour.
+TEST_F(GLES20Drawing, ATextureUploadAddsNoStageToTheNextDraw)
+{
+    const TextureID id = m_Device->CreateTextureID();
+    m_Device->SetTextureParams(id, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                               static_cast<TextureColorSpace>(0));
+    const uint8_t blue[4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    m_Device->UploadTexture2D(id, kTexDim2D, blue, sizeof blue, 2, 2, TextureFormat::RGBA32, 1, 0, 0,
+                              static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    m_Device->SetTextureParams(id, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                               static_cast<TextureColorSpace>(0));
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+    {
+        m_Device->ImmediateColor(1, 0, 0, 1);
+        m_Device->ImmediateVertex(c[0], c[1], 0);
+    }
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(At(32, 32), (Pixel{255, 0, 0, 255}));
+    m_Device->DeleteTexture(id);
 }
 
 TEST_F(GLES20Drawing, AlphaTestKeepsTheOpaqueHalfOfATexture)
