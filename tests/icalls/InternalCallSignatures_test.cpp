@@ -2,6 +2,7 @@
 // declares: the function the engine or the shell registers under the name must have
 // exactly that type, so that a stub never calls a function through the wrong type. A
 // name with nothing registered yet is left to the stub's missing-call exception.
+#include "Classes/Plugins/PluginNatives.h"
 #include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
@@ -428,6 +429,12 @@ std::vector<StubSignature> StubSignatures()
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        // The game's platform plugins.
+        Stub<String*()>("UtilityBinding::_getUUID()"),
+        Stub<String*()>("UtilityBinding::_getBundleVersion()"),
+        Stub<String*(String*, String*)>("UtilityBinding::_getPlayerSecret(System.String,System.String)"),
+        Stub<void(String*, String*, String*)>("UtilityBinding::_storePlayerSecret(System.String,System.String,System.String)"),
+        Stub<void(String*, String*)>("UtilityBinding::_deletePlayerSecret(System.String,System.String)"),
     };
 }
 }
@@ -438,6 +445,7 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
     RegisterShellDisplayAndTouchBindings();
     RegisterSystemInfoBindings();
     RegisterKeyboardBindings();
+    RegisterPluginNatives();
     int resolved = 0;
     for (const StubSignature& stub : StubSignatures())
     {

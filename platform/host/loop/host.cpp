@@ -1,4 +1,6 @@
 #include "plat/host.h"
+#include "plat/alert.h"
+#include "plat/store.h"
 
 #include "plat/clock.h"
 #include "plat/compositor.h"
@@ -231,6 +233,16 @@ bool Host::Deliver(const ScriptCommand& command)
             g_ScriptCommandHook(command);
         else
             Note(command, "load-level: the player has no level loader");
+    }
+    else if (command.command == "store")
+    {
+        if (!StoreFake::Get().Answer(command.args[0], command.args[1]))
+            std::printf("store: no payment of %s waits for an answer\n", command.args[1].c_str());
+    }
+    else if (command.command == "alert")
+    {
+        if (!Alert::Answer(static_cast<int>(command.amount)))
+            std::printf("alert: no alert with a button %d is shown\n", static_cast<int>(command.amount));
     }
     else if (command.command == "dismiss")
     {

@@ -50,6 +50,7 @@ struct HostOptions
     long autoDismiss = 0;            // --auto-dismiss N: modal views close after N ticks (0: never)
     std::string gameCenterConfig;    // --gamecenter-config FILE
     std::string gameCenterCallbacks; // --gamecenter-callbacks main|thread (the file's, else thread)
+    std::string storeConfig;         // --store-config FILE
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
