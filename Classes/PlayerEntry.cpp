@@ -25,6 +25,7 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/shaders/GrabPass.h"
 
 #include <csignal>
 #include <execinfo.h>
@@ -113,6 +114,8 @@ void PrintDeviceInfo()
     std::printf("generation: %d\n", GetDeviceGeneration());
     std::printf("dpi: %g\n", GetDeviceDPI());
     std::printf("systemLanguage: %d\n", GetSystemLanguage());
+    std::printf("country: %s\n", profile.country.c_str());
+    std::printf("timeZone: %+d seconds\n", profile.timeZoneSeconds);
     std::printf("processorType: %s\n", GetProcessorTypeString().c_str());
     std::printf("processorCount: %d\n", GetProcessorCount());
     std::printf("systemMemorySize: %d\n", GetSystemMemorySizeMB());
@@ -124,6 +127,25 @@ void PrintDeviceInfo()
     std::printf("systemVersionFlags: 6.0=%d 7.0=%d 8.0=%d 8.1=%d 8.2=%d\n", SystemVersion60OrNewer,
                 SystemVersion70OrNewer, SystemVersion80OrNewer, SystemVersion81OrNewer, SystemVersion82OrNewer);
     std::printf("renderingApi: %d\n", ChooseRenderingApi(GetRenderingProbes()));
+}
+// A level load makes the graphics device forget its cached render state.
+void ForgetDeviceRenderState()
+{
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->InvalidateState();
+}
+
+// The scripted-input test aid "load-level NAME|INDEX [additive]": what the script
+// call Application.LoadLevel asks for (digits only name a build index).
+void LoadLevelFromScriptedInput(const plat::ScriptCommand& command)
+{
+    const std::string& level = command.args[0];
+    const bool additive = command.args.size() == 2;
+    const bool isIndex = level.find_first_not_of("0123456789") == std::string::npos;
+    if (isIndex)
+        PlayerRequestLevelLoad(std::string(), std::atoi(level.c_str()), additive);
+    else
+        PlayerRequestLevelLoad(level, -1, additive);
 }
 } // namespace
 
@@ -214,7 +236,12 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
 {
     InitEngineStatics();
     InstallLevelLoader();
+    plat::SetScriptCommandHook(&LoadLevelFromScriptedInput);
+    GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
     InstallAssetLoading();
+    // A level load destroys every returned temporary render texture, then forgets the grabs.
+    GetLevelLoadServices().collectTempRenderTextures = &CollectTempRenderTexturesAfterLevelLoad;
+    GetLevelLoadServices().forgetGrabTextures = &ForgetGrabTextures;
     GetPreloadQueueServices().deviceGeneration = &GetDeviceGeneration;
     GetPreloadQueueServices().uploadQueuedTextures = &Texture2D::UploadQueuedTextures;
     InstallPlatformWWW();

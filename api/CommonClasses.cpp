@@ -1,5 +1,6 @@
 #include "api/CommonClasses.h"
 
+#include "api/Textures.h"
 #include "api/services/Application.h"
 
 #include "objrt/exceptions.h"
@@ -20,17 +21,8 @@
     }                                                                                                               \
     OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
 
-namespace VantaEngine
-{
-// Base classes of the stand-ins (YieldInstruction is in api/YieldInstructions.h).
-class Texture : public Object
-{
-    OBJRT_CLASS(Texture, Object)
-};
-}
-OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
+// The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
-VANTA_STAND_IN_CLASS(RenderTexture, Texture)
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
@@ -38,7 +30,6 @@ VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
-VANTA_STAND_IN_CLASS(AssetBundleRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)

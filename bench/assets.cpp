@@ -1,16 +1,25 @@
 // Unloading unused assets: the pass over 50,000 live objects of which none is unused
 // (game objects with a transform and a component that refers to a material, which
 // refers to a texture), beside a naive mark of the same references into a
-// std::unordered_set, measured in the same run.
+// std::unordered_set, measured in the same run; and the CRC check of a cached 32 MB
+// bundle entry beside zlib's crc32 over the same file read whole.
 #include "bench/support/RatioReporter.h"
 #include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/assets/CachedBundleStream.h"
+#include "runtime/core/files/File.h"
+#include "runtime/core/files/PathUtility.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectInstanceMap.h"
 #include "runtime/serialize/RemapPPtrsTransfer.h"
 
+#include <zlib.h>
+
 #include <cstdarg>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -118,14 +127,74 @@ void BM_NaiveUnorderedSetMark(benchmark::State& state)
         benchmark::DoNotOptimize(marker.Run());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(live));
 }
+// A cached entry of one 32 MB data file in a temporary folder.
+constexpr size_t kEntryBytes = 32u << 20;
+struct CachedEntry
+{
+    CachedEntry()
+    {
+        char pattern[] = "/tmp/bench_cached_crc.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = made ? made : "/tmp";
+        std::string bytes(kEntryBytes, '\0');
+        uint32_t state = 12345;
+        for (char& c : bytes)
+        {
+            state = state * 1664525u + 1013904223u;
+            c = static_cast<char>(state >> 24);
+        }
+        WriteWholeFile(bytes.data(), bytes.size(), JoinPath(folder, "CAB-data"));
+        expected = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()),
+                                               static_cast<uInt>(bytes.size())));
+    }
+    ~CachedEntry() { RemovePathRecursively(folder); }
+    std::string folder;
+    uint32_t expected = 0;
+};
+
+CachedEntry& GetEntry()
+{
+    static CachedEntry entry;
+    return entry;
+}
+
+void BM_CachedEntryCRC(benchmark::State& state)
+{
+    CachedEntry& entry = GetEntry();
+    const std::vector<std::string> names{"CAB-data"};
+    for (auto _ : state)
+        if (ComputeCachedFilesCRC(entry.folder, names) != entry.expected)
+            state.SkipWithError("the CRC differs from zlib's");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kEntryBytes));
+}
+
+void BM_ZlibCrc32WholeFile(benchmark::State& state)
+{
+    CachedEntry& entry = GetEntry();
+    const std::string path = JoinPath(entry.folder, "CAB-data");
+    for (auto _ : state)
+    {
+        std::string bytes;
+        ReadWholeFile(bytes, path);
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        if (crc != entry.expected)
+            state.SkipWithError("zlib disagrees with itself");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kEntryBytes));
+}
 } // namespace
 
+BENCHMARK(BM_CachedEntryCRC)->Name("CachedCrc/Entry32MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibCrc32WholeFile)->Name("CachedCrc/ZlibCrc32WholeFile32MB")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass)->Name("UnloadUnusedAssets/Pass50000Live")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveUnorderedSetMark)->Name("UnloadUnusedAssets/NaiveUnorderedSetMark50000Live")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Objects per second of the unused-asset pass relative to a naive mark in the same run:",
-        {{"UnloadUnusedAssets/Pass50000Live", "UnloadUnusedAssets/NaiveUnorderedSetMark50000Live"}});
+        argc, argv,
+        "Items per second relative to the baseline in the same run (objects of the unused-asset pass against a "
+        "naive mark; bytes of the cached-entry CRC check against zlib's crc32 over the file read whole):",
+        {{"UnloadUnusedAssets/Pass50000Live", "UnloadUnusedAssets/NaiveUnorderedSetMark50000Live"},
+         {"CachedCrc/Entry32MB", "CachedCrc/ZlibCrc32WholeFile32MB"}});
 }

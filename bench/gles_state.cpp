@@ -1,9 +1,10 @@
-// Render-state changes through the OpenGL ES 2 device, which skips what GL already
-// has, beside the same sequence of state sets sent straight to GL every time. The
-// sequence is a frame's worth of draws where neighbouring draws mostly share their
-// blend, depth and raster states, as sorted draws do.
+// Render-state changes through the OpenGL ES 2 and OpenGL ES 3 devices, which skip what
+// GL already has, each beside the same sequence of state sets sent straight to GL every
+// time on its own context. The sequence is a frame's worth of draws where neighbouring
+// draws mostly share their blend, depth and raster states, as sorted draws do.
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 
 #include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
@@ -48,8 +49,12 @@ std::vector<Draw> MakeSequence()
 }
 
 GfxDeviceGLES20* g_Device = nullptr;
+GfxDeviceGLES30* g_Device30 = nullptr;
+plat::GLContext* g_Context20 = nullptr;
+plat::GLContext* g_Context30 = nullptr;
 
-void BM_DeviceFiltered(benchmark::State& state)
+template <class Device>
+void RunDeviceFiltered(benchmark::State& state, Device* device)
 {
     struct Objects
     {
@@ -59,20 +64,32 @@ void BM_DeviceFiltered(benchmark::State& state)
     };
     std::vector<Objects> objects;
     for (const Draw& d : MakeSequence())
-        objects.push_back({g_Device->CreateBlendState(d.blend), g_Device->CreateDepthState(d.depth),
-                           g_Device->CreateRasterState(d.raster)});
+        objects.push_back({device->CreateBlendState(d.blend), device->CreateDepthState(d.depth),
+                           device->CreateRasterState(d.raster)});
     for (auto _ : state)
         for (const Objects& o : objects)
         {
-            g_Device->SetBlendState(o.blend, 0.0f);
-            g_Device->SetDepthState(o.depth);
-            g_Device->SetRasterState(o.raster);
+            device->SetBlendState(o.blend, 0.0f);
+            device->SetDepthState(o.depth);
+            device->SetRasterState(o.raster);
         }
     glFinish();
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(objects.size()) * 3);
 }
 
-void BM_DirectGL(benchmark::State& state)
+void BM_DeviceFiltered(benchmark::State& state)
+{
+    plat::GLContext::SetCurrent(g_Context20);
+    RunDeviceFiltered(state, g_Device);
+}
+
+void BM_GLES3DeviceFiltered(benchmark::State& state)
+{
+    plat::GLContext::SetCurrent(g_Context30);
+    RunDeviceFiltered(state, g_Device30);
+}
+
+void RunDirectGL(benchmark::State& state)
 {
     const std::vector<Draw> draws = MakeSequence();
     for (auto _ : state)
@@ -104,6 +121,18 @@ void BM_DirectGL(benchmark::State& state)
     glFinish();
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(draws.size()) * 3);
 }
+
+void BM_DirectGL(benchmark::State& state)
+{
+    plat::GLContext::SetCurrent(g_Context20);
+    RunDirectGL(state);
+}
+
+void BM_GLES3DirectGL(benchmark::State& state)
+{
+    plat::GLContext::SetCurrent(g_Context30);
+    RunDirectGL(state);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,11 +140,29 @@ int main(int argc, char** argv)
     vanta::bench::GlesBenchDevice gles;
     if (!gles.StartContext() || !(g_Device = gles.StartDevice(false)))
         return 1;
+    g_Context20 = plat::GLContext::Current();
+    // The OpenGL ES 3 device on a context of its own.
+    std::shared_ptr<plat::GLContext> context30 = plat::GLContext::Create(3);
+    if (!context30 || !plat::GLContext::SetCurrent(context30.get()))
+        return 1;
+    g_Context30 = context30.get();
+    std::unique_ptr<GfxDevice> device30(CreateRealGfxDevice(kGfxRendererOpenGLES30));
+    g_Device30 = static_cast<GfxDeviceGLES30*>(device30.get());
+    if (!g_Device30)
+        return 1;
     benchmark::RegisterBenchmark("StateChanges/DeviceFiltered", &BM_DeviceFiltered);
     benchmark::RegisterBenchmark("StateChanges/DirectGL", &BM_DirectGL);
-    return vanta::bench::RunWithBaselines(
+    benchmark::RegisterBenchmark("StateChanges/GLES3DeviceFiltered", &BM_GLES3DeviceFiltered);
+    benchmark::RegisterBenchmark("StateChanges/GLES3DirectGL", &BM_GLES3DirectGL);
+    const int status = vanta::bench::RunWithBaselines(
         argc, argv,
-        "State changes per second through the device's redundant-state filter against the same sequence "
+        "State changes per second through the devices' redundant-state filters against the same sequence "
         "sent straight to GL (higher is faster):",
-        {{"StateChanges/DeviceFiltered", "StateChanges/DirectGL"}}, vanta::bench::kDriverRepetitions);
+        {{"StateChanges/DeviceFiltered", "StateChanges/DirectGL"},
+         {"StateChanges/GLES3DeviceFiltered", "StateChanges/GLES3DirectGL"}},
+        vanta::bench::kDriverRepetitions);
+    plat::GLContext::SetCurrent(g_Context30);
+    device30.reset();
+    plat::GLContext::SetCurrent(g_Context20);
+    return status;
 }

@@ -1,10 +1,13 @@
 // Material::SetPass on the OpenGL ES 2 device, alternating two materials of one shader
 // whose blend and depth states differ (read from their properties), beside the device
 // calls that set-up ends in, made directly with the pass's prepared state objects, its
-// program and parameter list and the materials' sheets.
+// program and parameter list and the materials' sheets. And a per-draw override: four
+// vectors of a property block replaced and found again, beside the same values in a
+// plain float vector whose names are found by a linear search.
 #include "bench/support/GlesBenchDevice.h"
 #include "bench/support/RatioReporter.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -125,6 +128,54 @@ void BM_DirectDeviceCalls(benchmark::State& state)
     glFinish();
     state.SetItemsProcessed(passes);
 }
+constexpr int kOverrideNames[4] = {101, 102, 103, 104};
+
+// A renderer's per-draw override: each draw replaces one of four vectors and the pass
+// set-up finds all four.
+void BM_PropertyBlockOverride(benchmark::State& state)
+{
+    PropertyBlock block;
+    for (int name : kOverrideNames)
+        block.AddVector(name, Vector4f(0, 0, 0, 0));
+    int64_t draws = 0;
+    float t = 0.0f;
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i)
+        {
+            t += 1.0f;
+            block.ReplaceVector(kOverrideNames[i & 3], Vector4f(t, t, t, t));
+            for (int name : kOverrideNames)
+                benchmark::DoNotOptimize(block.FindValues(name, 1, 4));
+            ++draws;
+        }
+    state.SetItemsProcessed(draws);
+}
+
+// The same values in a float vector beside their names, found by a linear search.
+void BM_FloatVectorOverride(benchmark::State& state)
+{
+    std::vector<int> names(std::begin(kOverrideNames), std::end(kOverrideNames));
+    std::vector<float> values(16, 0.0f);
+    auto find = [&](int name) -> float* {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return &values[i * 4];
+        return nullptr;
+    };
+    int64_t draws = 0;
+    float t = 0.0f;
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i)
+        {
+            t += 1.0f;
+            float* v = find(kOverrideNames[i & 3]);
+            v[0] = v[1] = v[2] = v[3] = t;
+            for (int name : kOverrideNames)
+                benchmark::DoNotOptimize(find(name));
+            ++draws;
+        }
+    state.SetItemsProcessed(draws);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,12 +222,17 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("Passes/MaterialSetPass", &BM_SetPass);
     benchmark::RegisterBenchmark("Passes/DirectDeviceCalls", &BM_DirectDeviceCalls);
+    benchmark::RegisterBenchmark("Overrides/PropertyBlock", &BM_PropertyBlockOverride);
+    benchmark::RegisterBenchmark("Overrides/FloatVectorLinearSearch", &BM_FloatVectorOverride);
     const int status = vanta::bench::RunWithBaselines(
         argc, argv,
         "Pass set-ups per second through Material::SetPass, alternating two materials whose blend and depth "
-        "differ, against the device calls it ends in made directly with prepared objects (higher is faster; "
-        "the target is 0.25 or more):",
-        {{"Passes/MaterialSetPass", "Passes/DirectDeviceCalls"}}, vanta::bench::kDriverRepetitions);
+        "differ, against the device calls it ends in made directly with prepared objects (target 0.25 or more); "
+        "per-draw overrides of four vectors through a property block against a float vector found by a linear "
+        "name search (target 0.5 or more); higher is faster:",
+        {{"Passes/MaterialSetPass", "Passes/DirectDeviceCalls"},
+         {"Overrides/PropertyBlock", "Overrides/FloatVectorLinearSearch"}},
+        vanta::bench::kDriverRepetitions);
 
     for (Vanta::Material* material : g_Materials)
         DestroyObjectNow(material);

@@ -1,12 +1,17 @@
 // A level file of arbitrary bytes with the shader layer's classes registered, loaded as
 // the player loads a level: shader texts are converted when post-loaded (for the null
 // renderer: no graphics device exists here), materials build their sheets from them,
-// the shader-name map finds fallbacks and passes used by name. Three frames run (with
-// the end-of-frame switch of failed shaders), then everything the level made is gone.
+// the shader-name map finds fallbacks and passes used by name; render textures and
+// compute shaders load without device calls, render textures are asked for their
+// memory, bound and created (nothing without a device) and the temporary pool is asked
+// for textures of their descriptions. Three frames run (with the end-of-frame switch of
+// failed shaders and the pool's collection), then everything the level made is gone.
 #include "fuzz/support/ExactBlocks.h"
 #include "fuzz/support/LevelObjects.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GlobalManagers.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -15,6 +20,7 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/shaders/ComputeShader.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
@@ -34,19 +40,22 @@ using vanta::fuzz::DestroyObjectsNotIn;
 using vanta::fuzz::InstallManagers;
 using vanta::fuzz::LiveObjectIDsBesideLevelManagers;
 
-Shader* s_ErrorShader = nullptr;
+// Made once and kept like a built-in resource (hidden, never saved, so a level's
+// unused-asset pass leaves it); known by instance id all the same.
+InstanceID s_ErrorShaderID = 0;
 
-// The built-in error shader, made once from the project's text.
+// The built-in error shader, made from the project's text.
 Shader* LookUpBuiltin(const char* name)
 {
     if (std::strcmp(name, "Internal-ErrorShader.shader") != 0)
         return nullptr;
-    if (!s_ErrorShader)
-    {
-        s_ErrorShader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        s_ErrorShader->SetScriptText(kErrorShaderText, false);
-    }
-    return s_ErrorShader;
+    if (auto* shader = dynamic_cast<Shader*>(Object::FindByInstanceID(s_ErrorShaderID)))
+        return shader;
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->SetHideFlags(kHideAndDontSave);
+    shader->SetScriptText(kErrorShaderText, false);
+    s_ErrorShaderID = shader->GetInstanceID();
+    return shader;
 }
 } // namespace
 
@@ -61,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InstallManagers();
         InitializeShaderSystem();
         InstallShaderPlayerServices();
+        if (!GetTempRenderTexturePool())
+            CreateTempRenderTexturePool();
         return player;
     }();
     static std::set<InstanceID> s_Baseline = LiveObjectIDsBesideLevelManagers();
@@ -81,6 +92,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             material->GetRenderQueue();
             material->GetPassCount();
         }
+        std::vector<Object*> textures;
+        Object::FindObjectsOfClass(RenderTexture::kClassID, &textures, 0);
+        TempRenderTexturePool& pool = *GetTempRenderTexturePool();
+        for (Object* object : textures)
+        {
+            auto* texture = dynamic_cast<RenderTexture*>(object);
+            if (!texture)
+                continue;
+            volatile int bytes = texture->GetRuntimeMemorySize();
+            (void)bytes;
+            texture->Create();
+            RenderTexture::SetActive(texture);
+            RenderTexture* temporary =
+                pool.GetTemporary(texture->GetWidth(), texture->GetHeight(), texture->GetDepthFormat(),
+                                  texture->GetColorFormat(), 0, 0, texture->GetAntiAliasing());
+            pool.Release(temporary);
+        }
+        std::vector<Object*> computeShaders;
+        Object::FindObjectsOfClass(ComputeShader::kClassID, &computeShaders, 0);
+        for (Object* object : computeShaders)
+        {
+            auto* compute = dynamic_cast<ComputeShader*>(object);
+            if (!compute)
+                continue;
+            // The constant-buffer memory starts zeroed and nothing here writes it.
+            for (int i = 0; i < compute->GetConstantBufferMemorySize(); ++i)
+                if (compute->GetConstantBufferMemory()[i] != 0)
+                    std::abort();
+            volatile uint32_t words = 0;
+            for (int k = 0; k < compute->GetKernelCount(); ++k)
+                words = words + compute->GetKernelBindings()[k].builtinSamplers[15];
+        }
         std::vector<Object*> shaders;
         Object::FindObjectsOfClass(Shader::kClassID, &shaders, 0);
         for (Object* object : shaders)
@@ -89,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s_Player->Frame();
     }
 
+    // Returned temporary textures go with the level, as a level load collects them.
+    GetTempRenderTexturePool()->GarbageCollect(0);
     DestroyObjectsNotIn(s_Baseline);
     manager.UnloadStream(kStreamName);
     manager.RemoveInstanceIDsOfPath(kStreamName);

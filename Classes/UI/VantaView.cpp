@@ -25,7 +25,7 @@ bool g_SettingsOverridden = false;
 // The engine's back buffer becomes the new surface; its size is the screen size.
 void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
 {
-    AttachBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+    AttachEngineBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
     if (surface->renderingColorBuffer)
         SetCurrentResolution(surface->renderingColorBuffer->width, surface->renderingColorBuffer->height);
 }

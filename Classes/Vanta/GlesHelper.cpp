@@ -12,6 +12,8 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/player/DisplayHooks.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
@@ -36,6 +38,8 @@ const float kNoDeviceClearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
 namespace
 {
 std::shared_ptr<plat::GLContext>& g_MainContext = *new std::shared_ptr<plat::GLContext>();
+// The OpenGL ES level of the engine device being made or running (0: none asked for).
+int g_EngineDeviceApi = 0;
 
 constexpr GLenum kRGBA8 = 0x8058;               // GL_RGBA8_OES
 constexpr GLenum kRGB565 = 0x8D62;              // GL_RGB565
@@ -274,53 +278,73 @@ void CreateEngineBuffersGLES(VantaDisplaySurfaceGLES* surface)
     const int tw = static_cast<int>(surface->targetWidth), th = static_cast<int>(surface->targetHeight);
     const int sw = static_cast<int>(surface->systemWidth), sh = static_cast<int>(surface->systemHeight);
     const bool color32 = surface->use32BitColor != 0, depth24 = surface->use24BitDepth != 0;
+    const bool gles3 = EngineUsesGLES3Device();
+    // The OpenGL ES 3 device makes new surfaces; the previous ones go once replaced.
+    auto color = [&](RenderSurfaceBase*& slot, uint32_t texture, uint32_t renderbuffer, int w, int h, int samples) {
+        if (!gles3)
+        {
+            slot = CreateColorRenderSurfaceGLES(slot, texture, renderbuffer, w, h, color32, samples, true);
+            return;
+        }
+        RenderSurfaceBase* previous = slot;
+        slot = CreateBackBufferColorSurfaceGLES30(previous, texture, renderbuffer, w, h, color32, samples, true);
+        DestroyBackBufferSurfaceGLES30(previous);
+    };
+    auto depth = [&](RenderSurfaceBase*& slot, uint32_t renderbuffer, int w, int h, int samples) {
+        if (!gles3)
+        {
+            slot = CreateDepthRenderSurfaceGLES(slot, 0, renderbuffer, w, h, depth24, samples, true);
+            return;
+        }
+        RenderSurfaceBase* previous = slot;
+        slot = CreateBackBufferDepthSurfaceGLES30(previous, 0, renderbuffer, w, h, depth24, samples, true);
+        DestroyBackBufferSurfaceGLES30(previous);
+    };
+    auto registerPair = [&](RenderSurfaceBase* c, RenderSurfaceBase* d, uint32_t framebuffer) {
+        if (gles3)
+            RegisterBackBufferFramebufferGLES30(c, d, framebuffer);
+        else
+            RegisterSurfaceFramebufferGLES(c, d, framebuffer);
+    };
     uint32_t renderingFramebuffer;
     if (surface->msaaFramebuffer)
     {
-        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
-            surface->renderingColorBuffer, 0, surface->msaaColorRenderbuffer, tw, th, color32, surface->sampleCount, true);
+        color(surface->renderingColorBuffer, 0, surface->msaaColorRenderbuffer, tw, th, surface->sampleCount);
         renderingFramebuffer = surface->msaaFramebuffer;
     }
     else if (surface->targetFramebuffer)
     {
-        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
-            surface->renderingColorBuffer, surface->targetColorTexture, 0, tw, th, color32, surface->sampleCount, true);
+        color(surface->renderingColorBuffer, surface->targetColorTexture, 0, tw, th, surface->sampleCount);
         renderingFramebuffer = surface->targetFramebuffer;
     }
     else
     {
-        surface->renderingColorBuffer = CreateColorRenderSurfaceGLES(
-            surface->renderingColorBuffer, 0, surface->systemColorRenderbuffer, tw, th, color32, surface->sampleCount,
-            true);
+        color(surface->renderingColorBuffer, 0, surface->systemColorRenderbuffer, tw, th, surface->sampleCount);
         renderingFramebuffer = surface->systemFramebuffer;
     }
-    surface->renderingDepthBuffer = CreateDepthRenderSurfaceGLES(
-        surface->renderingDepthBuffer, 0, surface->depthRenderbuffer, tw, th, depth24, surface->sampleCount, true);
-    RegisterSurfaceFramebufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer, renderingFramebuffer);
+    depth(surface->renderingDepthBuffer, surface->depthRenderbuffer, tw, th, surface->sampleCount);
+    registerPair(surface->renderingColorBuffer, surface->renderingDepthBuffer, renderingFramebuffer);
 
     if (surface->msaaFramebuffer || surface->targetFramebuffer)
     {
-        surface->systemColorBuffer = CreateColorRenderSurfaceGLES(
-            surface->systemColorBuffer, 0, surface->systemColorRenderbuffer, sw, sh, color32, 1, true);
-        surface->systemDepthBuffer =
-            CreateDepthRenderSurfaceGLES(surface->systemDepthBuffer, 0, 0, sw, sh, depth24, 1, true);
-        RegisterSurfaceFramebufferGLES(surface->systemColorBuffer, surface->systemDepthBuffer,
-                                       surface->systemFramebuffer);
+        color(surface->systemColorBuffer, 0, surface->systemColorRenderbuffer, sw, sh, 1);
+        depth(surface->systemDepthBuffer, 0, sw, sh, 1);
+        registerPair(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFramebuffer);
     }
     else
     {
-        DestroyRenderSurfaceGLES(surface->systemColorBuffer);
-        DestroyRenderSurfaceGLES(surface->systemDepthBuffer);
+        DestroyEngineSurface(surface->systemColorBuffer);
+        DestroyEngineSurface(surface->systemDepthBuffer);
         surface->systemColorBuffer = surface->systemDepthBuffer = nullptr;
     }
 }
 
 void DestroyEngineBuffersGLES(VantaDisplaySurfaceGLES* surface)
 {
-    DestroyRenderSurfaceGLES(surface->renderingColorBuffer);
-    DestroyRenderSurfaceGLES(surface->systemColorBuffer);
-    DestroyRenderSurfaceGLES(surface->renderingDepthBuffer);
-    DestroyRenderSurfaceGLES(surface->systemDepthBuffer);
+    DestroyEngineSurface(surface->renderingColorBuffer);
+    DestroyEngineSurface(surface->systemColorBuffer);
+    DestroyEngineSurface(surface->renderingDepthBuffer);
+    DestroyEngineSurface(surface->systemDepthBuffer);
     surface->renderingColorBuffer = surface->systemColorBuffer = nullptr;
     surface->renderingDepthBuffer = surface->systemDepthBuffer = nullptr;
 }
@@ -332,7 +356,7 @@ void PrepareFrameGLES()
     if (!surface)
         return;
     ScopedCurrentContext scope(surface->context.get());
-    SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+    SetEngineBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
 }
 
 void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
@@ -359,7 +383,7 @@ void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
         if (!surface->systemColorBuffer || !surface->systemDepthBuffer)
             ShellAssertionFailure("PreparePresentGLES", "Classes/Vanta/GlesHelper.mm", 310,
                                   "surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
-        SetBackBufferSurfacesGLES(surface->systemColorBuffer, surface->systemDepthBuffer);
+        SetEngineBackBufferGLES(surface->systemColorBuffer, surface->systemDepthBuffer);
         BlitTargetToSystemGLES(surface->targetColorTexture, surface->targetWidth, surface->targetHeight,
                                surface->systemWidth, surface->systemHeight);
     }
@@ -420,8 +444,27 @@ void PresentFrameWithoutDevice()
         return;
     {
         ScopedCurrentContext scope(surface->context.get());
-        SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
-        ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
+        if (EngineUsesGLES3Device())
+        {
+            // The OpenGL ES 3 surfaces are the device's; without it the shell clears its
+            // rendering framebuffer itself.
+            const GLuint framebuffer = surface->msaaFramebuffer     ? surface->msaaFramebuffer
+                                       : surface->targetFramebuffer ? surface->targetFramebuffer
+                                                                    : surface->systemFramebuffer;
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+            GLES_CHK(glViewport(0, 0, static_cast<GLsizei>(surface->targetWidth),
+                                static_cast<GLsizei>(surface->targetHeight)));
+            GLES_CHK(glDisable(GL_SCISSOR_TEST));
+            GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+            GLES_CHK(glClearColor(kNoDeviceClearColor[0], kNoDeviceClearColor[1], kNoDeviceClearColor[2],
+                                  kNoDeviceClearColor[3]));
+            GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));
+        }
+        else
+        {
+            SetBackBufferSurfacesGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+            ClearBackBuffer(kClearAll, kNoDeviceClearColor, 1.0f, 0);
+        }
     }
     NotifyShellPresent();
 }
@@ -445,8 +488,10 @@ bool InitMainDisplayRendering(int* width, int* height)
     return context != nullptr;
 }
 
-bool InitGLESContext(int)
+bool InitGLESContext(int api)
 {
+    // The display's surfaces made from here on are the device's of this level.
+    g_EngineDeviceApi = api;
     if (!GetMainEaglContext())
         return false;
     int width = 0, height = 0;
@@ -461,10 +506,37 @@ bool InitGLESContext(int)
 
 bool InitializeShellGfxDevice()
 {
-    // The OpenGL ES 3 device does not exist yet: that choice runs without one.
-    if (VantaSelectedRenderingAPI() != apiOpenGLES2)
-        return true;
     return InitializeGfxDevice();
+}
+
+bool EngineUsesGLES3Device()
+{
+    return VantaSelectedRenderingAPI() == apiOpenGLES3 &&
+           (g_EngineDeviceApi == apiOpenGLES3 || GetGLES30Device() != nullptr);
+}
+
+void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (EngineUsesGLES3Device())
+        SetBackBufferSurfacesGLES30(color, depth);
+    else
+        AttachBackBufferGLES(color, depth);
+}
+
+void SetEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (EngineUsesGLES3Device())
+        SetAndBindBackBufferGLES30(color, depth);
+    else
+        SetBackBufferSurfacesGLES(color, depth);
+}
+
+void DestroyEngineSurface(RenderSurfaceBase* surface)
+{
+    if (EngineUsesGLES3Device())
+        DestroyBackBufferSurfaceGLES30(surface);
+    else
+        DestroyRenderSurfaceGLES(surface);
 }
 
 namespace

@@ -64,9 +64,16 @@ bool InitMainDisplayRendering(int* width, int* height);
 // then the main display's context made current and the window rectangle set to the
 // rendering size. False without a main context.
 bool InitGLESContext(int api);
-// The shell's graphics-device start: the OpenGL ES 2 device for an OpenGL ES 2 choice;
-// an OpenGL ES 3 choice runs without a device until that device exists (true).
+// The shell's graphics-device start: the device of the chosen OpenGL ES level.
 bool InitializeShellGfxDevice();
+// The engine's side of the display surfaces: the OpenGL ES 3 device's entry points for
+// an OpenGL ES 3 choice once that device is asked for (its creation prepares the display
+// through InitGLESContext), else the OpenGL ES 2 ones.
+bool EngineUsesGLES3Device();
+// The pair becomes the engine's back buffer; the Set form also binds it.
+void AttachEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void SetEngineBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void DestroyEngineSurface(RenderSurfaceBase* surface);
 // Installs what the graphics layer and the engine's present call of the shell: the
 // device's context preparation, context ownership and loss queries, the present
 // handler (callbackPresent) and the device start.

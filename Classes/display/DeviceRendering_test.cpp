@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace
 {
 using Pixel = std::array<int, 4>;
@@ -186,17 +188,67 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     ASSERT_FALSE(drawnHashes.empty());
     EXPECT_NE(plainHashes, drawnHashes);
 
-    // One hash line per presented frame, none of them the device-less frame's.
+    // One hash line per presented frame.
     std::smatch presented;
     ASSERT_TRUE(std::regex_search(plain.output, presented, std::regex("Presented ([0-9]+) frames"))) << plain.output;
     EXPECT_EQ(plainHashes.size(), std::stoul(presented[1].str()));
-    ChildRun deviceless = RunInChild(temp / "deviceless", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
-    ASSERT_EQ(deviceless.status, 0) << deviceless.output;
-    EXPECT_NE(deviceless.output.find("No graphics device"), std::string::npos) << deviceless.output;
-    const std::vector<std::string> devicelessHashes = HashLines(temp / "deviceless/out/hashes.txt");
-    ASSERT_FALSE(devicelessHashes.empty());
-    for (const std::string& hash : plainHashes)
-        EXPECT_NE(hash, devicelessHashes[0]);
+}
+
+// The hash line of a 320 x 240 frame of one colour: the size, then the pixels.
+std::string UniformFrameHash(const Pixel& color)
+{
+    const uint32_t width = 320, height = 240;
+    uint8_t size[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        size[i] = static_cast<uint8_t>(width >> (8 * i));
+        size[4 + i] = static_cast<uint8_t>(height >> (8 * i));
+    }
+    uLong crc = crc32(crc32(0L, Z_NULL, 0), size, sizeof size);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(color[i % 4]);
+    crc = crc32(crc, pixels.data(), static_cast<uInt>(pixels.size()));
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
+    return text;
+}
+
+TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsBlackFramesOnTheOpenGLES3Device)
+{
+    vanta::test::TempDir temp;
+    ChildRun run = RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No graphics device"), std::string::npos) << run.output;
+    const std::vector<std::string> hashes = HashLines(temp / "auto/out/hashes.txt");
+    ASSERT_FALSE(hashes.empty());
+    const std::string black = UniformFrameHash({0, 0, 0, 255});
+    for (const std::string& hash : hashes)
+        EXPECT_EQ(hash, black);
+}
+
+TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
+{
+    vanta::test::TempDir temp;
+    ChildRun drawn = RunInChild(temp / "drawn", {"--gfx", "auto", "--screenshot-at", "5:at5.png"}, &DrawRedHalf);
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_NE(drawn.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << drawn.output;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(temp / "drawn/out/at5.png", width, height, rgba));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            const Pixel got = {p[0], p[1], p[2], p[3]};
+            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 0, 255};
+            wrong += got != want;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 // The demo's level holds two cameras: the render step walks them in depth order and
 // the last one rendered stays current.

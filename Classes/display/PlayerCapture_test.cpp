@@ -52,12 +52,10 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
+// The OpenGL ES 3 device's frame without cameras: opaque black.
 void ExpectClearColour(const Decoded& image)
 {
-    const uint8_t expected[4] = {
-        static_cast<uint8_t>(std::lround(kNoDeviceClearColor[0] * 255.0f)),
-        static_cast<uint8_t>(std::lround(kNoDeviceClearColor[1] * 255.0f)),
-        static_cast<uint8_t>(std::lround(kNoDeviceClearColor[2] * 255.0f)), 255};
+    const uint8_t expected[4] = {0, 0, 0, 255};
     size_t wrong = 0;
     for (size_t i = 0; i < image.rgba.size(); i += 4)
         for (int c = 0; c < 4; ++c)

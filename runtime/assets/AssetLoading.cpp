@@ -27,7 +27,7 @@ void RegisterAssetClasses()
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass,
-                           nullptr, nullptr);
+                           &PlayerSettings::InitializeGraphics, nullptr);
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "runtime/shaders/Shader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,6 +90,18 @@ constexpr DefaultResourceRow kDefaultResources[] = {
 };
 static_assert(sizeof(kDefaultResources) / sizeof(kDefaultResources[0]) == BuiltinResourceStore::kDefaultResourceCount);
 
+// The shaders' lookup of the built-in shaders (the error and clear shaders among
+// them). A built-in shader lives for the whole run: it is kept out of the unloading
+// of unused assets and of level unloads.
+Shader* LookUpBuiltinShader(const char* resourceName)
+{
+    // A stand-in of the class (a process without the shader classes) is no shader.
+    auto* shader = dynamic_cast<Shader*>(GetBuiltinResourceStore().GetResource(Shader::kClassID, resourceName));
+    if (shader && (shader->GetHideFlags() & kDontSave) == 0)
+        shader->SetHideFlags(shader->GetHideFlags() | kDontSave);
+    return shader;
+}
+
 bool EntryLess(const BuiltinResourceEntry& entry, const char* name, int classID)
 {
     int order = std::strcmp(entry.name, name);
@@ -145,4 +158,8 @@ BuiltinResourceStore& GetBuiltinResourceStore()
 void InitializeBuiltinResources()
 {
     GetBuiltinResourceStore().RegisterDefaultResources();
+    SetBuiltinShaderLookup(&LookUpBuiltinShader);
+    // The error shader is loaded once the table exists: every shader that cannot run
+    // takes its state.
+    Shader::GetErrorShader();
 }

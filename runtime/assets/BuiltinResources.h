@@ -39,5 +39,6 @@ private:
 };
 
 BuiltinResourceStore& GetBuiltinResourceStore();
-// Fills the store; runs once at graphics start-up (a second call refills it).
+// Fills the store, installs it as the shaders' lookup of built-in shaders and loads
+// the error shader; runs once at graphics start-up (a second call refills it).
 void InitializeBuiltinResources();

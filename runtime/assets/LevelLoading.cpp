@@ -2,6 +2,8 @@
 
 #include "plat/clock.h"
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/AssetLoadingHooks.h"
+#include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
@@ -37,6 +39,11 @@ constexpr int kDelayedCallsOnLevelLoad = 16;
 constexpr float kLevelReadProgress = 0.9f;
 
 LevelLoadServices g_LevelLoadServices;
+LightmapMergeHooks g_LightmapMergeHooks;
+constexpr int kClassRenderer = 25;
+constexpr int kClassRiziScript = 115;
+// A renderer's lightmap index from this value on uses no lightmap.
+constexpr int kLightmapIndexNone = 254;
 
 // A file name of the data folder as the persistent manager opens it.
 std::string DataFilePath(const std::string& name)
@@ -97,20 +104,89 @@ void FinishLevelLoadFromPhysics()
         quality->ApplySettings();
 }
 
-// No lightmaps exist in this engine yet: an additive load's LightmapSettings brings
-// nothing to merge and is destroyed.
-void MergeLoadedLightmapSettings(PostLoadQueue& queue)
+// The objects of the queue's manager, component and script buckets.
+LoadedLevelObjects TakeLoadedObjects(const PostLoadQueue& queue)
 {
+    LoadedLevelObjects loaded;
     for (const PostLoadQueue::Entry& entry : queue.GetBucket(0))
     {
-        if (!Object::IsDerivedFrom(entry.classID, kClassLightmapSettings))
-            continue;
-        DestroyObjectImmediate(Object::FindByInstanceID(entry.instanceID), true);
-        return;
+        loaded.managers.push_back(entry.instanceID);
+        loaded.managerClassIDs.push_back(entry.classID);
     }
+    for (const PostLoadQueue::Entry& entry : queue.GetBucket(PostLoadQueue::BucketForClass(kClassTransform)))
+        if (Object::IsDerivedFrom(entry.classID, kClassRenderer))
+            loaded.components.push_back(entry.instanceID);
+    for (const PostLoadQueue::Entry& entry : queue.GetBucket(PostLoadQueue::BucketForClass(kClassRiziBehaviour)))
+        if (Object::IsDerivedFrom(entry.classID, kClassRiziBehaviour))
+            loaded.scripts.push_back(entry.instanceID);
+    return loaded;
 }
 
+const char* LightmapsModeName(int mode)
+{
+    static const char* const kNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"};
+    return mode >= 0 && mode < 4 ? kNames[mode] : "Unknown";
+}
+
+// Renderers of the load that use a lightmap move past the current lightmaps, and so
+// do the load's terrains (their built-in script is told the offset).
+void ShiftLoadedLightmapIndices(const LoadedLevelObjects& loaded, Object* current)
+{
+    const LightmapMergeHooks& hooks = g_LightmapMergeHooks;
+    const int offset = hooks.lightmapCount(current);
+    if (offset == 0)
+        return;
+    if (hooks.rendererLightmapIndex && hooks.setRendererLightmapIndex)
+        for (InstanceID id : loaded.components)
+            if (Object* renderer = Object::FindByInstanceID(id))
+                if (int index = hooks.rendererLightmapIndex(renderer); index < kLightmapIndexNone)
+                    hooks.setRendererLightmapIndex(renderer, index + offset);
+    Object* terrain = GetBuiltinResourceStore().GetResource(kClassRiziScript, "Terrain");
+    const AssetLoadingScriptHooks& scripts = GetAssetLoadingScriptHooks();
+    if (!terrain || !scripts.behaviourScript)
+        return;
+    for (InstanceID id : loaded.scripts)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (!object || scripts.behaviourScript(object) != terrain->GetInstanceID())
+            continue;
+        MessageData data = MessageData::Int(offset);
+        static_cast<Component*>(object)->DeliverMessageToSelf(kShiftLightmapIndex, data);
+    }
+}
 } // namespace
+
+LightmapMergeHooks& GetLightmapMergeHooks()
+{
+    return g_LightmapMergeHooks;
+}
+
+void MergeLoadedLightmapSettings(const LoadedLevelObjects& loaded)
+{
+    Object* settings = nullptr;
+    for (size_t i = 0; i < loaded.managers.size() && !settings; ++i)
+        if (Object::IsDerivedFrom(loaded.managerClassIDs[i], kClassLightmapSettings))
+            settings = Object::FindByInstanceID(loaded.managers[i]);
+    if (!settings)
+        return;
+    const LightmapMergeHooks& hooks = g_LightmapMergeHooks;
+    Object* current = GetManagerInSlot(kLightmapSettingsSlot);
+    if (current && current != settings && hooks.lightmapCount && hooks.lightmapsMode && hooks.appendLightmaps &&
+        hooks.lightmapCount(settings) > 0)
+    {
+        const int currentMode = hooks.lightmapsMode(current);
+        const int loadedMode = hooks.lightmapsMode(settings);
+        if (currentMode != loadedMode)
+            WarningString(FormatString("The loaded level has a different lightmaps mode than the current one. "
+                                       "Current: %s. Loaded: %s. Will use: %s.",
+                                       LightmapsModeName(currentMode), LightmapsModeName(loadedMode),
+                                       LightmapsModeName(currentMode))
+                              .c_str());
+        ShiftLoadedLightmapIndices(loaded, current);
+        hooks.appendLightmaps(current, settings);
+    }
+    DestroyObjectImmediate(settings, true);
+}
 
 LevelLoadServices& GetLevelLoadServices()
 {
@@ -300,6 +376,8 @@ void FinishLevelLoad()
         services.flushTextCache();
     if (services.collectTempRenderTextures)
         services.collectTempRenderTextures();
+    if (services.forgetGrabTextures)
+        services.forgetGrabTextures();
     if (services.forgetRenderState)
         services.forgetRenderState();
     if (services.updateParticlesAndRenderers)
@@ -318,8 +396,10 @@ void LoadLevelSingle(const std::string& levelPath, PostLoadQueue& queue)
 void LoadLevelAdditive(const std::string& levelPath, PostLoadQueue& queue)
 {
     RegisterAndRepair(queue);
-    MergeLoadedLightmapSettings(queue);
+    // The post-load empties the queue: what the merge needs of it is taken first.
+    const LoadedLevelObjects loaded = TakeLoadedObjects(queue);
     AwakeLoadedLevel(levelPath, queue);
+    MergeLoadedLightmapSettings(loaded);
 }
 
 void LoadFirstLevel(PostLoadQueue& queue)

@@ -112,11 +112,45 @@ void DontDestroyOnLoad(Object* object);
 struct LevelLoadServices
 {
     void (*flushTextCache)() = nullptr;
+    // Releases every temporary render texture not used in the current frame.
     void (*collectTempRenderTextures)() = nullptr;
+    // The grab-pass textures of the shaders are forgotten with the old level.
+    void (*forgetGrabTextures)() = nullptr;
     void (*forgetRenderState)() = nullptr;
     void (*updateParticlesAndRenderers)() = nullptr;
 };
 LevelLoadServices& GetLevelLoadServices();
+
+// What an additive load's lightmap merge needs of the lighting subsystem's
+// LightmapSettings and of renderers, and of script components; installed at start-up
+// by their owners. Without the settings' entries the loaded LightmapSettings only goes
+// (there is nothing to merge it with); without the renderer or script entries those
+// objects keep their indices.
+struct LightmapMergeHooks
+{
+    int (*lightmapCount)(Object* settings) = nullptr;
+    // 0 Single, 1 Dual, 2 Directional, 3 RNM.
+    int (*lightmapsMode)(Object* settings) = nullptr;
+    // Appends the loaded lightmaps to the current ones (the settings keep at most 254
+    // and say so themselves).
+    void (*appendLightmaps)(Object* current, Object* loaded) = nullptr;
+    // A renderer's lightmap index byte (255 none, 254 and above: no lightmap).
+    int (*rendererLightmapIndex)(Object* renderer) = nullptr;
+    void (*setRendererLightmapIndex)(Object* renderer, int index) = nullptr;
+};
+LightmapMergeHooks& GetLightmapMergeHooks();
+// The objects of an additive load, taken from its queue before the post-load; the
+// loaded LightmapSettings' lightmaps are appended to the current ones and renderers
+// and terrain scripts of the load are shifted past the current lightmaps; the loaded
+// LightmapSettings object is then destroyed.
+struct LoadedLevelObjects
+{
+    std::vector<InstanceID> managers;
+    std::vector<int> managerClassIDs; // the class id of each manager
+    std::vector<InstanceID> components;
+    std::vector<InstanceID> scripts;
+};
+void MergeLoadedLightmapSettings(const LoadedLevelObjects& loaded);
 
 // Reads every loadable object of the file that is not loaded yet on the loading
 // thread of the preload queue (blocking until it is done), then moves them into the

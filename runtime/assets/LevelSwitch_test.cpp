@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -316,4 +318,142 @@ TEST_F(LevelSwitch, AnUnknownLevelLogsAndLoadsNothing)
     // With an index the name is only used in the message.
     EXPECT_EQ(log.Messages()[1].text.rfind("Level 'Second' (5) couldn't be loaded", 0), 0u);
     EXPECT_NE(objects_test::FindGameObjectNamed("FirstRoot"), nullptr);
+}
+
+namespace
+{
+// The lighting side of the merge, recorded: the current settings hold 2 lightmaps in
+// the single mode, any other settings 3 in the dual mode, and every renderer uses
+// lightmap 5.
+struct LightmapRecord
+{
+    std::vector<std::pair<InstanceID, InstanceID>> appended; // (current, loaded)
+    std::vector<int> rendererIndices;                        // set by the merge
+};
+LightmapRecord& Lightmaps()
+{
+    static LightmapRecord s_Record;
+    return s_Record;
+}
+bool IsCurrentSettings(Object* settings)
+{
+    return settings == GetManagerInSlot(kLightmapSettingsSlot);
+}
+
+class LightmapMerge : public LevelSwitch
+{
+protected:
+    void SetUp() override
+    {
+        LevelSwitch::SetUp();
+        Lightmaps() = LightmapRecord{};
+        LightmapMergeHooks& hooks = GetLightmapMergeHooks();
+        hooks.lightmapCount = [](Object* settings) { return IsCurrentSettings(settings) ? 2 : 3; };
+        hooks.lightmapsMode = [](Object* settings) { return IsCurrentSettings(settings) ? 0 : 1; };
+        hooks.appendLightmaps = [](Object* current, Object* loaded) {
+            Lightmaps().appended.emplace_back(current->GetInstanceID(), loaded->GetInstanceID());
+        };
+        hooks.rendererLightmapIndex = [](Object*) { return 5; };
+        hooks.setRendererLightmapIndex = [](Object*, int index) { Lightmaps().rendererIndices.push_back(index); };
+        // Both levels bring lightmap settings; the second also a renderer.
+        std::string first = LevelText("FirstRoot", "FirstChild") + "object 6 LightmapSettings\n";
+        std::string second = LevelText("SecondRoot", "SecondChild") +
+                             "object 6 LightmapSettings\nobject 7 MeshRenderer\n  pptr m_GameObject 0 0\n";
+        ASSERT_TRUE(WriteContent(first, m_Dir / "mainData"));
+        ASSERT_TRUE(WriteContent(second, m_Dir / "level0"));
+    }
+    void TearDown() override
+    {
+        GetLightmapMergeHooks() = LightmapMergeHooks{};
+        std::vector<Object*> renderers;
+        Object::FindObjectsOfClass(Object::CStringToClassID("MeshRenderer"), &renderers, 0);
+        for (Object* renderer : renderers)
+            DestroyObjectImmediate(renderer, true);
+        LevelSwitch::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(LightmapMerge, AnAdditiveLoadAppendsItsLightmapsShiftsItsRenderersAndDropsItsSettings)
+{
+    LoadFirst();
+    Object* current = GetManagerInSlot(kLightmapSettingsSlot);
+    ASSERT_NE(current, nullptr);
+    const int settingsClass = Object::CStringToClassID("LightmapSettings");
+    std::vector<Object*> settings;
+    Object::FindObjectsOfClass(settingsClass, &settings, 0);
+    const size_t settingsBefore = settings.size();
+
+    vanta::test::LogCapture log;
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, true, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+
+    EXPECT_EQ(GetManagerInSlot(kLightmapSettingsSlot), current);
+    ASSERT_EQ(Lightmaps().appended.size(), 1u);
+    EXPECT_EQ(Lightmaps().appended[0].first, current->GetInstanceID());
+    // The renderer's lightmap 5 comes after the current 2 lightmaps.
+    EXPECT_EQ(Lightmaps().rendererIndices, std::vector<int>{7});
+    // The loaded settings object is gone.
+    EXPECT_EQ(Object::FindByInstanceID(Lightmaps().appended[0].second), nullptr);
+    settings.clear();
+    Object::FindObjectsOfClass(settingsClass, &settings, 0);
+    EXPECT_EQ(settings.size(), settingsBefore);
+    ASSERT_EQ(log.Messages().size(), 1u) << log.ConsoleText();
+    EXPECT_EQ(log.Messages()[0].text,
+              "The loaded level has a different lightmaps mode than the current one. Current: Single Lightmaps. "
+              "Loaded: Dual Lightmaps. Will use: Single Lightmaps.");
+}
+
+TEST_F(LightmapMerge, WithoutTheLightingSideTheLoadedSettingsOnlyGo)
+{
+    LoadFirst();
+    GetLightmapMergeHooks() = LightmapMergeHooks{};
+    Object* current = GetManagerInSlot(kLightmapSettingsSlot);
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, true, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    operation->Release();
+    EXPECT_EQ(GetManagerInSlot(kLightmapSettingsSlot), current);
+    std::vector<Object*> settings;
+    Object::FindObjectsOfClass(Object::CStringToClassID("LightmapSettings"), &settings, 0);
+    EXPECT_EQ(settings.size(), 1u);
+    EXPECT_TRUE(Lightmaps().appended.empty());
+}
+
+namespace
+{
+std::vector<std::string>& ServiceCalls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+} // namespace
+
+TEST_F(LevelSwitch, ASingleLoadRunsTheHousekeepingOfHigherLayersOnceInOrder)
+{
+    LoadFirst();
+    ServiceCalls().clear();
+    LevelLoadServices& services = GetLevelLoadServices();
+    services.flushTextCache = [] { ServiceCalls().push_back("text cache"); };
+    services.collectTempRenderTextures = [] { ServiceCalls().push_back("temp render textures"); };
+    services.forgetGrabTextures = [] { ServiceCalls().push_back("grab textures"); };
+    services.forgetRenderState = [] { ServiceCalls().push_back("render state"); };
+    services.updateParticlesAndRenderers = [] { ServiceCalls().push_back("particles and renderers"); };
+    // An additive load runs none of it.
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, true, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    operation->Release();
+    EXPECT_TRUE(ServiceCalls().empty());
+    operation = LoadLevelAsync("", 1, false, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    services = LevelLoadServices{};
+    EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"text cache", "temp render textures", "grab textures",
+                                                        "render state", "particles and renderers"}));
 }

@@ -1,6 +1,7 @@
 #include "runtime/assets/PlayerSettings.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/serialize/RenamedFieldTable.h"
@@ -13,6 +14,7 @@ namespace
 bool (*g_SRGBReadWrite)() = nullptr;
 
 constexpr uint32_t kHotspotFlags = 0x200000;
+constexpr int kClassTexture2D = 28;
 // Transfer order of the aspect entries: 4:3, 5:4, 16:10, 16:9, then Others.
 constexpr int kAspectTransferOrder[AspectRatios::kCount] = {1, 2, 3, 4, 0};
 constexpr const char* kAspectNames[AspectRatios::kCount] = {"Others", "4:3", "5:4", "16:10", "16:9"};
@@ -131,6 +133,26 @@ void PlayerSettings::InitializeClass()
 {
     RegisterRenamedField("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb");
     RegisterRenamedField("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb");
+}
+
+void PlayerSettings::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    if ((mode == 1 || mode == 2) && CurrentGfxDevicePtr())
+        ApplyDefaultCursor();
+}
+
+void PlayerSettings::ApplyDefaultCursor()
+{
+    Object* texture = ResolveObjectPPtr(defaultCursor.GetInstanceID());
+    if (texture && Object::IsDerivedFrom(texture->GetClassID(), kClassTexture2D))
+        SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
+}
+
+void PlayerSettings::InitializeGraphics()
+{
+    if (auto* settings = dynamic_cast<PlayerSettings*>(GetManagerInSlot(kPlayerSettingsSlot)))
+        settings->ApplyDefaultCursor();
 }
 
 void PlayerSettings::CheckConsistency()

@@ -28,6 +28,12 @@ public:
 
     PlayerSettings(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
     void CheckConsistency() override;
+    // Read from a file (modes 1 and 2) while a graphics device exists: the default
+    // cursor is applied.
+    void PostLoad(int mode) override;
+    // Makes `defaultCursor`, when it is a 2D texture, the default and current cursor
+    // with `cursorHotspot`.
+    void ApplyDefaultCursor();
     int GetClassID() const override { return kClassID; }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -35,6 +41,8 @@ public:
     static void RegisterClass();
     // The fields stored under their old names.
     static void InitializeClass();
+    // Graphics start-up: the settings in slot 0 apply their default cursor.
+    static void InitializeGraphics();
 
     // 0 portrait, 1 upside down, 2 landscape right, 3 landscape left; anything else
     // logs "orientation out of range" and gives false.

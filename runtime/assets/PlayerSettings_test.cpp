@@ -130,3 +130,44 @@ TEST(PlayerSettingsTest, ADefaultRecordReadsBackEqual)
     DestroyObjectNow(stored);
     DestroyObjectNow(read);
 }
+
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/player/ObjectDestruction.h"
+
+TEST(PlayerSettingsTest, TheDefaultCursorIsAppliedOnlyFromAFileReadWithADevice)
+{
+    assets_test::StartAssetsEngine();
+    PlayerSettings* settings = MakeSettings();
+    Object* texture = Object::Produce(Object::CStringToClassID("Texture2D"), 0, kMemBaseObject, kCreateObjectDefault);
+    Object* other = Object::Produce(Object::CStringToClassID("Mesh"), 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(texture, nullptr);
+    settings->defaultCursor = PPtr<Object>(texture);
+    settings->cursorHotspot = Vector2f{3.0f, 4.0f};
+    auto cursor = [] {
+        const CursorRecord* record = GetCursorRecord();
+        return record ? record->defaultCursor.texture : 0;
+    };
+    DestroyCursorRecord();
+    settings->PostLoad(2); // no device
+    EXPECT_EQ(cursor(), 0);
+    {
+        gfx_test::RecordingGfxDevice device;
+        gfx_test::ScopedCurrentDevice current(&device);
+        settings->PostLoad(0); // made from code
+        settings->PostLoad(3);
+        EXPECT_EQ(cursor(), 0);
+        // Not a texture: nothing.
+        settings->defaultCursor = PPtr<Object>(other);
+        settings->PostLoad(1);
+        EXPECT_EQ(cursor(), 0);
+        settings->defaultCursor = PPtr<Object>(texture);
+        settings->PostLoad(1);
+        ASSERT_EQ(cursor(), texture->GetInstanceID());
+        EXPECT_EQ(GetCursorRecord()->current.hotSpotX, 3.0f);
+        EXPECT_EQ(GetCursorRecord()->current.hotSpotY, 4.0f);
+    }
+    DestroyCursorRecord();
+    DestroyObjectImmediate(settings, true);
+    DestroyObjectImmediate(texture, true);
+    DestroyObjectImmediate(other, true);
+}

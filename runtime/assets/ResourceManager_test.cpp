@@ -97,7 +97,7 @@ TEST_F(ResourceManagerTest, PathsAreLoweredAndMatchedWhole)
     // Equal keys keep their stored order.
     EXPECT_EQ(Range("DUP"), (std::vector<InstanceID>{ID(2), ID(5)}));
     // Only ASCII capitals are lowered.
-    EXPECT_TRUE(Range("UI/\xC3\x8Ccon").empty());
+    EXPECT_TRUE(Range("UI/\xC3\x8C" "con").empty()); // a capital I with grave accent
 }
 
 TEST(ResourceFolders, LoadAllTakesKeysWithinThePathAsAFolder)

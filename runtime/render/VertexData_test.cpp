@@ -199,7 +199,9 @@ TEST(VertexDataTest, HostileStoredLayoutsAreNotUsable)
         const char* problem = nullptr;
         EXPECT_EQ(read.IsLayoutUsable(&problem), c.usable) << int(c.format) << " " << int(c.dimension);
         if (!c.usable)
+        {
             EXPECT_NE(problem, nullptr);
+        }
     }
 }
 } // namespace

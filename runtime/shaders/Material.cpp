@@ -1,8 +1,10 @@
 #include "runtime/shaders/Material.h"
 
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/serialize/TransferUtility.h"
+#include "runtime/shaders/ComputeShader.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/ScriptMapper.h"
 #include "runtime/shaders/Shader.h"
@@ -15,15 +17,6 @@
 namespace
 {
 constexpr int kLinearColorSpace = 1;
-
-float GammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
 
 // A saved entry's key as it is stored: the property's name text. Ordered by its bytes,
 // so a map of these is also the write order.
@@ -90,7 +83,7 @@ void VantaPropertySheet::AssignTo(ShaderLang::PropertySheet& sheet) const
             continue;
         ColorRGBAf c = it->second;
         if (linear && sheet.IsColorProperty(name))
-            c = ColorRGBAf(GammaToLinear(c.r), GammaToLinear(c.g), GammaToLinear(c.b), c.a);
+            c = GammaToLinearSpace(c);
         vectors.emplace_back(name, Vector4f(c.r, c.g, c.b, c.a));
     }
     for (const auto& [name, value] : vectors)
@@ -209,6 +202,17 @@ void Material::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Material)
+
+Material* Material::GetDefaultMaterial()
+{
+    if (!s_DefaultMaterial)
+    {
+        s_DefaultMaterial = CreateMaterialObject(4);
+        if (s_DefaultMaterial)
+            s_DefaultMaterial->SetHideFlags(kHideAndDontSave);
+    }
+    return s_DefaultMaterial;
+}
 
 Material* Material::CreateMaterialObject(int postLoadMode)
 {
@@ -430,6 +434,7 @@ void RegisterShaderAssetClasses()
                            &ReleaseShaderSystem);
     RegisterClassCallbacks(Vanta::Material::kClassID, &Vanta::Material::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ComputeShader::kClassID, &ComputeShader::RegisterClass, nullptr, nullptr, nullptr);
     // Procedural materials are not built: their placeholders are materials, so that
     // sweeps over class 21 meet only materials.
     RegisterPlaceholderBaseOf<Vanta::Material>();

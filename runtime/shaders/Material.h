@@ -109,6 +109,44 @@ public:
     void InvalidateDisplayLists();
     void NotifyPropertiesChanged() override { m_DisplayListsStale = true; }
 
+    // Property access. Setters keep the saved entry (only when the name is saved
+    // already), the working sheet, the stale flag and the state hashes consistent.
+    // Colours are given and answered in gamma space; declared colours reach the sheet in
+    // linear space when the active colour space is Linear.
+    void SetColor(FastPropertyName name, const ColorRGBAf& color);
+    void SetColorComponent(FastPropertyName name, int index, float value);
+    void SetFloat(FastPropertyName name, float value);
+    void SetMatrix(FastPropertyName name, const float matrix[16]);
+    void SetTexture(FastPropertyName name, Texture* texture);
+    void SetTextureOffset(FastPropertyName name, const Vector2f& offset);
+    void SetTextureScale(FastPropertyName name, const Vector2f& scale);
+    void SetTexturePlacementElement(FastPropertyName name, int index, float value);
+    void SetBuffer(FastPropertyName name, int32_t bufferID);
+    ColorRGBAf GetColor(FastPropertyName name);
+    float GetFloat(FastPropertyName name);
+    // From the saved texture entries: none when the name is not saved.
+    Texture* GetTexture(FastPropertyName name);
+    Vector2f GetTextureOffset(FastPropertyName name);
+    Vector2f GetTextureScale(FastPropertyName name);
+    const PPtr<Shader>& GetShaderReference() const { return m_Shader; }
+    // Recomputes the hashes that read the property.
+    void UpdateHashesForProperty(FastPropertyName name);
+    // The saved values and the working sheet become copies of the source's.
+    void CopyPropertiesFromMaterial(Material& source);
+
+    // New materials (post-load mode 4): for a shader (named after it), and copying a
+    // material's shader and saved values.
+    static Material* CreateWithShader(Shader* shader, int hideFlags);
+    static Material* CreateWithMaterial(Material& source, int hideFlags);
+    // Made once, without a shader, hidden and never saved.
+    static Material* GetDefaultMaterial();
+    // A hidden material of the "Diffuse" shader, made again when it was destroyed.
+    static Material* GetDefaultDiffuseMaterial();
+    // A material that belongs to `owner` alone: `material` itself when it is the owner's
+    // copy already, else a new copy named "<name> (Instance)".
+    static Material* GetInstantiatedMaterial(Material* material, Object* owner, bool quiet);
+    InstanceID GetOwnerID() const { return m_Owner; }
+
     VantaPropertySheet& GetSavedProperties() { return m_SavedProperties; }
     uint32_t GetStateHash() const { return m_StateHash; }
     uint32_t GetShadowCasterHash() const { return m_ShadowCasterHash; }
@@ -122,6 +160,10 @@ public:
 
 private:
     void RebuildKeywordSet();
+    // Whether colours of the name are converted between the spaces.
+    bool ConvertsColor(FastPropertyName name) const;
+    // The sheet, built when missing, marked stale; null without a shader to build from.
+    ShaderLang::PropertySheet* SheetForWriting();
 
     PPtr<Shader> m_Shader;
     ShaderLang::PropertySheet* m_Properties = nullptr;
@@ -139,6 +181,6 @@ private:
 };
 } // namespace Vanta
 
-// Registers the shader layer's asset classes (shader, material, shader-name map) and the
-// material as the placeholder base of procedural materials.
+// Registers the shader layer's asset classes (shader, material, shader-name map, compute
+// shader) and the material as the placeholder base of procedural materials.
 void RegisterShaderAssetClasses();

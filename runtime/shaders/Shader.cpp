@@ -1,9 +1,17 @@
 #include "runtime/shaders/Shader.h"
 
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/shaders/TexEnvState.h"
+
+
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -11,6 +19,7 @@
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/ScriptMapper.h"
+#include "runtime/shaders/TexEnvState.h"
 #include "runtime/shaders/ShaderPass.h"
 #include "runtime/shaders/ShaderProgram.h"
 #include "runtime/shaders/lang/ShaderConversion.h"
@@ -483,7 +492,20 @@ void InitializeShaderSystem()
 
 void InstallShaderPlayerServices()
 {
-    GetPlayerLoopServices().switchFailedShadersToErrorShader = &SwitchFailedShadersToErrorShader;
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.switchFailedShadersToErrorShader = &SwitchFailedShadersToErrorShader;
+    services.tempRenderTextureGarbageCollect = [](int frames) {
+        if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+            pool->GarbageCollect(frames);
+    };
+    // After a loss of the graphics context the device releases every render texture's
+    // surfaces and has every shader parsed again.
+    GraphicsResourceReloadHooks reload;
+    reload.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    reload.reloadAllShaders = &ReloadAllShaders;
+    SetGraphicsResourceReloadHooks(&reload);
+    // Samplers without a material texture take the built-in texture of their dimension.
+    ShaderLang::SetDefaultTextureIdFunction(&GetDefaultTextureID);
 }
 
 void ReleaseShaderSystem()

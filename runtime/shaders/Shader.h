@@ -110,7 +110,9 @@ void SetGlobalMaximumLOD(int lod);
 void InitializeShaderSystem();
 // Shutdown: frees the error-shader state, then the shader-language globals.
 void ReleaseShaderSystem();
-// Installs the end-of-frame switch of failed shaders in the player loop.
+// Installs the end-of-frame switch of failed shaders and the collection of temporary
+// render textures in the player loop, and the render-texture and shader re-creation
+// after a loss of the graphics context.
 void InstallShaderPlayerServices();
 
 // Another shader by name for a conversion: from the dependency list when baked (by name

@@ -7,6 +7,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/ShaderProgram.h"
@@ -621,8 +622,10 @@ uint32_t Pass::ComputeChannels(const PropertySheet* sheet)
 
 const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet* sheet, Shader* shader)
 {
+    if (m_Kind == kPassGrab)
+        GrabIntoTexture(m_GrabTextureName);
     if (m_Kind != kPassNormal)
-        return nullptr; // grabs need the camera being rendered; use-pass references draw nothing
+        return nullptr; // grabs and use-pass references draw nothing
     const VertexChannelMap* channels = m_State.Apply(key, sheet, shader);
     GfxDevice& device = CurrentGfxDevice();
     if (!device.IsShaderActive(kShaderFragment))

@@ -243,6 +243,8 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     r.String(capabilities, "remoteRegistrationError", "capabilities.remoteRegistrationError", p.remoteRegistrationError);
     if (const Value* locale = r.Object(document, "locale", "locale"))
     {
+        r.String(locale, "country", "locale.country", p.country);
+        r.Int(locale, "timeZoneSeconds", "locale.timeZoneSeconds", p.timeZoneSeconds, -14 * 3600, 14 * 3600);
         auto it = locale->FindMember("languages");
         if (it != locale->MemberEnd())
         {

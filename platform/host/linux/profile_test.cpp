@@ -55,7 +55,8 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
     std::string error;
     ASSERT_TRUE(plat::DeviceProfile::Parse(
         R"({"system": {"model": "iPad2,5", "version": "7.0"}, "screen": {"width": 768, "height": 1024, "scale": 1},
-            "reachability": "cellular", "locale": {"languages": ["fr-FR", "en"]}})",
+            "reachability": "cellular", "locale": {"languages": ["fr-FR", "en"], "country": "FR",
+            "timeZoneSeconds": -12600}})",
         profile, error))
         << error;
     EXPECT_EQ(profile.model, "iPad2,5");
@@ -65,9 +66,13 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
     EXPECT_FLOAT_EQ(profile.mainScreen.nativeScale, 1.0f);
     EXPECT_EQ(profile.reachabilityFlags, plat::DeviceProfile::kReachable | plat::DeviceProfile::kIsWWAN);
     EXPECT_EQ(profile.languages, (std::vector<std::string>{"fr-FR", "en"}));
+    EXPECT_EQ(profile.country, "FR");
+    EXPECT_EQ(profile.timeZoneSeconds, -12600);
 
     const char* bad[] = {
         "not json",
+        R"({"locale": {"timeZoneSeconds": 100000}})",
+        R"({"locale": {"country": 1}})",
         "[1, 2]",
         R"({"system": {"model": 5}})",
         R"({"system": "iPhone"})",

@@ -1,4 +1,6 @@
 #include "plat/host.h"
+#include "plat/alert.h"
+#include "plat/store.h"
 
 #include "plat/ads.h"
 #include "plat/clock.h"
@@ -51,6 +53,8 @@ LifecycleEvent EventNamed(const std::string& name)
         return LifecycleEvent::TimeChange;
     return LifecycleEvent::Terminate;
 }
+
+ScriptCommandHook g_ScriptCommandHook = nullptr;
 
 // A script line that could not take effect (the run goes on).
 void Note(const ScriptCommand& command, const std::string& text)
@@ -157,6 +161,11 @@ bool StartWatchdog(double seconds)
     return setitimer(ITIMER_REAL, &timer, nullptr) == 0;
 }
 
+void SetScriptCommandHook(ScriptCommandHook hook)
+{
+    g_ScriptCommandHook = hook;
+}
+
 Host& Host::Get()
 {
     static Host host;
@@ -222,6 +231,23 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "load-level")
+    {
+        if (g_ScriptCommandHook)
+            g_ScriptCommandHook(command);
+        else
+            Note(command, "load-level: the player has no level loader");
+    }
+    else if (command.command == "store")
+    {
+        if (!StoreFake::Get().Answer(command.args[0], command.args[1]))
+            std::printf("store: no payment of %s waits for an answer\n", command.args[1].c_str());
+    }
+    else if (command.command == "alert")
+    {
+        if (!Alert::Answer(static_cast<int>(command.amount)))
+            std::printf("alert: no alert with a button %d is shown\n", static_cast<int>(command.amount));
+    }
     else if (command.command == "ad")
         AdFake::Get().Click();
     else if (command.command == "audio-route-change")

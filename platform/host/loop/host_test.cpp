@@ -217,6 +217,31 @@ TEST_F(HostTest, ScriptedNotificationsAndTokensReachTheDelegate)
                                               "token 0 255 16", "token error no entitlement"}));
 }
 
+std::vector<std::string>& HookedCommands()
+{
+    static std::vector<std::string> s_Commands;
+    return s_Commands;
+}
+
+TEST_F(HostTest, LevelLoadLinesGoToTheInstalledCommandHookInOrder)
+{
+    HookedCommands().clear();
+    plat::SetScriptCommandHook([](const plat::ScriptCommand& command) {
+        std::string line = command.command;
+        for (const std::string& arg : command.args)
+            line += " " + arg;
+        HookedCommands().push_back(line);
+    });
+    EXPECT_EQ(Run("2 load-level 1\n+1 load-level \"Second Level\" additive\n", 4), plat::kExitNormal);
+    plat::SetScriptCommandHook(nullptr);
+    EXPECT_EQ(HookedCommands(), (std::vector<std::string>{"load-level 1", "load-level Second Level additive"}));
+    // Without a hook the line only leaves a note; the run goes on.
+    HookedCommands().clear();
+    plat::Host::Get().Reset();
+    EXPECT_EQ(Run("2 load-level 1\n", 2), plat::kExitNormal);
+    EXPECT_TRUE(HookedCommands().empty());
+}
+
 TEST_F(HostTest, LifecycleNotificationsArePosted)
 {
     std::vector<std::string> seen;
@@ -284,6 +309,8 @@ TEST(InputScriptTest, RefusesBadLines)
         "10 drag 0 0 1 1 100001",  "10 touch down 0 1 2 taps=+3",
         "10 notify-local [1]",     "10 notify-remote {",  "10 notify-local",
         "10 push-token 0",         "10 push-token zz",    "10 push-token-error",
+        "10 load-level",           "10 load-level 1 additive now", "10 load-level 1 single",
+        "10 load-level 12345678901",
     };
     // A NUL inside a number is not its end.
     const std::string nul(1, '\0');

@@ -410,11 +410,34 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             if (command.args.size() != 1)
                 return fail("log needs one text");
         }
+        else if (command.command == "load-level")
+        {
+            if (command.args.empty() || command.args.size() > 2 || command.args[0].empty() ||
+                (command.args.size() == 2 && command.args[1] != "additive"))
+                return fail("load-level needs a level name or build index and optionally additive");
+            const std::string& level = command.args[0];
+            if (level.find_first_not_of("0123456789") == std::string::npos && level.size() > 9)
+                return fail("load-level: the build index is too large");
+        }
         else if (!ValidateViewCommand(command, reason) || !ValidateDeviceCommand(command, reason) ||
                  !ValidateNotificationCommand(command, reason))
             return fail(reason);
         else if (!reason.empty())
         {
+        }
+        else if (command.command == "store")
+        {
+            if (command.args.size() != 2 ||
+                (command.args[0] != "approve" && command.args[0] != "fail" && command.args[0] != "cancel"))
+                return fail("store needs approve, fail or cancel and a product id");
+        }
+        else if (command.command == "alert")
+        {
+            char* end = nullptr;
+            const long index = command.args.size() == 1 ? std::strtol(command.args[0].c_str(), &end, 10) : -1;
+            if (command.args.size() != 1 || end == command.args[0].c_str() || *end != '\0' || index < 0 || index > 99)
+                return fail("alert needs the index of a button (0..99)");
+            command.amount = static_cast<uint64_t>(index);
         }
         else if (command.command == "ad")
         {

@@ -4,10 +4,12 @@
 #include "plat/files.h"
 #include "plat/gamekit.h"
 #include "plat/host.h"
+#include "plat/keychain.h"
 #include "plat/localnotify.h"
 #include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
+#include "plat/store.h"
 #include "plat/system.h"
 
 #include <rapidjson/document.h>
@@ -55,6 +57,7 @@ const char kHostUsage[] =
     "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
     "                            achievements, scores and failing operations (JSON)\n"
     "  --gamecenter-callbacks main|thread  where the service answers (thread)\n"
+    "  --store-config FILE       the store's catalogue and each product's outcome (JSON)\n"
     "  --launch-notification local:JSON|remote:JSON  the notification the application is\n"
     "                            launched with (a JSON object)\n"
     "  --launch-url URL          the URL the application is launched with\n"
@@ -110,7 +113,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
-                                   "--launch-notification", "--launch-url", "--auto-dismiss"};
+                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
 // A JSON object of bounded nesting; false with a reason otherwise.
 bool IsJsonObject(const std::string& json, std::string& reason)
 {
@@ -303,6 +306,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.launch.url = value;
         else if (name == "--gamecenter-config")
             options.gameCenterConfig = value;
+        else if (name == "--store-config")
+            options.storeConfig = value;
         else if (name == "--gamecenter-callbacks")
         {
             std::string where = value;
@@ -369,6 +374,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
+    SetStateRoot(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
     NotificationFake::Get().SetStateFolder(options.stateRoot + "/notifications");
     NotificationFake::Get().SetTapDelivered(options.notificationTap);
@@ -406,6 +412,18 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         gameService.stateFolder = options.stateRoot + "/gamecenter";
         GameServiceFake::Install(gameService);
     }
+    StoreConfig store;
+    if (!options.storeConfig.empty())
+    {
+        std::string text;
+        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text);
+        if (read != ReadResult::Ok)
+            return UsageError("cannot read the store configuration " + options.storeConfig + ": " +
+                              DescribeReadResult(read, kMaxStoreConfigBytes));
+        if (!ParseStoreConfig(text, store, error))
+            return UsageError(options.storeConfig + ": " + error);
+    }
+    StoreFake::Install(store);
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;

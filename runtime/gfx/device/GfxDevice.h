@@ -41,17 +41,24 @@ class CompiledSubProgram;
 struct TextureStage;
 } // namespace ShaderLang
 
-// Per-renderer property overrides: property records and their float values.
+// One property of a block of per-draw overrides: its values are rows x columns x count
+// consecutive floats of the block's value array from `offset` on. A texture entry holds
+// the texture's device id as the bit pattern of its one value and its dimension.
+struct PropertyBlockEntry
+{
+    int32_t nameID;
+    uint8_t rows;             // 1 for floats, vectors, colours and textures; 4 for matrices
+    uint8_t cols;             // 1 for floats and textures; 4 for vectors, colours and matrices
+    uint8_t textureDimension; // texture entries only; 0 otherwise
+    int32_t arraySize;        // number of elements
+    int32_t offset;           // of the first value in `values`
+};
+
+// Per-renderer property overrides: property records and their float values. The device
+// keeps a copy of the last block it was given for the pass set-up that follows.
 struct MaterialPropertyBlock
 {
-    struct Property
-    {
-        int32_t nameID;
-        int32_t rows;
-        int32_t cols;
-        int32_t arraySize;
-        int32_t offset; // of the first value in `values`
-    };
+    using Property = PropertyBlockEntry;
     DynamicArray<Property> properties{kMemDynamicArray};
     DynamicArray<float> values{kMemDynamicArray};
 };
@@ -343,6 +350,13 @@ public:
     int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    // The texture origin is at the bottom on devices with OpenGL conventions.
+    bool IsTextureOriginAtBottom() const { return m_OpenGLConventions; }
+    // Bytes of every created render texture, and the grabs into render textures.
+    int64_t GetRenderTextureMemory() const { return m_RenderTextureMemory; }
+    void AddRenderTextureMemory(int64_t bytes) { m_RenderTextureMemory += bytes; }
+    int GetGrabCount() const { return m_GrabCount; }
+    void CountGrab() { ++m_GrabCount; }
 
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
@@ -382,6 +396,8 @@ protected:
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
+    int64_t m_RenderTextureMemory = 0;
+    int m_GrabCount = 0;
     const BuiltinParamIndices* m_CurrentBuiltinIndices[kShaderTypeCount] = {};
     BuiltinParamIndices m_DefaultBuiltinIndices;
     MaterialPropertyBlock m_MaterialProperties;

@@ -4,6 +4,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
+#include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/player/PlayerLoop.h"
 
 #include <plat/system.h>
@@ -90,8 +91,8 @@ GfxDevice* CreateRealGfxDevice(int typeCode)
     switch (typeCode)
     {
         case kGfxRendererOpenGLES20: return CreateGLES20Device();
-        // The OpenGL ES 3 and Metal devices add their creators here.
-        case kGfxRendererOpenGLES30:
+        case kGfxRendererOpenGLES30: return CreateGLES30Device();
+        // The Metal device adds its creator here.
         case kGfxRendererMetal:
         default: return nullptr;
     }

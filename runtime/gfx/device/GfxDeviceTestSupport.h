@@ -5,9 +5,12 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/device/RenderStateCache.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -196,8 +199,12 @@ public:
     void SetRasterState(const DeviceRasterState*) override { Record("SetRasterState"); }
     void SetDepthState(const DeviceDepthState*) override { Record("SetDepthState"); }
     void SetStencilState(const DeviceStencilState*, int) override { Record("SetStencilState"); }
-    void SetSRGBWrite(bool) override { Record("SetSRGBWrite"); }
-    bool GetSRGBWrite() override { return false; }
+    void SetSRGBWrite(bool enable) override
+    {
+        Record("SetSRGBWrite");
+        srgbWrite = enable;
+    }
+    bool GetSRGBWrite() override { return srgbWrite; }
     void SetUserBackfaceMode(bool) override { Record("SetUserBackfaceMode"); }
     bool wireframe = false;
     void SetWireframe(bool wire) override
@@ -346,27 +353,108 @@ public:
     void SkinOnGPU(GPUSkinningInfo*, bool) override {}
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
-                                                 uint32_t) override
+    // Surfaces are handed out and recorded; `failColorSurfaces` / `failDepthSurfaces`
+    // make their creation answer null.
+    struct SurfaceRecord
     {
-        return nullptr;
-    }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, DepthBufferFormat,
-                                                 uint32_t) override
+        TextureID texture;
+        int width, height, samples, depth, dimension, format;
+        uint32_t flags;
+        bool color;
+    };
+    std::vector<SurfaceRecord> createdSurfaces;
+    std::vector<std::unique_ptr<RenderSurfaceBase>> surfaces;
+    int liveSurfaces = 0;
+    bool failColorSurfaces = false;
+    bool failDepthSurfaces = false;
+    RenderSurfaceHandle MakeSurface(bool color, TextureID texture, int width, int height, int samples, int flags)
     {
-        return nullptr;
+        auto surface = std::make_unique<RenderSurfaceBase>();
+        surface->colorSurface = color;
+        surface->textureID = static_cast<int>(texture);
+        surface->width = width;
+        surface->height = height;
+        surface->samples = samples;
+        surface->flags = flags;
+        surfaces.push_back(std::move(surface));
+        ++liveSurfaces;
+        return surfaces.back().get();
     }
-    void DestroyRenderSurface(RenderSurfaceHandle& s) override { s = nullptr; }
-    void SetRenderTargets(int count, RenderSurfaceHandle*, RenderSurfaceHandle, int, CubemapFace) override
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dim, RenderTextureFormat format,
+                                                 uint32_t flags) override
+    {
+        Record("CreateRenderColorSurface");
+        createdSurfaces.push_back({texture, width, height, samples, depth, int(dim), int(format), flags, true});
+        return failColorSurfaces ? nullptr : MakeSurface(true, texture, width, height, samples, int(flags));
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dim, DepthBufferFormat format,
+                                                 uint32_t flags) override
+    {
+        Record("CreateRenderDepthSurface");
+        createdSurfaces.push_back({texture, width, height, samples, 1, int(dim), int(format), flags, false});
+        return failDepthSurfaces ? nullptr : MakeSurface(false, texture, width, height, samples, int(flags));
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& s) override
+    {
+        Record("DestroyRenderSurface");
+        if (s && !s->backBuffer)
+            --liveSurfaces;
+        if (boundColor == s)
+            boundColor = nullptr;
+        if (boundDepth == s)
+            boundDepth = nullptr;
+        s = nullptr;
+    }
+    RenderSurfaceHandle boundColor = nullptr;
+    RenderSurfaceHandle boundDepth = nullptr;
+    uint32_t lastTargetFlags = 0;
+    int lastTargetMip = 0;
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mip,
+                          CubemapFace) override
     {
         Record("SetRenderTargets " + std::to_string(count));
+        boundColor = colors ? colors[0] : nullptr;
+        boundDepth = depth;
+        lastTargetMip = mip;
     }
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
+    void SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mip,
+                                   CubemapFace face, uint32_t flags) override
+    {
+        lastTargetFlags = flags;
+        SetRenderTargets(count, colors, depth, mip, face);
+    }
+    std::vector<std::pair<RenderSurfaceHandle, RenderSurfaceHandle>> resolves;
+    void ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst) override
+    {
+        Record("ResolveColorSurface");
+        resolves.emplace_back(src, dst);
+    }
+    std::vector<RenderSurfaceHandle> discarded;
+    void DiscardContents(RenderSurfaceHandle& s) override { discarded.push_back(s); }
     void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return nullptr; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
-    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return boundColor; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return boundDepth; }
+    int surfaceHints = 0;
+    void SetSurfaceHint(RenderSurfaceHandle, int, int) override { ++surfaceHints; }
+    // Back-buffer surfaces of the given size, owned by the device.
+    void UseBackBufferSurfaces(int width, int height)
+    {
+        m_BackColor.backBuffer = m_BackDepth.backBuffer = true;
+        m_BackDepth.colorSurface = false;
+        m_BackColor.width = m_BackDepth.width = width;
+        m_BackColor.height = m_BackDepth.height = height;
+        SetBackBufferColorSurface(&m_BackColor);
+        SetBackBufferDepthSurface(&m_BackDepth);
+    }
+    bool srgbWrite = false;
+    bool invertProjection = false;
+    void SetInvertProjectionMatrix(bool invert) override
+    {
+        invertProjection = invert;
+        GfxThreadableDevice::SetInvertProjectionMatrix(invert);
+    }
     void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int,
                          TextureUsageMode, TextureColorSpace) override
     {
@@ -472,7 +560,37 @@ public:
     }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
     bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    // Compute calls are recorded (the base accepts them and does nothing).
+    std::vector<std::vector<uint32_t>> computeConstantBuffers; // the sizes of each creation
+    int computeConstantBufferDestroys = 0;
+    int computePrograms = 0;
+    int computeProgramDestroys = 0;
+    std::vector<int> computeDataSizes;
+    int computeCountCopies = 0;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t*, int) override
+    {
+        ++computePrograms;
+        return 0;
+    }
+    void DestroyComputeProgram(ComputeProgramHandle&) override { ++computeProgramDestroys; }
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle*) override
+    {
+        computeConstantBuffers.emplace_back(sizes, sizes + count);
+    }
+    void DestroyComputeConstantBuffers(int, ConstantBufferHandle*) override { ++computeConstantBufferDestroys; }
+    void SetComputeBufferData(ComputeBufferID, const void*, int size) override { computeDataSizes.push_back(size); }
+    void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int) override { ++computeCountCopies; }
+    struct GrabRecord
+    {
+        RenderSurfaceHandle color, depth;
+        int x, y, width, height;
+    };
+    std::vector<GrabRecord> grabs;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override
+    {
+        grabs.push_back({color, depth, x, y, width, height});
+    }
     void BeforeDrawCall(bool) override { Record("BeforeDrawCall"); }
     bool UnitTexGenUsesPosition(int) const override { return false; }
     bool UnitTexGenUsesNormal(int) const override { return false; }
@@ -502,6 +620,8 @@ private:
             m[i] = i % 5 == 0 ? 1.0f : 0.0f;
     }
     RecordingDynamicVBO m_DynamicVBO{&bufferLog};
+    RenderSurfaceBase m_BackColor;
+    RenderSurfaceBase m_BackDepth;
     float m_World[16];
     float m_View[16];
     float m_Projection[16];

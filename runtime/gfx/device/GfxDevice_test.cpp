@@ -464,7 +464,7 @@ TEST(GfxDeviceBaseTest, MaterialPropertiesAreCopied)
 {
     RecordingGfxDevice device;
     MaterialPropertyBlock block;
-    block.properties.PushBack({5, 1, 4, 1, 0});
+    block.properties.PushBack({5, 1, 4, 0, 1, 0});
     for (float v : {1.0f, 2.0f, 3.0f, 4.0f})
         block.values.PushBack(v);
     device.SetMaterialProperties(block);

@@ -11,6 +11,7 @@
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/gles/SharedStateGLES.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES2/gl2.h>
@@ -58,12 +59,6 @@ struct FixedFunctionRecordGLES20
     uint32_t lightTypes[4] = {};
 };
 
-// A combiner set made by CreateTextureCombiners: the pass's stages (which outlive it).
-struct TextureCombinersGLES
-{
-    int count = 0;
-    const ShaderLang::TextureStage* stages = nullptr;
-};
 
 // Location 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7.
 enum VertexAttributeGLES20
@@ -90,11 +85,6 @@ struct DeviceRasterStateGLES20 : DeviceRasterState
 {
 };
 
-// The GL enums of the engine's codes (out-of-range codes give the first entry).
-GLenum GLESCompareFunction(int code);
-GLenum GLESStencilOperation(int code);
-GLenum GLESBlendFactor(int code);
-GLenum GLESBlendEquation(int code);
 
 // What the device last sent to GL (-1 or a negative sentinel: unknown).
 struct DeviceStateGLES20

@@ -5,10 +5,12 @@
 // extensions are looked up by name into a second table when a device starts.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #include <cstdint>
 
-// The core functions, as member name and GL function.
+// The core functions, as member name and GL function. The last five are OpenGL ES 3
+// core functions; only the OpenGL ES 3 device calls them.
 #define VANTA_GLES_CORE_FUNCTIONS(X)                                                                                  \
     X(Enable, glEnable)                                                                                                \
     X(Disable, glDisable)                                                                                              \
@@ -94,7 +96,12 @@
     X(VertexAttribPointer, glVertexAttribPointer)                                                                      \
     X(EnableVertexAttribArray, glEnableVertexAttribArray)                                                              \
     X(DrawArrays, glDrawArrays)                                                                                        \
-    X(DrawElements, glDrawElements)
+    X(DrawElements, glDrawElements)                                                                                    \
+    X(DrawBuffers, glDrawBuffers)                                                                                      \
+    X(ReadBuffer, glReadBuffer)                                                                                        \
+    X(InvalidateFramebuffer, glInvalidateFramebuffer)                                                                  \
+    X(BlitFramebuffer, glBlitFramebuffer)                                                                              \
+    X(RenderbufferStorageMultisample, glRenderbufferStorageMultisample)
 
 struct GlesCoreFunctions
 {

@@ -1,6 +1,8 @@
 #include "runtime/gfx/texture/Texture.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Cubemap.h"
 #include "runtime/gfx/texture/Texture2D.h"
@@ -278,5 +280,13 @@ void RegisterGraphicsClasses()
     graphicsStarted.Add(&InitBuiltinTextures);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
+    // The temporary render-texture pool lives with the engine's managers: made at engine
+    // start, its textures and itself destroyed at clean-up.
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, &CreateTempRenderTexturePool,
+                           nullptr, [] {
+                               if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+                                   pool->ReleaseAll();
+                               DestroyTempRenderTexturePool();
+                           });
     RegisterSpriteClasses();
 }

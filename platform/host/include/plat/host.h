@@ -51,6 +51,7 @@ struct HostOptions
     bool notificationTap = false;    // --notification-tap: notifications fired while inactive open the app
     std::string gameCenterConfig;    // --gamecenter-config FILE
     std::string gameCenterCallbacks; // --gamecenter-callbacks main|thread (the file's, else thread)
+    std::string storeConfig;         // --store-config FILE
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
@@ -70,6 +71,12 @@ int HostInit(int& argc, char**& argv, HostOptions& options);
 // False (and no timer) for a time the timer cannot hold (over kMaxWatchdogSeconds).
 bool StartWatchdog(double seconds);
 inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
+
+// Scripted-input commands that belong to the layers above the platform (the player's
+// "load-level"): the player installs the handler at start-up; without one such a line
+// leaves a note on standard error. Null removes it.
+using ScriptCommandHook = void (*)(const ScriptCommand& command);
+void SetScriptCommandHook(ScriptCommandHook hook);
 
 // The host loop: runs passes until a stop condition, a script "quit" or a lifecycle
 // terminate. See ApplicationMain.

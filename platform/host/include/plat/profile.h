@@ -36,7 +36,7 @@ struct CaptureDeviceInfo
 //   {"system": {"name", "version", "model", "processorType", "cpuCount", "memoryMB", "idiom"},
 //    "identity": {"deviceName", "vendorId", "advertisingId", "trackingEnabled"},
 //    "screen": {"width", "height", "scale", "nativeScale"}, "orientation": 1..4,
-//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool,
+//    "locale": {"languages": [...], "country": "US", "timeZoneSeconds": n}, "capabilities": {"metal": bool, "gles3": bool,
 //                      "gameKit": bool, "localNotificationClass": bool, "remoteRegistrationError": text},
 //    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n,
 //    "capture": {"access": "authorized" | "denied" | "restricted" | "notDetermined" | "unasked",
@@ -59,6 +59,8 @@ struct DeviceProfile
     ScreenInfo mainScreen;
     int orientation = 3; // the interface orientation at start, 1..4
     std::vector<std::string> languages{"en"};
+    std::string country = "US";  // the current locale's country code
+    int timeZoneSeconds = 0;     // the local time zone's offset from GMT
     bool metal = false; // a Metal device can be created
     bool gles3 = true;  // an OpenGL ES 3 context can be created (ES 2 always can)
     bool gameKit = true;                // the social game service is present

@@ -1,0 +1,357 @@
+#pragma once
+// The OpenGL ES 3.0 graphics device. Every set operation compares its input with the
+// shadow of what GL was last told and calls GL only on a change; InvalidateState
+// makes every shadow unknown. Fixed-function drawing goes through programs generated
+// at language version 300 from the device's state, in a program cache of this device
+// (FixedFunctionGLES.h); the built-in matrices reach uniform blocks through the
+// device's uniform buffers. Vertex data lives in pooled data buffers
+// (DataBufferGLES30.h, VBOGLES30.h); the back buffer is a framebuffer record of the
+// device's framebuffer cache (RenderSurfaceGLES30.h).
+//
+// Render targets other than the back buffer and the surfaces the shell hands in,
+// read-back beyond the plain pixel read, 3D textures and transform-feedback skinning
+// are not on this device yet: their operations do nothing or answer the neutral value.
+// Textures go through the OpenGL ES 2 upload path.
+#include "runtime/core/math/Matrix.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/RenderStateCache.h"
+#include "runtime/gfx/gles/DataBufferGLES30.h"
+#include "runtime/gfx/gles/FixedFunctionGLES.h"
+#include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/gles/SharedStateGLES.h"
+
+#include <memory>
+#include <vector>
+
+class GlslGpuProgramGLES;
+class DynamicGLES3VBO;
+class FramebufferCacheGLES30;
+struct FramebufferGLES30;
+
+// One immediate-mode vertex (412 bytes): position, normal, RGBA bytes, 32 texture
+// coordinates.
+struct ImmediateVertexGLES30
+{
+    float vertex[3];
+    float normal[3];
+    uint32_t color; // red in bits 0-7 ... alpha in bits 24-31
+    float texCoords[32][3];
+};
+static_assert(sizeof(ImmediateVertexGLES30) == 412, "412 bytes");
+
+struct ImmediateModeGLES30
+{
+    std::vector<ImmediateVertexGLES30> vertices;
+    ImmediateVertexGLES30 current{};
+    int type = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
+    DataBufferGLES30* quadIndexBuffer = nullptr; // 512 quads, kept until InvalidateState
+};
+
+struct DeviceBlendStateGLES30 : DeviceBlendState
+{
+};
+struct DeviceDepthStateGLES30 : DeviceDepthState
+{
+    GLenum glFunc = GL_NEVER;
+};
+struct DeviceStencilStateGLES30 : DeviceStencilState
+{
+    GLenum funcFront = GL_ALWAYS, failFront = GL_KEEP, zFailFront = GL_KEEP, passFront = GL_KEEP;
+    GLenum funcBack = GL_ALWAYS, failBack = GL_KEEP, zFailBack = GL_KEEP, passBack = GL_KEEP;
+};
+struct DeviceRasterStateGLES30 : DeviceRasterState
+{
+};
+
+// The compare table of this device: code 0 (disabled) and 1 give GL_NEVER.
+GLenum GLES30CompareFunction(int code);
+
+// Everything the device keeps of GL's state (negative values, 255 and -1000: unknown).
+struct DeviceStateGLES30
+{
+    uint32_t matrixDirty = 7; // bit 0 world, bit 1 view, bit 2 projection changed
+
+    TextureUnitStateGLES textures[32];
+    int usedUnits = 0;
+    GlslGpuProgramGLES* program = nullptr; // null: fixed-function drawing
+    const GpuProgramParamList* programParams = nullptr;
+    std::vector<uint8_t> programValues;
+
+    uint32_t lightTypes[4] = {1, 1, 1, 1};
+    int lightCount = 0;
+    float alphaValue = -1.0f;
+    uint8_t colorMaterial = 255;
+    uint8_t lighting = 0;
+    uint8_t specular = 0;
+    uint8_t vertexColor = 1; // the draw's colour comes from a colour channel
+    uint8_t alphaFunc = 255;
+
+    int blending = -1;
+    int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
+    int blendOp = -1, blendOpAlpha = -1;
+    int cullMode = -1;
+    uint8_t backfaceFlip = 0;
+    uint8_t userBackfaceFlip = 0;
+    int normalization = -1;
+    int scissorEnabled = -1;
+
+    float diffuse[4] = {-1, -1, -1, -1};
+    float ambient[4] = {-1, -1, -1, -1};
+    float specularColor[4] = {-1, -1, -1, -1};
+    float emission[4] = {-1, -1, -1, -1};
+    float ambientLight[4] = {-1, -1, -1, -1};
+    float shininess = -1.0f;
+    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
+    int colorWriteMask = -1;
+    float color[4] = {-1, -1, -1, -1};
+    int activeUnit = -1;
+    uint32_t texGenPositionMask = 0;
+    uint32_t texGenNormalMask = 0;
+
+    int viewport[4] = {};
+    int scissorRect[4] = {};
+
+    RenderStateCaches<DeviceBlendStateGLES30, DeviceDepthStateGLES30, DeviceStencilStateGLES30,
+                      DeviceRasterStateGLES30>
+        states;
+    const DeviceBlendStateGLES30* blend = nullptr;
+    const DeviceDepthStateGLES30* depth = nullptr;
+    const DeviceStencilStateGLES30* stencil = nullptr;
+    int stencilRef = -1;
+    const DeviceRasterStateGLES30* raster = nullptr;
+
+    ImmediateModeGLES30 immediate;
+
+    FramebufferGLES30* currentFramebuffer = nullptr;
+    FramebufferGLES30* backBufferFramebuffer = nullptr;
+};
+
+// Uploads and sampler settings bind their texture on unit 0 through SetTexture; that
+// bind must not add a texture stage to the next fixed-function draw. The guard puts the
+// stage count back (the unit's record of the bound name stays right).
+class KeepTextureStageCountGLES30
+{
+public:
+    explicit KeepTextureStageCountGLES30(DeviceStateGLES30& state) : m_State(state), m_Count(state.usedUnits) {}
+    ~KeepTextureStageCountGLES30() { m_State.usedUnits = m_Count; }
+    KeepTextureStageCountGLES30(const KeepTextureStageCountGLES30&) = delete;
+    KeepTextureStageCountGLES30& operator=(const KeepTextureStageCountGLES30&) = delete;
+
+private:
+    DeviceStateGLES30& m_State;
+    int m_Count;
+};
+
+// The fixed-function programs of this device (language version 300); emptied when the
+// device goes or re-creates its resources.
+FixedFunctionCachesGLES& GetFixedFunctionCachesGLES30();
+
+class GfxDeviceGLES30 final : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES30();
+    ~GfxDeviceGLES30() override;
+
+    const DeviceStateGLES30& GetState() const { return m_State; }
+    DeviceStateGLES30& GetMutableState() { return m_State; }
+    UniformBufferPoolGLES& GetUniformBuffers() { return m_UniformBuffers; }
+
+    // ---- state and clearing ----
+    void InvalidateState() override;
+    void BeginPluginRendering() override {}
+    void EndPluginRendering() override { InvalidateState(); }
+    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetNormalizationBackface(int normalizationMode, bool backface) override;
+
+    // ---- matrices and fixed-function values ----
+    void SetWorldMatrix(const float m[16]) override;
+    void SetViewMatrix(const float m[16]) override;
+    void SetProjectionMatrix(const float m[16]) override;
+    void GetWorldViewMatrix(float out[16]) const override;
+    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
+    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
+    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
+    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                     const float emissive[4], float shininess) override;
+    void SetColor(const float color[4]) override;
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
+    void DisableFog() override;
+
+    // ---- viewport and scissor ----
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int out[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
+    void GetScissorRect(int out[4]) const override;
+
+    // ---- textures and combiners ----
+    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
+                                                  const ShaderLang::PropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
+    // Binds nothing for dimension 1 (any) or an id without a GL name; the bias is kept
+    // only when it binds.
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
+                          int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
+    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
+                             const float matrix[16]) override;
+    void SetTextureName(TextureID, const char*) override {}
+    void* GetNativeTexturePointer(TextureID texture) override;
+    bool UnitTexGenUsesPosition(int unit) const override;
+    bool UnitTexGenUsesNormal(int unit) const override;
+    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
+    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
+    bool IsCombineModeSupported(uint32_t) override { return true; }
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
+                               const float* colors) override;
+
+    // ---- programs and the draw set-up ----
+    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
+    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    void RegisterConstantBuffer(int nameID, int size) override;
+    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
+                              const GpuProgramParamList* params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
+    void CreateProgramForFogMode(GpuProgram*, int) override {}
+    void BeforeDrawCall(bool immediate) override;
+
+    // ---- vertex buffers ----
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    DynamicGLES3VBO& GetDynamicGLES3VBO();
+
+    // ---- GPU skinning: not on this device yet ----
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
+
+    // ---- render targets: the back buffer and surfaces the shell hands in ----
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
+                                                 uint32_t) override
+    {
+        return nullptr;
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, DepthBufferFormat,
+                                                 uint32_t) override
+    {
+        return nullptr;
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
+    // Binds the framebuffer of the set (made on first use); the set already current
+    // costs no GL call.
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          CubemapFace face) override;
+    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void DiscardContents(RenderSurfaceHandle&) override {}
+    void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
+    // The framebuffer cache, made on first use.
+    FramebufferCacheGLES30& GetFramebufferCache();
+    bool HasFramebufferCache() const { return m_FramebufferCache != nullptr; }
+    // Binds the record (draw buffers, pending discards) and makes it current.
+    void BindFramebuffer(FramebufferGLES30* framebuffer);
+    void SetBackBufferFramebuffer(FramebufferGLES30* framebuffer) { m_State.backBufferFramebuffer = framebuffer; }
+    FramebufferGLES30* GetBackBufferFramebuffer() const { return m_State.backBufferFramebuffer; }
+    FramebufferGLES30* GetCurrentFramebuffer() const { return m_State.currentFramebuffer; }
+    // A surface leaves the cache (and stops being current or the back buffer).
+    void ForgetSurface(const RenderSurfaceBase* surface);
+
+    // ---- textures: uploaded through the OpenGL ES 2 upload path (TextureUploadGLES20.h) ----
+    void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                         TextureUsageMode usage, TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                           TextureFormat format, int mipCount, uint32_t uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override {}
+    void DeleteTexture(TextureID texture) override;
+
+    // ---- frames ----
+    bool IsStatsResetAfterPresent() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override;
+    void FinishRendering() override { GL().Finish(); }
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    void ReloadResources() override;
+
+    // ---- immediate mode ----
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+
+    // ---- read-back: the pixels of the bound framebuffer ----
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out) override;
+    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+
+    void SetNativeTextureThreadable(TextureID, void*) override {}
+
+    // ---- support routines of the buffers and surfaces ----
+    void SetActiveTextureUnit(int unit);
+    void UseProgram(GLuint program);
+    void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
+
+private:
+    void ApplyFrontFace();
+    void ResetTextureUnits();
+    void UpdateTexGenMasks(int unit);
+    void SetBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
+                          int bytes);
+    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,
+                               UniformCacheGLES* cache);
+    void ApplyMaterialPropertyBlock(UniformCacheGLES* cache);
+    void ClearImmediateStorage();
+
+    DeviceStateGLES30 m_State;
+    Matrix4x4f m_World;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+    Matrix4x4f m_WorldView;
+    UniformBufferPoolGLES m_UniformBuffers;
+    std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO;
+    std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;
+};
+
+// The render-thread device as the OpenGL ES 3 device; null when it is another device.
+GfxDeviceGLES30* GetGLES30Device();
+
+// Runs the capability step on the shell's context and builds the device; null without
+// a context.
+GfxDevice* CreateGLES30Device();

@@ -1,0 +1,127 @@
+#pragma once
+// Render surfaces and framebuffers of the OpenGL ES 3 device: surfaces over a 2D
+// texture, a renderbuffer or nothing (the dummies standing for a missing buffer or for
+// the shell's back buffer), the device's cache of framebuffer objects keyed by their
+// attachments, and the entry points through which the shell hands its own GL
+// texture, renderbuffers and framebuffer to the device. Main thread, the device's
+// context current.
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+
+enum RenderSurfaceKindGLES30 : int32_t
+{
+    kSurfaceKindTexture2D = 0,
+    kSurfaceKindTextureCube = 1,
+    kSurfaceKindRenderBuffer = 2,
+    kSurfaceKindRenderBufferCube = 3,
+    kSurfaceKindDummy = 4,
+};
+
+struct RenderSurfaceGLES30 : RenderSurfaceBase
+{
+    int32_t kind = kSurfaceKindDummy;
+    GLenum internalFormat = 0;
+    uint32_t pendingDiscard = 0; // bit 0: invalidate at the next bind of a framebuffer holding it
+    GLuint renderbufferName = 0; // renderbuffer surfaces
+
+    // Attach to the bound GL_FRAMEBUFFER (dummies attach nothing).
+    void AttachColor(int index, int cubeFace) const;
+    void AttachDepthStencil(int cubeFace) const;
+};
+
+// A 2D texture surface of the texture id; without storage the id's GL texture is the
+// caller's (a new name is entered in the texture-id map when it has none).
+RenderSurfaceGLES30* CreateTexture2DSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height,
+                                                  bool noStorage);
+// A renderbuffer surface adopting `existingName`, or with storage of its own (samples
+// 2 and more: multisampled).
+RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int width, int height, int samples,
+                                                     GLuint existingName);
+RenderSurfaceGLES30* CreateDummySurfaceGLES30(int width, int height);
+// Deletes what the surface owns (the renderbuffer it made, the 2D texture through the
+// device) and frees it; null is ignored.
+void DestroySurfaceGLES30(RenderSurfaceGLES30* surface);
+
+// The attachments of a framebuffer; colours beyond the count take no part in the order.
+struct FramebufferKeyGLES30
+{
+    int colorCount = 0;
+    RenderSurfaceGLES30* colors[4] = {};
+    RenderSurfaceGLES30* depth = nullptr;
+    int cubeFace = -1;
+    bool operator<(const FramebufferKeyGLES30& other) const;
+};
+
+struct FramebufferGLES30
+{
+    GLuint name = 0; // 0: the window system's framebuffer
+    FramebufferKeyGLES30 key;
+    bool UsesSurface(const RenderSurfaceBase* surface) const;
+};
+
+// The status name of a framebuffer status ("unknown error" beyond the table).
+const char* FramebufferStatusNameGLES30(GLenum status);
+
+class FramebufferCacheGLES30
+{
+public:
+    FramebufferCacheGLES30() = default;
+    ~FramebufferCacheGLES30() { Clear(); }
+    FramebufferCacheGLES30(const FramebufferCacheGLES30&) = delete;
+    FramebufferCacheGLES30& operator=(const FramebufferCacheGLES30&) = delete;
+
+    // The record of the key; a new one adopts `existingName`, or (-1) gets a GL
+    // framebuffer with the key's attachments, its completeness reported once.
+    FramebufferGLES30* GetFramebuffer(const FramebufferKeyGLES30& key, int64_t existingName);
+    // A single-sample renderbuffer of the format and size, made on first request.
+    RenderSurfaceGLES30* GetRenderBuffer(GLenum internalFormat, int width, int height);
+    // Drops every record that uses the surface, deleting its framebuffer.
+    void RemoveSurface(const RenderSurfaceBase* surface);
+    // Deletes every framebuffer and renderbuffer of the cache.
+    void Clear();
+    // The context is gone: forgets every GL name, then clears without deleting.
+    void ForgetAll();
+
+    size_t GetFramebufferCount() const { return m_Framebuffers.size(); }
+
+private:
+    std::map<FramebufferKeyGLES30, std::unique_ptr<FramebufferGLES30>> m_Framebuffers;
+    std::map<std::tuple<GLenum, int, int>, RenderSurfaceGLES30*> m_RenderBuffers;
+};
+
+// ---- the shell's entry points for OpenGL ES 3 contexts ----
+
+// A surface over the shell's GL texture (when not 0) or renderbuffer (0: one of its
+// own). The texture id is the previous surface's, else a new one; the texture-id map
+// gets the texture name. The previous surface stays its owner's to destroy.
+RenderSurfaceBase* CreateBackBufferColorSurfaceGLES30(RenderSurfaceBase* previous, uint32_t texture,
+                                                      uint32_t renderbuffer, int width, int height, bool color32,
+                                                      int samples, bool backBuffer);
+RenderSurfaceBase* CreateBackBufferDepthSurfaceGLES30(RenderSurfaceBase* previous, uint32_t texture,
+                                                      uint32_t renderbuffer, int width, int height, bool depth24,
+                                                      int samples, bool backBuffer);
+// Removes the surface from the device's framebuffers and frees it; null is ignored.
+void DestroyBackBufferSurfaceGLES30(RenderSurfaceBase* surface);
+// The pair maps to the shell's framebuffer: nothing is attached or queried. The shell
+// makes its surfaces while the device is being created; a registration without a
+// device waits for the device's framebuffer cache.
+void RegisterBackBufferFramebufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+// The device's cache takes the waiting registrations (when it is made).
+void TakePendingBackBufferFramebuffersGLES30(FramebufferCacheGLES30& cache);
+// The pair's framebuffer becomes the device's back buffer; the dummy back-buffer
+// surfaces take the pair's sizes.
+void SetBackBufferSurfacesGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// SetBackBufferSurfacesGLES30, then binds the back buffer.
+void SetAndBindBackBufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Binds the device's back-buffer framebuffer with the single draw buffer 0.
+void BindBackBufferFramebufferGLES30();
+
+// The two dummy back-buffer surfaces (made on first use, alive for the process).
+RenderSurfaceGLES30* DummyColorSurfaceGLES30();
+RenderSurfaceGLES30* DummyDepthSurfaceGLES30();
