@@ -4,6 +4,7 @@
 #include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/GameCenterAchievements.h"
 #include "Classes/Vanta/GameCenterBindings.h"
+#include "api/Textures.h"
 #include "api/social/GameCenter.h"
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
@@ -324,6 +325,9 @@ TEST_F(GameCenterTest, TheLocalPlayersPhotoIsStoredAtSignInAndAPlaceholderOtherw
     Authenticate();
     ScriptingObject* photo = Platform::Internal_UserImage().Raw();
     EXPECT_EQ(Platform::Internal_UserImage().Raw(), photo);
+    // Script code receives it as a VantaEngine.Texture2D.
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(ScriptingObjectGetClass(photo), objrt::ClassOf<VantaEngine::Texture2D>()));
     texture = TextureOfPicture(photo);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->GetDataWidth(), 76);
