@@ -43,18 +43,6 @@ VANTA_STAND_IN_CLASS(UIVertex, System::Object)
 VANTA_STAND_IN_CLASS(UICharInfo, System::Object)
 VANTA_STAND_IN_CLASS(UILineInfo, System::Object)
 
-#define VANTA_STAND_IN_GAME_CENTER_CLASS(Name)                                                                      \
-    namespace VantaEngine::SocialPlatforms::GameCenter                                                              \
-    {                                                                                                               \
-    class Name : public System::Object                                                                              \
-    {                                                                                                               \
-        OBJRT_CLASS(Name, System::Object)                                                                           \
-    };                                                                                                              \
-    }                                                                                                               \
-    OBJRT_REGISTER(VantaEngine::SocialPlatforms::GameCenter::Name, "VantaEngine.SocialPlatforms.GameCenter", #Name) {}
-
-VANTA_STAND_IN_GAME_CENTER_CLASS(GameCenterPlatform)
-
 namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
 OBJRT_REGISTER(gc_records::GcUserProfileData, "VantaEngine.SocialPlatforms.GameCenter", "GcUserProfileData")
 {

@@ -4,6 +4,7 @@
 // name with nothing registered yet is left to the stub's missing-call exception.
 #include "Classes/Plugins/PluginNatives.h"
 #include "Classes/UI/KeyboardBindings.h"
+#include "Classes/Vanta/GameCenterBindings.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/AssetBundle.h"
@@ -34,6 +35,7 @@
 #include "api/services/Time.h"
 #include "api/services/TouchScreenKeyboard.h"
 #include "api/services/WWW.h"
+#include "api/social/GameCenter.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Mathf.h"
@@ -429,6 +431,28 @@ std::vector<StubSignature> StubSignatures()
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()"),
+        Stub<bool()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()"),
+        Stub<String*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()"),
+        Stub<String*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()"),
+        Stub<bool()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()"),
+        Stub<System::Object*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()"),
+        Stub<void(String*, double)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)"),
+        Stub<void(int64_t, String*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)"),
+        Stub<void(String*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()"),
+        Stub<void(objrt::ArrayObject*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()"),
+        Stub<void(bool)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)"),
+        Stub<void(String*, int32_t)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"),
+        Stub<void(System::Object*, String*, int32_t, int32_t, int32_t, int32_t)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)"),
+        Stub<void(System::Object*, String*, int32_t, objrt::ArrayObject*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])"),
+        Stub<bool(System::Object*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()"),
+        Stub<void(System::Object*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()"),
         // The game's platform plugins.
         Stub<String*()>("UtilityBinding::_getUUID()"),
         Stub<String*()>("UtilityBinding::_getBundleVersion()"),
@@ -445,6 +469,7 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
     RegisterShellDisplayAndTouchBindings();
     RegisterSystemInfoBindings();
     RegisterKeyboardBindings();
+    RegisterGameCenterBindings();
     RegisterPluginNatives();
     int resolved = 0;
     for (const StubSignature& stub : StubSignatures())

@@ -82,6 +82,12 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
         R"({"reachability": "satellite"})",
         R"({"locale": {"languages": ["en", 3]}})",
         R"({"capabilities": {"metal": "yes"}})",
+        R"({"capture": {"access": "maybe"}})",
+        R"({"capture": {"devices": [{"position": "side"}]}})",
+        R"({"capture": {"devices": [{"frameRates": [[30, 2]]}]}})",
+        R"({"capture": {"devices": [{"frameRates": [[0, 30]]}]}})",
+        R"({"capture": {"devices": [{"presets": [1]}]}})",
+        R"({"capture": {"devices": "two cameras"}})",
     };
     for (const char* text : bad)
     {
@@ -92,6 +98,32 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
         EXPECT_EQ(untouched.model, "kept") << text;
     }
     EXPECT_FALSE(plat::DeviceProfile::Load("/no/such/profile.json", profile, error));
+}
+
+TEST(DeviceProfileTest, CamerasAndCameraAccessComeFromTheProfile)
+{
+    plat::DeviceProfile profile;
+    ASSERT_EQ(profile.captureDevices.size(), 2u);
+    EXPECT_TRUE(profile.captureDevices[1].front);
+    EXPECT_EQ(profile.captureAccess, 3);
+    std::string error;
+    ASSERT_TRUE(plat::DeviceProfile::Parse(
+        R"({"capture": {"access": "denied", "devices": [{"name": "Rear", "presets": ["AVCaptureSessionPreset640x480"],
+            "frameRates": [[15, 15]], "lockable": false, "activeFormat": false}]}})",
+        profile, error))
+        << error;
+    ASSERT_EQ(profile.captureDevices.size(), 1u);
+    const plat::CaptureDeviceInfo& camera = profile.captureDevices[0];
+    EXPECT_EQ(camera.name, "Rear");
+    EXPECT_FALSE(camera.front);
+    EXPECT_EQ(camera.presets, std::vector<std::string>{"AVCaptureSessionPreset640x480"});
+    ASSERT_EQ(camera.frameRates.size(), 1u);
+    EXPECT_EQ(camera.frameRates[0].second, 15.0);
+    EXPECT_FALSE(camera.lockable);
+    EXPECT_FALSE(camera.activeFormat);
+    EXPECT_EQ(profile.captureAccess, 2);
+    ASSERT_TRUE(plat::DeviceProfile::Parse(R"({"capture": {"access": "unasked"}})", profile, error)) << error;
+    EXPECT_FALSE(profile.captureAccessQuery);
 }
 // Hostile profile files: deep nesting (recursive parsing would overflow the stack),
 // an endless device, a folder, a file past the size limit. Each is refused with a

@@ -439,7 +439,12 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
                 return fail("alert needs the index of a button (0..99)");
             command.amount = static_cast<uint64_t>(index);
         }
-        else if (command.command == "quit" || command.command == "dismiss")
+        else if (command.command == "ad")
+        {
+            if (command.args.size() != 1 || command.args[0] != "click")
+                return fail("ad needs click");
+        }
+        else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
                 return fail(command.command + " takes no arguments");

@@ -5,6 +5,7 @@
 #include "plat/gamekit.h"
 #include "plat/host.h"
 #include "plat/keychain.h"
+#include "plat/localnotify.h"
 #include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -61,6 +62,8 @@ const char kHostUsage[] =
     "                            launched with (a JSON object)\n"
     "  --launch-url URL          the URL the application is launched with\n"
     "  --auto-dismiss N          modal views (Game Center) close after N ticks (never)\n"
+    "  --notification-tap        a local notification that fires while the application is not\n"
+    "                            active is opened at its next activation (it stays delivered)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -166,6 +169,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (std::strcmp(arg, "--print-device-info") == 0)
         {
             options.printDeviceInfo = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--notification-tap") == 0)
+        {
+            options.notificationTap = true;
             continue;
         }
         bool takesValue = false;
@@ -368,6 +376,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     options.stateRoot = Absolute(options.runDir) + "/device";
     SetStateRoot(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
+    NotificationFake::Get().SetStateFolder(options.stateRoot + "/notifications");
+    NotificationFake::Get().SetTapDelivered(options.notificationTap);
     Compositor& compositor = Compositor::Get();
     compositor.SetOutFolder(options.outDir);
     for (const auto& [tick, path] : options.screenshotsAt)
@@ -393,10 +403,15 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         if (!options.gameCenterCallbacks.empty())
             gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
+        gameService.stateFolder = options.stateRoot + "/gamecenter";
         GameServiceFake::Install(gameService);
     }
     else
-        GameServiceFake::Install(GameServiceConfig());
+    {
+        GameServiceConfig gameService;
+        gameService.stateFolder = options.stateRoot + "/gamecenter";
+        GameServiceFake::Install(gameService);
+    }
     StoreConfig store;
     if (!options.storeConfig.empty())
     {
