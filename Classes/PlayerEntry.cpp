@@ -114,6 +114,8 @@ void PrintDeviceInfo()
     std::printf("generation: %d\n", GetDeviceGeneration());
     std::printf("dpi: %g\n", GetDeviceDPI());
     std::printf("systemLanguage: %d\n", GetSystemLanguage());
+    std::printf("country: %s\n", profile.country.c_str());
+    std::printf("timeZone: %+d seconds\n", profile.timeZoneSeconds);
     std::printf("processorType: %s\n", GetProcessorTypeString().c_str());
     std::printf("processorCount: %d\n", GetProcessorCount());
     std::printf("systemMemorySize: %d\n", GetSystemMemorySizeMB());

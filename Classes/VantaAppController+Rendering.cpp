@@ -255,3 +255,8 @@ void VantaAppController::callbackFramerateChange(int framesPerSecond)
     if (m_DisplayLink)
         m_DisplayLink->SetFrameInterval(FrameIntervalAfterChange(framesPerSecond));
 }
+
+void SetSelectedRenderingAPIForTests(int api)
+{
+    g_SelectedApi = api;
+}

@@ -52,6 +52,8 @@ bool IsGraphicsApiAllowed(int api);
 int ChooseRenderingApi(const RenderingProbes& probes);
 // The selected API (0 before selection).
 int VantaSelectedRenderingAPI();
+// Replaces the selection (tests of code that depends on the API; 0 clears it).
+void SetSelectedRenderingAPIForTests(int api);
 int GetRenderingApiForEngine();
 
 // The display link's frame interval for a target frame rate: at creation the rate is

@@ -2,6 +2,7 @@
 // process entry starts the engine and runs the application until it stops. See
 // `vanta-player --help` and the README for the options and exit statuses.
 #include "Classes/PlayerEntry.h"
+#include "Classes/Plugins/PluginNatives.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     // The script runtime is started by the process entry at its step.
     InstallScriptingHooks();
     InstallAssetLoadingBindings();
+    // The game's platform plugins reach their native halves as internal calls.
+    AddInternalCallRegistration(&RegisterPluginNatives);
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();

@@ -1,5 +1,6 @@
 #include "api/CommonClasses.h"
 
+#include "api/Textures.h"
 #include "api/services/Application.h"
 
 #include "objrt/exceptions.h"
@@ -21,9 +22,7 @@
     }                                                                                                               \
     OBJRT_REGISTER(VantaEngine::Name, "VantaEngine", #Name) {}
 
-// Base classes of the stand-ins: Texture (api/CommonClasses.h) and YieldInstruction
-// (api/YieldInstructions.h).
-OBJRT_REGISTER(VantaEngine::Texture, "VantaEngine", "Texture") {}
+// The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(Particle, System::Object)
@@ -32,7 +31,6 @@ VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
-VANTA_STAND_IN_CLASS(AssetBundleRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
@@ -45,18 +43,6 @@ VANTA_STAND_IN_CLASS(HumanBone, System::Object)
 VANTA_STAND_IN_CLASS(UIVertex, System::Object)
 VANTA_STAND_IN_CLASS(UICharInfo, System::Object)
 VANTA_STAND_IN_CLASS(UILineInfo, System::Object)
-
-#define VANTA_STAND_IN_GAME_CENTER_CLASS(Name)                                                                      \
-    namespace VantaEngine::SocialPlatforms::GameCenter                                                              \
-    {                                                                                                               \
-    class Name : public System::Object                                                                              \
-    {                                                                                                               \
-        OBJRT_CLASS(Name, System::Object)                                                                           \
-    };                                                                                                              \
-    }                                                                                                               \
-    OBJRT_REGISTER(VantaEngine::SocialPlatforms::GameCenter::Name, "VantaEngine.SocialPlatforms.GameCenter", #Name) {}
-
-VANTA_STAND_IN_GAME_CENTER_CLASS(GameCenterPlatform)
 
 namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
 OBJRT_REGISTER(gc_records::GcUserProfileData, "VantaEngine.SocialPlatforms.GameCenter", "GcUserProfileData")

@@ -6,6 +6,7 @@
 // A subsystem that builds one of them moves it to its own file and gives it its
 // members.
 #include "api/Behaviours.h"
+#include "api/Textures.h"
 #include "api/VantaObject.h"
 #include "api/services/SystemInfo.h"
 #include "api/values/Color.h"
@@ -36,12 +37,6 @@ struct GradientAlphaKey
     float alpha, time;
 };
 
-class Texture2D;
-// The base of the texture classes; no members here yet.
-class Texture : public Object
-{
-    OBJRT_CLASS(Texture, Object)
-};
 namespace SocialPlatforms::GameCenter
 {
 // The Game Center records the native back end fills, field by field in this order.

@@ -1,13 +1,17 @@
 // The game's base library: one frame of 1,000 running tasks on one host beside
 // 1,000 bare coroutines on a host (the task's own step over the scheduler's), and
 // the encryption of local secrets of 64 KB, encrypted and decrypted, beside two
-// Triple DES CFB-8 passes of OpenSSL's EVP over the same bytes.
+// Triple DES CFB-8 passes of OpenSSL's EVP over the same bytes; and one key looked
+// up in the localized-text database through the SQLite wrapper (open, prepare, bind,
+// step, the row as a table, close) beside the same calls made on SQLite directly.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/base/Service.h"
 #include "game/base/Task.h"
+#include "game/plugins/SqliteDatabase.h"
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
+#include "plat/sandbox.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
@@ -17,6 +21,10 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -139,12 +147,83 @@ void BM_Baseline_EvpTripleDesTwoPasses(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPlainBytes); // bytes of plain text
 }
+
+// The localized-text database: 2,000 keys with their English texts, in a sandbox of
+// its own.
+struct TextDatabase
+{
+    std::string home;
+    std::string path;
+    TextDatabase()
+    {
+        char folder[] = "/tmp/vanta-bench-sqlite-XXXXXX";
+        home = mkdtemp(folder);
+        std::filesystem::create_directories(home + "/Documents");
+        plat::SetHomeDirectory(home);
+        path = home + "/Documents/localized.sq";
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        std::string script = "create table localized_texts (TOKEN text, en text, ja text); begin;";
+        for (int i = 0; i < 2000; ++i)
+            script += "insert into localized_texts values ('KEY_" + std::to_string(i) + "', 'English text " +
+                      std::to_string(i) + "', 'text');";
+        script += "commit; create index token_index on localized_texts (TOKEN);";
+        sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ~TextDatabase() { std::filesystem::remove_all(home); }
+};
+
+TextDatabase& TheDatabase()
+{
+    static TextDatabase s_Database;
+    return s_Database;
+}
+
+constexpr const char* kLookup = "select en from localized_texts where TOKEN = ?";
+
+void BM_SqliteLookup(benchmark::State& state)
+{
+    ThePlayer();
+    TheDatabase();
+    objrt::Ref<game::SqliteDatabase> db = objrt::New<game::SqliteDatabase>(System::String::NewUtf8("localized.sq"));
+    objrt::Ref<System::String> query = System::String::NewUtf8(kLookup);
+    objrt::Ref<game::SqliteDatabase::Values> values = game::SqliteDatabase::Values::New(1);
+    (*values)[0] = System::String::NewUtf8("KEY_1234");
+    for (auto _ : state)
+    {
+        objrt::Ref<game::DataTable> table = db->ExecuteQuery(query, values);
+        benchmark::DoNotOptimize(table->get_Item(0)->get_Item(System::String::NewUtf8("en")).Raw());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_SqliteLookupRaw(benchmark::State& state)
+{
+    const std::string path = TheDatabase().path;
+    const std::string key = "KEY_1234";
+    for (auto _ : state)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, kLookup, -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 }
 
 BENCHMARK(BM_TaskStep)->Name("TaskStep/1000_running_tasks");
 BENCHMARK(BM_Baseline_BareCoroutines)->Name("Baseline/TaskStep/1000_bare_coroutines");
 BENCHMARK(BM_StringEncryption)->Name("StringEncryption/64KB_encrypt_decrypt");
 BENCHMARK(BM_Baseline_EvpTripleDesTwoPasses)->Name("Baseline/StringEncryption/evp_3des_cfb8_two_passes");
+BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
+BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
 
 int main(int argc, char** argv)
 {
@@ -156,6 +235,7 @@ int main(int argc, char** argv)
         {
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
+            {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
         });
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libjpeg-dev libglu1-mesa-dev
   libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev libminizip-dev unzip
   libfreetype-dev fonts-dejavu-core
   flex bison
   openssl

@@ -6,6 +6,13 @@
 #include "Classes/PluginBase/LifeCycleListener.h"
 
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+struct RenderingSurfaceParams;
+struct VantaDisplaySurfaceBase;
 
 enum class RenderDelegateMessage
 {
@@ -31,3 +38,62 @@ public:
 // result, or false without a delegate or when it does not respond.
 bool PerformOnRenderDelegate(RenderDelegateMessage message);
 void PerformOnRenderDelegateWithArg(RenderDelegateMessage message, intptr_t argument);
+
+// A render delegate that remembers the main display's surface and, once told about it,
+// joins the lifecycle notifications it has handlers for. A subclass overrides the
+// optional messages it takes and names them with Implements.
+class RenderPluginDelegateBase : public RenderPluginDelegate
+{
+public:
+    RenderPluginDelegateBase();
+    // Leaves the notifications it joined (a delegate that is gone hears nothing).
+    ~RenderPluginDelegateBase() override;
+    virtual void mainDisplayInited(VantaDisplaySurfaceBase* surface);
+    virtual void onBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams*) {}
+    virtual void onAfterMainDisplaySurfaceRecreate() {}
+    virtual void onOrientationChange(int) {}
+    virtual void onFrameResolved() {}
+
+    bool RespondsTo(RenderDelegateMessage message) const override;
+    bool Perform(RenderDelegateMessage message) override;
+    void Perform(RenderDelegateMessage message, intptr_t argument) override;
+
+    // Not owned; null until mainDisplayInited.
+    VantaDisplaySurfaceBase* mainDisplaySurface = nullptr;
+
+protected:
+    void Implements(RenderDelegateMessage message) { m_Implemented.insert(message); }
+
+private:
+    std::set<RenderDelegateMessage> m_Implemented;
+};
+
+// What the platform's assertion handler raises for an element of a render delegate
+// array that is no render delegate; it ends the fan-out.
+class RenderPluginArrayError : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
+
+// Hands every message to each render delegate of its array, in order, that responds
+// to it. Elements are plug-in objects; one that is no render delegate is a
+// programming error (RenderPluginArrayError, after the assertion is logged).
+class RenderPluginArrayDelegate : public RenderPluginDelegateBase
+{
+public:
+    RenderPluginArrayDelegate();
+    void mainDisplayInited(VantaDisplaySurfaceBase* surface) override;
+    void onBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) override;
+    void onAfterMainDisplaySurfaceRecreate() override;
+    void onOrientationChange(int orientation) override;
+    void onFrameResolved() override;
+
+    void callSelectorOnArray(RenderDelegateMessage message);
+    void callSelectorOnArray(RenderDelegateMessage message, intptr_t argument);
+
+    std::vector<std::shared_ptr<LifeCycleListener>> delegateArray;
+
+private:
+    RenderPluginDelegate* Element(const std::shared_ptr<LifeCycleListener>& element, int line) const;
+};

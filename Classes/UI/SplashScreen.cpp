@@ -1,11 +1,13 @@
 #include "Classes/UI/SplashScreen.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
 #include "plat/profile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -144,7 +146,35 @@ void SplashScreenController::create(plat::Window* window)
     g_Splash->updateOrientation(orientation);
     if (!s.rotatingSplash)
         orientation = FixedOrientation();
+    ApplyOrientationToView(*this, *g_Splash, orientation);
     g_Splash->SetShownOrientation(orientation);
+}
+
+bool SplashScreenController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    switch (orientation)
+    {
+    case 1:
+        return g_Settings.portraitAllowed;
+    case 2:
+        return g_Settings.upsideDownAllowed;
+    case 3:
+        return g_Settings.landscapeRightAllowed;
+    case 4:
+        return g_Settings.landscapeLeftAllowed;
+    default:
+        return false;
+    }
+}
+
+bool SplashScreenController::prefersStatusBarHidden() const
+{
+    return StatusBarHiddenImpl();
+}
+
+int SplashScreenController::preferredStatusBarStyle() const
+{
+    return StatusBarStyleImpl();
 }
 
 int SplashScreenController::supportedInterfaceOrientations() const
@@ -165,7 +195,42 @@ void SplashScreenController::willRotateToInterfaceOrientation(int orientation, d
 void SplashScreenController::didRotateFromInterfaceOrientation(int)
 {
     if (!g_Settings.rotatingSplash && g_Splash)
+    {
+        ApplyOrientationToView(*this, *g_Splash, FixedOrientation());
         g_Splash->SetShownOrientation(FixedOrientation());
+    }
+}
+
+plat::AffineTransform RotationForOrientation(int orientation)
+{
+    switch (orientation)
+    {
+    case 2:
+        return plat::AffineTransform::Rotation(3.1415927f);
+    case 3:
+        return plat::AffineTransform::Rotation(1.5707964f);
+    case 4:
+        return plat::AffineTransform::Rotation(-1.5707964f);
+    default:
+        return plat::AffineTransform();
+    }
+}
+
+plat::AffineTransform RotationBetweenOrientations(int from, int to)
+{
+    return plat::AffineTransform::Concat(RotationForOrientation(from).Inverted(), RotationForOrientation(to));
+}
+
+void ApplyOrientationToView(const plat::ViewController& controller, plat::View& view, int orientation)
+{
+    const int current = ControllerOrientation(controller);
+    const plat::AffineTransform turn =
+        SystemVersion80OrNewer ? RotationBetweenOrientations(current, orientation) : RotationForOrientation(orientation);
+    const double w = view.GetBounds().width;
+    const double h = view.GetBounds().height;
+    const plat::AffineTransform m = plat::AffineTransform::Concat(view.GetTransform().Inverted(), turn);
+    view.SetTransform(turn);
+    view.SetBounds({static_cast<float>(std::fabs(w * m.a + h * m.c)), static_cast<float>(std::fabs(w * m.b + h * m.d))});
 }
 
 void ShowLaunchSplash(plat::Window* window)

@@ -64,9 +64,23 @@ public:
     void create(plat::Window* window);
     bool shouldAutorotate() const override { return true; }
     int supportedInterfaceOrientations() const override;
+    // Systems below 6.0: the allowed flag of the orientation (1 portrait, 2 upside
+    // down, 3 landscape right, 4 landscape left), NO for anything else.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
+    // The status bar as the game's controllers show it (the bundle's information).
+    bool prefersStatusBarHidden() const;
+    int preferredStatusBarStyle() const;
     void willRotateToInterfaceOrientation(int orientation, double duration) override;
     void didRotateFromInterfaceOrientation(int orientation) override;
 };
+
+// Orientation transforms: a rotation by pi for 2, pi/2 for 3, -pi/2 for 4, the
+// identity otherwise; from one orientation to another.
+plat::AffineTransform RotationForOrientation(int orientation);
+plat::AffineTransform RotationBetweenOrientations(int from, int to);
+// Turns the view so that it shows in the orientation whatever the controller's
+// interface orientation, with its bounds swapped to match.
+void ApplyOrientationToView(const plat::ViewController& controller, plat::View& view, int orientation);
 
 // Creates the controller and the splash over the window.
 void ShowLaunchSplash(plat::Window* window);

@@ -5,6 +5,7 @@
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
 #include "plat/profile.h"
+#include "plat/view.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -139,5 +140,99 @@ TEST_F(SplashOverWindowTest, TheIndicatorNeedsAStyleAndStaysSingle)
     StopLoadingIndicator();
     EXPECT_EQ(GetActivityIndicator(), nullptr);
     StopLoadingIndicator();
+}
+
+TEST(SplashTransformTest, RotationsByOrientation)
+{
+    const struct
+    {
+        int orientation;
+        double a, b;
+    } cases[] = {{1, 1.0, 0.0}, {2, -1.0, 0.0}, {3, 0.0, 1.0}, {4, 0.0, -1.0}, {0, 1.0, 0.0}, {7, 1.0, 0.0}};
+    for (const auto& c : cases)
+    {
+        plat::AffineTransform t = RotationForOrientation(c.orientation);
+        EXPECT_NEAR(t.a, c.a, 1e-6) << c.orientation;
+        EXPECT_NEAR(t.b, c.b, 1e-6) << c.orientation;
+        EXPECT_NEAR(t.c, -c.b, 1e-6) << c.orientation;
+        EXPECT_NEAR(t.d, c.a, 1e-6) << c.orientation;
+    }
+    // From landscape left to portrait: a quarter turn back.
+    plat::AffineTransform between = RotationBetweenOrientations(3, 1);
+    EXPECT_NEAR(between.a, 0.0, 1e-6);
+    EXPECT_NEAR(between.b, -1.0, 1e-6);
+    between = RotationBetweenOrientations(4, 4);
+    EXPECT_NEAR(between.a, 1.0, 1e-6);
+    EXPECT_NEAR(between.b, 0.0, 1e-6);
+}
+
+TEST(SplashTransformTest, ApplyingAnOrientationTurnsTheViewAndSwapsItsBounds)
+{
+    const struct
+    {
+        const char* system;
+        int interfaceOrientation;
+        int target;
+        float width, height; // the bounds after
+        double b;            // the transform's sine
+    } cases[] = {
+        // 8.0 and newer: relative to the interface orientation.
+        {"8.1", 3, 1, 320.0f, 568.0f, -1.0},
+        {"8.1", 3, 3, 568.0f, 320.0f, 0.0},
+        {"8.1", 1, 4, 320.0f, 568.0f, -1.0},
+        // Older systems: the orientation's own rotation.
+        {"7.1", 3, 1, 568.0f, 320.0f, 0.0},
+        {"7.1", 3, 3, 320.0f, 568.0f, 1.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.interfaceOrientation) + " to " +
+                     std::to_string(c.target));
+        ComputeSystemVersionFlags(c.system);
+        plat::ViewController controller;
+        controller.SetInterfaceOrientation(c.interfaceOrientation);
+        plat::View view({568.0f, 320.0f});
+        ApplyOrientationToView(controller, view, c.target);
+        EXPECT_FLOAT_EQ(view.GetBounds().width, c.width);
+        EXPECT_FLOAT_EQ(view.GetBounds().height, c.height);
+        EXPECT_NEAR(view.GetTransform().b, c.b, 1e-6);
+        // Applied again, it stays as it is.
+        ApplyOrientationToView(controller, view, c.target);
+        EXPECT_FLOAT_EQ(view.GetBounds().width, c.width);
+        EXPECT_FLOAT_EQ(view.GetBounds().height, c.height);
+    }
+    ComputeSystemVersionFlags("8.1");
+}
+
+TEST_F(SplashOverWindowTest, BelowSixTheSplashAnswersEachOrientationAndShowsTheGamesStatusBar)
+{
+    UseBundle(R"({"UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait",
+                                                       "UIInterfaceOrientationPortraitUpsideDown",
+                                                       "UIInterfaceOrientationLandscapeRight"],
+                  "UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})");
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile old = saved;
+    old.systemVersion = "5.1";
+    plat::SetCurrentProfile(old);
+    ComputeSystemVersionFlags("5.1");
+    plat::Window window(&plat::Screen::Main());
+    window.MakeKeyAndVisible();
+    ShowLaunchSplash(&window);
+    SplashScreenController* controller = GetSplashScreenController();
+    ASSERT_NE(controller, nullptr);
+    // A fixed portrait splash: the landscape flag is cleared.
+    const bool expected[] = {false, true, true, false, false, false};
+    for (int orientation = 0; orientation <= 5; ++orientation)
+        EXPECT_EQ(controller->shouldAutorotateToInterfaceOrientation(orientation), expected[orientation]) << orientation;
+    // The platform asks that question below 6.0.
+    plat::SetDeviceOrientation(2);
+    EXPECT_EQ(controller->GetInterfaceOrientation(), 2);
+    plat::SetDeviceOrientation(3);
+    EXPECT_EQ(controller->GetInterfaceOrientation(), 2);
+    plat::SetDeviceOrientation(1);
+    EXPECT_FALSE(controller->prefersStatusBarHidden());
+    EXPECT_EQ(controller->preferredStatusBarStyle(), 1);
+    HideLaunchSplash();
+    plat::SetCurrentProfile(saved);
 }
 } // namespace

@@ -13,6 +13,8 @@
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
+#include "Classes/Vanta/FullScreenVideoPlayer.h"
+#include "Classes/Vanta/GameCenterBindings.h"
 #include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
@@ -456,6 +458,7 @@ void InstallDisplayShellHooks()
     hooks.recreateSurfaceIfNeeded = &RecreateSurfaceIfNeededHook;
     hooks.prepareFrameRendering = &PrepareFrameRenderingHook;
     hooks.teardownRendering = &TeardownRenderingHook;
+    hooks.stopCurrentMovie = &StopCurrentMovie;
     hooks.updateDisplayList = &UpdateDisplayListHook;
     hooks.initTouchInput = &InitTouchInput;
     hooks.shutdownTouchInput = &ShutdownTouchInput;
@@ -464,4 +467,5 @@ void InstallDisplayShellHooks()
     AddInternalCallRegistration(&RegisterSystemInfoBindings);
     AddInternalCallRegistration(&RegisterKeyboardBindings);
     AddInternalCallRegistration(&RegisterNotificationBindings);
+    AddInternalCallRegistration(&RegisterGameCenterBindings);
 }

@@ -4,12 +4,16 @@
 #include "plat/gamekit.h"
 #include "plat/profile.h"
 #include "plat/version.h"
+#include "runtime/core/math/Color.h"
 #include "runtime/core/threads/Mutex.h"
 #include "runtime/core/threads/Thread.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/Object.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptThreadAttachment.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 #include <atomic>
 #include <deque>
@@ -291,10 +295,15 @@ void GameCenter_Authenticate()
             QueueSocialCallback("AuthenticateCallbackWrapper", 1);
             return;
         }
-        // The local player's photo: no engine texture type takes it yet, so the cached
-        // image stays null; the answer follows the photo as on the platform.
-        service->LoadPhoto(service->LocalPlayerID(),
-                           [](int, bool) { QueueSocialCallback("AuthenticateCallbackWrapper", 1); });
+        // The answer follows the local player's photo.
+        service->LoadPhoto(service->LocalPlayerID(), [](std::optional<plat::GameImage> photo, bool error) {
+            {
+                ScriptThreadAttachScope attach;
+                ScriptingObject* image = TextureFromPlayerPhoto(photo, error);
+                GetSystemVersionCheck().localUserImage = objrt::Handle<System::Object>(objrt::Ref<System::Object>(image));
+            }
+            QueueSocialCallback("AuthenticateCallbackWrapper", 1);
+        });
     });
 }
 
@@ -330,8 +339,77 @@ bool GameCenter_Underage()
 
 ScriptingObject* GameCenter_UserImage()
 {
-    // No engine texture can hold a player photo yet: there is no image to return.
-    return nullptr;
+    SystemVersionCheck& check = GetSystemVersionCheck();
+    if (GameCenter_Authenticated())
+        if (ScriptingObject* image = check.localUserImage.Target().Raw())
+            return image;
+    ScriptingObject* placeholder = CreatePlaceholderUserImage();
+    check.localUserImage = objrt::Handle<System::Object>(objrt::Ref<System::Object>(placeholder));
+    return placeholder;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace
+{
+constexpr int kPlaceholderSize = 76;
+constexpr int kFormatARGB32 = 5;
+
+// A new engine texture at that size, ARGB32, no mip chain; null when it cannot be made.
+Texture2D* NewPictureTexture(int width, int height)
+{
+    auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    // A size the texture refuses leaves it empty (0 x 0).
+    if (texture && width > 0 && height > 0)
+        texture->InitTexture(width, height, kFormatARGB32, 0, 1);
+    return texture;
+}
+} // namespace
+
+ScriptingObject* TextureFromUIImage(const plat::GameImage* image)
+{
+    const int pointWidth = image ? static_cast<int>(image->pointWidth) : 0;
+    const int pointHeight = image ? static_cast<int>(image->pointHeight) : 0;
+    Texture2D* texture = NewPictureTexture(pointWidth, pointHeight);
+    if (!texture)
+        return nullptr;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (image && texture->GetDataWidth() > 0 && plat::DecodeGamePicture(image->png, width, height, rgba) &&
+        (width == texture->GetDataWidth() && height == texture->GetDataHeight() ||
+         texture->InitTexture(width, height, kFormatARGB32, 0, 1)))
+    {
+        // The picture's top row is the texture's last.
+        std::vector<ColorRGBAf> colors(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                colors[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    ColorRGBAf(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+            }
+        texture->SetPixels(0, 0, width, height, static_cast<int>(colors.size()), colors.data(), 0, 0);
+    }
+    return GetScriptingWrapper(texture);
+}
+
+ScriptingObject* CreatePlaceholderUserImage()
+{
+    Texture2D* texture = NewPictureTexture(kPlaceholderSize, kPlaceholderSize);
+    return texture ? GetScriptingWrapper(texture) : nullptr;
+}
+
+ScriptingObject* TextureFromPlayerPhoto(const std::optional<plat::GameImage>& photo, bool error)
+{
+    if (error && !photo)
+        return CreatePlaceholderUserImage();
+    return TextureFromUIImage(photo ? &*photo : nullptr);
+}
+
+Texture2D* TextureOfPicture(ScriptingObject* wrapper)
+{
+    return wrapper ? static_cast<Texture2D*>(ScriptingObjectToEngineObject(wrapper, Texture2D::kClassID)) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -399,14 +477,19 @@ void PlayerWrapper::processUsers(const std::vector<plat::GamePlayer>& players, b
             record->userName = objrt::Ref<System::String>(NewScriptStringOrNull(player.alias));
             record->userID = objrt::Ref<System::String>(NewScriptStringOrNull(player.playerID));
             record->isFriend = player.isFriend ? 1 : 0;
-            // Below 5.0 the record would carry a placeholder picture; no engine texture
-            // type exists for it yet, so it stays null.
+            // Below 5.0 no photos follow: the record carries a placeholder.
+            if (!photos)
+                record->image = objrt::Ref<System::Object>(CreatePlaceholderUserImage());
             InvokeSocialCallback(friends ? "SetFriends" : "SetUser", record.Raw(), i);
         }
         if (photos && kit)
         {
-            kit->LoadPhoto(player.playerID, [load, i](int, bool) {
-                InvokeSocialCallback(load->friends ? "SetFriendImage" : "SetUserImage", nullptr, i);
+            kit->LoadPhoto(player.playerID, [load, i](std::optional<plat::GameImage> photo, bool error) {
+                {
+                    ScriptThreadAttachScope attach;
+                    InvokeSocialCallback(load->friends ? "SetFriendImage" : "SetUserImage",
+                                         TextureFromPlayerPhoto(photo, error), i);
+                }
                 if (load->arrived.fetch_add(1) + 1 == load->expected)
                     triggerCallback(load->friends);
             });

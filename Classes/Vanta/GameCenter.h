@@ -4,15 +4,19 @@
 // reach the script class GameCenterPlatform: at once on the answering thread (which
 // is attached to the script runtime for the call), or through a queue the player loop
 // drains on the main thread, one entry per frame.
+#include "objrt/gc.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class Texture2D;
 namespace plat
 {
 class GameServiceFake;
+struct GameImage;
 struct GamePlayer;
 }
 
@@ -25,6 +29,8 @@ struct SystemVersionCheck
 {
     // The service is there and the system is 4.1 or newer.
     bool gameKitAvailable = false;
+    // The local player's photo (a texture wrapper), null until set.
+    objrt::Handle<System::Object> localUserImage;
 };
 // Created on first use, lives until the process ends.
 SystemVersionCheck& GetSystemVersionCheck();
@@ -68,6 +74,17 @@ public:
 private:
     bool m_Attached = false;
 };
+
+// Pictures as engine textures, handed over as their script wrappers. A picture
+// becomes a readable ARGB32 texture of its pixel size (a picture that cannot be read
+// leaves the texture at its point size, pixels unset); the placeholder is 76 x 76
+// ARGB32 with its pixels unset; a photo that failed without a picture gives the
+// placeholder. Null when the texture has no script wrapper.
+ScriptingObject* TextureFromUIImage(const plat::GameImage* image);
+ScriptingObject* CreatePlaceholderUserImage();
+ScriptingObject* TextureFromPlayerPhoto(const std::optional<plat::GameImage>& photo, bool error);
+// The engine texture a picture wrapper stands for (tests), or null.
+Texture2D* TextureOfPicture(ScriptingObject* wrapper);
 
 // Script strings to text; a null element gives the empty text.
 std::vector<std::string> ScriptStringArrayToVector(ScriptingArray* ids);

@@ -3,6 +3,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/GameCenter.h"
 #include "api/CommonClasses.h"
+#include "api/social/GameCenter.h"
 #include "plat/gamekit.h"
 #include "plat/process.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -63,17 +64,13 @@ void FillScoreRecord(const plat::GameScore& score, records::GcScoreData& record)
     record.m_Rank = score.rank;
 }
 
-// The field m_InternalLeaderboard of a board object, or null when it has none.
+// The field m_InternalLeaderboard of a board object, or null when it is no board.
 int64_t* InternalLeaderboardSlot(ScriptingObject* self)
 {
-    if (!self)
+    if (!self || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(self), objrt::ClassOf<records::GcLeaderboard>()))
         return nullptr;
-    const ScriptingField* field = nullptr;
-    for (ScriptingClass* klass = ScriptingObjectGetClass(self); klass && !field; klass = klass->parent)
-        field = ScriptingClassGetField(klass, "m_InternalLeaderboard");
-    if (!field)
-        return nullptr;
-    return reinterpret_cast<int64_t*>(reinterpret_cast<char*>(self) + ScriptingFieldGetOffset(field));
+    static_assert(sizeof(records::GcLeaderboard::m_InternalLeaderboard) == sizeof(int64_t));
+    return reinterpret_cast<int64_t*>(&static_cast<records::GcLeaderboard*>(self)->m_InternalLeaderboard);
 }
 
 NativeLeaderboard* BoardOf(ScriptingObject* self)
@@ -260,11 +257,15 @@ void GameCenter_LoadAchievementDescriptions()
             }
             if (!service)
                 continue;
-            service->LoadDescriptionImage(d.identifier, [arrived, count, i](int, bool imageFailed) {
-                // A picture that fails is skipped but still counted. No engine texture
-                // type takes the picture yet: the image callback carries null.
+            service->LoadDescriptionImage(d.identifier, [arrived, count, i](std::optional<plat::GameImage> image,
+                                                                             bool imageFailed) {
+                // A picture that fails is skipped but still counted.
                 if (!imageFailed)
-                    InvokeSocialCallback("SetAchievementDescriptionImage", nullptr, i);
+                {
+                    ScriptThreadAttachScope attach;
+                    InvokeSocialCallback("SetAchievementDescriptionImage", TextureFromUIImage(image ? &*image : nullptr),
+                                         i);
+                }
                 if (arrived->fetch_add(1) + 1 == count)
                     QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
             });

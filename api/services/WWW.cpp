@@ -1,7 +1,11 @@
 #include "api/services/WWW.h"
 
+#include "api/AssetBundle.h"
+#include "api/Textures.h"
+
 #include "api/StackTraceUtility.h"
 #include "api/services/Debug.h"
+#include "api/services/WWWForm.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
@@ -62,6 +66,36 @@ void WWW::ctor(Ref<String> url, Ref<Bytes> postData, Ref<StringMap> headers)
 {
     System::Object::ctor();
     InitWWW(url, postData, FlattenedHeadersFrom(headers));
+}
+
+void WWW::ctor(Ref<String> url, Ref<WWWForm> form)
+{
+    System::Object::ctor();
+    if (!form)
+        objrt::ThrowNullReference();
+    // The headers are read (and flattened) before the body.
+    Ref<Strings> headers = FlattenedHeadersFrom(form->get_headers());
+    Ref<Bytes> body = form->get_data();
+    InitWWW(url, body, headers);
+}
+
+Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, bool), "VantaEngine.WWW::GetTexture(System.Boolean)");
+    return Ref<Texture2D>::FromRaw(call(this, markNonReadable));
+}
+
+void WWW::LoadImageIntoTexture(Ref<Texture2D> tex)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.WWW::LoadImageIntoTexture(VantaEngine.Texture2D)");
+    call(this, tex.Raw());
+}
+
+Ref<AssetBundle> WWW::get_assetBundle()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.WWW::get_assetBundle()");
+    return Ref<AssetBundle>::FromRaw(call(this));
 }
 
 void WWW::InitWWW(Ref<String> url, Ref<Bytes> postData, Ref<Strings> iHeaders)
@@ -274,6 +308,7 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Ctor<void(Ref<String>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<System::Collections::Hashtable>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<T::StringMap>)>(&T::ctor);
+    c.Ctor<void(Ref<String>, Ref<VantaEngine::WWWForm>)>(&T::ctor);
     c.Finalizer();
     c.Method("InitWWW", &T::InitWWW, Public);
     c.Method<Ref<T::Strings>(Ref<System::Collections::Hashtable>)>("FlattenedHeadersFrom", &T::FlattenedHeadersFrom,
@@ -290,4 +325,8 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Property("responseHeadersString", &T::get_responseHeadersString, nullptr, Private);
     c.Property("responseHeaders", &T::get_responseHeaders, nullptr, Public);
     c.Property("text", &T::get_text, nullptr, Public);
+    c.Property("assetBundle", &T::get_assetBundle, nullptr, Public);
+    c.Property("texture", &T::get_texture, nullptr, Public);
+    c.Method("GetTexture", &T::GetTexture, Private);
+    c.Method("LoadImageIntoTexture", &T::LoadImageIntoTexture, Public);
 }

@@ -31,6 +31,10 @@ enum class AudioType : int32_t
     AUDIOQUEUE = 24,
 };
 
+class AssetBundle;
+class Texture2D;
+class WWWForm;
+
 class WWW : public System::Object, public System::IDisposable
 {
     OBJRT_CLASS(WWW, System::Object)
@@ -47,6 +51,9 @@ public:
     void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData,
               objrt::Ref<System::Collections::Hashtable> headers);
     void ctor(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<StringMap> headers);
+    // A POST of the form's body with its content type; a null form raises
+    // NullReferenceException.
+    void ctor(objrt::Ref<System::String> url, objrt::Ref<WWWForm> form);
 
     void InitWWW(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<Strings> iHeaders);
     static objrt::Ref<Strings> FlattenedHeadersFrom(objrt::Ref<System::Collections::Hashtable> headers);
@@ -67,6 +74,14 @@ public:
     // Raise VantaException until the request is done.
     objrt::Ref<StringMap> get_responseHeaders();
     objrt::Ref<System::String> get_text();
+    // A new texture decoded from the answer on every read (the decoder's 8x8 error
+    // image while the answer is not ready or is no image).
+    objrt::Ref<Texture2D> get_texture() { return GetTexture(false); }
+    objrt::Ref<Texture2D> GetTexture(bool markNonReadable);
+    // Decodes the answer into the texture; nothing while the answer is not ready.
+    void LoadImageIntoTexture(objrt::Ref<Texture2D> tex);
+    // The bundle the answer holds (opened on first read); null until the data is ready.
+    objrt::Ref<AssetBundle> get_assetBundle();
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).
     objrt::enc::Encoding GetTextEncoder();
     // The character set a Content-Type header names (UTF-8 when none or unknown).

@@ -600,6 +600,27 @@ OBJRT_REGISTER(UlviBase::Player, "UlviBase", "Player")
     c.Property("IsDirty", &T::get_IsDirty, &T::set_IsDirty, Public);
     c.Property("GetUniqueID", &T::get_GetUniqueID, nullptr, Public);
     c.Property("server_time", &T::get_server_time, &T::set_server_time, Public);
+#define ULVI_PLAYER_PROPERTY(field) c.Property(#field, &T::get_##field, &T::set_##field, Public)
+    ULVI_PLAYER_PROPERTY(exp);
+    ULVI_PLAYER_PROPERTY(max_exp);
+    ULVI_PLAYER_PROPERTY(level);
+    ULVI_PLAYER_PROPERTY(premium_currency);
+    ULVI_PLAYER_PROPERTY(premium_currency_purchased);
+    ULVI_PLAYER_PROPERTY(primary_currency_purchased);
+    ULVI_PLAYER_PROPERTY(primary_currency_free);
+    ULVI_PLAYER_PROPERTY(social_currency);
+    ULVI_PLAYER_PROPERTY(arena_coin);
+    ULVI_PLAYER_PROPERTY(unit_inventory_capacity_cap);
+    ULVI_PLAYER_PROPERTY(unit_inventory_capacity_purchased);
+    ULVI_PLAYER_PROPERTY(item_inventory_capacity_purchased);
+    ULVI_PLAYER_PROPERTY(friend_capacity_purchased);
+    ULVI_PLAYER_PROPERTY(team_capacity_cap);
+    ULVI_PLAYER_PROPERTY(last_online_time);
+    ULVI_PLAYER_PROPERTY(previous_online_time);
+    ULVI_PLAYER_PROPERTY(consecutive_login_days);
+    ULVI_PLAYER_PROPERTY(gacha_seq);
+    ULVI_PLAYER_PROPERTY(server_time_difference);
+#undef ULVI_PLAYER_PROPERTY
     c.Method("AddResource", &T::AddResource, Public);
     c.Method("DeductResource", &T::DeductResource, Public);
     c.Method("GetResource", &T::GetResource, Public);

@@ -358,5 +358,31 @@ public:
     uint32_t get_GetUniqueID() { return ++max_id; }
     double get_server_time() { return server_time; }
     void set_server_time(double t);
+
+    // Plain accessors of the private fields (friend_capacity_cap and server_time have
+    // their own above).
+#define ULVI_PLAYER_ACCESSORS(Type, field)                                                                        \
+    Type get_##field() { return field; }                                                                           \
+    void set_##field(Type value) { field = value; }
+    ULVI_PLAYER_ACCESSORS(int32_t, exp)
+    ULVI_PLAYER_ACCESSORS(int32_t, max_exp)
+    ULVI_PLAYER_ACCESSORS(int32_t, level)
+    ULVI_PLAYER_ACCESSORS(int32_t, premium_currency)
+    ULVI_PLAYER_ACCESSORS(int32_t, premium_currency_purchased)
+    ULVI_PLAYER_ACCESSORS(int32_t, primary_currency_purchased)
+    ULVI_PLAYER_ACCESSORS(int32_t, primary_currency_free)
+    ULVI_PLAYER_ACCESSORS(int32_t, social_currency)
+    ULVI_PLAYER_ACCESSORS(int32_t, arena_coin)
+    ULVI_PLAYER_ACCESSORS(int32_t, unit_inventory_capacity_cap)
+    ULVI_PLAYER_ACCESSORS(int32_t, unit_inventory_capacity_purchased)
+    ULVI_PLAYER_ACCESSORS(int32_t, item_inventory_capacity_purchased)
+    ULVI_PLAYER_ACCESSORS(int32_t, friend_capacity_purchased)
+    ULVI_PLAYER_ACCESSORS(int32_t, team_capacity_cap)
+    ULVI_PLAYER_ACCESSORS(int64_t, last_online_time)
+    ULVI_PLAYER_ACCESSORS(int64_t, previous_online_time)
+    ULVI_PLAYER_ACCESSORS(int32_t, consecutive_login_days)
+    ULVI_PLAYER_ACCESSORS(int32_t, gacha_seq)
+    ULVI_PLAYER_ACCESSORS(int32_t, server_time_difference)
+#undef ULVI_PLAYER_ACCESSORS
 };
 }

@@ -3,7 +3,9 @@
 #include "game/base/Records.h"
 #include "game/tests/GameTestSupport.h"
 
+#include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "objrt/reflection.h"
 
 #include <functional>
 #include <string>
@@ -232,4 +234,75 @@ TEST_F(RecordTest, StateObjectsDropTheirMasterRecordWhenMasterDataIsFetchedAgain
     EXPECT_TRUE(loaded->_ref);
 }
 }
+
+TEST_F(RecordTest, PrivateCountersAreReachedThroughTheirProperties)
+{
+    // Each property, the record key its field is stored under (null: not stored) and
+    // whether the field is 64-bit.
+    struct Case
+    {
+        const char* property;
+        const char* key;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"exp", "exp", false},
+        {"max_exp", "mexp", false},
+        {"level", "lvl", false},
+        {"premium_currency", "pc", false},
+        {"premium_currency_purchased", nullptr, false},
+        {"primary_currency_purchased", nullptr, false},
+        {"primary_currency_free", nullptr, false},
+        {"social_currency", "sc", false},
+        {"arena_coin", nullptr, false},
+        {"unit_inventory_capacity_cap", "uicc", false},
+        {"unit_inventory_capacity_purchased", "uicp", false},
+        {"item_inventory_capacity_purchased", "iicp", false},
+        {"friend_capacity_cap", "fcc", false},
+        {"friend_capacity_purchased", "fcp", false},
+        {"team_capacity_cap", "tcc", false},
+        {"last_online_time", "llt", true},
+        {"previous_online_time", "plt", true},
+        {"consecutive_login_days", "cld", false},
+        {"gacha_seq", "gs", false},
+        {"server_time_difference", nullptr, false},
+    };
+    Ref<UlviBase::Player> player = objrt::New<UlviBase::Player>();
+    const objrt::ClassInfo* klass = player->klass();
+    int32_t value = 1000;
+    for (const Case& c : cases)
+    {
+        ++value;
+        const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, c.property);
+        ASSERT_NE(property, nullptr) << c.property;
+        ASSERT_NE(property->getter, nullptr) << c.property;
+        ASSERT_NE(property->setter, nullptr) << c.property;
+        EXPECT_TRUE(property->setter->attrs & objrt::attrs::Public) << c.property;
+        Ref<System::Object> boxed = c.wide ? Ref<System::Object>(objrt::Box(int64_t{value} << 32))
+                                           : Ref<System::Object>(objrt::Box(value));
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = boxed;
+        objrt::reflection::Invoke(property->setter, player.Raw(), args->Object());
+        Ref<System::Object> read(objrt::reflection::Invoke(property->getter, player.Raw(), nullptr));
+        if (c.wide)
+            EXPECT_EQ(objrt::Unbox<int64_t>(read), int64_t{value} << 32) << c.property;
+        else
+            EXPECT_EQ(objrt::Unbox<int32_t>(read), value) << c.property;
+        if (c.key)
+        {
+            Ref<System::Object> stored = player->ToDict()->get_Item(S(c.key));
+            if (c.wide)
+                EXPECT_EQ(objrt::Unbox<int64_t>(stored), int64_t{value} << 32) << c.key;
+            else
+                EXPECT_EQ(objrt::Unbox<int32_t>(stored), value) << c.key;
+        }
+    }
+    // The fields behind the properties that no record key shows.
+    EXPECT_EQ(player->premium_currency_purchased, 1005);
+    EXPECT_EQ(player->primary_currency_purchased, 1006);
+    EXPECT_EQ(player->primary_currency_free, 1007);
+    EXPECT_EQ(player->arena_coin, 1009);
+    EXPECT_EQ(player->server_time_difference, 1020);
 }
+}
+

@@ -1,5 +1,7 @@
 #include "runtime/render/CameraRegistry.h"
 
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/render/RenderTestSupport.h"
 
 #include <algorithm>
@@ -182,5 +184,26 @@ TEST_F(CameraRegistryTest, TheWindowRectangleResetsImplicitAspects)
     EXPECT_FLOAT_EQ(implicit->GetAspect(), 3.0f);
     EXPECT_FLOAT_EQ(fixed->GetAspect(), 2.0f);
     EXPECT_EQ(GetWindowRect(), Rectf(0, 0, 300, 100)); // one rectangle with the surfaces
+}
+} // namespace
+
+namespace
+{
+// Render textures read the current camera through the hooks the render services install.
+TEST_F(CameraRegistryTest, RenderTexturesSeeTheCurrentCamerasRectangle)
+{
+    InstallRenderServices();
+    SetCameraWindowRect(Rectf(0, 0, 1024, 768));
+    Camera* camera = MakeCamera("camera");
+    Registry().SetCurrentCamera(camera);
+    RenderingCameraInfo info;
+    ASSERT_TRUE(GetRenderingCamera(info));
+    EXPECT_EQ(info.pixelRect[2], 1024.0f);
+    EXPECT_EQ(info.pixelRect[3], 768.0f);
+    EXPECT_FALSE(info.hdr);
+    Registry().SetCurrentCamera(nullptr);
+    EXPECT_FALSE(GetRenderingCamera(info));
+    SetRenderTargetCameraHooks(nullptr);
+    GetPlayerLoopServices() = PlayerLoopServices{};
 }
 } // namespace

@@ -1,11 +1,16 @@
 #include "runtime/render/RenderServices.h"
 
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/player/GUILayer.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -32,6 +37,42 @@ bool GUILayerCameraOf(GameObject& gameObject, GUILayerCamera& out)
     return true;
 }
 
+// The registry's current camera, for screen-sized temporary textures and grabs.
+bool CurrentCameraInfo(RenderingCameraInfo& out)
+{
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    Camera* camera = registry ? registry->GetCurrentCamera() : nullptr;
+    if (!camera)
+        return false;
+    const Rectf pixels = camera->GetPixelRect(false);
+    out.pixelRect[0] = pixels.x;
+    out.pixelRect[1] = pixels.y;
+    out.pixelRect[2] = pixels.width;
+    out.pixelRect[3] = pixels.height;
+    std::copy(registry->GetCurrentViewport(), registry->GetCurrentViewport() + 4, out.renderRect);
+    out.hdr = camera->UsesHDR();
+    std::copy(camera->GetProjectionMatrix().GetPtr(), camera->GetProjectionMatrix().GetPtr() + 16, out.projection);
+    return true;
+}
+
+void CurrentPixelRect(int out[4])
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        std::copy(registry->GetCurrentViewport(), registry->GetCurrentViewport() + 4, out);
+}
+
+void FlipRect(int rect[4])
+{
+    if (!HasGfxDevice())
+        return;
+    RectInt r{rect[0], rect[1], rect[2], rect[3]};
+    FlipScreenRectY(CurrentGfxDevice(), r);
+    rect[0] = r.x;
+    rect[1] = r.y;
+    rect[2] = r.width;
+    rect[3] = r.height;
+}
+
 void WindowSize(float& width, float& height)
 {
     const Rectf window = GetCameraOrWindowRect(nullptr);
@@ -49,4 +90,6 @@ void InstallRenderServices()
     services.flushRendererUpdates = &FlushRendererUpdates;
     const GUILayerHooks hooks{&GUILayerCameraOf, &WindowSize};
     SetGUILayerHooks(&hooks);
+    const RenderTargetCameraHooks cameraHooks{&CurrentCameraInfo, &CurrentPixelRect, &FlipRect};
+    SetRenderTargetCameraHooks(&cameraHooks);
 }

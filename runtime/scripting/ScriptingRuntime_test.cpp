@@ -42,11 +42,11 @@ TEST(InternalCallRegistryTest, LookupByExactNameThenWithoutTheParameterList)
               reinterpret_cast<ScriptingInternalCall>(&PositionB));
 
     // A registration with a parameter list is found only with exactly that list.
-    RegisterInternalCall("VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)", &WithList);
-    EXPECT_EQ(ResolveInternalCall("VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)"),
+    RegisterInternalCall("VantaTests.Registry::WithList(VantaTests.Thing)", &WithList);
+    EXPECT_EQ(ResolveInternalCall("VantaTests.Registry::WithList(VantaTests.Thing)"),
               reinterpret_cast<ScriptingInternalCall>(&WithList));
-    EXPECT_EQ(ResolveInternalCall("VantaEngine.Sprites.DataUtility::GetOuterUV(System.Object)"), nullptr);
-    EXPECT_EQ(ResolveInternalCall("VantaEngine.Sprites.DataUtility::GetOuterUV"), nullptr);
+    EXPECT_EQ(ResolveInternalCall("VantaTests.Registry::WithList(System.Object)"), nullptr);
+    EXPECT_EQ(ResolveInternalCall("VantaTests.Registry::WithList"), nullptr);
     // Without a "(" there is no second lookup.
     EXPECT_EQ(ResolveInternalCall("VantaEngine.Transform::INTERNAL_get_posit"), nullptr);
 }
@@ -56,8 +56,8 @@ TEST(InternalCallRegistryTest, FunctionsAreRegisteredWithTheirTypes)
     // A stub resolving the name compares its declared signature with this one, so a
     // stub and a function that disagree fail at resolution instead of calling through
     // the wrong type.
-    // (A name the registry tests use already, so that the name list check skips it.)
-    const char* name = "VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)";
+    // (A test-only name the registry tests use already, so that the name list check skips it.)
+    const char* name = "VantaTests.Registry::WithList(VantaTests.Thing)";
     RegisterInternalCall(name, &WithList);
     uint32_t signature = 0;
     ASSERT_NE(objrt::icalls::Resolve(name, &signature), nullptr);
@@ -87,7 +87,7 @@ TEST(IcallNameListTest, EveryRegisteredNameIsListedOnce)
 
     // Registrations of the tests themselves do not count.
     std::set<std::string> testNames = {"VantaEngine.Transform::INTERNAL_get_position",
-                                       "VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)"};
+                                       "VantaTests.Registry::WithList(VantaTests.Thing)"};
     RegisterAllInternalCalls();
     EXPECT_FALSE(GetRegisteredInternalCallNames().empty());
     for (const std::string& name : GetRegisteredInternalCallNames())

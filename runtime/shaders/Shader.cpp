@@ -1,5 +1,8 @@
 #include "runtime/shaders/Shader.h"
 
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/shaders/TexEnvState.h"
+
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
@@ -8,6 +11,7 @@
 #include "runtime/gfx/errors/ShaderErrors.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -15,6 +19,7 @@
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/ScriptMapper.h"
+#include "runtime/shaders/TexEnvState.h"
 #include "runtime/shaders/ShaderPass.h"
 #include "runtime/shaders/ShaderProgram.h"
 #include "runtime/shaders/lang/ShaderConversion.h"
@@ -499,6 +504,8 @@ void InstallShaderPlayerServices()
     reload.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     reload.reloadAllShaders = &ReloadAllShaders;
     SetGraphicsResourceReloadHooks(&reload);
+    // Samplers without a material texture take the built-in texture of their dimension.
+    ShaderLang::SetDefaultTextureIdFunction(&GetDefaultTextureID);
 }
 
 void ReleaseShaderSystem()

@@ -3,12 +3,20 @@
 // script class GameCenterPlatform is looked up.
 #include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/GameCenterAchievements.h"
+#include "Classes/Vanta/GameCenterBindings.h"
+#include "api/Textures.h"
+#include "api/social/GameCenter.h"
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
 #include "plat/gamekit.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/threads/Thread.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +58,8 @@ public:
     static void ClearUsers(int32_t count) { Record("ClearUsers(" + std::to_string(count) + ")"); }
     static void SetFriends(objrt::Ref<GcUserProfileData> user, int32_t index) { Record("SetFriends(" + Describe(user) + ", " + std::to_string(index) + ")"); }
     static void SetUser(objrt::Ref<GcUserProfileData> user, int32_t index) { Record("SetUser(" + Describe(user) + ", " + std::to_string(index) + ")"); }
-    static void SetFriendImage(objrt::Ref<System::Object>, int32_t index) { Record("SetFriendImage(" + std::to_string(index) + ")"); }
-    static void SetUserImage(objrt::Ref<System::Object>, int32_t index) { Record("SetUserImage(" + std::to_string(index) + ")"); }
+    static void SetFriendImage(objrt::Ref<System::Object> image, int32_t index) { Record("SetFriendImage(" + Picture(image) + ", " + std::to_string(index) + ")"); }
+    static void SetUserImage(objrt::Ref<System::Object> image, int32_t index) { Record("SetUserImage(" + Picture(image) + ", " + std::to_string(index) + ")"); }
     static void TriggerFriendsCallbackWrapper(int32_t value) { Record("TriggerFriendsCallbackWrapper(" + std::to_string(value) + ")"); }
     static void TriggerUsersCallbackWrapper() { Record("TriggerUsersCallbackWrapper()"); }
     static void ProgressCallbackWrapper(int32_t value) { Record("ProgressCallbackWrapper(" + std::to_string(value) + ")"); }
@@ -66,9 +74,19 @@ public:
                Text(d->m_AchievedDescription) + " " + Text(d->m_UnachievedDescription) + " " +
                std::to_string(d->m_Hidden) + " " + std::to_string(d->m_Points) + ", " + std::to_string(index) + ")");
     }
-    static void SetAchievementDescriptionImage(objrt::Ref<System::Object>, int32_t index)
+    static void SetAchievementDescriptionImage(objrt::Ref<System::Object> image, int32_t index)
     {
-        Record("SetAchievementDescriptionImage(" + std::to_string(index) + ")");
+        Record("SetAchievementDescriptionImage(" + Picture(image) + ", " + std::to_string(index) + ")");
+    }
+    // A picture as its texture's size and the colour of its top-left pixel, which the
+    // service makes from the picture's name.
+    static std::string Picture(const objrt::Ref<System::Object>& image)
+    {
+        Texture2D* texture = TextureOfPicture(image.Raw());
+        if (!texture)
+            return "null";
+        std::string text = std::to_string(texture->GetDataWidth()) + "x" + std::to_string(texture->GetDataHeight());
+        return text;
     }
     static void AchievementCallbackWrapper(objrt::Ref<objrt::Array<objrt::Ref<GcAchievementData>>> achievements)
     {
@@ -115,13 +133,14 @@ private:
     }
 };
 
-// Stands for GcLeaderboard: the native record's field and the board callbacks.
-class RecordingBoard : public System::Object
+using VantaEngine::SocialPlatforms::GameCenter::GcLeaderboard;
+// A GcLeaderboard that records the board callbacks.
+class RecordingBoard : public GcLeaderboard
 {
-    OBJRT_CLASS(RecordingBoard, System::Object)
+    OBJRT_CLASS(RecordingBoard, GcLeaderboard)
 
 public:
-    int64_t m_InternalLeaderboard;
+    void ctor() { GcLeaderboard::ctor(nullptr); }
     void SetScores(objrt::Ref<objrt::Array<objrt::Ref<GcScoreData>>> scores)
     {
         Record("SetScores(" + RecordingPlatform::DescribeScores(scores) + ")");
@@ -131,12 +150,12 @@ public:
     void SetTitle(objrt::Ref<System::String> title) { Record("SetTitle(" + Text(title) + ")"); }
 };
 // A board whose SetScores takes two parameters: it is not called.
-class TwoParameterBoard : public System::Object
+class TwoParameterBoard : public GcLeaderboard
 {
-    OBJRT_CLASS(TwoParameterBoard, System::Object)
+    OBJRT_CLASS(TwoParameterBoard, GcLeaderboard)
 
 public:
-    int64_t m_InternalLeaderboard;
+    void ctor() { GcLeaderboard::ctor(nullptr); }
     void SetScores(objrt::Ref<objrt::Array<objrt::Ref<GcScoreData>>>, int32_t) { Record("SetScores(two)"); }
     void SetTitle(objrt::Ref<System::String> title) { Record("SetTitle(" + Text(title) + ")"); }
 };
@@ -146,7 +165,6 @@ OBJRT_REGISTER(gamecenter_test::RecordingBoard, "GameCenterTests", "RecordingBoa
 {
     using T = gamecenter_test::RecordingBoard;
     using namespace objrt::attrs;
-    c.Field("m_InternalLeaderboard", &T::m_InternalLeaderboard);
     c.Method("SetScores", &T::SetScores);
     c.Method("SetLocalScore", &T::SetLocalScore);
     c.Method("SetMaxRange", &T::SetMaxRange);
@@ -155,7 +173,6 @@ OBJRT_REGISTER(gamecenter_test::RecordingBoard, "GameCenterTests", "RecordingBoa
 OBJRT_REGISTER(gamecenter_test::TwoParameterBoard, "GameCenterTests", "TwoParameterBoard")
 {
     using T = gamecenter_test::TwoParameterBoard;
-    c.Field("m_InternalLeaderboard", &T::m_InternalLeaderboard);
     c.Method("SetScores", &T::SetScores);
     c.Method("SetTitle", &T::SetTitle);
 }
@@ -189,6 +206,7 @@ OBJRT_REGISTER(gamecenter_test::RecordingPlatform, "GameCenterTests", "Recording
 namespace
 {
 using gamecenter_test::g_Calls;
+using Platform = VantaEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
 using Calls = std::vector<std::string>;
 
 ScriptingClass* RecordingClass()
@@ -202,10 +220,18 @@ protected:
     void SetUp() override
     {
         Thread::SetCurrentThreadAsMainThread();
+        // Pictures are engine textures handed over as their script wrappers.
+        AddClassRegistration(&RegisterGraphicsClasses);
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll"});
+        m_Registry->PostLoad(0);
         plat::DeviceProfile profile;
         std::string error;
         ASSERT_TRUE(plat::DeviceProfile::Load("phone-ios81", profile, error)) << error;
         plat::SetCurrentProfile(profile);
+        RegisterGameCenterBindings();
         ResetGameCenterForTests();
         ResetGameCenterAchievementsForTests();
         SetGameCenterPlatformClassLookup(&RecordingClass);
@@ -219,7 +245,12 @@ protected:
         ResetGameCenterAchievementsForTests();
         SetGameCenterPlatformClassLookup(nullptr);
         TakeCalls();
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
     }
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
 
     // Installs the service from a configuration text.
     void Install(const std::string& json)
@@ -251,17 +282,17 @@ protected:
     }
     void Authenticate()
     {
-        GameCenter_Authenticate();
+        Platform::Internal_Authenticate();
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"AuthenticateCallbackWrapper(1)"});
-        ASSERT_TRUE(GameCenter_Authenticated());
+        ASSERT_TRUE(Platform::Internal_Authenticated());
     }
-    static ScriptingArray* Ids(const std::vector<const char*>& ids)
+    static objrt::Ref<objrt::Array<objrt::Ref<System::String>>> Ids(const std::vector<const char*>& ids)
     {
-        ScriptingArray* array = ScriptingArrayNew(objrt::ClassOf<System::String>(), sizeof(void*), static_cast<int>(ids.size()));
+        auto array = objrt::Array<objrt::Ref<System::String>>::New(static_cast<int32_t>(ids.size()));
         for (size_t i = 0; i < ids.size(); ++i)
-            ScriptingArraySetPtrElement(array, static_cast<int>(i), ids[i] ? ScriptingStringNew(ids[i]) : nullptr);
+            (*array)[static_cast<int32_t>(i)] = ids[i] ? objrt::Ref<System::String>(ScriptingStringNew(ids[i])) : nullptr;
         return array;
     }
 };
@@ -269,27 +300,70 @@ protected:
 TEST_F(GameCenterTest, AuthenticationAnswersOnALaterFrameAndThenAtOnce)
 {
     Install(R"({"localPlayer": {"alias": "Ann", "playerID": "G:7", "underage": true}})");
-    EXPECT_FALSE(GameCenter_Authenticated());
+    EXPECT_FALSE(Platform::Internal_Authenticated());
     Authenticate();
-    EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserName()), "Ann");
-    EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserID()), "G:7");
-    EXPECT_TRUE(GameCenter_Underage());
+    EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserName()), "Ann");
+    EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserID()), "G:7");
+    EXPECT_TRUE(Platform::Internal_Underage());
     // Already authenticated: the answer comes at once.
-    GameCenter_Authenticate();
+    Platform::Internal_Authenticate();
     EXPECT_EQ(TakeCalls(), Calls{"AuthenticateCallbackWrapper(1)"});
     EXPECT_EQ(PendingSocialCallbackCount(), 0u);
+}
+
+TEST_F(GameCenterTest, TheLocalPlayersPhotoIsStoredAtSignInAndAPlaceholderOtherwise)
+{
+    Install(R"({"localPlayer": {"playerID": "G:7"}})");
+    // Not signed in: a new placeholder each time, 76 x 76 ARGB32.
+    ScriptingObject* placeholder = Platform::Internal_UserImage().Raw();
+    Texture2D* texture = TextureOfPicture(placeholder);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 76);
+    EXPECT_EQ(texture->GetTextureFormat(), 5);
+    EXPECT_NE(Platform::Internal_UserImage().Raw(), placeholder);
+
+    Authenticate();
+    ScriptingObject* photo = Platform::Internal_UserImage().Raw();
+    EXPECT_EQ(Platform::Internal_UserImage().Raw(), photo);
+    // Script code receives it as a VantaEngine.Texture2D.
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(ScriptingObjectGetClass(photo), objrt::ClassOf<VantaEngine::Texture2D>()));
+    texture = TextureOfPicture(photo);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetDataWidth(), 76);
+    ASSERT_EQ(texture->GetDataHeight(), 76);
+    // The photo's top-left pixel is the texture's last row's first.
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(plat::DecodeGamePicture(plat::MakeGamePicture("G:7").png, width, height, rgba));
+    for (int y : {75, 0})
+    {
+        ColorRGBAf pixel;
+        ASSERT_TRUE(texture->GetPixels(0, y, 1, 1, 0, &pixel, 0));
+        const uint8_t* expected = y == 75 ? &rgba[0] : &rgba[rgba.size() - 4];
+        EXPECT_NEAR(pixel.r * 255.0f, expected[0], 0.5f) << y;
+        EXPECT_NEAR(pixel.g * 255.0f, expected[1], 0.5f) << y;
+        EXPECT_NEAR(pixel.b * 255.0f, expected[2], 0.5f) << y;
+    }
+
+    // A photo that fails gives the placeholder.
+    Install(R"({"localPlayer": {"playerID": "G:7"}, "failures": ["photo"]})");
+    Authenticate();
+    texture = TextureOfPicture(Platform::Internal_UserImage().Raw());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 76);
 }
 
 TEST_F(GameCenterTest, AFailedAuthenticationQueuesZero)
 {
     Install(R"({"localPlayer": {"authenticate": "fails"}})");
-    GameCenter_Authenticate();
+    Platform::Internal_Authenticate();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"AuthenticateCallbackWrapper(0)"});
-    EXPECT_FALSE(GameCenter_Authenticated());
+    EXPECT_FALSE(Platform::Internal_Authenticated());
     // Friends need an authenticated player: 0 at once.
-    GameCenter_LoadFriends();
+    Platform::Internal_LoadFriends();
     EXPECT_EQ(TakeCalls(), Calls{"TriggerFriendsCallbackWrapper(0)"});
 }
 
@@ -307,13 +381,13 @@ TEST_F(GameCenterTest, WithoutTheServiceEveryCallAnswersAtOnce)
             plat::SetCurrentProfile(profile);
             ResetGameCenterForTests();
         }
-        GameCenter_Authenticate();
+        Platform::Internal_Authenticate();
         EXPECT_EQ(TakeCalls(), Calls{"AuthenticateCallbackWrapper(0)"});
-        EXPECT_FALSE(GameCenter_Authenticated());
-        EXPECT_FALSE(GameCenter_Underage());
-        EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserName()), "");
-        EXPECT_EQ(ScriptingStringToUTF8(GameCenter_UserID()), "");
-        GameCenter_LoadFriends();
+        EXPECT_FALSE(Platform::Internal_Authenticated());
+        EXPECT_FALSE(Platform::Internal_Underage());
+        EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserName()), "");
+        EXPECT_EQ(objrt::ToUtf8(Platform::Internal_UserID()), "");
+        Platform::Internal_LoadFriends();
         EXPECT_EQ(TakeCalls(), Calls{"TriggerFriendsCallbackWrapper(0)"});
         EXPECT_EQ(PendingSocialCallbackCount(), 0u);
     }
@@ -327,7 +401,7 @@ TEST_F(GameCenterTest, AnEmptyFriendsListOnlyFinishesOnALaterFrame)
         SCOPED_TRACE(json);
         Install(json);
         Authenticate();
-        GameCenter_LoadFriends();
+        Platform::Internal_LoadFriends();
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
@@ -339,7 +413,7 @@ TEST_F(GameCenterTest, AnEmptyFriendsListOnlyFinishesOnALaterFrame)
 TEST_F(GameCenterTest, AUsersLoadWithoutIdsOnlyFinishes)
 {
     Install("{}");
-    GameCenter_LoadUsers(Ids({}));
+    Platform::Internal_LoadUsers(Ids({}));
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 }
@@ -349,16 +423,16 @@ TEST_F(GameCenterTest, PlayersArriveAtOnceWithTheirPhotosAndFinishOnALaterFrame)
     Install(R"({"friends": ["G:2"],
                 "players": [{"id": "G:2", "alias": "Bo"}, {"id": "G:3", "alias": "Cy", "photo": "fails"}]})");
     // Unknown and null ids are asked for too; only known players come back.
-    GameCenter_LoadUsers(Ids({"G:3", nullptr, "G:2"}));
+    Platform::Internal_LoadUsers(Ids({"G:3", nullptr, "G:2"}));
     Settle();
-    EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(2)", "SetUser(Cy G:3 0, 0)", "SetUser(Bo G:2 1, 1)", "SetUserImage(0)",
-                                  "SetUserImage(1)"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(2)", "SetUser(Cy G:3 0, 0)", "SetUser(Bo G:2 1, 1)", "SetUserImage(76x76, 0)",
+                                  "SetUserImage(76x76, 1)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 
     Authenticate();
-    GameCenter_LoadFriends();
+    Platform::Internal_LoadFriends();
     Settle();
-    EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(0)"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(76x76, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
 }
 
@@ -368,7 +442,7 @@ TEST_F(GameCenterTest, BelowFiveNoPhotosFollowAndTheLoadFinishesAtOnce)
     profile.systemVersion = "4.3";
     plat::SetCurrentProfile(profile);
     Install(R"({"players": [{"id": "G:2", "alias": "Bo"}]})");
-    GameCenter_LoadUsers(Ids({"G:2"}));
+    Platform::Internal_LoadUsers(Ids({"G:2"}));
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(1)", "SetUser(Bo G:2 0, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
@@ -421,7 +495,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
 {
     Install(R"({"achievements": [{"id": "half", "percent": 50}, {"id": "done", "percent": 100, "hidden": true,
                                   "date": 1400000000}]})");
-    GameCenter_LoadAchievements();
+    Platform::Internal_LoadAchievements();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"AchievementCallbackWrapper(half 50 0 0 0, done 100 1 1 1400000000)"});
     plat::GameServiceFake* kit = plat::GameServiceFake::Loaded();
@@ -443,7 +517,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
     {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.percent));
         size_t before = kit->Requests().size();
-        GameCenter_ReportProgress(Str(c.id), c.percent);
+        Platform::Internal_ReportProgress(Str(c.id), c.percent);
         Settle();
         EXPECT_EQ(TakeCalls(), Calls{});
         EXPECT_EQ(Frame(), Calls{"ProgressCallbackWrapper(" + std::to_string(c.answer) + ")"});
@@ -454,7 +528,7 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
             EXPECT_EQ(after.size(), before);
     }
     // A reset keeps the cache: 60 still stands.
-    GameCenter_ResetAllAchievements();
+    Platform::Internal_ResetAllAchievements();
     Settle();
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(1)"});
     EXPECT_EQ(GameCenterCachedPercent("half"), 60.0);
@@ -464,7 +538,7 @@ TEST_F(GameCenterTest, WithoutACacheProgressLoadsTheAchievementsFirst)
 {
     Install(R"({"achievements": [{"id": "half", "percent": 50}]})");
     ASSERT_FALSE(GameCenterAchievementCacheExists());
-    GameCenter_ReportProgress(Str("half"), 50.0);
+    Platform::Internal_ReportProgress(Str("half"), 50.0);
     Settle();
     EXPECT_EQ(Frame(), Calls{"ProgressCallbackWrapper(0)"});
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"load-achievements"});
@@ -472,13 +546,13 @@ TEST_F(GameCenterTest, WithoutACacheProgressLoadsTheAchievementsFirst)
     // The preliminary load fails: no answer at all, and still no cache.
     Install(R"({"failures": ["achievements"]})");
     ResetGameCenterAchievementsForTests();
-    GameCenter_ReportProgress(Str("half"), 70.0);
+    Platform::Internal_ReportProgress(Str("half"), 70.0);
     Settle();
     EXPECT_EQ(Frame(), Calls{});
     EXPECT_FALSE(GameCenterAchievementCacheExists());
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"load-achievements"});
     // A failing achievements load answers an empty array at once.
-    GameCenter_LoadAchievements();
+    Platform::Internal_LoadAchievements();
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"AchievementCallbackWrapper()"});
 }
@@ -487,11 +561,11 @@ TEST_F(GameCenterTest, ScoresTravelAsSixtyFourBitsInHalves)
 {
     Install(R"({"localPlayer": {"playerID": "G:1"}, "failures": []})");
     const int64_t score = (int64_t{1} << 32) + 5;
-    GameCenter_ReportScore(score, Str("board"));
+    Platform::Internal_ReportScore(score, Str("board"));
     Settle();
     EXPECT_EQ(Frame(), Calls{"ScoreCallbackWrapper(1)"});
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), Calls{"report-score board 4294967301"});
-    GameCenter_LoadScores(Str("board"));
+    Platform::Internal_LoadScores(Str("board"));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"ScoreLoaderCallbackWrapper(board 5/1 G:1 4294967301 #1 @0)"});
     EXPECT_EQ(Frame(), Calls{});
@@ -500,21 +574,21 @@ TEST_F(GameCenterTest, ScoresTravelAsSixtyFourBitsInHalves)
 TEST_F(GameCenterTest, FailedScoreLoadsAnswerEmptyOrZero)
 {
     Install(R"({"failures": ["scores", "report-score", "reset"]})");
-    GameCenter_LoadScores(Str("board"));
+    Platform::Internal_LoadScores(Str("board"));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"ScoreLoaderCallbackWrapper()"});
-    GameCenter_ReportScore(3, Str("board"));
-    GameCenter_ResetAllAchievements();
+    Platform::Internal_ReportScore(3, Str("board"));
+    Platform::Internal_ResetAllAchievements();
     Settle();
     EXPECT_EQ(Frame(), Calls{"ScoreCallbackWrapper(0)"});
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(0)"});
 
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    GcLeaderboard_LoadScores(board.Raw(), Str("board"), 1, 10, 0, 2);
+    board->Internal_LoadScores(Str("board"), 1, 10, 0, 2);
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(0)"});
-    GcLeaderboard_Dispose(board.Raw());
+    board->Dispose();
 }
 
 TEST_F(GameCenterTest, ABoardLoadAnswersTheBoardThenFinishesOnALaterFrame)
@@ -524,27 +598,27 @@ TEST_F(GameCenterTest, ABoardLoadAnswersTheBoardThenFinishesOnALaterFrame)
                            {"category": "b", "player": "G:1", "value": 20},
                            {"category": "b", "player": "G:3", "value": 10}]})");
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_LoadScores(board.Raw(), Str("b"), 1, 2, 0, 2);
+    EXPECT_FALSE(board->Loading());
+    board->Internal_LoadScores(Str("b"), 1, 2, 0, 2);
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"SetScores(b 30/0 G:2 30 pts #1 @9, b 20/0 G:1 20 #2 @0)",
                                   "SetLocalScore(b 20/0 G:1 20 #0 @0)", "SetMaxRange(3)", "SetTitle(b)"}));
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
+    EXPECT_FALSE(board->Loading());
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
 
     // Given players only; a SetScores of two parameters is not called.
     auto two = objrt::New<gamecenter_test::TwoParameterBoard>();
-    GcLeaderboard_LoadScoresWithUsers(two.Raw(), Str("b"), 2, Ids({"G:3"}));
+    two->Internal_LoadScoresWithUsers(Str("b"), 2, Ids({"G:3"}));
     Settle();
     EXPECT_EQ(TakeCalls(), Calls{"SetTitle(b)"});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
 
     // Dispose twice is harmless; a disposed board answers Loading false.
-    GcLeaderboard_Dispose(board.Raw());
-    GcLeaderboard_Dispose(board.Raw());
+    board->Dispose();
+    board->Dispose();
     EXPECT_EQ(board->m_InternalLeaderboard, 0);
-    EXPECT_FALSE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_Dispose(two.Raw());
+    EXPECT_FALSE(board->Loading());
+    two->Dispose();
 }
 
 TEST_F(GameCenterTest, ABoardDisposedBeforeItsAnswerHearsNothing)
@@ -555,9 +629,9 @@ TEST_F(GameCenterTest, ABoardDisposedBeforeItsAnswerHearsNothing)
     plat::GameServiceFake::Install(config);
     ResetGameCenterForTests();
     auto board = objrt::New<gamecenter_test::RecordingBoard>();
-    GcLeaderboard_LoadScores(board.Raw(), Str("b"), 1, 10, 0, 2);
-    EXPECT_TRUE(GcLeaderboard_Loading(board.Raw()));
-    GcLeaderboard_Dispose(board.Raw());
+    board->Internal_LoadScores(Str("b"), 1, 10, 0, 2);
+    EXPECT_TRUE(board->Loading());
+    board->Dispose();
     plat::MainQueue::Get().Drain();
     EXPECT_EQ(TakeCalls(), Calls{});
     EXPECT_EQ(Frame(), Calls{"LeaderboardCallbackWrapper(1)"});
@@ -567,17 +641,17 @@ TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
 {
     Install(R"({"descriptions": [{"id": "a", "title": "First", "achieved": "yes", "unachieved": "not yet", "points": 10},
                                  {"id": "b", "title": "Second", "hidden": true, "image": "fails"}]})");
-    GameCenter_LoadAchievementDescriptions();
+    Platform::Internal_LoadAchievementDescriptions();
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearAchievementDescriptions(2)", "SetAchievementDescription(a First yes not yet 0 10, 0)",
-                                  "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(0)"}));
+                                  "SetAchievementDescription(b Second   1 0, 1)", "SetAchievementDescriptionImage(76x76, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerAchievementDescriptionCallback()"});
 
     for (const char* json : {R"({"descriptions": []})", R"({"failures": ["descriptions"]})"})
     {
         SCOPED_TRACE(json);
         Install(json);
-        GameCenter_LoadAchievementDescriptions();
+        Platform::Internal_LoadAchievementDescriptions();
         Settle();
         Calls now = TakeCalls();
         Calls frames = Frame();

@@ -2,9 +2,12 @@
 // declares: the function the engine or the shell registers under the name must have
 // exactly that type, so that a stub never calls a function through the wrong type. A
 // name with nothing registered yet is left to the stub's missing-call exception.
+#include "Classes/Plugins/PluginNatives.h"
 #include "Classes/UI/KeyboardBindings.h"
+#include "Classes/Vanta/GameCenterBindings.h"
 #include "Classes/Vanta/ShellBindings.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/AssetBundle.h"
 #include "api/Attributes.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
@@ -13,7 +16,10 @@
 #include "api/Material.h"
 #include "api/RenderTexture.h"
 #include "api/Resources.h"
+#include "api/Screen.h"
+#include "api/Sprites.h"
 #include "api/StackTraceUtility.h"
+#include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/TypedComponentLookup.h"
 #include "api/VantaAction.h"
@@ -29,6 +35,7 @@
 #include "api/services/Time.h"
 #include "api/services/TouchScreenKeyboard.h"
 #include "api/services/WWW.h"
+#include "api/social/GameCenter.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Mathf.h"
@@ -333,6 +340,59 @@ std::vector<StubSignature> StubSignatures()
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceUniqueIdentifier()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceName()"),
         Stub<String*()>("VantaEngine.SystemInfo::get_deviceModel()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.AssetBundle::get_mainAsset()"),
+        Stub<bool(System::Object*, String*)>("VantaEngine.AssetBundle::Contains(System.String)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::Load(System.String,System.Type)"),
+        Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::LoadAsync(System.String,System.Type)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.AssetBundle::Unload(System.Boolean)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.WWW::get_assetBundle()"),
+        Stub<System::Object*(System::Object*, bool)>("VantaEngine.WWW::GetTexture(System.Boolean)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.WWW::LoadImageIntoTexture(VantaEngine.Texture2D)"),
+        Stub<System::Object*()>("VantaEngine.Texture2D::get_whiteTexture()"),
+        Stub<bool(System::Object*, objrt::ArrayObject*)>("VantaEngine.Texture2D::LoadImage(System.Byte[])"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.Texture2D::EncodeToPNG()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetWidth(VantaEngine.Texture)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::Internal_GetHeight(VantaEngine.Texture)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_filterMode()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_filterMode(VantaEngine.FilterMode)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_anisoLevel()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_anisoLevel(System.Int32)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Texture::get_wrapMode()"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Texture::set_wrapMode(VantaEngine.TextureWrapMode)"),
+        Stub<float(System::Object*)>("VantaEngine.Texture::get_mipMapBias()"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Texture::Internal_GetTexelSize(VantaEngine.Texture,VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, bool, bool, void*)>("VantaEngine.Texture2D::Internal_Create(VantaEngine.Texture2D,System.Int32,System.Int32,VantaEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)"),
+        Stub<void(System::Object*, int32_t, int32_t, ColorRGBAf*)>("VantaEngine.Texture2D::INTERNAL_CALL_SetPixel(VantaEngine.Texture2D,System.Int32,System.Int32,VantaEngine.Color&)"),
+        Stub<ColorRGBAf(System::Object*, float, float)>("VantaEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, int32_t, objrt::ArrayObject*, int32_t)>("VantaEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,VantaEngine.Color[],System.Int32)"),
+        Stub<objrt::ArrayObject*(System::Object*, int32_t, int32_t, int32_t, int32_t, int32_t)>("VantaEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)"),
+        Stub<void(System::Object*, bool, bool)>("VantaEngine.Texture2D::Apply(System.Boolean,System.Boolean)"),
+        Stub<void(System::Object*, Rectf*, int32_t, int32_t, bool)>("VantaEngine.Texture2D::INTERNAL_CALL_ReadPixels(VantaEngine.Texture2D,VantaEngine.Rect&,System.Int32,System.Int32,System.Boolean)"),
+        Stub<void(System::Object*, int32_t, int32_t, int32_t, int32_t, bool)>("VantaEngine.Texture3D::Internal_Create(VantaEngine.Texture3D,System.Int32,System.Int32,System.Int32,VantaEngine.TextureFormat,System.Boolean)"),
+        Stub<void(System::Object*, objrt::ArrayObject*, int32_t)>("VantaEngine.Texture3D::SetPixels(VantaEngine.Color[],System.Int32)"),
+        Stub<void(System::Object*, bool)>("VantaEngine.Texture3D::Apply(System.Boolean)"),
+        Stub<Rectf(System::Object*)>("VantaEngine.Sprite::get_rect()"),
+        Stub<float(System::Object*)>("VantaEngine.Sprite::get_pixelsPerUnit()"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Sprite::get_texture()"),
+        Stub<Rectf(System::Object*)>("VantaEngine.Sprite::get_textureRect()"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprite::get_border()"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetInnerUV(VantaEngine.Sprite)"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetOuterUV(VantaEngine.Sprite)"),
+        Stub<Vector4f(System::Object*)>("VantaEngine.Sprites.DataUtility::GetPadding(VantaEngine.Sprite)"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Sprites.DataUtility::Internal_GetMinSize(VantaEngine.Sprite,VantaEngine.Vector2&)"),
+        Stub<void(int32_t, int32_t, bool, int32_t)>("VantaEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)"),
+        Stub<int32_t()>("VantaEngine.Screen::get_width()"),
+        Stub<int32_t()>("VantaEngine.Screen::get_height()"),
+        Stub<float()>("VantaEngine.Screen::get_dpi()"),
+        Stub<bool()>("VantaEngine.Screen::get_fullScreen()"),
+        Stub<void(bool)>("VantaEngine.Screen::set_fullScreen(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToPortrait(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToPortraitUpsideDown(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToLandscapeLeft(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.Screen::set_autorotateToLandscapeRight(System.Boolean)"),
+        Stub<int32_t()>("VantaEngine.Screen::get_orientation()"),
+        Stub<void(int32_t)>("VantaEngine.Screen::set_orientation(VantaEngine.ScreenOrientation)"),
+        Stub<void(int32_t)>("VantaEngine.Screen::set_sleepTimeout(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_transparencySortMode(VantaEngine.TransparencySortMode)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_clearFlags()"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_clearFlags(VantaEngine.CameraClearFlags)"),
@@ -376,6 +436,34 @@ std::vector<StubSignature> StubSignatures()
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()"),
+        Stub<bool()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()"),
+        Stub<String*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()"),
+        Stub<String*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()"),
+        Stub<bool()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()"),
+        Stub<System::Object*()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()"),
+        Stub<void(String*, double)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)"),
+        Stub<void(int64_t, String*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)"),
+        Stub<void(String*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()"),
+        Stub<void(objrt::ArrayObject*)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])"),
+        Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()"),
+        Stub<void(bool)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)"),
+        Stub<void(String*, int32_t)>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"),
+        Stub<void(System::Object*, String*, int32_t, int32_t, int32_t, int32_t)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)"),
+        Stub<void(System::Object*, String*, int32_t, objrt::ArrayObject*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])"),
+        Stub<bool(System::Object*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()"),
+        Stub<void(System::Object*)>("VantaEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()"),
+        // The game's platform plugins.
+        Stub<String*()>("UtilityBinding::_getUUID()"),
+        Stub<String*()>("UtilityBinding::_getBundleVersion()"),
+        Stub<String*(String*, String*)>("UtilityBinding::_getPlayerSecret(System.String,System.String)"),
+        Stub<void(String*, String*, String*)>("UtilityBinding::_storePlayerSecret(System.String,System.String,System.String)"),
+        Stub<void(String*, String*)>("UtilityBinding::_deletePlayerSecret(System.String,System.String)"),
     };
 }
 }
@@ -386,6 +474,8 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
     RegisterShellDisplayAndTouchBindings();
     RegisterSystemInfoBindings();
     RegisterKeyboardBindings();
+    RegisterGameCenterBindings();
+    RegisterPluginNatives();
     // Areas the engine installs at start-up.
     RegisterFontBindings();
     int resolved = 0;

@@ -6,6 +6,11 @@
 #include "api/YieldInstructions.h"
 #include "objrt/coro.h"
 #include "api/services/WWW.h"
+#include "api/services/WWWForm.h"
+#include "api/Textures.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "runtime/assets/WWW.h"
@@ -74,6 +79,8 @@ class ScriptWWWTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Textures decoded from answers (before the object model starts, once per process).
+        AddClassRegistration(&RegisterGraphicsClasses);
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -92,6 +99,16 @@ protected:
         };
         m_Server.Routes().Get("/echo", echo);
         m_Server.Routes().Post("/echo", echo);
+        // A multipart body as the server parsed it: one line per part.
+        m_Server.Routes().Post("/form", [](const httplib::Request& request, httplib::Response& response) {
+            std::string text;
+            for (const auto& [name, part] : request.files)
+                text += part.name + "|" + part.filename + "|" + part.content_type + "|" + part.content + "\n";
+            response.set_content(text, "text/plain");
+        });
+        m_Server.Routes().Get("/image", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_Image, "image/png");
+        });
         m_Server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_header("X-Reason", "gone");
@@ -128,6 +145,7 @@ protected:
     RiziManager* m_Registry = nullptr;
     LoopbackServer m_Server;
     std::atomic<int> m_Requests{0};
+    std::string m_Image;
 };
 } // namespace
 
@@ -300,3 +318,88 @@ TEST_F(ScriptWWWTest, AYieldingCoroutineResumesOnceAfterTheRequestIsDone)
     EXPECT_EQ(WWWWaiter::Seen(), std::vector<std::string>{"done"});
     DestroyObjectImmediate(holder);
 }
+
+TEST_F(ScriptWWWTest, AFormIsPostedWithItsBodyAndContentType)
+{
+    // Multipart: the server finds both parts.
+    auto form = objrt::New<VantaEngine::WWWForm>();
+    form->AddField(String::NewUtf8("a"), String::NewUtf8("b"));
+    auto binary = ScriptWWW::Bytes::New(2);
+    (*binary)[0] = 'x';
+    (*binary)[1] = 'y';
+    form->AddBinaryData(String::NewUtf8("f"), binary, nullptr);
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/form")), form);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(Utf8(request->get_text()), "a||text/plain; charset=\"utf-8\"|b\nf|f.dat|application/octet-stream|xy\n");
+    request->Dispose();
+
+    // URL-encoded: the body as it is, with its content type.
+    auto fields = objrt::New<VantaEngine::WWWForm>();
+    fields->AddField(String::NewUtf8("name"), String::NewUtf8("a b"));
+    fields->AddField(String::NewUtf8("x"), String::NewUtf8("1+1"));
+    auto post = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), fields);
+    ASSERT_TRUE(Finish(post));
+    const std::string echoed = Utf8(post->get_text());
+    EXPECT_EQ(echoed.rfind("POST name=a+b&x=1%2b1\n", 0), 0u) << echoed;
+    EXPECT_NE(echoed.find("Content-Type=application/x-www-form-urlencoded"), std::string::npos) << echoed;
+    post->Dispose();
+
+    EXPECT_THROW(objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")), Ref<VantaEngine::WWWForm>()),
+                 objrt::Thrown<System::NullReferenceException>);
+}
+
+TEST_F(ScriptWWWTest, AnAnswerThatIsNoBundleHasNoAssetBundle)
+{
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/echo")));
+    ASSERT_TRUE(Finish(request));
+    EXPECT_FALSE(request->get_assetBundle());
+    request->Dispose();
+    try
+    {
+        request->get_assetBundle();
+        ADD_FAILURE() << "a disposed request raises";
+    }
+    catch (const objrt::Thrown<System::NullReferenceException>& e)
+    {
+        EXPECT_EQ(Utf8(e.Object()->_message), "WWW class has already been disposed.");
+    }
+}
+
+TEST_F(ScriptWWWTest, AnswersDecodeIntoTextures)
+{
+    auto source = objrt::New<VantaEngine::Texture2D>(2, 2, VantaEngine::TextureFormat::RGBA32, false);
+    auto colors = objrt::Array<VantaEngine::Color>::New(4);
+    for (int32_t i = 0; i < 4; ++i)
+        (*colors)[i] = VantaEngine::Color(i / 3.0f, 0, 1, 1);
+    source->SetPixels(colors);
+    auto png = source->EncodeToPNG();
+    ASSERT_TRUE(png);
+    m_Image.assign(reinterpret_cast<const char*>(&(*png)[0]), static_cast<size_t>(png->Length()));
+
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/image")));
+    ASSERT_TRUE(Finish(request));
+    auto texture = request->get_texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->get_width(), 2);
+    EXPECT_NE(texture.Raw(), request->get_texture().Raw()); // a new texture on every read
+    EXPECT_EQ((*texture->GetPixels())[3].r, 1.0f);
+
+    // Before the answer is ready: the error image, and nothing loaded into a texture.
+    auto slow = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/slow")));
+    auto early = slow->get_texture();
+    EXPECT_EQ(early->get_width(), 8);
+    auto untouched = objrt::New<VantaEngine::Texture2D>(1, 1);
+    slow->LoadImageIntoTexture(untouched);
+    EXPECT_EQ(untouched->get_width(), 1);
+    ASSERT_TRUE(Finish(slow));
+    slow->Dispose();
+
+    auto into = objrt::New<VantaEngine::Texture2D>(1, 1);
+    request->LoadImageIntoTexture(into);
+    EXPECT_EQ(into->get_height(), 2);
+    EXPECT_THROW(request->LoadImageIntoTexture(nullptr), objrt::Thrown<System::NullReferenceException>);
+    request->Dispose();
+    for (auto made : {source, texture, into, early, untouched})
+        DestroyObjectNow(ScriptingObjectToEngineObject(made.Raw(), Texture2D::kClassID));
+}
+

@@ -1,13 +1,18 @@
 #include "plat/gamekit.h"
 
 #include "plat/files.h"
+#include "plat/notify.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <pthread.h>
 
@@ -140,12 +145,22 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
             !ReadString(local->value, "playerID", result.playerID, error) ||
             !ReadBool(local->value, "underage", result.underage, error))
             return false;
-        if (authenticate != "succeeds" && authenticate != "fails")
+        if (authenticate != "succeeds" && authenticate != "fails" && authenticate != "prompts")
         {
-            error = "\"authenticate\" must be \"succeeds\" or \"fails\", not \"" + authenticate + "\"";
+            error = "\"authenticate\" must be \"succeeds\" or \"fails\" (or \"prompts\" with \"promptFrames\"), not \"" +
+                    authenticate + "\"";
             return false;
         }
-        result.authenticates = authenticate == "succeeds";
+        result.authenticates = authenticate != "fails";
+        int64_t frames = authenticate == "prompts" ? -1 : 0;
+        if (!ReadInteger(local->value, "promptFrames", frames, error))
+            return false;
+        if (authenticate == "prompts" && (frames < 1 || frames > 1000000))
+        {
+            error = "\"promptFrames\" must be a whole number from 1 to 1000000 when \"authenticate\" is \"prompts\"";
+            return false;
+        }
+        result.promptFrames = authenticate == "prompts" ? static_cast<int>(frames) : 0;
     }
     const Value* friends = ReadArray(document, "friends", false, error);
     if (!friends)
@@ -297,6 +312,7 @@ void GameServiceFake::Uninstall()
 
 GameServiceFake::GameServiceFake(const GameServiceConfig& config) : m_Config(config)
 {
+    LoadState();
     if (!m_Config.answerOnMainQueue)
         m_Worker = std::thread([this] {
             pthread_setname_np(pthread_self(), "gamekit");
@@ -397,13 +413,132 @@ void GameServiceFake::Authenticate(std::function<void(bool)> done)
 {
     Record("authenticate");
     bool succeeds = m_Config.authenticates && !Fails("authenticate");
-    Answer([this, succeeds, done = std::move(done)] {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Authenticated = succeeds;
-        }
+    auto answer = [this, succeeds, done = std::move(done)] {
+        SetAuthenticated(succeeds);
         done(!succeeds);
-    });
+    };
+    if (m_Config.promptFrames <= 0)
+    {
+        Answer(std::move(answer));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Prompted.emplace_back(m_Config.promptFrames, std::move(answer));
+}
+
+void GameServiceFake::LoadState()
+{
+    if (m_Config.stateFolder.empty())
+        return;
+    std::string text;
+    if (ReadFileLimited(m_Config.stateFolder + "/state.json", kMaxGameCenterConfigBytes, text) != ReadResult::Ok)
+        return;
+    // The state has the configuration's form; a file that is not a valid one is ignored.
+    GameServiceConfig state;
+    std::string error;
+    if (!ParseGameServiceConfig(text, state, error))
+        return;
+    m_Config.achievements = std::move(state.achievements);
+    m_Reported = std::move(state.scores);
+    m_Config.scores.insert(m_Config.scores.end(), m_Reported.begin(), m_Reported.end());
+}
+
+void GameServiceFake::SaveStateLocked()
+{
+    if (m_Config.stateFolder.empty())
+        return;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    auto text = [&](const char* key, const std::string& value) {
+        writer.Key(key);
+        writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    writer.StartObject();
+    writer.Key("achievements");
+    writer.StartArray();
+    for (const GameAchievement& achievement : m_Config.achievements)
+    {
+        writer.StartObject();
+        text("id", achievement.identifier);
+        writer.Key("percent");
+        writer.Double(achievement.percentComplete);
+        writer.Key("hidden");
+        writer.Bool(achievement.hidden);
+        writer.Key("date");
+        writer.Int64(achievement.lastReportedDate);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.Key("scores");
+    writer.StartArray();
+    for (const GameScore& score : m_Reported)
+    {
+        writer.StartObject();
+        text("category", score.category);
+        text("player", score.playerID);
+        writer.Key("value");
+        writer.Int64(score.value);
+        writer.Key("date");
+        writer.Int64(score.date);
+        text("formatted", score.formattedValue);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+    std::error_code fsError;
+    std::filesystem::create_directories(m_Config.stateFolder, fsError);
+    // The whole file at once: a run stopped halfway leaves the previous state.
+    const std::string path = m_Config.stateFolder + "/state.json";
+    {
+        std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
+        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+        if (!out)
+            return;
+    }
+    std::filesystem::rename(path + ".tmp", path, fsError);
+}
+
+void GameServiceFake::SetAuthenticated(bool authenticated)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        changed = m_Authenticated != authenticated;
+        m_Authenticated = authenticated;
+    }
+    if (changed)
+        MainQueue::Get().Post([] {
+            Notification notification;
+            notification.name = kGameAuthenticationDidChange;
+            NotificationCenter::Default().Post(notification);
+        });
+}
+
+void GameServiceFake::Update()
+{
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (auto it = m_Prompted.begin(); it != m_Prompted.end();)
+        {
+            if (--it->first > 0)
+            {
+                ++it;
+                continue;
+            }
+            due.push_back(std::move(it->second));
+            it = m_Prompted.erase(it);
+        }
+    }
+    for (std::function<void()>& answer : due)
+        Answer(std::move(answer));
+}
+
+void GameServiceFake::UpdateLoaded()
+{
+    std::lock_guard<std::mutex> lock(InstalledMutex());
+    if (GameServiceFake* service = Installed().get())
+        service->Update();
 }
 
 void GameServiceFake::LoadFriends(std::function<void(std::optional<std::vector<std::string>>)> done)
@@ -431,14 +566,17 @@ void GameServiceFake::LoadPlayers(const std::vector<std::string>& ids,
     Answer([players = std::move(players), done = std::move(done)] { done(players); });
 }
 
-void GameServiceFake::LoadPhoto(const std::string& playerID, std::function<void(int, bool)> done)
+void GameServiceFake::LoadPhoto(const std::string& playerID, std::function<void(std::optional<GameImage>, bool)> done)
 {
     Record("load-photo " + playerID);
     bool fails = Fails("photo");
     for (const GamePlayer& player : m_Config.players)
         if (player.playerID == playerID)
             fails = fails || player.photoFails;
-    Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
+    std::optional<GameImage> photo;
+    if (!fails)
+        photo = MakeGamePicture(playerID);
+    Answer([fails, photo = std::move(photo), done = std::move(done)] { done(photo, fails); });
 }
 
 void GameServiceFake::LoadAchievementDescriptions(
@@ -452,14 +590,18 @@ void GameServiceFake::LoadAchievementDescriptions(
     Answer([fails, descriptions = std::move(descriptions), done = std::move(done)] { done(fails, descriptions); });
 }
 
-void GameServiceFake::LoadDescriptionImage(const std::string& identifier, std::function<void(int, bool)> done)
+void GameServiceFake::LoadDescriptionImage(const std::string& identifier,
+                                           std::function<void(std::optional<GameImage>, bool)> done)
 {
     Record("load-description-image " + identifier);
     bool fails = Fails("description-image");
     for (const GameAchievementDescription& description : m_Config.descriptions)
         if (description.identifier == identifier)
             fails = fails || description.imageFails;
-    Answer([fails, done = std::move(done)] { done(fails ? 0 : 76, fails); });
+    std::optional<GameImage> image;
+    if (!fails)
+        image = MakeGamePicture(identifier);
+    Answer([fails, image = std::move(image), done = std::move(done)] { done(image, fails); });
 }
 
 void GameServiceFake::LoadAchievements(std::function<void(bool, std::vector<GameAchievement>)> done)
@@ -487,6 +629,7 @@ void GameServiceFake::ReportAchievement(const std::string& identifier, double pe
         if (it == m_Config.achievements.end())
             it = m_Config.achievements.insert(m_Config.achievements.end(), GameAchievement{identifier});
         it->percentComplete = std::max(it->percentComplete, percent);
+        SaveStateLocked();
     }
     Answer([fails, done = std::move(done)] { done(fails); });
 }
@@ -503,7 +646,9 @@ void GameServiceFake::ReportScore(const std::string& category, int64_t value, st
         score.playerID = m_Config.playerID;
         score.value = value;
         score.formattedValue = std::to_string(value);
-        m_Config.scores.push_back(std::move(score));
+        m_Config.scores.push_back(score);
+        m_Reported.push_back(std::move(score));
+        SaveStateLocked();
     }
     Answer([fails, done = std::move(done)] { done(fails); });
 }
@@ -552,6 +697,7 @@ void GameServiceFake::ResetAchievements(std::function<void(bool)> done)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Config.achievements.clear();
+        SaveStateLocked();
     }
     Answer([fails, done = std::move(done)] { done(fails); });
 }

@@ -1,10 +1,14 @@
 #include "plat/gamekit.h"
 
+#include "plat/notify.h"
 #include "plat/queue.h"
+
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -27,6 +31,8 @@ TEST(GameServiceConfigTest, BadConfigurationsSayWhy)
         {R"({"scores": [{"category": "c", "rank": -1}]})", "\"rank\" must be from 0"},
         {R"({"failures": ["everything"]})", "unknown operation in \"failures\""},
         {R"({"callbacks": "later"})", "\"callbacks\" must be \"thread\" or \"main\""},
+        {R"({"localPlayer": {"authenticate": "prompts"}})", "\"promptFrames\" must be a whole number from 1"},
+        {R"({"localPlayer": {"authenticate": "prompts", "promptFrames": 0}})", "\"promptFrames\" must be"},
         {deep.c_str(), "nested deeper"},
     };
     for (const auto& c : cases)
@@ -92,6 +98,95 @@ TEST(GameServiceFakeTest, MainQueueAnswersWaitForTheDrain)
     EXPECT_EQ(answers, 2);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(service.IsAuthenticated());
+}
+
+TEST(GameServiceFakeTest, APromptAnswersAfterItsFramesAndTheChangeIsPosted)
+{
+    plat::MainQueue::Get().Clear();
+    plat::GameServiceConfig config;
+    std::string error;
+    ASSERT_TRUE(plat::ParseGameServiceConfig(
+        R"({"localPlayer": {"authenticate": "prompts", "promptFrames": 3}, "callbacks": "main"})", config, error))
+        << error;
+    plat::GameServiceFake::Install(config);
+    plat::GameServiceFake* service = plat::GameServiceFake::Loaded();
+    ASSERT_NE(service, nullptr);
+    int changes = 0;
+    int token = plat::NotificationCenter::Default().AddObserver(plat::kGameAuthenticationDidChange, nullptr,
+                                                                 [&](const plat::Notification&) { ++changes; });
+    int answers = 0;
+    service->Authenticate([&](bool failed) { answers += failed ? 100 : 1; });
+    for (int pass = 1; pass <= 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(answers, 0);
+        plat::GameServiceFake::UpdateLoaded();
+        plat::MainQueue::Get().Drain();
+    }
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(service->IsAuthenticated());
+    // The change is posted on the main queue behind the answer.
+    EXPECT_EQ(changes, 0);
+    plat::MainQueue::Get().Drain();
+    EXPECT_EQ(changes, 1);
+    // Signing in again changes nothing: no second post.
+    service->Authenticate([&](bool) { ++answers; });
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        plat::GameServiceFake::UpdateLoaded();
+        plat::MainQueue::Get().Drain();
+    }
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(changes, 1);
+    plat::NotificationCenter::Default().RemoveObserver(token);
+    plat::GameServiceFake::Uninstall();
+}
+
+TEST(GameServiceFakeTest, ProgressAndReportedScoresPersistInTheStateFolder)
+{
+    vanta::test::TempDir dir;
+    plat::GameServiceConfig config;
+    config.stateFolder = dir / "gamecenter";
+    config.achievements = {plat::GameAchievement{"configured", 10.0}};
+    config.scores = {plat::GameScore{"b", "G:2", 50}};
+    {
+        plat::GameServiceFake service(config);
+        service.ReportAchievement("a", 40.0, [](bool) {});
+        service.ReportScore("b", 7, [](bool) {});
+        service.WaitIdle();
+    }
+    auto achievements = [](plat::GameServiceFake& service) {
+        std::vector<std::string> lines;
+        service.LoadAchievements([&](bool, std::vector<plat::GameAchievement> list) {
+            for (const plat::GameAchievement& a : list)
+                lines.push_back(a.identifier + " " + std::to_string(static_cast<int>(a.percentComplete)));
+        });
+        service.WaitIdle();
+        return lines;
+    };
+    {
+        // The next run: the stored progress replaces the configured one; the reported
+        // score joins the configured board once.
+        plat::GameServiceFake service(config);
+        EXPECT_EQ(achievements(service), (std::vector<std::string>{"configured 10", "a 40"}));
+        std::vector<int64_t> values;
+        service.LoadScores({"b", 2, 0, 1, 10, {}}, [&](bool, plat::GameScoreAnswer answer) {
+            for (const plat::GameScore& score : answer.scores)
+                values.push_back(score.value);
+        });
+        service.WaitIdle();
+        EXPECT_EQ(values, (std::vector<int64_t>{50, 7}));
+        service.ResetAchievements([](bool) {});
+        service.WaitIdle();
+    }
+    {
+        plat::GameServiceFake service(config);
+        EXPECT_EQ(achievements(service), std::vector<std::string>{});
+    }
+    // A state file that is no valid state is ignored: the configuration stands.
+    ASSERT_TRUE(vanta::test::WriteFile(config.stateFolder + "/state.json", R"({"achievements": [{"id": 3}]})"));
+    plat::GameServiceFake service(config);
+    EXPECT_EQ(achievements(service), std::vector<std::string>{"configured 10"});
 }
 
 TEST(GameServiceFakeTest, AnUnavailableServiceIsNotLoaded)

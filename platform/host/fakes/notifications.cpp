@@ -2,13 +2,104 @@
 
 #include "plat/app.h"
 #include "plat/bundle.h"
+#include "plat/clock.h"
+#include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 
 #include <openssl/evp.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace plat
 {
+namespace
+{
+// Seconds from 1970-01-01 to 2001-01-01.
+constexpr double kSeconds1970To2001 = 978307200.0;
+// A notification list is small; a larger file is not read.
+constexpr size_t kMaxListBytes = 1 << 20;
+
+std::string ListPath(const std::string& folder, const char* name)
+{
+    return folder + "/" + name;
+}
+
+std::vector<LocalNotification> ReadList(const std::string& path)
+{
+    std::vector<LocalNotification> list;
+    std::string text;
+    if (ReadFileLimited(path, kMaxListBytes, text) != ReadResult::Ok || !JsonNestingWithin(text))
+        return list;
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsArray())
+        return list;
+    for (const rapidjson::Value& entry : document.GetArray())
+    {
+        if (!entry.IsObject())
+            continue;
+        auto date = entry.FindMember("fireDate");
+        if (date == entry.MemberEnd() || !date->value.IsNumber())
+            continue;
+        LocalNotification notification;
+        notification.fireDate = date->value.GetDouble();
+        auto body = entry.FindMember("alertBody");
+        if (body != entry.MemberEnd() && body->value.IsString())
+            notification.alertBody = std::string(body->value.GetString(), body->value.GetStringLength());
+        auto sound = entry.FindMember("soundName");
+        if (sound != entry.MemberEnd() && sound->value.IsString())
+            notification.soundName = std::string(sound->value.GetString(), sound->value.GetStringLength());
+        list.push_back(std::move(notification));
+    }
+    return list;
+}
+
+void WriteObject(rapidjson::Writer<rapidjson::StringBuffer>& writer, const LocalNotification& notification)
+{
+    writer.StartObject();
+    writer.Key("fireDate");
+    writer.Double(notification.fireDate);
+    if (notification.alertBody)
+    {
+        writer.Key("alertBody");
+        writer.String(notification.alertBody->c_str(), static_cast<rapidjson::SizeType>(notification.alertBody->size()));
+    }
+    if (notification.soundName)
+    {
+        writer.Key("soundName");
+        writer.String(notification.soundName->c_str(), static_cast<rapidjson::SizeType>(notification.soundName->size()));
+    }
+    writer.EndObject();
+}
+
+// Replaces the file as a whole: a run stopped halfway leaves the old list.
+void WriteList(const std::string& path, const std::vector<LocalNotification>& list)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const LocalNotification& notification : list)
+        WriteObject(writer, notification);
+    writer.EndArray();
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+        if (!out)
+            return;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+}
+} // namespace
+
 NotificationFake& NotificationFake::Get()
 {
     static NotificationFake s_Fake;
@@ -48,12 +139,90 @@ void NotificationFake::Schedule(const LocalNotification& notification)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Scheduled.push_back(notification);
+    SaveLocked();
 }
 
 void NotificationFake::CancelAll()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Scheduled.clear();
+    SaveLocked();
+}
+
+std::vector<LocalNotification> NotificationFake::Delivered()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Delivered;
+}
+
+void NotificationFake::SetStateFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Folder = folder;
+    m_Scheduled.clear();
+    m_Delivered.clear();
+    if (folder.empty())
+        return;
+    m_Scheduled = ReadList(ListPath(folder, "scheduled.json"));
+    m_Delivered = ReadList(ListPath(folder, "delivered.json"));
+}
+
+void NotificationFake::SaveLocked()
+{
+    if (m_Folder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(m_Folder, error);
+    WriteList(ListPath(m_Folder, "scheduled.json"), m_Scheduled);
+    WriteList(ListPath(m_Folder, "delivered.json"), m_Delivered);
+}
+
+double NotificationFake::WallClockNow()
+{
+    if (Clock::GetMode() == Clock::Mode::Real)
+        return static_cast<double>(std::time(nullptr)) - kSeconds1970To2001;
+    // The real time once, then the virtual clock's seconds on top of it.
+    static const double s_Start = static_cast<double>(std::time(nullptr)) - kSeconds1970To2001;
+    return s_Start + Clock::GetMonotonicSeconds();
+}
+
+std::string NotificationFake::ToJson(const LocalNotification& notification)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    WriteObject(writer, notification);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void NotificationFake::Update()
+{
+    const bool active = Application::Shared().GetState() == ApplicationState::Active;
+    std::vector<LocalNotification> now;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const double wall = WallClockNow();
+        std::vector<LocalNotification> due;
+        auto notDue = std::stable_partition(m_Scheduled.begin(), m_Scheduled.end(),
+                                            [wall](const LocalNotification& n) { return n.fireDate > wall; });
+        due.assign(std::make_move_iterator(notDue), std::make_move_iterator(m_Scheduled.end()));
+        m_Scheduled.erase(notDue, m_Scheduled.end());
+        std::stable_sort(due.begin(), due.end(),
+                         [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+        if (active && m_TapDelivered)
+        {
+            now.swap(m_Delivered);
+        }
+        for (LocalNotification& notification : due)
+            (active ? now : m_Delivered).push_back(std::move(notification));
+        if (!due.empty() || !now.empty())
+            SaveLocked();
+    }
+    if (now.empty())
+        return;
+    ApplicationDelegate* delegate = Application::Shared().GetDelegate();
+    for (const LocalNotification& notification : now)
+        if (delegate)
+            delegate->didReceiveLocalNotification(ToJson(notification));
 }
 
 std::vector<LocalNotification> NotificationFake::Scheduled()
@@ -66,6 +235,9 @@ void NotificationFake::Reset()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Scheduled.clear();
+    m_Delivered.clear();
+    m_Folder.clear();
+    m_TapDelivered = false;
     m_HasLocalNotificationClass = true;
 }
 } // namespace plat

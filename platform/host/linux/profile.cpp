@@ -97,6 +97,98 @@ private:
 
 std::mutex g_Mutex;
 DeviceProfile g_Current;
+bool ReadCaptureDevice(Reader& r, const Value& entry, CaptureDeviceInfo& device)
+{
+    if (!entry.IsObject())
+    {
+        r.Fail("capture.devices", "a list of objects");
+        return false;
+    }
+    r.String(&entry, "name", "capture.devices.name", device.name);
+    std::string position = device.front ? "front" : "back";
+    r.String(&entry, "position", "capture.devices.position", position);
+    if (position != "back" && position != "front")
+        r.Fail("capture.devices.position", "\"back\" or \"front\"");
+    device.front = position == "front";
+    r.Bool(&entry, "lockable", "capture.devices.lockable", device.lockable);
+    r.Bool(&entry, "activeFormat", "capture.devices.activeFormat", device.activeFormat);
+    auto presets = entry.FindMember("presets");
+    if (presets != entry.MemberEnd())
+    {
+        device.presets.clear();
+        if (!presets->value.IsArray() || presets->value.Size() > 64)
+            r.Fail("capture.devices.presets", "a list of at most 64 texts");
+        else
+            for (const Value& preset : presets->value.GetArray())
+            {
+                if (!preset.IsString())
+                {
+                    r.Fail("capture.devices.presets", "a list of at most 64 texts");
+                    break;
+                }
+                device.presets.emplace_back(preset.GetString(), preset.GetStringLength());
+            }
+    }
+    auto rates = entry.FindMember("frameRates");
+    if (rates != entry.MemberEnd())
+    {
+        device.frameRates.clear();
+        const char* expected = "a list of at most 64 [min, max] pairs with 0 < min <= max <= 1000";
+        if (!rates->value.IsArray() || rates->value.Size() > 64)
+            r.Fail("capture.devices.frameRates", expected);
+        else
+            for (const Value& range : rates->value.GetArray())
+            {
+                if (!range.IsArray() || range.Size() != 2 || !range[0].IsNumber() || !range[1].IsNumber() ||
+                    !(range[0].GetDouble() > 0.0) || !(range[0].GetDouble() <= range[1].GetDouble()) ||
+                    range[1].GetDouble() > 1000.0)
+                {
+                    r.Fail("capture.devices.frameRates", expected);
+                    break;
+                }
+                device.frameRates.emplace_back(range[0].GetDouble(), range[1].GetDouble());
+            }
+    }
+    return r.Ok();
+}
+
+void ReadCapture(Reader& r, const Value& capture, DeviceProfile& p)
+{
+    auto access = capture.FindMember("access");
+    if (access != capture.MemberEnd())
+    {
+        const std::string value = access->value.IsString() ? access->value.GetString() : "";
+        static const char* const kAnswers[] = {"notDetermined", "restricted", "denied", "authorized"};
+        bool known = false;
+        for (int i = 0; i < 4; ++i)
+            if (value == kAnswers[i])
+            {
+                p.captureAccess = i;
+                p.captureAccessQuery = true;
+                known = true;
+            }
+        if (value == "unasked")
+        {
+            p.captureAccessQuery = false;
+            known = true;
+        }
+        if (!known)
+            r.Fail("capture.access", "\"authorized\", \"denied\", \"restricted\", \"notDetermined\" or \"unasked\"");
+    }
+    auto devices = capture.FindMember("devices");
+    if (devices == capture.MemberEnd())
+        return;
+    if (!devices->value.IsArray() || devices->value.Size() > 16)
+        return r.Fail("capture.devices", "a list of at most 16 objects");
+    p.captureDevices.clear();
+    for (const Value& entry : devices->value.GetArray())
+    {
+        CaptureDeviceInfo device;
+        if (!ReadCaptureDevice(r, entry, device))
+            return;
+        p.captureDevices.push_back(std::move(device));
+    }
+}
 } // namespace
 
 bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::string& error)
@@ -151,6 +243,8 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     r.String(capabilities, "remoteRegistrationError", "capabilities.remoteRegistrationError", p.remoteRegistrationError);
     if (const Value* locale = r.Object(document, "locale", "locale"))
     {
+        r.String(locale, "country", "locale.country", p.country);
+        r.Int(locale, "timeZoneSeconds", "locale.timeZoneSeconds", p.timeZoneSeconds, -14 * 3600, 14 * 3600);
         auto it = locale->FindMember("languages");
         if (it != locale->MemberEnd())
         {
@@ -171,6 +265,8 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
             }
         }
     }
+    if (const Value* capture = r.Object(document, "capture", "capture"))
+        ReadCapture(r, *capture, p);
     auto reach = document.FindMember("reachability");
     if (reach != document.MemberEnd())
     {

@@ -55,7 +55,8 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
     std::string error;
     ASSERT_TRUE(plat::DeviceProfile::Parse(
         R"({"system": {"model": "iPad2,5", "version": "7.0"}, "screen": {"width": 768, "height": 1024, "scale": 1},
-            "reachability": "cellular", "locale": {"languages": ["fr-FR", "en"]}})",
+            "reachability": "cellular", "locale": {"languages": ["fr-FR", "en"], "country": "FR",
+            "timeZoneSeconds": -12600}})",
         profile, error))
         << error;
     EXPECT_EQ(profile.model, "iPad2,5");
@@ -65,9 +66,13 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
     EXPECT_FLOAT_EQ(profile.mainScreen.nativeScale, 1.0f);
     EXPECT_EQ(profile.reachabilityFlags, plat::DeviceProfile::kReachable | plat::DeviceProfile::kIsWWAN);
     EXPECT_EQ(profile.languages, (std::vector<std::string>{"fr-FR", "en"}));
+    EXPECT_EQ(profile.country, "FR");
+    EXPECT_EQ(profile.timeZoneSeconds, -12600);
 
     const char* bad[] = {
         "not json",
+        R"({"locale": {"timeZoneSeconds": 100000}})",
+        R"({"locale": {"country": 1}})",
         "[1, 2]",
         R"({"system": {"model": 5}})",
         R"({"system": "iPhone"})",
@@ -77,6 +82,12 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
         R"({"reachability": "satellite"})",
         R"({"locale": {"languages": ["en", 3]}})",
         R"({"capabilities": {"metal": "yes"}})",
+        R"({"capture": {"access": "maybe"}})",
+        R"({"capture": {"devices": [{"position": "side"}]}})",
+        R"({"capture": {"devices": [{"frameRates": [[30, 2]]}]}})",
+        R"({"capture": {"devices": [{"frameRates": [[0, 30]]}]}})",
+        R"({"capture": {"devices": [{"presets": [1]}]}})",
+        R"({"capture": {"devices": "two cameras"}})",
     };
     for (const char* text : bad)
     {
@@ -87,6 +98,32 @@ TEST(DeviceProfileTest, ParsesOverTheDefaultsAndRefusesBadFields)
         EXPECT_EQ(untouched.model, "kept") << text;
     }
     EXPECT_FALSE(plat::DeviceProfile::Load("/no/such/profile.json", profile, error));
+}
+
+TEST(DeviceProfileTest, CamerasAndCameraAccessComeFromTheProfile)
+{
+    plat::DeviceProfile profile;
+    ASSERT_EQ(profile.captureDevices.size(), 2u);
+    EXPECT_TRUE(profile.captureDevices[1].front);
+    EXPECT_EQ(profile.captureAccess, 3);
+    std::string error;
+    ASSERT_TRUE(plat::DeviceProfile::Parse(
+        R"({"capture": {"access": "denied", "devices": [{"name": "Rear", "presets": ["AVCaptureSessionPreset640x480"],
+            "frameRates": [[15, 15]], "lockable": false, "activeFormat": false}]}})",
+        profile, error))
+        << error;
+    ASSERT_EQ(profile.captureDevices.size(), 1u);
+    const plat::CaptureDeviceInfo& camera = profile.captureDevices[0];
+    EXPECT_EQ(camera.name, "Rear");
+    EXPECT_FALSE(camera.front);
+    EXPECT_EQ(camera.presets, std::vector<std::string>{"AVCaptureSessionPreset640x480"});
+    ASSERT_EQ(camera.frameRates.size(), 1u);
+    EXPECT_EQ(camera.frameRates[0].second, 15.0);
+    EXPECT_FALSE(camera.lockable);
+    EXPECT_FALSE(camera.activeFormat);
+    EXPECT_EQ(profile.captureAccess, 2);
+    ASSERT_TRUE(plat::DeviceProfile::Parse(R"({"capture": {"access": "unasked"}})", profile, error)) << error;
+    EXPECT_FALSE(profile.captureAccessQuery);
 }
 // Hostile profile files: deep nesting (recursive parsing would overflow the stack),
 // an endless device, a folder, a file past the size limit. Each is refused with a

@@ -37,6 +37,7 @@ void Application::Reset()
     m_Delegate = nullptr;
     m_State = ApplicationState::Inactive;
     m_IdleTimerDisabled = false;
+    m_StatusBarHidden = false;
     m_OpenedURLs.clear();
 }
 

@@ -1,8 +1,14 @@
 #include "plat/host.h"
+#include "plat/alert.h"
+#include "plat/store.h"
 
+#include "plat/ads.h"
 #include "plat/clock.h"
 #include "plat/compositor.h"
 #include "plat/displaylink.h"
+#include "plat/gamekit.h"
+#include "plat/localnotify.h"
+#include "plat/media.h"
 #include "plat/motion.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
@@ -232,6 +238,24 @@ bool Host::Deliver(const ScriptCommand& command)
         else
             Note(command, "load-level: the player has no level loader");
     }
+    else if (command.command == "store")
+    {
+        if (!StoreFake::Get().Answer(command.args[0], command.args[1]))
+            std::printf("store: no payment of %s waits for an answer\n", command.args[1].c_str());
+    }
+    else if (command.command == "alert")
+    {
+        if (!Alert::Answer(static_cast<int>(command.amount)))
+            std::printf("alert: no alert with a button %d is shown\n", static_cast<int>(command.amount));
+    }
+    else if (command.command == "ad")
+        AdFake::Get().Click();
+    else if (command.command == "audio-route-change")
+    {
+        Notification notification;
+        notification.name = kAudioRouteChangeNotification;
+        NotificationCenter::Default().Post(notification);
+    }
     else if (command.command == "dismiss")
     {
         // The person closes the modal view shown last; nothing when none is shown.
@@ -459,6 +483,17 @@ void Host::RunPass()
         m_StopRequested = true;
         return;
     }
+    // Local notifications that fall due now, on the wall clock; Game Center sign-in
+    // prompts that the person answers now.
+    NotificationFake::Get().Update();
+    GameServiceFake::UpdateLoaded();
+    // Frames of running capture sessions, on the main queue.
+    CaptureSession::PostDueFramesOfAll(Clock::GetMonotonicSeconds());
+    // Movies that have played to their end.
+    MediaPlayer::PostEndsOfAll();
+    MoviePlayer::PostDueFinishes();
+    // Ad requests and banner actions that are due.
+    AdFake::Get().Update();
     // The accelerometer samples of this pass, handled on their motion queue threads
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)

@@ -1,8 +1,10 @@
+#include "plat/ads.h"
 #include "plat/app.h"
 #include "plat/clock.h"
 #include "plat/displaylink.h"
 #include "plat/host.h"
 #include "plat/input.h"
+#include "plat/media.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
 #include "plat/view.h"
@@ -423,5 +425,55 @@ TEST_F(HostTest, AutoDismissClosesAModalAfterItsTicks)
     EXPECT_EQ(plat::ApplicationMain(delegate, {}), plat::kExitNormal);
     EXPECT_EQ(modal.closes, 1);
     EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
+}
+
+// Records what an ad banner and the audio route tell.
+class BannerRecorder : public plat::AdBannerViewDelegate
+{
+public:
+    std::vector<std::string> heard;
+    bool bannerViewActionShouldBegin(plat::AdBannerView*, bool leaves) override
+    {
+        heard.push_back(leaves ? "click leaves" : "click stays");
+        return true;
+    }
+    void bannerViewActionDidFinish(plat::AdBannerView*) override { heard.push_back("action done"); }
+    void bannerViewDidLoadAd(plat::AdBannerView*) override { heard.push_back("loaded"); }
+    void bannerViewDidFailToReceiveAd(plat::AdBannerView*, const std::string& error) override
+    {
+        heard.push_back("failed " + error);
+    }
+};
+
+TEST_F(HostTest, ScriptedAdClicksAndAudioRouteChangesReachTheirListeners)
+{
+    plat::AdFake::Get().Reset();
+    plat::AdFake::Get().settings.actionPasses = 2;
+    BannerRecorder recorder;
+    plat::AdBannerView banner;
+    banner.SetDelegate(&recorder);
+    int routeChanges = 0;
+    int token = plat::NotificationCenter::Default().AddObserver(plat::kAudioRouteChangeNotification, nullptr,
+                                                                 [&](const plat::Notification&) { ++routeChanges; });
+    // Loaded on the first pass, clicked on the third; the action lasts two passes.
+    EXPECT_EQ(Run("3 ad click\n4 audio-route-change\n", 6), plat::kExitNormal);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"loaded", "click stays", "action done"}));
+    EXPECT_EQ(routeChanges, 1);
+    plat::NotificationCenter::Default().RemoveObserver(token);
+    plat::AdFake::Get().Reset();
+
+    const struct
+    {
+        const char* line;
+        const char* reason;
+    } bad[] = {{"1 ad tap\n", "ad needs click"}, {"1 ad\n", "ad needs click"},
+               {"1 audio-route-change now\n", "audio-route-change takes no arguments"}};
+    for (const auto& c : bad)
+    {
+        std::vector<plat::ScriptCommand> script;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(c.line, "bad.txt", script, error)) << c.line;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 } // namespace

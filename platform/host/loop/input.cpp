@@ -425,7 +425,26 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         else if (!reason.empty())
         {
         }
-        else if (command.command == "quit" || command.command == "dismiss")
+        else if (command.command == "store")
+        {
+            if (command.args.size() != 2 ||
+                (command.args[0] != "approve" && command.args[0] != "fail" && command.args[0] != "cancel"))
+                return fail("store needs approve, fail or cancel and a product id");
+        }
+        else if (command.command == "alert")
+        {
+            char* end = nullptr;
+            const long index = command.args.size() == 1 ? std::strtol(command.args[0].c_str(), &end, 10) : -1;
+            if (command.args.size() != 1 || end == command.args[0].c_str() || *end != '\0' || index < 0 || index > 99)
+                return fail("alert needs the index of a button (0..99)");
+            command.amount = static_cast<uint64_t>(index);
+        }
+        else if (command.command == "ad")
+        {
+            if (command.args.size() != 1 || command.args[0] != "click")
+                return fail("ad needs click");
+        }
+        else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
                 return fail(command.command + " takes no arguments");

@@ -4,9 +4,12 @@
 #include "plat/files.h"
 #include "plat/gamekit.h"
 #include "plat/host.h"
+#include "plat/keychain.h"
+#include "plat/localnotify.h"
 #include "plat/net.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
+#include "plat/store.h"
 #include "plat/system.h"
 
 #include <rapidjson/document.h>
@@ -54,10 +57,13 @@ const char kHostUsage[] =
     "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
     "                            achievements, scores and failing operations (JSON)\n"
     "  --gamecenter-callbacks main|thread  where the service answers (thread)\n"
+    "  --store-config FILE       the store's catalogue and each product's outcome (JSON)\n"
     "  --launch-notification local:JSON|remote:JSON  the notification the application is\n"
     "                            launched with (a JSON object)\n"
     "  --launch-url URL          the URL the application is launched with\n"
     "  --auto-dismiss N          modal views (Game Center) close after N ticks (never)\n"
+    "  --notification-tap        a local notification that fires while the application is not\n"
+    "                            active is opened at its next activation (it stays delivered)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --help                    print this text and exit\n"
     "Engine arguments (for example -batchmode) are passed on to the engine.\n"
@@ -107,7 +113,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
-                                   "--launch-notification", "--launch-url", "--auto-dismiss"};
+                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
 // A JSON object of bounded nesting; false with a reason otherwise.
 bool IsJsonObject(const std::string& json, std::string& reason)
 {
@@ -163,6 +169,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (std::strcmp(arg, "--print-device-info") == 0)
         {
             options.printDeviceInfo = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--notification-tap") == 0)
+        {
+            options.notificationTap = true;
             continue;
         }
         bool takesValue = false;
@@ -295,6 +306,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.launch.url = value;
         else if (name == "--gamecenter-config")
             options.gameCenterConfig = value;
+        else if (name == "--store-config")
+            options.storeConfig = value;
         else if (name == "--gamecenter-callbacks")
         {
             std::string where = value;
@@ -361,8 +374,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
+    SetStateRoot(options.stateRoot);
     LinkHostSystemFonts(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
+    NotificationFake::Get().SetStateFolder(options.stateRoot + "/notifications");
+    NotificationFake::Get().SetTapDelivered(options.notificationTap);
     Compositor& compositor = Compositor::Get();
     compositor.SetOutFolder(options.outDir);
     for (const auto& [tick, path] : options.screenshotsAt)
@@ -388,10 +404,27 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         if (!options.gameCenterCallbacks.empty())
             gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
+        gameService.stateFolder = options.stateRoot + "/gamecenter";
         GameServiceFake::Install(gameService);
     }
     else
-        GameServiceFake::Install(GameServiceConfig());
+    {
+        GameServiceConfig gameService;
+        gameService.stateFolder = options.stateRoot + "/gamecenter";
+        GameServiceFake::Install(gameService);
+    }
+    StoreConfig store;
+    if (!options.storeConfig.empty())
+    {
+        std::string text;
+        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text);
+        if (read != ReadResult::Ok)
+            return UsageError("cannot read the store configuration " + options.storeConfig + ": " +
+                              DescribeReadResult(read, kMaxStoreConfigBytes));
+        if (!ParseStoreConfig(text, store, error))
+            return UsageError(options.storeConfig + ": " + error);
+    }
+    StoreFake::Install(store);
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;

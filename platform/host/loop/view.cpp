@@ -4,8 +4,10 @@
 #include "plat/gl.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
+#include "plat/version.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat
 {
@@ -30,7 +32,10 @@ void RotateKeyWindow(int orientation)
     ViewController* root = window ? window->GetRootViewController() : nullptr;
     if (!root || orientation < 1 || orientation > 4 || orientation == GetInterfaceOrientation())
         return;
-    if ((root->supportedInterfaceOrientations() & (1 << orientation)) == 0 || !root->shouldAutorotate())
+    // Systems below 6.0 ask the controller about the one orientation.
+    const bool legacy = CompareVersions(CurrentProfile().systemVersion, "6.0") < 0;
+    if (legacy ? !root->shouldAutorotateToInterfaceOrientation(orientation)
+               : (root->supportedInterfaceOrientations() & (1 << orientation)) == 0 || !root->shouldAutorotate())
         return;
     int from = GetInterfaceOrientation();
     root->willRotateToInterfaceOrientation(orientation, 0.0);
@@ -44,6 +49,43 @@ void RotateKeyWindow(int orientation)
     root->didRotateFromInterfaceOrientation(from);
 }
 } // namespace
+
+AffineTransform AffineTransform::Rotation(double angle)
+{
+    AffineTransform t;
+    t.a = std::cos(angle);
+    t.b = std::sin(angle);
+    t.c = -t.b;
+    t.d = t.a;
+    return t;
+}
+
+AffineTransform AffineTransform::Concat(const AffineTransform& t1, const AffineTransform& t2)
+{
+    AffineTransform r;
+    r.a = t1.a * t2.a + t1.b * t2.c;
+    r.b = t1.a * t2.b + t1.b * t2.d;
+    r.c = t1.c * t2.a + t1.d * t2.c;
+    r.d = t1.c * t2.b + t1.d * t2.d;
+    r.tx = t1.tx * t2.a + t1.ty * t2.c + t2.tx;
+    r.ty = t1.tx * t2.b + t1.ty * t2.d + t2.ty;
+    return r;
+}
+
+AffineTransform AffineTransform::Inverted() const
+{
+    const double determinant = a * d - b * c;
+    if (determinant == 0.0)
+        return AffineTransform();
+    AffineTransform r;
+    r.a = d / determinant;
+    r.b = -b / determinant;
+    r.c = -c / determinant;
+    r.d = a / determinant;
+    r.tx = (c * ty - d * tx) / determinant;
+    r.ty = (b * tx - a * ty) / determinant;
+    return r;
+}
 
 Screen::Screen(std::string name, Size portraitPoints, float scale, float nativeScale)
     : m_Name(std::move(name)), m_PortraitPoints(portraitPoints), m_Scale(scale), m_NativeScale(nativeScale)

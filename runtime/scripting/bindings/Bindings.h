@@ -40,6 +40,13 @@ void RegisterMaterialBindings();
 // Render textures: creation from scripts, the temporary pool, the description, the
 // active target; added like the material calls.
 void RegisterRenderTextureBindings();
+// Textures: sizes, sampler settings, script creation, pixel access and read-back of
+// 2D textures, 3D textures.
+void RegisterTextureBindings();
+// Sprites: their rectangles, texture, border and texture coordinates.
+void RegisterSpriteBindings();
+// Asset bundles: the main asset, assets by name and type, unloading.
+void RegisterAssetBundleBindings();
 
 #include "runtime/core/math/Vector.h"
 

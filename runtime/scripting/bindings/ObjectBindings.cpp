@@ -118,4 +118,7 @@ void RegisterBuiltInBindings()
     RegisterGizmoBindings();
     RegisterWWWBindings();
     RegisterGUIStyleBindings();
+    RegisterTextureBindings();
+    RegisterSpriteBindings();
+    RegisterAssetBundleBindings();
 }

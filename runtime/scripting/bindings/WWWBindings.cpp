@@ -2,14 +2,18 @@
 // object's m_Ptr holds one counted reference to it; a zero m_Ptr means disposed. Also
 // the coroutine wait on a yielded request.
 #include "objrt/object.h"
+#include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetBundleLoading.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstring>
@@ -155,6 +159,41 @@ ScriptingObject* WWW_GetAudioClipInternal(ScriptingObject*, bool, bool, bool, in
     return nullptr;
 }
 
+// A new texture decoded from the answer (the decoder's error image when the answer is
+// not ready or no image).
+ScriptingObject* WWW_GetTexture(ScriptingObject* self, bool markNonReadable)
+{
+    WWW& download = Checked(self);
+    if (RefusedAsCached(download))
+        return nullptr;
+    auto* texture =
+        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->PostLoad(4);
+    const bool ready = download.IsDataAvailable();
+    const uint8_t* data = ready ? download.GetData() : nullptr;
+    texture->LoadImage(data, data ? download.GetSize() : 0, false, markNonReadable);
+    return GetScriptingWrapper(texture);
+}
+
+// Decodes the answer into the texture; nothing before the answer is ready.
+void WWW_LoadImageIntoTexture(ScriptingObject* self, ScriptingObject* textureObject)
+{
+    WWW& download = Checked(self);
+    if (RefusedAsCached(download) || !download.IsDataAvailable())
+        return;
+    Texture2D& texture = *ScriptingObjectToEngineObjectOrRaise<Texture2D>(textureObject);
+    const int format = texture.GetTextureFormat();
+    const uint8_t* data = download.GetData();
+    texture.LoadImage(data, data ? download.GetSize() : 0, format >= 10 && format <= 12, false);
+}
+
+// The bundle the answer holds: null until the data is ready.
+ScriptingObject* WWW_get_assetBundle(ScriptingObject* self)
+{
+    return GetScriptingWrapper(OpenAssetBundleFromWWW(Checked(self)));
+}
+
 // The wait of a coroutine on a yielded request: resumed once it is done; a disposed
 // request (m_Ptr 0) ends the coroutine.
 struct DownloadWait
@@ -202,5 +241,8 @@ void RegisterWWWBindings()
     RegisterInternalCall("VantaEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
     RegisterInternalCall("VantaEngine.WWW::get_bytes", &WWW_get_bytes);
     RegisterInternalCall("VantaEngine.WWW::GetAudioClipInternal", &WWW_GetAudioClipInternal);
+    RegisterInternalCall("VantaEngine.WWW::get_assetBundle", &WWW_get_assetBundle);
+    RegisterInternalCall("VantaEngine.WWW::GetTexture", &WWW_GetTexture);
+    RegisterInternalCall("VantaEngine.WWW::LoadImageIntoTexture", &WWW_LoadImageIntoTexture);
     AddCoroutineYieldHook(&YieldDownload);
 }

@@ -61,6 +61,8 @@ public:
     ApplicationState GetState() const { return m_State; }
     void SetState(ApplicationState state) { m_State = state; }
 
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
     bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
     void SetIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
 
@@ -76,6 +78,7 @@ private:
     ApplicationDelegate* m_Delegate = nullptr;
     ApplicationState m_State = ApplicationState::Inactive;
     bool m_IdleTimerDisabled = false;
+    bool m_StatusBarHidden = false;
     std::vector<std::string> m_OpenedURLs;
 };
 

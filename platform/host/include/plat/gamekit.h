@@ -3,7 +3,11 @@
 // from a JSON file: the local player, friends, known players with their photos,
 // achievements and leaderboards, and failures per operation. Every request answers
 // through its completion, never inside the call: on the "gamekit" worker thread by
-// default, or through the main queue (deterministic runs and tests).
+// default, or through the main queue (deterministic runs and tests). Achievement
+// progress and the scores reported on this device persist in the state folder
+// (state.json, the configuration's "achievements" and "scores" form); a change of the
+// local player's authentication is posted (kGameAuthenticationDidChange) on the main
+// queue.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,6 +20,20 @@
 
 namespace plat
 {
+// A picture of the service (a player's photo, an achievement's image): PNG bytes with
+// a size in points.
+struct GameImage
+{
+    float pointWidth = 0.0f;
+    float pointHeight = 0.0f;
+    std::vector<uint8_t> png;
+};
+// A square picture of that many pixels (and points), its colours made from the name.
+GameImage MakeGamePicture(const std::string& name, int size = 76);
+// The picture's pixels, top row first, 4 bytes each (R, G, B, A); false for bytes
+// that are no PNG picture or one larger than 4096 pixels a side.
+bool DecodeGamePicture(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba);
+
 struct GamePlayer
 {
     std::string playerID;
@@ -74,10 +92,19 @@ struct GameScoreAnswer
     std::string title;
 };
 
+// Posted through the default notification center when the local player's
+// authentication changes.
+inline constexpr const char* kGameAuthenticationDidChange = "GKPlayerAuthenticationDidChangeNotificationName";
+
 struct GameServiceConfig
 {
     bool available = true; // false: the framework is missing
     bool authenticates = true;
+    // The person answers the sign-in prompt this many host passes after the request
+    // ("authenticate": "prompts" with "promptFrames"); 0 answers at once.
+    int promptFrames = 0;
+    // Where the service's state persists; empty: nothing persists (set by the host).
+    std::string stateFolder;
     std::string alias = "Player";
     std::string playerID = "G:1";
     bool underage = false;
@@ -125,17 +152,22 @@ public:
     // The known players among the ids, in the order asked; none on error.
     void LoadPlayers(const std::vector<std::string>& ids,
                      std::function<void(std::optional<std::vector<GamePlayer>> players)> done);
-    // The player's photo as its pixel size (76) or an error.
-    void LoadPhoto(const std::string& playerID, std::function<void(int size, bool error)> done);
+    // The player's photo (76 points square) or an error without a photo.
+    void LoadPhoto(const std::string& playerID, std::function<void(std::optional<GameImage> photo, bool error)> done);
     void LoadAchievementDescriptions(
         std::function<void(bool error, std::vector<GameAchievementDescription> descriptions)> done);
-    // A description's picture as its pixel size (76) or an error.
-    void LoadDescriptionImage(const std::string& identifier, std::function<void(int size, bool error)> done);
+    // A description's picture (76 points square) or an error without a picture.
+    void LoadDescriptionImage(const std::string& identifier,
+                              std::function<void(std::optional<GameImage> image, bool error)> done);
     void LoadAchievements(std::function<void(bool error, std::vector<GameAchievement> achievements)> done);
     void ReportAchievement(const std::string& identifier, double percent, std::function<void(bool error)> done);
     void ReportScore(const std::string& category, int64_t value, std::function<void(bool error)> done);
     void LoadScores(const GameScoreRequest& request, std::function<void(bool error, GameScoreAnswer answer)> done);
     void ResetAchievements(std::function<void(bool error)> done);
+
+    // One host pass: answers whose prompt has been up long enough go out.
+    void Update();
+    static void UpdateLoaded();
 
     // The requests that reached the service, one line each ("report-achievement a 60").
     std::vector<std::string> Requests();
@@ -148,6 +180,9 @@ private:
     void Record(std::string line);
     void Answer(std::function<void()> task);
     void WorkerLoop();
+    void LoadState();
+    void SaveStateLocked();
+    void SetAuthenticated(bool authenticated);
 
     GameServiceConfig m_Config;
     std::mutex m_Mutex;
@@ -157,6 +192,10 @@ private:
     bool m_Stopping = false;
     bool m_Authenticated = false;
     std::vector<std::string> m_Requests;
+    // Scores reported on this device (they persist).
+    std::vector<GameScore> m_Reported;
+    // Answers waiting for the sign-in prompt: passes left, then the answer.
+    std::vector<std::pair<int, std::function<void()>>> m_Prompted;
     std::thread m_Worker;
 };
 } // namespace plat

@@ -48,8 +48,10 @@ struct HostOptions
     std::string net = "loopback"; // --net: the only policy so far
     LaunchOptions launch;            // --launch-url, --launch-notification
     long autoDismiss = 0;            // --auto-dismiss N: modal views close after N ticks (0: never)
+    bool notificationTap = false;    // --notification-tap: notifications fired while inactive open the app
     std::string gameCenterConfig;    // --gamecenter-config FILE
     std::string gameCenterCallbacks; // --gamecenter-callbacks main|thread (the file's, else thread)
+    std::string storeConfig;         // --store-config FILE
     bool printDeviceInfo = false;
     bool help = false;
     std::vector<ScriptCommand> script; // the --input files, parsed

@@ -40,6 +40,8 @@ namespace plat
 //   load-level NAME|INDEX [additive]  a test aid: the player loads the level (by build
 //                         index when digits only) as a script's level load does; handled
 //                         by the command hook the player installs (see host.h)
+//   store approve|fail|cancel ID  the store's answer to a payment of ID that waits (outcome manual)
+//   alert N               the person presses button N of the alert on screen
 // Game controllers a script may address ("pad N", 1-based).
 inline constexpr int kMaxScriptPads = 8;
 // The longest device token a script may give, in bytes.

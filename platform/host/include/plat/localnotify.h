@@ -1,6 +1,12 @@
 #pragma once
 // The platform's local notifications (the OS side): notification objects, and the
-// scheduled list the application hands them to.
+// scheduled list the application hands them to. The list persists in the device's
+// state folder (scheduled.json); a notification falls due on the wall clock, which
+// in a virtual-clock run is the real time at the first reading plus the virtual
+// seconds since. Due while the application is active, it reaches the delegate at
+// once; otherwise it is recorded as delivered (delivered.json), and with tap on
+// delivered ones reach the delegate on the next pass in which the application is
+// active (the person opened the application from the notification).
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -38,12 +44,35 @@ public:
     void Schedule(const LocalNotification& notification);
     void CancelAll();
     std::vector<LocalNotification> Scheduled();
-    // Nothing scheduled, the class there (tests).
+    std::vector<LocalNotification> Delivered();
+
+    // The folder of scheduled.json and delivered.json (created when needed); reads
+    // what an earlier run left there. Entries that are not well-formed are dropped.
+    // Empty: nothing persists.
+    void SetStateFolder(const std::string& folder);
+    // Whether notifications delivered while the application was not active reach it
+    // on its next activation (--notification-tap).
+    void SetTapDelivered(bool tap) { m_TapDelivered = tap; }
+
+    // The wall clock in seconds since 2001-01-01 00:00:00 UTC.
+    static double WallClockNow();
+    // One host pass (main thread): fires what is due at the wall clock's time, and
+    // hands tapped notifications to an active application.
+    void Update();
+    // The JSON text the delegate receives for a notification.
+    static std::string ToJson(const LocalNotification& notification);
+
+    // Nothing scheduled or delivered, no folder, no tap, the class there (tests).
     void Reset();
 
 private:
+    void SaveLocked();
+
     std::mutex m_Mutex;
     std::vector<LocalNotification> m_Scheduled;
+    std::vector<LocalNotification> m_Delivered;
+    std::string m_Folder;
+    bool m_TapDelivered = false;
     bool m_HasLocalNotificationClass = true;
 };
 } // namespace plat

@@ -14,15 +14,34 @@ struct ScreenInfo
     float nativeScale = 2.0f;
 };
 
+// A camera of the device: the capture presets a session over it can use, its active
+// format's frame-rate ranges (frames per second, minimum and maximum), whether it can
+// be locked for configuration and whether it has an active format to ask (older
+// systems have none).
+struct CaptureDeviceInfo
+{
+    std::string name;
+    bool front = false;
+    std::vector<std::string> presets{"AVCaptureSessionPreset352x288", "AVCaptureSessionPreset640x480",
+                                     "AVCaptureSessionPreset1280x720", "AVCaptureSessionPreset1920x1080",
+                                     "AVCaptureSessionPresetHigh"};
+    std::vector<std::pair<double, double>> frameRates{{2.0, 30.0}, {1.0, 60.0}};
+    bool lockable = true;
+    bool activeFormat = true;
+};
+
 // Everything the device would answer about itself. A profile is a JSON file (or one
 // of the built-in profiles, by name); fields it leaves out keep the defaults below,
 // which are those of the default profile, an iPhone-class device on system 8.1.
 //   {"system": {"name", "version", "model", "processorType", "cpuCount", "memoryMB", "idiom"},
 //    "identity": {"deviceName", "vendorId", "advertisingId", "trackingEnabled"},
 //    "screen": {"width", "height", "scale", "nativeScale"}, "orientation": 1..4,
-//    "locale": {"languages": [...]}, "capabilities": {"metal": bool, "gles3": bool,
+//    "locale": {"languages": [...], "country": "US", "timeZoneSeconds": n}, "capabilities": {"metal": bool, "gles3": bool,
 //                      "gameKit": bool, "localNotificationClass": bool, "remoteRegistrationError": text},
-//    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n}
+//    "reachability": "wifi" | "cellular" | "none" | {"flags": n}, "refreshRate": n,
+//    "capture": {"access": "authorized" | "denied" | "restricted" | "notDetermined" | "unasked",
+//                "devices": [{"name", "position": "back" | "front", "presets": [...],
+//                             "frameRates": [[min, max], ...], "lockable": bool, "activeFormat": bool}]}}
 struct DeviceProfile
 {
     std::string name = "phone-ios81";
@@ -40,11 +59,19 @@ struct DeviceProfile
     ScreenInfo mainScreen;
     int orientation = 3; // the interface orientation at start, 1..4
     std::vector<std::string> languages{"en"};
+    std::string country = "US";  // the current locale's country code
+    int timeZoneSeconds = 0;     // the local time zone's offset from GMT
     bool metal = false; // a Metal device can be created
     bool gles3 = true;  // an OpenGL ES 3 context can be created (ES 2 always can)
     bool gameKit = true;                // the social game service is present
     bool localNotificationClass = true; // the system has local notifications
     std::string remoteRegistrationError; // the answer to a remote registration; empty: a token
+    // The cameras, and the person's answer about camera access: 0 not determined,
+    // 1 restricted, 2 denied, 3 authorized; captureAccessQuery false: the system
+    // cannot be asked (no capture permissions).
+    std::vector<CaptureDeviceInfo> captureDevices{{"Back Camera", false}, {"Front Camera", true}};
+    int captureAccess = 3;
+    bool captureAccessQuery = true;
     uint32_t reachabilityFlags = kReachable;
     int refreshRate = 60;
 

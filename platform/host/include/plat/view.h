@@ -24,6 +24,19 @@ struct Size
     float height = 0.0f;
 };
 
+// A 2D affine transform as the platform keeps it: x' = a x + c y + tx,
+// y' = b x + d y + ty.
+struct AffineTransform
+{
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
+
+    static AffineTransform Rotation(double angle);
+    // first, then second.
+    static AffineTransform Concat(const AffineTransform& first, const AffineTransform& second);
+    // The identity for a transform that cannot be inverted.
+    AffineTransform Inverted() const;
+};
+
 // Interface orientations carry the engine's numbers 1..4; the mask bit of
 // orientation n is 1 << n.
 enum InterfaceOrientation
@@ -132,6 +145,9 @@ public:
     void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
     int GetAutoresizingMask() const { return m_AutoresizingMask; }
     void SetAutoresizingMask(int mask) { m_AutoresizingMask = mask; }
+    // The transform the view is drawn with about its centre (the identity at first).
+    const AffineTransform& GetTransform() const { return m_Transform; }
+    void SetTransform(const AffineTransform& transform) { m_Transform = transform; }
     // The GL layer, or null for a plain view.
     GLLayer* GetLayer() const { return m_Layer.get(); }
     // The screen the view's window is on (the main screen until set).
@@ -152,6 +168,7 @@ private:
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
     int m_AutoresizingMask = 0;
+    AffineTransform m_Transform;
     std::unique_ptr<GLLayer> m_Layer;
     Screen* m_Screen = nullptr;
     std::string m_Name;
@@ -173,6 +190,11 @@ public:
     // Mask of 1 << orientation; 30 (all four) by default.
     virtual int supportedInterfaceOrientations() const { return 30; }
     virtual bool shouldAutorotate() const { return true; }
+    // What systems below 6.0 ask instead of the two above; by default their answer.
+    virtual bool shouldAutorotateToInterfaceOrientation(int orientation) const
+    {
+        return (supportedInterfaceOrientations() & (1 << orientation)) != 0 && shouldAutorotate();
+    }
     virtual void willRotateToInterfaceOrientation(int, double) {}
     virtual void didRotateFromInterfaceOrientation(int) {}
     virtual void viewWillAppear(bool) {}

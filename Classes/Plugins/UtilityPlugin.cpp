@@ -1,0 +1,369 @@
+// The utility plugin: locale, language and time zone, notifications and the badge,
+// the status-bar orientation, the rating prompt, zipping the log and state folders,
+// user data and purchases for the analytics SDKs, and the process's memory use.
+#include "Classes/Plugins/PluginNatives.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/Vanta/NativeMessageQueue.h"
+#include "plat/alert.h"
+#include "plat/app.h"
+#include "plat/bundle.h"
+#include "plat/clock.h"
+#include "plat/defaults.h"
+#include "plat/localnotify.h"
+#include "plat/profile.h"
+#include "plat/sandbox.h"
+#include "plat/view.h"
+#include "runtime/core/files/Log.h"
+
+#include <minizip/zip.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plugins
+{
+namespace
+{
+constexpr const char* kReplyObject = "PXUtilServiceManager";
+// Seconds from 2001-01-01 (the platform's date origin) to the host clock's start,
+// 2015-01-01 00:00:00 UTC.
+constexpr double kClockStartSince2001 = 441763200.0;
+
+char* HeapCopy(const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+std::string Text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+double NowSince2001()
+{
+    return kClockStartSince2001 + plat::Clock::GetMonotonicSeconds();
+}
+
+// What the application's badge and remote registration hold. The notification
+// stand-in schedules and lists local notifications; the badge they set when they
+// fire is kept here.
+struct NotificationState
+{
+    std::mutex lock;
+    int badge = 0;
+    int enabledRemoteTypes = 0;
+    std::vector<double> pendingBadges; // fire dates of scheduled notifications with badge 1
+};
+NotificationState& Notifications()
+{
+    static NotificationState s_State;
+    return s_State;
+}
+
+// Notifications whose time has come fire: each sets the badge to 1.
+void FireDueNotifications(NotificationState& state)
+{
+    const double now = NowSince2001();
+    std::erase_if(state.pendingBadges, [&](double fireDate) {
+        if (fireDate > now)
+            return false;
+        state.badge = 1;
+        return true;
+    });
+}
+
+std::string RatingKey()
+{
+    return plat::Bundle::Main().InfoString("CFBundleVersion").value_or("") + "APP_RATE_KEY";
+}
+
+int RatingState()
+{
+    std::optional<plat::DefaultsValue> value = plat::UserDefaults::Standard().ValueForKey(RatingKey());
+    if (!value)
+        return 0;
+    if (value->IsNumber())
+        return value->type == 'f' || value->type == 'd' ? static_cast<int>(value->real) : static_cast<int>(value->integer);
+    if (value->IsString())
+        return std::atoi(value->text.c_str());
+    return 0;
+}
+
+bool& PromptShown()
+{
+    static bool s_Shown = false;
+    return s_Shown;
+}
+
+// The store's review page: the host and the application's store id are settings of
+// the bundle's information file.
+void rateApp()
+{
+    plat::Bundle& bundle = plat::Bundle::Main();
+    std::optional<std::string> host = bundle.InfoString("VantaReviewStoreHost");
+    std::optional<std::string> appId = bundle.InfoString("VantaReviewAppId");
+    if (!host || !appId)
+    {
+        PrintConsole("Rate this app: no review host or application id is set\n");
+        return;
+    }
+    std::string url = "itms-apps://" + *host +
+                      "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID";
+    url.replace(url.find("APP_ID"), std::strlen("APP_ID"), *appId);
+    plat::Application::Shared().OpenURL(url);
+}
+
+void OnRateButton(int index)
+{
+    PromptShown() = false;
+    SetPlayerPausedFromShell(false);
+    PostNativeMessage(kReplyObject, "OnRateInAppClickedButton", std::to_string(index).c_str());
+    plat::UserDefaults& defaults = plat::UserDefaults::Standard();
+    if (index == 0)
+    {
+        defaults.SetInteger(RatingKey(), 1);
+        rateApp();
+    }
+    else if (index == 1)
+        defaults.SetInteger(RatingKey(), 3);
+    defaults.Synchronize();
+}
+
+bool AddFile(zipFile zip, const std::string& path, const std::string& entryName)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    zip_fileinfo info{};
+    std::tm local{};
+    const std::time_t mtime = st.st_mtime;
+    localtime_r(&mtime, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    if (zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1) != ZIP_OK)
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    bool ok = true;
+    while (ok && in)
+    {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0)
+            ok = zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
+    }
+    ok = zipCloseFileInZip(zip) == ZIP_OK && ok && !in.bad();
+    return ok;
+}
+}
+
+void _createMIOptimizer() {}
+
+char* _getCurrentLocale()
+{
+    std::string code;
+    return StoreLocaleCode(code) ? HeapCopy(code) : nullptr;
+}
+
+char* _getCurrentLanguage()
+{
+    const plat::DeviceProfile profile = plat::CurrentProfile();
+    if (profile.languages.empty())
+        return nullptr;
+    return HeapCopy(profile.languages.front());
+}
+
+char* _getCurrenDeviceLocale()
+{
+    const plat::DeviceProfile profile = plat::CurrentProfile();
+    return profile.country.empty() ? nullptr : HeapCopy(profile.country);
+}
+
+int _getCurrentTimeZone()
+{
+    return plat::CurrentProfile().timeZoneSeconds / 3600; // truncated toward zero
+}
+
+void _registerForRemoteNotifications(int types)
+{
+    {
+        std::lock_guard<std::mutex> guard(Notifications().lock);
+        Notifications().enabledRemoteTypes = types & 7;
+    }
+    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+}
+
+void _unregisterForRemoteNotifications()
+{
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    Notifications().enabledRemoteTypes = 0;
+}
+
+void _registerForLocalNotifications(const char* content, int afterSeconds)
+{
+    if (!plat::NotificationFake::Get().HasLocalNotificationClass())
+        return;
+    plat::LocalNotification notification;
+    notification.fireDate = NowSince2001() + afterSeconds;
+    notification.alertBody = Text(content);
+    notification.soundName = plat::kDefaultNotificationSoundName;
+    plat::NotificationFake::Get().Schedule(notification);
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    Notifications().pendingBadges.push_back(notification.fireDate);
+    FireDueNotifications(Notifications());
+}
+
+void _unregisterForLocalNotifications()
+{
+    plat::NotificationFake::Get().CancelAll();
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    Notifications().pendingBadges.clear();
+}
+
+int _getEnabledRemoteNotificationTypes()
+{
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    return Notifications().enabledRemoteTypes;
+}
+
+int _getBadgeCount()
+{
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    FireDueNotifications(Notifications());
+    return Notifications().badge;
+}
+
+void _setBadgeCount(int badgeCount)
+{
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    FireDueNotifications(Notifications());
+    Notifications().badge = badgeCount;
+}
+
+int _getStatusBarOrientation()
+{
+    // The status bar follows the interface orientation, in the platform's numbers
+    // (portrait 1, upside down 2, landscape right 3, landscape left 4).
+    return plat::GetInterfaceOrientation();
+}
+
+bool _needToShowReview()
+{
+    return RatingState() == 0;
+}
+
+void _askForReview(const char*, const char* title, const char* body, const char* button1, const char* button2,
+                   const char* button3)
+{
+    if (!_needToShowReview() || PromptShown())
+        return;
+    PromptShown() = true;
+    SetPlayerPausedFromShell(true);
+    plat::Alert::Show(Text(title), Text(body), {Text(button1), Text(button2), Text(button3)}, &OnRateButton);
+}
+
+void CompressFile(const std::string& source, const std::string& destination)
+{
+    const std::string documents = plat::GetDocumentsDirectory();
+    const std::filesystem::path from = documents + source;
+    const std::filesystem::path archive = documents + destination;
+    std::error_code error;
+    if (!std::filesystem::exists(from, error))
+        return;
+    // The listing is taken before the archive is made; the archive itself (one left
+    // by an earlier run inside the folder it packs) is not put into the new one.
+    std::vector<std::pair<std::string, std::string>> files; // path, entry name
+    if (std::filesystem::is_directory(from, error))
+    {
+        for (auto it = std::filesystem::recursive_directory_iterator(from, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        {
+            if (!it->is_regular_file(error) || std::filesystem::equivalent(it->path(), archive, error))
+                continue;
+            files.emplace_back(it->path().string(), it->path().lexically_relative(from).string());
+        }
+    }
+    else
+        files.emplace_back(from.string(), source);
+    // Written beside the archive and renamed over it: a half-written archive never
+    // takes its place.
+    const std::string temporary = archive.string() + ".tmp";
+    zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
+    bool ok = zip != nullptr;
+    for (const auto& [path, name] : files)
+        if (ok)
+            ok = AddFile(zip, path, name);
+    if (zip != nullptr)
+        ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    ok = ok && std::rename(temporary.c_str(), archive.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    PrintConsole("Zip is %s\n", ok ? "OK" : "FAILED");
+}
+
+void _zipLogFile()
+{
+    CompressFile("/Log", "/Log/Log.zip");
+    CompressFile("/State", "/State/State.zip");
+}
+
+void _setUserData(const char* userId, int level, int friendCount)
+{
+    plat::SdkEventSink::Record("userData", {{"userId", Text(userId)},
+                                            {"level", std::to_string(level), true},
+                                            {"friendCount", std::to_string(friendCount), true}});
+}
+
+void _trackPurchase(const char* productId, const char* currency, double price)
+{
+    char number[64];
+    std::snprintf(number, sizeof number, "%.17g", std::isfinite(price) ? price : 0.0);
+    plat::SdkEventSink::Record("purchase", {{"productId", Text(productId)},
+                                            {"currency", Text(currency)},
+                                            {"price", number, true}});
+}
+
+int GetUsedMemorySize()
+{
+    // The resident size: the second field of /proc/self/statm, in pages.
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr)
+        return 0;
+    unsigned long long size = 0, resident = 0;
+    const int read = std::fscanf(file, "%llu %llu", &size, &resident);
+    std::fclose(file);
+    if (read != 2)
+        return 0;
+    const unsigned long long bytes = resident * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    return bytes > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(bytes);
+}
+
+void ResetUtilityPlugin()
+{
+    {
+        std::lock_guard<std::mutex> guard(Notifications().lock);
+        Notifications().badge = 0;
+        Notifications().enabledRemoteTypes = 0;
+        Notifications().pendingBadges.clear();
+    }
+    PromptShown() = false;
+}
+}

@@ -1,0 +1,79 @@
+// The hardware report from the real player: a fresh run folder posts the report once
+// to the configured endpoint (mapped to a server on 127.0.0.1); a second run in the
+// same folder finds the mark and posts nothing.
+#include "Classes/Vanta/LoopbackServerTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct PlayerRun
+{
+    int status = -1;
+    std::string output;
+};
+
+PlayerRun RunPlayer(const std::string& arguments)
+{
+    const std::string command = std::string("'") + VANTA_PLAYER + "' " + arguments + " 2>&1";
+    PlayerRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, got);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(PlayerHardwareReportTest, AFreshRunFolderPostsOnceAndASecondRunNothing)
+{
+    vanta::test::TempDir temp;
+    // The demo bundle with the report switched on.
+    const std::string bundle = temp / "app";
+    std::filesystem::copy(VANTA_DEMO_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(vanta::test::WriteFile(bundle + "/Info.json", R"({"VantaEnableHWStatistics": true,
+        "VantaHardwareStatsURL": "http://stats.example/hw", "VantaHardwareStatsHashPrefix": "demo"})"));
+
+    std::mutex mutex;
+    std::vector<std::string> bodies;
+    vanta::test::LoopbackServer server;
+    server.Routes().Post("/hw", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(mutex);
+        bodies.push_back(request.body);
+        response.set_content("ok", "text/plain");
+    });
+    server.Start();
+    // A real clock for a second, so that the report has time to arrive before the run ends.
+    const std::string arguments = "--bundle '" + bundle + "' --run-dir '" + (temp / "run") +
+                                  "' --gfx gles2 --clock real --frames 60 --url-map http://stats.example/=" +
+                                  server.Url("/");
+    PlayerRun first = RunPlayer(arguments);
+    ASSERT_EQ(first.status, 0) << first.output;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(bodies.size(), 1u) << first.output;
+        // The report's 18 fields.
+        size_t fields = 1;
+        for (char c : bodies[0])
+            fields += c == '&';
+        EXPECT_EQ(fields, 18u) << bodies[0];
+        EXPECT_EQ(bodies[0].rfind("os=", 0), 0u) << bodies[0];
+    }
+    PlayerRun second = RunPlayer(arguments);
+    ASSERT_EQ(second.status, 0) << second.output;
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(bodies.size(), 1u);
+}
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Number texts and "^"-separated text tables: amounts written with grouped digits
+// the same in every language, such texts read back, tables parsed into rows and
+// rows turned into JSON object texts; enumeration members by their descriptions.
+#include "objrt/prelude.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/List.h"
+
+#include <functional>
+
+namespace VantaExtensions
+{
+class GeneralExtensions : public System::Object
+{
+    OBJRT_CLASS(GeneralExtensions, System::Object)
+
+public:
+    using Row = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    using Table = System::Collections::Generic::List<objrt::Ref<Row>>;
+    using Texts = System::Collections::Generic::List<objrt::Ref<System::String>>;
+
+    // The amount with its digits grouped by "," ("Invalid" when negative). Integers
+    // are taken as they are, floating values rounded to the nearest (ties to even),
+    // texts parsed; a text that is no integer raises FormatException.
+    static objrt::Ref<System::String> Format(objrt::Ref<System::Object> number);
+    // The number of a grouped text; raises the parse errors of Int32.
+    static int32_t UnFormat(objrt::Ref<System::Object> number);
+    // The rows of a table text: lines split at "\n" (empty lines skipped but
+    // counted), cells at "^"; row 0 is the header. Rows whose width differs from the
+    // header's are logged and kept.
+    static objrt::Ref<Table> Parse(objrt::Ref<System::String> csvContent);
+    // One JSON object text per data row, from column startColume on: each pair is
+    // put right after the opening brace (so they come out in reverse column order),
+    // values raw, carriage returns removed. Cells beyond the header's width have no
+    // key and are left out.
+    static objrt::Ref<Texts> GetJsonFromTable(objrt::Ref<Table> table, int32_t startColume);
+
+    // The first element the predicate accepts; the type's default when none does.
+    template <class T, class Seq, class Pred> static bool TryGetFirst(Seq& source, Pred predicate, T& first)
+    {
+        for (auto&& element : source)
+        {
+            if (predicate(element))
+            {
+                first = element;
+                return true;
+            }
+        }
+        first = T{};
+        return false;
+    }
+};
+
+// Enumeration members and their descriptive texts: the member's
+// System.ComponentModel.DescriptionAttribute text, or its name without one.
+class EnumUtil : public System::Object
+{
+    OBJRT_CLASS(EnumUtil, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    // The value must be a boxed enumeration value of a single named member.
+    static objrt::Ref<System::String> stringValueOf(objrt::Ref<System::Object> value);
+    // The member whose descriptive text is `value` (ordinal comparison), boxed; an
+    // argument error when none is.
+    static objrt::Ref<System::Object> enumValueOf(objrt::Ref<System::String> value, objrt::Ref<System::Type> enumType);
+};
+}

@@ -1,0 +1,408 @@
+#include "game/plugins/SqliteDatabase.h"
+
+#include "api/services/Application.h"
+#include "api/services/Debug.h"
+#include "objrt/box.h"
+#include "objrt/class.h"
+#include "objrt/text.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using objrt::Ref;
+using System::String;
+
+namespace game
+{
+namespace
+{
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Combine(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Copies the whole file: written beside the destination under a temporary name,
+// then renamed over it, so the destination is never left half-written.
+bool CopyWhole(const std::string& from, const std::string& to)
+{
+    const std::string temporary = to + ".tmp-" + std::to_string(::getpid());
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!in || !out)
+            return false;
+        out << in.rdbuf();
+        out.flush();
+        if (!out || in.bad())
+        {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), to.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IsFileName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+void Bind(sqlite3_stmt* statement, int index, System::Object* value, const char*& error)
+{
+    using objrt::ClassOf;
+    if (value == nullptr)
+    {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    const objrt::ClassInfo* k = value->klass();
+    const char* payload = reinterpret_cast<const char*>(value) + objrt::kObjectHeaderSize;
+    auto read = [payload](auto v) {
+        std::memcpy(&v, payload, sizeof v);
+        return v;
+    };
+    if (k == ClassOf<int32_t>())
+        sqlite3_bind_int(statement, index, read(int32_t{}));
+    else if (k == ClassOf<int64_t>())
+        sqlite3_bind_int64(statement, index, read(int64_t{}));
+    else if (k == ClassOf<objrt::Bool>())
+        sqlite3_bind_int(statement, index, read(uint8_t{}) != 0 ? 1 : 0);
+    else if (k == ClassOf<double>())
+        sqlite3_bind_double(statement, index, read(double{}));
+    else if (k == ClassOf<float>())
+        sqlite3_bind_double(statement, index, read(float{}));
+    else if (k == ClassOf<String>())
+    {
+        const std::string text = static_cast<String*>(value)->ToUtf8();
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    else if (k == ClassOf<objrt::Array<uint8_t>>())
+    {
+        auto* bytes = static_cast<objrt::ArrayObject*>(value);
+        sqlite3_bind_blob(statement, index, bytes->Data(), bytes->Length(), SQLITE_TRANSIENT);
+    }
+    else
+        error = "A query value must be null, a number, a boolean, a string or a byte array.";
+}
+}
+
+void SqliteException::ctor(Ref<String> message)
+{
+    System::Exception::ctor(message);
+}
+
+void SqliteException::Raise(const char* message)
+{
+    objrt::Throw(objrt::New<SqliteException>(String::NewUtf8(message)));
+}
+
+void DataRow::ctor()
+{
+    System::Object::ctor();
+    m_values = objrt::New<Values>();
+}
+
+Ref<System::Object> DataRow::get_Item(Ref<String> column)
+{
+    Ref<System::Object> value = nullptr;
+    m_values->TryGetValue(column, value);
+    return value;
+}
+
+void DataRow::set_Item(Ref<String> column, Ref<System::Object> value)
+{
+    m_values->set_Item(column, value);
+}
+
+void DataTable::ctor()
+{
+    System::Object::ctor();
+    _Columns_k__BackingField = objrt::New<Names>();
+    _Rows_k__BackingField = objrt::New<RowList>();
+}
+
+void DataTable::AddRow(Ref<objrt::Array<Ref<System::Object>>> values)
+{
+    if (values->Length() != _Columns_k__BackingField->get_Count())
+        objrt::ThrowIndexOutOfRange("The number of values in the row must match the number of column");
+    Ref<DataRow> row = objrt::New<DataRow>();
+    for (int32_t i = 0; i < values->Length(); ++i)
+        row->set_Item(_Columns_k__BackingField->get_Item(i), (*values)[i]);
+    _Rows_k__BackingField->Add(row);
+}
+
+void SqliteDatabase::ctor(Ref<String> dbName)
+{
+    System::Object::ctor();
+    CanExQuery = true;
+    const std::string name = dbName ? dbName->ToUtf8() : std::string();
+    pathDB = String::NewUtf8(Combine(VantaEngine::Application::get_persistentDataPath()->ToUtf8(), name));
+    if (!IsFileName(name))
+    {
+        CanExQuery = false;
+        VantaEngine::Debug::LogError(
+            String::NewUtf8("ERROR: the DB name " + name + " is not a file name; the DB is not opened."));
+        return;
+    }
+    const std::string target = pathDB->ToUtf8();
+    if (IsRegularFile(target))
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("SQL File Exist at DB Path = " + target));
+        return;
+    }
+    const std::string source =
+        Combine(VantaEngine::Application::get_streamingAssetsPath()->ToUtf8() + "/SqlText/", name);
+    if (source.find("://") != std::string::npos)
+    {
+        // Streaming assets reachable only by URL are not fetched here.
+        CanExQuery = false;
+        return;
+    }
+    if (IsRegularFile(source))
+    {
+        if (!CopyWhole(source, target))
+        {
+            CanExQuery = false;
+            VantaEngine::Debug::LogError(String::NewUtf8("ERROR: the file DB named " + name + " could not be copied."));
+        }
+        return;
+    }
+    CanExQuery = false;
+    VantaEngine::Debug::Log(String::NewUtf8("ERROR: the file DB named " + name +
+                                            " doesn't exist in the StreamingAssets Folder, please copy it there."));
+}
+
+void SqliteDatabase::Open(Ref<String> path)
+{
+    if (get_IsConnectionOpen())
+        SqliteException::Raise("There is already an open connection");
+    const std::string file = path ? path->ToUtf8() : std::string();
+    sqlite3* connection = nullptr;
+    if (sqlite3_open(file.c_str(), &connection) == SQLITE_OK)
+    {
+        _connection = connection;
+        set_IsConnectionOpen(true);
+        return;
+    }
+    sqlite3_close(connection);
+    SqliteException::Raise(("Could not open database file: " + file).c_str());
+}
+
+void SqliteDatabase::Close()
+{
+    if (get_IsConnectionOpen())
+        sqlite3_close(static_cast<sqlite3*>(_connection));
+    _connection = nullptr;
+    set_IsConnectionOpen(false);
+}
+
+void SqliteDatabase::Fail(void* statement, const char* message)
+{
+    const std::string text = message;
+    if (statement != nullptr)
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(statement));
+    Close();
+    SqliteException::Raise(text.c_str());
+}
+
+void* SqliteDatabase::Prepare(Ref<String> query)
+{
+    const std::string text = query ? query->ToUtf8() : std::string();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(static_cast<sqlite3*>(_connection), text.data(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK)
+        Fail(statement, sqlite3_errmsg(static_cast<sqlite3*>(_connection)));
+    return statement;
+}
+
+void SqliteDatabase::FinalizeStatement(void* statement)
+{
+    if (sqlite3_finalize(static_cast<sqlite3_stmt*>(statement)) != SQLITE_OK)
+        Fail(nullptr, "Could not finalize SQL statement.");
+}
+
+Ref<DataTable> SqliteDatabase::ExecuteQuery(Ref<String> query)
+{
+    return ExecuteQuery(query, nullptr);
+}
+
+Ref<DataTable> SqliteDatabase::ExecuteQuery(Ref<String> query, Ref<Values> values)
+{
+    if (!CanExQuery)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("ERROR: Can't execute the query, verify DB origin file"));
+        return nullptr;
+    }
+    if (!get_IsConnectionOpen())
+        Open(pathDB);
+    if (!get_IsConnectionOpen())
+        SqliteException::Raise("SQLite database is not open.");
+    auto* statement = static_cast<sqlite3_stmt*>(Prepare(query));
+    if (values)
+    {
+        if (values->Length() != sqlite3_bind_parameter_count(statement))
+            Fail(statement, "The number of values must match the number of the query's parameters.");
+        for (int32_t i = 0; i < values->Length(); ++i)
+        {
+            const char* error = nullptr;
+            Bind(statement, i + 1, (*values)[i].Raw(), error);
+            if (error != nullptr)
+                Fail(statement, error);
+        }
+    }
+    const int32_t columns = sqlite3_column_count(statement);
+    Ref<DataTable> table = objrt::New<DataTable>();
+    for (int32_t i = 0; i < columns; ++i)
+        table->get_Columns()->Add(String::NewUtf8(sqlite3_column_name(statement, i)));
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        Ref<Values> row = Values::New(columns);
+        for (int32_t i = 0; i < columns; ++i)
+        {
+            switch (sqlite3_column_type(statement, i))
+            {
+            case SQLITE_INTEGER:
+                (*row)[i] = objrt::Box<int32_t>(sqlite3_column_int(statement, i));
+                break;
+            case SQLITE_FLOAT:
+                (*row)[i] = objrt::Box<double>(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+            {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                const int bytes = sqlite3_column_bytes(statement, i);
+                (*row)[i] = String::NewUtf8(text != nullptr ? text : "", static_cast<std::size_t>(bytes));
+                break;
+            }
+            case SQLITE_BLOB:
+            {
+                const void* blob = sqlite3_column_blob(statement, i);
+                const int bytes = sqlite3_column_bytes(statement, i);
+                Ref<objrt::Array<uint8_t>> copy = objrt::Array<uint8_t>::New(bytes);
+                if (bytes > 0)
+                    std::memcpy(copy->Data(), blob, static_cast<std::size_t>(bytes));
+                (*row)[i] = copy;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        table->AddRow(row);
+    }
+    if (step != SQLITE_DONE)
+        Fail(statement, "Could not finalize SQL statement.");
+    FinalizeStatement(statement);
+    Close();
+    return table;
+}
+
+void SqliteDatabase::ExecuteNonQuery(Ref<String> query)
+{
+    if (!CanExQuery)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("ERROR: Can't execute the query, verify DB origin file"));
+        return;
+    }
+    Open(pathDB);
+    if (!get_IsConnectionOpen())
+        SqliteException::Raise("SQLite database is not open.");
+    auto* statement = static_cast<sqlite3_stmt*>(Prepare(query));
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        Fail(statement, "Could not execute SQL statement.");
+    FinalizeStatement(statement);
+    Close();
+}
+
+void SqliteDatabase::ExecuteScript(Ref<String> script)
+{
+    Ref<objrt::Array<Ref<String>>> pieces = objrt::text::Split(script, u";");
+    for (int32_t i = 0; i < pieces->Length(); ++i)
+        if (!objrt::text::IsNullOrWhiteSpace((*pieces)[i]))
+            ExecuteNonQuery((*pieces)[i]);
+}
+
+bool SqliteDatabase::IsColumnName(Ref<String> name)
+{
+    if (!name || name->Length() == 0 || name->Length() > 64)
+        return false;
+    for (int32_t i = 0; i < name->Length(); ++i)
+    {
+        const char16_t c = name->Chars()[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(digit && i > 0))
+            return false;
+    }
+    return true;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SqliteException, "", "SqliteException")
+{
+    using T = game::SqliteException;
+    c.Ctor<void(objrt::Ref<System::String>)>(&T::ctor);
+}
+
+OBJRT_REGISTER(game::DataRow, "", "DataRow")
+{
+    using T = game::DataRow;
+    c.Field("m_values", &T::m_values, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Property("Item", &T::get_Item, &T::set_Item, Public);
+}
+
+OBJRT_REGISTER(game::DataTable, "", "DataTable")
+{
+    using T = game::DataTable;
+    c.Field("<Columns>k__BackingField", &T::_Columns_k__BackingField, Private);
+    c.Field("<Rows>k__BackingField", &T::_Rows_k__BackingField, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Property("Columns", &T::get_Columns, &T::set_Columns, Public);
+    c.Property("Rows", &T::get_Rows, &T::set_Rows, Public);
+    c.Property("Item", &T::get_Item, nullptr, Public);
+    c.Method("AddRow", &T::AddRow, Public);
+}
+
+OBJRT_REGISTER(game::SqliteDatabase, "", "SqliteDatabase")
+{
+    using T = game::SqliteDatabase;
+    using S = objrt::Ref<System::String>;
+    c.Field("CanExQuery", &T::CanExQuery, Private);
+    c.Field("_connection", &T::_connection, Private);
+    c.Field("pathDB", &T::pathDB, Private);
+    c.Field("<IsConnectionOpen>k__BackingField", &T::_IsConnectionOpen_k__BackingField, Private);
+    c.Ctor<void(S)>(&T::ctor);
+    c.Property("IsConnectionOpen", &T::get_IsConnectionOpen, &T::set_IsConnectionOpen, Public);
+    c.Method<void()>("Open", &T::Open, Public);
+    c.Method<void(S)>("Open", &T::Open, Public);
+    c.Method("Close", &T::Close, Public);
+    c.Method("ExecuteNonQuery", &T::ExecuteNonQuery, Public);
+    c.Method<objrt::Ref<game::DataTable>(S)>("ExecuteQuery", &T::ExecuteQuery, Public);
+    c.Method<objrt::Ref<game::DataTable>(S, objrt::Ref<T::Values>)>("ExecuteQuery", &T::ExecuteQuery, Public);
+    c.Method("ExecuteScript", &T::ExecuteScript, Public);
+    c.Method("IsColumnName", &T::IsColumnName, Public);
+}
