@@ -4,6 +4,7 @@
 #include "api/services/Application.h"
 
 #include "objrt/exceptions.h"
+#include "objrt/icalls.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 
@@ -94,7 +95,29 @@ class Font : public Object
     OBJRT_CLASS(Font, Object)
 
 public:
-    static void InvokeTextureRebuilt_Internal(objrt::Ref<Font>) {}
+    objrt::Ref<Object> get_material()
+    {
+        static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Font::get_material()");
+        return objrt::Ref<Object>(static_cast<Object*>(call(this)));
+    }
+    bool HasCharacter(char16_t c)
+    {
+        static auto call = OBJRT_ICALL(bool(System::Object*, char16_t), "VantaEngine.Font::HasCharacter(System.Char)");
+        return call(this, c);
+    }
+    bool get_dynamic()
+    {
+        static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Font::get_dynamic()");
+        return call(this);
+    }
+    int32_t get_fontSize()
+    {
+        static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.Font::get_fontSize()");
+        return call(this);
+    }
+    // The engine calls it on the font whose texture was rebuilt; the rebuild callback
+    // delegate comes with the script API's text classes.
+    void InvokeTextureRebuilt_Internal() {}
 };
 // Reads the component attributes of script classes for the engine's component rules.
 // Each walk goes from the given class up to, not including, VantaEngine.RiziBehaviour
@@ -280,7 +303,12 @@ using namespace objrt::attrs;
 
 OBJRT_REGISTER(VantaEngine::Font, "VantaEngine", "Font")
 {
-    c.Method("InvokeTextureRebuilt_Internal", &VantaEngine::Font::InvokeTextureRebuilt_Internal, Private);
+    using T = VantaEngine::Font;
+    c.Method("InvokeTextureRebuilt_Internal", &T::InvokeTextureRebuilt_Internal, Private);
+    c.Property("material", &T::get_material, nullptr, Public);
+    c.Method("HasCharacter", &T::HasCharacter, Public);
+    c.Property("dynamic", &T::get_dynamic, nullptr, Public);
+    c.Property("fontSize", &T::get_fontSize, nullptr, Public);
 }
 OBJRT_REGISTER(VantaEngine::AttributeHelperEngine, "VantaEngine", "AttributeHelperEngine")
 {

@@ -11,6 +11,7 @@ packages=(
   libjpeg-dev libglu1-mesa-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libminizip-dev unzip
+  libfreetype-dev fonts-dejavu-core
   flex bison
   openssl
 )

@@ -1,6 +1,7 @@
 #include "Classes/Vanta/PlatformUtils.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/Vanta/SystemFontCatalogue.h"
 #include "plat/app.h"
 #include "plat/bundle.h"
 #include "plat/clock.h"
@@ -108,6 +109,8 @@ void SetShellSystemRoot(const std::string& root)
 {
     g_SystemRoot = root;
     g_FontFolders[0] = nullptr;
+    // The font system finds the device's fonts under this root.
+    InstallSystemFontServices();
 }
 
 const char* const* GetSystemFontFolders()

@@ -31,6 +31,8 @@ const char* GetLaunchStoryboardName();
 void ResetLaunchStoryboardNameForTests();
 // The system font folders under the device's system root, then null.
 const char* const* GetSystemFontFolders();
+// Sets the device's system root and installs the font system's services over it
+// (InstallSystemFontServices).
 void SetShellSystemRoot(const std::string& root);
 void OpenURL(const char* url);
 // Seconds since the first call; never decreases.

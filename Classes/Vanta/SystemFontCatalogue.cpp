@@ -1,6 +1,9 @@
 #include "Classes/Vanta/SystemFontCatalogue.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/scripting/bindings/FontBindings.h"
+#include "runtime/text/Font.h"
 
 #include <cstdlib>
 #include <deque>
@@ -148,33 +151,14 @@ void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fil
     catalogue[fileName][faceIndex] = SystemFontCatalogueEntry{familyName, styleName, styleFlags, faceFlags};
 }
 
-bool LookupSystemFontCatalogue(SystemFontCatalogue& catalogue, const std::string& fileName, int32_t faceIndex,
-                               SystemFontFaceFacts& facts)
+void InstallSystemFontServices()
 {
-    PopulateSystemFontCatalogue(catalogue);
-    facts = SystemFontFaceFacts();
-    auto file = catalogue.find(fileName);
-    if (file == catalogue.end() || file->second.empty())
-        return false;
-    facts.faceCount = file->second.rbegin()->first + 1;
-    auto face = file->second.find(faceIndex);
-    facts.facePresent = face != file->second.end();
-    if (facts.facePresent)
-    {
-        facts.familyName = face->second.familyName;
-        facts.styleName = face->second.styleName;
-        facts.styleFlags = face->second.styleFlags;
-        facts.faceFlags = face->second.faceFlags;
-    }
-    return true;
-}
-
-std::string SystemFontCatalogueKey(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    InstallTextEngine();
+    InstallFontBindings();
+    SystemFontHooks hooks;
+    hooks.fontFolders = &GetSystemFontFolders;
+    hooks.fillCatalogue = [](SystemFontCatalogue& catalogue) { PopulateSystemFontCatalogue(catalogue); };
+    SetSystemFontHooks(&hooks);
 }
 
 bool IsSystemFontCatalogueRowKnown(SystemFontRelease release, const std::string& fileName, int32_t faceIndex)

@@ -3,22 +3,12 @@
 // file of the running system release, the family and style names and the style and
 // face flags FreeType reports, so the font system's scan of the system fonts need
 // not open each file. The lists are data files per release (Vanta/fonts/), embedded
-// at build time. The font system owns the catalogue object and looks faces up; the
-// shell fills it.
+// at build time. The font system owns the catalogue object and looks faces up
+// (runtime/text/SystemFonts.h); the shell fills it.
+#include "runtime/text/SystemFonts.h"
+
 #include <cstdint>
-#include <map>
 #include <string>
-
-struct SystemFontCatalogueEntry
-{
-    const char* familyName; // static text, not owned
-    const char* styleName;  // static text, not owned
-    int32_t styleFlags;     // 1 italic, 2 bold
-    int32_t faceFlags;
-};
-
-// File name (no folder, no extension) -> face index -> entry.
-using SystemFontCatalogue = std::map<std::string, std::map<int32_t, SystemFontCatalogueEntry>>;
 
 // The releases that have a list.
 enum class SystemFontRelease
@@ -43,25 +33,10 @@ void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fil
                                  const char* familyName, const char* styleName, int32_t styleFlags,
                                  int32_t faceFlags);
 
-// The font system's lookup. Populates first. False when the file is not catalogued
-// (the caller then opens it with FreeType); otherwise faceCount is the largest face
-// index plus one, facePresent whether faceIndex is catalogued, and for a present face
-// the four facts are filled in.
-struct SystemFontFaceFacts
-{
-    int faceCount = 0;
-    bool facePresent = false;
-    std::string familyName;
-    std::string styleName;
-    int32_t styleFlags = 0;
-    int32_t faceFlags = 0;
-};
-bool LookupSystemFontCatalogue(SystemFontCatalogue& catalogue, const std::string& fileName, int32_t faceIndex,
-                               SystemFontFaceFacts& facts);
-
-// The catalogue key of a font file path: the text after the last "/", without the
-// text from the last "." on ("/Fonts/Core/AppleColorEmoji@2x.ttf" -> "AppleColorEmoji@2x").
-std::string SystemFontCatalogueKey(const std::string& path);
+// Installs the font system with the shell's services: the text layer's classes (the
+// font engine starts and stops with the Font class), the Font internal calls, the system font folders and
+// the filling of the catalogue (the lookup itself is the font engine's). Idempotent.
+void InstallSystemFontServices();
 
 // Whether a row of a release's list holds known values or placeholders (tests).
 bool IsSystemFontCatalogueRowKnown(SystemFontRelease release, const std::string& fileName, int32_t faceIndex);

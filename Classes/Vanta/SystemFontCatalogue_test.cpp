@@ -13,11 +13,13 @@ class SystemFontCatalogueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        InstallSystemFontServices();
         m_Saved[0] = SystemVersion60OrNewer, m_Saved[1] = SystemVersion70OrNewer, m_Saved[2] = SystemVersion80OrNewer;
         m_Saved[3] = SystemVersion81OrNewer, m_Saved[4] = SystemVersion82OrNewer;
     }
     void TearDown() override
     {
+        SetSystemFontHooks(nullptr);
         SystemVersion60OrNewer = m_Saved[0], SystemVersion70OrNewer = m_Saved[1], SystemVersion80OrNewer = m_Saved[2];
         SystemVersion81OrNewer = m_Saved[3], SystemVersion82OrNewer = m_Saved[4];
     }

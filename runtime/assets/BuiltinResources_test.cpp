@@ -95,7 +95,16 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
         EXPECT_EQ(object->GetInstanceID(), RowID(c.row));
         EXPECT_STREQ(object->GetName(), c.name);
     }
-    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
+    // The default font's rows hold whole records, which this program's stand-ins for
+    // Font (its layer sits above this one) and Texture2D (TextureStandIn) cannot read
+    // whole; the text layer's tests load them with the real classes.
+    const Object::ClassRecord* font = Object::ClassIDToRecord(Object::CStringToClassID("Font"));
+    ASSERT_TRUE(font && font->isPlaceholder);
+    ASSERT_EQ(Object::ClassIDToRecord(28)->size, static_cast<int>(sizeof(assets_test::TextureStandIn)));
+    for (const auto& message : log.Messages())
+        EXPECT_TRUE(message.text.rfind("Mismatched serialization in the builtin class 'Font'", 0) == 0 ||
+                    message.text.rfind("Mismatched serialization in the builtin class 'Texture2D'", 0) == 0)
+            << message.text;
 }
 
 TEST_F(BuiltinResourcesTest, AKnownRowThatCannotBeLoadedSaysSo)

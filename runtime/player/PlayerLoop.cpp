@@ -14,6 +14,9 @@
 
 #include <cmath>
 
+// Read by dynamic fonts (runtime/text): advanced once per frame, after rendering.
+int FontCacheFrameCounter = 0;
+
 namespace
 {
 PlayerLoopHooks g_Hooks;
@@ -297,6 +300,8 @@ bool PlayerLoop()
         PlayerPresentFrame();
         g_FrameStats.renderTicks += ReadTicks() - renderStart;
     }
+    // Fonts keep the characters of this frame when their texture is rebuilt.
+    ++FontCacheFrameCounter;
 
     // End of frame.
     CallService(g_Services.cullingEndOfFrame);

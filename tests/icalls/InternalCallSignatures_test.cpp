@@ -51,6 +51,7 @@
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,10 @@ std::vector<StubSignature> StubSignatures()
         Stub<System::Object*(System::Object*, System::String*)>("VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)"),
         Stub<System::Object*()>("VantaEngine.Resources::UnloadUnusedAssets()"),
         Stub<void(System::Object*)>("VantaEngine.Resources::UnloadAsset(VantaEngine.Object)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.Font::get_material()"),
+        Stub<bool(System::Object*, char16_t)>("VantaEngine.Font::HasCharacter(System.Char)"),
+        Stub<bool(System::Object*)>("VantaEngine.Font::get_dynamic()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Font::get_fontSize()"),
         Stub<System::Object*(String*)>("VantaEngine.Shader::Find(System.String)"),
         Stub<bool(System::Object*)>("VantaEngine.Shader::get_isSupported()"),
         Stub<void(int32_t)>("VantaEngine.Shader::set_globalMaximumLOD(System.Int32)"),
@@ -471,6 +476,8 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
     RegisterKeyboardBindings();
     RegisterGameCenterBindings();
     RegisterPluginNatives();
+    // Areas the engine installs at start-up.
+    RegisterFontBindings();
     int resolved = 0;
     for (const StubSignature& stub : StubSignatures())
     {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -403,6 +405,20 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
         if (!ParseNumber(in, fileID) || !ParseNumber(in, pathID))
             return false;
         fields.PPtr(fileID, pathID);
+        return true;
+    }
+    if (type == "file")
+    {
+        std::string path;
+        if (!ParseQuoted(in, path))
+            return false;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return false;
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        fields.UInt32(static_cast<uint32_t>(bytes.size()));
+        fields.Raw(bytes.data(), bytes.size());
+        fields.Align();
         return true;
     }
     if (type == "bytes")

@@ -375,6 +375,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
     SetStateRoot(options.stateRoot);
+    LinkHostSystemFonts(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
     NotificationFake::Get().SetStateFolder(options.stateRoot + "/notifications");
     NotificationFake::Get().SetTapDelivered(options.notificationTap);
@@ -427,5 +428,28 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;
+}
+
+int LinkHostSystemFonts(const std::string& stateRoot)
+{
+    static const char kHostFontFolder[] = "/usr/share/fonts/truetype/dejavu";
+    const std::filesystem::path core = std::filesystem::path(stateRoot) / "sysroot/System/Library/Fonts/Core";
+    std::error_code error;
+    std::filesystem::create_directories(core, error);
+    if (error)
+        return 0;
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kHostFontFolder, error))
+    {
+        if (entry.path().extension() != ".ttf")
+            continue;
+        const std::filesystem::path link = core / entry.path().filename();
+        std::error_code linkError;
+        if (!std::filesystem::is_symlink(link, linkError))
+            std::filesystem::create_symlink(entry.path(), link, linkError);
+        if (std::filesystem::exists(link, linkError))
+            ++links;
+    }
+    return links;
 }
 } // namespace plat

@@ -13,6 +13,8 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <httplib.h>
 
 #include <chrono>
@@ -180,3 +182,15 @@ TEST_F(HostOptionsTest, BadNetworkFlagsAreUsageErrors)
     EXPECT_EQ(plat::net::ApplyUrlMap("https://a.example/x"), "https://a.example/x");
 }
 } // namespace
+
+TEST(HostSystemFontsTest, LinksTheHostFontsIntoTheSystemRootOnce)
+{
+    vanta::test::TempDir temp;
+    const int links = plat::LinkHostSystemFonts(temp.Path());
+    EXPECT_GE(links, 1);
+    const std::string core = temp / "sysroot/System/Library/Fonts/Core";
+    EXPECT_TRUE(std::filesystem::is_symlink(core + "/DejaVuSans.ttf"));
+    EXPECT_EQ(std::filesystem::read_symlink(core + "/DejaVuSans.ttf").string(),
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(plat::LinkHostSystemFonts(temp.Path()), links) << "existing links are kept";
+}

@@ -460,10 +460,26 @@ public:
     {
         Record("UploadTexture2D");
     }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, TextureFormat,
-                                TextureColorSpace) override
+    // Every sub-rectangle upload with its rectangle and, unless keepSubDataBytes is
+    // cleared, its bytes.
+    struct SubDataUpload
+    {
+        TextureID texture;
+        int dataSize, mipLevel, x, y, width, height;
+        TextureFormat format;
+        TextureColorSpace colorSpace;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SubDataUpload> subDataUploads;
+    bool keepSubDataBytes = true;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, TextureFormat format, TextureColorSpace colorSpace) override
     {
         Record("UploadTextureSubData2D");
+        SubDataUpload upload{texture, dataSize, mipLevel, x, y, width, height, format, colorSpace, {}};
+        if (keepSubDataBytes && data && dataSize > 0)
+            upload.bytes.assign(data, data + dataSize);
+        subDataUploads.push_back(std::move(upload));
     }
     void UploadTextureCube(TextureID, const uint8_t*, int, int, int, TextureFormat, int, uint32_t,
                            TextureColorSpace) override

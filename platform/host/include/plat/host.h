@@ -66,6 +66,11 @@ extern const char kHostUsage[];
 // (0 for --help, after printing the usage; 2 for a usage error, after a message).
 int HostInit(int& argc, char**& argv, HostOptions& options);
 
+// The device's system fonts: links in <stateRoot>/sysroot/System/Library/Fonts/Core/
+// to the host's DejaVu font files (fonts-dejavu-core), made by HostInit. An existing
+// link is kept; a link that cannot be made is skipped. Returns the links present.
+int LinkHostSystemFonts(const std::string& stateRoot);
+
 // Ends the process with status 4 after the given real seconds, from a timer signal,
 // whatever the main thread is doing. Negative or 0: no watchdog (and cancels one).
 // False (and no timer) for a time the timer cannot hold (over kMaxWatchdogSeconds).

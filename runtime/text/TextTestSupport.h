@@ -1,0 +1,151 @@
+#pragma once
+// Shared set-up of the text tests, benchmark and fuzz targets: the object model with
+// the graphics, shader and text classes, a recording graphics device, the font engine
+// on the host's DejaVu files, and helpers that make fonts.
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/text/Font.h"
+#include "runtime/text/FontGlyphSource.h"
+#include "runtime/text/SystemFonts.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace text_test
+{
+inline const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+
+inline std::string DejaVu(const std::string& file)
+{
+    return kDejaVuFolder + "/" + file;
+}
+
+inline std::vector<char> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh, empty folder for one test.
+inline std::string MakeTempFolder(const std::string& name)
+{
+    const char* root = std::getenv("VANTA_TEST_TMP");
+    std::filesystem::path folder =
+        std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) /
+        ("text-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+// The system font folders the font engine scans: set by the tests.
+inline std::vector<std::string>& FontFolders()
+{
+    static std::vector<std::string> s_Folders;
+    return s_Folders;
+}
+inline const char* const* FontFolderList()
+{
+    static std::vector<const char*> s_List;
+    s_List.clear();
+    for (const std::string& folder : FontFolders())
+        s_List.push_back(folder.c_str());
+    s_List.push_back(nullptr);
+    return s_List.data();
+}
+// Uses the folders from the next scan on.
+inline void SetFontFolders(const std::vector<std::string>& folders)
+{
+    FontFolders() = folders;
+    SystemFontHooks hooks;
+    hooks.fontFolders = &FontFolderList;
+    SetSystemFontHooks(&hooks);
+    ResetOSFontTable();
+}
+
+// Starts the object model with the classes fonts use; idempotent.
+inline void StartTextObjectModel()
+{
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterTextClasses);
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    if (!IsFontEngineInitialized())
+        InitializeFontEngine();
+}
+
+// Process-wide state the text tests change, put back between tests.
+inline void ResetTextState()
+{
+    FontCacheFrameCounter = 0;
+    TextureRebuildDepth = 0;
+    SetFontHooks(nullptr);
+    SetGlyphSourceForTests(nullptr);
+    SetFontFolders({});
+}
+
+// Makes objects and destroys them at the end of the scope; a recording device is
+// current meanwhile and the texture limit is 4096.
+class TextScene
+{
+public:
+    TextScene() : m_Device(&device)
+    {
+        StartTextObjectModel();
+        ResetTextState();
+        m_SavedCaps = GetGraphicsCaps();
+        GetGraphicsCaps().maxTextureSize = 4096;
+    }
+    ~TextScene()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObjectNow(*it);
+        GetGraphicsCaps() = m_SavedCaps;
+        ResetTextState();
+    }
+    TextScene(const TextScene&) = delete;
+    TextScene& operator=(const TextScene&) = delete;
+
+    template <class T>
+    T* Make()
+    {
+        T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        object->Reset();
+        m_Objects.push_back(object);
+        return object;
+    }
+
+    // A dynamic font of the size with its texture, loaded from the font file's bytes
+    // (none: no embedded data) and names (none: the font's own family, or "Arial").
+    Font* MakeDynamicFont(int fontSize, const std::string& fontFile = DejaVu("DejaVuSans.ttf"),
+                          std::vector<std::string> names = {})
+    {
+        Texture2D* texture = Make<Texture2D>();
+        Font* font = Make<Font>();
+        font->m_ConvertCase = Font::kDynamicConvertCase;
+        font->m_FontSize = fontSize;
+        font->m_Texture = PPtr<Texture>(texture);
+        if (!fontFile.empty())
+            font->m_FontData = ReadFileBytes(fontFile);
+        font->m_FontNames = std::move(names);
+        font->PostLoad(1);
+        return font;
+    }
+
+    gfx_test::RecordingGfxDevice device;
+
+private:
+    gfx_test::ScopedCurrentDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    std::vector<Object*> m_Objects;
+};
+} // namespace text_test
