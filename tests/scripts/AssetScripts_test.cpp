@@ -390,6 +390,16 @@ TEST_F(AssetScriptsTest, ResourcesLoadPicksTheFirstEntryOfTheTypeAndLoadAllWalks
     ASSERT_NE(byScript.Get(), nullptr);
     EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(byScript.Get())),
               scripted->GetInstanceID());
+    // A null type raises before anything is looked up.
+    try
+    {
+        Resources::Load(path, nullptr);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        EXPECT_STREQ(e.what(), "System.NullReferenceException: (null)");
+    }
     // The generic form lowers the path the same way.
     objrt::Ref<asset_scripts::HolderScript> typed =
         Resources::Load<asset_scripts::HolderScript>(System::String::NewUtf8("PREFABS/dup"));

@@ -38,6 +38,8 @@ ScriptingObject* ResourceAsType(const ResourceManager& manager, InstanceID id, S
 
 ScriptingObject* Resources_Load(ScriptingString* path, ScriptingObject* systemType)
 {
+    if (!systemType)
+        ScriptingRaiseNullReference("(null)");
     ResourceManager* manager = GetResourceManager();
     if (!manager)
         return nullptr;
