@@ -23,7 +23,7 @@ constexpr uint32_t kStaticBatchIndexCapacity = 0x18000 / 2; // 49152 16-bit indi
 
 int64_t NowTicks()
 {
-    return static_cast<int64_t>(plat::Clock::GetMonotonicSeconds() * 1e9);
+    return GetMonotonicTicks();
 }
 
 // ---- CPU skinning ----

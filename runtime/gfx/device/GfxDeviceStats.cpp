@@ -31,6 +31,24 @@ void GfxFrameCounters::AddBatchTimeTicks(int64_t ticks)
     std::memcpy(batchTimeTicks, &total, sizeof(total));
 }
 
+int64_t GfxFrameCounters::GetDrawTimeTicks() const
+{
+    int64_t ticks;
+    std::memcpy(&ticks, drawTimeTicks, sizeof(ticks));
+    return ticks;
+}
+
+void GfxFrameCounters::AddDrawTimeTicks(int64_t ticks)
+{
+    int64_t total = GetDrawTimeTicks() + ticks;
+    std::memcpy(drawTimeTicks, &total, sizeof(total));
+}
+
+int64_t GetMonotonicTicks()
+{
+    return static_cast<int64_t>(plat::Clock::GetMonotonicSeconds() * 1e9);
+}
+
 void GfxDeviceStats::SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int aa)
 {
     screenWidth = width;

@@ -29,7 +29,12 @@ struct GfxFrameCounters
 
     int64_t GetBatchTimeTicks() const;
     void AddBatchTimeTicks(int64_t ticks);
+    int64_t GetDrawTimeTicks() const;
+    void AddDrawTimeTicks(int64_t ticks);
 };
+
+// Nanoseconds of the host's monotonic clock, the unit of the draw and batching times.
+int64_t GetMonotonicTicks();
 static_assert(sizeof(GfxFrameCounters) == 24 * 4, "24 counter words");
 
 class GfxDeviceStats

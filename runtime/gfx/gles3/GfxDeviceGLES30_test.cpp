@@ -17,6 +17,7 @@
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+#include <plat/clock.h>
 
 #include <algorithm>
 #include <array>
@@ -457,7 +458,12 @@ TEST_F(GLES30Device, ColouredQuadsThroughAVertexBuffer)
     EXPECT_FALSE(vbo->UsesClientVertexData());
 
     GLCallCounter calls;
+    // The draw's time goes into the frame's draw-time total (host clock in real time here).
+    const plat::Clock::Mode savedMode = plat::Clock::GetMode();
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
     vbo->DrawVBO(ColoredChannels(), 0, 8, kPrimitiveQuads, 0, 8);
+    plat::Clock::SetMode(savedMode);
+    EXPECT_GT(m_Device->GetFrameStats().counters.GetDrawTimeTicks(), 0);
     ExpectNear(At(10, 32), {255, 0, 0, 255}, 1);
     ExpectNear(At(54, 32), {0, 255, 0, 255}, 1);
     EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 1);

@@ -274,8 +274,10 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
     SetupVertexAttribsGLES30(setup, channels, sources);
     ApplyVertexAttribsGLES30(setup);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->GetName());
+    const int64_t start = GetMonotonicTicks();
     GL().DrawElements(GLPrimitive(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                       reinterpret_cast<const void*>(indexOffset));
+    device->GetFrameStats().counters.AddDrawTimeTicks(GetMonotonicTicks() - start);
     device->GetFrameStats().AddDrawCall(static_cast<int>(indexCount), topology, static_cast<int>(vertexCount));
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (VertexStreamGLES30& stream : m_GLStreams)
