@@ -109,7 +109,7 @@ void Camera::Reset()
     Super::Reset();
     m_ClearFlags = kClearSkybox;
     m_BackGroundColor = ColorRGBAf(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
-    m_NormalizedViewPortRect.rect = Rectf(0, 0, 1, 1);
+    m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
     m_ScreenViewportValid = false;
     m_NearClip = 0.3f;
     m_FarClip = 1000.0f;
@@ -191,7 +191,7 @@ void Camera::LeaveActiveState()
 
 void Camera::SetRect(const Rectf& rect)
 {
-    m_NormalizedViewPortRect.rect = rect;
+    m_NormalizedViewPortRect = rect;
     m_ScreenViewportValid = false;
     if (m_ImplicitAspect)
         ResetAspect();
@@ -305,7 +305,7 @@ void Camera::SetTargetBuffers(Texture* texture, int colorCount, RenderSurfaceHan
 
 bool Camera::IsValidToRender() const
 {
-    const Rectf& r = m_NormalizedViewPortRect.rect;
+    const Rectf& r = m_NormalizedViewPortRect;
     if (r.width <= 0.00001f || r.height <= 0.00001f || r.x >= 1.0f || r.x + r.width <= 0.0f || r.y >= 1.0f ||
         r.y + r.height <= 0.0f)
         return false;
@@ -553,7 +553,7 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
             targetY = window.y;
         }
     }
-    const Rectf& v = m_NormalizedViewPortRect.rect;
+    const Rectf& v = m_NormalizedViewPortRect;
     const float x = targetX + v.x * targetWidth;
     const float y = targetY + v.y * targetHeight;
     const float left = std::max(x, targetX);

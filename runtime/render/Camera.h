@@ -59,22 +59,6 @@ struct CameraLayerMask
     }
 };
 
-// The camera's normalized viewport ("Rectf", type version 2).
-struct CameraViewportRect
-{
-    Rectf rect{0, 0, 1, 1};
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(rect.x, "x");
-        transfer.Transfer(rect.y, "y");
-        transfer.Transfer(rect.width, "width");
-        transfer.Transfer(rect.height, "height");
-    }
-};
-
 class Camera : public Behaviour
 {
 public:
@@ -104,7 +88,7 @@ public:
     void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
-    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect.rect; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetRect(const Rectf& rect);
     float GetNear() const { return m_NearClip; }
     float GetFar() const { return m_FarClip; }
@@ -214,7 +198,7 @@ private:
     // Serialized.
     uint32_t m_ClearFlags = kClearSkybox;
     ColorRGBAf m_BackGroundColor{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
-    CameraViewportRect m_NormalizedViewPortRect;
+    Rectf m_NormalizedViewPortRect{0, 0, 1, 1};
     float m_NearClip = 0.3f;
     float m_FarClip = 1000.0f;
     float m_FieldOfView = 60.0f;

@@ -46,10 +46,12 @@ struct Rectf
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
 
+    // Stored as a version-2 "Rectf" node.
     static const char* GetTypeString() { return "Rectf"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(width, "width");
