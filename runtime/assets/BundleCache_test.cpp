@@ -120,11 +120,15 @@ TEST_F(BundleCacheTest, EntryRecordsAreReadAsWrittenAndRefusedWhenMalformed)
         int32_t time = 0;
         EXPECT_EQ(BundleCache::ReadEntryInfo(folder, &time, nullptr), c.timeOnly) << c.record;
         if (c.timeOnly)
+        {
             EXPECT_EQ(time, c.time) << c.record;
+        }
         std::vector<std::string> names;
         EXPECT_EQ(BundleCache::ReadEntryInfo(folder, nullptr, &names), c.withNames) << c.record;
         if (c.withNames)
+        {
             EXPECT_EQ(names, c.names) << c.record;
+        }
     }
     EXPECT_FALSE(BundleCache::ReadEntryInfo(JoinPath(m_Shared, "missing"), nullptr, nullptr));
     // A record that cannot be written gives 0.
