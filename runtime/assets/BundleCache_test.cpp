@@ -49,7 +49,9 @@ protected:
         EXPECT_TRUE(CreateDirectoryRecursive(folder));
         WriteText(JoinPath(folder, "data"), std::string(bytes, 'x'));
         if (time != 0)
+        {
             EXPECT_GT(BundleCache::WriteEntryInfo(folder, {"data"}, time), 0);
+        }
         return folder;
     }
     BundleCache& OpenScanned()
