@@ -78,7 +78,8 @@ void CollectDown(GameObject& gameObject, const SearchType& type, bool includeIna
                 CollectDown(*childObject, type, includeInactive, out);
 }
 
-// The search of the Part's walks; returns the element class of the result array.
+// The component search behind the lookup families (this object, its children or its
+// parents); returns the element class of the result array.
 ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObject* systemType,
                                             const ComponentSearchOptions& options, std::vector<Component*>& out)
 {
