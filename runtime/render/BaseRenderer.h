@@ -61,6 +61,8 @@ public:
     virtual int GetStaticBatchKey() const { return 0; }
     virtual int GetMeshSortKey() const { return 0; }
     virtual int GetDistanceSortingOrder() const { return 0; }
+    // The culling scene moved the renderer's node (renderers in the scene keep their handle).
+    virtual void SetSceneHandle(int) {}
 
     // The transform info, refreshed first when either dirty flag is set (which clears
     // both); the world bounds are copied to `worldAABB`.

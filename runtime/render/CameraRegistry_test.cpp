@@ -2,7 +2,9 @@
 
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/render/BaseRenderer.h"
 #include "runtime/render/RenderTestSupport.h"
+#include "runtime/render/culling/CullingScene.h"
 
 #include <algorithm>
 
@@ -205,5 +207,37 @@ TEST_F(CameraRegistryTest, RenderTexturesSeeTheCurrentCamerasRectangle)
     EXPECT_FALSE(GetRenderingCamera(info));
     SetRenderTargetCameraHooks(nullptr);
     GetPlayerLoopServices() = PlayerLoopServices{};
+}
+} // namespace
+
+namespace
+{
+class NodeRenderer : public BaseRenderer
+{
+public:
+    NodeRenderer() : BaseRenderer(kRendererIntermediate) {}
+    void Render(int, uint32_t) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+};
+
+// A removal deferred while a camera culled is carried out after that camera rendered.
+TEST_F(CameraRegistryTest, TheOnscreenLoopAppliesTheCullingScenesDeferredRemovals)
+{
+    MakeCamera("camera");
+    CullingScene& scene = GetCullingScene();
+    NodeRenderer a, b;
+    scene.AddRenderer(a);
+    scene.AddRenderer(b);
+    scene.SetLocked(true);
+    scene.RemoveRenderer(0);
+    scene.SetLocked(false);
+    EXPECT_EQ(scene.GetNodeCount(), 2);
+    Registry().RenderOnscreenCameras();
+    EXPECT_EQ(scene.GetNodeCount(), 1);
+    EXPECT_EQ(scene.GetNode(0).renderer, &b);
+    scene.RemoveRenderer(0);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/culling/CullingScene.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -26,13 +27,26 @@ GraphicsSettings* GetGraphicsSettings()
 
 namespace
 {
+// The camera registry's render loops let the culling scene carry out the removals
+// deferred while a camera culled.
+void ApplyCullingSceneRemovals()
+{
+    if (CullingScene* scene = GetCullingScenePtr())
+        scene->ApplyPendingRemovals();
+}
+
 void InitGraphicsSettingsClass()
 {
     CreateCameraRegistry();
+    CreateCullingScene();
+    CameraRegistryHooks hooks = GetCameraRegistryHooks();
+    hooks.applyPendingRemovals = &ApplyCullingSceneRemovals;
+    SetCameraRegistryHooks(&hooks);
 }
 
 void CleanupGraphicsSettingsClass()
 {
+    DestroyCullingScene();
     DestroyCameraRegistry();
 }
 } // namespace
