@@ -10,7 +10,6 @@
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
-#include <plat/clock.h>
 
 #include <algorithm>
 #include <climits>
@@ -20,11 +19,6 @@
 namespace
 {
 constexpr uint32_t kStaticBatchIndexCapacity = 0x18000 / 2; // 49152 16-bit indices
-
-int64_t NowTicks()
-{
-    return GetMonotonicTicks();
-}
 
 // ---- CPU skinning ----
 
@@ -271,7 +265,7 @@ void GfxDevice::BeginStaticBatching(const VertexChannelMap& channels, GfxPrimiti
     s.meshCount = 0;
     s.firstVertex = UINT_MAX;
     s.endVertex = 0;
-    s.startTicks = NowTicks();
+    s.startTicks = GetMonotonicTicks();
     s.active = true;
 }
 
@@ -318,7 +312,7 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const float matrix[16], int transfor
     vbo.DrawCustomIndexed(s.channels, s.indices, s.indexCount, s.topology, s.firstVertex, s.endVertex,
                           s.vertexTotal);
     m_Stats.AddBatch(static_cast<int>(s.meshCount), GetPrimitiveCount(static_cast<int>(s.indexCount), s.topology),
-                     static_cast<int>(s.vertexTotal), NowTicks() - s.startTicks);
+                     static_cast<int>(s.vertexTotal), GetMonotonicTicks() - s.startTicks);
 }
 
 // ---------------------------------------------------------------------------
@@ -328,7 +322,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
                                      int maxIndices, GfxPrimitiveType topology)
 {
     DynamicBatchState& s = g_Dynamic;
-    s.startTicks = NowTicks();
+    s.startTicks = GetMonotonicTicks();
     s.channels = channels;
     s.availableChannels = availableChannels & ((1u << kShaderChannelCount) - 1);
     s.maxVertices = maxVertices > 0 ? static_cast<uint32_t>(maxVertices) : 0;
@@ -477,7 +471,7 @@ void GfxDevice::EndDynamicBatching(int transformType)
     vbo.DrawChunk(s.channels);
     const GfxPrimitiveType drawn = s.topology == kPrimitiveQuads ? kPrimitiveTriangles : s.topology;
     m_Stats.AddBatch(static_cast<int>(s.meshCount), GetPrimitiveCount(static_cast<int>(s.indicesWritten), drawn),
-                     static_cast<int>(s.verticesWritten), NowTicks() - s.startTicks);
+                     static_cast<int>(s.verticesWritten), GetMonotonicTicks() - s.startTicks);
 }
 
 // ---------------------------------------------------------------------------
