@@ -5,6 +5,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -118,7 +119,7 @@ void Camera::Reset()
     m_OrthographicSize = 5.0f;
     m_Depth = 0.0f;
     m_RenderingPath = kRenderPathUsePlayerSettings;
-    m_TargetTexture = PPtr<CameraTargetTextureClass>();
+    m_TargetTexture = PPtr<RenderTexture>();
     m_TargetDisplay = 0;
     m_HDR = false;
     m_Aspect = 1.0f;
@@ -253,17 +254,20 @@ void Camera::ResetAspect()
     m_ImplicitAspect = true;
 }
 
-Texture* Camera::GetTargetTexture() const
+RenderTexture* Camera::GetTargetTexture() const
 {
-    if (m_TargetTexture.IsNull())
-        return nullptr;
-    return PPtr<Texture>::FromInstanceID(m_TargetTexture.GetInstanceID()).Get();
+    return m_TargetTexture.IsNull() ? nullptr : m_TargetTexture.Get();
 }
 
-void Camera::SetTargetTexture(Texture* texture)
+void Camera::SetTargetTexture(RenderTexture* texture)
 {
     RenderSurfaceHandle color = nullptr, depth = nullptr;
-    if (!texture)
+    if (texture)
+    {
+        color = texture->GetColorSurface();
+        depth = texture->GetDepthSurface();
+    }
+    else
         BackBufferSurfaces(color, depth);
     SetTargetBuffers(texture, 1, &color, depth, nullptr);
 }
@@ -530,7 +534,7 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
 {
     float targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
     const RenderSurfaceBase* color = m_TargetColorBuffers[0];
-    Texture* texture = m_TargetTexture.IsNull() ? nullptr : GetTargetTexture();
+    Texture* texture = GetTargetTexture();
     if (texture)
     {
         targetWidth = static_cast<float>(texture->GetDataWidth());

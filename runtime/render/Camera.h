@@ -16,14 +16,8 @@
 
 #include <cstdint>
 
+class RenderTexture;
 class Texture;
-
-// Stands for the render texture class in the camera's target reference until the
-// camera resolves it as a texture.
-struct CameraTargetTextureClass
-{
-    static constexpr int kClassID = 84;
-};
 
 enum CameraClearFlags
 {
@@ -122,10 +116,10 @@ public:
 
     // The target texture (a render texture) and the explicit target surfaces.
     InstanceID GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
-    Texture* GetTargetTexture() const;
+    RenderTexture* GetTargetTexture() const;
     bool HasTargetTexture() const { return !m_TargetTexture.IsNull(); }
-    // Null targets the device's back buffer.
-    void SetTargetTexture(Texture* texture);
+    // The texture's colour and depth surfaces; null targets the device's back buffer.
+    void SetTargetTexture(RenderTexture* texture);
     // Stores the target (nothing when unchanged), re-sorts the camera in the registry
     // and keeps it current across a re-insertion that stays off-screen.
     void SetTargetBuffers(Texture* texture, int colorCount, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
@@ -207,7 +201,7 @@ private:
     float m_Depth = 0.0f;
     CameraLayerMask m_CullingMask;
     int32_t m_RenderingPath = kRenderPathUsePlayerSettings;
-    PPtr<CameraTargetTextureClass> m_TargetTexture;
+    PPtr<RenderTexture> m_TargetTexture;
     uint32_t m_TargetDisplay = 0;
     bool m_HDR = false;
     bool m_OcclusionCulling = true;

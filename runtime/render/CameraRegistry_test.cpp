@@ -1,5 +1,7 @@
 #include "runtime/render/CameraRegistry.h"
 
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
@@ -74,9 +76,22 @@ TEST_F(CameraRegistryTest, TheOffscreenLoopRestoresTheViewportAndTargetsMoveBetw
 {
     Camera* screen = MakeCamera("screen", 0);
     Camera* target = MakeCamera("target", 0);
-    Texture2D* texture = MakeTexture(8, 4);
+    // A created render texture on the recording device: the camera takes its surfaces.
+    gfx_test::RecordingGfxDevice device;
+    const GraphicsCaps savedCaps = GetGraphicsCaps();
+    GetGraphicsCaps().hasRenderToTexture = true;
+    GetGraphicsCaps().npotRenderTextureSupport = 2;
+    for (bool& supported : GetGraphicsCaps().supportsRenderTextureFormat)
+        supported = true;
+    SetCurrentGfxDevice(&device);
+    RenderTexture* texture = MakeRenderTexture(8, 4);
+    ASSERT_TRUE(texture->Create());
+    ASSERT_NE(texture->GetColorSurface(), nullptr);
     Registry().SetCurrentCamera(target);
     target->SetTargetTexture(texture);
+    EXPECT_EQ(target->GetTargetTexture(), texture);
+    EXPECT_EQ(target->GetTargetColorBuffer(0), texture->GetColorSurface());
+    EXPECT_EQ(target->GetTargetDepthBuffer(), texture->GetDepthSurface());
     EXPECT_EQ(Registry().GetOnscreenCameras(), Ids({screen}));
     EXPECT_EQ(Registry().GetOffscreenCameras(), Ids({target}));
     EXPECT_EQ(target->GetPixelRect(false), Rectf(0, 0, 8, 4));
@@ -92,6 +107,9 @@ TEST_F(CameraRegistryTest, TheOffscreenLoopRestoresTheViewportAndTargetsMoveBetw
     target->SetTargetTexture(nullptr);
     EXPECT_EQ(Registry().GetOnscreenCameras(), Ids({screen, target}));
     EXPECT_TRUE(Registry().GetOffscreenCameras().empty());
+    texture->Release();
+    SetCurrentGfxDevice(nullptr);
+    GetGraphicsCaps() = savedCaps;
 }
 
 TEST_F(CameraRegistryTest, RemovingTheCurrentCameraMakesTheFirstOnscreenCameraCurrent)
@@ -112,7 +130,7 @@ TEST_F(CameraRegistryTest, GetAllCamerasFillsExactlyOrLongerArraysAndRefusesShor
     Camera* b = MakeCamera("b", 1);
     // An off-screen camera comes after the on-screen ones whatever its depth.
     Camera* offscreen = MakeCamera("offscreen", -5);
-    offscreen->SetTargetTexture(MakeTexture(4, 4));
+    offscreen->SetTargetTexture(MakeRenderTexture(4, 4));
     Camera* exact[3] = {};
     ASSERT_TRUE(Registry().GetAllCameras(exact, 3));
     EXPECT_EQ(exact[0], a);

@@ -2,9 +2,9 @@
 // Cameras in game objects for the render layer's tests: the object model started with
 // the render classes, cameras made as components of active game objects, and the
 // record of the cameras that received "OnPreCull" (culled by the render step).
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/gfx/texture/Texture.h"
-#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -78,12 +78,13 @@ protected:
         return camera;
     }
 
-    // A readable RGBA32 texture without mips, destroyed with the test.
-    Texture2D* MakeTexture(int width, int height)
+    // A render texture of the size (not created), destroyed with the test.
+    RenderTexture* MakeRenderTexture(int width, int height)
     {
-        auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, 0));
+        auto* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, 0));
         m_Objects.insert(m_Objects.begin(), texture->GetInstanceID());
-        EXPECT_TRUE(texture->InitTexture(width, height, 4, 0, 1));
+        texture->SetWidth(width);
+        texture->SetHeight(height);
         return texture;
     }
 

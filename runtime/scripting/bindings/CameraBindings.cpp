@@ -6,7 +6,7 @@
 #include "runtime/core/math/Color.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
-#include "runtime/gfx/texture/Texture.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/render/Camera.h"
@@ -62,7 +62,7 @@ ScriptingObject* get_targetTexture(ScriptingObject* self)
 void set_targetTexture(ScriptingObject* self, ScriptingObject* texture)
 {
     Camera& camera = Self(self);
-    camera.SetTargetTexture(ScriptingObjectToEngineObject<Texture>(texture));
+    camera.SetTargetTexture(ScriptingObjectToEngineObject<RenderTexture>(texture));
 }
 
 void get_worldToCameraMatrix(ScriptingObject* self, Matrix4x4f* out) { *out = Self(self).GetWorldToCameraMatrix(); }
