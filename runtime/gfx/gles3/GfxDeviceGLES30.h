@@ -8,10 +8,11 @@
 // (DataBufferGLES30.h, VBOGLES30.h); the back buffer is a framebuffer record of the
 // device's framebuffer cache (RenderSurfaceGLES30.h).
 //
-// Render targets other than the back buffer and the surfaces the shell hands in,
-// read-back beyond the plain pixel read, 3D textures and transform-feedback skinning
-// are not on this device yet: their operations do nothing or answer the neutral value.
-// Textures go through the OpenGL ES 2 upload path.
+// Render targets other than the back buffer and the surfaces the shell hands in and
+// read-back beyond the plain pixel read are not on this device yet: their operations
+// do nothing or answer the neutral value. Textures are uploaded with this device's
+// format fallbacks (TextureUploadGLES30.h); meshes are skinned through transform
+// feedback (SkinningGLES30.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
@@ -283,7 +284,7 @@ public:
     // A surface leaves the cache (and stops being current or the back buffer).
     void ForgetSurface(const RenderSurfaceBase* surface);
 
-    // ---- textures: uploaded through the OpenGL ES 2 upload path (TextureUploadGLES20.h) ----
+    // ---- textures: uploaded with the format fallbacks of TextureUploadGLES30.h ----
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
                          int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
                          TextureUsageMode usage, TextureColorSpace colorSpace) override;
@@ -292,7 +293,8 @@ public:
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
                            TextureFormat format, int mipCount, uint32_t uploadFlags,
                            TextureColorSpace colorSpace) override;
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override {}
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
 
     // ---- frames ----
