@@ -6,6 +6,7 @@
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlslProgram.h"
 #include "runtime/gfx/gles/TextureUploadGLES20.h"
+#include "runtime/gfx/gles3/SkinningGLES30.h"
 #include "runtime/gfx/gles3/TextureUploadGLES30.h"
 #include "runtime/gfx/gles3/CapsGLES30.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
@@ -78,6 +79,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    ReleaseTransformFeedbackPrograms();
     GetFixedFunctionCachesGLES30().Clear();
     for (auto& current : m_CurrentBuiltinIndices)
         current = &m_DefaultBuiltinIndices;
@@ -635,6 +637,40 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
     KeepTextureStageCountGLES30 keep(m_State);
     UploadTexture3DGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
                           depth, static_cast<int>(format), mipCount);
+}
+
+// ---------------------------------------------------------------------------
+// GPU skinning
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGraphicsCapsGLES30().hasTransformFeedbackSkinning)
+        return nullptr;
+    return new TransformFeedbackSkinningInfo(*this);
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    delete info;
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info)
+        info->SkinToDestination(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
+                                           bool dirty)
+{
+    if (info)
+        info->UpdateSourceData(vertices, skin, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16])
+{
+    if (info)
+        info->UpdateSourceBones(boneCount, poses);
 }
 
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)

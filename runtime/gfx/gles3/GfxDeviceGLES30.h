@@ -244,12 +244,14 @@ public:
     DynamicVBO& GetDynamicVBO() override;
     DynamicGLES3VBO& GetDynamicGLES3VBO();
 
-    // ---- GPU skinning: not on this device yet ----
-    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
-    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
-    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
-    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
+    // ---- GPU skinning through transform feedback (SkinningGLES30.h) ----
+    // Null when the driver lacks transform-feedback skinning: the caller skins on the CPU.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16]) override;
 
     // ---- render targets: the back buffer and surfaces the shell hands in ----
     RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
