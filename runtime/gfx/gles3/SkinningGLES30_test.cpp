@@ -458,6 +458,31 @@ TEST_F(GLES30Skinning, DeletingAQueuedInfoTakesItsJobBack)
     EXPECT_EQ(GetPendingTransformFeedbackJobCount(), 0u);
 }
 
+TEST_F(GLES30Skinning, TheFeedbackBufferMovesOnWhileTheGPUReadsIt)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::GetPool();
+    for (int i = 0; i < 3; ++i)
+        pool.AdvanceFrame(); // past the frames in which every buffer counts as in use
+    GLES3VBO* vbo = Destination(6, kVertexFloats);
+    const VertexStreamGLES30& stream = vbo->GetVertexStream(0);
+    ASSERT_EQ(stream.buffers[0]->GetKind(), kDataBufferStaticVertex);
+    // A buffer of another usage is replaced in its slot.
+    const GLuint first = vbo->GetFeedbackBufferGLES30();
+    EXPECT_EQ(stream.current, 0);
+    EXPECT_EQ(stream.buffers[0]->GetKind(), kDataBufferFeedback);
+    EXPECT_EQ(stream.buffers[0]->GetName(), first);
+    EXPECT_GE(stream.buffers[0]->GetSize(), 6u * kVertexFloats * 4);
+    EXPECT_EQ(vbo->GetFeedbackBufferGLES30(), first) << "not read yet: the same buffer";
+    // Drawn this frame: the writes go to the next slot, then the one after.
+    stream.buffers[0]->MarkUsed();
+    const GLuint second = vbo->GetFeedbackBufferGLES30();
+    EXPECT_EQ(stream.current, 1);
+    EXPECT_NE(second, first);
+    stream.buffers[1]->MarkUsed();
+    EXPECT_NE(vbo->GetFeedbackBufferGLES30(), second);
+    EXPECT_EQ(stream.current, 2);
+}
+
 TEST(GLES30SkinningKey, TermsAreSixtyFourBit)
 {
     // 4096 bones shift past 32 bits.
