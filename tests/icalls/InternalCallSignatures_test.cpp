@@ -396,6 +396,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(int32_t)>("VantaEngine.Screen::set_sleepTimeout(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_transparencySortMode(VantaEngine.TransparencySortMode)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_clearFlags()"),
+        Stub<void(System::Object*, System::Object*, String*)>("VantaEngine.Camera::RenderWithShader(VantaEngine.Shader,System.String)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_clearFlags(VantaEngine.CameraClearFlags)"),
         Stub<void(System::Object*, ColorRGBAf*)>("VantaEngine.Camera::INTERNAL_set_backgroundColor(VantaEngine.Color&)"),
         Stub<void(System::Object*, Rectf*)>("VantaEngine.Camera::INTERNAL_get_rect(VantaEngine.Rect&)"),
