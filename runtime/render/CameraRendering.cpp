@@ -8,6 +8,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
@@ -45,15 +46,6 @@ uint32_t ClearMaskFor(uint32_t clearFlags)
         case kClearNothing: return 0;
         default: return 7;
     }
-}
-
-float SRGBToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
@@ -266,7 +258,7 @@ void Camera::SetCameraShaderConstants()
                      1.0f + 1.0f / pixels.height);
     const float ratio = farClip / nearClip;
     SetBuiltinVector(device, "_ZBufferParams", 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
-    const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? SRGBToLinear(0.5f) : 0.5f;
+    const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? GammaToLinearSpace(0.5f) : 0.5f;
     SetBuiltinVector(device, "vanta_ColorSpaceGrey", grey, grey, grey, 0.5f);
 }
 
@@ -284,7 +276,7 @@ void Camera::Clear(bool colorOnly)
                        : RectfToPixelRect(GetPixelRect(false));
     ColorRGBAf color = m_BackGroundColor;
     if (GetActiveColorSpace() == kLinearColorSpaceValue)
-        color = ColorRGBAf(SRGBToLinear(color.r), SRGBToLinear(color.g), SRGBToLinear(color.b), color.a);
+        color = GammaToLinearSpace(color);
     const float values[4] = {color.r, color.g, color.b, color.a};
     FlipScreenRectY(device, rect);
     device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
