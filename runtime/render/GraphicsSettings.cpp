@@ -1,5 +1,7 @@
 #include "runtime/render/GraphicsSettings.h"
 
+#include "runtime/render/Renderer.h"
+
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/Camera.h"
@@ -56,4 +58,6 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
                            nullptr, &CleanupGraphicsSettingsClass);
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
+                           &Renderer::CleanupClass);
 }
