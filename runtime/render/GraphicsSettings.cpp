@@ -6,6 +6,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
@@ -60,4 +61,5 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);
+    RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
 }
