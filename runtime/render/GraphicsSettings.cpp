@@ -5,6 +5,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -56,4 +57,5 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
                            nullptr, &CleanupGraphicsSettingsClass);
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+    RegisterLightClass();
 }
