@@ -171,7 +171,11 @@ void AddLightToSH(const LitObjectInfo& object, const Light& light, float sh[27],
         -1.0925484f * x * z,
         0.5462742f * (x * x - y * y),
     };
-    for (int k = 0; k < 9; ++k)
+    // A light without a direction (at the object's centre) lights coefficient 0 only;
+    // the z² − 1/3 term would otherwise give the zero vector a directional part.
+    const bool directionless = x == 0.0f && y == 0.0f && z == 0.0f;
+    const int terms = directionless ? 1 : 9;
+    for (int k = 0; k < terms; ++k)
         for (int c = 0; c < 3; ++c)
             sh[3 * k + c] += basis[k] * color[c];
 }
