@@ -245,4 +245,70 @@ TEST_F(LightChoiceTest, HarmonicsOfALightAtTheCentreFillOnlyTheFirstCoefficient)
     EXPECT_EQ(up[6], 0.0f);
     EXPECT_EQ(up[9], 0.0f);
 }
+
+TEST_F(LightChoiceTest, ADirectionalLastPixelLightIsBlendedIntoTheHarmonics)
+{
+    Light* sun = MakeLight(kLightDirectional);
+    AddVisible(sun);
+    m_List.hasMainLight = true;
+    Light* second = MakeLight(kLightDirectional);
+    second->SetIntensity(0.5f);
+    AddVisible(second);
+    Light* far = MakeLight(kLightPoint, Vector3f(10, 0, 0));
+    AddVisible(far);
+    ForwardLightChoice choice;
+    choice.pixelLightBudget = 1;
+    const ObjectLightBlock& block = Choose(choice);
+    EXPECT_EQ(block.mainLight, &m_List[0]);
+    ASSERT_EQ(block.pixelLightCount, 1);
+    EXPECT_EQ(block.GetLight(0), &m_List[1]);
+    // Importances 1, 0.5 and 1/26: the blend of position 1.
+    const float farImportance = 1.0f / 26.0f;
+    const float blend = (0.5f - farImportance) / (1.0f - farImportance + 0.001f);
+    EXPECT_NEAR(block.lastPixelLightBlend, blend, 1e-6f);
+    // Not repeated per vertex: its remainder went into the harmonics.
+    ASSERT_EQ(block.vertexLightCount, 1);
+    EXPECT_EQ(block.GetLight(1), &m_List[2]);
+    float expected[27] = {};
+    AddLightToSH(m_Object, *second, expected, 1.0f - block.lastPixelLightBlend);
+    for (int i = 3; i < 27; ++i)
+        EXPECT_FLOAT_EQ(block.sh[i], expected[i]) << i;
+    EXPECT_NE(block.sh[6], 0.0f);
+    // The last vertex light's blend is that of position 1 as well.
+    EXPECT_NEAR(block.lastVertexLightBlend, blend, 1e-6f);
+}
+
+TEST_F(LightChoiceTest, TheRepeatedPixelLightPushesTheLastOfFourVertexLightsOut)
+{
+    for (int i = 0; i < 6; ++i)
+        AddVisible(Point(i % 2 ? 2.0f : -2.0f));
+    ForwardLightChoice choice;
+    choice.pixelLightBudget = 2;
+    const ObjectLightBlock& block = Choose(choice);
+    ASSERT_EQ(block.pixelLightCount, 2);
+    ASSERT_EQ(block.vertexLightCount, 4);
+    EXPECT_EQ(block.GetLight(2), block.GetLight(1));
+    EXPECT_EQ(block.lastPixelLightBlend, 0.0f);
+    // Position 4 now has a successor: equal importances give blend 0.
+    EXPECT_EQ(block.lastVertexLightBlend, 0.0f);
+    // Five distinct lights remain.
+    std::vector<const VisibleLight*> seen;
+    for (int i = 0; i < 6; ++i)
+        if (i != 2)
+            seen.push_back(block.GetLight(i));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
+TEST_F(LightChoiceTest, IndicesOutsideTheListAreIgnored)
+{
+    AddVisible(Point(1));
+    const uint32_t indices[] = {7, 0, 0xFFFFFFFFu};
+    ForwardLightChoice choice;
+    choice.pixelLightBudget = 2;
+    const size_t offset = ChooseForwardLights(m_Buffer, indices, 3, m_List, m_Object, choice);
+    const ObjectLightBlock& block = GetObjectLightBlock(m_Buffer, offset);
+    EXPECT_EQ(block.pixelLightCount, 1);
+    EXPECT_EQ(block.GetLight(0), &m_List[0]);
+}
 } // namespace

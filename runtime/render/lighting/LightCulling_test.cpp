@@ -244,4 +244,24 @@ TEST_F(LightCullingTest, ObjectsCollectTheLightsThatReachThem)
     Cull();
     EXPECT_EQ(collect(Vector3f(0, 0, 11), 0, 1, true), (std::vector<Light*>{sun, spot}));
 }
+
+TEST_F(LightCullingTest, ASpotLightBeyondTheFarPlaneIsKeptButNotOnScreen)
+{
+    m_Camera->SetFar(20);
+    Light* spot = MakeLight(kLightSpot, Vector3f(0, 0, 22));
+    spot->SetRange(5);
+    spot->SetSpotAngle(30);
+    Cull();
+    ASSERT_EQ(m_List.Size(), 1);
+    EXPECT_EQ(m_List.onScreenSpotCount, 1);
+    EXPECT_FALSE(m_List[0].onScreen);
+    EXPECT_FALSE(m_List[0].offScreen);
+    EXPECT_EQ(m_List[0].screenRect, Rectf(0, 0, 0, 0));
+    EXPECT_TRUE(m_List[0].intersectsFar);
+    EXPECT_FALSE(m_List[0].intersectsNear);
+    // The bounds hold the apex and the base corners.
+    EXPECT_NEAR(m_List[0].bounds.GetMin().z, 22.0f, 1e-4f);
+    EXPECT_NEAR(m_List[0].bounds.GetMax().z, 27.0f, 1e-4f);
+    EXPECT_NEAR(m_List[0].bounds.m_Extent.x, 5.0f / spot->GetCotanHalfSpotAngle(), 1e-4f);
+}
 } // namespace

@@ -1,5 +1,7 @@
 #include "runtime/render/lighting/Light.h"
 
+#include "runtime/gfx/texture/Cubemap.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/render/lighting/LightRegistry.h"
 #include "runtime/render/lighting/LightTestSupport.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -375,5 +377,76 @@ TEST_F(LightTest, VertexLightRecordDescribesTheLight)
     EXPECT_EQ(record.quadAtten, 123.0f);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Unsupported light type");
+}
+} // namespace
+
+namespace
+{
+class LightCookieTest : public light_test::LightFixture
+{
+protected:
+    template <class T>
+    T* MakeTexture(int width, int height)
+    {
+        auto* texture = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, 0));
+        m_Objects.insert(m_Objects.begin(), texture->GetInstanceID());
+        texture->InitTexture(width, height, 4, 0, T::kClassID == Cubemap::kClassID ? 6 : 1);
+        return texture;
+    }
+};
+
+TEST_F(LightCookieTest, CookiesOfTheWrongKindOrShapeAreCleared)
+{
+    Texture2D* square = MakeTexture<Texture2D>(8, 8);
+    Texture2D* wide = MakeTexture<Texture2D>(8, 4);
+    Cubemap* cube = MakeTexture<Cubemap>(8, 8);
+    const struct
+    {
+        int type;
+        Texture* cookie;
+        bool kept;
+        bool error;
+    } cases[] = {
+        {kLightPoint, cube, true, false},      {kLightPoint, square, false, false},
+        {kLightDirectional, square, true, false}, {kLightDirectional, cube, false, false},
+        {kLightSpot, square, true, false},     {kLightSpot, wide, false, true},
+        {kLightSpot, cube, false, false},
+    };
+    Light* light = MakeLight(kLightSpot);
+    for (const auto& c : cases)
+    {
+        light->SetType(c.type);
+        light->SetCookie(c.cookie);
+        objects_test::LogCapture log;
+        light->CheckConsistency();
+        EXPECT_EQ(light->GetCookieID() != 0, c.kept) << c.type;
+        ASSERT_EQ(log.Messages().size(), c.error ? 1u : 0u) << c.type;
+        if (c.error)
+        {
+            EXPECT_EQ(log.Messages()[0].text, "Spotlight cookies must be square (width and height must be equal)");
+            EXPECT_EQ(log.Messages()[0].context, light);
+        }
+    }
+
+    // With a cookie the kinds and texture modes change.
+    light->SetType(kLightDirectional);
+    light->SetCookie(square);
+    EXPECT_EQ(light->GetLightKind(), kLightKindDirectionalCookie);
+    EXPECT_EQ(light->GetLightTextureMode(), kLightTextureDirectionalCookie);
+    EXPECT_EQ(light->GetLightTexture(), square->GetInstanceID());
+    light->SetType(kLightPoint);
+    light->SetCookie(cube);
+    EXPECT_EQ(light->GetLightKind(), kLightKindPointCookie);
+
+    // Directional cookie matrix: scale by 1 / cookie size, then move by half.
+    light->SetType(kLightDirectional);
+    light->SetCookie(square);
+    light->SetCookieSize(4);
+    Matrix4x4f output;
+    light->ComputeLightMatrix(Matrix4x4f::Identity(), output);
+    const Vector3f p = output.MultiplyPoint3(Vector3f(2, -2, 7));
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_FLOAT_EQ(p.z, 0.0f);
 }
 } // namespace
