@@ -24,6 +24,7 @@
 namespace
 {
 LightEffectHooks g_EffectHooks;
+LightSettingsHooks g_SettingsHooks;
 
 void OnTransformChangedMessage(Object* receiver, int, MessageData&)
 {
@@ -67,6 +68,16 @@ void SetLightEffectHooks(const LightEffectHooks* hooks)
 const LightEffectHooks& GetLightEffectHooks()
 {
     return g_EffectHooks;
+}
+
+void SetLightSettingsHooks(const LightSettingsHooks* hooks)
+{
+    g_SettingsHooks = hooks ? *hooks : LightSettingsHooks{};
+}
+
+const LightSettingsHooks& GetLightSettingsHooks()
+{
+    return g_SettingsHooks;
 }
 
 float GammaToLinearChannel(float c)
@@ -384,7 +395,7 @@ void Light::UpdateDerivedValues()
             m_LightTexture = cookie->GetInstanceID();
         else
         {
-            Texture* spot = g_EffectHooks.spotCookie ? g_EffectHooks.spotCookie() : nullptr;
+            Texture* spot = g_SettingsHooks.spotCookie ? g_SettingsHooks.spotCookie() : nullptr;
             m_LightTexture = spot ? spot->GetInstanceID() : 0;
         }
         m_LightTextureMode = kLightTextureSpot;
@@ -435,7 +446,7 @@ void Light::UpdateHalo()
     }
     if (!g_EffectHooks.addHalo || !g_EffectHooks.updateHalo)
         return;
-    const float strength = g_EffectHooks.haloStrength ? g_EffectHooks.haloStrength() : 0.0f;
+    const float strength = g_SettingsHooks.haloStrength ? g_SettingsHooks.haloStrength() : 0.0f;
     if (m_HaloHandle == 0)
     {
         m_HaloHandle = g_EffectHooks.addHalo();
@@ -467,8 +478,8 @@ void Light::UpdateFlare()
         position = directional ? transform->TransformDirection(Vector3f(0, 0, 1)) : transform->GetPosition();
     if (m_FlareHandle == -1)
         m_FlareHandle = g_EffectHooks.addFlare();
-    const float brightness = g_EffectHooks.flareStrength ? g_EffectHooks.flareStrength() : 0.0f;
-    const float fadeSpeed = g_EffectHooks.flareFadeSpeed ? g_EffectHooks.flareFadeSpeed() : 3.0f;
+    const float brightness = g_SettingsHooks.flareStrength ? g_SettingsHooks.flareStrength() : 0.0f;
+    const float fadeSpeed = g_SettingsHooks.flareFadeSpeed ? g_SettingsHooks.flareFadeSpeed() : 3.0f;
     g_EffectHooks.updateFlare(m_FlareHandle, m_Flare.GetInstanceID(), position, directional, brightness, m_FinalColor,
                               fadeSpeed, GetGameObjectLayerMask(), 6u);
 }

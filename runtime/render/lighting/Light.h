@@ -105,10 +105,8 @@ struct LightListLink
     Light* owner = nullptr;
 };
 
-// The halo and lens-flare managers and the level's render settings as a light sees
-// them. The managers and the render settings install these at start-up; without them
-// a light makes no halo or flare entries, halo and flare strengths are 0, the fade
-// speed 3 and there is no default spot cookie.
+// The halo and lens-flare managers as a light sees them, installed by the managers at
+// start-up; without them a light makes no halo or flare entries.
 struct LightEffectHooks
 {
     // A new halo handle (0 when none could be made).
@@ -124,16 +122,24 @@ struct LightEffectHooks
     void (*deleteFlare)(int index) = nullptr;
     // Whether a reference names a flare asset.
     bool (*isFlare)(InstanceID flare) = nullptr;
-    // The render settings' halo strength, flare strength, flare fade speed and the
-    // default spot cookie (null when none).
-    float (*haloStrength)() = nullptr;
-    float (*flareStrength)() = nullptr;
-    float (*flareFadeSpeed)() = nullptr;
-    Texture* (*spotCookie)() = nullptr;
 };
 // Installs the hooks (copied); null removes them.
 void SetLightEffectHooks(const LightEffectHooks* hooks);
 const LightEffectHooks& GetLightEffectHooks();
+
+// What a light reads of the level's render settings, installed by the render
+// settings' class initialisation. Without them halo and flare strengths are 0, the
+// flare fade speed 3 and there is no default spot cookie.
+struct LightSettingsHooks
+{
+    float (*haloStrength)() = nullptr;
+    float (*flareStrength)() = nullptr;
+    float (*flareFadeSpeed)() = nullptr;
+    // The default cookie of spot lights without their own (null when none).
+    Texture* (*spotCookie)() = nullptr;
+};
+void SetLightSettingsHooks(const LightSettingsHooks* hooks);
+const LightSettingsHooks& GetLightSettingsHooks();
 
 // r, g and b from gamma to linear when the active colour space is linear; alpha as is.
 ColorRGBAf LightColorToActiveSpace(const ColorRGBAf& color);

@@ -311,4 +311,23 @@ TEST_F(LightChoiceTest, IndicesOutsideTheListAreIgnored)
     EXPECT_EQ(block.pixelLightCount, 1);
     EXPECT_EQ(block.GetLight(0), &m_List[0]);
 }
+
+TEST_F(LightChoiceTest, LightsWithoutANumberForAColourSortLast)
+{
+    for (int i = 0; i < 40; ++i)
+    {
+        Light* light = Point(static_cast<float>(i % 7));
+        if (i % 3 == 0)
+            light->SetColor(ColorRGBAf(std::nanf(""), 1, 1, 1));
+        AddVisible(light);
+    }
+    std::vector<uint32_t> indices;
+    for (int i = 0; i < m_List.Size(); ++i)
+        indices.push_back(static_cast<uint32_t>(i));
+    std::vector<LightImportance> sorted(indices.size());
+    SortLightsByImportance(sorted.data(), indices.data(), static_cast<int>(indices.size()), m_List,
+                           Vector3f(0, 0, 0));
+    for (size_t i = 0; i < sorted.size(); ++i)
+        EXPECT_EQ(std::isinf(sorted[i].importance), i >= 26) << i;
+}
 } // namespace

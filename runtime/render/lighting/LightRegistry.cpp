@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -129,6 +131,10 @@ void SortLightsByImportance(LightImportance* out, const uint32_t* indices, int c
         default:
             break;
         }
+        // A colour or intensity that is not a number (damaged data) sorts last, so
+        // the order stays well defined.
+        if (std::isnan(importance))
+            importance = -std::numeric_limits<float>::infinity();
         out[i] = LightImportance{static_cast<int32_t>(indices[i]), importance};
     }
     std::sort(out, out + count,

@@ -51,6 +51,7 @@ protected:
         DestroyObjectImmediate(m_Quality);
         SetTextureSystemHooks(nullptr);
         SetLightEffectHooks(nullptr);
+        SetLightSettingsHooks(nullptr);
         g_GlobalShaderKeywords = m_SavedKeywords;
     }
 

@@ -326,8 +326,10 @@ TEST_F(LightTest, HaloAndFlareEntriesExistOnlyWhileTheLightIsEnabled)
     };
     hooks.deleteFlare = [](int index) { Effects().calls.push_back("delete flare " + std::to_string(index)); };
     hooks.isFlare = [](InstanceID id) { return id == 77; };
-    hooks.haloStrength = [] { return 0.5f; };
     SetLightEffectHooks(&hooks);
+    LightSettingsHooks settings;
+    settings.haloStrength = [] { return 0.5f; };
+    SetLightSettingsHooks(&settings);
 
     Light* light = MakeLight(kLightDirectional);
     light->SetRange(10);
