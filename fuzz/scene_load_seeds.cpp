@@ -1,7 +1,9 @@
 // Writes the seed levels of the whole-load fuzz target into the folder given on the
 // command line: game objects in a hierarchy with script components of the target's
 // script classes, their script assets and a text asset, with script fields that
-// name objects of the right class, of the wrong class and objects that do not exist.
+// name objects of the right class, of the wrong class and objects that do not exist;
+// and a level of lights (directional, spot, and one with a type and range no light
+// has).
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -17,10 +19,13 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/player/TextAsset.h"
+#include "runtime/render/RenderServices.h"
+#include "runtime/render/lighting/Light.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -147,6 +152,48 @@ bool WriteLevel(const std::string& path, Kind kind)
 }
 }
 
+namespace
+{
+Light* AddLight(GameObject& gameObject, int type)
+{
+    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, 0));
+    light->Reset();
+    light->SetType(type);
+    gameObject.AddComponentInternal(light);
+    return light;
+}
+
+bool WriteLightLevel(const std::string& path)
+{
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    GameObject* lamp = objects_test::NewGameObjectWithTransform("lamp");
+    GameObject* odd = objects_test::NewGameObjectWithTransform("odd");
+    lamp->GetTransformComponent()->SetPosition(Vector3f(0, 2, 5));
+    Light* sunLight = AddLight(*sun, kLightDirectional);
+    sunLight->SetShadowType(2);
+    Light* spot = AddLight(*lamp, kLightSpot);
+    spot->SetRange(5);
+    spot->SetSpotAngle(45);
+    spot->SetRenderMode(kLightRenderImportant);
+    Light* oddLight = AddLight(*odd, 9);
+    oddLight->SetRange(std::numeric_limits<float>::quiet_NaN());
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (GameObject* gameObject : {sun, lamp, odd})
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Light* light : {sunLight, spot, oddLight})
+        writer.AddObject(pathID++, *light);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : {sun, lamp, odd})
+        objects_test::DestroyHierarchy(gameObject);
+    return written;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -156,6 +203,7 @@ int main(int argc, char** argv)
     }
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
+    InstallRenderServices();
     InitScriptingRuntime();
     player_test::PlayerFixture player;
     auto* registry = static_cast<RiziManager*>(
@@ -165,7 +213,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
-              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing);
+              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
+              WriteLightLevel(folder + "/seed-lights");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

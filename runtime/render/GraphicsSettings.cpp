@@ -10,6 +10,7 @@
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -68,4 +69,5 @@ void RegisterRenderClasses()
                            nullptr);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitClass,
                            nullptr, nullptr);
+    RegisterLightClass();
 }
