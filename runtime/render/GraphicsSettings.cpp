@@ -4,7 +4,9 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/culling/SceneSettings.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -27,8 +29,14 @@ GraphicsSettings* GetGraphicsSettings()
 
 namespace
 {
-// The camera registry's render loops let the culling scene carry out the removals
-// deferred while a camera culled.
+// The camera registry's render loops let the culling scene age its visibility (once a
+// frame) before a camera and carry out the removals deferred while it culled.
+void ApplyCullingSceneVisibilityReset()
+{
+    if (CullingScene* scene = GetCullingScenePtr())
+        scene->ApplyPendingVisibilityReset();
+}
+
 void ApplyCullingSceneRemovals()
 {
     if (CullingScene* scene = GetCullingScenePtr())
@@ -38,15 +46,14 @@ void ApplyCullingSceneRemovals()
 void InitGraphicsSettingsClass()
 {
     CreateCameraRegistry();
-    CreateCullingScene();
     CameraRegistryHooks hooks = GetCameraRegistryHooks();
+    hooks.applyPendingVisibilityReset = &ApplyCullingSceneVisibilityReset;
     hooks.applyPendingRemovals = &ApplyCullingSceneRemovals;
     SetCameraRegistryHooks(&hooks);
 }
 
 void CleanupGraphicsSettingsClass()
 {
-    DestroyCullingScene();
     DestroyCameraRegistry();
 }
 } // namespace
@@ -56,4 +63,8 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
                            nullptr, &CleanupGraphicsSettingsClass);
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitClass, nullptr,
+                           &SceneSettings::CleanupClass);
+    RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
+                           nullptr, &RenderSettings::CleanupClass);
 }
