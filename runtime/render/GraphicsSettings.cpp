@@ -7,6 +7,7 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/culling/SceneSettings.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -67,4 +68,5 @@ void RegisterRenderClasses()
                            &SceneSettings::CleanupClass);
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
                            nullptr, &RenderSettings::CleanupClass);
+    RegisterLightClass();
 }

@@ -1,5 +1,8 @@
 #include "runtime/render/RenderSettings.h"
 
+#include "runtime/render/lighting/Light.h"
+#include "runtime/render/lighting/LightRegistry.h"
+
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
@@ -19,8 +22,6 @@
 
 namespace
 {
-RenderSettingsLightHooks g_LightHooks;
-
 // Authored colours are gamma; r, g and b of a linear-space frame are converted.
 float GammaToLinear(float value)
 {
@@ -123,8 +124,18 @@ void RenderSettings::PostLoad(int mode)
 
     if (HasGfxDevice())
         CurrentGfxDevice().DisableLights(0);
-    if (!(mode & 1) && g_LightHooks.refreshLightHalosAndFlares)
-        g_LightHooks.refreshLightHalosAndFlares();
+    if (!(mode & 1))
+    {
+        // New halo and flare strengths reach every light.
+        std::vector<InstanceID> lights;
+        Object::FindObjectIDsOfClass(Light::kClassID, &lights, 0);
+        for (InstanceID id : lights)
+            if (auto* light = dynamic_cast<Light*>(Object::FindByInstanceID(id)))
+            {
+                light->UpdateHalo();
+                light->UpdateFlare();
+            }
+    }
 }
 
 ColorRGBAf RenderSettings::GetDeviceAmbient() const
@@ -155,22 +166,15 @@ void RenderSettings::RegisterClass()
 void RenderSettings::InitClass()
 {
     RegisterRenamedField("RenderSettings", "m_Ambient", "m_AmbientLight");
-    if (g_LightHooks.createLightRegistry)
-        g_LightHooks.createLightRegistry();
+    LightRegistry::Create();
 }
 
 void RenderSettings::CleanupClass()
 {
-    if (g_LightHooks.destroyLightRegistry)
-        g_LightHooks.destroyLightRegistry();
+    LightRegistry::Destroy();
 }
 
 RenderSettings* GetRenderSettings()
 {
     return dynamic_cast<RenderSettings*>(GetManagerInSlot(kRenderSettingsSlot));
-}
-
-void SetRenderSettingsLightHooks(const RenderSettingsLightHooks* hooks)
-{
-    g_LightHooks = hooks ? *hooks : RenderSettingsLightHooks{};
 }

@@ -71,15 +71,3 @@ public:
 
 // The manager in slot 18, or null before a scene's settings exist.
 RenderSettings* GetRenderSettings();
-
-// What the render settings need of the lights, installed by them: the light
-// registry's creation and destruction (the class callbacks) and the refresh of every
-// light's halo and flare after the settings are applied.
-struct RenderSettingsLightHooks
-{
-    void (*createLightRegistry)() = nullptr;
-    void (*destroyLightRegistry)() = nullptr;
-    void (*refreshLightHalosAndFlares)() = nullptr;
-};
-// Copied; null removes them.
-void SetRenderSettingsLightHooks(const RenderSettingsLightHooks* hooks);

@@ -8,6 +8,7 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/lighting/LightRegistry.h"
 #include "runtime/shaders/ShaderPass.h"
 #include "tests/support/LogCapture.h"
 
@@ -150,6 +151,7 @@ float Vector(const char* name, int component)
 
 TEST_F(SceneSettingsTest, RenderSettingsFogAmbientAndClamps)
 {
+    ASSERT_NE(GetLightRegistryPtr(), nullptr); // made by the render settings' class callbacks
     gfx_test::RecordingGfxDevice device;
     SetCurrentGfxDevice(&device);
     RenderSettings* settings = MakeManager<RenderSettings>();
