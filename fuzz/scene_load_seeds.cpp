@@ -1,7 +1,9 @@
 // Writes the seed levels of the whole-load fuzz target into the folder given on the
 // command line: game objects in a hierarchy with script components of the target's
 // script classes, their script assets and a text asset, with script fields that
-// name objects of the right class, of the wrong class and objects that do not exist.
+// name objects of the right class, of the wrong class and objects that do not exist;
+// and levels with scene settings (with occlusion bytes), render settings and renderers
+// claimed by LOD groups.
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -17,6 +19,8 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/player/TextAsset.h"
+#include "runtime/render/RenderSettings.h"
+#include "runtime/render/culling/SceneSettings.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -145,6 +149,33 @@ bool WriteLevel(const std::string& path, Kind kind)
     DestroyObjectNow(otherScript);
     return written;
 }
+
+// Scene settings with occlusion bytes (and a renderer and a portal reference the file
+// lacks) and render settings with fog on.
+bool WriteSettingsLevel(const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    serialized::FieldWriter scene;
+    scene.UInt32(6);
+    for (uint8_t byte : {1, 2, 3, 4, 5, 6})
+        scene.UInt8(byte);
+    scene.Align();
+    scene.UInt32(1);
+    scene.PPtr(0, 7);
+    scene.UInt32(1);
+    scene.PPtr(0, 8);
+    writer.AddObject(1, SceneSettings::kClassID, scene.Bytes());
+    auto* render = static_cast<RenderSettings*>(Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, 0));
+    render->Reset();
+    render->m_Fog = true;
+    render->m_FogMode = 1;
+    render->m_LinearFogStart = 5;
+    render->m_LinearFogEnd = 50;
+    writer.AddObject(2, *render);
+    bool written = writer.WriteToFile(path);
+    DestroyObjectNow(render);
+    return written;
+}
 }
 
 int main(int argc, char** argv)
@@ -165,7 +196,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
-              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing);
+              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
+              WriteSettingsLevel(folder + "/seed-scene-and-render-settings");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

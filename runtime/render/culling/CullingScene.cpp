@@ -307,6 +307,26 @@ void CullingScene::FillNodeLists(SceneCullingQuery& query) const
                                           GetIntermediateCount()};
 }
 
+void CullingScene::SetNodeLOD(int handle, int lodGroup, uint32_t lodMask)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    m_Nodes[static_cast<uint32_t>(handle)].lodGroup = lodGroup;
+    m_Nodes[static_cast<uint32_t>(handle)].lodMask = lodMask;
+}
+
+void CullingScene::AddNodeLODMask(int handle, uint32_t lodMask)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].lodMask |= lodMask;
+}
+
+void CullingScene::SetNodeLODGroup(int handle, int lodGroup)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].lodGroup = lodGroup;
+}
+
 CullingScene* GetCullingScenePtr()
 {
     return g_Scene;

@@ -146,6 +146,11 @@ public:
     // The five lists with the scene's static, dynamic and intermediate nodes filled in.
     void FillNodeLists(SceneCullingQuery& query) const;
 
+    // The LOD part of a node, written by LOD groups (handles out of range are ignored).
+    void SetNodeLOD(int handle, int lodGroup, uint32_t lodMask);
+    void AddNodeLODMask(int handle, uint32_t lodMask);
+    void SetNodeLODGroup(int handle, int lodGroup);
+
     int GetNodeCount() const { return static_cast<int>(m_Nodes.Size()); }
     const CullNode& GetNode(int handle) const { return m_Nodes[static_cast<uint32_t>(handle)]; }
     const AABB& GetBounds(int handle) const { return m_Bounds[static_cast<uint32_t>(handle)]; }
