@@ -1,11 +1,14 @@
 #include "runtime/render/GraphicsSettings.h"
 
+#include "runtime/render/Renderer.h"
+
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -69,4 +72,7 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
                            nullptr, &RenderSettings::CleanupClass);
     RegisterLightClass();
+    RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
+                           &Renderer::CleanupClass);
 }

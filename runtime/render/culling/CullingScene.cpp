@@ -182,7 +182,8 @@ void CullingScene::UpdateDirtyBounds()
         CullNode& node = m_Nodes[static_cast<uint32_t>(handle)];
         if (!node.boundsDirty)
             continue;
-        if (node.renderer)
+        // A node waiting for its removal may have lost its renderer already.
+        if (node.renderer && !node.removalPending)
             node.renderer->GetWorldAABB(m_Bounds[static_cast<uint32_t>(handle)]);
         node.boundsDirty = 0;
     }
@@ -305,6 +306,18 @@ void CullingScene::FillNodeLists(SceneCullingQuery& query) const
     query.lists[kCullListDynamic] = {m_Bounds.Data() + statics, m_Nodes.Data() + statics, GetDynamicNodeCount()};
     query.lists[kCullListIntermediate] = {m_IntermediateBounds.Data(), m_IntermediateNodes.Data(),
                                           GetIntermediateCount()};
+}
+
+void CullingScene::SetNodeLayer(int handle, int layer)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].layer = layer;
+}
+
+void CullingScene::SetNodeObjectFlag(int handle, uint8_t objectFlag)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].objectFlag = objectFlag;
 }
 
 void CullingScene::SetNodeLOD(int handle, int lodGroup, uint32_t lodMask)

@@ -150,6 +150,9 @@ public:
     void SetNodeLOD(int handle, int lodGroup, uint32_t lodMask);
     void AddNodeLODMask(int handle, uint32_t lodMask);
     void SetNodeLODGroup(int handle, int lodGroup);
+    // Node fields the renderers keep current.
+    void SetNodeLayer(int handle, int layer);
+    void SetNodeObjectFlag(int handle, uint8_t objectFlag);
 
     int GetNodeCount() const { return static_cast<int>(m_Nodes.Size()); }
     const CullNode& GetNode(int handle) const { return m_Nodes[static_cast<uint32_t>(handle)]; }

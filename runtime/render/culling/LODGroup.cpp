@@ -34,6 +34,16 @@ void WriteNodeLOD(Renderer& renderer, int recordIndex, uint32_t mask, bool addMa
         scene->SetNodeLOD(handle, recordIndex, mask);
 }
 
+void RendererLODInfo(LODGroup& group, Renderer& renderer, int& groupIndex, uint32_t& lodMask)
+{
+    group.GetRendererLODInfo(renderer, groupIndex, lodMask);
+}
+
+void ForgetClaimedRenderer(LODGroup& group, Renderer& renderer)
+{
+    group.ForgetRenderer(renderer);
+}
+
 const char* GameObjectName(const Component& component)
 {
     GameObject* gameObject = component.GetGameObjectPtr();
@@ -70,6 +80,8 @@ void LODGroup::InitClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
     SetQualityLODHook(&ApplyQualityLODSettings);
+    const RendererLODHooks hooks{&RendererLODInfo, &ForgetClaimedRenderer};
+    SetRendererLODHooks(&hooks);
 }
 
 void ApplyQualityLODSettings(float lodBias, int maximumLODLevel)
@@ -88,9 +100,9 @@ void LODGroup::Reset()
     m_LODs.clear();
 }
 
-void LODGroup::PostReset()
+void LODGroup::ResetWithContext()
 {
-    Super::PostReset();
+    Super::ResetWithContext();
     for (float height : {0.6f, 0.3f, 0.1f})
     {
         LOD lod;

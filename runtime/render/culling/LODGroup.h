@@ -57,8 +57,8 @@ public:
     void CheckConsistency() override;
     // Reference point 0, size 1, no transition, no levels.
     void Reset() override;
-    // Three empty levels at 0.6, 0.3 and 0.1.
-    void PostReset() override;
+    // After Reset for groups made from code: three empty levels at 0.6, 0.3 and 0.1.
+    void ResetWithContext() override;
     void Deactivate(int mode) override;
 
     DECLARE_OBJECT_TRANSFER_SLOTS()

@@ -133,7 +133,7 @@ TEST_F(LODGroupTest, ResetLevelsAndTheEightLevelLimit)
     auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
     m_Groups.push_back(group);
     group->Reset();
-    group->PostReset();
+    group->ResetWithContext();
     ASSERT_EQ(group->GetLODCount(), 3);
     EXPECT_FLOAT_EQ(group->GetScreenRelativeHeight(0), 0.6f);
     EXPECT_FLOAT_EQ(group->GetScreenRelativeHeight(1), 0.3f);

@@ -5,6 +5,7 @@
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
+#include "runtime/render/GraphicsSettings.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
@@ -30,7 +31,7 @@ public:
     void UpdateTransformInfo() override { m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(); }
     void RendererBecameVisible() override { ++becameVisible; }
     void RendererBecameInvisible() override { ++becameInvisible; }
     int becameVisible = 0;
@@ -40,17 +41,14 @@ public:
 class SceneSettingsTest : public CameraFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CameraFixture::SetUpTestSuite();
-        // The registry hooks the render classes installed; the camera fixture drops them
-        // after every test.
-        Hooks() = GetCameraRegistryHooks();
-    }
     void SetUp() override
     {
         CameraFixture::SetUp();
-        SetCameraRegistryHooks(&Hooks());
+        // The camera registry's hooks as the graphics settings' class initialisation
+        // installs them (the camera fixture drops them after every test).
+        const ClassCallbacks* callbacks = GetClassCallbacks(GraphicsSettings::kClassID);
+        ASSERT_TRUE(callbacks && callbacks->init);
+        callbacks->init();
     }
     void TearDown() override
     {
@@ -59,11 +57,6 @@ protected:
             DestroyObjectNow(object);
         m_Managers.clear();
         CameraFixture::TearDown();
-    }
-    static CameraRegistryHooks& Hooks()
-    {
-        static CameraRegistryHooks hooks;
-        return hooks;
     }
     template <class T>
     T* MakeManager()
