@@ -44,6 +44,13 @@ void ForgetClaimedRenderer(LODGroup& group, Renderer& renderer)
     group.ForgetRenderer(renderer);
 }
 
+// The referenced object when it is a renderer: a reference may name an object of
+// another class, or a stand-in of a renderer class that is not built.
+Renderer* ResolveRenderer(const PPtr<Renderer>& reference)
+{
+    return dynamic_cast<Renderer*>(ResolveObjectPPtr(reference.GetInstanceID()));
+}
+
 const char* GameObjectName(const Component& component)
 {
     GameObject* gameObject = component.GetGameObjectPtr();
@@ -178,7 +185,7 @@ void LODGroup::Register()
         const uint32_t bit = 1u << level;
         for (const LODRenderer& entry : m_LODs[level].renderers)
         {
-            Renderer* renderer = entry.renderer.Get();
+            Renderer* renderer = ResolveRenderer(entry.renderer);
             if (!renderer)
                 continue;
             LODGroup* owner = renderer->GetLODGroup();

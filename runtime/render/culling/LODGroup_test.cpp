@@ -1,6 +1,10 @@
 #include "runtime/render/culling/LODGroup.h"
 
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/render/RenderTestSupport.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/culling/CullingScene.h"
+#include "tests/support/LogCapture.h"
 #include "runtime/render/culling/LODGroupRegistry.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +13,25 @@
 
 namespace
 {
+// A renderer with a unit box, answering a renderer class id without a class of its own
+// in this build.
+class BoxRenderer final : public Renderer
+{
+public:
+    explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
+    int GetClassID() const override { return 26; }
+    void Render(int, uint32_t) override {}
+    void UpdateLocalAABB() override { m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
+
+    static BoxRenderer* Create()
+    {
+        void* memory = AllocateForObject(sizeof(BoxRenderer), kMemBaseObject, 16);
+        auto* renderer = ::new (memory) BoxRenderer(kMemBaseObject);
+        Object::AssignNewInstanceID(renderer);
+        return renderer;
+    }
+};
+
 class LODGroupTest : public render_test::CameraFixture
 {
 protected:
@@ -36,6 +59,48 @@ protected:
         m_Groups.push_back(group);
         return group;
     }
+    // A renderer in a new active game object.
+    BoxRenderer* MakeRenderer(const char* name)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Objects.push_back(gameObject->GetInstanceID());
+        BoxRenderer* renderer = BoxRenderer::Create();
+        gameObject->AddComponentInternal(renderer);
+        gameObject->Activate();
+        FlushRendererUpdates();
+        return renderer;
+    }
+    // A group in a new game object with the levels' renderers, activated unless asked.
+    LODGroup* MakeGroupObject(const char* name, const std::vector<std::vector<Object*>>& levels, bool enabled = true,
+                              bool active = true)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Objects.push_back(gameObject->GetInstanceID());
+        auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
+        group->Reset();
+        std::vector<LOD> lods;
+        float height = 0.6f;
+        for (const std::vector<Object*>& level : levels)
+        {
+            LOD lod;
+            lod.screenRelativeHeight = height;
+            height *= 0.5f;
+            for (Object* renderer : level)
+                lod.renderers.push_back(LODRenderer{PPtr<Renderer>::FromInstanceID(renderer->GetInstanceID())});
+            lods.push_back(lod);
+        }
+        group->SetLODs(lods);
+        group->SetEnabled(enabled);
+        gameObject->AddComponentInternal(group);
+        if (active)
+            gameObject->Activate();
+        return group;
+    }
+    static const CullNode& NodeOf(const Renderer& renderer)
+    {
+        return GetCullingScene().GetNode(renderer.GetSceneHandle());
+    }
+
     std::vector<Object*> m_Groups;
 };
 
@@ -142,6 +207,113 @@ TEST_F(LODGroupTest, ResetLevelsAndTheEightLevelLimit)
     EXPECT_FLOAT_EQ(group->GetSize(), 1.0f);
     LODGroup* many = MakeGroup({0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.05f});
     EXPECT_EQ(many->GetLODCount(), 8);
+}
+
+TEST_F(LODGroupTest, GroupsClaimRenderersAndWriteTheirNodes)
+{
+    BoxRenderer* near = MakeRenderer("near");
+    BoxRenderer* far = MakeRenderer("far");
+    ASSERT_GE(near->GetSceneHandle(), 0);
+    LODGroup* first = MakeGroupObject("first", {{near}, {near, far}});
+    ASSERT_GT(first->GetRecordIndex(), 0);
+    EXPECT_EQ(near->GetLODGroup(), first);
+    EXPECT_EQ(NodeOf(*near).lodGroup, first->GetRecordIndex());
+    EXPECT_EQ(NodeOf(*near).lodMask, 0b11u);
+    EXPECT_EQ(NodeOf(*far).lodMask, 0b10u);
+    EXPECT_EQ(first->GetClaimedRendererCount(), 2);
+
+    // A second group listing the same renderer warns; the first keeps it.
+    {
+        vanta::test::LogCapture log;
+        LODGroup* second = MakeGroupObject("second", {{near}});
+        EXPECT_NE(log.ConsoleText().find("Renderer 'near' is registered with more than one LODGroup ('second' and "
+                                         "'first')."),
+                  std::string::npos);
+        EXPECT_EQ(near->GetLODGroup(), first);
+        EXPECT_EQ(NodeOf(*near).lodGroup, first->GetRecordIndex());
+        EXPECT_EQ(second->GetClaimedRendererCount(), 0);
+    }
+
+    // The renderer's own refresh asks the group.
+    int index = -1;
+    uint32_t mask = 0;
+    first->GetRendererLODInfo(*far, index, mask);
+    EXPECT_EQ(index, first->GetRecordIndex());
+    EXPECT_EQ(mask, 0b10u);
+
+    // Deactivating the group gives the renderers back.
+    first->GetGameObject().Deactivate(0);
+    EXPECT_EQ(first->GetRecordIndex(), -1);
+    EXPECT_EQ(near->GetLODGroup(), nullptr);
+    EXPECT_EQ(NodeOf(*near).lodGroup, 0);
+    EXPECT_EQ(NodeOf(*near).lodMask, 0u);
+}
+
+TEST_F(LODGroupTest, ADisabledGroupClaimsItsRenderersUnderTheReservedRecord)
+{
+    BoxRenderer* renderer = MakeRenderer("hidden");
+    LODGroup* group = MakeGroupObject("disabled", {{}, {renderer}}, false);
+    EXPECT_EQ(group->GetRecordIndex(), 0);
+    EXPECT_EQ(renderer->GetLODGroup(), group);
+    EXPECT_EQ(NodeOf(*renderer).lodGroup, 0);
+    EXPECT_EQ(NodeOf(*renderer).lodMask, 0b10u);
+    // Record 0 selects nothing, so the renderer is never drawn.
+    const uint8_t masks[] = {0};
+    SceneCullingQuery query;
+    query.lodMasks = masks;
+    query.lodMaskCount = 1;
+    EXPECT_FALSE(IsNodeVisible(NodeOf(*renderer), AABB(), query));
+}
+
+TEST_F(LODGroupTest, RemovingARecordMovesTheLastGroupAndRewritesItsNodes)
+{
+    LODGroupRegistry& registry = GetLODGroupRegistry();
+    const int before = registry.GetRecordCount();
+    BoxRenderer* a = MakeRenderer("a");
+    BoxRenderer* b = MakeRenderer("b");
+    LODGroup* first = MakeGroupObject("first", {{a}});
+    LODGroup* last = MakeGroupObject("last", {{b}});
+    const int firstIndex = first->GetRecordIndex();
+    EXPECT_EQ(last->GetRecordIndex(), firstIndex + 1);
+    EXPECT_EQ(registry.GetRecordCount(), before + 2);
+    first->GetGameObject().Deactivate(0);
+    EXPECT_EQ(last->GetRecordIndex(), firstIndex);
+    EXPECT_EQ(registry.GetRecord(firstIndex).group, last);
+    EXPECT_EQ(NodeOf(*b).lodGroup, firstIndex);
+    EXPECT_EQ(registry.GetRecordCount(), before + 1);
+    // A destroyed renderer leaves the group's claimed list.
+    DestroyObjectImmediate(&b->GetGameObject());
+    EXPECT_EQ(last->GetClaimedRendererCount(), 0);
+    last->GetGameObject().Deactivate(0);
+    EXPECT_EQ(registry.GetRecordCount(), before);
+}
+
+TEST_F(LODGroupTest, ScaleRebuildsTheRecordAndMovesOnlyTheReferencePoint)
+{
+    LODGroup* group = MakeGroupObject("scaled", {{}, {}});
+    group->SetLocalReferencePoint(Vector3f(0, 0, 1));
+    Transform* transform = group->GetGameObject().GetTransformComponent();
+    const int index = group->GetRecordIndex();
+    ASSERT_GT(index, 0);
+    const LODGroupRegistry& registry = GetLODGroupRegistry();
+    EXPECT_NEAR(registry.GetRecord(index).thresholds[0], 1.0f / 0.6f, 1e-5f);
+    transform->SetLocalScale(Vector3f(1, -3, 2));
+    EXPECT_NEAR(registry.GetRecord(index).thresholds[0], 3.0f / 0.6f, 1e-5f);
+    EXPECT_NEAR(registry.GetRecord(index).thresholds[1], 3.0f / 0.3f, 1e-4f);
+    EXPECT_NEAR(registry.GetRecord(index).worldReferencePoint.z, 2.0f, 1e-5f);
+    transform->SetPosition(Vector3f(5, 0, 0));
+    EXPECT_NEAR(registry.GetRecord(index).worldReferencePoint.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(registry.GetRecord(index).thresholds[0], 3.0f / 0.6f, 1e-5f);
+}
+
+TEST_F(LODGroupTest, ReferencesToOtherObjectsAreSkipped)
+{
+    BoxRenderer* renderer = MakeRenderer("real");
+    GameObject* plain = objects_test::NewGameObjectWithTransform("plain");
+    m_Objects.push_back(plain->GetInstanceID());
+    LODGroup* group = MakeGroupObject("mixed", {{plain, plain->GetTransformComponent()}, {renderer}});
+    EXPECT_EQ(group->GetClaimedRendererCount(), 1);
+    EXPECT_EQ(NodeOf(*renderer).lodMask, 0b10u);
 }
 
 TEST_F(LODGroupTest, AppliedQualityLevelsSetTheBiasAndHighestSkippedLevel)
