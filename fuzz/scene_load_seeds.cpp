@@ -20,6 +20,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/player/TextAsset.h"
 #include "runtime/render/RenderSettings.h"
+#include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -176,6 +177,59 @@ bool WriteSettingsLevel(const std::string& path)
     DestroyObjectNow(render);
     return written;
 }
+
+// Two LOD groups listing the same objects (none of them renderers: a game object, a
+// transform, an object the file lacks), one of them disabled; and a group written with
+// ten levels, more than a group keeps, whose references name a missing object.
+bool WriteLODLevel(const std::string& path)
+{
+    GameObject* first = objects_test::NewGameObjectWithTransform("first");
+    GameObject* second = objects_test::NewGameObjectWithTransform("second");
+    auto addGroup = [](GameObject& owner, const std::vector<Object*>& listed, bool enabled) {
+        auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
+        group->Reset();
+        group->ResetWithContext();
+        std::vector<LOD> lods = group->GetLODs();
+        for (LOD& lod : lods)
+            for (Object* object : listed)
+                lod.renderers.push_back(LODRenderer{PPtr<Renderer>::FromInstanceID(object->GetInstanceID())});
+        group->SetLODs(lods);
+        group->SetScreenRelativeTransitionHeight(0.1f);
+        group->SetEnabled(enabled);
+        owner.AddComponentInternal(group);
+        return group;
+    };
+    LODGroup* a = addGroup(*first, {second, second->GetTransformComponent()}, true);
+    LODGroup* b = addGroup(*second, {second->GetTransformComponent(), first}, false);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(first->GetTransformComponent()),
+                           static_cast<Object*>(a), static_cast<Object*>(second),
+                           static_cast<Object*>(second->GetTransformComponent()), static_cast<Object*>(b)})
+        writer.AddObject(pathID++, *object);
+    serialized::FieldWriter many;
+    many.PPtr(0, 1); // on the first game object
+    many.Float(0);
+    many.Float(0);
+    many.Float(0);
+    many.Float(2);
+    many.Float(0.05f);
+    many.UInt32(10);
+    for (int level = 0; level < 10; ++level)
+    {
+        many.Float(0.9f - 0.08f * static_cast<float>(level));
+        many.UInt32(1);
+        many.PPtr(0, level % 2 ? 5 : 77);
+    }
+    many.UInt8(1);
+    many.Align();
+    writer.AddObject(pathID++, LODGroup::kClassID, many.Bytes());
+    bool written = writer.WriteToFile(path);
+    objects_test::DestroyHierarchy(first);
+    objects_test::DestroyHierarchy(second);
+    return written;
+}
 }
 
 int main(int argc, char** argv)
@@ -197,7 +251,8 @@ int main(int argc, char** argv)
     bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
               WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
-              WriteSettingsLevel(folder + "/seed-scene-and-render-settings");
+              WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
+              WriteLODLevel(folder + "/seed-lod-groups");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }
