@@ -3,6 +3,7 @@
 #include "runtime/assets/AssetsTestBytes.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
 #include "runtime/render/GraphicsSettings.h"
@@ -198,6 +199,18 @@ TEST_F(SceneSettingsTest, RenderSettingsFogAmbientAndClamps)
     device.calls.clear();
     settings->SetupAmbient();
     EXPECT_EQ(device.calls, std::vector<std::string>{"SetAmbient"});
+    // In linear colour space r, g and b convert first (1.2 through 1.2^2.4, 0.5 through
+    // the curve); alpha is only halved.
+    TextureSystemHooks linear;
+    linear.getActiveColorSpace = [] { return 1; };
+    SetTextureSystemHooks(&linear);
+    settings->SetAmbientLight(ColorRGBAf(1.2f, 0.5f, 0.02f, 1));
+    const ColorRGBAf converted = settings->GetDeviceAmbient();
+    SetTextureSystemHooks(nullptr);
+    EXPECT_NEAR(converted.r, std::pow(1.2f, 2.4f) * 0.5f, 1e-5f);
+    EXPECT_NEAR(converted.g, std::pow((0.5f + 0.055f) / 1.055f, 2.4f) * 0.5f, 1e-5f);
+    EXPECT_NEAR(converted.b, 0.02f / 12.92f * 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(converted.a, 0.5f);
 
     struct ClampCase
     {
