@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
 
     std::vector<float> vertices(static_cast<size_t>(kVertices) * kFloats);
-    std::vector<BoneInfluence> skin(kVertices);
+    std::vector<BoneInfluence4> skin(kVertices);
     for (int i = 0; i < kVertices; ++i)
     {
         float* v = &vertices[static_cast<size_t>(i) * kFloats];
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     g_Info->SetStride(kFloats * 4);
     g_Info->SetBonesPerVertex(4);
     g_Info->SetDestVBO(destination);
-    g_Device->UpdateSkinSourceData(g_Info, vertices.data(), skin.data(), true);
+    g_Device->UpdateSkinSourceData(g_Info, vertices.data(), reinterpret_cast<const BoneInfluence*>(skin.data()), true);
     Pose(0);
     g_Device->UpdateSkinBonePoses(g_Info, kBones, g_Poses);
     const TFProgramGLES30* program = g_Info->GetProgram();

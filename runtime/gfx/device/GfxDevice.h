@@ -24,6 +24,9 @@ class GpuProgram;
 class GpuProgramParamList;
 class RenderTexture;
 struct CreateGpuProgramOutput;
+// The skin of one vertex as meshes store it (four weights, then four bone indices):
+// runtime/render/Mesh.h. The skinning operations read the records as bytes.
+struct BoneInfluence;
 struct SkinningJob;
 struct SpriteRenderData;
 struct VertexBufferData;
@@ -61,17 +64,6 @@ struct MaterialPropertyBlock
     DynamicArray<float> values{kMemDynamicArray};
 };
 
-// The skin of one vertex as meshes store it: four weights, then four bone indices (a
-// slot without a bone has weight 0). The skinning operations take the records in the
-// layout of the info's bones per vertex: 1 bone {index}, 2 bones {weight0, weight1,
-// index0, index1}, 4 bones this record.
-struct BoneInfluence
-{
-    float weight[4];
-    int32_t boneIndex[4];
-};
-static_assert(sizeof(BoneInfluence) == 32, "four floats and four 32-bit indices");
-
 // What a device keeps of one mesh skinned on the GPU. The skinned-mesh code sets the
 // properties, then feeds source data and bone poses through the device's
 // UpdateSkinSourceData and UpdateSkinBonePoses and asks for the skinning with
@@ -97,7 +89,9 @@ struct GPUSkinningInfo
     // 1, 2 or 4.
     virtual void SetBonesPerVertex(uint32_t bones) { m_BonesPerVertex = bones; }
 
-    // The source vertices (vertex count x stride bytes) and one skin record per vertex;
+    // The source vertices (vertex count x stride bytes) and one skin record per vertex in
+    // the layout of the bones per vertex: 1 bone {index}, 2 bones {weight0, weight1,
+    // index0, index1}, 4 bones {weight0..3, index0..3} (32-bit floats and indices);
     // `dirty` asks for a new upload of data already held.
     virtual void UpdateSourceData(const void* vertices, const BoneInfluence* skin, bool dirty) = 0;
     // Column-major 4x4 bone matrices.
