@@ -36,19 +36,11 @@ struct PendingOrder
 };
 
 // Process-wide: the programs of every combination met, the fragment program they all
-// share, the queued jobs, and the staging arrays of the methods.
+// share and the queued jobs.
 std::map<uint64_t, TFProgramGLES30> g_Programs;
 GLuint g_FragmentShader = 0;
 std::set<PendingJob, PendingOrder> g_Pending;
 size_t g_PendingCount = 0;
-
-std::vector<float>& SharedStaging(size_t floats)
-{
-    static std::vector<float> staging;
-    if (staging.size() < floats)
-        staging.resize(floats);
-    return staging;
-}
 
 // The compile log, at most 512 bytes.
 std::string ShaderLog(GLuint shader)
@@ -199,46 +191,37 @@ bool UniformTFMethod::CanHandle(int bones) const
 UniformBufferTFMethod::~UniformBufferTFMethod()
 {
     if (m_Buffer)
-    {
-        if (m_Mapped)
-            m_Buffer->Unmap();
         DataBufferPoolGLES30::GetPool().ReleaseBuffer(m_Buffer);
-    }
 }
 
 float* UniformBufferTFMethod::GetBuffer(int floats)
 {
-    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::GetPool();
-    if (m_Buffer)
-    {
-        if (m_Mapped)
-            m_Buffer->Unmap();
-        pool.ReleaseBuffer(m_Buffer);
-    }
-    m_Bytes = static_cast<uint32_t>(std::max(floats, 0)) * 4u;
-    m_Buffer = pool.AcquireBuffer(m_Bytes, kDataBufferDynamicUniform);
-    m_Mapped = false;
-    if (GetGraphicsCapsGLES30().useBufferMapping)
-    {
-        m_Buffer->EnsureStorage(m_Bytes);
-        if (void* mapped = m_Buffer->Map(0, m_Bytes, GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT))
-        {
-            m_Mapped = true;
-            return static_cast<float*>(mapped);
-        }
-    }
-    return SharedStaging(static_cast<size_t>(std::max(floats, 0))).data();
+    m_Rows.resize(static_cast<size_t>(std::max(floats, 0)));
+    return m_Rows.data();
 }
 
 void UniformBufferTFMethod::Upload()
 {
-    if (!m_Buffer)
-        return;
-    if (m_Mapped)
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::GetPool();
+    if (m_Buffer)
+        pool.ReleaseBuffer(m_Buffer);
+    const uint32_t bytes = static_cast<uint32_t>(m_Rows.size() * sizeof(float));
+    m_Buffer = pool.AcquireBuffer(bytes, kDataBufferDynamicUniform);
+    void* mapped = nullptr;
+    if (GetGraphicsCapsGLES30().useBufferMapping)
+    {
+        m_Buffer->EnsureStorage(bytes);
+        mapped = m_Buffer->Map(0, bytes, GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT);
+    }
+    if (mapped)
+    {
+        std::memcpy(mapped, m_Rows.data(), bytes);
         m_Buffer->Unmap();
+    }
     else
-        m_Buffer->Update(0, m_Bytes, SharedStaging(m_Bytes / 4).data());
-    m_Mapped = false;
+    {
+        m_Buffer->Update(0, bytes, m_Rows.data());
+    }
     m_Buffer->MarkWritten();
 }
 
@@ -274,14 +257,15 @@ TextureTFMethod::~TextureTFMethod()
 float* TextureTFMethod::GetBuffer(int floats)
 {
     m_BoneCount = std::max(floats, 0) / 12;
-    return SharedStaging(static_cast<size_t>(std::max(floats, 0))).data();
+    m_Rows.resize(static_cast<size_t>(std::max(floats, 0)));
+    return m_Rows.data();
 }
 
 void TextureTFMethod::Upload()
 {
     m_Device.SetActiveTextureUnit(0);
     GL().BindTexture(GL_TEXTURE_2D, m_Textures[m_Current]);
-    const float* rows = SharedStaging(static_cast<size_t>(m_BoneCount) * 12).data();
+    const float* rows = m_Rows.data();
     // The program addresses rows by 1 / bone count: the texture is exactly that high.
     if (m_Heights[m_Current] != m_BoneCount)
     {

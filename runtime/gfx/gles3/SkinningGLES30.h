@@ -20,7 +20,8 @@
 class DataBufferGLES30;
 class GfxDeviceGLES30;
 
-// How bone matrices reach the skinning program: three rows of 4 floats per bone.
+// How bone matrices reach the skinning program: three rows of 4 floats per bone. The
+// rows handed out by GetBuffer keep what the previous poses wrote there.
 class TFMethodGLES30
 {
 public:
@@ -67,9 +68,10 @@ public:
     Kind GetKind() const override { return kUniformBlock; }
 
 private:
+    // The rows of every bone: poses of fewer bones keep the higher rows, and each
+    // upload fills a fresh pooled buffer whole.
+    std::vector<float> m_Rows;
     DataBufferGLES30* m_Buffer = nullptr;
-    uint32_t m_Bytes = 0;
-    bool m_Mapped = false;
 };
 
 class TextureTFMethod final : public TFMethodGLES30
@@ -88,6 +90,8 @@ public:
 
 private:
     GfxDeviceGLES30& m_Device;
+    // The rows of every bone, uploaded whole into whichever texture is current.
+    std::vector<float> m_Rows;
     GLuint m_Textures[3] = {};
     int m_Heights[3] = {};
     int m_Current = 0;

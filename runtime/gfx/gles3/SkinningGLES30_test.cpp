@@ -237,12 +237,12 @@ protected:
     std::vector<VBO*> m_VBOs;
 };
 
-// The caps that make each method the first to fit 24 bones.
+// The caps that make each method the first to fit 16 or 24 bones.
 void ForceMethod(int kind)
 {
     GraphicsCapsGLES30& caps = GetGraphicsCapsGLES30();
     if (kind >= TFMethodGLES30::kUniformBlock)
-        caps.maxVertexUniformComponents = 256; // room for (64 - 10) / 3 = 18 bones
+        caps.maxVertexUniformComponents = 160; // room for (40 - 10) / 3 = 10 bones
     if (kind == TFMethodGLES30::kTexture)
         caps.useUniformBuffers = false;
 }
@@ -407,19 +407,30 @@ TEST_F(GLES30Skinning, FewerBonesOfTheSameRaisedCountKeepTheHigherOnes)
     TestMesh mesh(40);
     for (BoneInfluence1& influence : mesh.skin1)
         influence.index %= 16;
-    GLES3VBO* destination = Destination(mesh.count, kVertexFloats);
-    TransformFeedbackSkinningInfo* info = Info(mesh, 1, destination);
-    const Poses before(0.2f), after(0.9f);
-    m_Device->UpdateSkinBonePoses(info, 16, before.values);
-    const TFProgramGLES30* program = info->GetProgram();
-    // 9 bones raise to 16 as well: bones 9 to 15 keep their earlier poses.
-    m_Device->UpdateSkinBonePoses(info, 9, after.values);
-    EXPECT_EQ(info->GetProgram(), program);
+    const Poses before(0.2f), after(0.9f), other(2.0f);
     Poses mixed(0.9f);
     for (int bone = 9; bone < 16; ++bone)
         mixed.matrices[bone] = before.matrices[bone];
-    m_Device->SkinOnGPU(info, true);
-    ExpectSkinnedLike(ReadBack(*destination, mesh.count * kVertexFloats), SkinOnCPU(mesh, mixed, 1));
+    for (int kind : {0, 1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "method " << kind);
+        GetGraphicsCapsGLES30() = m_SavedGles30;
+        ForceMethod(kind);
+        GLES3VBO* destination = Destination(mesh.count, kVertexFloats);
+        TransformFeedbackSkinningInfo* info = Info(mesh, 1, destination);
+        // Another info's poses in between must not leak into this one's rows.
+        TransformFeedbackSkinningInfo* neighbour = Info(mesh, 1, Destination(mesh.count, kVertexFloats));
+        m_Device->UpdateSkinBonePoses(info, 16, before.values);
+        m_Device->SkinOnGPU(info, true);
+        const TFProgramGLES30* program = info->GetProgram();
+        m_Device->UpdateSkinBonePoses(neighbour, 16, other.values);
+        // 9 bones raise to 16 as well: bones 9 to 15 keep their earlier poses.
+        m_Device->UpdateSkinBonePoses(info, 9, after.values);
+        EXPECT_EQ(info->GetProgram(), program);
+        EXPECT_EQ(info->GetMethod()->GetKind(), kind);
+        m_Device->SkinOnGPU(info, true);
+        ExpectSkinnedLike(ReadBack(*destination, mesh.count * kVertexFloats), SkinOnCPU(mesh, mixed, 1));
+    }
 }
 
 TEST_F(GLES30Skinning, AProgramThatFailsSkipsItsJobs)
