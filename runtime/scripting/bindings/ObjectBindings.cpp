@@ -118,6 +118,7 @@ void RegisterBuiltInBindings()
     RegisterGizmoBindings();
     RegisterWWWBindings();
     RegisterGUIStyleBindings();
+    RegisterGUIBindings();
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
