@@ -63,6 +63,7 @@ enum ProbeMode
     kCut,             // on MouseDown: the mouse inside a group cut by its parent
     kPopWithoutPush,  // GUIClip.Pop without a push
     kUnbalanced,      // on MouseDown: a push without a pop, using the event when asked
+    kThrow,           // on MouseDown: pushes a group and throws (the GUI's exit exception when asked)
 };
 
 std::string Position(const Vector2& p)
@@ -136,6 +137,16 @@ public:
             break;
         case kPopWithoutPush:
             GUIClip::Pop();
+            break;
+        case kThrow:
+            if (type == static_cast<int>(EventType::MouseDown))
+            {
+                Seen().push_back(line);
+                GUIClip::Push(Rect(0, 0, 10, 10), Vector2{0, 0}, Vector2{0, 0}, false);
+                if (m_UseIt)
+                    objrt::Throw(objrt::New<VantaEngine::ExitGUIException>());
+                objrt::ThrowInvalidOperation("broken OnGUI");
+            }
             break;
         case kUnbalanced:
             if (type == static_cast<int>(EventType::MouseDown))
@@ -422,6 +433,29 @@ TEST_F(OnGUITest, ClipStackMistakesAreLogged)
         for (const auto& logged : log.Messages())
             count += logged.text.rfind(message, 0) == 0 ? 1 : 0;
         EXPECT_EQ(count, useIt ? 0 : 1) << (useIt ? "used" : "not used");
+    }
+}
+
+TEST_F(OnGUITest, AnExceptionInOnGUIIsLoggedUnlessItIsTheGUIsExit)
+{
+    GUIProbe& thrower = AddProbe("throws", imgui_test::kThrow);
+    AddProbe("next", imgui_test::kRecord);
+    for (bool exitGUI : {false, true})
+    {
+        thrower.m_UseIt = exitGUI;
+        LogCapture log;
+        std::vector<std::string> seen = FrameWith({QueuedEvent(kMouseDown, 5, 5)});
+        // The pass ends there, the stack is emptied without a message, and the event
+        // goes on to the next behaviour.
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "throws:0"), seen.end());
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "next:0 (5, 5)"), seen.end());
+        std::vector<std::string> texts;
+        for (const auto& message : log.Messages())
+            texts.push_back(message.text.substr(0, message.text.find('\n')));
+        const std::vector<std::string> expected =
+            exitGUI ? std::vector<std::string>{}
+                    : std::vector<std::string>{"InvalidOperationException: broken OnGUI"};
+        EXPECT_EQ(texts, expected) << (exitGUI ? "exit" : "other");
     }
 }
 
