@@ -243,6 +243,8 @@ void GUIClipState::SetupDevice(const GUIClip& clip)
     }
     device->SetProjectionMatrix(projection.GetPtr());
     device->SetViewMatrix(Matrix4x4f::Identity().GetPtr());
+    // GUI shaders clip by the clip texture through this matrix.
+    GetGUIClipTexture();
     SetGUIClipTextureMatrix(m_VisibleRect);
 }
 

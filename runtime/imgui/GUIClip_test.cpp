@@ -212,6 +212,10 @@ protected:
     }
     void TearDown() override
     {
+        std::vector<Object*> textures;
+        Object::FindObjectsOfClass(Texture2D::kClassID, &textures, 0);
+        for (Object* texture : textures)
+            DestroyObjectNow(texture);
         ForgetGUIClipTexture();
         SetScreenManager(nullptr);
         SetCurrentGfxDevice(nullptr);
@@ -238,6 +242,10 @@ TEST_F(GUIClipDeviceTest, ARepaintSetsTheDeviceUpForTheInnermostClip)
     const Matrix4x4f clipMatrix(device.GetBuiltinParamValues().GetMatrix(index));
     EXPECT_EQ(clipMatrix.Get(0, 0), 0.875f / 200.0f);
     EXPECT_EQ(clipMatrix.Get(1, 1), 0.875f / 80.0f);
+    // The clip texture exists from the first repaint on.
+    std::vector<Object*> textures;
+    Object::FindObjectsOfClass(Texture2D::kClassID, &textures, 0);
+    EXPECT_EQ(textures.size(), 1u);
 
     // Input events leave the device alone.
     device.calls.clear();
@@ -254,6 +262,8 @@ TEST_F(GUIClipDeviceTest, TheClipTextureIsOpaqueInsideAOneTexelTransparentBorder
     EXPECT_EQ(texture->GetDataWidth(), 16);
     EXPECT_EQ(texture->GetDataHeight(), 16);
     EXPECT_EQ(texture->GetHideFlags(), 13);
+    EXPECT_EQ(texture->GetFilterMode(), 0); // point
+    EXPECT_EQ(texture->GetWrapMode(), 1);   // clamp
     const uint8_t* texels = texture->GetRawImageData();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -261,6 +271,5 @@ TEST_F(GUIClipDeviceTest, TheClipTextureIsOpaqueInsideAOneTexelTransparentBorder
             const bool border = x == 0 || y == 0 || x == 15 || y == 15;
             EXPECT_EQ(texels[y * 16 + x], border ? 0 : 255) << x << "," << y;
         }
-    DestroyObjectNow(texture);
 }
 }
