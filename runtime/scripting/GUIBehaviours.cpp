@@ -1,5 +1,6 @@
 #include "runtime/scripting/GUIBehaviours.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/imgui/GUIDispatcher.h"
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/InputEvent.h"
@@ -213,6 +214,11 @@ bool RunBehaviourOnGUI(RiziBehaviour& behaviour, int layoutMode, int skinMode)
 
 void InstallGUIServices()
 {
+    // Made now (start-up hooks and tests run before the engine's statics) and again at
+    // engine start when gone; destroyed with the engine's statics at exit.
+    static void* s_Registered = nullptr;
+    if (!s_Registered)
+        s_Registered = RegisterInitCleanupPair(&s_Registered, &InitGUIDispatcher, &CleanupGUIDispatcher, 0);
     InitGUIDispatcher();
     ScriptBehaviourSubsystemHooks behaviourHooks{};
     behaviourHooks.enterActiveState = &EnterActiveState;

@@ -16,10 +16,10 @@ bool RunBehaviourOnGUI(RiziBehaviour& behaviour, int layoutMode, int skinMode);
 // The behaviour's control-id list, made on first use and freed with the behaviour.
 GUIIDList& GetBehaviourGUIIDList(RiziBehaviour& behaviour);
 
-// Creates the GUI dispatcher and state, and installs what joins them to the script
-// components (the behaviours' hooks, the master event), the player loop's event,
-// mouse-event, repaint and end-of-frame queue steps. Once at start-up; again after
-// CleanupGUIServices.
+// Creates the GUI dispatcher and state (and enters them in the engine's start-up and
+// clean-up table), and installs what joins them to the script components (the
+// behaviours' hooks, the master event), the player loop's event, mouse-event, repaint
+// and end-of-frame queue steps. Once at start-up; again after CleanupGUIServices.
 void InstallGUIServices();
 // Destroys the dispatcher and the state and removes the hooks (tests and shutdown).
 void CleanupGUIServices();
