@@ -16,8 +16,40 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
+#include <unordered_set>
+
 namespace
 {
+// The native events of script events. A script event frees its own in its finaliser,
+// but the collector never finalises the master event, which lives for the whole run:
+// whatever is left at exit is freed then.
+struct NativeEventTable
+{
+    std::unordered_set<InputEvent*> live;
+    bool gone = false;
+    ~NativeEventTable()
+    {
+        for (InputEvent* event : live)
+            delete event;
+        live.clear();
+        gone = true;
+    }
+};
+NativeEventTable& NativeEvents()
+{
+    static NativeEventTable s_Table;
+    return s_Table;
+}
+
+void FreeNativeEvent(InputEvent* event)
+{
+    NativeEventTable& table = NativeEvents();
+    if (table.gone)
+        return;
+    table.live.erase(event);
+    delete event;
+}
+
 InputEvent*& NativeEventSlot(ScriptingObject* self)
 {
     return *reinterpret_cast<InputEvent**>(reinterpret_cast<char*>(self) + objrt::kObjectHeaderSize);
@@ -44,8 +76,10 @@ IMGUIState& State()
 void Event_Init(ScriptingObject* self)
 {
     InputEvent*& slot = NativeEventSlot(ScriptingNotNull(self));
-    delete slot;
+    if (slot)
+        FreeNativeEvent(slot);
     slot = new InputEvent();
+    NativeEvents().live.insert(slot);
 }
 
 void Event_Cleanup(ScriptingObject* self)
@@ -56,7 +90,7 @@ void Event_Cleanup(ScriptingObject* self)
     // The state never keeps pointing at a freed event.
     if (IMGUIState* state = GetIMGUIStatePtr(); state && state->currentEvent == slot)
         state->currentEvent = &state->ownEvent;
-    delete slot;
+    FreeNativeEvent(slot);
     slot = nullptr;
 }
 
