@@ -74,8 +74,8 @@ void Event::Internal_GetMousePosition(Vector2& value)
 
 void Event::Internal_GetMouseDelta(Vector2& value)
 {
-    static auto call =
-        OBJRT_ICALL(void(System::Object*, Vector2f*), "VantaEngine.Event::Internal_GetMouseDelta(VantaEngine.Vector2&)");
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector2f*),
+                                   "VantaEngine.Event::Internal_GetMouseDelta(VantaEngine.Vector2&)");
     Vector2f native(value.x, value.y);
     call(this, &native);
     value = Vector2{native.x, native.y};
@@ -109,7 +109,7 @@ char16_t Event::get_character()
 
 Ref<String> Event::get_commandName()
 {
-    static auto call = OBJRT_ICALL(String*(System::Object*), "VantaEngine.Event::get_commandName()");
+    static auto call = OBJRT_ICALL(String * (System::Object*), "VantaEngine.Event::get_commandName()");
     return Ref<String>(call(this));
 }
 
@@ -334,8 +334,7 @@ void GUI::set_backgroundColor(Color value)
 
 void GUI::set_contentColor(Color value)
 {
-    static auto call =
-        OBJRT_ICALL(void(ColorRGBAf*), "VantaEngine.GUI::INTERNAL_set_contentColor(VantaEngine.Color&)");
+    static auto call = OBJRT_ICALL(void(ColorRGBAf*), "VantaEngine.GUI::INTERNAL_set_contentColor(VantaEngine.Color&)");
     ColorRGBAf native(value.r, value.g, value.b, value.a);
     call(&native);
 }
@@ -345,20 +344,19 @@ bool GUI::get_usePageScrollbars()
     static auto call = OBJRT_ICALL(bool(), "VantaEngine.GUI::get_usePageScrollbars()");
     return call();
 }
-}
+} // namespace VantaEngine
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(VantaEngine::EventType, "VantaEngine", "EventType")
 {
-    c.Enum({{"MouseDown", 0},     {"MouseUp", 1},          {"MouseMove", 2},      {"MouseDrag", 3},
-            {"KeyDown", 4},       {"KeyUp", 5},            {"ScrollWheel", 6},    {"Repaint", 7},
-            {"Layout", 8},        {"DragUpdated", 9},      {"DragPerform", 10},   {"DragExited", 15},
-            {"Ignore", 11},       {"Used", 12},            {"ValidateCommand", 13}, {"ExecuteCommand", 14},
-            {"ContextClick", 16}, {"mouseDown", 0},        {"mouseUp", 1},        {"mouseMove", 2},
-            {"mouseDrag", 3},     {"keyDown", 4},          {"keyUp", 5},          {"scrollWheel", 6},
-            {"repaint", 7},       {"layout", 8},           {"dragUpdated", 9},    {"dragPerform", 10},
-            {"ignore", 11},       {"used", 12}});
+    c.Enum(
+        {{"MouseDown", 0},       {"MouseUp", 1},       {"MouseMove", 2},    {"MouseDrag", 3},   {"KeyDown", 4},
+         {"KeyUp", 5},           {"ScrollWheel", 6},   {"Repaint", 7},      {"Layout", 8},      {"DragUpdated", 9},
+         {"DragPerform", 10},    {"DragExited", 15},   {"Ignore", 11},      {"Used", 12},       {"ValidateCommand", 13},
+         {"ExecuteCommand", 14}, {"ContextClick", 16}, {"mouseDown", 0},    {"mouseUp", 1},     {"mouseMove", 2},
+         {"mouseDrag", 3},       {"keyDown", 4},       {"keyUp", 5},        {"scrollWheel", 6}, {"repaint", 7},
+         {"layout", 8},          {"dragUpdated", 9},   {"dragPerform", 10}, {"ignore", 11},     {"used", 12}});
 }
 
 OBJRT_REGISTER(VantaEngine::EventModifiers, "VantaEngine", "EventModifiers")

@@ -177,4 +177,4 @@ public:
     {
     }
 };
-}
+} // namespace VantaEngine

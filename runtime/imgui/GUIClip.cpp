@@ -73,7 +73,7 @@ void FillClipTexel(uint8_t* texel, int x, int y, int width, int height)
 {
     *texel = (x > 0 && x < width - 1 && y > 0 && y < height - 1) ? 255 : 0;
 }
-}
+} // namespace
 
 GUIClipState::GUIClipState()
 {
@@ -138,8 +138,8 @@ void GUIClipState::Push(InputEvent& event, const Rectf& screenRect, const Vector
     clip.physicalRect = Rectf(x, y, std::max(right, x) - x, std::max(bottom, y) - y);
     clip.rect = screenRect;
     clip.scrollOffset = s;
-    clip.renderOffset = resetOffset ? Vector2f(x + s.x + renderOffset.x, y + s.y + renderOffset.y)
-                                    : parent.renderOffset + renderOffset;
+    clip.renderOffset =
+        resetOffset ? Vector2f(x + s.x + renderOffset.x, y + s.y + renderOffset.y) : parent.renderOffset + renderOffset;
     m_Clips.push_back(clip);
     Apply(event);
 }
@@ -189,7 +189,8 @@ void GUIClipState::Apply(InputEvent& event)
     m_MouseInside = clip.physicalRect.Contains(p.x, p.y) ? -1 : 0;
     if (event.type != InputEvent::kScrollWheel)
         SetDelta(event, MousePosition(event) - ToLocal(m_AbsoluteLastMousePosition));
-    m_VisibleRect = Rectf(-clip.scrollOffset.x, -clip.scrollOffset.y, clip.physicalRect.width, clip.physicalRect.height);
+    m_VisibleRect =
+        Rectf(-clip.scrollOffset.x, -clip.scrollOffset.y, clip.physicalRect.width, clip.physicalRect.height);
     if (event.type == InputEvent::kRepaint)
         SetupDevice(clip);
 }
@@ -238,7 +239,8 @@ void GUIClipState::SetupDevice(const GUIClip& clip)
     {
         // Devices that sample at texel corners: move everything half a pixel up-left.
         Matrix4x4f shift;
-        shift.SetTranslate(Vector3f(-1.0f / static_cast<float>(targetWidth), 1.0f / static_cast<float>(targetHeight), 0.0f));
+        shift.SetTranslate(
+            Vector3f(-1.0f / static_cast<float>(targetWidth), 1.0f / static_cast<float>(targetHeight), 0.0f));
         projection = shift * projection;
     }
     device->SetProjectionMatrix(projection.GetPtr());

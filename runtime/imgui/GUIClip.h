@@ -35,8 +35,8 @@ public:
     void EndOnGUI(InputEvent& event);
     // End of an OnGUI call left by an exception: the stack is emptied.
     void EndThroughException();
-    void Push(InputEvent& event, const Rectf& screenRect, const Vector2f& scrollOffset,
-              const Vector2f& renderOffset, bool resetOffset);
+    void Push(InputEvent& event, const Rectf& screenRect, const Vector2f& scrollOffset, const Vector2f& renderOffset,
+              bool resetOffset);
     void Pop(InputEvent& event);
     void SetMatrix(InputEvent& event, const Matrix4x4f& matrix);
     // A GUI-space point in the innermost clip's local coordinates; (0, 0) with an empty stack.

@@ -68,7 +68,8 @@ TEST(GUIClip, CutsMoveTheScrollOffsetAndSizesNeverGoNegative)
         Vector2f scroll;
     };
     const Case cases[] = {
-        {"x -30 in the top clip: no cut", Rectf(0, 0, 0, 0), Rectf(-30, 0, 50, 20), Rectf(-30, 0, 50, 20), Vector2f(0, 0)},
+        {"x -30 in the top clip: no cut", Rectf(0, 0, 0, 0), Rectf(-30, 0, 50, 20), Rectf(-30, 0, 50, 20),
+         Vector2f(0, 0)},
         {"x -30 in a parent at x 100: cut, scroll offset reduced by 30", Rectf(100, 0, 200, 100),
          Rectf(-30, 10, 50, 20), Rectf(100, 10, 20, 20), Vector2f(-30, 0)},
         {"wholly right of the parent: width 0", Rectf(100, 0, 200, 100), Rectf(300, 0, 50, 20), Rectf(400, 0, 0, 20),
@@ -272,4 +273,4 @@ TEST_F(GUIClipDeviceTest, TheClipTextureIsOpaqueInsideAOneTexelTransparentBorder
             EXPECT_EQ(texels[y * 16 + x], border ? 0 : 255) << x << "," << y;
         }
 }
-}
+} // namespace

@@ -14,12 +14,8 @@ constexpr uint16_t kBackTabCharacter = 25;
 
 // The GUI windows are not built yet: with no windows record there is no modal window,
 // no focused window and nothing to begin, end or release.
-void BeginWindows(IMGUIState&, bool, bool)
-{
-}
-void EndWindows(IMGUIState&, bool)
-{
-}
+void BeginWindows(IMGUIState&, bool, bool) {}
+void EndWindows(IMGUIState&, bool) {}
 bool HasModalWindow(const IMGUIState&)
 {
     return false;
@@ -28,18 +24,14 @@ GUIIDList* GetFocusedWindowIDList(IMGUIState&)
 {
     return nullptr;
 }
-void RepaintModalWindow(IMGUIState&)
-{
-}
-void ReleaseWindowScriptReferences(GUIWindowState*)
-{
-}
+void RepaintModalWindow(IMGUIState&) {}
+void ReleaseWindowScriptReferences(GUIWindowState*) {}
 
 bool DoGUI(InstanceID behaviour)
 {
     return s_Callbacks.doGUI ? s_Callbacks.doGUI(behaviour, kLayoutModeLayout, kSkinModeGame) : false;
 }
-}
+} // namespace
 
 void GUIBehaviourNode::Unlink()
 {

@@ -15,7 +15,7 @@ bool IsTypeOneOf(int32_t type, std::initializer_list<int32_t> types)
             return true;
     return false;
 }
-}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Control-id lists
@@ -201,7 +201,8 @@ int32_t IMGUIState::GetEventType(const InputEvent& event) const
         return IsTypeOneOf(t, {InputEvent::kRepaint, InputEvent::kLayout, InputEvent::kUsed}) ? t : InputEvent::kIgnore;
     if (clip.IsMouseInside())
         return t;
-    if (IsTypeOneOf(t, {InputEvent::kMouseDown, InputEvent::kMouseUp, InputEvent::kDragUpdated, InputEvent::kDragPerform}))
+    if (IsTypeOneOf(t,
+                    {InputEvent::kMouseDown, InputEvent::kMouseUp, InputEvent::kDragUpdated, InputEvent::kDragPerform}))
         return InputEvent::kIgnore;
     return t;
 }

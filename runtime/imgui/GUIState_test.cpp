@@ -34,7 +34,8 @@ TEST_F(GUIStateTest, IdsOutsideOnGUIComeFromTheSharedCounterFromOne)
 TEST_F(GUIStateTest, IdListsKeepIdsForTheSameHintsAndSkipAhead)
 {
     GUIIDList list;
-    auto pass = [&](std::vector<int> hints) {
+    auto pass = [&](std::vector<int> hints)
+    {
         std::vector<int> ids;
         State().BeginOnGUI(list);
         for (int hint : hints)
@@ -85,6 +86,19 @@ TEST_F(GUIStateTest, TabBookkeepingOnlyForEnabledKeyboardControlsOnKeyDown)
     EXPECT_EQ(list.lastKeyControl, c);
     EXPECT_TRUE(list.hasKeyboardControl);
 
+    // A keyboard control's rectangle is kept from events other than Layout and Used.
+    SetType(InputEvent::kKeyDown);
+    State().BeginOnGUI(list);
+    State().GetControlIDWithRect(1, kFocusKeyboard, Rectf(1, 2, 3, 4));
+    State().EndOnGUI();
+    EXPECT_EQ(list.entries[0].rect, Rectf(1, 2, 3, 4));
+    SetType(InputEvent::kLayout);
+    State().BeginOnGUI(list);
+    State().GetControlIDWithRect(1, kFocusKeyboard, Rectf(5, 5, 5, 5));
+    State().EndOnGUI();
+    EXPECT_EQ(list.entries[0].rect, Rectf(1, 2, 3, 4));
+
+    SetType(InputEvent::kKeyDown);
     State().BeginOnGUI(list);
     State().enabled = 0;
     State().GetControlID(1, kFocusKeyboard);
@@ -94,7 +108,8 @@ TEST_F(GUIStateTest, TabBookkeepingOnlyForEnabledKeyboardControlsOnKeyDown)
 
 TEST(FindNextKeyboardControl, ForwardAndBackwardWithWrapAround)
 {
-    auto make = [](int first, int last, int previous, int next, bool focused) {
+    auto make = [](int first, int last, int previous, int next, bool focused)
+    {
         GUIIDList list;
         list.firstKeyControl = first;
         list.lastKeyControl = last;
@@ -114,16 +129,22 @@ TEST(FindNextKeyboardControl, ForwardAndBackwardWithWrapAround)
         {"next in the same list", {make(1, 3, 1, 3, true), make(4, 5, -1, -1, false)}, true, 3},
         {"last of one list to the first of the next", {make(1, 3, 2, -1, true), make(4, 5, -1, -1, false)}, true, 4},
         {"wraps to the first list", {make(1, 3, -1, -1, false), make(4, 5, 4, -1, true)}, true, 1},
-        {"skips lists without keyboard controls", {make(1, 3, 2, -1, true), make(-1, -1, -1, -1, false),
-                                                   make(6, 7, -1, -1, false)}, true, 6},
+        {"skips lists without keyboard controls",
+         {make(1, 3, 2, -1, true), make(-1, -1, -1, -1, false), make(6, 7, -1, -1, false)},
+         true,
+         6},
         {"no focus: the first of the front-most", {make(-1, -1, -1, -1, false), make(4, 5, -1, -1, false)}, true, 4},
         {"none anywhere", {make(-1, -1, -1, -1, false)}, true, 0},
         {"previous in the same list", {make(1, 3, 2, -1, true)}, false, 2},
-        {"first of the first list back to the last of the last", {make(1, 3, -1, 2, true), make(4, 5, -1, -1, false)},
-         false, 5},
+        {"first of the first list back to the last of the last",
+         {make(1, 3, -1, 2, true), make(4, 5, -1, -1, false)},
+         false,
+         5},
         {"back from the second list to the first", {make(1, 3, -1, -1, false), make(4, 5, -1, 5, true)}, false, 3},
-        {"no focus backwards: the last of the last list", {make(1, 3, -1, -1, false), make(4, 5, -1, -1, false)},
-         false, 5},
+        {"no focus backwards: the last of the last list",
+         {make(1, 3, -1, -1, false), make(4, 5, -1, -1, false)},
+         false,
+         5},
         {"none anywhere backwards", {make(-1, -1, -1, -1, false)}, false, 0},
     };
     for (const Case& c : cases)
@@ -375,7 +396,8 @@ TEST_F(GUIDispatcherTest, TabCyclesAcrossBehavioursInDepthOrder)
 {
     Add("A").keyboardControls = 2;
     Add("B").keyboardControls = 2;
-    auto tab = [&](int modifiers) {
+    auto tab = [&](int modifiers)
+    {
         InputEvent key = Event(InputEvent::kKeyDown, 9, modifiers);
         GetGUIDispatcher().DispatchEvent(key, true);
         return GetGUIDispatcher().GetPersistentState().keyboardControl;
@@ -389,4 +411,4 @@ TEST_F(GUIDispatcherTest, TabCyclesAcrossBehavioursInDepthOrder)
     EXPECT_EQ(tab(InputEvent::kShift), 4);
     EXPECT_EQ(tab(InputEvent::kShift), 3);
 }
-}
+} // namespace

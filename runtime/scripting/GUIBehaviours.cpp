@@ -160,7 +160,7 @@ void DropQueuedEvents()
 {
     GetInputEventQueue().Clear();
 }
-}
+} // namespace
 
 GUIIDList& GetBehaviourGUIIDList(RiziBehaviour& behaviour)
 {

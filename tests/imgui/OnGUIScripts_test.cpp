@@ -178,10 +178,10 @@ namespace
 {
 using imgui_test::GUIProbe;
 using imgui_test::Seen;
+using vanta::test::LogCapture;
 using VantaEngine::Event;
 using VantaEngine::EventType;
 using VantaEngine::GUIUtility;
-using vanta::test::LogCapture;
 
 constexpr int kMouseDown = InputEvent::kMouseDown;
 
@@ -224,8 +224,8 @@ protected:
         InstallGUIServices();
 
         Seen().clear();
-        m_Registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry =
+            static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Registry->SetAssemblyNames({"VantaEngine.dll", "imgui-tests.dll"});
         m_Registry->PostLoad(0);
         CreateRiziScriptForClass(GUIProbe::StaticClass());
@@ -361,7 +361,8 @@ TEST_F(OnGUITest, TabMovesKeyboardFocusAcrossBehavioursWithWrapAround)
     AddProbe("A", imgui_test::kKeyboard);
     AddProbe("B", imgui_test::kKeyboard);
     m_Player->Frame(1); // the controls get their ids
-    auto tab = [&](int modifiers) {
+    auto tab = [&](int modifiers)
+    {
         FrameWith({QueuedEvent(InputEvent::kKeyDown, 0, 0, 9, modifiers)});
         return GUIUtility::get_keyboardControl();
     };
@@ -370,7 +371,7 @@ TEST_F(OnGUITest, TabMovesKeyboardFocusAcrossBehavioursWithWrapAround)
     EXPECT_EQ(tab(0), first + 1);
     EXPECT_EQ(tab(0), first + 2); // B's first
     EXPECT_EQ(tab(0), first + 3);
-    EXPECT_EQ(tab(0), first);     // back to A
+    EXPECT_EQ(tab(0), first); // back to A
     EXPECT_EQ(tab(InputEvent::kShift), first + 3);
     EXPECT_EQ(tab(InputEvent::kShift), first + 2);
 }
@@ -453,8 +454,7 @@ TEST_F(OnGUITest, AnExceptionInOnGUIIsLoggedUnlessItIsTheGUIsExit)
         for (const auto& message : log.Messages())
             texts.push_back(message.text.substr(0, message.text.find('\n')));
         const std::vector<std::string> expected =
-            exitGUI ? std::vector<std::string>{}
-                    : std::vector<std::string>{"InvalidOperationException: broken OnGUI"};
+            exitGUI ? std::vector<std::string>{} : std::vector<std::string>{"InvalidOperationException: broken OnGUI"};
         EXPECT_EQ(texts, expected) << (exitGUI ? "exit" : "other");
     }
 }
@@ -528,4 +528,4 @@ TEST_F(OnGUITest, ScriptStringsToShaderPropertyIds)
     ScriptingString* name = ScriptingStringNew("_MainTex");
     EXPECT_EQ(ScriptingStringToPropertyName(name), FastPropertyName("_MainTex").index);
 }
-}
+} // namespace

@@ -207,13 +207,9 @@ bool GUI_get_usePageScrollbars()
     return true;
 }
 
-void GUI_Internal_SetTooltip(ScriptingString*)
-{
-}
+void GUI_Internal_SetTooltip(ScriptingString*) {}
 
-void GUI_InternalRepaintEditorWindow()
-{
-}
+void GUI_InternalRepaintEditorWindow() {}
 
 // ---- GUIUtility ----
 
@@ -262,10 +258,8 @@ void GUIUtility_set_mouseUsed(bool value)
     State().mouseUsed = value ? 1 : 0;
 }
 
-void GUIUtility_Internal_ExitGUI()
-{
-}
-}
+void GUIUtility_Internal_ExitGUI() {}
+} // namespace
 
 int32_t ScriptingStringToPropertyName(ScriptingString* name)
 {
@@ -305,7 +299,8 @@ void RegisterGUIBindings()
     RegisterInternalCall("VantaEngine.GUI::InternalRepaintEditorWindow", &GUI_InternalRepaintEditorWindow);
 
     RegisterInternalCall("VantaEngine.GUIUtility::GetControlID", &GUIUtility_GetControlID);
-    RegisterInternalCall("VantaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2", &GUIUtility_GetNextControlID2);
+    RegisterInternalCall("VantaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2",
+                         &GUIUtility_GetNextControlID2);
     RegisterInternalCall("VantaEngine.GUIUtility::Internal_GetHotControl", &GUIUtility_Internal_GetHotControl);
     RegisterInternalCall("VantaEngine.GUIUtility::Internal_SetHotControl", &GUIUtility_Internal_SetHotControl);
     RegisterInternalCall("VantaEngine.GUIUtility::get_keyboardControl", &GUIUtility_get_keyboardControl);
