@@ -64,6 +64,7 @@ enum ProbeMode
     kPopWithoutPush,  // GUIClip.Pop without a push
     kUnbalanced,      // on MouseDown: a push without a pop, using the event when asked
     kThrow,           // on MouseDown: pushes a group and throws (the GUI's exit exception when asked)
+    kDestroyTarget,   // on MouseDown: destroys the game object of s_Target
 };
 
 std::string Position(const Vector2& p)
@@ -138,6 +139,11 @@ public:
         case kPopWithoutPush:
             GUIClip::Pop();
             break;
+        case kDestroyTarget:
+            if (type == static_cast<int>(EventType::MouseDown))
+                if (::Object* target = ::Object::FindByInstanceID(s_Target))
+                    DestroyObjectImmediate(target);
+            break;
         case kThrow:
             if (type == static_cast<int>(EventType::MouseDown))
             {
@@ -160,6 +166,7 @@ public:
         Seen().push_back(line);
     }
 
+    static inline InstanceID s_Target = 0;
     // Native settings of the test (not script fields), set after the component is added.
     char m_Name[16];
     int m_Mode;
@@ -457,6 +464,16 @@ TEST_F(OnGUITest, AnExceptionInOnGUIIsLoggedUnlessItIsTheGUIsExit)
             exitGUI ? std::vector<std::string>{} : std::vector<std::string>{"InvalidOperationException: broken OnGUI"};
         EXPECT_EQ(texts, expected) << (exitGUI ? "exit" : "other");
     }
+}
+
+TEST_F(OnGUITest, ABehaviourDestroyedDuringAnEventIsSkipped)
+{
+    AddProbe("A", imgui_test::kDestroyTarget);
+    AddProbe("B", imgui_test::kRecord);
+    GUIProbe::s_Target = m_Holders.back();
+    std::vector<std::string> seen = FrameWith({QueuedEvent(kMouseDown, 5, 5)});
+    EXPECT_EQ(seen, (std::vector<std::string>{"A:8", "B:8", "A:0", "A:8", "A:7"}));
+    GUIProbe::s_Target = 0;
 }
 
 TEST_F(OnGUITest, InputGoesFrontToBackAndRepaintsBackToFront)
