@@ -14,7 +14,9 @@
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 class RenderTexture;
 class Texture;
@@ -35,10 +37,42 @@ enum RenderingPath
     kRenderPathPrePass = 2,
 };
 
-// The result of culling one camera for one render. Culling itself fills the rest later.
-struct CameraCullOutput
+class Shader;
+struct CameraCullOutput;
+
+
+// Render flags of Camera::Render and Camera::SetupRender.
+enum CameraRenderFlags
 {
-    bool culled = false;
+    // Flare layer, render-object scripts, image filters and GUI layer also for a disabled camera.
+    kRenderFlagExplicit = 0x01,
+    // Display, target and viewport set-up (the registry always passes it).
+    kRenderFlagFullSetup = 0x02,
+    kRenderFlagPrepareImageFilters = 0x04,
+    kRenderFlagNoStateRestore = 0x08,
+    kRenderFlagAfterOpaqueTarget = 0x10,
+    // No "OnPreRender" / "OnPostRender" and no GUI layer.
+    kRenderFlagReplacement = 0x20,
+    kRenderFlagKeepIntermediate = 0x40,
+};
+
+class Camera;
+// The loop that draws a culled camera (the render loop of its rendering path).
+using CameraRenderLoopFunction = void (*)(Camera& camera, CameraCullOutput& output);
+void SetCameraRenderLoop(CameraRenderLoopFunction loop);
+
+// The device state a render on demand restores: viewport, active render texture,
+// current camera and the device matrices.
+struct DeviceStateSnapshot
+{
+    int viewport[4] = {};
+    InstanceID activeTexture = 0;
+    InstanceID camera = 0;
+    Matrix4x4f world = Matrix4x4f::Identity();
+    Matrix4x4f view = Matrix4x4f::Identity();
+    Matrix4x4f projection = Matrix4x4f::Identity();
+    void Save();
+    void Restore();
 };
 
 // A serialized 32-bit layer mask ("BitField" with one "m_Bits").
@@ -100,6 +134,12 @@ public:
     void SetDepth(float depth);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    // Per-layer far limits (0: the far plane), along the view direction or, spherical,
+    // from the camera.
+    void SetLayerCullDistances(const float distances[32]) { std::copy(distances, distances + 32, m_LayerCullDistances); }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int GetStoredRenderingPath() const { return m_RenderingPath; }
@@ -170,13 +210,46 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
 
+    // The culling planes (left, right, bottom, top, near, far) of the view-projection
+    // matrix. With the implicit world-to-camera matrix the near and far planes are
+    // rebuilt along the camera's forward axis, the far one at `farDistance`, and
+    // `farPlaneBase` is forward . position; with a custom one the planes stay as the
+    // matrix gives them and `farPlaneBase` is the far plane's distance minus
+    // `farDistance`. Per-layer planar cull distances are measured from that base.
+    void CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                float& farPlaneBase) const;
+
     // Transform changes mark the view and view-projection matrices dirty.
     void OnTransformChanged();
 
-    // The render step's seams until culling and drawing exist: culling sends
-    // "OnPreCull" and marks the output culled; rendering draws nothing yet.
+    // Culling: the renderers within the frustum, layers, layer distances and LOD
+    // choice, their lights and the visible lights; "OnPreCull" first,
+    // "OnBecameVisible" and "OnWillRenderObject" once visibility is known.
     void Cull(CameraCullOutput& output);
+    void CullScene(CameraCullOutput& output, int cullFlags);
+    void CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag);
+
+    // One render of a culled camera (a camera already rendering warns and draws nothing).
     void Render(CameraCullOutput& output, int renderFlags);
+    // "OnPreRender", the render loop (the given one, else the installed one),
+    // "OnPostRender"; then the world transform type is reset and failed shaders switch
+    // to the error shader.
+    void DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags);
+    // Target, viewport, matrices and the built-in camera values.
+    void SetupRender(int renderFlags);
+    void SetCameraShaderConstants();
+    // Clears the current target for the clear flags (colour only: the colour bit alone).
+    void Clear(bool colorOnly);
+    // A render on demand, with a replacement shader or none; the device state is
+    // restored afterwards unless kRenderFlagNoStateRestore.
+    void RenderWithShader(int renderFlags, Shader* replacement, const std::string& tag);
+    // Culls and renders both eyes; the matrices are restored afterwards.
+    void RenderStereo(int renderFlags);
+    void UpdateDepthTextures(const CameraCullOutput& output);
+    void ReleaseDepthTextures();
+    // What the camera draws into during a render (null: the screen); the target texture
+    // outside renders.
+    RenderTexture* GetCurrentTargetTexture() const;
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
@@ -238,6 +311,7 @@ private:
     bool m_ImplicitAspect = true;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
+    InstanceID m_CurrentTargetTexture = 0;
 };
 
 // The camera's pixel rectangle with the window origin dropped; without a camera the
@@ -249,6 +323,7 @@ Rectf GetCameraOrWindowRect(const Camera* camera);
 void SetDisplayCountProvider(int (*provider)());
 int GetDisplayCount();
 
-// Registers Camera and GraphicsSettings with their class callbacks (the graphics
-// settings' callbacks create and destroy the camera registry).
+// Registers Camera, GraphicsSettings, SceneSettings and RenderSettings with their class
+// callbacks (the graphics settings' callbacks create and destroy the camera registry,
+// the scene settings' the culling scene).
 void RegisterRenderClasses();

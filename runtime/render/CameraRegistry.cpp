@@ -2,6 +2,7 @@
 
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,7 +92,7 @@ void CameraRegistry::RenderOne(Camera* camera)
     {
         camera->Cull(output);
         if (camera->GetEnabled())
-            camera->Render(output, 2);
+            camera->Render(output, kRenderFlagFullSetup);
     }
 }
 
@@ -125,8 +126,8 @@ void CameraRegistry::RenderOnscreenCameras()
         else
         {
             m_CurrentCamera = id;
-            if (camera->GetEnabled() && camera->GetStereoEnabled() && g_Hooks.renderStereo)
-                g_Hooks.renderStereo(*camera, 2);
+            if (camera->GetEnabled() && camera->GetStereoEnabled())
+                camera->RenderStereo(kRenderFlagFullSetup);
             else
                 RenderOne(camera);
         }
