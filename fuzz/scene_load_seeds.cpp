@@ -2,8 +2,9 @@
 // command line: game objects in a hierarchy with script components of the target's
 // script classes, their script assets and a text asset, with script fields that
 // name objects of the right class, of the wrong class and objects that do not exist;
-// and a level of lights (directional, spot, and one with a type and range no light
-// has).
+// a level of lights (directional, spot, and one with a type and range no light has);
+// and levels with scene settings (with occlusion bytes), render settings and renderers
+// claimed by LOD groups.
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -21,6 +22,9 @@
 #include "runtime/player/TextAsset.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/render/RenderSettings.h"
+#include "runtime/render/culling/LODGroup.h"
+#include "runtime/render/culling/SceneSettings.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -150,6 +154,86 @@ bool WriteLevel(const std::string& path, Kind kind)
     DestroyObjectNow(otherScript);
     return written;
 }
+
+// Scene settings with occlusion bytes (and a renderer and a portal reference the file
+// lacks) and render settings with fog on.
+bool WriteSettingsLevel(const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    serialized::FieldWriter scene;
+    scene.UInt32(6);
+    for (uint8_t byte : {1, 2, 3, 4, 5, 6})
+        scene.UInt8(byte);
+    scene.Align();
+    scene.UInt32(1);
+    scene.PPtr(0, 7);
+    scene.UInt32(1);
+    scene.PPtr(0, 8);
+    writer.AddObject(1, SceneSettings::kClassID, scene.Bytes());
+    auto* render = static_cast<RenderSettings*>(Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, 0));
+    render->Reset();
+    render->m_Fog = true;
+    render->m_FogMode = 1;
+    render->m_LinearFogStart = 5;
+    render->m_LinearFogEnd = 50;
+    writer.AddObject(2, *render);
+    bool written = writer.WriteToFile(path);
+    DestroyObjectNow(render);
+    return written;
+}
+
+// Two LOD groups listing the same objects (none of them renderers: a game object, a
+// transform, an object the file lacks), one of them disabled; and a group written with
+// ten levels, more than a group keeps, whose references name a missing object.
+bool WriteLODLevel(const std::string& path)
+{
+    GameObject* first = objects_test::NewGameObjectWithTransform("first");
+    GameObject* second = objects_test::NewGameObjectWithTransform("second");
+    auto addGroup = [](GameObject& owner, const std::vector<Object*>& listed, bool enabled) {
+        auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
+        group->Reset();
+        group->ResetWithContext();
+        std::vector<LOD> lods = group->GetLODs();
+        for (LOD& lod : lods)
+            for (Object* object : listed)
+                lod.renderers.push_back(LODRenderer{PPtr<Renderer>::FromInstanceID(object->GetInstanceID())});
+        group->SetLODs(lods);
+        group->SetScreenRelativeTransitionHeight(0.1f);
+        group->SetEnabled(enabled);
+        owner.AddComponentInternal(group);
+        return group;
+    };
+    LODGroup* a = addGroup(*first, {second, second->GetTransformComponent()}, true);
+    LODGroup* b = addGroup(*second, {second->GetTransformComponent(), first}, false);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(first->GetTransformComponent()),
+                           static_cast<Object*>(a), static_cast<Object*>(second),
+                           static_cast<Object*>(second->GetTransformComponent()), static_cast<Object*>(b)})
+        writer.AddObject(pathID++, *object);
+    serialized::FieldWriter many;
+    many.PPtr(0, 1); // on the first game object
+    many.Float(0);
+    many.Float(0);
+    many.Float(0);
+    many.Float(2);
+    many.Float(0.05f);
+    many.UInt32(10);
+    for (int level = 0; level < 10; ++level)
+    {
+        many.Float(0.9f - 0.08f * static_cast<float>(level));
+        many.UInt32(1);
+        many.PPtr(0, level % 2 ? 5 : 77);
+    }
+    many.UInt8(1);
+    many.Align();
+    writer.AddObject(pathID++, LODGroup::kClassID, many.Bytes());
+    bool written = writer.WriteToFile(path);
+    objects_test::DestroyHierarchy(first);
+    objects_test::DestroyHierarchy(second);
+    return written;
+}
 }
 
 namespace
@@ -215,6 +299,8 @@ int main(int argc, char** argv)
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
               WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
               WriteLightLevel(folder + "/seed-lights");
+              WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
+              WriteLODLevel(folder + "/seed-lod-groups");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

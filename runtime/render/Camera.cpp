@@ -14,6 +14,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/GraphicsSettings.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -681,17 +682,24 @@ void Camera::OnTransformChanged()
     m_DirtyViewProjection = true;
 }
 
-void Camera::Cull(CameraCullOutput& output)
+void Camera::CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                    float& farPlaneBase) const
 {
-    if (m_IsCulling || m_IsRendering)
+    ExtractFrustumPlanes(viewProjection, planes);
+    if (!m_ImplicitWorldToCamera)
+    {
+        farPlaneBase = planes[5].distance - farDistance;
         return;
-    m_IsCulling = true;
-    MessageData data;
-    BroadcastToGameObject(kOnPreCull, data);
-    output.renderPath = GetRenderingPath();
-    output.culled = true;
-    m_IsCulling = false;
+    }
+    Vector3f forward = GetForward();
+    const float length = Magnitude(forward);
+    forward = length > 0.00001f ? forward / length : Vector3f(0, 0, -1);
+    const float base = Dot(forward, GetPosition());
+    planes[4] = Plane{forward, -base - m_NearClip};
+    planes[5] = Plane{-forward, base + farDistance};
+    farPlaneBase = base;
 }
+
 
 Rectf GetCameraOrWindowRect(const Camera* camera)
 {

@@ -14,7 +14,9 @@
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class RenderTexture;
@@ -37,17 +39,9 @@ enum RenderingPath
 };
 
 class Shader;
+class CameraRenderLoop;
 struct CameraCullOutput;
 
-// What culling one camera for one render gives the render loops.
-struct CameraCullOutput
-{
-    bool culled = false;
-    int renderPath = 1;
-    // A replacement-shader render: the shader and the tag its sub-shaders are chosen by.
-    Shader* replacementShader = nullptr;
-    std::string replacementTag;
-};
 
 // Render flags of Camera::Render and Camera::SetupRender.
 enum CameraRenderFlags
@@ -142,6 +136,12 @@ public:
     void SetDepth(float depth);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    // Per-layer far limits (0: the far plane), along the view direction or, spherical,
+    // from the camera.
+    void SetLayerCullDistances(const float distances[32]) { std::copy(distances, distances + 32, m_LayerCullDistances); }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int GetStoredRenderingPath() const { return m_RenderingPath; }
@@ -212,11 +212,23 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
 
+    // The culling planes (left, right, bottom, top, near, far) of the view-projection
+    // matrix. With the implicit world-to-camera matrix the near and far planes are
+    // rebuilt along the camera's forward axis, the far one at `farDistance`, and
+    // `farPlaneBase` is forward . position; with a custom one the planes stay as the
+    // matrix gives them and `farPlaneBase` is the far plane's distance minus
+    // `farDistance`. Per-layer planar cull distances are measured from that base.
+    void CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                float& farPlaneBase) const;
+
     // Transform changes mark the view and view-projection matrices dirty.
     void OnTransformChanged();
 
-    // Culling sends "OnPreCull" and marks the output culled with the rendering path.
+    // Culling: the renderers within the frustum, layers, layer distances and LOD
+    // choice, their lights and the visible lights; "OnPreCull" first,
+    // "OnBecameVisible" and "OnWillRenderObject" once visibility is known.
     void Cull(CameraCullOutput& output);
+    void CullScene(CameraCullOutput& output, int cullFlags);
     void CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag);
 
     // One render of a culled camera (a camera already rendering warns and draws nothing).
@@ -302,6 +314,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     InstanceID m_CurrentTargetTexture = 0;
+    std::unique_ptr<CameraRenderLoop> m_RenderLoop;
 };
 
 // The camera's pixel rectangle with the window origin dropped; without a camera the
@@ -313,6 +326,7 @@ Rectf GetCameraOrWindowRect(const Camera* camera);
 void SetDisplayCountProvider(int (*provider)());
 int GetDisplayCount();
 
-// Registers Camera and GraphicsSettings with their class callbacks (the graphics
-// settings' callbacks create and destroy the camera registry).
+// Registers Camera, GraphicsSettings, SceneSettings and RenderSettings with their class
+// callbacks (the graphics settings' callbacks create and destroy the camera registry,
+// the scene settings' the culling scene).
 void RegisterRenderClasses();

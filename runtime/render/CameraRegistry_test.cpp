@@ -5,6 +5,7 @@
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
+#include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
 
@@ -238,7 +239,7 @@ public:
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(); }
 };
 
 // A removal deferred while a camera culled is carried out after that camera rendered.
