@@ -362,7 +362,11 @@ bool Mesh::CheckStoredData()
     else if (m_VertexData.IsLayoutUsable(&problem))
     {
         const ChannelFormatTable& formats = GetChannelFormats();
-        if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
+        // Re-laid with every channel in full precision (60 bytes a vertex, streams
+        // aligned to 16), the store must still be addressable with 32 bits.
+        if (static_cast<uint64_t>(vertexCount) * 60u + 64u > UINT32_MAX)
+            problem = "it has more vertices than a vertex store can hold";
+        else if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
             problem = "it names an unknown vertex channel";
         for (int c = 0; c < kVertexChannelCount && !problem; ++c)
         {
