@@ -261,19 +261,6 @@ void Mesh::CreateSharedVBO(uint32_t channels)
     m_VBOChannelMask = channels | old;
 }
 
-bool Mesh::CopyToVBO(uint32_t channels, VBO& vbo)
-{
-    if (m_IndexBuffer.empty())
-        return false;
-    VertexUploadData data;
-    GetVertexBufferData(channels, data);
-    vbo.UpdateVertexData(data);
-    IndexUploadData indices;
-    GetIndexBufferData(indices);
-    vbo.UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
-    return true;
-}
-
 void Mesh::RecordRenderThreadUse(uint32_t fence)
 {
     m_RenderThreadFence = fence;
