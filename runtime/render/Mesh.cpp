@@ -353,6 +353,8 @@ bool Mesh::CheckStoredData()
         // aligned to 16), the store must still be addressable with 32 bits.
         if (static_cast<uint64_t>(vertexCount) * 60u + 64u > UINT32_MAX)
             problem = "it has more vertices than a vertex store can hold";
+        else if (vertexCount != 0 && m_VertexData.GetChannelMask() == 0)
+            problem = "it has vertices but no vertex channels";
         else if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
             problem = "it names an unknown vertex channel";
         for (int c = 0; c < kVertexChannelCount && !problem; ++c)
