@@ -329,6 +329,16 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsACopyThatMovesDoNotRebuild)
     EXPECT_EQ(*scaled->GetVertexData().MakeVector3Iterator(0), Vector3f(-3, -1, 0));
     EXPECT_GT(VBOOf(scaled)->vertexUploads.size(), uploads);
 
+    // Deactivation frees the copy; reactivation under the same scale makes it again.
+    renderer->GetGameObject().Deactivate(0);
+    EXPECT_EQ(renderer->GetScaledMesh(), nullptr);
+    renderer->GetGameObject().Activate();
+    renderer->Render(0, channels);
+    scaled = renderer->GetScaledMesh();
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(*scaled->GetVertexData().MakeVector3Iterator(0), Vector3f(-3, -1, 0));
+    EXPECT_EQ(DrawCount(quad), 0u);
+
     const InstanceID scaledID = scaled->GetInstanceID();
     transform->SetLocalScale(Vector3f(1, 1, 1));
     renderer->Render(0, channels);
