@@ -688,16 +688,9 @@ void Camera::Cull(CameraCullOutput& output)
     m_IsCulling = true;
     MessageData data;
     BroadcastToGameObject(kOnPreCull, data);
+    output.renderPath = GetRenderingPath();
     output.culled = true;
     m_IsCulling = false;
-}
-
-void Camera::Render(CameraCullOutput& output, int)
-{
-    if (m_IsRendering || !output.culled)
-        return;
-    m_IsRendering = true;
-    m_IsRendering = false;
 }
 
 Rectf GetCameraOrWindowRect(const Camera* camera)

@@ -261,19 +261,6 @@ void Mesh::CreateSharedVBO(uint32_t channels)
     m_VBOChannelMask = channels | old;
 }
 
-bool Mesh::CopyToVBO(uint32_t channels, VBO& vbo)
-{
-    if (m_IndexBuffer.empty())
-        return false;
-    VertexUploadData data;
-    GetVertexBufferData(channels, data);
-    vbo.UpdateVertexData(data);
-    IndexUploadData indices;
-    GetIndexBufferData(indices);
-    vbo.UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
-    return true;
-}
-
 void Mesh::RecordRenderThreadUse(uint32_t fence)
 {
     m_RenderThreadFence = fence;
@@ -362,7 +349,11 @@ bool Mesh::CheckStoredData()
     else if (m_VertexData.IsLayoutUsable(&problem))
     {
         const ChannelFormatTable& formats = GetChannelFormats();
-        if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
+        // Re-laid with every channel in full precision (60 bytes a vertex, streams
+        // aligned to 16), the store must still be addressable with 32 bits.
+        if (static_cast<uint64_t>(vertexCount) * 60u + 64u > UINT32_MAX)
+            problem = "it has more vertices than a vertex store can hold";
+        else if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
             problem = "it names an unknown vertex channel";
         for (int c = 0; c < kVertexChannelCount && !problem; ++c)
         {

@@ -348,8 +348,6 @@ public:
     VBO* GetSharedVBO(uint32_t channels);
     // Creates, refreshes or deletes the buffer.
     void CreateSharedVBO(uint32_t channels);
-    // Uploads into a buffer the caller owns; false without indices.
-    bool CopyToVBO(uint32_t channels, VBO& vbo);
     VBO* GetExistingVBO() const { return m_VBO; }
     uint32_t GetVBOChannelMask() const { return m_VBOChannelMask; }
     bool AreVerticesDirty() const { return m_VerticesDirty; }
