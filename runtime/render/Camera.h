@@ -212,6 +212,15 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
 
+    // The culling planes (left, right, bottom, top, near, far) of the view-projection
+    // matrix. With the implicit world-to-camera matrix the near and far planes are
+    // rebuilt along the camera's forward axis, the far one at `farDistance`, and
+    // `farPlaneBase` is forward . position; with a custom one the planes stay as the
+    // matrix gives them and `farPlaneBase` is the far plane's distance minus
+    // `farDistance`. Per-layer planar cull distances are measured from that base.
+    void CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                float& farPlaneBase) const;
+
     // Transform changes mark the view and view-projection matrices dirty.
     void OnTransformChanged();
 
@@ -313,6 +322,7 @@ Rectf GetCameraOrWindowRect(const Camera* camera);
 void SetDisplayCountProvider(int (*provider)());
 int GetDisplayCount();
 
-// Registers Camera and GraphicsSettings with their class callbacks (the graphics
-// settings' callbacks create and destroy the camera registry).
+// Registers Camera, GraphicsSettings, SceneSettings and RenderSettings with their class
+// callbacks (the graphics settings' callbacks create and destroy the camera registry,
+// the scene settings' the culling scene).
 void RegisterRenderClasses();
