@@ -14,6 +14,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/GraphicsSettings.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -699,17 +700,6 @@ void Camera::CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProje
     farPlaneBase = base;
 }
 
-void Camera::Cull(CameraCullOutput& output)
-{
-    if (m_IsCulling || m_IsRendering)
-        return;
-    m_IsCulling = true;
-    MessageData data;
-    BroadcastToGameObject(kOnPreCull, data);
-    output.renderPath = GetRenderingPath();
-    output.culled = true;
-    m_IsCulling = false;
-}
 
 Rectf GetCameraOrWindowRect(const Camera* camera)
 {

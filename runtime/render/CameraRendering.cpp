@@ -2,6 +2,7 @@
 // the render loop between "OnPreRender" and "OnPostRender", the GUI layer; the clear the
 // loops ask for; renders on demand (with or without a replacement shader) and in stereo.
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
 
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/files/Log.h"
@@ -19,6 +20,7 @@
 #include "runtime/player/GUILayer.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
@@ -129,7 +131,10 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         if (GUILayer* layer = EnabledGUILayer(*this))
             layer->Render();
 
-    ReleaseGrabTextures();
+    if (m_RenderLoop)
+        m_RenderLoop->ReleaseTemporaryTextures();
+    else
+        ReleaseGrabTextures();
     ReleaseDepthTextures();
 }
 
@@ -142,6 +147,12 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction r
         BroadcastToGameObject(kOnPreRender, data);
     if (CameraRenderLoopFunction loop = renderFunction ? renderFunction : g_RenderLoop)
         loop(*this, output);
+    else if (HasGfxDevice())
+    {
+        if (!m_RenderLoop)
+            m_RenderLoop = std::make_unique<CameraRenderLoop>(*this);
+        m_RenderLoop->Run(output.renderPath, output);
+    }
     if (!(renderFlags & kRenderFlagReplacement))
         BroadcastToGameObject(kOnPostRender, data);
     if (HasGfxDevice())
@@ -315,12 +326,6 @@ void Camera::ReleaseDepthTextures()
 {
 }
 
-void Camera::CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag)
-{
-    output.replacementShader = replacement;
-    output.replacementTag = tag;
-    Cull(output);
-}
 
 void DeviceStateSnapshot::Save()
 {
