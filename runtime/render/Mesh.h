@@ -390,6 +390,8 @@ public:
 
 private:
     void ClearSkinCaches();
+    // The first reason the stored data could not be drawn safely; empty when it can.
+    std::string FindStoredDataProblem() const;
     // False (the error logged) when the stored data could not be drawn safely.
     bool CheckStoredData();
     void DropGeometry();

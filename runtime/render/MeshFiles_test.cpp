@@ -152,6 +152,8 @@ TEST_F(MeshFilesTest, HostileMeshesLogOneErrorNamingThemAndDrawNothing)
         {"2^30 + 1 vertices without channels",
          form("HugeCount", [](QuadForm& f) { f.channels = 0; f.vertexCount = (1u << 30) + 1; f.dataSize = 0; }),
          "more vertices than a vertex store can hold"},
+        {"vertices without channels", form("NoChannels", [](QuadForm& f) { f.channels = 0; f.dataSize = 0; }),
+         "vertices but no vertex channels"},
     };
     for (const Case& c : cases)
     {
