@@ -1,17 +1,12 @@
 #pragma once
 // Test support for the OpenGL ES 3 device: the shell's kind of back buffer on a
-// headless context, a watch on the arguments of the GL calls that move or drop pixels,
-// and PNGs of what a test drew.
+// headless context and a watch on the arguments of the GL calls that move or drop
+// pixels.
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
-#include "runtime/gfx/image/ImageCodecs.h"
-#include "runtime/gfx/image/PixelImage.h"
 
 #include <GLES3/gl3.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace gles3_test
@@ -114,18 +109,4 @@ private:
     }
 };
 
-// Writes the RGBA pixels (rows bottom-up) as a PNG into the tests' output folder
-// ($VANTA_TEST_TMP/png, else the system's temp folder); returns the path, empty when
-// it could not be written.
-inline std::string WriteTestPng(const std::string& name, int width, int height, std::vector<uint8_t> rgba)
-{
-    const char* root = std::getenv("VANTA_TEST_TMP");
-    const std::filesystem::path folder =
-        std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "png";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string path = (folder / (name + ".png")).string();
-    PixelImageRef image(width, height, width * 4, 4, rgba.data());
-    return WriteImageAsPNGFile(image, path) ? path : std::string();
-}
 } // namespace gles3_test

@@ -9,6 +9,7 @@
 #include "runtime/gfx/gles/GlesTestSupport.h"
 #include "runtime/gfx/gles3/GLES30TestSupport.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
+#include "runtime/gfx/image/ImageCodecs.h"
 #include "runtime/gfx/image/PixelImage.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,20 @@ private:
     GLuint m_Program = 0, m_Array = 0, m_Buffer = 0;
 };
 
+// Writes the RGBA pixels (rows bottom-up) as a PNG into the tests' output folder
+// ($VANTA_TEST_TMP/png, else the system's temp folder); returns the path, empty when
+// it could not be written.
+std::string WriteTestPng(const std::string& name, int width, int height, std::vector<uint8_t> rgba)
+{
+    const char* root = std::getenv("VANTA_TEST_TMP");
+    const std::filesystem::path folder =
+        std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "png";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / (name + ".png")).string();
+    PixelImageRef image(width, height, width * 4, 4, rgba.data());
+    return WriteImageAsPNGFile(image, path) ? path : std::string();
+}
 class GLES30Targets : public ::testing::Test
 {
 protected:
@@ -273,7 +290,7 @@ protected:
     }
     void Png(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height)
     {
-        EXPECT_FALSE(gles3_test::WriteTestPng("gles3_targets_" + name, width, height, rgba).empty()) << name;
+        EXPECT_FALSE(WriteTestPng("gles3_targets_" + name, width, height, rgba).empty()) << name;
     }
 
     static constexpr Color kRed = {1, 0, 0, 1};
