@@ -424,6 +424,7 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferKeyGL
         GLint previous = 0;
         GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         GL().GenFramebuffers(1, &record->name);
+        record->owned = true;
         GL().BindFramebuffer(GL_FRAMEBUFFER, record->name);
         for (int i = 0; i < key.colorCount && i < 4; ++i)
             if (key.colors[i])
@@ -468,7 +469,7 @@ void FramebufferCacheGLES30::RemoveSurface(const RenderSurfaceBase* surface)
     {
         if (it->second->UsesSurface(surface))
         {
-            if (it->second->name != 0)
+            if (it->second->owned && it->second->name != 0)
                 GL().DeleteFramebuffers(1, &it->second->name);
             it = m_Framebuffers.erase(it);
         }
@@ -480,7 +481,7 @@ void FramebufferCacheGLES30::RemoveSurface(const RenderSurfaceBase* surface)
 void FramebufferCacheGLES30::Clear()
 {
     for (auto& entry : m_Framebuffers)
-        if (entry.second->name != 0)
+        if (entry.second->owned && entry.second->name != 0)
             GL().DeleteFramebuffers(1, &entry.second->name);
     m_Framebuffers.clear();
     for (auto& entry : m_RenderBuffers)

@@ -89,6 +89,8 @@ struct FramebufferGLES30
 {
     GLuint name = 0; // 0: the window system's framebuffer
     FramebufferKeyGLES30 key;
+    // Made by the cache (deleted with the record); an adopted name stays the shell's.
+    bool owned = false;
     bool UsesSurface(const RenderSurfaceBase* surface) const;
     // The first colour index with a surface; -1 when there is none.
     int FindFirstColorAttachment() const;

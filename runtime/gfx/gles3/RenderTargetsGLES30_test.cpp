@@ -382,6 +382,111 @@ TEST_F(GLES30Targets, CreationChoosesTheStorageByTextureSamplesDimensionAndFlags
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST(GLES30SurfaceFormats, EngineFormatsMapToSizedInternalFormats)
+{
+    const GLenum colors[] = {GL_RGBA8, 0,        GL_RGBA16F, 0,       GL_RGB565, GL_RGBA4,  GL_RGB5_A1,
+                             GL_RGBA8, GL_RGB10_A2, GL_R11F_G11F_B10F, GL_RGBA8, GL_RGBA32F, GL_RG32F,
+                             GL_RG16F, GL_R32F,   GL_R16F,   GL_R8,    GL_RGBA32I, GL_RG32I, GL_R32I};
+    for (int format = 0; format < 20; ++format)
+        EXPECT_EQ(GetColorSurfaceFormatGLES30(format), colors[format]) << format;
+    EXPECT_EQ(GetColorSurfaceFormatGLES30(20), static_cast<GLenum>(GL_RGBA8));
+    EXPECT_EQ(GetColorSurfaceFormatGLES30(-1), static_cast<GLenum>(GL_RGBA8));
+
+    struct Depth
+    {
+        int format;
+        GLenum surface, shadowMap;
+    };
+    for (const Depth& d : {Depth{0, GL_STENCIL_INDEX8, 0}, Depth{1, GL_DEPTH24_STENCIL8, GL_DEPTH_COMPONENT16},
+                           Depth{2, GL_DEPTH24_STENCIL8, GL_DEPTH_COMPONENT24}, Depth{3, 0, 0}})
+    {
+        EXPECT_EQ(GetDepthSurfaceFormatGLES30(d.format), d.surface) << d.format;
+        EXPECT_EQ(GetShadowMapFormatGLES30(d.format), d.shadowMap) << d.format;
+    }
+
+    struct Transfer
+    {
+        GLenum internalFormat, format, type;
+    };
+    const Transfer transfers[] = {
+        {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+        {GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE},
+        {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+        {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+        {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+        {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV},
+        {GL_RGB10_A2UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT_2_10_10_10_REV},
+        {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV},
+        {GL_RGB9_E5, GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV},
+        {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT},
+        {GL_RG32F, GL_RG, GL_FLOAT},
+        {GL_R8_SNORM, GL_RED, GL_BYTE},
+        {GL_RGBA32I, GL_RGBA_INTEGER, GL_INT},
+        {GL_RG16UI, GL_RG_INTEGER, GL_UNSIGNED_SHORT},
+        {GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE},
+        {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT},
+        {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+        {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
+        {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
+        {GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV},
+        {GL_STENCIL_INDEX8, 0, 0},
+        {GL_RGBA, 0, 0},
+    };
+    for (const Transfer& t : transfers)
+    {
+        GLenum format = 1, type = 1;
+        GetTransferFormatGLES30(t.internalFormat, format, type);
+        EXPECT_EQ(format, t.format) << std::hex << t.internalFormat;
+        EXPECT_EQ(type, t.type) << std::hex << t.internalFormat;
+    }
+}
+
+TEST_F(GLES30Targets, TheBoundFramebufferFormatFollowsItsColourBits)
+{
+    struct Case
+    {
+        GLenum storage, expected;
+    };
+    for (const Case c : {Case{GL_RGBA8, GL_RGBA8}, Case{GL_RGB8, GL_RGB8}, Case{GL_RGB565, GL_RGB565},
+                         Case{GL_RGBA4, GL_RGBA4}, Case{GL_RGB5_A1, GL_RGB5_A1}, Case{GL_R8, 0},
+                         Case{GL_RGB10_A2, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.storage);
+        GLuint framebuffer = 0, color = 0;
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, c.storage, 4, 4);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        EXPECT_EQ(GetBoundFramebufferColorFormatGLES30(), c.expected);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Back.framebuffer);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+    }
+}
+
+TEST_F(GLES30Targets, AnExistingFramebufferNameIsAdoptedWithoutAnyCall)
+{
+    RenderSurfaceGLES30* color = MakeColor(0, 1);
+    FramebufferKeyGLES30 key;
+    key.colorCount = 1;
+    key.colors[0] = color;
+    GLCallCounter calls;
+    FramebufferGLES30* adopted = m_Device->GetFramebufferCache().GetFramebuffer(key, m_Back.framebuffer);
+    EXPECT_EQ(calls.Count(), 0u);
+    EXPECT_EQ(adopted->name, m_Back.framebuffer);
+    // Found again by its key, whatever name is passed.
+    EXPECT_EQ(m_Device->GetFramebufferCache().GetFramebuffer(key, -1), adopted);
+    EXPECT_EQ(calls.Count(), 0u);
+    // The name stays the shell's when the surface goes.
+    const size_t before = m_Device->GetFramebufferCache().GetFramebufferCount();
+    Destroy(color);
+    EXPECT_EQ(m_Device->GetFramebufferCache().GetFramebufferCount(), before - 1);
+    EXPECT_EQ(calls.Count("glDeleteFramebuffers"), 0u);
+    EXPECT_TRUE(glIsFramebuffer(m_Back.framebuffer));
+}
+
 // ---------------------------------------------------------------------------
 // Drawing into targets and reading them back
 
@@ -506,6 +611,30 @@ TEST_F(GLES30Targets, ADepthTextureIsSampledAfterADepthOnlyPass)
         m_Device->InvalidateState();
         BackBuffer();
     }
+}
+
+TEST_F(GLES30Targets, DepthIsResolvedIntoADepthTexture)
+{
+    RenderSurfaceGLES30* color = MakeColor(0, 1);
+    RenderSurfaceGLES30* depth = MakeDepth(0, 1, 2);
+    RenderSurfaceGLES30* depthTexture = MakeDepth(NewTextureID(), 1, 2);
+    Target({color}, depth);
+    m_Device->SetViewport(0, 0, kTarget, kTarget);
+    ClearTo(kBlue);
+    DepthStateDesc write;
+    write.depthWrite = 1;
+    write.depthFunc = kFuncLEqual;
+    m_Device->SetDepthState(m_Device->CreateDepthState(write));
+    LowerLeftTriangle(kRed, 0.5f);
+    const FramebufferGLES30* current = m_Device->GetCurrentFramebuffer();
+    m_Device->ResolveDepthIntoTexture(nullptr, depthTexture);
+    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(current->name));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    DepthSampler sampler(false);
+    const std::vector<uint8_t> grey = sampler.Draw(m_Back.framebuffer, TextureName(depthTexture->textureID), kTarget);
+    ExpectNear(PixelOf(grey, kTarget, 2, 2), {191, 191, 191, 255}, 2);
+    ExpectNear(PixelOf(grey, kTarget, 13, 13), {255, 255, 255, 255});
+    m_Device->InvalidateState();
 }
 
 TEST_F(GLES30Targets, AMultisampledTargetResolvesAtTheReportedSampleCount)
