@@ -302,6 +302,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, bool)>("VantaEngine.Transform::set_hasChanged(System.Boolean)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.Transform::set_parentInternal(VantaEngine.Transform)"),
         Stub<void(Vector3*, Vector3*, Vector3*, float)>("VantaEngine.Vector3::INTERNAL_CALL_Slerp(VantaEngine.Vector3&,VantaEngine.Vector3&," "System.Single)"),
+        Stub<void(System::Object*, String*, int32_t, uint32_t)>("VantaEngine.WWW::.ctor(System.String,System.Int32,System.UInt32)"),
         Stub<void(System::Object*, bool)>("VantaEngine.WWW::DestroyWWW(System.Boolean)"),
         Stub<void(System::Object*, String*, objrt::ArrayObject*, objrt::ArrayObject*)>("VantaEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])"),
         Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.WWW::get_bytes()"),
