@@ -544,6 +544,12 @@ TEST_F(GLES30Targets, EachCubeFaceIsAFramebufferOfItsOwn)
                             &rgba[static_cast<size_t>(y) * kTarget * 4], kTarget * 4);
         }
         Png(texture ? "cube_texture_faces" : "cube_renderbuffer_faces", strip, kTarget * 6, kTarget);
+        // Faces outside 0..5 attach the nearest one: below 0 +X, above 5 -Z.
+        for (const auto& [face, expected] : {std::pair<int, int>{-1, 0}, {9, 5}})
+        {
+            Target({cube}, depth, face);
+            ExpectNear(PixelOf(ReadTarget(), kTarget, 8, 8), Bytes(faceColors[expected]));
+        }
         if (texture)
         {
             // The texture's faces seen by GL itself, in GL's face order.
