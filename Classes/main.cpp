@@ -13,6 +13,7 @@
 #include "runtime/render/RenderServices.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
+#include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
+    // The GUI dispatcher and state, and the loop's event and repaint steps.
+    InstallGUIServices();
     InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
