@@ -732,6 +732,21 @@ TEST_F(GLES30Targets, FramebuffersFollowTheSurfacesTheirOrderAndTheFace)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GLES30Targets, TheColourMaskFollowsTheTargetUnderOneBlendState)
+{
+    RenderSurfaceGLES30* color = MakeColor(0, 1);
+    RenderSurfaceGLES30* depth = MakeDepth(0, 1, 2);
+    const DeviceBlendState* opaque = m_Device->CreateBlendState(BlendStateDesc{});
+    Target({}, depth); // depth only: colour writes off
+    m_Device->SetBlendState(opaque, 0.0f);
+    EXPECT_EQ(m_Device->GetState().colorWriteMask, 0);
+    Target({color}, depth);
+    m_Device->SetBlendState(opaque, 0.0f);
+    EXPECT_EQ(m_Device->GetState().colorWriteMask, 15);
+    DrawFrame();
+    ExpectFrame(ReadTarget());
+}
+
 TEST_F(GLES30Targets, AMultisampleIncompleteSetLogsOnceAndStaysInUse)
 {
     // Four samples of colour over a single-sampled depth buffer.
