@@ -8,11 +8,11 @@
 // (DataBufferGLES30.h, VBOGLES30.h); the back buffer is a framebuffer record of the
 // device's framebuffer cache (RenderSurfaceGLES30.h).
 //
-// Render targets other than the back buffer and the surfaces the shell hands in and
-// read-back beyond the plain pixel read are not on this device yet: their operations
-// do nothing or answer the neutral value. Textures are uploaded with this device's
-// format fallbacks (TextureUploadGLES30.h); meshes are skinned through transform
-// feedback (SkinningGLES30.h).
+// Render targets (colour, depth, cube, multisample and shadow-map surfaces in the
+// framebuffer cache, resolve, discard, read-back and grab) are in
+// GfxDeviceGLES30Targets.cpp. Textures are uploaded with this device's format
+// fallbacks (TextureUploadGLES30.h); meshes are skinned through transform feedback
+// (SkinningGLES30.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
@@ -253,25 +253,29 @@ public:
                               bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16]) override;
 
-    // ---- render targets: the back buffer and surfaces the shell hands in ----
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
-                                                 uint32_t) override
-    {
-        return nullptr;
-    }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, DepthBufferFormat,
-                                                 uint32_t) override
-    {
-        return nullptr;
-    }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
-    // Binds the framebuffer of the set (made on first use); the set already current
-    // costs no GL call.
+    // ---- render targets (GfxDeviceGLES30Targets.cpp) ----
+    // Texture-backed with a texture id and fewer than 2 samples, else renderbuffers with
+    // the samples clamped to 1 .. the maximum; flag 0x40 makes a surface without storage.
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dim, RenderTextureFormat format,
+                                                 uint32_t createFlags) override;
+    // Depth format 0 or flag 0x40: no storage; flag 8 makes a shadow map that compares.
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dim, DepthBufferFormat depthFormat,
+                                                 uint32_t createFlags) override;
+    // Switches to the back buffer when the current framebuffer uses the surface and drops
+    // every cached framebuffer that does.
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    // Binds the framebuffer of the set (made on first use; keyed by the cube face); the
+    // set already current costs no GL call. Mip levels are not rendered to.
     void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
                           CubemapFace face) override;
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst) override;
+    // Invalidates the surface's attachments of the current framebuffer at once, else
+    // at the next bind of a framebuffer holding it.
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, RenderSurfaceHandle depthDst) override;
+    // The current framebuffer's surfaces; null when none is current.
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
@@ -285,6 +289,8 @@ public:
     FramebufferGLES30* GetCurrentFramebuffer() const { return m_State.currentFramebuffer; }
     // A surface leaves the cache (and stops being current or the back buffer).
     void ForgetSurface(const RenderSurfaceBase* surface);
+    // Binds the back-buffer record and makes it current (nothing without one).
+    void BindBackBuffer();
 
     // ---- textures: uploaded with the format fallbacks of TextureUploadGLES30.h ----
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
@@ -320,10 +326,14 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
-    // ---- read-back: the pixels of the bound framebuffer ----
+    // ---- read-back (GfxDeviceGLES30Targets.cpp) ----
+    // RGBA bytes of the current framebuffer's first colour surface (multisampled ones
+    // resolved first), or of what GL has bound when none is current.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out) override;
-    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    // Copies the rectangle of the current target into the colour surface at (0, 0).
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
 
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
@@ -333,6 +343,10 @@ public:
     void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
 
 private:
+    // Binds the back buffer after a read-back or grab without a current framebuffer
+    // (`previous`, what GL had bound, when there is no back-buffer record).
+    void RebindAfterReadback(GLint previous);
+    bool SourceIsMultisampled() const;
     void ApplyFrontFace();
     void ResetTextureUnits();
     void UpdateTexGenMasks(int unit);

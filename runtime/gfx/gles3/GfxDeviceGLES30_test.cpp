@@ -8,6 +8,7 @@
 #include "runtime/gfx/gles/GlslProgram.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/gles3/CapsGLES30.h"
+#include "runtime/gfx/gles3/GLES30TestSupport.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/gles3/VBOGLES30.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
@@ -29,6 +30,7 @@
 namespace
 {
 using gles_test::GLCallCounter;
+using gles3_test::ShellBackBuffer;
 using Pixel = std::array<int, 4>;
 
 constexpr int kSize = 64;
@@ -52,44 +54,6 @@ void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance)
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
 }
-
-// The shell's side of a back buffer: a colour and a depth renderbuffer on a
-// framebuffer of its own, handed to the device through the back-buffer entry points.
-struct ShellBackBuffer
-{
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    RenderSurfaceBase* colorSurface = nullptr;
-    RenderSurfaceBase* depthSurface = nullptr;
-
-    void Create()
-    {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, kSize, kSize, true, 1, true);
-        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, kSize, kSize, true, 1, true);
-        RegisterBackBufferFramebufferGLES30(colorSurface, depthSurface, framebuffer);
-        SetAndBindBackBufferGLES30(colorSurface, depthSurface);
-    }
-    void Destroy()
-    {
-        DestroyBackBufferSurfaceGLES30(colorSurface);
-        DestroyBackBufferSurfaceGLES30(depthSurface);
-        colorSurface = depthSurface = nullptr;
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &color);
-        glDeleteRenderbuffers(1, &depth);
-    }
-};
 
 class GLES30Device : public ::testing::Test
 {

@@ -27,21 +27,26 @@ GLenum CubeFaceTarget(int face)
     return GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(std::clamp(face, 0, 5));
 }
 
-// The pixel-transfer format and type a texture of the internal format is specified with.
-void TransferFormat(GLenum internalFormat, GLenum& format, GLenum& type)
+// Looks up (or makes and enters) the GL texture of the id and binds it on unit 0 through
+// the device, so that the device's record of the unit stays right.
+void BindSurfaceTexture(int textureID, TextureDimension dimension)
 {
-    switch (internalFormat)
+    if (NameOfTexture(textureID) == 0)
     {
-        case GL_RGBA8: format = GL_RGBA, type = GL_UNSIGNED_BYTE; return;
-        case GL_RGB8: format = GL_RGB, type = GL_UNSIGNED_BYTE; return;
-        case GL_RGB565: format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5; return;
-        case GL_RGBA4: format = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4; return;
-        case GL_RGB5_A1: format = GL_RGBA, type = GL_UNSIGNED_SHORT_5_5_5_1; return;
-        case GL_DEPTH_COMPONENT16: format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_SHORT; return;
-        case GL_DEPTH_COMPONENT24: format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_INT; return;
-        case GL_DEPTH24_STENCIL8: format = GL_DEPTH_STENCIL, type = GL_UNSIGNED_INT_24_8; return;
-        default: format = 0, type = 0; return;
+        GLuint name = 0;
+        GL().GenTextures(1, &name);
+        TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
     }
+    if (GfxDeviceGLES30* device = GetGLES30Device())
+    {
+        KeepTextureStageCountGLES30 keep(device->GetMutableState());
+        device->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
+        // The unit may have held the texture already (no bind then): unit 0 is active
+        // for what follows all the same.
+        device->SetActiveTextureUnit(0);
+    }
+    else if (GfxDevice* other = RenderThreadGfxDevicePtr())
+        other->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
 }
 
 RenderSurfaceGLES30* NewSurface(int kind, GLenum internalFormat, int width, int height, int samples)
@@ -105,6 +110,10 @@ void RenderSurfaceGLES30::AttachColor(int index, int cubeFace) const
         case kSurfaceKindRenderBuffer:
             GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbufferName);
             break;
+        case kSurfaceKindRenderBufferCube:
+            if (const RenderSurfaceGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
+                face->AttachColor(index, -1);
+            break;
         default: break;
     }
 }
@@ -129,6 +138,10 @@ void RenderSurfaceGLES30::AttachDepthStencil(int cubeFace) const
                 GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                              renderbufferName);
             break;
+        case kSurfaceKindRenderBufferCube:
+            if (const RenderSurfaceGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
+                face->AttachDepthStencil(-1);
+            break;
         default: break;
     }
 }
@@ -140,17 +153,23 @@ RenderSurfaceGLES30* CreateTexture2DSurfaceGLES30(int textureID, GLenum internal
     surface->textureID = textureID;
     if (noStorage)
         return surface;
-    if (NameOfTexture(textureID) == 0)
-    {
-        GLuint name = 0;
-        GL().GenTextures(1, &name);
-        TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
-    }
-    if (GfxDevice* device = RenderThreadGfxDevicePtr())
-        device->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), kTexDim2D, INFINITY);
+    BindSurfaceTexture(textureID, kTexDim2D);
     GLenum format = 0, type = 0;
-    TransferFormat(internalFormat, format, type);
+    GetTransferFormatGLES30(internalFormat, format, type);
     GL().TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
+    return surface;
+}
+
+RenderSurfaceGLES30* CreateTextureCubeSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height)
+{
+    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindTextureCube, internalFormat, width, height, 1);
+    surface->textureID = textureID;
+    BindSurfaceTexture(textureID, kTexDimCube);
+    GLenum format = 0, type = 0;
+    GetTransferFormatGLES30(internalFormat, format, type);
+    for (int face = 0; face < 6; ++face)
+        GL().TexImage2D(CubeFaceTarget(face), 0, static_cast<GLint>(internalFormat), width, height, 0, format, type,
+                        nullptr);
     return surface;
 }
 
@@ -172,6 +191,14 @@ RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int 
     return surface;
 }
 
+RenderSurfaceGLES30* CreateRenderBufferCubeSurfaceGLES30(GLenum internalFormat, int width, int height, int samples)
+{
+    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindRenderBufferCube, internalFormat, width, height, samples);
+    for (RenderSurfaceGLES30*& face : surface->faces)
+        face = CreateRenderBufferSurfaceGLES30(internalFormat, width, height, samples, 0);
+    return surface;
+}
+
 RenderSurfaceGLES30* CreateDummySurfaceGLES30(int width, int height)
 {
     return NewSurface(kSurfaceKindDummy, 0, width, height, 1);
@@ -181,12 +208,158 @@ void DestroySurfaceGLES30(RenderSurfaceGLES30* surface)
 {
     if (!surface)
         return;
-    if (surface->kind == kSurfaceKindRenderBuffer && surface->renderbufferName != 0 && !surface->backBuffer)
-        GL().DeleteRenderbuffers(1, &surface->renderbufferName);
-    else if (surface->kind == kSurfaceKindTexture2D && !surface->backBuffer)
-        if (GfxDevice* device = RenderThreadGfxDevicePtr())
-            device->DeleteTexture(static_cast<TextureID>(surface->textureID));
+    if (!surface->backBuffer)
+    {
+        switch (surface->kind)
+        {
+            case kSurfaceKindRenderBuffer:
+                if (surface->renderbufferName != 0)
+                    GL().DeleteRenderbuffers(1, &surface->renderbufferName);
+                break;
+            // A cube texture goes the way a 2D one does: the texture is the surface's.
+            case kSurfaceKindTexture2D:
+            case kSurfaceKindTextureCube:
+                if (GfxDevice* device = RenderThreadGfxDevicePtr())
+                    device->DeleteTexture(static_cast<TextureID>(surface->textureID));
+                break;
+            case kSurfaceKindRenderBufferCube:
+                for (RenderSurfaceGLES30*& face : surface->faces)
+                {
+                    DestroySurfaceGLES30(face);
+                    face = nullptr;
+                }
+                break;
+            default: break;
+        }
+    }
     delete surface;
+}
+
+// ---------------------------------------------------------------------------
+// Format maps
+
+GLenum GetColorSurfaceFormatGLES30(int renderTextureFormat)
+{
+    static const GLenum kFormats[20] = {
+        GL_RGBA8,   0,        GL_RGBA16F, 0,       GL_RGB565, GL_RGBA4,   GL_RGB5_A1, GL_RGBA8, GL_RGB10_A2, GL_R11F_G11F_B10F,
+        GL_RGBA8,   GL_RGBA32F, GL_RG32F, GL_RG16F, GL_R32F,   GL_R16F,    GL_R8,      GL_RGBA32I, GL_RG32I,   GL_R32I,
+    };
+    const auto index = static_cast<unsigned>(renderTextureFormat);
+    return index < 20 ? kFormats[index] : GL_RGBA8;
+}
+
+GLenum GetDepthSurfaceFormatGLES30(int depthFormat)
+{
+    switch (depthFormat)
+    {
+        case 0: return GL_STENCIL_INDEX8;
+        case 1:
+        case 2: return GL_DEPTH24_STENCIL8;
+        default: return 0;
+    }
+}
+
+GLenum GetShadowMapFormatGLES30(int depthFormat)
+{
+    switch (depthFormat)
+    {
+        case 1: return GL_DEPTH_COMPONENT16;
+        case 2: return GL_DEPTH_COMPONENT24;
+        default: return 0;
+    }
+}
+
+void GetTransferFormatGLES30(GLenum internalFormat, GLenum& format, GLenum& type)
+{
+    struct Entry
+    {
+        GLenum internalFormat, format, type;
+    };
+    static const Entry kTable[] = {
+        {GL_R8, GL_RED, GL_UNSIGNED_BYTE},
+        {GL_R8_SNORM, GL_RED, GL_BYTE},
+        {GL_R16F, GL_RED, GL_HALF_FLOAT},
+        {GL_R32F, GL_RED, GL_FLOAT},
+        {GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE},
+        {GL_R8I, GL_RED_INTEGER, GL_BYTE},
+        {GL_R16UI, GL_RED_INTEGER, GL_UNSIGNED_SHORT},
+        {GL_R16I, GL_RED_INTEGER, GL_SHORT},
+        {GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT},
+        {GL_R32I, GL_RED_INTEGER, GL_INT},
+        {GL_RG8, GL_RG, GL_UNSIGNED_BYTE},
+        {GL_RG8_SNORM, GL_RG, GL_BYTE},
+        {GL_RG16F, GL_RG, GL_HALF_FLOAT},
+        {GL_RG32F, GL_RG, GL_FLOAT},
+        {GL_RG8UI, GL_RG_INTEGER, GL_UNSIGNED_BYTE},
+        {GL_RG8I, GL_RG_INTEGER, GL_BYTE},
+        {GL_RG16UI, GL_RG_INTEGER, GL_UNSIGNED_SHORT},
+        {GL_RG16I, GL_RG_INTEGER, GL_SHORT},
+        {GL_RG32UI, GL_RG_INTEGER, GL_UNSIGNED_INT},
+        {GL_RG32I, GL_RG_INTEGER, GL_INT},
+        {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
+        {GL_SRGB8, GL_RGB, GL_UNSIGNED_BYTE},
+        {GL_RGB8_SNORM, GL_RGB, GL_BYTE},
+        {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+        {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV},
+        {GL_RGB9_E5, GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV},
+        {GL_RGB16F, GL_RGB, GL_HALF_FLOAT},
+        {GL_RGB32F, GL_RGB, GL_FLOAT},
+        {GL_RGB8UI, GL_RGB_INTEGER, GL_UNSIGNED_BYTE},
+        {GL_RGB8I, GL_RGB_INTEGER, GL_BYTE},
+        {GL_RGB16UI, GL_RGB_INTEGER, GL_UNSIGNED_SHORT},
+        {GL_RGB16I, GL_RGB_INTEGER, GL_SHORT},
+        {GL_RGB32UI, GL_RGB_INTEGER, GL_UNSIGNED_INT},
+        {GL_RGB32I, GL_RGB_INTEGER, GL_INT},
+        {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+        {GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE},
+        {GL_RGBA8_SNORM, GL_RGBA, GL_BYTE},
+        {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+        {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+        {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV},
+        {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT},
+        {GL_RGBA32F, GL_RGBA, GL_FLOAT},
+        {GL_RGBA8UI, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE},
+        {GL_RGBA8I, GL_RGBA_INTEGER, GL_BYTE},
+        {GL_RGB10_A2UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT_2_10_10_10_REV},
+        {GL_RGBA16UI, GL_RGBA_INTEGER, GL_UNSIGNED_SHORT},
+        {GL_RGBA16I, GL_RGBA_INTEGER, GL_SHORT},
+        {GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT},
+        {GL_RGBA32I, GL_RGBA_INTEGER, GL_INT},
+        {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT},
+        {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+        {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
+        {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
+        {GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV},
+    };
+    for (const Entry& entry : kTable)
+        if (entry.internalFormat == internalFormat)
+        {
+            format = entry.format;
+            type = entry.type;
+            return;
+        }
+    format = 0;
+    type = 0;
+}
+
+GLenum GetBoundFramebufferColorFormatGLES30()
+{
+    GLint r = 0, g = 0, b = 0, a = 0;
+    GL().GetIntegerv(GL_RED_BITS, &r);
+    GL().GetIntegerv(GL_GREEN_BITS, &g);
+    GL().GetIntegerv(GL_BLUE_BITS, &b);
+    GL().GetIntegerv(GL_ALPHA_BITS, &a);
+    if (r == 4 && g == 4 && b == 4 && a == 4)
+        return GL_RGBA4;
+    if (r == 5 && g == 5 && b == 5 && a == 1)
+        return GL_RGB5_A1;
+    if (r == 5 && g == 6 && b == 5 && a == 0)
+        return GL_RGB565;
+    if (r == 8 && g == 8 && b == 8 && a == 0)
+        return GL_RGB8;
+    if (r == 8 && g == 8 && b == 8 && a == 8)
+        return GL_RGBA8;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -218,6 +391,14 @@ bool FramebufferGLES30::UsesSurface(const RenderSurfaceBase* surface) const
     return false;
 }
 
+int FramebufferGLES30::FindFirstColorAttachment() const
+{
+    for (int i = 0; i < key.colorCount && i < 4; ++i)
+        if (key.colors[i])
+            return i;
+    return -1;
+}
+
 const char* FramebufferStatusNameGLES30(GLenum status)
 {
     static const char* const kNames[] = {"COMPLETE",      "INCOMPLETE_ATTACHMENT", "INCOMPLETE_MISSING_ATTACHMENT",
@@ -243,6 +424,7 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferKeyGL
         GLint previous = 0;
         GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         GL().GenFramebuffers(1, &record->name);
+        record->owned = true;
         GL().BindFramebuffer(GL_FRAMEBUFFER, record->name);
         for (int i = 0; i < key.colorCount && i < 4; ++i)
             if (key.colors[i])
@@ -267,13 +449,27 @@ RenderSurfaceGLES30* FramebufferCacheGLES30::GetRenderBuffer(GLenum internalForm
     return entry;
 }
 
+FramebufferGLES30* FramebufferCacheGLES30::GetRenderBufferFramebuffer(GLenum colorFormat, GLenum depthFormat,
+                                                                    int width, int height)
+{
+    FramebufferKeyGLES30 key;
+    if (colorFormat != 0)
+    {
+        key.colorCount = 1;
+        key.colors[0] = GetRenderBuffer(colorFormat, width, height);
+    }
+    if (depthFormat != 0)
+        key.depth = GetRenderBuffer(depthFormat, width, height);
+    return GetFramebuffer(key, -1);
+}
+
 void FramebufferCacheGLES30::RemoveSurface(const RenderSurfaceBase* surface)
 {
     for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)
     {
         if (it->second->UsesSurface(surface))
         {
-            if (it->second->name != 0)
+            if (it->second->owned && it->second->name != 0)
                 GL().DeleteFramebuffers(1, &it->second->name);
             it = m_Framebuffers.erase(it);
         }
@@ -285,7 +481,7 @@ void FramebufferCacheGLES30::RemoveSurface(const RenderSurfaceBase* surface)
 void FramebufferCacheGLES30::Clear()
 {
     for (auto& entry : m_Framebuffers)
-        if (entry.second->name != 0)
+        if (entry.second->owned && entry.second->name != 0)
             GL().DeleteFramebuffers(1, &entry.second->name);
     m_Framebuffers.clear();
     for (auto& entry : m_RenderBuffers)

@@ -1,10 +1,12 @@
 #pragma once
 // Render surfaces and framebuffers of the OpenGL ES 3 device: surfaces over a 2D
-// texture, a renderbuffer or nothing (the dummies standing for a missing buffer or for
-// the shell's back buffer), the device's cache of framebuffer objects keyed by their
-// attachments, and the entry points through which the shell hands its own GL
-// texture, renderbuffers and framebuffer to the device. Main thread, the device's
-// context current.
+// texture, a cube-map texture, a renderbuffer (multisampled or not), six renderbuffers
+// (one per cube face) or nothing (the dummies standing for a missing buffer or for the
+// shell's back buffer), the maps from engine surface formats to GL internal formats,
+// the device's cache of framebuffer objects keyed by their attachments (with the
+// single-sample renderbuffers that read-back resolves into), and the entry points
+// through which the shell hands its own GL texture, renderbuffers and framebuffer to
+// the device. Main thread, the device's context current.
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES3/gl3.h>
@@ -29,8 +31,12 @@ struct RenderSurfaceGLES30 : RenderSurfaceBase
     GLenum internalFormat = 0;
     uint32_t pendingDiscard = 0; // bit 0: invalidate at the next bind of a framebuffer holding it
     GLuint renderbufferName = 0; // renderbuffer surfaces
+    // Renderbuffer cube surfaces: one owned single renderbuffer surface per face, in the
+    // order +X, -X, +Y, -Y, +Z, -Z.
+    RenderSurfaceGLES30* faces[6] = {};
 
-    // Attach to the bound GL_FRAMEBUFFER (dummies attach nothing).
+    // Attach to the bound GL_FRAMEBUFFER (dummies attach nothing). Cube surfaces attach
+    // the face given (clamped to 0..5); the others ignore it.
     void AttachColor(int index, int cubeFace) const;
     void AttachDepthStencil(int cubeFace) const;
 };
@@ -43,10 +49,31 @@ RenderSurfaceGLES30* CreateTexture2DSurfaceGLES30(int textureID, GLenum internal
 // 2 and more: multisampled).
 RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int width, int height, int samples,
                                                      GLuint existingName);
+// A cube-map texture surface of the texture id (a new GL name is entered in the
+// texture-id map when it has none): level 0 of every face gets storage. The texture
+// stays bound on unit 0.
+RenderSurfaceGLES30* CreateTextureCubeSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height);
+// Six renderbuffers of their own, one per cube face.
+RenderSurfaceGLES30* CreateRenderBufferCubeSurfaceGLES30(GLenum internalFormat, int width, int height, int samples);
 RenderSurfaceGLES30* CreateDummySurfaceGLES30(int width, int height);
-// Deletes what the surface owns (the renderbuffer it made, the 2D texture through the
-// device) and frees it; null is ignored.
+// Deletes what the surface owns (the renderbuffers it made, the 2D or cube texture
+// through the device) and frees it; null is ignored.
 void DestroySurfaceGLES30(RenderSurfaceGLES30* surface);
+
+// ---- format maps ----
+
+// The GL internal format of a colour render-texture format (above 19: GL_RGBA8).
+GLenum GetColorSurfaceFormatGLES30(int renderTextureFormat);
+// The GL internal format of a depth surface of the depth-buffer format (0 none, 1 16-bit,
+// 2 24-bit; above 2: 0), and of a shadow-map texture of it.
+GLenum GetDepthSurfaceFormatGLES30(int depthFormat);
+GLenum GetShadowMapFormatGLES30(int depthFormat);
+// The pixel-transfer format and type storage of the internal format is specified with
+// (0 and 0 for formats outside the OpenGL ES 3.0 table).
+void GetTransferFormatGLES30(GLenum internalFormat, GLenum& format, GLenum& type);
+// The internal format matching the colour bits of the bound framebuffer (GL_RGBA4,
+// GL_RGB5_A1, GL_RGB565, GL_RGB8, GL_RGBA8; 0 for anything else).
+GLenum GetBoundFramebufferColorFormatGLES30();
 
 // The attachments of a framebuffer; colours beyond the count take no part in the order.
 struct FramebufferKeyGLES30
@@ -62,7 +89,11 @@ struct FramebufferGLES30
 {
     GLuint name = 0; // 0: the window system's framebuffer
     FramebufferKeyGLES30 key;
+    // Made by the cache (deleted with the record); an adopted name stays the shell's.
+    bool owned = false;
     bool UsesSurface(const RenderSurfaceBase* surface) const;
+    // The first colour index with a surface; -1 when there is none.
+    int FindFirstColorAttachment() const;
 };
 
 // The status name of a framebuffer status ("unknown error" beyond the table).
@@ -81,6 +112,8 @@ public:
     FramebufferGLES30* GetFramebuffer(const FramebufferKeyGLES30& key, int64_t existingName);
     // A single-sample renderbuffer of the format and size, made on first request.
     RenderSurfaceGLES30* GetRenderBuffer(GLenum internalFormat, int width, int height);
+    // A framebuffer over the cached renderbuffers of the formats (0: none) and size.
+    FramebufferGLES30* GetRenderBufferFramebuffer(GLenum colorFormat, GLenum depthFormat, int width, int height);
     // Drops every record that uses the surface, deleting its framebuffer.
     void RemoveSurface(const RenderSurfaceBase* surface);
     // Deletes every framebuffer and renderbuffer of the cache.
@@ -89,6 +122,7 @@ public:
     void ForgetAll();
 
     size_t GetFramebufferCount() const { return m_Framebuffers.size(); }
+    size_t GetRenderBufferCount() const { return m_RenderBuffers.size(); }
 
 private:
     std::map<FramebufferKeyGLES30, std::unique_ptr<FramebufferGLES30>> m_Framebuffers;

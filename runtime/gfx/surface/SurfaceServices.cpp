@@ -6,6 +6,8 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <GLES3/gl3.h>
@@ -98,14 +100,43 @@ const CopyProgram* GetCopyProgram()
     entry.texture = glGetUniformLocation(program, "u_Texture");
     return &entry;
 }
+
+// The back buffer the shell set last: the OpenGL ES 3 device keeps it as a record of
+// its framebuffer cache, the OpenGL ES 2 path in the surface registry.
+struct BackBufferTarget
+{
+    GLuint framebuffer = 0;
+    const RenderSurfaceBase* color = nullptr;
+};
+
+BackBufferTarget CurrentBackBuffer()
+{
+    if (GfxDeviceGLES30* gles3 = GetGLES30Device())
+    {
+        BackBufferTarget target;
+        if (const FramebufferGLES30* back = gles3->GetBackBufferFramebuffer())
+        {
+            target.framebuffer = back->name;
+            target.color = back->key.colors[0];
+        }
+        return target;
+    }
+    return {GetBackBufferFramebuffer(), GetBackBufferColorSurface()};
+}
 } // namespace
 
 void ClearBackBuffer(int flags, const float color[4], float depth, int stencil)
 {
     if (GfxDevice* device = CurrentGfxDevicePtr())
     {
-        // The back buffer is the device's current target (SetBackBufferSurfacesGLES).
-        if (const RenderSurfaceBase* surface = GetBackBufferColorSurface())
+        // The back buffer is the device's current target (SetBackBufferSurfacesGLES);
+        // the OpenGL ES 3 device binds it through its back-buffer surfaces.
+        if (GetGLES30Device() == device)
+        {
+            RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+            device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, static_cast<CubemapFace>(-1));
+        }
+        if (const RenderSurfaceBase* surface = CurrentBackBuffer().color)
             device->SetViewport(0, 0, surface->width, surface->height);
         device->DisableScissor();
         device->Clear(static_cast<uint32_t>(flags), color, depth, stencil);
@@ -205,7 +236,8 @@ void BlitCopy(const Texture& source, const void* destination)
     const CopyProgram* copy = texture != 0 ? GetCopyProgram() : nullptr;
     if (!copy)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, GetBackBufferFramebuffer());
+    const bool gles3 = GetGLES30Device() != nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentBackBuffer().framebuffer);
     glViewport(g_WindowPixels.x, g_WindowPixels.y, g_WindowPixels.width, g_WindowPixels.height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -236,7 +268,10 @@ void BlitCopy(const Texture& source, const void* destination)
     {
         device->InvalidateState();
         GetGlesSharedState().currentProgram = -1;
-        DisableAllVertexArraysGLES20();
-        BoundIsCurrentGLES() = false;
+        if (!gles3)
+        {
+            DisableAllVertexArraysGLES20();
+            BoundIsCurrentGLES() = false;
+        }
     }
 }
