@@ -141,6 +141,32 @@ public:
         return font;
     }
 
+    // A static font of known metrics: size 16, line spacing 16, ascent 12; every
+    // character from 33 to 126 advances 10 with a quad (0, 0, 10, -16) below the pen,
+    // except '!' (7), '.' (2.5) and 'W' (20); the space advances 5. Besides ASCII it
+    // holds U+0141 (10) and the two halves of U+1F600 as characters of their own
+    // (0xD83D 6, 0xDE00 8). Kerning: ('A', 'V') -2. Character c samples the texture
+    // at (c / 256, 0.5, 1 / 256, 0.5).
+    Font* MakeStaticFont()
+    {
+        Font* font = Make<Font>();
+        font->m_FontSize = 16;
+        font->m_LineSpacing = 16.0f;
+        font->m_Ascent = 12.0f;
+        auto add = [font](unsigned c, float width) {
+            font->AddCharacterEntry(Rectf(float(c) / 256.0f, 0.5f, 1.0f / 256.0f, 0.5f), Rectf(0.0f, 0.0f, width, -16.0f),
+                                    width, c, false, 0, 0);
+        };
+        add(' ', 5.0f);
+        for (unsigned c = 33; c <= 126; ++c)
+            add(c, c == '!' ? 7.0f : c == '.' ? 2.5f : c == 'W' ? 20.0f : 10.0f);
+        add(0x141, 10.0f);
+        add(0xD83D, 6.0f);
+        add(0xDE00, 8.0f);
+        font->m_KerningValues[{uint16_t('A'), uint16_t('V')}] = -2.0f;
+        return font;
+    }
+
     gfx_test::RecordingGfxDevice device;
 
 private:
