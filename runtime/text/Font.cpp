@@ -1,4 +1,5 @@
 #include "runtime/text/Font.h"
+#include "runtime/text/TextGeneratorCache.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -342,14 +343,26 @@ void Font::NotifyTextureRebuilt()
 
 void FlushTextCacheThroughHook()
 {
+    // The cache's meshes were laid out on the old texture.
+    TextGeneratorCache::FlushAll();
     if (g_FontHooks.flushTextCache)
         g_FontHooks.flushTextCache();
 }
 
+namespace
+{
+// Engine clean-up: the cached layouts go with the fonts they were laid out with.
+void CleanupTextClasses()
+{
+    TextGeneratorCache::FlushAll();
+    CleanupFontEngine();
+}
+} // namespace
+
 void RegisterTextClasses()
 {
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &InitializeFontEngine, nullptr,
-                           &CleanupFontEngine);
+                           &CleanupTextClasses);
 }
 
 void InstallTextEngine()

@@ -57,10 +57,10 @@ extern int FontCacheFrameCounter;
 extern int TextureRebuildDepth;
 
 // What a font reaches above its layer, installed at start-up. Without hooks nothing
-// happens.
+// happens. A texture rebuild flushes the layer's own text generator cache first.
 struct FontHooks
 {
-    // Empties every cached text layout.
+    // Runs after the text generator cache was flushed.
     void (*flushTextCache)() = nullptr;
     // Rebuilds every text mesh.
     void (*rebuildTextMeshes)() = nullptr;
