@@ -251,3 +251,16 @@ TEST_F(TextGeneratorCacheTest, InstalledServicesAndFontRebuildsFlushAndPurge)
     EXPECT_EQ(TextGeneratorCache::GetEntryCount(), 1u) << "only the entry laid out after the rebuild";
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextGeneratorCacheTest, CursorPositionsPastTheLaidOutCharactersReadTheLast)
+{
+    Key key;
+    key.text = std::string(20000, 'a');
+    CachedTextLayout& entry = Get(key);
+    EXPECT_EQ(entry.cursorPositions.size(), size_t(kMaxLayoutCharacters) + 1);
+    EXPECT_EQ(entry.GetCursorPosition(Rectf(0, 0, 0, 0), 19000), Vector2f(10.0f * kMaxLayoutCharacters, 0));
+    EXPECT_EQ(entry.vertices.size(), 20000u * 4 + 4) << "the mesh holds the whole array";
+}
+} // namespace

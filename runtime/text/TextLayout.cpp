@@ -171,8 +171,10 @@ void TextLayout::ApplyFormatChanges()
             const Font& font = *m_Settings.font;
             const TextFormat& top = m_Formats.Top();
             const float ascent = font.m_Ascent;
+            // A static font without a size of its own has the ascent as the image
+            // height; so has a dynamic one, whose size would divide by zero.
             float height = ascent;
-            if ((font.IsDynamic() || font.m_FontSize != 0) && font.m_FontSize != 0)
+            if (font.m_FontSize != 0)
             {
                 const int size = top.size != 0 ? top.size : font.m_FontSize;
                 height = static_cast<float>(size) / static_cast<float>(font.m_FontSize) * ascent;
