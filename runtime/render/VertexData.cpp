@@ -89,7 +89,8 @@ template <>
 struct ArrayAccess<VertexDataBytes>
 {
     using Element = uint8_t;
-    static uint32_t Size(const VertexDataBytes& bytes) { return bytes.size; }
+    // A store whose block was freed (its layout kept) writes no bytes.
+    static uint32_t Size(const VertexDataBytes& bytes) { return bytes.data ? bytes.size : 0; }
     static uint8_t* Data(VertexDataBytes& bytes) { return bytes.data; }
     static uint32_t Resize(VertexDataBytes& bytes, uint32_t size)
     {

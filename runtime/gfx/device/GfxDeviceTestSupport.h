@@ -22,8 +22,35 @@ class RecordingVBO final : public VBO
 {
 public:
     explicit RecordingVBO(std::vector<std::string>* log) : m_Log(log) {}
-    void UpdateVertexData(const VertexBufferData&) override {}
-    void UpdateIndexData(const IndexBufferData&) override {}
+    // What each upload carried: the channels, the vertex count and a copy of the bytes.
+    struct VertexUpload
+    {
+        VertexBufferData layout; // the data pointer is not kept
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<VertexUpload> vertexUploads;
+    std::vector<std::vector<uint16_t>> indexUploads;
+    void UpdateVertexData(const VertexBufferData& data) override
+    {
+        VertexUpload upload{data, {}};
+        upload.layout.data = nullptr;
+        if (data.data && data.dataSize > 0)
+            upload.bytes.assign(data.data, data.data + data.dataSize);
+        vertexUploads.push_back(std::move(upload));
+    }
+    void UpdateIndexData(const IndexBufferData& data) override
+    {
+        indexUploads.emplace_back();
+        if (data.indices && data.count > 0)
+            indexUploads.back().assign(data.indices, data.indices + data.count);
+    }
+    // Whether drawing reads the CPU copies (a mesh keeps them then).
+    bool clientVertexData = false;
+    bool clientIndexData = false;
+    bool UsesClientVertexData() const override { return clientVertexData; }
+    bool UsesClientIndexData() const override { return clientIndexData; }
+    int unloadSourceVerticesCount = 0;
+    void UnloadSourceVertices() override { ++unloadSourceVerticesCount; }
     struct Draw
     {
         uint32_t firstIndexByte, indexCount;
@@ -336,9 +363,12 @@ public:
         m_FogParams.mode = kFogDisabled;
     }
     std::vector<std::string> bufferLog;
+    // New buffers say they draw from the CPU copies.
+    bool vbosUseClientData = false;
     VBO* CreateVBO() override
     {
         auto* vbo = new RecordingVBO(&bufferLog);
+        vbo->clientVertexData = vbo->clientIndexData = vbosUseClientData;
         RegisterVBO(vbo);
         return vbo;
     }

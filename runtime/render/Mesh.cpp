@@ -1,0 +1,586 @@
+#include "runtime/render/Mesh.h"
+
+#include "runtime/core/files/IndexFreeList.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/Component.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+// Small ids unique among live meshes.
+std::unique_ptr<IndexFreeList>& MeshIds()
+{
+    static std::unique_ptr<IndexFreeList> ids = std::make_unique<IndexFreeList>();
+    return ids;
+}
+
+const StreamLayoutTable kSkinnedStreamsLayout = {{0x23, 0x1C, 0, 0}};
+
+uint16_t ReadIndex(const uint8_t* bytes)
+{
+    uint16_t index;
+    std::memcpy(&index, bytes, sizeof index);
+    return index;
+}
+
+// Whether a stored channel format can be re-laid into the format this device uses.
+bool ConvertibleFormat(uint8_t from, uint8_t to)
+{
+    return from == to || (to == kChannelFormatFloat && (from == kChannelFormatHalf || from == kChannelFormatByte));
+}
+} // namespace
+
+Mesh::Mesh(MemoryLabel label, int mode)
+    : NamedObject(label, mode), m_BindPose(label), m_BoneNameHashes(label), m_Skin(label)
+{
+    m_SubMeshes.emplace_back();
+}
+
+Mesh::~Mesh()
+{
+    if (!m_CleanedUp)
+        Mesh::MainThreadCleanup();
+    m_Receivers.UnlinkAll();
+    m_IntermediateUsers.UnlinkAll();
+    m_CollisionMeshData.Release();
+}
+
+void Mesh::RegisterClass()
+{
+    RegisterClassRecordOf<Mesh>("Mesh", false);
+}
+
+void Mesh::ResetInternalMeshIds()
+{
+    MeshIds() = std::make_unique<IndexFreeList>();
+}
+
+// ---- serialization ----
+
+template <class TransferFunction>
+void Mesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(8);
+    transfer.Transfer(m_SubMeshes, "m_SubMeshes", 1);
+    transfer.Transfer(m_Shapes, "m_Shapes", 1);
+    transfer.Transfer(m_BindPose, "m_BindPose", 1);
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", 1);
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash", 1);
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression", 1);
+    transfer.Transfer(m_StreamCompression, "m_StreamCompression", 1);
+    transfer.Transfer(m_IsReadable, "m_IsReadable", 1);
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices", 1);
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices", 1);
+    transfer.Align();
+
+    // A compressed mesh stores its data in the compressed block only; an object copy
+    // always carries the raw data.
+    const bool raw = m_MeshCompression == 0 || (transfer.GetFlags() & kTransferCopyThroughMemory) != 0 ||
+                     TransferFunction::IsTypeTreeTransfer();
+    if constexpr (TransferFunction::IsReading())
+        m_CompressedDataSkipped = !raw;
+    if (raw)
+    {
+        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
+        transfer.Transfer(m_Skin, "m_Skin", 1);
+        transfer.Transfer(m_VertexData, "m_VertexData", 1);
+    }
+    else
+    {
+        std::vector<uint8_t> indices;
+        DynamicArray<BoneInfluence> skin(GetMemoryLabel());
+        VertexData vertices;
+        transfer.Transfer(indices, "m_IndexBuffer", 1);
+        transfer.Transfer(skin, "m_Skin", 1);
+        transfer.Transfer(vertices, "m_VertexData", 1);
+    }
+    transfer.Align();
+    // Compression and decompression are not built: the block is written empty and read
+    // to be skipped, so a compressed mesh loads without vertex data.
+    CompressedMesh compressed;
+    transfer.Transfer(compressed, "m_CompressedMesh", 1);
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Mesh)
+template void Mesh::Transfer(ReadTransfer&);
+template void Mesh::Transfer(WriteTransfer&);
+
+// ---- queries ----
+
+const uint16_t* Mesh::GetSubMeshIndexData(int subMesh) const
+{
+    if (subMesh < 0 || subMesh >= GetSubMeshCount() || m_IndexBuffer.empty())
+        return nullptr;
+    const SubMesh& s = m_SubMeshes[static_cast<size_t>(subMesh)];
+    if (s.firstByte >= m_IndexBuffer.size())
+        return nullptr;
+    return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + s.firstByte);
+}
+
+int Mesh::GetPrimitiveCount() const
+{
+    int count = 0;
+    for (const SubMesh& s : m_SubMeshes)
+    {
+        const int n = static_cast<int>(s.indexCount);
+        switch (s.topology)
+        {
+        case kMeshTriangles: count += n / 3; break;
+        case kMeshTriangleStrip: count += n - 2; break;
+        case kMeshQuads: count += n / 4 * 2; break;
+        case kMeshLines: count += n / 2; break;
+        case kMeshLineStrip: count += n - 1; break;
+        case kMeshPoints: count += n; break;
+        default: break;
+        }
+    }
+    return count;
+}
+
+const StreamLayoutTable& Mesh::GetStreamsLayout() const
+{
+    if (!m_Skin.Empty() || !m_Shapes.channels.empty())
+        return kSkinnedStreamsLayout;
+    return kDefaultStreamsLayout;
+}
+
+const ChannelFormatTable& Mesh::GetChannelFormats() const
+{
+    // No device here reports the compact vertex formats, so stream compression keeps
+    // the full-precision formats.
+    return kDefaultChannelsLayout;
+}
+
+void Mesh::EnsureColorChannel(uint32_t channels)
+{
+    if (!(channels & kChannelBitColor) || !m_VertexData.GetData() || m_VertexData.HasChannel(2))
+        return;
+    const uint32_t added = FormatVertices(m_VertexData.GetVertexCount(),
+                                          m_VertexData.GetChannelMask() | kChannelBitColor);
+    InitChannelsToDefault(0, m_VertexData.GetVertexCount(), added & kChannelBitColor);
+}
+
+void Mesh::GetVertexBufferData(uint32_t channels, VertexUploadData& out)
+{
+    EnsureColorChannel(channels);
+    out = m_VertexData.GetBufferData();
+    // A shader asking for the second UV set reads the first when the mesh has no second.
+    if (!m_VertexData.HasChannel(4) && m_VertexData.HasChannel(3))
+    {
+        out.channels[4] = out.channels[3];
+        out.streams[out.channels[3].stream].channelMask |= kChannelBitTexCoord1;
+    }
+}
+
+void Mesh::GetIndexBufferData(IndexUploadData& out) const
+{
+    out.indices = m_IndexBuffer.empty() ? nullptr : reinterpret_cast<const uint16_t*>(m_IndexBuffer.data());
+    out.count = static_cast<int32_t>(m_IndexBuffer.size() / 2);
+    out.topologyMask = 0;
+    for (const SubMesh& s : m_SubMeshes)
+        if (s.topology >= 0 && s.topology < 32)
+            out.topologyMask |= 1u << s.topology;
+}
+
+// ---- GPU copy ----
+
+VBO* Mesh::GetSharedVBO(uint32_t channels)
+{
+    if (channels == 0)
+        channels = kChannelBitPosition;
+    // A frozen mesh: its CPU data may be gone.
+    if (!m_IsReadable && !m_KeepVertices && m_VBO)
+        return m_VBO;
+    if (m_DynamicHint && m_VBO && m_VBO->IsVertexBufferLost())
+        m_VerticesDirty = true;
+    if ((m_VBOChannelMask | channels) != m_VBOChannelMask || m_VerticesDirty || m_IndicesDirty)
+        CreateSharedVBO(channels);
+    return m_VBO;
+}
+
+void Mesh::DeleteVBO()
+{
+    if (!m_VBO)
+        return;
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->DeleteVBO(m_VBO);
+    else
+        delete m_VBO;
+    m_VBO = nullptr;
+    m_VBOChannelMask = 0;
+}
+
+void Mesh::CreateSharedVBO(uint32_t channels)
+{
+    if (m_IndexBuffer.empty())
+    {
+        DeleteVBO();
+        return;
+    }
+    // Without a device the mesh uploads when one asks for its buffer.
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!device)
+        return;
+    if (!m_VBO)
+    {
+        m_VBO = device->CreateVBO();
+        if (!m_VBO)
+            return;
+    }
+    const uint32_t old = m_VBOChannelMask;
+    if (m_VerticesDirty || (channels & ~old) != 0)
+    {
+        if (m_DynamicHint)
+            m_VBO->SetVertexStreamMode(0, kStreamModeDynamic);
+        VertexUploadData data;
+        GetVertexBufferData(channels | old, data);
+        m_VBO->UpdateVertexData(data);
+    }
+    if (m_IndicesDirty)
+    {
+        if (m_DynamicHint)
+            m_VBO->SetIndicesDynamic(true);
+        IndexUploadData indices;
+        GetIndexBufferData(indices);
+        m_VBO->UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
+    }
+    m_VerticesDirty = false;
+    m_IndicesDirty = false;
+    m_VBOChannelMask = channels | old;
+}
+
+bool Mesh::CopyToVBO(uint32_t channels, VBO& vbo)
+{
+    if (m_IndexBuffer.empty())
+        return false;
+    VertexUploadData data;
+    GetVertexBufferData(channels, data);
+    vbo.UpdateVertexData(data);
+    IndexUploadData indices;
+    GetIndexBufferData(indices);
+    vbo.UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
+    return true;
+}
+
+void Mesh::RecordRenderThreadUse(uint32_t fence)
+{
+    m_RenderThreadFence = fence;
+    m_FencePending = true;
+}
+
+void Mesh::WaitOnRenderThreadUse()
+{
+    if (!m_FencePending)
+        return;
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+        device->WaitOnCPUFence(m_RenderThreadFence);
+    m_FencePending = false;
+}
+
+// ---- users ----
+
+void Mesh::NotifyUsers(const ComponentMessage& message)
+{
+    m_Receivers.ForEach([this, &message](Component& receiver) {
+        MessageData data = MessageData::Pointer(kClassID, this);
+        receiver.DeliverMessageToSelf(message, data);
+    });
+}
+
+void Mesh::MarkDirty(uint32_t changedChannels, bool indicesChanged)
+{
+    m_VerticesDirty |= changedChannels != 0;
+    m_IndicesDirty |= indicesChanged;
+    if ((changedChannels & kChannelBitPosition) || indicesChanged)
+    {
+        m_CollisionMeshData.MarkChangedIfBuilt();
+        ClearSkinCaches();
+    }
+    NotifyUsers(kOnDidModifyMesh);
+}
+
+void Mesh::ClearSkinCaches()
+{
+    // The per-bone bounds and the one- and two-bone skin forms come with skinning; the
+    // largest bone index is recomputed on demand.
+    m_LargestBoneIndex = -1;
+}
+
+// ---- life cycle ----
+
+bool Mesh::MainThreadCleanup()
+{
+    WaitOnRenderThreadUse();
+    NotifyUsers(kOnDidModifyMeshDelete);
+    NotifyAllUsers(m_IntermediateUsers, 0);
+    m_CollisionMeshData.Release();
+    DeleteVBO();
+    if (m_InternalMeshID != 0)
+    {
+        MeshIds()->Release(m_InternalMeshID);
+        m_InternalMeshID = 0;
+    }
+    m_CleanedUp = true;
+    return true;
+}
+
+void Mesh::PostLoadThreaded()
+{
+    m_CollisionMeshData.PrepareWhileLoading(*this, static_cast<uint32_t>(m_MeshUsageFlags));
+}
+
+void Mesh::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    m_CollisionMeshData.FinishAfterLoad(mode);
+    if (!CheckStoredData())
+        DropGeometry();
+    UploadMeshData(!m_IsReadable);
+    if (m_InternalMeshID == 0)
+        m_InternalMeshID = MeshIds()->Allocate();
+}
+
+bool Mesh::CheckStoredData()
+{
+    const char* problem = nullptr;
+    std::string detail;
+    const uint32_t vertexCount = m_VertexData.GetVertexCount();
+    if (m_CompressedDataSkipped)
+        problem = "it is stored compressed, which this player cannot expand";
+    else if (m_VertexData.IsLayoutUsable(&problem))
+    {
+        const ChannelFormatTable& formats = GetChannelFormats();
+        if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
+            problem = "it names an unknown vertex channel";
+        for (int c = 0; c < kVertexChannelCount && !problem; ++c)
+        {
+            const ChannelInfo& info = m_VertexData.GetChannel(c);
+            if (m_VertexData.HasChannel(c) && info.dimension == 0)
+                problem = "a channel has no components";
+            else if (info.dimension != 0 && !ConvertibleFormat(info.format, formats.channels[c].format))
+                problem = "a channel has a format that cannot be converted for this device";
+        }
+        if (!problem && !m_Skin.Empty() && m_Skin.Size() != vertexCount)
+            problem = "its skin weights do not match its vertex count";
+        for (size_t s = 0; s < m_SubMeshes.size() && !problem; ++s)
+        {
+            const SubMesh& sub = m_SubMeshes[s];
+            if (sub.topology < 0 || sub.topology >= kMeshTopologyCount)
+            {
+                detail = "sub-mesh " + std::to_string(s) + " has an unknown topology " + std::to_string(sub.topology);
+                break;
+            }
+            if (static_cast<uint64_t>(sub.firstByte) + 2ull * sub.indexCount > m_IndexBuffer.size())
+            {
+                detail = "sub-mesh " + std::to_string(s) + " lies outside the index buffer";
+                break;
+            }
+            if (static_cast<uint64_t>(sub.firstVertex) + sub.vertexCount > vertexCount)
+            {
+                detail = "sub-mesh " + std::to_string(s) + " lies outside the vertices";
+                break;
+            }
+            const uint8_t* indices = m_IndexBuffer.data() + sub.firstByte;
+            for (uint32_t i = 0; i < sub.indexCount; ++i)
+            {
+                const uint16_t index = ReadIndex(indices + 2 * i);
+                if (index >= vertexCount)
+                {
+                    detail = "sub-mesh " + std::to_string(s) + " has index " + std::to_string(index) + " of only " +
+                             std::to_string(vertexCount) + " vertices";
+                    break;
+                }
+            }
+        }
+    }
+    if (problem)
+        detail = problem;
+    if (detail.empty())
+        return true;
+    const std::string message = "Mesh '" + std::string(GetName()) + "' cannot be drawn: " + detail + ".";
+    ErrorStringObject(message.c_str(), this);
+    return false;
+}
+
+void Mesh::DropGeometry()
+{
+    VertexData empty;
+    m_VertexData.Swap(empty);
+    std::vector<uint8_t>().swap(m_IndexBuffer);
+    m_SubMeshes.assign(1, SubMesh{});
+    m_Skin.ClearAndFree();
+    m_Shapes.Clear();
+    m_VerticesDirty = true;
+    m_IndicesDirty = true;
+}
+
+void Mesh::UploadMeshData(bool markNoLongerReadable)
+{
+    if (markNoLongerReadable)
+        m_IsReadable = false;
+    ClearSkinCaches();
+    FormatVertices(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
+    // The colour byte order: no device here wants its own, so colours stay as stored.
+    const uint32_t channels = m_VertexData.GetChannelMask();
+    if (m_IsReadable)
+    {
+        // Skinned meshes feed the buffers of their renderers instead.
+        if (m_Skin.Empty())
+            CreateSharedVBO(channels);
+        return;
+    }
+    if (!m_Skin.Empty())
+        return; // the CPU data stays for skinning
+    // White colours go up too, so a later request for colours needs no CPU copy.
+    CreateSharedVBO(channels | (m_KeepVertices ? 0u : kChannelBitColor));
+    if (!m_KeepVertices && m_VBO && !m_VBO->UsesClientVertexData())
+    {
+        m_VertexData.Deallocate();
+        m_VBO->UnloadSourceVertices();
+    }
+    if (!m_KeepIndices && m_VBO && !m_VBO->UsesClientIndexData())
+        std::vector<uint8_t>().swap(m_IndexBuffer);
+}
+
+// ---- editing ----
+
+uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels, const StreamLayoutTable& streams,
+                              const ChannelFormatTable& formats)
+{
+    if (vertexCount == m_VertexData.GetVertexCount() && channels == m_VertexData.GetChannelMask() &&
+        m_VertexData.ConformsToStreamsLayout(streams) && m_VertexData.ConformsToChannelsLayout(formats))
+        return 0;
+    WaitOnRenderThreadUse();
+    const uint32_t old = m_VertexData.GetChannelMask();
+    m_VertexData.Resize(vertexCount, channels, streams, formats);
+    if (!m_Skin.Empty())
+        m_Skin.Resize(vertexCount, BoneInfluence{});
+    return m_VertexData.GetChannelMask() & ~old;
+}
+
+uint32_t Mesh::FormatVertices(uint32_t vertexCount, uint32_t channels)
+{
+    return ResizeVertices(vertexCount, channels, GetStreamsLayout(), GetChannelFormats());
+}
+
+void Mesh::InitChannelsToDefault(uint32_t first, uint32_t count, uint32_t channels)
+{
+    const uint32_t vertexCount = m_VertexData.GetVertexCount();
+    if (!m_VertexData.GetData() || first >= vertexCount)
+        return;
+    count = std::min(count, vertexCount - first);
+    channels &= m_VertexData.GetChannelMask();
+    auto fill = [&](int channel, auto value) {
+        if (!((channels >> channel) & 1u))
+            return;
+        auto it = m_VertexData.MakeIterator<decltype(value)>(channel);
+        it.pointer += static_cast<size_t>(first) * it.stride;
+        for (uint32_t i = 0; i < count; ++i, ++it)
+            *it = value;
+    };
+    fill(0, Vector3f(0, 0, 0));
+    fill(1, Vector3f(0, 0, 0));
+    fill(2, ColorRGBA32(255, 255, 255, 255));
+    fill(3, Vector2f(0, 0));
+    fill(5, Vector4f(0, 0, 0, 0));
+    if (channels & kChannelBitTexCoord1)
+    {
+        auto uv1 = m_VertexData.MakeVector2Iterator(4);
+        uv1.pointer += static_cast<size_t>(first) * uv1.stride;
+        if (m_VertexData.HasChannel(3))
+        {
+            auto uv0 = m_VertexData.MakeVector2Iterator(3);
+            uv0.pointer += static_cast<size_t>(first) * uv0.stride;
+            for (uint32_t i = 0; i < count; ++i, ++uv0, ++uv1)
+                *uv1 = *uv0;
+        }
+        else
+            for (uint32_t i = 0; i < count; ++i, ++uv1)
+                *uv1 = Vector2f(0, 0);
+    }
+}
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
+{
+    const VertexData& from = source.m_VertexData;
+    // The skin first: it decides the stream layout of the copy.
+    m_Skin = source.m_Skin;
+    if (!from.GetData() && from.GetVertexCount() != 0)
+    {
+        // The source dropped its CPU vertices: nothing can be copied, and indices
+        // without vertices must not reach a buffer.
+        DropGeometry();
+        m_ColorsSwizzled = source.m_ColorsSwizzled;
+        m_LocalAABB = source.m_LocalAABB;
+        MarkDirty(source.GetAvailableChannels(), true);
+        return;
+    }
+    const uint32_t vertexCount = from.GetVertexCount();
+    FormatVertices(vertexCount, from.GetChannelMask());
+    VertexData& to = m_VertexData;
+    if (from.GetData() && to.GetData())
+    {
+        ChannelInfo fromChannels[kVertexChannelCount], toChannels[kVertexChannelCount];
+        StreamInfo fromStreams[kMaxVertexStreams], toStreams[kMaxVertexStreams];
+        for (int c = 0; c < kVertexChannelCount; ++c)
+        {
+            fromChannels[c] = from.GetChannel(c);
+            toChannels[c] = to.GetChannel(c);
+        }
+        for (int s = 0; s < kMaxVertexStreams; ++s)
+        {
+            fromStreams[s] = from.GetStream(s);
+            toStreams[s] = to.GetStream(s);
+        }
+        CopyVertexChannels(vertexCount, to.GetChannelMask() & from.GetChannelMask(), fromChannels, fromStreams,
+                           from.GetData(), toChannels, toStreams, to.GetData());
+
+        if (to.HasChannel(0))
+        {
+            auto p = to.MakeVector3Iterator(0);
+            for (uint32_t i = 0; i < vertexCount; ++i, ++p)
+                *p = matrix.MultiplyPoint3(*p);
+        }
+        Matrix3x3f normalMatrix(matrix);
+        normalMatrix.InvertTranspose();
+        auto transformDirection = [&normalMatrix](const Vector3f& v) {
+            const Vector3f t = normalMatrix.MultiplyVector3(v);
+            const float length = Magnitude(t);
+            return length > 0.00001f ? t / length : Vector3f(0, 0, 0);
+        };
+        if (to.HasChannel(1))
+        {
+            auto n = to.MakeVector3Iterator(1);
+            for (uint32_t i = 0; i < vertexCount; ++i, ++n)
+                *n = transformDirection(*n);
+        }
+        if (to.HasChannel(5))
+        {
+            auto t = to.MakeVector4Iterator(5);
+            for (uint32_t i = 0; i < vertexCount; ++i, ++t)
+            {
+                Vector4f& v = *t;
+                const Vector3f xyz = transformDirection(Vector3f(v.x, v.y, v.z));
+                v = Vector4f(xyz.x, xyz.y, xyz.z, v.w);
+            }
+        }
+    }
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+    m_ColorsSwizzled = source.m_ColorsSwizzled;
+    m_LocalAABB = source.m_LocalAABB;
+    MarkDirty(source.GetAvailableChannels(), true);
+    ClearSkinCaches();
+}

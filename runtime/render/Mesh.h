@@ -1,0 +1,432 @@
+#pragma once
+// The geometry asset: vertex data in interleaved streams, one shared 16-bit index buffer
+// cut into sub-meshes, optional skin weights, bind poses and blend shapes, and a local
+// box. The mesh owns its GPU copy (one vertex buffer from the current device), keeps it
+// in step through two dirty flags and tells its users when its data, bounds or
+// existence change. Stored meshes are checked when they wake after loading: one that
+// cannot be drawn safely logs an error naming it and keeps no geometry.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/core/memory/DynamicArray.h"
+#include "runtime/objects/NamedObject.h"
+#include "runtime/player/CollisionMeshData.h"
+#include "runtime/render/MeshUserList.h"
+#include "runtime/render/VertexData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Component;
+struct ComponentMessage;
+class VBO;
+
+enum MeshTopology : int32_t
+{
+    kMeshTriangles = 0,
+    kMeshTriangleStrip = 1,
+    kMeshQuads = 2,
+    kMeshLines = 3,
+    kMeshLineStrip = 4,
+    kMeshPoints = 5,
+    kMeshTopologyCount = 6,
+};
+
+enum VertexChannelBits : uint32_t
+{
+    kChannelBitPosition = 0x01,
+    kChannelBitNormal = 0x02,
+    kChannelBitColor = 0x04,
+    kChannelBitTexCoord0 = 0x08,
+    kChannelBitTexCoord1 = 0x10,
+    kChannelBitTangent = 0x20,
+    kChannelBitsAll = 0x3F,
+};
+
+// One range of the index buffer drawn with one topology.
+struct SubMesh
+{
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+    int32_t topology = kMeshTriangles;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0; // largest minus smallest index used, plus 1; 0 when empty
+    AABB localAABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+
+    friend bool operator==(const SubMesh&, const SubMesh&) = default;
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
+};
+
+// Four bones per vertex; a slot without a bone has weight 0.
+struct BoneInfluence
+{
+    float weight[4] = {0, 0, 0, 0};
+    int32_t boneIndex[4] = {0, 0, 0, 0};
+
+    friend bool operator==(const BoneInfluence&, const BoneInfluence&) = default;
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
+};
+
+// The flag the stored vectors of a mesh carry in the type tree.
+inline constexpr uint32_t kMeshMetaVector = 0x200000;
+
+struct BlendShapeVertex
+{
+    Vector3f vertex{0, 0, 0};
+    Vector3f normal{0, 0, 0};
+    Vector3f tangent{0, 0, 0};
+    uint32_t index = 0;
+
+    friend bool operator==(const BlendShapeVertex&, const BlendShapeVertex&) = default;
+    static const char* GetTypeString() { return "BlendShapeVertex"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(vertex, "vertex", kMeshMetaVector);
+        transfer.Transfer(normal, "normal", kMeshMetaVector);
+        transfer.Transfer(tangent, "tangent", kMeshMetaVector);
+        transfer.Transfer(index, "index");
+    }
+};
+
+// One blend-shape frame: a range of the blend-shape vertices.
+struct MeshBlendShape
+{
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    bool hasNormals = false;
+    bool hasTangents = false;
+
+    friend bool operator==(const MeshBlendShape&, const MeshBlendShape&) = default;
+    static const char* GetTypeString() { return "MeshBlendShape"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(hasNormals, "hasNormals");
+        transfer.Transfer(hasTangents, "hasTangents");
+        transfer.Align();
+    }
+};
+
+// A named run of frames.
+struct MeshBlendShapeChannel
+{
+    SharedNameString name;
+    uint32_t nameHash = 0;
+    int32_t frameIndex = 0;
+    int32_t frameCount = 0;
+
+    static const char* GetTypeString() { return "MeshBlendShapeChannel"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        SharedNameField field{name, kMemDynamicArray};
+        transfer.Transfer(field, "name");
+        transfer.Transfer(nameHash, "nameHash");
+        transfer.Transfer(frameIndex, "frameIndex");
+        transfer.Transfer(frameCount, "frameCount");
+    }
+};
+
+struct BlendShapeData
+{
+    DynamicArray<BlendShapeVertex> vertices{kMemDynamicArray};
+    DynamicArray<MeshBlendShape> shapes{kMemDynamicArray};
+    std::vector<MeshBlendShapeChannel> channels;
+    DynamicArray<float> fullWeights{kMemDynamicArray};
+
+    void Clear()
+    {
+        vertices.ClearAndFree();
+        shapes.ClearAndFree();
+        channels.clear();
+        fullWeights.ClearAndFree();
+    }
+    static const char* GetTypeString() { return "BlendShapeData"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(vertices, "vertices");
+        transfer.Transfer(shapes, "shapes");
+        transfer.Transfer(channels, "channels");
+        transfer.Transfer(fullWeights, "fullWeights");
+    }
+};
+
+// Bit-packed values of the compressed form (integer form).
+struct PackedBitVector
+{
+    uint32_t numItems = 0;
+    std::vector<uint8_t> data;
+    uint8_t bitSize = 0;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(numItems, "m_NumItems");
+        transfer.Transfer(data, "m_Data");
+        transfer.Transfer(bitSize, "m_BitSize");
+        transfer.Align();
+    }
+};
+
+// The float form: values quantised over [start, start + range].
+struct PackedBitVectorFloat
+{
+    uint32_t numItems = 0;
+    float range = 0;
+    float start = 0;
+    std::vector<uint8_t> data;
+    uint8_t bitSize = 0;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(numItems, "m_NumItems");
+        transfer.Transfer(range, "m_Range");
+        transfer.Transfer(start, "m_Start");
+        transfer.Transfer(data, "m_Data");
+        transfer.Transfer(bitSize, "m_BitSize");
+        transfer.Align();
+    }
+};
+
+// The stored form of a compressed mesh. Reading keeps it only to skip it: decompression
+// is not built, so a compressed mesh loads without vertex data.
+struct CompressedMesh
+{
+    PackedBitVectorFloat vertices, uv, bindPoses, normals, tangents;
+    PackedBitVector weights, normalSigns, tangentSigns, boneIndices, triangles, colors;
+
+    static const char* GetTypeString() { return "CompressedMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(vertices, "m_Vertices");
+        transfer.Transfer(uv, "m_UV");
+        transfer.Transfer(bindPoses, "m_BindPoses");
+        transfer.Transfer(normals, "m_Normals");
+        transfer.Transfer(tangents, "m_Tangents");
+        transfer.Transfer(weights, "m_Weights");
+        transfer.Transfer(normalSigns, "m_NormalSigns");
+        transfer.Transfer(tangentSigns, "m_TangentSigns");
+        transfer.Transfer(boneIndices, "m_BoneIndices");
+        transfer.Transfer(triangles, "m_Triangles");
+        transfer.Transfer(colors, "m_Colors");
+    }
+};
+
+// What the vertex-buffer description step hands a buffer: the vertex store's layout with
+// the second-UV fallback applied.
+using VertexUploadData = VertexBufferData;
+
+// The description of the index buffer: indices (null when empty), count, and bit t set
+// for every topology t a sub-mesh uses.
+struct IndexUploadData
+{
+    const uint16_t* indices = nullptr;
+    int32_t count = 0;
+    uint32_t topologyMask = 0;
+};
+
+class Mesh : public NamedObject
+{
+public:
+    using Super = NamedObject;
+    static constexpr int kClassID = 43;
+
+    using ReceiverNode = ObjectUserNode<Component>;
+    using IntermediateNode = ObjectUserNode<MeshIntermediateUser>;
+
+    Mesh(MemoryLabel label, int mode);
+    ~Mesh() override;
+    int GetClassID() const override { return kClassID; }
+
+    // Waits for the render thread, tells the users, frees the GPU copy and the id.
+    bool MainThreadCleanup() override;
+    // Physics forms by mode, the stored data checked, then UploadMeshData and the id.
+    void PostLoad(int mode) override;
+    // Pre-cooks the physics forms m_MeshUsageFlags asks for (loading thread).
+    void PostLoadThreaded() override;
+    bool ClassTraitQuery() const override { return true; }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+    // The id free list: fresh state for a new run (tests).
+    static void ResetInternalMeshIds();
+
+    // ---- queries ----
+    uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
+    int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
+    int GetTotalIndexCount() const { return static_cast<int>(m_IndexBuffer.size() / 2); }
+    bool GetIsReadable() const { return m_IsReadable; }
+    // Null when the buffer is empty or the sub-mesh starts at or past its end.
+    const uint16_t* GetSubMeshIndexData(int subMesh) const;
+    int GetPrimitiveCount() const;
+    const StreamLayoutTable& GetStreamsLayout() const;
+    const ChannelFormatTable& GetChannelFormats() const;
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    void SetLocalAABB(const AABB& box) { m_LocalAABB = box; }
+    int GetInternalMeshID() const { return m_InternalMeshID; }
+
+    const VertexData& GetVertexData() const { return m_VertexData; }
+    const std::vector<SubMesh>& GetSubMeshes() const { return m_SubMeshes; }
+    const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[static_cast<size_t>(index)]; }
+    const std::vector<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
+    const DynamicArray<BoneInfluence>& GetSkin() const { return m_Skin; }
+    const DynamicArray<Matrix4x4f>& GetBindPose() const { return m_BindPose; }
+    const DynamicArray<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    uint8_t GetStreamCompression() const { return m_StreamCompression; }
+    bool GetKeepVertices() const { return m_KeepVertices; }
+    bool GetKeepIndices() const { return m_KeepIndices; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    bool GetColorsSwizzled() const { return m_ColorsSwizzled; }
+
+    // Raw access for code that builds a mesh (followed by MarkDirty).
+    VertexData& GetVertexDataForWriting() { return m_VertexData; }
+    std::vector<uint8_t>& GetIndexBufferForWriting() { return m_IndexBuffer; }
+    std::vector<SubMesh>& GetSubMeshesForWriting() { return m_SubMeshes; }
+    DynamicArray<BoneInfluence>& GetSkinForWriting() { return m_Skin; }
+    DynamicArray<Matrix4x4f>& GetBindPoseForWriting() { return m_BindPose; }
+    DynamicArray<uint32_t>& GetBoneNameHashesForWriting() { return m_BoneNameHashes; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+    BlendShapeData& GetBlendShapeDataForWriting() { return m_Shapes; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
+    void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    void SetStreamCompression(uint8_t level) { m_StreamCompression = level; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+
+    // Adds a white colour channel when colours are asked for, the mesh has a data block
+    // and no colour channel.
+    void EnsureColorChannel(uint32_t channels);
+    // What a vertex buffer is given for the channels (second-UV fallback applied).
+    void GetVertexBufferData(uint32_t channels, VertexUploadData& out);
+    void GetIndexBufferData(IndexUploadData& out) const;
+
+    // ---- GPU copy ----
+    // The mesh's buffer made current for at least the channels (0: position); null
+    // without indices or without a device.
+    VBO* GetSharedVBO(uint32_t channels);
+    // Creates, refreshes or deletes the buffer.
+    void CreateSharedVBO(uint32_t channels);
+    // Uploads into a buffer the caller owns; false without indices.
+    bool CopyToVBO(uint32_t channels, VBO& vbo);
+    VBO* GetExistingVBO() const { return m_VBO; }
+    uint32_t GetVBOChannelMask() const { return m_VBOChannelMask; }
+    bool AreVerticesDirty() const { return m_VerticesDirty; }
+    bool AreIndicesDirty() const { return m_IndicesDirty; }
+    void MarkDynamic() { m_DynamicHint = true; }
+    bool IsDynamic() const { return m_DynamicHint; }
+    // The fence of the last user that handed the mesh's memory to the render thread.
+    void RecordRenderThreadUse(uint32_t fence);
+    void WaitOnRenderThreadUse();
+
+    // ---- users ----
+    // Renderers, colliders and particle systems that get "OnDidModifyMesh",
+    // "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".
+    void AddMessageReceiver(ReceiverNode& node) { m_Receivers.InsertAfter(node); }
+    void AddIntermediateUser(IntermediateNode& node) { m_IntermediateUsers.InsertAfter(node); }
+    size_t GetMessageReceiverCount() const { return m_Receivers.Count(); }
+    // Delivers the message with {class 43, this mesh} to every receiver in order.
+    void NotifyUsers(const ComponentMessage& message);
+    // Dirty flags from the changed channels and indices; position or index changes mark
+    // the physics forms stale and drop the bone bounds; then "OnDidModifyMesh".
+    void MarkDirty(uint32_t changedChannels, bool indicesChanged);
+
+    // ---- life cycle ----
+    // Caches dropped, data re-laid for this device, the buffer made; a non-readable mesh
+    // then drops the CPU copies the buffer does not draw from.
+    void UploadMeshData(bool markNoLongerReadable);
+
+    // ---- editing ----
+    // Re-lays the vertex data for the count and channels (nothing when it already
+    // conforms); answers the channels added. New channels and vertices are not filled.
+    uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channels, const StreamLayoutTable& streams,
+                            const ChannelFormatTable& formats);
+    // ResizeVertices with the mesh's own layout and formats.
+    uint32_t FormatVertices(uint32_t vertexCount, uint32_t channels);
+    // Default values for the vertices [first, first + count) of the channels.
+    void InitChannelsToDefault(uint32_t first, uint32_t count, uint32_t channels);
+    // This mesh becomes a copy of the source with positions, normals and tangents
+    // transformed by the matrix.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
+private:
+    void ClearSkinCaches();
+    // False (the error logged) when the stored data could not be drawn safely.
+    bool CheckStoredData();
+    void DropGeometry();
+    void DeleteVBO();
+
+    VertexData m_VertexData;
+    uint8_t m_MeshCompression = 0;
+    uint8_t m_StreamCompression = 0;
+    bool m_IsReadable = true;
+    bool m_KeepVertices = false;
+    bool m_KeepIndices = false;
+    int32_t m_InternalMeshID = 0;
+    int32_t m_MeshUsageFlags = 0;
+    std::vector<uint8_t> m_IndexBuffer;
+    std::vector<SubMesh> m_SubMeshes;
+    DynamicArray<Matrix4x4f> m_BindPose;
+    BlendShapeData m_Shapes;
+    DynamicArray<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash = 0;
+    DynamicArray<BoneInfluence> m_Skin;
+    int32_t m_LargestBoneIndex = -1;
+    AABB m_LocalAABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    CollisionMeshData m_CollisionMeshData;
+    ObjectUserList<Component> m_Receivers;
+    ObjectUserList<MeshIntermediateUser> m_IntermediateUsers;
+    uint32_t m_RenderThreadFence = 0;
+    bool m_FencePending = false;
+    InstanceID m_OwnerInstanceID = 0;
+    VBO* m_VBO = nullptr;
+    uint32_t m_VBOChannelMask = 0;
+    bool m_VerticesDirty = true;
+    bool m_IndicesDirty = true;
+    bool m_DynamicHint = false;
+    bool m_ColorsSwizzled = false;
+    bool m_CleanedUp = false;
+    // The last read skipped a compressed block it cannot expand.
+    bool m_CompressedDataSkipped = false;
+};
