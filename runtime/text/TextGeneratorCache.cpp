@@ -2,11 +2,13 @@
 
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/core/math/BoxOperations.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/text/Font.h"
 #include "runtime/text/TextLayout.h"
 
@@ -61,21 +63,27 @@ int GetTextCacheFrame()
     return time ? time->GetCacheFrameCount() : 0;
 }
 
+CachedTextLayout::~CachedTextLayout()
+{
+    if (Object* mesh = Object::FindByInstanceID(m_Mesh))
+        DestroyObjectNow(mesh);
+}
+
+Mesh* CachedTextLayout::GetMesh() const
+{
+    Object* object = m_Mesh != 0 ? Object::FindByInstanceID(m_Mesh) : nullptr;
+    return object && object->GetStoredClassID() == Mesh::kClassID ? static_cast<Mesh*>(object) : nullptr;
+}
+
 void CachedTextLayout::Generate()
 {
     ++g_GenerationCount;
-    Font* resolved = static_cast<Font*>(ResolveObjectPPtr(font));
-    std::vector<UIVertex> layoutVertices(text.length() * 4 + 4);
-    vertices.clear();
-    subMeshes.assign(1, {});
-    cursorPositions.assign(1, Vector2f(0.0f, 0.0f));
-    bounds = Rectf(0, 0, 0, 0);
-    if (!resolved || resolved->GetStoredClassID() != Font::kClassID)
-        return;
-
+    std::vector<UIVertex> vertices(text.length() * 4 + 4);
     TextLayoutSettings settings;
     settings.text = text;
-    settings.font = resolved;
+    settings.font = static_cast<Font*>(ResolveObjectPPtr(font));
+    if (settings.font && settings.font->GetStoredClassID() != Font::kClassID)
+        settings.font = nullptr;
     settings.color = color;
     settings.size = fontSize;
     settings.scale = 1.0f;
@@ -89,18 +97,83 @@ void CachedTextLayout::Generate()
     settings.pixelCorrect = pixelCorrect;
     settings.sizeFactor = 1.0f;
     settings.allowOverflow = false;
-    TextLayout layout(settings, layoutVertices);
+    if (!settings.font)
+    {
+        // The font is gone: nothing to lay out or draw.
+        bounds = Rectf(0, 0, 0, 0);
+        cursorPositions.assign(1, Vector2f(0.0f, 0.0f));
+        return;
+    }
+    TextLayout layout(settings, vertices);
     layout.Prepare();
     layout.GetIndices(0).reserve(size_t(layout.GetCharacterCount()) * 6);
     layout.Run();
     bounds = layout.GetBounds();
+    BuildMesh(vertices, layout);
+}
 
-    vertices.resize(layoutVertices.size());
-    for (size_t i = 0; i < layoutVertices.size(); ++i)
-        vertices[i] = TextMeshVertex{layoutVertices[i].position, layoutVertices[i].color, layoutVertices[i].uv0};
-    subMeshes.resize(size_t(layout.GetMaterialCount()));
+void CachedTextLayout::BuildMesh(const std::vector<UIVertex>& vertices, const TextLayout& layout)
+{
+    Mesh* mesh = GetMesh();
+    if (!mesh)
+    {
+        mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->Reset();
+        mesh->PostLoad(4);
+        mesh->SetHideFlags(kHideAndDontSave);
+        mesh->MarkDynamic();
+        m_Mesh = mesh->GetInstanceID();
+    }
+    else
+    {
+        mesh->GetIndexBufferForWriting().clear();
+        mesh->GetSubMeshesForWriting().clear();
+    }
+    const uint32_t vertexCount = static_cast<uint32_t>(vertices.size());
+    mesh->ResizeVertices(vertexCount, kTextMeshChannels, mesh->GetStreamsLayout(), mesh->GetChannelFormats());
+    VertexData& data = mesh->GetVertexDataForWriting();
+    if (data.GetData())
+    {
+        auto positions = data.MakeVector3Iterator(0);
+        auto colors = data.MakeColor32Iterator();
+        auto uvs = data.MakeVector2Iterator(3);
+        for (uint32_t i = 0; i < vertexCount; ++i, ++positions, ++colors, ++uvs)
+        {
+            *positions = vertices[i].position;
+            *colors = vertices[i].color;
+            *uvs = vertices[i].uv0;
+        }
+    }
+
+    // One triangle sub-mesh per material; an empty list gives an empty sub-mesh.
+    std::vector<uint8_t>& indexBytes = mesh->GetIndexBufferForWriting();
+    std::vector<SubMesh>& subMeshes = mesh->GetSubMeshesForWriting();
+    subMeshes.assign(size_t(layout.GetMaterialCount()), SubMesh{});
     for (int m = 0; m < layout.GetMaterialCount(); ++m)
-        subMeshes[size_t(m)] = layout.GetIndices(m);
+    {
+        const std::vector<uint16_t>& indices = layout.GetIndices(m);
+        SubMesh& sub = subMeshes[size_t(m)];
+        sub.firstByte = static_cast<uint32_t>(indexBytes.size());
+        sub.indexCount = static_cast<uint32_t>(indices.size());
+        sub.topology = kMeshTriangles;
+        if (indices.empty())
+            continue;
+        indexBytes.resize(indexBytes.size() + indices.size() * sizeof(uint16_t));
+        std::memcpy(indexBytes.data() + sub.firstByte, indices.data(), indices.size() * sizeof(uint16_t));
+        const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+        sub.firstVertex = *low;
+        sub.vertexCount = uint32_t(*high) - *low + 1;
+        MinMaxAABB box;
+        for (uint16_t index : indices)
+            box.Encapsulate(vertices[index].position);
+        sub.localAABB = AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
+    }
+
+    AABB local(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    Encapsulate(local, Vector3f(bounds.x, bounds.y, 0.0f));
+    Encapsulate(local, Vector3f(bounds.x + bounds.width, bounds.y + bounds.height, 0.0f));
+    mesh->SetLocalAABB(local);
+    mesh->MarkDirty(kTextMeshChannels, true);
     cursorPositions = layout.GetCursorPositions();
 }
 
@@ -144,36 +217,27 @@ Vector2f CachedTextLayout::GetCursorPosition(const Rectf& r, int index) const
     return offset + cursorPositions[at];
 }
 
-uint32_t CachedTextLayout::GetIndexCount() const
-{
-    size_t count = 0;
-    for (const std::vector<uint16_t>& list : subMeshes)
-        count += list.size();
-    return static_cast<uint32_t>(count);
-}
-
 void CachedTextLayout::Draw(const VertexChannelMap& channels)
 {
     lastUsedFrame = GetTextCacheFrame();
     GfxDevice* device = CurrentGfxDevicePtr();
-    if (!device || vertices.empty())
+    Mesh* mesh = GetMesh();
+    if (!device || !mesh || !mesh->GetVertexData().GetData())
         return;
+    const VertexData& data = mesh->GetVertexData();
+    if (data.GetChannelMask() != kTextMeshChannels || data.GetStream(0).stride != GetDefaultVertexStride(kTextMeshChannels))
+        return;
+    const uint32_t vertexCount = data.GetVertexCount();
+    const uint32_t indexCount = static_cast<uint32_t>(mesh->GetTotalIndexCount());
     DynamicVBO& vbo = device->GetDynamicVBO();
-    const uint32_t indexCount = GetIndexCount();
     void* vertexMemory = nullptr;
     void* indexMemory = nullptr;
-    if (!vbo.GetChunk(kTextMeshChannels, static_cast<uint32_t>(vertices.size()), indexCount, kDynamicTriangles,
-                      &vertexMemory, &indexMemory))
+    if (!vbo.GetChunk(kTextMeshChannels, vertexCount, indexCount, kDynamicTriangles, &vertexMemory, &indexMemory))
         return;
-    std::memcpy(vertexMemory, vertices.data(), vertices.size() * sizeof(TextMeshVertex));
-    auto* indices = static_cast<uint16_t*>(indexMemory);
-    for (const std::vector<uint16_t>& list : subMeshes)
-    {
-        if (!list.empty())
-            std::memcpy(indices, list.data(), list.size() * sizeof(uint16_t));
-        indices += list.size();
-    }
-    vbo.ReleaseChunk(static_cast<uint32_t>(vertices.size()), indexCount);
+    std::memcpy(vertexMemory, data.GetData(), size_t(vertexCount) * data.GetStream(0).stride);
+    if (indexCount != 0)
+        std::memcpy(indexMemory, mesh->GetIndexBuffer().data(), size_t(indexCount) * sizeof(uint16_t));
+    vbo.ReleaseChunk(vertexCount, indexCount);
     vbo.DrawChunk(channels);
 }
 

@@ -14,21 +14,23 @@
 #include <vector>
 
 class Font;
+class Mesh;
+class TextLayout;
+struct UIVertex;
 class VertexChannelMap;
 
-// The vertex of a cached layout's geometry: position, colour, uv0 (channel mask 13).
-struct TextMeshVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    Vector2f uv0;
-};
-static_assert(sizeof(TextMeshVertex) == 24, "cached text vertices are 24 bytes");
+// The channels of a cached layout's mesh: position, colour, uv0 (24-byte vertices).
 constexpr uint32_t kTextMeshChannels = 13;
 
 class CachedTextLayout
 {
 public:
+    CachedTextLayout() = default;
+    // Destroys the mesh at once.
+    ~CachedTextLayout();
+    CachedTextLayout(const CachedTextLayout&) = delete;
+    CachedTextLayout& operator=(const CachedTextLayout&) = delete;
+
     // The key.
     float wrapWidth = 0.0f;
     int anchor = 0;
@@ -48,21 +50,22 @@ public:
     std::vector<Vector2f> cursorPositions; // n + 1 pen positions
     int lastUsedFrame = 0;
 
-    // The geometry: 4 x (text length) + 4 vertices and one triangle list per material.
-    std::vector<TextMeshVertex> vertices;
-    std::vector<std::vector<uint16_t>> subMeshes;
-
-    // Lays the text out with the key and builds the geometry.
+    // Lays the text out with the key and builds the mesh.
     void Generate();
+    // The mesh (4 x (text length) + 4 vertices, one triangle sub-mesh per material),
+    // made on the first generation; null when it was destroyed from outside.
+    Mesh* GetMesh() const;
     // Where the text goes in the rectangle for the entry's anchor.
     Vector2f GetTextOffset(const Rectf& rect) const;
     // The pen before the character, placed in the rectangle; the index is clamped to the text.
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
-    // Draws the geometry through the current device's dynamic vertex buffer (nothing
-    // when it refuses the room) and marks the entry used this frame.
+    // Draws the mesh through the current device's dynamic vertex buffer (nothing when
+    // it refuses the room) and marks the entry used this frame.
     void Draw(const VertexChannelMap& channels);
-    // All sub-meshes' indices in order.
-    uint32_t GetIndexCount() const;
+
+private:
+    void BuildMesh(const std::vector<UIVertex>& vertices, const TextLayout& layout);
+    InstanceID m_Mesh = 0;
 };
 
 namespace TextGeneratorCache

@@ -4,6 +4,7 @@
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/text/TextLayout.h"
 #include "runtime/text/TextTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -75,7 +76,40 @@ TEST_F(TextGeneratorCacheTest, TheSameKeyIsOneEntryLaidOutOnce)
     EXPECT_EQ(TextGeneratorCache::GetEntryCount(), 1u);
     EXPECT_EQ(first.bounds, Rectf(0, 0, 30, 16));
     EXPECT_EQ(first.cursorPositions.size(), 4u);
-    EXPECT_EQ(first.vertices.size(), 16u);
+}
+
+TEST_F(TextGeneratorCacheTest, TheMeshHoldsPositionColourAndUVOfEveryQuad)
+{
+    Key key;
+    key.color = ColorRGBA32(10, 20, 30, 40);
+    CachedTextLayout& entry = Get(key);
+    Mesh* mesh = entry.GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetHideFlags(), kHideAndDontSave);
+    EXPECT_TRUE(mesh->IsDynamic());
+    const VertexData& data = mesh->GetVertexData();
+    EXPECT_EQ(data.GetChannelMask(), kTextMeshChannels);
+    EXPECT_EQ(data.GetStream(0).stride, 24u);
+    ASSERT_EQ(data.GetVertexCount(), 16u);
+    auto position = data.MakeVector3Iterator(0);
+    auto color = data.MakeColor32Iterator();
+    auto uv = data.MakeVector2Iterator(3);
+    for (int v = 0; v < 5; ++v, ++position, ++color, ++uv)
+        if (v == 4)
+        {
+            EXPECT_EQ(*position, Vector3f(10, 0, 0)); // 'b'
+            EXPECT_EQ(*color, ColorRGBA32(10, 20, 30, 40));
+            EXPECT_EQ(*uv, Vector2f(float('b') / 256.0f, 1.0f));
+        }
+    ASSERT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 18u);
+    EXPECT_EQ(mesh->GetSubMesh(0).topology, kMeshTriangles);
+    EXPECT_EQ(mesh->GetLocalAABB(), AABB(Vector3f(15, 8, 0), Vector3f(15, 8, 0)));
+
+    // The entry's mesh goes with it.
+    const InstanceID id = mesh->GetInstanceID();
+    TextGeneratorCache::FlushAll();
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
 }
 
 TEST_F(TextGeneratorCacheTest, AnyDifferenceInTheKeyMakesAnotherEntry)
@@ -159,11 +193,17 @@ TEST_F(TextGeneratorCacheTest, ThreeMaterialsGiveThreeSubMeshes)
 {
     Key key;
     key.text = "<material=2>a</material>b";
-    CachedTextLayout& entry = Get(key);
-    ASSERT_EQ(entry.subMeshes.size(), 3u);
-    EXPECT_EQ(entry.subMeshes[0].size(), 6u);
-    EXPECT_TRUE(entry.subMeshes[1].empty());
-    EXPECT_EQ(entry.subMeshes[2], (std::vector<uint16_t>{49, 50, 48, 50, 51, 48}));
+    Mesh* mesh = Get(key).GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 3);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u);
+    EXPECT_EQ(mesh->GetSubMesh(1).indexCount, 0u);
+    ASSERT_EQ(mesh->GetSubMesh(2).indexCount, 6u);
+    const uint16_t* indices = mesh->GetSubMeshIndexData(2);
+    ASSERT_NE(indices, nullptr);
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6), (std::vector<uint16_t>{49, 50, 48, 50, 51, 48}));
+    EXPECT_EQ(mesh->GetSubMesh(2).firstVertex, 48u);
+    EXPECT_EQ(mesh->GetSubMesh(2).vertexCount, 4u);
 }
 
 TEST_F(TextGeneratorCacheTest, OffsetsAndCursorPositionsPlaceTheTextInARectangle)
@@ -211,8 +251,9 @@ TEST_F(TextGeneratorCacheTest, DrawCopiesTheGeometryIntoTheDynamicBuffer)
     EXPECT_EQ(chunk.channelMask, kTextMeshChannels);
     EXPECT_EQ(chunk.stride, 24u);
     EXPECT_EQ(chunk.type, kDynamicTriangles);
-    ASSERT_EQ(chunk.vertices.size(), entry.vertices.size() * 24);
-    EXPECT_EQ(std::memcmp(chunk.vertices.data(), entry.vertices.data(), chunk.vertices.size()), 0);
+    const VertexData& data = entry.GetMesh()->GetVertexData();
+    ASSERT_EQ(chunk.vertices.size(), size_t(data.GetVertexCount()) * 24);
+    EXPECT_EQ(std::memcmp(chunk.vertices.data(), data.GetData(), chunk.vertices.size()), 0);
     // Sub-mesh 0 ('b', character 24), then sub-mesh 1 ('a', character 12).
     EXPECT_EQ(chunk.indices, (std::vector<uint16_t>{97, 98, 96, 98, 99, 96, 49, 50, 48, 50, 51, 48}));
 
@@ -261,6 +302,6 @@ TEST_F(TextGeneratorCacheTest, CursorPositionsPastTheLaidOutCharactersReadTheLas
     CachedTextLayout& entry = Get(key);
     EXPECT_EQ(entry.cursorPositions.size(), size_t(kMaxLayoutCharacters) + 1);
     EXPECT_EQ(entry.GetCursorPosition(Rectf(0, 0, 0, 0), 19000), Vector2f(10.0f * kMaxLayoutCharacters, 0));
-    EXPECT_EQ(entry.vertices.size(), 20000u * 4 + 4) << "the mesh holds the whole array";
+    EXPECT_EQ(entry.GetMesh()->GetVertexCount(), 20000u * 4 + 4) << "the mesh holds the whole array";
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
 #include "runtime/text/FontGlyphSource.h"
@@ -72,11 +73,12 @@ inline void SetFontFolders(const std::vector<std::string>& folders)
     ResetOSFontTable();
 }
 
-// Starts the object model with the classes fonts use; idempotent.
+// Starts the object model with the classes fonts and text meshes use; idempotent.
 inline void StartTextObjectModel()
 {
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterTextClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     if (!IsFontEngineInitialized())
