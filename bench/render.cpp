@@ -1,12 +1,20 @@
 // World-to-screen conversion of a camera with cached matrices, beside the same
 // projection done by a precomputed view-projection matrix and viewport in a plain loop
 // (the least work the conversion can do), measured in the same run.
+// Moving renderers: every frame each of N renderers gets a new position, the renderer
+// updates are flushed and the culling scene refreshes the queued bounds; beside a plain
+// loop making the same position changes on bare transforms and computing the world
+// boxes from their matrices.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/culling/CullingScene.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -79,16 +87,104 @@ void BM_Baseline_PrecomputedProjection(benchmark::State& state)
         }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
+
+constexpr int kRenderers = 1000;
+
+// A renderer with a unit box (the class id of a renderer class without its own handlers).
+class BoxRenderer final : public Renderer
+{
+public:
+    explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
+    int GetClassID() const override { return 26; }
+    void Render(int, uint32_t) override {}
+    void UpdateLocalAABB() override { m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
+};
+
+struct MovingScene
+{
+    std::vector<Transform*> rendererTransforms;
+    std::vector<Transform*> bareTransforms;
+    std::vector<AABB> bareBoxes;
+
+    MovingScene()
+    {
+        GetScene();
+        for (int i = 0; i < kRenderers; ++i)
+        {
+            GameObject* withRenderer = objects_test::NewGameObjectWithTransform("renderer");
+            void* memory = AllocateForObject(sizeof(BoxRenderer), kMemBaseObject, 16);
+            auto* renderer = ::new (memory) BoxRenderer(kMemBaseObject);
+            Object::AssignNewInstanceID(renderer);
+            withRenderer->AddComponentInternal(renderer);
+            withRenderer->Activate();
+            rendererTransforms.push_back(withRenderer->GetTransformComponent());
+
+            GameObject* bare = objects_test::NewGameObjectWithTransform("bare");
+            bare->Activate();
+            bareTransforms.push_back(bare->GetTransformComponent());
+        }
+        bareBoxes.resize(kRenderers);
+        FlushRendererUpdates();
+        GetCullingScene().UpdateDirtyBounds();
+    }
+};
+
+MovingScene& GetMovingScene()
+{
+    static MovingScene* s_Scene = new MovingScene();
+    return *s_Scene;
+}
+
+void BM_Renderers_MoveRenderers(benchmark::State& state)
+{
+    MovingScene& scene = GetMovingScene();
+    CullingScene& culling = GetCullingScene();
+    float offset = 0.0f;
+    for (auto _ : state)
+    {
+        offset += 1.0f;
+        for (int i = 0; i < kRenderers; ++i)
+            scene.rendererTransforms[static_cast<size_t>(i)]->SetPosition(Vector3f(offset, static_cast<float>(i), 0));
+        FlushRendererUpdates();
+        culling.UpdateDirtyBounds();
+        benchmark::DoNotOptimize(culling.GetBounds(0));
+    }
+    state.SetItemsProcessed(state.iterations() * kRenderers);
+}
+
+void BM_Baseline_MoveTransformsAndBoxes(benchmark::State& state)
+{
+    MovingScene& scene = GetMovingScene();
+    const AABB local(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    float offset = 0.0f;
+    for (auto _ : state)
+    {
+        offset += 1.0f;
+        for (int i = 0; i < kRenderers; ++i)
+            scene.bareTransforms[static_cast<size_t>(i)]->SetPosition(Vector3f(offset, static_cast<float>(i), 0));
+        for (int i = 0; i < kRenderers; ++i)
+        {
+            Matrix4x4f matrix;
+            scene.bareTransforms[static_cast<size_t>(i)]->GetLocalToWorldMatrix(matrix);
+            scene.bareBoxes[static_cast<size_t>(i)] = TransformAABB(local, matrix);
+        }
+        benchmark::DoNotOptimize(scene.bareBoxes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRenderers);
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_PrecomputedProjection);
 BENCHMARK(BM_Camera_WorldToScreenPoint);
+BENCHMARK(BM_Baseline_MoveTransformsAndBoxes);
+BENCHMARK(BM_Renderers_MoveRenderers);
 
 int main(int argc, char** argv)
 {
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Throughput relative to the plain projection loop in the same run (higher is faster):",
+        argc, argv, "Throughput relative to the plain loop of the same work in the same run (higher is faster):",
         {
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
+            {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
         });
 }

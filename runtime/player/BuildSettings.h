@@ -43,6 +43,9 @@ public:
     int GetLevelIndexByName(const std::string& name) const;
     // The recorded serialization hash of the class; 0 when it is not listed.
     uint32_t GetRuntimeClassHash(int classID) const;
+    // Whether small meshes are drawn in dynamic batches.
+    bool GetEnableDynamicBatching() const { return m_EnableDynamicBatching; }
+    void SetEnableDynamicBatching(bool enable) { m_EnableDynamicBatching = enable; }
 
 private:
     std::vector<std::string> m_Levels;

@@ -11,7 +11,10 @@
 #include <cstdint>
 
 struct MaterialPropertyBlock;
+namespace Vanta
+{
 class Material;
+}
 
 // What the concrete class is (the byte given to the constructor).
 enum RendererType : uint8_t
@@ -56,7 +59,7 @@ public:
     virtual int GetLayer() const = 0;
     virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
-    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual PPtr<Vanta::Material> GetMaterial(int index) const = 0;
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchKey() const { return 0; }
     virtual int GetMeshSortKey() const { return 0; }

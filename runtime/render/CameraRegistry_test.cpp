@@ -238,7 +238,7 @@ public:
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(); }
 };
 
 // A removal deferred while a camera culled is carried out after that camera rendered.

@@ -110,7 +110,7 @@ public:
     }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(); }
     int updates = 0;
 };
 

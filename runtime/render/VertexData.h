@@ -45,13 +45,13 @@ extern const ChannelFormatTable kByteChannelsLayout;
 
 // One channel of consecutive vertices: a pointer and the stride to the next vertex.
 template <class T>
-struct StrideIterator
+struct VertexStrideIterator
 {
     uint8_t* pointer = nullptr;
     uint32_t stride = 0;
 
     T& operator*() const { return *reinterpret_cast<T*>(pointer); }
-    StrideIterator& operator++()
+    VertexStrideIterator& operator++()
     {
         pointer += stride;
         return *this;
@@ -84,19 +84,19 @@ public:
 
     // Null pointers for an absent channel.
     template <class T>
-    StrideIterator<T> MakeIterator(int channel) const
+    VertexStrideIterator<T> MakeIterator(int channel) const
     {
         const ChannelInfo& info = m_Channels[channel];
-        StrideIterator<T> it;
+        VertexStrideIterator<T> it;
         it.stride = m_Streams[info.dimension ? info.stream : 0].stride;
         if (info.dimension && m_Data)
             it.pointer = m_Data + m_Streams[info.stream].offset + info.offset;
         return it;
     }
-    StrideIterator<Vector2f> MakeVector2Iterator(int channel) const { return MakeIterator<Vector2f>(channel); }
-    StrideIterator<Vector3f> MakeVector3Iterator(int channel) const { return MakeIterator<Vector3f>(channel); }
-    StrideIterator<Vector4f> MakeVector4Iterator(int channel) const { return MakeIterator<Vector4f>(channel); }
-    StrideIterator<ColorRGBA32> MakeColor32Iterator() const { return MakeIterator<ColorRGBA32>(2); }
+    VertexStrideIterator<Vector2f> MakeVector2Iterator(int channel) const { return MakeIterator<Vector2f>(channel); }
+    VertexStrideIterator<Vector3f> MakeVector3Iterator(int channel) const { return MakeIterator<Vector3f>(channel); }
+    VertexStrideIterator<Vector4f> MakeVector4Iterator(int channel) const { return MakeIterator<Vector4f>(channel); }
+    VertexStrideIterator<ColorRGBA32> MakeColor32Iterator() const { return MakeIterator<ColorRGBA32>(2); }
     // The end of a channel's data, null when absent.
     const uint8_t* GetChannelEnd(int channel) const;
 

@@ -52,7 +52,7 @@ TEST(VertexDataTest, ResizeKeepsDataAndConvertsHalfChannelsToFloat)
     *positions = Vector3f(1, 2, 3);
     ++positions;
     *positions = Vector3f(4, 5, 6);
-    StrideIterator<uint16_t> normals = data.MakeIterator<uint16_t>(1);
+    VertexStrideIterator<uint16_t> normals = data.MakeIterator<uint16_t>(1);
     const float normal[4] = {0.5f, -0.25f, 1.0f, 9.0f};
     for (int v = 0; v < 2; ++v, ++normals)
         for (int i = 0; i < 4; ++i)

@@ -95,7 +95,8 @@ void CullingScene::UpdateDirtyBounds()
         CullNode& node = m_Nodes[static_cast<uint32_t>(handle)];
         if (!node.boundsDirty)
             continue;
-        if (node.renderer)
+        // A node waiting for its removal may have lost its renderer already.
+        if (node.renderer && !node.removalPending)
             node.renderer->GetWorldAABB(m_Bounds[static_cast<uint32_t>(handle)]);
         node.boundsDirty = 0;
     }
@@ -112,6 +113,26 @@ void CullingScene::RefreshNode(int handle, int layer, uint8_t objectFlag)
     node.boundsDirty = 0;
     node.objectFlag = objectFlag;
     node.layer = layer;
+}
+
+void CullingScene::SetNodeLayer(int handle, int layer)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].layer = layer;
+}
+
+void CullingScene::SetNodeObjectFlag(int handle, uint8_t objectFlag)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].objectFlag = objectFlag;
+}
+
+void CullingScene::SetNodeLOD(int handle, int lodGroup, uint32_t lodMask)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    m_Nodes[static_cast<uint32_t>(handle)].lodGroup = lodGroup;
+    m_Nodes[static_cast<uint32_t>(handle)].lodMask = lodMask;
 }
 
 CullingScene* GetCullingScenePtr()

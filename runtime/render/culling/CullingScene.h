@@ -48,6 +48,11 @@ public:
     // Rewrites the node's layer and object flag, recomputes its bounds.
     void RefreshNode(int handle, int layer, uint8_t objectFlag);
 
+    // Node fields the renderers keep current.
+    void SetNodeLayer(int handle, int layer);
+    void SetNodeObjectFlag(int handle, uint8_t objectFlag);
+    void SetNodeLOD(int handle, int lodGroup, uint32_t lodMask);
+
     int GetNodeCount() const { return static_cast<int>(m_Nodes.Size()); }
     const CullNode& GetNode(int handle) const { return m_Nodes[static_cast<uint32_t>(handle)]; }
     const AABB& GetBounds(int handle) const { return m_Bounds[static_cast<uint32_t>(handle)]; }

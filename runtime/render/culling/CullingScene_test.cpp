@@ -23,7 +23,7 @@ public:
     }
     int GetLayer() const override { return layer; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(); }
     void SetSceneHandle(int value) override { handle = value; }
 
     Vector3f center;

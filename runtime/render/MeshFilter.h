@@ -1,0 +1,37 @@
+#pragma once
+// The component naming the mesh its game object shows: it hands its one mesh
+// reference to the game object's mesh renderer when it is loaded, when the reference
+// is set and whenever a component is added to the game object.
+#include "runtime/objects/Component.h"
+#include "runtime/serialize/PPtr.h"
+
+class Mesh;
+
+class MeshFilter : public Component
+{
+public:
+    using Super = Component;
+    static constexpr int kClassID = 33;
+
+    MeshFilter(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    // The component part, then the mesh goes to the renderer.
+    void PostLoad(int mode) override;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+    // The "OnDidAddComponent" handler and the unused-asset traversal.
+    static void InitClass();
+
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    // Stores the reference and hands it to the mesh renderer every time.
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    // Gives the mesh renderer the reference when the renderer's differs.
+    void AssignMeshToRenderer();
+
+private:
+    PPtr<Mesh> m_Mesh;
+};
