@@ -1,5 +1,6 @@
 #include "runtime/text/Font.h"
 #include "runtime/text/TextGeneratorCache.h"
+#include "runtime/text/TextMesh.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -331,6 +332,7 @@ void Font::PostLoad(int mode)
 
 void NotifyTextMeshesFontChanged()
 {
+    RebuildAllTextMeshes();
     if (g_FontHooks.rebuildTextMeshes)
         g_FontHooks.rebuildTextMeshes();
 }
@@ -363,6 +365,7 @@ void RegisterTextClasses()
 {
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &InitializeFontEngine, nullptr,
                            &CleanupTextClasses);
+    RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, nullptr);
 }
 
 void InstallTextEngine()

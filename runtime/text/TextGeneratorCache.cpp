@@ -23,11 +23,12 @@ namespace
 std::vector<std::unique_ptr<CachedTextLayout>> g_Entries;
 uint64_t g_GenerationCount = 0;
 InstanceID g_DefaultFont = 0;
+} // namespace
 
-Font* DefaultFont()
+Font* GetDefaultTextFont()
 {
     if (g_DefaultFont != 0)
-        if (Object* object = Object::FindByInstanceID(g_DefaultFont))
+        if (Object* object = Object::FindByInstanceID(g_DefaultFont); object && object->GetStoredClassID() == Font::kClassID)
             return static_cast<Font*>(object);
     Object* object = GetBuiltinResourceStore().GetResource(Font::kClassID, "Arial.ttf");
     if (!object || object->GetStoredClassID() != Font::kClassID)
@@ -36,6 +37,8 @@ Font* DefaultFont()
     return static_cast<Font*>(object);
 }
 
+namespace
+{
 bool SameKey(const CachedTextLayout& entry, InstanceID font, int anchor, int alignment, float wrapWidth,
              float tabSize, float lineSpacing, bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize,
              int fontStyle, const UTF16String& text)
@@ -246,7 +249,7 @@ CachedTextLayout& TextGeneratorCache::Get(const UTF16String& text, Font* font, i
                                           bool pixelCorrect, ColorRGBA32 color, int fontSize, int fontStyle)
 {
     if (!font)
-        font = DefaultFont();
+        font = GetDefaultTextFont();
     bool dropped = false;
     if (!font || !font->IsDynamic())
     {

@@ -85,6 +85,10 @@ size_t GetEntryCount();
 uint64_t GetGenerationCount();
 } // namespace TextGeneratorCache
 
+// The built-in font "Arial.ttf" that a null font stands for (fetched once, kept by
+// instance id); null when there is none.
+Font* GetDefaultTextFont();
+
 // The cache's frame: the time manager's cache frame count (0 without a time manager).
 int GetTextCacheFrame();
 
