@@ -215,3 +215,20 @@ TEST_F(TextMeshTest, RecordMatchesTheHandWrittenBytes)
     EXPECT_EQ(read->m_Color, ColorRGBA32(1, 2, 3, 4));
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextMeshTest, ARendererAddedLaterGetsTheMesh)
+{
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("text");
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    gameObject->Activate();
+    TextMesh* text = Add<TextMesh>(*gameObject);
+    text->m_Text = "ab";
+    text->m_Font = PPtr<Font>(font);
+    text->RebuildMesh();
+    MeshRenderer* later = Add<MeshRenderer>(*gameObject);
+    EXPECT_EQ(later->GetSharedMesh().GetInstanceID(), text->GetMesh()->GetInstanceID());
+    EXPECT_EQ(text->GetMesh()->GetVertexCount(), 12u);
+}
+} // namespace
