@@ -1,5 +1,6 @@
 #include "api/Camera.h"
 
+#include "api/Material.h"
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
@@ -222,6 +223,13 @@ void Camera::CopyFrom(Ref<Camera> other)
     static auto call =
         OBJRT_ICALL(void(System::Object*, System::Object*), "VantaEngine.Camera::CopyFrom(VantaEngine.Camera)");
     call(this, other.Raw());
+}
+
+void Camera::RenderWithShader(Ref<Shader> shader, Ref<System::String> replacementTag)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*, System::String*),
+                                   "VantaEngine.Camera::RenderWithShader(VantaEngine.Shader,System.String)");
+    call(this, reinterpret_cast<System::Object*>(shader.Raw()), replacementTag.Get());
 }
 } // namespace VantaEngine
 

@@ -11,6 +11,7 @@
 
 namespace VantaEngine
 {
+class Shader;
 enum class CameraClearFlags : int32_t
 {
     Skybox = 1,
@@ -82,5 +83,8 @@ public:
     static int32_t GetAllCameras(objrt::Ref<objrt::Array<objrt::Ref<Camera>>> cameras);
     static objrt::Ref<objrt::Array<objrt::Ref<Camera>>> get_allCameras();
     void CopyFrom(objrt::Ref<Camera> other);
+    // Renders the camera now; with a shader, every object draws with the shader's
+    // sub-shader whose tag value matches the object's own (null: no replacement).
+    void RenderWithShader(objrt::Ref<Shader> shader, objrt::Ref<System::String> replacementTag);
 };
 } // namespace VantaEngine

@@ -3,6 +3,7 @@
 #include "api/Camera.h"
 
 #include "objrt/exceptions.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -174,5 +176,24 @@ TEST_F(ScriptCameraTest, CopyFromTakesTheSettingsAndANullSourceLogs)
     vanta::test::LogCapture log;
     Wrap(target)->CopyFrom(nullptr);
     EXPECT_NE(log.ConsoleText().find("Camera to copy from must not be null"), std::string::npos);
+}
+
+TEST_F(ScriptCameraTest, RenderWithShaderRendersNowAndRestoresTheDevice)
+{
+    gfx_test::RecordingGfxDevice device;
+    SetCurrentGfxDevice(&device);
+    ::Camera* camera = MakeCamera("camera", 0);
+    ::Camera* other = MakeCamera("other", 1);
+    GetCameraRegistry().SetCurrentCamera(other);
+    device.SetViewport(1, 2, 3, 4);
+    device.calls.clear();
+    // No shader and no tag: a plain render of the camera.
+    Wrap(camera)->RenderWithShader(nullptr, nullptr);
+    EXPECT_GE(std::count(device.calls.begin(), device.calls.end(), "SetViewport"), 2);
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), other);
+    SetCurrentGfxDevice(nullptr);
 }
 } // namespace

@@ -5,6 +5,9 @@
 // updates are flushed and the culling scene refreshes the queued bounds; beside a plain
 // loop making the same position changes on bare transforms and computing the world
 // boxes from their matrices.
+//
+// Culling of the scene's node lists (10,000 nodes, half of them outside the frustum)
+// beside a plain loop testing the same boxes against the same six planes.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
@@ -172,12 +175,85 @@ void BM_Baseline_MoveTransformsAndBoxes(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRenderers);
 }
+constexpr int kNodes = 10000;
+
+// The camera's planes over boxes of which every second one lies behind it.
+struct CullingNodes
+{
+    SceneCullingQuery query;
+    std::vector<CullNode> nodes;
+    std::vector<AABB> bounds;
+    std::vector<int> visible;
+    // Any non-null renderer pointer: culling only tests it for null.
+    int rendererStandIn = 0;
+
+    CullingNodes()
+    {
+        Camera& camera = *GetScene().camera;
+        float farBase = 0;
+        camera.CalculateCullingPlanes(query.planes, camera.GetViewProjectionMatrix(), camera.GetFar(), farBase);
+        query.planeCount = 6;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> unit(-5.0f, 5.0f);
+        for (int i = 0; i < kNodes; ++i)
+        {
+            CullNode node;
+            node.renderer = reinterpret_cast<BaseRenderer*>(&rendererStandIn);
+            node.layer = i % 8;
+            nodes.push_back(node);
+            const float z = (i % 2) ? -40.0f + unit(random) : 20.0f + unit(random);
+            bounds.emplace_back(Vector3f(unit(random), unit(random), z), Vector3f(0.5f, 0.5f, 0.5f));
+        }
+        visible.resize(kNodes);
+        query.lists[kCullListDynamic] = {bounds.data(), nodes.data(), kNodes};
+    }
+};
+
+CullingNodes& GetCullingNodes()
+{
+    static CullingNodes* s_Nodes = new CullingNodes();
+    return *s_Nodes;
+}
+
+void BM_CullingScene_CullNodeLists(benchmark::State& state)
+{
+    CullingNodes& c = GetCullingNodes();
+    CullingOutput output;
+    output.visible[kCullListDynamic].indices = c.visible.data();
+    for (auto _ : state)
+    {
+        CullNodeLists(c.query, output);
+        benchmark::DoNotOptimize(output.visible[kCullListDynamic].size);
+    }
+    if (output.visible[kCullListDynamic].size != kNodes / 2)
+        state.SkipWithError("half of the nodes should be visible");
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+void BM_Baseline_BoxesAgainstPlanes(benchmark::State& state)
+{
+    CullingNodes& c = GetCullingNodes();
+    for (auto _ : state)
+    {
+        int count = 0;
+        for (int i = 0; i < kNodes; ++i)
+        {
+            if (IntersectAABBFrustum(c.bounds[static_cast<size_t>(i)], c.query.planes))
+                c.visible[static_cast<size_t>(count++)] = i;
+        }
+        benchmark::DoNotOptimize(count);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_PrecomputedProjection);
 BENCHMARK(BM_Camera_WorldToScreenPoint);
 BENCHMARK(BM_Baseline_MoveTransformsAndBoxes);
 BENCHMARK(BM_Renderers_MoveRenderers);
+BENCHMARK(BM_Baseline_BoxesAgainstPlanes);
+BENCHMARK(BM_CullingScene_CullNodeLists);
 
 int main(int argc, char** argv)
 {
@@ -186,5 +262,6 @@ int main(int argc, char** argv)
         {
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
+            {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},
         });
 }

@@ -1,7 +1,10 @@
 // Writes the seed levels of the whole-load fuzz target into the folder given on the
 // command line: game objects in a hierarchy with script components of the target's
 // script classes, their script assets and a text asset, with script fields that
-// name objects of the right class, of the wrong class and objects that do not exist.
+// name objects of the right class, of the wrong class and objects that do not exist;
+// a level of lights (directional, spot, and one with a type and range no light has);
+// and levels with scene settings (with occlusion bytes), render settings and renderers
+// claimed by LOD groups.
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -17,10 +20,16 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/player/TextAsset.h"
+#include "runtime/render/RenderServices.h"
+#include "runtime/render/lighting/Light.h"
+#include "runtime/render/RenderSettings.h"
+#include "runtime/render/culling/LODGroup.h"
+#include "runtime/render/culling/SceneSettings.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -145,7 +154,129 @@ bool WriteLevel(const std::string& path, Kind kind)
     DestroyObjectNow(otherScript);
     return written;
 }
+
+// Scene settings with occlusion bytes (and a renderer and a portal reference the file
+// lacks) and render settings with fog on.
+bool WriteSettingsLevel(const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    serialized::FieldWriter scene;
+    scene.UInt32(6);
+    for (uint8_t byte : {1, 2, 3, 4, 5, 6})
+        scene.UInt8(byte);
+    scene.Align();
+    scene.UInt32(1);
+    scene.PPtr(0, 7);
+    scene.UInt32(1);
+    scene.PPtr(0, 8);
+    writer.AddObject(1, SceneSettings::kClassID, scene.Bytes());
+    auto* render = static_cast<RenderSettings*>(Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, 0));
+    render->Reset();
+    render->m_Fog = true;
+    render->m_FogMode = 1;
+    render->m_LinearFogStart = 5;
+    render->m_LinearFogEnd = 50;
+    writer.AddObject(2, *render);
+    bool written = writer.WriteToFile(path);
+    DestroyObjectNow(render);
+    return written;
 }
+
+// Two LOD groups listing the same objects (none of them renderers: a game object, a
+// transform, an object the file lacks), one of them disabled; and a group written with
+// ten levels, more than a group keeps, whose references name a missing object.
+bool WriteLODLevel(const std::string& path)
+{
+    GameObject* first = objects_test::NewGameObjectWithTransform("first");
+    GameObject* second = objects_test::NewGameObjectWithTransform("second");
+    auto addGroup = [](GameObject& owner, const std::vector<Object*>& listed, bool enabled) {
+        auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
+        group->Reset();
+        group->ResetWithContext();
+        std::vector<LOD> lods = group->GetLODs();
+        for (LOD& lod : lods)
+            for (Object* object : listed)
+                lod.renderers.push_back(LODRenderer{PPtr<Renderer>::FromInstanceID(object->GetInstanceID())});
+        group->SetLODs(lods);
+        group->SetScreenRelativeTransitionHeight(0.1f);
+        group->SetEnabled(enabled);
+        owner.AddComponentInternal(group);
+        return group;
+    };
+    LODGroup* a = addGroup(*first, {second, second->GetTransformComponent()}, true);
+    LODGroup* b = addGroup(*second, {second->GetTransformComponent(), first}, false);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(first->GetTransformComponent()),
+                           static_cast<Object*>(a), static_cast<Object*>(second),
+                           static_cast<Object*>(second->GetTransformComponent()), static_cast<Object*>(b)})
+        writer.AddObject(pathID++, *object);
+    serialized::FieldWriter many;
+    many.PPtr(0, 1); // on the first game object
+    many.Float(0);
+    many.Float(0);
+    many.Float(0);
+    many.Float(2);
+    many.Float(0.05f);
+    many.UInt32(10);
+    for (int level = 0; level < 10; ++level)
+    {
+        many.Float(0.9f - 0.08f * static_cast<float>(level));
+        many.UInt32(1);
+        many.PPtr(0, level % 2 ? 5 : 77);
+    }
+    many.UInt8(1);
+    many.Align();
+    writer.AddObject(pathID++, LODGroup::kClassID, many.Bytes());
+    bool written = writer.WriteToFile(path);
+    objects_test::DestroyHierarchy(first);
+    objects_test::DestroyHierarchy(second);
+    return written;
+}
+}
+
+namespace
+{
+Light* AddLight(GameObject& gameObject, int type)
+{
+    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, 0));
+    light->Reset();
+    light->SetType(type);
+    gameObject.AddComponentInternal(light);
+    return light;
+}
+
+bool WriteLightLevel(const std::string& path)
+{
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    GameObject* lamp = objects_test::NewGameObjectWithTransform("lamp");
+    GameObject* odd = objects_test::NewGameObjectWithTransform("odd");
+    lamp->GetTransformComponent()->SetPosition(Vector3f(0, 2, 5));
+    Light* sunLight = AddLight(*sun, kLightDirectional);
+    sunLight->SetShadowType(2);
+    Light* spot = AddLight(*lamp, kLightSpot);
+    spot->SetRange(5);
+    spot->SetSpotAngle(45);
+    spot->SetRenderMode(kLightRenderImportant);
+    Light* oddLight = AddLight(*odd, 9);
+    oddLight->SetRange(std::numeric_limits<float>::quiet_NaN());
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (GameObject* gameObject : {sun, lamp, odd})
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Light* light : {sunLight, spot, oddLight})
+        writer.AddObject(pathID++, *light);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : {sun, lamp, odd})
+        objects_test::DestroyHierarchy(gameObject);
+    return written;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -156,6 +287,7 @@ int main(int argc, char** argv)
     }
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
+    InstallRenderServices();
     InitScriptingRuntime();
     player_test::PlayerFixture player;
     auto* registry = static_cast<RiziManager*>(
@@ -165,7 +297,10 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
-              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing);
+              WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
+              WriteLightLevel(folder + "/seed-lights");
+              WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
+              WriteLODLevel(folder + "/seed-lod-groups");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

@@ -79,6 +79,24 @@ void WWW::ctor(Ref<String> url, Ref<WWWForm> form)
     InitWWW(url, body, headers);
 }
 
+void WWW::ctor(Ref<String> url, int32_t version, uint32_t crc)
+{
+    System::Object::ctor();
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, uint32_t),
+                                   "VantaEngine.WWW::.ctor(System.String,System.Int32,System.UInt32)");
+    call(this, url.Get(), version, crc);
+}
+
+Ref<WWW> WWW::LoadFromCacheOrDownload(Ref<String> url, int32_t version)
+{
+    return LoadFromCacheOrDownload(url, version, 0u);
+}
+
+Ref<WWW> WWW::LoadFromCacheOrDownload(Ref<String> url, int32_t version, uint32_t crc)
+{
+    return objrt::New<WWW>(url, version, crc);
+}
+
 Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*, bool), "VantaEngine.WWW::GetTexture(System.Boolean)");
@@ -285,7 +303,15 @@ Ref<String> WWW::get_text()
     if (!get_isDone())
         objrt::Throw(objrt::New<VantaException>(String::NewUtf8("WWW is not ready downloading yet")));
     const objrt::enc::Encoding encoding = GetTextEncoder();
-    return objrt::enc::GetString(encoding, get_bytes());
+    Ref<Bytes> bytes = get_bytes();
+    if (!bytes)
+    {
+        // The array's length is read through `bytes` a second time (a cached download
+        // logs its refusal again), then the missing array raises.
+        get_bytes();
+        objrt::ThrowNullReference();
+    }
+    return objrt::enc::GetString(encoding, bytes);
 }
 } // namespace VantaEngine
 
@@ -309,6 +335,9 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<System::Collections::Hashtable>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<T::Bytes>, Ref<T::StringMap>)>(&T::ctor);
     c.Ctor<void(Ref<String>, Ref<VantaEngine::WWWForm>)>(&T::ctor);
+    c.Ctor<void(Ref<String>, int32_t, uint32_t)>(&T::ctor, Assembly);
+    c.Method<Ref<T>(Ref<String>, int32_t)>("LoadFromCacheOrDownload", &T::LoadFromCacheOrDownload, Public);
+    c.Method<Ref<T>(Ref<String>, int32_t, uint32_t)>("LoadFromCacheOrDownload", &T::LoadFromCacheOrDownload, Public);
     c.Finalizer();
     c.Method("InitWWW", &T::InitWWW, Public);
     c.Method<Ref<T::Strings>(Ref<System::Collections::Hashtable>)>("FlattenedHeadersFrom", &T::FlattenedHeadersFrom,

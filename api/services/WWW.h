@@ -54,6 +54,13 @@ public:
     // A POST of the form's body with its content type; a null form raises
     // NullReferenceException.
     void ctor(objrt::Ref<System::String> url, objrt::Ref<WWWForm> form);
+    // A cached bundle download (internal: reached through LoadFromCacheOrDownload).
+    void ctor(objrt::Ref<System::String> url, int32_t version, uint32_t crc);
+
+    // A request whose answer is the bundle of the URL in that version, from the bundle
+    // cache when it holds it, else downloaded into the cache. Only `assetBundle` reads it.
+    static objrt::Ref<WWW> LoadFromCacheOrDownload(objrt::Ref<System::String> url, int32_t version);
+    static objrt::Ref<WWW> LoadFromCacheOrDownload(objrt::Ref<System::String> url, int32_t version, uint32_t crc);
 
     void InitWWW(objrt::Ref<System::String> url, objrt::Ref<Bytes> postData, objrt::Ref<Strings> iHeaders);
     static objrt::Ref<Strings> FlattenedHeadersFrom(objrt::Ref<System::Collections::Hashtable> headers);

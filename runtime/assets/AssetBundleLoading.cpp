@@ -1,4 +1,5 @@
 #include "runtime/assets/AssetBundleLoading.h"
+#include "runtime/assets/WWWCached.h"
 
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/AssetLoadingHooks.h"
@@ -34,8 +35,12 @@ AssetBundle* OpenAssetBundleFromWWW(WWW& download)
     if (!download.IsDataAvailable())
         return nullptr;
     download.BlockUntilDone();
+    // A cached-bundle download hands out the bundle it opened from the cache.
     if (download.GetType() == 2)
-        return nullptr; // cached-bundle downloads open their bundle from the cache
+    {
+        auto* cached = dynamic_cast<WWWCached*>(&download);
+        return cached ? cached->GetAssetBundle() : nullptr;
+    }
     return LoadAssetBundleFromStream(download.GetWebStream(), download.GetUrl(), true);
 }
 

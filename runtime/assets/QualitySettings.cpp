@@ -10,6 +10,8 @@
 
 namespace
 {
+void (*g_LODHook)(float lodBias, int maximumLODLevel) = nullptr;
+
 constexpr uint32_t kQualityFieldFlags = 0x800;
 constexpr uint32_t kSoftVegetationFlags = 0x801;
 
@@ -153,7 +155,18 @@ void QualitySettings::ApplySettings()
     const QualitySetting& level = GetCurrent();
     SetAnisotropicFilteringMode(level.anisotropicTextures);
     SetTextureQualityLevel(level.textureQuality, true);
-    // The level-of-detail part goes to the LOD group registry once it exists.
+    if (g_LODHook)
+    {
+        int maximumLODLevel = level.maximumLODLevel;
+        if (IsPlayModeActive())
+            maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
+        g_LODHook(level.lodBias, maximumLODLevel);
+    }
+}
+
+void SetQualityLODHook(void (*hook)(float lodBias, int maximumLODLevel))
+{
+    g_LODHook = hook;
 }
 
 std::vector<std::string> QualitySettings::GetLevelNames() const

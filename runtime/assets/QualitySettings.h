@@ -67,5 +67,9 @@ public:
 
 // The manager in slot 11, or null before the global managers exist.
 QualitySettings* GetQualitySettings();
+// Told the level-of-detail part whenever a level is applied: the level's "lodBias" and
+// its "maximumLODLevel" (in play mode at least "m_StrippedMaximumLODLevel"). Installed
+// by the LOD groups; null removes it.
+void SetQualityLODHook(void (*hook)(float lodBias, int maximumLODLevel));
 // The preference key of the current level.
 inline constexpr const char* kGraphicsQualityPreference = "VantaGraphicsQuality";

@@ -681,6 +681,24 @@ void Camera::OnTransformChanged()
     m_DirtyViewProjection = true;
 }
 
+void Camera::CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                    float& farPlaneBase) const
+{
+    ExtractFrustumPlanes(viewProjection, planes);
+    if (!m_ImplicitWorldToCamera)
+    {
+        farPlaneBase = planes[5].distance - farDistance;
+        return;
+    }
+    Vector3f forward = GetForward();
+    const float length = Magnitude(forward);
+    forward = length > 0.00001f ? forward / length : Vector3f(0, 0, -1);
+    const float base = Dot(forward, GetPosition());
+    planes[4] = Plane{forward, -base - m_NearClip};
+    planes[5] = Plane{-forward, base + farDistance};
+    farPlaneBase = base;
+}
+
 void Camera::Cull(CameraCullOutput& output)
 {
     if (m_IsCulling || m_IsRendering)
@@ -688,16 +706,9 @@ void Camera::Cull(CameraCullOutput& output)
     m_IsCulling = true;
     MessageData data;
     BroadcastToGameObject(kOnPreCull, data);
+    output.renderPath = GetRenderingPath();
     output.culled = true;
     m_IsCulling = false;
-}
-
-void Camera::Render(CameraCullOutput& output, int)
-{
-    if (m_IsRendering || !output.culled)
-        return;
-    m_IsRendering = true;
-    m_IsRendering = false;
 }
 
 Rectf GetCameraOrWindowRect(const Camera* camera)

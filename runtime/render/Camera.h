@@ -15,6 +15,7 @@
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
+#include <string>
 
 class RenderTexture;
 class Texture;
@@ -35,10 +36,51 @@ enum RenderingPath
     kRenderPathPrePass = 2,
 };
 
-// The result of culling one camera for one render. Culling itself fills the rest later.
+class Shader;
+struct CameraCullOutput;
+
+// What culling one camera for one render gives the render loops.
 struct CameraCullOutput
 {
     bool culled = false;
+    int renderPath = 1;
+    // A replacement-shader render: the shader and the tag its sub-shaders are chosen by.
+    Shader* replacementShader = nullptr;
+    std::string replacementTag;
+};
+
+// Render flags of Camera::Render and Camera::SetupRender.
+enum CameraRenderFlags
+{
+    // Flare layer, render-object scripts, image filters and GUI layer also for a disabled camera.
+    kRenderFlagExplicit = 0x01,
+    // Display, target and viewport set-up (the registry always passes it).
+    kRenderFlagFullSetup = 0x02,
+    kRenderFlagPrepareImageFilters = 0x04,
+    kRenderFlagNoStateRestore = 0x08,
+    kRenderFlagAfterOpaqueTarget = 0x10,
+    // No "OnPreRender" / "OnPostRender" and no GUI layer.
+    kRenderFlagReplacement = 0x20,
+    kRenderFlagKeepIntermediate = 0x40,
+};
+
+class Camera;
+// The loop that draws a culled camera (the render loop of its rendering path).
+using CameraRenderLoopFunction = void (*)(Camera& camera, CameraCullOutput& output);
+void SetCameraRenderLoop(CameraRenderLoopFunction loop);
+
+// The device state a render on demand restores: viewport, active render texture,
+// current camera and the device matrices.
+struct DeviceStateSnapshot
+{
+    int viewport[4] = {};
+    InstanceID activeTexture = 0;
+    InstanceID camera = 0;
+    Matrix4x4f world = Matrix4x4f::Identity();
+    Matrix4x4f view = Matrix4x4f::Identity();
+    Matrix4x4f projection = Matrix4x4f::Identity();
+    void Save();
+    void Restore();
 };
 
 // A serialized 32-bit layer mask ("BitField" with one "m_Bits").
@@ -170,13 +212,43 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
 
+    // The culling planes (left, right, bottom, top, near, far) of the view-projection
+    // matrix. With the implicit world-to-camera matrix the near and far planes are
+    // rebuilt along the camera's forward axis, the far one at `farDistance`, and
+    // `farPlaneBase` is forward . position; with a custom one the planes stay as the
+    // matrix gives them and `farPlaneBase` is the far plane's distance minus
+    // `farDistance`. Per-layer planar cull distances are measured from that base.
+    void CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProjection, float farDistance,
+                                float& farPlaneBase) const;
+
     // Transform changes mark the view and view-projection matrices dirty.
     void OnTransformChanged();
 
-    // The render step's seams until culling and drawing exist: culling sends
-    // "OnPreCull" and marks the output culled; rendering draws nothing yet.
+    // Culling sends "OnPreCull" and marks the output culled with the rendering path.
     void Cull(CameraCullOutput& output);
+    void CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag);
+
+    // One render of a culled camera (a camera already rendering warns and draws nothing).
     void Render(CameraCullOutput& output, int renderFlags);
+    // "OnPreRender", the render loop (the given one, else the installed one),
+    // "OnPostRender"; then the world transform type is reset and failed shaders switch
+    // to the error shader.
+    void DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags);
+    // Target, viewport, matrices and the built-in camera values.
+    void SetupRender(int renderFlags);
+    void SetCameraShaderConstants();
+    // Clears the current target for the clear flags (colour only: the colour bit alone).
+    void Clear(bool colorOnly);
+    // A render on demand, with a replacement shader or none; the device state is
+    // restored afterwards unless kRenderFlagNoStateRestore.
+    void RenderWithShader(int renderFlags, Shader* replacement, const std::string& tag);
+    // Culls and renders both eyes; the matrices are restored afterwards.
+    void RenderStereo(int renderFlags);
+    void UpdateDepthTextures(const CameraCullOutput& output);
+    void ReleaseDepthTextures();
+    // What the camera draws into during a render (null: the screen); the target texture
+    // outside renders.
+    RenderTexture* GetCurrentTargetTexture() const;
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
@@ -238,6 +310,7 @@ private:
     bool m_ImplicitAspect = true;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
+    InstanceID m_CurrentTargetTexture = 0;
 };
 
 // The camera's pixel rectangle with the window origin dropped; without a camera the
@@ -249,6 +322,7 @@ Rectf GetCameraOrWindowRect(const Camera* camera);
 void SetDisplayCountProvider(int (*provider)());
 int GetDisplayCount();
 
-// Registers Camera and GraphicsSettings with their class callbacks (the graphics
-// settings' callbacks create and destroy the camera registry).
+// Registers Camera, GraphicsSettings, SceneSettings and RenderSettings with their class
+// callbacks (the graphics settings' callbacks create and destroy the camera registry,
+// the scene settings' the culling scene).
 void RegisterRenderClasses();

@@ -91,7 +91,7 @@ void CameraRegistry::RenderOne(Camera* camera)
     {
         camera->Cull(output);
         if (camera->GetEnabled())
-            camera->Render(output, 2);
+            camera->Render(output, kRenderFlagFullSetup);
     }
 }
 
@@ -125,8 +125,8 @@ void CameraRegistry::RenderOnscreenCameras()
         else
         {
             m_CurrentCamera = id;
-            if (camera->GetEnabled() && camera->GetStereoEnabled() && g_Hooks.renderStereo)
-                g_Hooks.renderStereo(*camera, 2);
+            if (camera->GetEnabled() && camera->GetStereoEnabled())
+                camera->RenderStereo(kRenderFlagFullSetup);
             else
                 RenderOne(camera);
         }

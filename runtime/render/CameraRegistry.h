@@ -29,8 +29,6 @@ struct CameraRegistryHooks
     // The culling scene's per-frame visibility reset and its deferred node removals.
     void (*applyPendingVisibilityReset)() = nullptr;
     void (*applyPendingRemovals)() = nullptr;
-    // Stereo rendering of a camera (flags 2).
-    void (*renderStereo)(Camera& camera, int flags) = nullptr;
 };
 
 class CameraRegistry

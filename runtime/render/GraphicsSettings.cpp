@@ -9,7 +9,11 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/culling/LODGroup.h"
+#include "runtime/render/culling/SceneSettings.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -32,8 +36,14 @@ GraphicsSettings* GetGraphicsSettings()
 
 namespace
 {
-// The camera registry's render loops let the culling scene carry out the removals
-// deferred while a camera culled.
+// The camera registry's render loops let the culling scene age its visibility (once a
+// frame) before a camera and carry out the removals deferred while it culled.
+void ApplyCullingSceneVisibilityReset()
+{
+    if (CullingScene* scene = GetCullingScenePtr())
+        scene->ApplyPendingVisibilityReset();
+}
+
 void ApplyCullingSceneRemovals()
 {
     if (CullingScene* scene = GetCullingScenePtr())
@@ -43,15 +53,14 @@ void ApplyCullingSceneRemovals()
 void InitGraphicsSettingsClass()
 {
     CreateCameraRegistry();
-    CreateCullingScene();
     CameraRegistryHooks hooks = GetCameraRegistryHooks();
+    hooks.applyPendingVisibilityReset = &ApplyCullingSceneVisibilityReset;
     hooks.applyPendingRemovals = &ApplyCullingSceneRemovals;
     SetCameraRegistryHooks(&hooks);
 }
 
 void CleanupGraphicsSettingsClass()
 {
-    DestroyCullingScene();
     DestroyCameraRegistry();
 }
 } // namespace
@@ -61,6 +70,12 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
                            nullptr, &CleanupGraphicsSettingsClass);
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitClass, nullptr,
+                           &SceneSettings::CleanupClass);
+    RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
+                           nullptr, &RenderSettings::CleanupClass);
+    RegisterLightClass();
+    RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);
     RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);

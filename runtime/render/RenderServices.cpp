@@ -9,11 +9,27 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/culling/CullingScene.h"
 
 #include <algorithm>
 
 namespace
 {
+// Early in the frame: the renderers seen only in the previous frame hear they became
+// invisible (the first camera does it when the loop did not).
+void AgeCullingVisibility()
+{
+    if (CullingScene* scene = GetCullingScenePtr())
+        scene->ApplyPendingVisibilityReset();
+}
+
+// End of frame: the frame's intermediate renderers go.
+void CullingEndOfFrame()
+{
+    if (CullingScene* scene = GetCullingScenePtr())
+        scene->EndOfFrame();
+}
+
 void RenderOffscreen()
 {
     if (CameraRegistry* registry = GetCameraRegistryPtr())
@@ -88,6 +104,8 @@ void InstallRenderServices()
     services.renderOffscreenCameras = &RenderOffscreen;
     services.renderOnscreenCameras = &RenderOnscreen;
     services.flushRendererUpdates = &FlushRendererUpdates;
+    services.cullingAgeVisibility = &AgeCullingVisibility;
+    services.cullingEndOfFrame = &CullingEndOfFrame;
     const GUILayerHooks hooks{&GUILayerCameraOf, &WindowSize};
     SetGUILayerHooks(&hooks);
     const RenderTargetCameraHooks cameraHooks{&CurrentCameraInfo, &CurrentPixelRect, &FlipRect};

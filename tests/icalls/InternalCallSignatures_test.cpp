@@ -50,7 +50,14 @@
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/lighting/Light.h"
+#include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/FontBindings.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +309,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, bool)>("VantaEngine.Transform::set_hasChanged(System.Boolean)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.Transform::set_parentInternal(VantaEngine.Transform)"),
         Stub<void(Vector3*, Vector3*, Vector3*, float)>("VantaEngine.Vector3::INTERNAL_CALL_Slerp(VantaEngine.Vector3&,VantaEngine.Vector3&," "System.Single)"),
+        Stub<void(System::Object*, String*, int32_t, uint32_t)>("VantaEngine.WWW::.ctor(System.String,System.Int32,System.UInt32)"),
         Stub<void(System::Object*, bool)>("VantaEngine.WWW::DestroyWWW(System.Boolean)"),
         Stub<void(System::Object*, String*, objrt::ArrayObject*, objrt::ArrayObject*)>("VantaEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])"),
         Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.WWW::get_bytes()"),
@@ -395,6 +403,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(int32_t)>("VantaEngine.Screen::set_sleepTimeout(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_transparencySortMode(VantaEngine.TransparencySortMode)"),
         Stub<int32_t(System::Object*)>("VantaEngine.Camera::get_clearFlags()"),
+        Stub<void(System::Object*, System::Object*, String*)>("VantaEngine.Camera::RenderWithShader(VantaEngine.Shader,System.String)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_clearFlags(VantaEngine.CameraClearFlags)"),
         Stub<void(System::Object*, ColorRGBAf*)>("VantaEngine.Camera::INTERNAL_set_backgroundColor(VantaEngine.Color&)"),
         Stub<void(System::Object*, Rectf*)>("VantaEngine.Camera::INTERNAL_get_rect(VantaEngine.Rect&)"),
@@ -434,6 +443,10 @@ std::vector<StubSignature> StubSignatures()
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
+        Stub<void(System::Object*, ColorRGBAf*)>("VantaEngine.Light::INTERNAL_get_color(VantaEngine.Color&)"),
+        Stub<void(System::Object*, ColorRGBAf*)>("VantaEngine.Light::INTERNAL_set_color(VantaEngine.Color&)"),
+        Stub<float(System::Object*)>("VantaEngine.Light::get_intensity()"),
+        Stub<void(System::Object*, float)>("VantaEngine.Light::set_intensity(System.Single)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<void()>("VantaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()"),
@@ -489,5 +502,47 @@ TEST(InternalCallSignatureTest, EveryStubAgreesWithTheRegisteredFunction)
         EXPECT_EQ(registered, stub.signature) << stub.name << " is registered with another signature";
     }
     EXPECT_GT(resolved, 90);
+}
+
+// The light's colour and intensity through the calls a script's Light reaches by name.
+TEST(LightInternalCallTest, ColourAndIntensityReachTheLight)
+{
+    player_test::PlayerFixture player;
+    auto* scripts = static_cast<RiziManager*>(
+        ::Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    scripts->SetAssemblyNames({"VantaEngine.dll"});
+    scripts->PostLoad(0);
+    ::GameObject* gameObject = objects_test::NewGameObjectWithTransform("light");
+    auto* light = static_cast<::Light*>(::Object::Produce(::Light::kClassID, 0, kMemBaseObject, 0));
+    light->Reset();
+    gameObject->AddComponentInternal(light);
+    System::Object* wrapper = GetScriptingWrapper(light);
+    ASSERT_NE(wrapper, nullptr);
+
+    objrt::icalls::ICall<void(System::Object*, float)> setIntensity("VantaEngine.Light::set_intensity(System.Single)");
+    objrt::icalls::ICall<float(System::Object*)> getIntensity("VantaEngine.Light::get_intensity()");
+    objrt::icalls::ICall<void(System::Object*, ColorRGBAf*)> setColor(
+        "VantaEngine.Light::INTERNAL_set_color(VantaEngine.Color&)");
+    objrt::icalls::ICall<void(System::Object*, ColorRGBAf*)> getColor(
+        "VantaEngine.Light::INTERNAL_get_color(VantaEngine.Color&)");
+    const struct
+    {
+        float set, read;
+    } cases[] = {{-1.0f, 0.0f}, {10.0f, 8.0f}, {2.5f, 2.5f}};
+    for (const auto& c : cases)
+    {
+        setIntensity(wrapper, c.set);
+        EXPECT_EQ(getIntensity(wrapper), c.read) << c.set;
+    }
+    ColorRGBAf color(0.25f, 0.5f, 0.75f, 1.0f);
+    setColor(wrapper, &color);
+    ColorRGBAf read(0, 0, 0, 0);
+    getColor(wrapper, &read);
+    EXPECT_EQ(read, color);
+    // The final colour follows at once: colour × intensity.
+    EXPECT_EQ(light->GetFinalColor(), ColorRGBAf(0.625f, 1.25f, 1.875f, 2.5f));
+
+    DestroyObjectImmediate(gameObject);
+    DestroyObjectNow(scripts);
 }
 }

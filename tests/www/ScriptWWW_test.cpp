@@ -5,6 +5,7 @@
 #include "api/Behaviours.h"
 #include "api/YieldInstructions.h"
 #include "objrt/coro.h"
+#include "api/AssetBundle.h"
 #include "api/services/WWW.h"
 #include "api/services/WWWForm.h"
 #include "api/Textures.h"
@@ -13,7 +14,14 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
+#include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/assets/BundleCache.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/WWW.h"
+#include "plat/sandbox.h"
+#include "tests/bundles/BundleContent.h"
+#include "tests/support/TempDir.h"
 #include "runtime/core/webstream/WebStream.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -81,6 +89,7 @@ protected:
     {
         // Textures decoded from answers (before the object model starts, once per process).
         AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterAssetClasses);
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -403,3 +412,72 @@ TEST_F(ScriptWWWTest, AnswersDecodeIntoTextures)
         DestroyObjectNow(ScriptingObjectToEngineObject(made.Raw(), Texture2D::kClassID));
 }
 
+
+// A cached bundle download from script code: only its bundle can be read; the second
+// request for the same version comes from the bundle cache without the network.
+TEST_F(ScriptWWWTest, LoadFromCacheOrDownloadHandsOutOnlyTheBundle)
+{
+    vanta::test::TempDir home;
+    plat::SetHomeDirectory(home.Path());
+    GetBundleCacheRegistry().Reinitialize();
+    GetBundleCacheRegistry().GetActiveCache().WaitForScan();
+    std::string error;
+    const std::string file = bundle_test::BundleFileBytes(bundle_test::BundleSpec{}, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    const std::string stream = bundle_test::BundleStream({{bundle_test::BundleSpec{}.fileName, file}});
+    m_Server.Routes().Get("/bundles/hero.vanta3d", [this, &stream](const httplib::Request&, httplib::Response& response) {
+        ++m_Requests;
+        response.set_content(stream, "application/octet-stream");
+    });
+    const auto url = String::NewUtf8(m_Server.Url("/bundles/hero.vanta3d"));
+    auto finish = [](const Ref<ScriptWWW>& request) {
+        return PumpMainQueueUntil([&] {
+            UpdateAllWebStreams();
+            GetPreloadQueue().Update();
+            return request->get_isDone();
+        });
+    };
+    auto unload = [](const Ref<VantaEngine::AssetBundle>& script) {
+        auto* bundle = static_cast<AssetBundle*>(ScriptingObjectToEngineObject(script.Raw(), AssetBundle::kClassID));
+        ASSERT_NE(bundle, nullptr);
+        bundle->Unload(true);
+    };
+
+    objects_test::LogCapture log;
+    auto first = ScriptWWW::LoadFromCacheOrDownload(url, 3);
+    ASSERT_TRUE(finish(first)) << log.ConsoleText();
+    EXPECT_EQ(first->get_error(), nullptr);
+    EXPECT_EQ(first->get_progress(), 1.0f);
+    auto bundle = first->get_assetBundle();
+    ASSERT_TRUE(bundle) << log.ConsoleText();
+    EXPECT_EQ(Utf8(bundle->get_name()), "hero");
+
+    // The answer's bytes are refused with a logged error; text reads them twice and raises.
+    const std::string refusal = "WWWCached data can only be accessed using the assetBundle property!";
+    auto refusals = [&] {
+        int count = 0;
+        for (const std::string& line : log.ConsoleLines())
+            count += line.find(refusal) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(first->get_bytes());
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_THROW(first->get_text(), objrt::Thrown<System::NullReferenceException>);
+    EXPECT_EQ(refusals(), 3);
+    unload(bundle);
+    first->Dispose();
+    EXPECT_EQ(m_Requests.load(), 1);
+
+    // Same version: from the cache; the explicit CRC form with 0 is the same request.
+    auto second = ScriptWWW::LoadFromCacheOrDownload(url, 3, 0u);
+    ASSERT_TRUE(finish(second));
+    auto again = second->get_assetBundle();
+    ASSERT_TRUE(again) << log.ConsoleText();
+    EXPECT_EQ(m_Requests.load(), 1);
+    unload(again);
+    second->Dispose();
+    EXPECT_THROW(second->get_isDone(), objrt::Thrown<System::NullReferenceException>);
+
+    DestroyPreloadQueue();
+    SetWebStreamBundleCache(nullptr);
+}

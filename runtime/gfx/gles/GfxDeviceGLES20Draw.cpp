@@ -656,21 +656,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinParamIndices& indices, 
 
 void GfxDeviceGLES20::ApplyPendingShaderValues(UniformCacheGLES* cache)
 {
-    MaterialPropertyBlock& block = m_MaterialProperties;
-    if (m_State.programParams)
-        for (const MaterialPropertyBlock::Property& p : block.properties)
-        {
-            const ValueParameter* param = m_State.programParams->FindValueParam(p.nameID);
-            if (!param || p.offset < 0 || static_cast<uint32_t>(p.offset) + 16 > block.values.Size())
-                continue;
-            const float* data = block.values.begin() + p.offset;
-            if (param->rows == 1 && cache)
-                cache->SetUniform(std::clamp<int>(param->cols, 1, 4), param->type != 0, param->gpuIndex, data);
-            else if (param->rows == 4)
-                GL().UniformMatrix4fv(param->gpuIndex, 1, GL_FALSE, data);
-        }
-    block.properties.Clear();
-    block.values.Clear();
+    ApplyPropertyBlockValues(cache, m_State.programParams, m_MaterialProperties);
 }
 
 void GfxDeviceGLES20::DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const VertexChannelMap& channels,

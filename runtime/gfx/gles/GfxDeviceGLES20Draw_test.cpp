@@ -383,6 +383,77 @@ TEST_F(GLES20Drawing, UnchangedValuesSendNoUniforms)
     EXPECT_EQ(calls.Count("glUniform4fv"), 2u);
 }
 
+// A block's values reach the program's uniforms whatever their place in the block: a
+// vector stored last (fewer than 16 values after it), a float read by a vec4 uniform
+// (zeros for the rest), a matrix; entries pointing past the block are skipped.
+TEST_F(GLES20Drawing, PropertyBlockValuesReachTheirUniforms)
+{
+    const char* vertex = "uniform vec4 u_Tint; uniform vec4 u_Scalar; uniform mat4 u_M;\n"
+                         "attribute vec4 a_P;\n"
+                         "void main() { gl_Position = u_M * a_P + u_Tint + u_Scalar; }\n";
+    const char* fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
+    auto compile = [](GLenum kind, const char* text) {
+        GLuint shader = GL().CreateShader(kind);
+        GL().ShaderSource(shader, 1, &text, nullptr);
+        GL().CompileShader(shader);
+        return shader;
+    };
+    GLuint program = GL().CreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GL().AttachShader(program, vs);
+    GL().AttachShader(program, fs);
+    GL().LinkProgram(program);
+    GLint linked = 0;
+    GL().GetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+    GL().UseProgram(program);
+    const GLint tint = GL().GetUniformLocation(program, "u_Tint");
+    const GLint scalar = GL().GetUniformLocation(program, "u_Scalar");
+    const GLint matrix = GL().GetUniformLocation(program, "u_M");
+
+    GpuProgramParamList params;
+    params.AddVectorParam("u_Tint", tint, 0, 4, -1, nullptr);
+    params.AddVectorParam("u_Scalar", scalar, 0, 4, -1, nullptr);
+    params.AddMatrixParam("u_M", matrix, 0, 4, 4, -1, nullptr);
+    params.Sort();
+    UniformCacheGLES cache;
+    cache.Init(params, -1, -1);
+
+    MaterialPropertyBlock block;
+    auto add = [&block](const char* name, uint8_t rows, uint8_t cols, std::initializer_list<float> values,
+                        int32_t offset) {
+        block.properties.PushBack({GetPropertyNameID(name), rows, cols, 0, 1, offset});
+        for (float v : values)
+            block.values.PushBack(v);
+    };
+    add("u_M", 4, 4, {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}, 0);
+    add("u_Scalar", 1, 1, {7}, 16);
+    add("u_Tint", 1, 4, {0.25f, 0.5f, 0.75f, 1}, 17);
+    ApplyPropertyBlockValues(&cache, &params, block);
+    EXPECT_EQ(block.properties.Size(), 0u);
+    EXPECT_EQ(block.values.Size(), 0u);
+
+    float read[16] = {};
+    glGetUniformfv(program, tint, read);
+    EXPECT_EQ(std::vector<float>(read, read + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+    glGetUniformfv(program, scalar, read);
+    EXPECT_EQ(std::vector<float>(read, read + 4), (std::vector<float>{7, 0, 0, 0}));
+    glGetUniformfv(program, matrix, read);
+    EXPECT_EQ(read[0], 2.0f);
+    EXPECT_EQ(read[15], 1.0f);
+
+    // An entry reaching past the values changes nothing.
+    add("u_Tint", 1, 4, {9, 9}, 0);
+    ApplyPropertyBlockValues(&cache, &params, block);
+    glGetUniformfv(program, tint, read);
+    EXPECT_EQ(read[0], 0.25f);
+
+    GL().UseProgram(0);
+    GL().DeleteShader(vs);
+    GL().DeleteShader(fs);
+    GL().DeleteProgram(program);
+}
+
 TEST_F(GLES20Drawing, ImmediateModeBatches)
 {
     GLCallCounter calls;

@@ -1,6 +1,7 @@
 #include "runtime/gfx/gles/UniformCacheGLES.h"
 
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
@@ -146,4 +147,28 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
             GL().UniformMatrix4fv(p.gpuIndex, 1, GL_FALSE, m);
         }
     }
+}
+
+void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params, MaterialPropertyBlock& block)
+{
+    if (params)
+        for (const MaterialPropertyBlock::Property& p : block.properties)
+        {
+            const ValueParameter* param = params->FindValueParam(p.nameID);
+            if (!param || (param->rows != 1 && param->rows != 4) || (param->rows == 1 && !cache))
+                continue;
+            const int64_t held = int64_t{p.rows} * p.cols * std::max<int32_t>(p.arraySize, 1);
+            if (p.offset < 0 || held <= 0 || p.offset + held > int64_t{block.values.Size()})
+                continue;
+            const int needed = param->rows == 4 ? 16 : std::clamp<int>(param->cols, 1, 4);
+            float values[16] = {};
+            std::memcpy(values, block.values.begin() + p.offset,
+                        sizeof(float) * static_cast<size_t>(std::min<int64_t>(held, needed)));
+            if (param->rows == 1)
+                cache->SetUniform(needed, param->type != 0, param->gpuIndex, values);
+            else
+                GL().UniformMatrix4fv(param->gpuIndex, 1, GL_FALSE, values);
+        }
+    block.properties.Clear();
+    block.values.Clear();
 }

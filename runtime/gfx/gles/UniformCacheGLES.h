@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class GpuProgramParamList;
+struct MaterialPropertyBlock;
 class BuiltinShaderParamValues;
 
 class UniformCacheGLES
@@ -43,3 +44,10 @@ private:
 // upload. Vectors go through the cache; matrices are sent every time.
 void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params,
                       const BuiltinShaderParamValues& values, const uint8_t** cursor, const uint8_t* streamEnd);
+
+// Sends the block's per-draw overrides to the matching value parameters of the list
+// and empties the block: vectors through the cache (when given), 4-row matrices
+// directly. An entry holding fewer values than its parameter takes zeros for the rest;
+// an entry whose values lie outside the block is skipped.
+void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params,
+                              MaterialPropertyBlock& block);

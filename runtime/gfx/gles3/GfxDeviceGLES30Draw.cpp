@@ -622,21 +622,7 @@ void GfxDeviceGLES30::UploadBuiltinMatrices(const BuiltinParamIndices& indices, 
 void GfxDeviceGLES30::ApplyMaterialPropertyBlock(UniformCacheGLES* cache)
 {
     // A property block applies to one draw, whatever is drawn.
-    MaterialPropertyBlock& block = m_MaterialProperties;
-    if (m_State.program && m_State.programParams)
-        for (const MaterialPropertyBlock::Property& p : block.properties)
-        {
-            const ValueParameter* param = m_State.programParams->FindValueParam(p.nameID);
-            if (!param || p.offset < 0 || static_cast<uint32_t>(p.offset) + 16 > block.values.Size())
-                continue;
-            const float* data = block.values.begin() + p.offset;
-            if (param->rows == 1 && cache)
-                cache->SetUniform(std::clamp<int>(param->cols, 1, 4), param->type != 0, param->gpuIndex, data);
-            else if (param->rows == 4)
-                GL().UniformMatrix4fv(param->gpuIndex, 1, GL_FALSE, data);
-        }
-    block.properties.Clear();
-    block.values.Clear();
+    ApplyPropertyBlockValues(cache, m_State.program ? m_State.programParams : nullptr, m_MaterialProperties);
 }
 
 // ---------------------------------------------------------------------------

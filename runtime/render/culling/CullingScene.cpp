@@ -4,10 +4,94 @@
 #include "runtime/render/BaseRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 CullingScene* g_Scene = nullptr;
+
+// Visibility byte bits.
+constexpr uint8_t kVisibleNow = 1;
+constexpr uint8_t kVisibleLastFrame = 2;
+constexpr uint8_t kBecameVisibleSent = 4;
+
+// A box is outside a plane when even its corner farthest along the normal is behind it.
+inline bool BoxOutsidePlane(const AABB& box, const Plane& plane, const Vector3f& absNormal)
+{
+    return Dot(plane.normal, box.m_Center) + plane.distance + Dot(absNormal, box.m_Extent) < 0.0f;
+}
+} // namespace
+
+bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
+{
+    if (node.layer < 0 || node.layer > 31 || !(query.cullingMask & (1u << node.layer)))
+        return false;
+    if (!node.renderer || node.removalPending)
+        return false;
+    if (node.lodMask != 0)
+    {
+        // A record index the masks do not cover (stale or damaged) selects nothing.
+        if (node.lodGroup < 0 || node.lodGroup >= query.lodMaskCount || !query.lodMasks ||
+            (node.lodMask & query.lodMasks[node.lodGroup]) == 0)
+            return false;
+    }
+    const float v = query.layerCullDistances[node.layer];
+    if (query.layerCullType == kLayerCullSpherical)
+        return v == 0.0f || SqrMagnitude(bounds.m_Center - query.position) <= v * v;
+    if (query.layerCullType == kLayerCullPlanar)
+    {
+        const Vector3f& n = query.layerCullNormal;
+        const Vector3f absNormal(std::fabs(n.x), std::fabs(n.y), std::fabs(n.z));
+        return !BoxOutsidePlane(bounds, Plane{n, v}, absNormal);
+    }
+    return true;
+}
+
+void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
+{
+    const int planeCount = std::clamp(query.planeCount, 0, SceneCullingQuery::kMaxPlanes);
+    Vector3f absNormals[SceneCullingQuery::kMaxPlanes];
+    for (int p = 0; p < planeCount; ++p)
+    {
+        const Vector3f& n = query.planes[p].normal;
+        absNormals[p] = Vector3f(std::fabs(n.x), std::fabs(n.y), std::fabs(n.z));
+    }
+    for (int list = 0; list < kCullListCount; ++list)
+    {
+        const CullNodeList& nodes = query.lists[list];
+        CullVisibleList& visible = output.visible[list];
+        visible.size = 0;
+        if (nodes.count <= 0 || !visible.indices)
+            continue;
+        int* out = visible.indices;
+        int size = 0;
+        for (int i = 0; i < nodes.count; ++i)
+        {
+            const AABB& box = nodes.bounds[i];
+            bool inside = true;
+            for (int p = 0; p < planeCount; ++p)
+                if (BoxOutsidePlane(box, query.planes[p], absNormals[p]))
+                {
+                    inside = false;
+                    break;
+                }
+            out[size] = i;
+            size += inside ? 1 : 0;
+        }
+        int kept = 0;
+        for (int k = 0; k < size; ++k)
+        {
+            const int i = out[k];
+            if (IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+                out[kept++] = i;
+        }
+        visible.size = kept;
+    }
+}
+
+CullingScene::~CullingScene()
+{
+    ClearIntermediateRenderers();
 }
 
 int CullingScene::AddRenderer(BaseRenderer& renderer)
@@ -48,7 +132,10 @@ BaseRenderer* CullingScene::RemoveRenderer(int handle)
     {
         m_Nodes[slot] = m_Nodes[last];
         m_Bounds[slot] = m_Bounds[last];
-        m_Visibility[slot] = m_Visibility[last] != 0 ? 1 : 0;
+        // The moved node keeps its visibility byte whole: squashing it to "visible now,
+        // not yet told" would send a second became-visible in the same frame (or one to
+        // a renderer no camera saw since the previous frame).
+        m_Visibility[slot] = m_Visibility[last];
         if (m_Nodes[slot].boundsDirty)
             m_DirtyBounds.PushBack(handle);
         m_Nodes[slot].renderer->SetSceneHandle(handle);
@@ -115,6 +202,112 @@ void CullingScene::RefreshNode(int handle, int layer, uint8_t objectFlag)
     node.layer = layer;
 }
 
+void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices,
+                               int dynamicCount)
+{
+    const int nodeCount = GetNodeCount();
+    for (int k = 0; k < staticCount; ++k)
+        if (staticIndices[k] >= 0 && staticIndices[k] < m_StaticCount)
+            m_Visibility[static_cast<uint32_t>(staticIndices[k])] |= kVisibleNow;
+    for (int k = 0; k < dynamicCount; ++k)
+    {
+        const int handle = m_StaticCount + dynamicIndices[k];
+        if (dynamicIndices[k] >= 0 && handle < nodeCount)
+            m_Visibility[static_cast<uint32_t>(handle)] |= kVisibleNow;
+    }
+    // Renderers may remove themselves (or others) from their notification: those
+    // removals wait for the unlock, so the arrays do not move under the walk.
+    SetLocked(true);
+    for (int i = 0; i < nodeCount; ++i)
+    {
+        uint8_t& visibility = m_Visibility[static_cast<uint32_t>(i)];
+        BaseRenderer* renderer = m_Nodes[static_cast<uint32_t>(i)].renderer;
+        if (visibility == kVisibleNow && renderer)
+        {
+            visibility |= kBecameVisibleSent;
+            renderer->RendererBecameVisible();
+        }
+    }
+    SetLocked(false);
+}
+
+void CullingScene::ResetVisibility()
+{
+    m_VisibilityResetPending = false;
+    // Notifications may remove renderers: the walk is locked like MarkVisible's and
+    // the removals run once every byte has aged.
+    SetLocked(true);
+    const int nodeCount = GetNodeCount();
+    for (int i = 0; i < nodeCount; ++i)
+    {
+        if (m_Visibility[static_cast<uint32_t>(i)] != kVisibleLastFrame)
+            continue;
+        if (BaseRenderer* renderer = m_Nodes[static_cast<uint32_t>(i)].renderer)
+            renderer->RendererBecameInvisible();
+    }
+    for (uint8_t& visibility : m_Visibility)
+        visibility = static_cast<uint8_t>((visibility & kVisibleNow) << 1);
+    SetLocked(false);
+    if (!IsLocked())
+        ApplyPendingRemovals();
+}
+
+void CullingScene::ApplyPendingVisibilityReset()
+{
+    if (m_VisibilityResetPending)
+        ResetVisibility();
+}
+
+void CullingScene::AddIntermediateRenderer(BaseRenderer* renderer, const AABB& bounds, int layer)
+{
+    if (!renderer)
+        return;
+    CullNode node;
+    node.renderer = renderer;
+    node.layer = layer;
+    m_IntermediateNodes.PushBack(node);
+    m_IntermediateBounds.PushBack(bounds);
+}
+
+void CullingScene::ClearIntermediateRenderers()
+{
+    for (CullNode& node : m_IntermediateNodes)
+        delete node.renderer;
+    m_IntermediateNodes.Clear();
+    m_IntermediateBounds.Clear();
+}
+
+void CullingScene::EndOfFrame()
+{
+    ClearIntermediateRenderers();
+    m_VisibilityResetPending = true;
+}
+
+void CullingScene::ClearOcclusionData()
+{
+    m_StaticCount = 0;
+    for (CullNode& node : m_Nodes)
+        node.pvsIndex = -1;
+    // Baked slots whose renderer left are purged now that every node is dynamic.
+    for (int i = 0; i < GetNodeCount();)
+    {
+        if (m_Nodes[static_cast<uint32_t>(i)].renderer || IsLocked())
+            ++i;
+        else
+            RemoveRenderer(i);
+    }
+    m_OcclusionDirty = true;
+}
+
+void CullingScene::FillNodeLists(SceneCullingQuery& query) const
+{
+    const uint32_t statics = static_cast<uint32_t>(m_StaticCount);
+    query.lists[kCullListStatic] = {m_Bounds.Data(), m_Nodes.Data(), m_StaticCount};
+    query.lists[kCullListDynamic] = {m_Bounds.Data() + statics, m_Nodes.Data() + statics, GetDynamicNodeCount()};
+    query.lists[kCullListIntermediate] = {m_IntermediateBounds.Data(), m_IntermediateNodes.Data(),
+                                          GetIntermediateCount()};
+}
+
 void CullingScene::SetNodeLayer(int handle, int layer)
 {
     if (handle >= 0 && handle < GetNodeCount())
@@ -133,6 +326,18 @@ void CullingScene::SetNodeLOD(int handle, int lodGroup, uint32_t lodMask)
         return;
     m_Nodes[static_cast<uint32_t>(handle)].lodGroup = lodGroup;
     m_Nodes[static_cast<uint32_t>(handle)].lodMask = lodMask;
+}
+
+void CullingScene::AddNodeLODMask(int handle, uint32_t lodMask)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].lodMask |= lodMask;
+}
+
+void CullingScene::SetNodeLODGroup(int handle, int lodGroup)
+{
+    if (handle >= 0 && handle < GetNodeCount())
+        m_Nodes[static_cast<uint32_t>(handle)].lodGroup = lodGroup;
 }
 
 CullingScene* GetCullingScenePtr()

@@ -2,9 +2,13 @@
 // The scene's list of drawable renderers in flat arrays: one node per renderer,
 // addressed by its scene handle (the node's index), with the world bounds, a visibility
 // byte per node, the queue of nodes whose bounds must be recomputed and the removals
-// deferred while the scene is walked. Main thread only; the lock counter guards
+// deferred while the scene is walked; the frame's intermediate renderers; the per-frame
+// visibility bookkeeping that tells renderers when they became visible or invisible;
+// and the plane culling of node lists. Main thread only; the lock counter guards
 // re-entrance from notifications sent during walks.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Matrix.h"
 #include "runtime/core/memory/DynamicArray.h"
 
 #include <cstdint>
@@ -22,6 +26,71 @@ struct CullNode
     uint8_t boundsDirty = 0;
     uint8_t removalPending = 0;
 };
+
+// The five node lists every cull walks, by index.
+enum CullNodeListKind
+{
+    kCullListStatic = 0,       // baked occlusion objects (none without occlusion data)
+    kCullListDynamic = 1,      // the rest of the scene's nodes
+    kCullListIntermediate = 2, // the scene's intermediate renderers of this frame
+    kCullListCamera = 3,       // the camera's own intermediate renderers
+    kCullListTerrain = 4,      // terrain nodes
+    kCullListCount = 5,
+};
+
+enum LayerCullType
+{
+    kLayerCullNone = 0,
+    kLayerCullPlanar = 1,
+    kLayerCullSpherical = 2,
+};
+
+struct CullNodeList
+{
+    const AABB* bounds = nullptr;
+    const CullNode* nodes = nullptr;
+    int count = 0;
+};
+
+// What one cull tests against, filled by the camera (or shadow) culling.
+struct SceneCullingQuery
+{
+    static constexpr int kMaxPlanes = 10;
+    Plane planes[kMaxPlanes] = {};
+    int planeCount = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    // Per layer: the sphere radius (spherical) or the plane constant (planar).
+    float layerCullDistances[32] = {};
+    int layerCullType = kLayerCullNone;
+    // The normal of the planar layer test (the far plane's).
+    Vector3f layerCullNormal{0, 0, -1};
+    Vector3f position{0, 0, 0};
+    Matrix4x4f worldToClip = Matrix4x4f::Identity();
+    // One mask byte per LOD group record; a node's record index at or beyond the count
+    // selects nothing.
+    const uint8_t* lodMasks = nullptr;
+    int lodMaskCount = 0;
+    CullNodeList lists[kCullListCount];
+};
+
+// The indices of the visible nodes of one list; the storage (room for the list's count)
+// belongs to the caller.
+struct CullVisibleList
+{
+    int* indices = nullptr;
+    int size = 0;
+};
+
+struct CullingOutput
+{
+    CullVisibleList visible[kCullListCount];
+};
+
+// The layer, removal, LOD and layer-distance tests of one node.
+bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query);
+// Each list's nodes whose boxes are inside all planes, then those of them that pass
+// IsNodeVisible, in node order.
+void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output);
 
 class CullingScene
 {
@@ -48,10 +117,42 @@ public:
     // Rewrites the node's layer and object flag, recomputes its bounds.
     void RefreshNode(int handle, int layer, uint8_t objectFlag);
 
+    // Per frame: the indices of the static and dynamic nodes a camera saw get their
+    // visible bit; a node seen for the first time this frame tells its renderer (with
+    // the scene locked, so removals it causes wait).
+    void MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices, int dynamicCount);
+    // Ages the visibility bytes: nodes seen in the previous frame only tell their
+    // renderers they became invisible; every byte then keeps just "seen last frame".
+    void ResetVisibility();
+    // The reset once per frame, whoever asks first (the loop early in the frame, else
+    // the first camera); the end of the frame arms it again.
+    void ApplyPendingVisibilityReset();
+    bool IsVisibilityResetPending() const { return m_VisibilityResetPending; }
+
+    // Renderers of one frame's immediate draws (owned by the scene from here on).
+    void AddIntermediateRenderer(BaseRenderer* renderer, const AABB& bounds, int layer);
+    int GetIntermediateCount() const { return static_cast<int>(m_IntermediateNodes.Size()); }
+    // End of frame: the intermediate renderers are destroyed and both arrays emptied;
+    // the visibility reset is armed for the next frame.
+    void EndOfFrame();
+
+    // Forgets the occlusion data: every node loses its baked object number and empty
+    // baked slots are purged; the data is rebuilt before the next culling.
+    void ClearOcclusionData();
+    bool IsOcclusionDirty() const { return m_OcclusionDirty; }
+    // Baked nodes come first; without occlusion data there are none.
+    int GetStaticNodeCount() const { return m_StaticCount; }
+    int GetDynamicNodeCount() const { return GetNodeCount() - m_StaticCount; }
+    // The five lists with the scene's static, dynamic and intermediate nodes filled in.
+    void FillNodeLists(SceneCullingQuery& query) const;
+
+    // The LOD part of a node, written by LOD groups (handles out of range are ignored).
+    void SetNodeLOD(int handle, int lodGroup, uint32_t lodMask);
+    void AddNodeLODMask(int handle, uint32_t lodMask);
+    void SetNodeLODGroup(int handle, int lodGroup);
     // Node fields the renderers keep current.
     void SetNodeLayer(int handle, int layer);
     void SetNodeObjectFlag(int handle, uint8_t objectFlag);
-    void SetNodeLOD(int handle, int lodGroup, uint32_t lodMask);
 
     int GetNodeCount() const { return static_cast<int>(m_Nodes.Size()); }
     const CullNode& GetNode(int handle) const { return m_Nodes[static_cast<uint32_t>(handle)]; }
@@ -59,16 +160,25 @@ public:
     uint8_t GetVisibility(int handle) const { return m_Visibility[static_cast<uint32_t>(handle)]; }
     int GetPendingRemovalCount() const { return static_cast<int>(m_PendingRemovals.Size()); }
 
+    ~CullingScene();
+
 private:
+    void ClearIntermediateRenderers();
+
+    DynamicArray<CullNode> m_IntermediateNodes{kMemRenderer};
+    DynamicArray<AABB> m_IntermediateBounds{kMemRenderer};
     DynamicArray<int32_t> m_PendingRemovals{kMemRenderer};
     DynamicArray<CullNode> m_Nodes{kMemRenderer};
     DynamicArray<AABB> m_Bounds{kMemRenderer};
     DynamicArray<uint8_t> m_Visibility{kMemRenderer};
     DynamicArray<int32_t> m_DirtyBounds{kMemRenderer};
     int32_t m_LockCount = 0;
+    int32_t m_StaticCount = 0;
+    bool m_OcclusionDirty = false;
+    bool m_VisibilityResetPending = true;
 };
 
-// The one scene: created with the engine's render classes, destroyed at clean-up.
+// The one scene: made and freed by the scene settings' class callbacks.
 CullingScene* GetCullingScenePtr();
 CullingScene& GetCullingScene();
 void CreateCullingScene();

@@ -32,6 +32,8 @@ void RegisterLayerMaskBindings();
 void RegisterGizmoBindings();
 // Cameras: settings, conversions, the main camera, the camera list and copying.
 void RegisterCameraBindings();
+// Lights: colour and intensity.
+void RegisterLightBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
 // Shaders, materials and compute buffers; added through AddInternalCallRegistration by

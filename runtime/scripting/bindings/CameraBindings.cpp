@@ -11,6 +11,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/shaders/Shader.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -147,6 +148,14 @@ void CopyFrom(ScriptingObject* self, ScriptingObject* other)
     Self(self).CopyFrom(*source);
 }
 
+// A render now with flags 2; a shader that does not convert renders without replacement.
+void RenderWithShader(ScriptingObject* self, ScriptingObject* shader, ScriptingString* tag)
+{
+    Camera& camera = Self(self);
+    camera.RenderWithShader(kRenderFlagFullSetup, ScriptingObjectToEngineObject<Shader>(shader),
+                            tag ? ScriptingStringToUTF8(tag) : std::string());
+}
+
 int32_t get_depthTextureMode(ScriptingObject* self) { return Self(self).GetDepthTextureMode(); }
 void set_depthTextureMode(ScriptingObject* self, int32_t mode) { Self(self).SetDepthTextureMode(mode); }
 } // namespace
@@ -158,6 +167,7 @@ void RegisterCameraBindings()
         RegisterInternalCall((std::string(kPrefix) + member).c_str(), function);
     };
     add("get_fieldOfView", &get_fieldOfView);
+    add("RenderWithShader", &RenderWithShader);
     add("set_fieldOfView", &set_fieldOfView);
     add("get_nearClipPlane", &get_nearClipPlane);
     add("get_farClipPlane", &get_farClipPlane);

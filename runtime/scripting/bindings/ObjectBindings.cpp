@@ -111,6 +111,7 @@ void RegisterBuiltInBindings()
     RegisterGameObjectBindings();
     RegisterTransformBindings();
     RegisterCameraBindings();
+    RegisterLightBindings();
     RegisterResourceBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();

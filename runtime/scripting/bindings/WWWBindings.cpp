@@ -5,6 +5,7 @@
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/AssetBundleLoading.h"
 #include "runtime/assets/WWW.h"
+#include "runtime/assets/WWWCached.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/Coroutine.h"
@@ -94,6 +95,18 @@ void WWW_InitWWW(ScriptingObject* self, ScriptingString* url, ScriptingArray* po
     const int bodyLength = postData ? ScriptingArrayGetLength(postData) : -1;
     WWW* download = CreateWWW(urlText.c_str(), body, bodyLength, map, 1, false, 0, 0);
     // A request started again on a used object lets go of the earlier one.
+    if (WWW* earlier = Native(self))
+        earlier->Release();
+    SetNative(self, download);
+}
+
+// The cached bundle download behind LoadFromCacheOrDownload: no headers, no body.
+void WWW_CtorCached(ScriptingObject* self, ScriptingString* url, int32_t version, uint32_t crc)
+{
+    if (!self)
+        return;
+    const std::string urlText = url ? ScriptingStringToUTF8(url) : std::string();
+    WWW* download = new WWWCached(urlText, version, crc);
     if (WWW* earlier = Native(self))
         earlier->Release();
     SetNative(self, download);
@@ -233,6 +246,7 @@ bool YieldDownload(Coroutine* coroutine, ScriptingObject* yielded)
 void RegisterWWWBindings()
 {
     RegisterInternalCall("VantaEngine.WWW::InitWWW", &WWW_InitWWW);
+    RegisterInternalCall("VantaEngine.WWW::.ctor", &WWW_CtorCached);
     RegisterInternalCall("VantaEngine.WWW::DestroyWWW", &WWW_DestroyWWW);
     RegisterInternalCall("VantaEngine.WWW::get_isDone", &WWW_get_isDone);
     RegisterInternalCall("VantaEngine.WWW::get_progress", &WWW_get_progress);

@@ -1,0 +1,430 @@
+// Drawing one culled camera: the target, viewport, matrices and built-in camera values,
+// the render loop between "OnPreRender" and "OnPostRender", the GUI layer; the clear the
+// loops ask for; renders on demand (with or without a replacement shader) and in stereo.
+#include "runtime/render/Camera.h"
+
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/gfx/device/PropertyBlock.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/GUILayer.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
+#include "runtime/shaders/GrabPass.h"
+#include "runtime/shaders/PropertySheet.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/ShaderKeywords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kLinearColorSpaceValue = 1;
+constexpr int kDepthRenderTextureFormat = 1;
+
+CameraRenderLoopFunction g_RenderLoop = nullptr;
+
+// The clear mask of a clear-flags value: bit 0 colour, 1 depth, 2 stencil.
+uint32_t ClearMaskFor(uint32_t clearFlags)
+{
+    switch (clearFlags)
+    {
+        case kClearSkybox:
+        case kClearSolidColor: return 7;
+        case kClearDepthOnly: return 6;
+        case kClearNothing: return 0;
+        default: return 7;
+    }
+}
+
+void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
+{
+    int index = -1;
+    if (FindBuiltinVector(name, index))
+        device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix)
+{
+    int index = -1;
+    if (FindBuiltinMatrixParam(name, index))
+        device.GetBuiltinParamValues().SetMatrix(index, matrix.GetPtr());
+}
+
+// Delta times as the shaders see them: at least 0.005, at most 0.2.
+float ClampedDelta(float dt)
+{
+    return std::min(std::max(dt, 0.005f), 0.2f);
+}
+
+bool IsBackBufferSurface(RenderSurfaceHandle surface)
+{
+    return surface && surface->backBuffer;
+}
+
+// Enabled GUI layer on the camera's game object (class 92).
+GUILayer* EnabledGUILayer(Camera& camera)
+{
+    GameObject* gameObject = camera.GetGameObjectPtr();
+    if (!gameObject)
+        return nullptr;
+    auto* layer = dynamic_cast<GUILayer*>(gameObject->FindComponentOfExactClass(GUILayer::kClassID));
+    return layer && layer->GetEnabled() ? layer : nullptr;
+}
+} // namespace
+
+void SetCameraRenderLoop(CameraRenderLoopFunction loop)
+{
+    g_RenderLoop = loop;
+}
+
+RenderTexture* Camera::GetCurrentTargetTexture() const
+{
+    return ResolveRenderTexturePPtr(m_CurrentTargetTexture);
+}
+
+void Camera::Render(CameraCullOutput& output, int renderFlags)
+{
+    if (!IsValidToRender() || !output.culled)
+        return;
+    if (m_IsRendering)
+    {
+        LogEngineMessage("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                         "camera (Camear.CopyFrom) if you wish to do this.",
+                         0, "", __LINE__, kLogScriptingWarning, this, 0);
+        return;
+    }
+    m_IsRendering = true;
+
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManager();
+    m_Velocity = (position - m_LastPosition) * (time ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
+
+    CameraRegistry& registry = GetCameraRegistry();
+    registry.SetCurrentCamera(this);
+    UpdateDepthTextures(output);
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    DrawRenderLoop(output, nullptr, renderFlags);
+
+    const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicit) || GetEnabled();
+    if (explicitOrEnabled && !output.replacementShader)
+        registry.InvokeRenderObjectCallbacks();
+
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    m_IsRendering = false;
+
+    if (!(renderFlags & kRenderFlagReplacement) && explicitOrEnabled)
+        if (GUILayer* layer = EnabledGUILayer(*this))
+            layer->Render();
+
+    ReleaseGrabTextures();
+    ReleaseDepthTextures();
+}
+
+void Camera::DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags)
+{
+    if (!IsValidToRender())
+        return;
+    MessageData data;
+    if (!(renderFlags & kRenderFlagReplacement))
+        BroadcastToGameObject(kOnPreRender, data);
+    if (CameraRenderLoopFunction loop = renderFunction ? renderFunction : g_RenderLoop)
+        loop(*this, output);
+    if (!(renderFlags & kRenderFlagReplacement))
+        BroadcastToGameObject(kOnPostRender, data);
+    if (HasGfxDevice())
+        CurrentGfxDevice().SetNormalizationBackface(0, false);
+    SwitchFailedShadersToErrorShader();
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    // Without an image filter chain the current target is the target texture.
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    const Rectf pixels = GetPixelRect(false);
+    const RectInt viewport = RectfToPixelRect(pixels);
+    const int current[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    CameraRegistry& registry = GetCameraRegistry();
+    registry.SetCurrentViewport(current);
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = CurrentGfxDevice();
+
+    if (renderFlags & kRenderFlagFullSetup)
+    {
+        // One display: a camera for another one disabled itself when it became active.
+        RenderTexture* target = GetCurrentTargetTexture();
+        if (target && GetGraphicsCaps().hasRenderToTexture && !target->IsCreated())
+            target->Create();
+        if (target && (!GetGraphicsCaps().hasRenderToTexture || !target->IsCreated()))
+            target = nullptr;
+        m_CurrentTargetTexture = target ? target->GetInstanceID() : 0;
+
+        if (target)
+        {
+            RenderSurfaceHandle color = target->GetColorSurface();
+            const int face = target->GetDimension() == kTexDimCube ? m_CubeFace : -1;
+            SetActiveRenderTargets(1, &color, target->GetDepthSurface(), target, 0, face, 0);
+        }
+        else
+        {
+            RenderSurfaceHandle colors[4];
+            std::copy(m_TargetColorBuffers, m_TargetColorBuffers + 4, colors);
+            RenderTexture* owner = ResolveRenderTexturePPtr(m_TargetBuffersOwner);
+            SetActiveRenderTargets(m_TargetColorBufferCount, colors, m_TargetDepthBuffer, owner, 0, -1, 0);
+            m_CurrentTargetTexture = owner ? owner->GetInstanceID() : 0;
+        }
+
+        if (m_TargetDisplay == 0)
+        {
+            RectInt rect;
+            RenderTexture* current = GetCurrentTargetTexture();
+            if (IsBackBufferSurface(device.GetActiveRenderColorSurface(0)))
+            {
+                const int* kept = registry.GetCurrentViewport();
+                rect = RectInt{kept[0], kept[1], kept[2], kept[3]};
+            }
+            else if (current && current->GetInstanceID() != m_TargetTexture.GetInstanceID())
+                rect = RectInt{0, 0, current->GetWidth(), current->GetHeight()};
+            else
+                rect = RectfToPixelRect(GetPixelRect(false));
+            FlipScreenRectY(device, rect);
+            device.SetViewport(rect.x, rect.y, rect.width, rect.height);
+        }
+    }
+
+    device.SetProjectionMatrix(GetProjectionMatrix().GetPtr());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetCameraShaderConstants();
+}
+
+void Camera::SetCameraShaderConstants()
+{
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = CurrentGfxDevice();
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* owner = gameObject ? gameObject->GetTransformComponent() : nullptr;
+    if (!owner)
+        return;
+    Transform& transform = *owner;
+    const Vector3f position = transform.GetPosition();
+    SetBuiltinVector(device, "_WorldSpaceCameraPos", position.x, position.y, position.z, 0.0f);
+
+    const Matrix4x4f worldToCamera = transform.GetWorldToLocalMatrixNoScale();
+    const Matrix4x4f cameraToWorld = transform.GetLocalToWorldMatrixNoScale();
+    SetBuiltinMatrix(device, "_WorldToCamera", worldToCamera);
+    SetBuiltinMatrix(device, "_CameraToWorld", cameraToWorld);
+    if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
+    {
+        Matrix4x4f flip = Matrix4x4f::Identity();
+        flip.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+        const Matrix4x4f reflection = cameraToWorld * flip;
+        static const FastPropertyName kReflection("_Reflection");
+        global->SetArray(kReflection, 16, reflection.GetPtr());
+    }
+    SetupCameraClipPlanes(device);
+
+    const TimeManager* time = GetTimeManager();
+    const float t = time ? static_cast<float>(time->GetTimeSinceLevelLoad()) : 0.0f;
+    const float dt = ClampedDelta(time ? time->GetDeltaTime() : 0.0f);
+    const float sdt = ClampedDelta(time ? time->GetSmoothDeltaTime() : 0.0f);
+    constexpr float kPi = 3.14159265358979f;
+    SetBuiltinVector(device, "_Time", t / 20.0f, t, 2.0f * t, 3.0f * t);
+    SetBuiltinVector(device, "_SinTime", std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    SetBuiltinVector(device, "_CosTime", std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    SetBuiltinVector(device, "_PiTime", std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi),
+                     std::fmod(4.0f * t, kPi));
+    SetBuiltinVector(device, "vanta_DeltaTime", dt, 1.0f / dt, sdt, 1.0f / sdt);
+
+    const float nearClip = GetProjectionNear();
+    const float farClip = GetProjectionFar();
+    SetBuiltinVector(device, "_ProjectionParams", device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearClip,
+                     farClip, 1.0f / farClip);
+    const Rectf pixels = GetPixelRect(true);
+    SetBuiltinVector(device, "_ScreenParams", pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
+                     1.0f + 1.0f / pixels.height);
+    const float ratio = farClip / nearClip;
+    SetBuiltinVector(device, "_ZBufferParams", 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
+    const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? GammaToLinearSpace(0.5f) : 0.5f;
+    SetBuiltinVector(device, "vanta_ColorSpaceGrey", grey, grey, grey, 0.5f);
+}
+
+void Camera::Clear(bool colorOnly)
+{
+    uint32_t mask = ClearMaskFor(m_ClearFlags);
+    if (colorOnly)
+        mask &= 1u;
+    if (mask == 0 || !HasGfxDevice())
+        return;
+    GfxDevice& device = CurrentGfxDevice();
+    RenderTexture* current = GetCurrentTargetTexture();
+    RectInt rect = current && current->GetInstanceID() != m_TargetTexture.GetInstanceID()
+                       ? RectInt{0, 0, current->GetWidth(), current->GetHeight()}
+                       : RectfToPixelRect(GetPixelRect(false));
+    ColorRGBAf color = m_BackGroundColor;
+    if (GetActiveColorSpace() == kLinearColorSpaceValue)
+        color = GammaToLinearSpace(color);
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    FlipScreenRectY(device, rect);
+    device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    ClearRenderTarget(mask, values, 1.0f, 0);
+    device.DisableScissor();
+}
+
+void Camera::UpdateDepthTextures(const CameraCullOutput& output)
+{
+    g_GlobalShaderKeywords.Disable(kKeywordSoftParticlesOn);
+    const QualitySettings* quality = GetQualitySettings();
+    const bool softParticles = quality && quality->GetCurrent().softParticles;
+    if (softParticles && output.renderPath == kRenderPathPrePass)
+        g_GlobalShaderKeywords.Enable(kKeywordSoftParticlesOn);
+
+    int mode = m_DepthTextureMode;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (output.renderPath == kRenderPathPrePass)
+    {
+        if (!caps.hasNativeDepthTexture)
+            mode |= 1;
+        else
+            mode &= ~1;
+        mode &= ~2;
+    }
+    if (mode == 0 || !caps.hasRenderToTexture || caps.shaderLevel < 20 ||
+        !caps.supportsRenderTextureFormat[kDepthRenderTextureFormat])
+        return;
+    if ((mode & 1) && softParticles)
+        g_GlobalShaderKeywords.Enable(kKeywordSoftParticlesOn);
+    // The depth and depth-normals passes draw with replacement shaders, which come with
+    // replacement rendering; until then no depth texture is made.
+}
+
+void Camera::ReleaseDepthTextures()
+{
+}
+
+void Camera::CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag)
+{
+    output.replacementShader = replacement;
+    output.replacementTag = tag;
+    Cull(output);
+}
+
+void DeviceStateSnapshot::Save()
+{
+    GfxDevice& device = CurrentGfxDevice();
+    device.GetViewport(viewport);
+    RenderTexture* active = RenderTexture::GetActive();
+    activeTexture = active ? active->GetInstanceID() : 0;
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    camera = registry ? registry->GetCurrentCameraID() : 0;
+    world = Matrix4x4f(device.GetWorldMatrix());
+    view = Matrix4x4f(device.GetViewMatrix());
+    projection = Matrix4x4f(device.GetProjectionMatrix());
+}
+
+void DeviceStateSnapshot::Restore()
+{
+    GfxDevice& device = CurrentGfxDevice();
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+    {
+        auto* saved = dynamic_cast<Camera*>(Object::FindByInstanceID(camera));
+        registry->SetCurrentCamera(saved);
+        if (saved)
+            saved->SetupRender(0);
+    }
+    RenderTexture::SetActive(ResolveRenderTexturePPtr(activeTexture), 0, -1);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    device.SetProjectionMatrix(projection.GetPtr());
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
+    SetupCameraClipPlanes(device);
+}
+
+void Camera::RenderWithShader(int renderFlags, Shader* replacement, const std::string& tag)
+{
+    FlushRendererUpdates();
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = CurrentGfxDevice();
+    DeviceStateSnapshot snapshot;
+    const bool keepState = (renderFlags & kRenderFlagNoStateRestore) != 0;
+    if (!keepState)
+        snapshot.Save();
+    GetCameraRegistry().SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+
+    CameraCullOutput output;
+    CullWithReplacement(output, replacement, tag);
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+        device.BeginFrame();
+    if (!beganFrame || device.IsValidState())
+    {
+        Render(output, renderFlags | kRenderFlagExplicit | (replacement ? kRenderFlagReplacement : 0));
+        if (!keepState)
+            snapshot.Restore();
+    }
+    if (beganFrame)
+        device.EndFrame();
+}
+
+void Camera::RenderStereo(int renderFlags)
+{
+    const Matrix4x4f view = GetWorldToCameraMatrix();
+    const Matrix4x4f projection = GetProjectionMatrix();
+    const bool implicitView = m_ImplicitWorldToCamera;
+    const bool implicitProjection = m_ImplicitProjection;
+    const float nearClip = m_NearClip;
+    const float halfWidth = nearClip * std::tan(m_FieldOfView * 0.5f * 3.14159265358979f / 180.0f) * m_Aspect;
+
+    Matrix4x4f eyeViews[2], eyeProjections[2];
+    CameraCullOutput outputs[2];
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        const float side = 2.0f * eye - 1.0f;
+        eyeViews[eye] = view;
+        eyeViews[eye].Get(0, 3) += side * m_StereoSeparation * 0.5f;
+        eyeProjections[eye] = projection;
+        eyeProjections[eye].Get(0, 2) += -side * m_StereoSeparation * nearClip / (2.0f * m_StereoConvergence * halfWidth);
+    }
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        SetWorldToCameraMatrix(eyeViews[eye]);
+        SetProjectionMatrix(eyeProjections[eye]);
+        Cull(outputs[eye]);
+    }
+    if (GetEnabled() && HasGfxDevice())
+    {
+        GfxDevice& device = CurrentGfxDevice();
+        for (int eye = 0; eye < 2; ++eye)
+        {
+            device.SetStereoTarget(eye);
+            SetWorldToCameraMatrix(eyeViews[eye]);
+            SetProjectionMatrix(eyeProjections[eye]);
+            Render(outputs[eye], renderFlags | (eye == 0 ? kRenderFlagKeepIntermediate : 0));
+        }
+        device.SetStereoTarget(0);
+    }
+    if (implicitView)
+        ResetWorldToCameraMatrix();
+    else
+        SetWorldToCameraMatrix(view);
+    if (implicitProjection)
+        ResetProjectionMatrix();
+    else
+        SetProjectionMatrix(projection);
+}

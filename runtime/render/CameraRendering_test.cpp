@@ -1,0 +1,235 @@
+// Rendering one camera on the recording device: the order of its messages, the camera
+// refused while it renders, the built-in camera values, the clear and the renders on
+// demand and in stereo.
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/render/RenderTestSupport.h"
+#include "runtime/shaders/PropertySheet.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using render_test::Culled;
+
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Inner renders from "OnPreRender" (the camera rendering itself).
+bool& RenderAgainFromPreRender()
+{
+    static bool again = false;
+    return again;
+}
+
+void RecordPreCull(Object*, int, MessageData&)
+{
+    Events().push_back("OnPreCull");
+}
+
+void RecordPreRender(Object* receiver, int, MessageData&)
+{
+    Events().push_back("OnPreRender");
+    if (RenderAgainFromPreRender())
+    {
+        auto* camera = static_cast<Camera*>(receiver);
+        CameraCullOutput output;
+        output.culled = true;
+        camera->Render(output, kRenderFlagFullSetup);
+    }
+}
+
+void RecordPostRender(Object*, int, MessageData&)
+{
+    Events().push_back("OnPostRender");
+}
+
+void RecordLoop(Camera&, CameraCullOutput&)
+{
+    Events().push_back("loop");
+}
+
+class CameraRenderingTest : public render_test::CameraFixture
+{
+protected:
+    void SetUp() override
+    {
+        CameraFixture::SetUp();
+        objects_test::RebuildMessageRegistry([] {
+            RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordPreCull, 0);
+            RegisterMessageHandler(Camera::kClassID, kOnPreRender, &RecordPreRender, 0);
+            RegisterMessageHandler(Camera::kClassID, kOnPostRender, &RecordPostRender, 0);
+        });
+        Events().clear();
+        RenderAgainFromPreRender() = false;
+        m_SavedCaps = GetGraphicsCaps();
+        SetCurrentGfxDevice(&m_Device);
+        SetCameraRenderLoop(&RecordLoop);
+    }
+    void TearDown() override
+    {
+        SetCameraRenderLoop(nullptr);
+        SetCurrentGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        CameraFixture::TearDown();
+    }
+    BuiltinVector Vector(const char* name)
+    {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, index)) << name;
+        return index < 0 ? BuiltinVector{} : m_Device.GetBuiltinParamValues().GetVector(index);
+    }
+    size_t Count(const std::string& call) const
+    {
+        return static_cast<size_t>(std::count(m_Device.calls.begin(), m_Device.calls.end(), call));
+    }
+
+    gfx_test::RecordingGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+};
+} // namespace
+
+TEST_F(CameraRenderingTest, ARenderRunsTheLoopBetweenItsMessagesAndRefusesItselfInside)
+{
+    Camera* camera = MakeCamera("camera");
+    CameraCullOutput output;
+    camera->Cull(output);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_FALSE(camera->IsRendering());
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), camera);
+
+    // An output that was not culled draws nothing.
+    Events().clear();
+    CameraCullOutput unculled;
+    camera->Render(unculled, kRenderFlagFullSetup);
+    EXPECT_TRUE(Events().empty());
+
+    // Rendering the camera from its own "OnPreRender" warns once and the inner render
+    // does nothing.
+    vanta::test::LogCapture log;
+    RenderAgainFromPreRender() = true;
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreRender", "loop", "OnPostRender"}));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Attempting to render from a camera that is currently rendering. Create a copy "
+                                      "of the camera (Camear.CopyFrom) if you wish to do this.");
+
+    // A replacement render sends neither message.
+    Events().clear();
+    RenderAgainFromPreRender() = false;
+    camera->Render(output, kRenderFlagFullSetup | kRenderFlagReplacement);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"loop"}));
+}
+
+TEST_F(CameraRenderingTest, TheCameraValuesFollowItsRectangleClipPlanesAndColourSpace)
+{
+    SetCameraWindowRect(Rectf(0, 0, 320, 480));
+    Camera* camera = MakeCamera("camera");
+    camera->SetNear(0.5f);
+    camera->SetFar(100.0f);
+    camera->SetupRender(kRenderFlagFullSetup);
+
+    const BuiltinVector screen = Vector("_ScreenParams");
+    EXPECT_FLOAT_EQ(screen.x, 320.0f);
+    EXPECT_FLOAT_EQ(screen.y, 480.0f);
+    EXPECT_FLOAT_EQ(screen.z, 1.003125f);
+    EXPECT_FLOAT_EQ(screen.w, 1.0020833f);
+    const BuiltinVector projection = Vector("_ProjectionParams");
+    EXPECT_EQ(projection.x, m_Device.GetInvertProjectionMatrix() ? -1.0f : 1.0f);
+    EXPECT_FLOAT_EQ(projection.y, 0.5f);
+    EXPECT_FLOAT_EQ(projection.z, 100.0f);
+    EXPECT_FLOAT_EQ(projection.w, 0.01f);
+    const BuiltinVector zbuffer = Vector("_ZBufferParams");
+    EXPECT_FLOAT_EQ(zbuffer.x, -199.0f);
+    EXPECT_FLOAT_EQ(zbuffer.y, 200.0f);
+    EXPECT_FLOAT_EQ(zbuffer.z, -1.99f);
+    EXPECT_FLOAT_EQ(zbuffer.w, 2.0f);
+    EXPECT_FLOAT_EQ(Vector("vanta_ColorSpaceGrey").x, 0.5f);
+    EXPECT_FLOAT_EQ(Vector("vanta_ColorSpaceGrey").w, 0.5f);
+    // Without a time manager the delta times take their lower limit.
+    const BuiltinVector delta = Vector("vanta_DeltaTime");
+    EXPECT_FLOAT_EQ(delta.x, 0.005f);
+    EXPECT_FLOAT_EQ(delta.y, 200.0f);
+    // The viewport is the camera's rectangle; the device has the camera's matrices.
+    EXPECT_EQ(Count("SetViewport"), 1u);
+    EXPECT_EQ(m_Device.viewport[2], 320);
+    EXPECT_EQ(m_Device.viewport[3], 480);
+    EXPECT_TRUE(std::equal(camera->GetProjectionMatrix().GetPtr(), camera->GetProjectionMatrix().GetPtr() + 16,
+                           m_Device.GetProjectionMatrix()));
+}
+
+TEST_F(CameraRenderingTest, ClearMasksFollowTheClearFlags)
+{
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool colorOnly;
+        const char* clear; // null: nothing cleared
+    };
+    const Case cases[] = {
+        {kClearSkybox, false, "Clear 7"},       {kClearSolidColor, false, "Clear 7"},
+        {kClearDepthOnly, false, "Clear 6"},    {kClearNothing, false, nullptr},
+        {kClearSolidColor, true, "Clear 1"},    {kClearDepthOnly, true, nullptr},
+        {9, false, "Clear 7"},
+    };
+    Camera* camera = MakeCamera("camera");
+    GetGraphicsCaps().clearHonoursViewport = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.clearFlags << (c.colorOnly ? " colour only" : ""));
+        camera->SetClearFlags(c.clearFlags);
+        m_Device.calls.clear();
+        camera->Clear(c.colorOnly);
+        if (!c.clear)
+        {
+            EXPECT_TRUE(m_Device.calls.empty());
+            continue;
+        }
+        // The clear happens inside the camera's scissor rectangle.
+        const std::vector<std::string> expected{"SetScissorRect", c.clear, "DisableScissor"};
+        std::vector<std::string> seen;
+        for (const std::string& call : m_Device.calls)
+            if (call == "SetScissorRect" || call.rfind("Clear", 0) == 0 || call == "DisableScissor")
+                seen.push_back(call);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(CameraRenderingTest, RenderWithShaderRestoresTheDeviceAndRendersADisabledCamera)
+{
+    Camera* camera = MakeCamera("camera");
+    Camera* other = MakeCamera("other");
+    GetCameraRegistry().SetCurrentCamera(other);
+    const int viewport[4] = {3, 4, 5, 6};
+    m_Device.SetViewport(3, 4, 5, 6);
+    camera->SetEnabled(false);
+    camera->RenderWithShader(kRenderFlagFullSetup, nullptr, "");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), other);
+    int after[4];
+    m_Device.GetViewport(after);
+    EXPECT_TRUE(std::equal(viewport, viewport + 4, after));
+}
+
+TEST_F(CameraRenderingTest, AStereoCameraCullsAndRendersTwiceAndKeepsItsMatrices)
+{
+    Camera* camera = MakeCamera("camera");
+    const Matrix4x4f view = camera->GetWorldToCameraMatrix();
+    const Matrix4x4f projection = camera->GetProjectionMatrix();
+    camera->RenderStereo(kRenderFlagFullSetup);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreCull", "OnPreRender", "loop", "OnPostRender",
+                                                  "OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_TRUE(camera->HasImplicitProjection());
+    EXPECT_TRUE(std::equal(view.GetPtr(), view.GetPtr() + 16, camera->GetWorldToCameraMatrix().GetPtr()));
+    EXPECT_TRUE(std::equal(projection.GetPtr(), projection.GetPtr() + 16, camera->GetProjectionMatrix().GetPtr()));
+}
