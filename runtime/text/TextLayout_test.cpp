@@ -268,6 +268,17 @@ TEST_F(TextLayoutTest, KerningMatchesWholeCodeUnits)
     EXPECT_EQ(Run("AV")->Vertex(4).x, 8.0f);
     EXPECT_EQ(Run("\xC5\x81V")->Vertex(4).x, 10.0f); // U+0141 shares the low byte of 'A'
     EXPECT_EQ(Run("A V")->Vertex(8).x, 13.0f);       // a space leaves the previous character in place
+
+    // Scaled by the pixel size over the font's size (the static font draws its own size).
+    vanta::test::LogCapture log;
+    TextLayoutSettings sized = Settings("AV");
+    sized.size = 32;
+    EXPECT_EQ(Run(sized)->Vertex(4).x, 6.0f);
+    sized.size = 24;
+    sized.pixelCorrect = true;
+    EXPECT_EQ(Run(sized)->Vertex(4).x, 7.0f); // -3 exactly
+    sized.size = 20;
+    EXPECT_EQ(Run(sized)->Vertex(4).x, 8.0f); // -2.5 rounds to -2
 }
 
 TEST_F(TextLayoutTest, ASurrogatePairIsTwoCharacters)

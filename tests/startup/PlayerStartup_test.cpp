@@ -38,7 +38,8 @@ using objects_test::RecordingComponent;
 
 namespace
 {
-constexpr int kMeshFilter = 33;
+// The receiver's class: one the demo level holds no component of.
+constexpr int kReceiverClass = 65; // BoxCollider
 
 std::vector<std::string>& ConsoleLines()
 {
@@ -234,11 +235,11 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     // Stored flags reach the disk when the player pauses.
     objects_test::RebuildMessageRegistry(
         [] {
-            RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0);
-            RegisterMessageHandler(kMeshFilter, kOnApplicationFocus, &OnFocus, 0);
+            RegisterMessageHandler(kReceiverClass, kOnApplicationPause, &OnPause, 0);
+            RegisterMessageHandler(kReceiverClass, kOnApplicationFocus, &OnFocus, 0);
         });
     GameObject* receiver = CreateNewGameObject("Receiver");
-    receiver->AddComponentInternal(RecordingComponent::Create(kMeshFilter, "receiver"));
+    receiver->AddComponentInternal(RecordingComponent::Create(kReceiverClass, "receiver"));
     SetBoolPreference("reported", true);
     EXPECT_EQ(StoredPreference("reported"), std::nullopt);
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
