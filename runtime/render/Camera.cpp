@@ -699,17 +699,6 @@ void Camera::CalculateCullingPlanes(Plane planes[6], const Matrix4x4f& viewProje
     farPlaneBase = base;
 }
 
-void Camera::Cull(CameraCullOutput& output)
-{
-    if (m_IsCulling || m_IsRendering)
-        return;
-    m_IsCulling = true;
-    MessageData data;
-    BroadcastToGameObject(kOnPreCull, data);
-    output.renderPath = GetRenderingPath();
-    output.culled = true;
-    m_IsCulling = false;
-}
 
 Rectf GetCameraOrWindowRect(const Camera* camera)
 {

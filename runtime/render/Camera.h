@@ -14,6 +14,7 @@
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -39,15 +40,6 @@ enum RenderingPath
 class Shader;
 struct CameraCullOutput;
 
-// What culling one camera for one render gives the render loops.
-struct CameraCullOutput
-{
-    bool culled = false;
-    int renderPath = 1;
-    // A replacement-shader render: the shader and the tag its sub-shaders are chosen by.
-    Shader* replacementShader = nullptr;
-    std::string replacementTag;
-};
 
 // Render flags of Camera::Render and Camera::SetupRender.
 enum CameraRenderFlags
@@ -142,6 +134,12 @@ public:
     void SetDepth(float depth);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    // Per-layer far limits (0: the far plane), along the view direction or, spherical,
+    // from the camera.
+    void SetLayerCullDistances(const float distances[32]) { std::copy(distances, distances + 32, m_LayerCullDistances); }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int GetStoredRenderingPath() const { return m_RenderingPath; }
@@ -224,8 +222,11 @@ public:
     // Transform changes mark the view and view-projection matrices dirty.
     void OnTransformChanged();
 
-    // Culling sends "OnPreCull" and marks the output culled with the rendering path.
+    // Culling: the renderers within the frustum, layers, layer distances and LOD
+    // choice, their lights and the visible lights; "OnPreCull" first,
+    // "OnBecameVisible" and "OnWillRenderObject" once visibility is known.
     void Cull(CameraCullOutput& output);
+    void CullScene(CameraCullOutput& output, int cullFlags);
     void CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag);
 
     // One render of a culled camera (a camera already rendering warns and draws nothing).

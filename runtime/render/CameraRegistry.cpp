@@ -2,6 +2,7 @@
 
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
+#include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
 

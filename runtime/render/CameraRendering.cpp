@@ -2,6 +2,7 @@
 // the render loop between "OnPreRender" and "OnPostRender", the GUI layer; the clear the
 // loops ask for; renders on demand (with or without a replacement shader) and in stereo.
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
 
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/files/Log.h"
@@ -315,12 +316,6 @@ void Camera::ReleaseDepthTextures()
 {
 }
 
-void Camera::CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag)
-{
-    output.replacementShader = replacement;
-    output.replacementTag = tag;
-    Cull(output);
-}
 
 void DeviceStateSnapshot::Save()
 {

@@ -4,6 +4,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "tests/support/LogCapture.h"

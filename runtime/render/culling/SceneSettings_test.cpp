@@ -105,8 +105,9 @@ TEST_F(SceneSettingsTest, TheLoopAndTheCamerasAgeVisibilityOncePerFrame)
     PlayerLoopServices& services = GetPlayerLoopServices();
     ASSERT_NE(services.cullingAgeVisibility, nullptr);
     ASSERT_NE(services.cullingEndOfFrame, nullptr);
-    MakeCamera("first", 0);
-    MakeCamera("second", 1);
+    // The cameras cull no layer: only the test marks the renderer visible.
+    MakeCamera("first", 0)->SetCullingMask(0);
+    MakeCamera("second", 1)->SetCullingMask(0);
     CullingScene& scene = GetCullingScene();
     CountingRenderer renderer;
     const int handle = scene.AddRenderer(renderer);

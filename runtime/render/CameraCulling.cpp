@@ -1,0 +1,226 @@
+// Culling one camera: the scene's renderers inside the frustum, on the camera's layers,
+// within the layer distances and at the chosen level of detail; the lights that reach
+// them; the visibility notifications. The result is the camera's cull output.
+#include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
+
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/lighting/Light.h"
+#include "runtime/render/lighting/LightCulling.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/RuntimeShader.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/TagRegistry.h"
+
+#include <cmath>
+
+namespace
+{
+// Light pre-pass: does any of the renderer's materials lack a pre-pass base pass?
+bool NeedsForwardLoop(BaseRenderer& renderer)
+{
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+    {
+        Vanta::Material* material = dynamic_cast<Vanta::Material*>(static_cast<Object*>(renderer.GetMaterial(i)));
+        Shader* shader = material ? material->GetShader() : nullptr;
+        ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
+        if (runtime && runtime->GetPathSubShader(kRenderPathPrePass) < 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void Camera::Cull(CameraCullOutput& output)
+{
+    CullScene(output, kCullFlagLights | (m_OcclusionCulling ? kCullFlagOcclusion : 0));
+}
+
+void Camera::CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag)
+{
+    if (replacement)
+    {
+        output.replacementShader = replacement;
+        output.replacementTag = tag;
+        output.replacementTagID = tag.empty() ? 0 : ShaderLang::RegisterTag(tag);
+        output.hasReplacementTag = !tag.empty();
+    }
+    CullScene(output, kCullFlagForce | kCullFlagLights | (m_OcclusionCulling ? kCullFlagOcclusion : 0));
+}
+
+void Camera::CullScene(CameraCullOutput& output, int cullFlags)
+{
+    if (m_IsCulling)
+    {
+        ErrorStringObject("Recursive culling with the same camera is not possible.", this);
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    // The flag is up while "OnPreCull" runs, so a script culling this camera from it
+    // is refused instead of recursing without end.
+    m_IsCulling = true;
+    MessageData data;
+    BroadcastToGameObject(kOnPreCull, data);
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!(cullFlags & kCullFlagForce) && (!gameObject || !gameObject->IsActiveInHierarchy() || !GetEnabled()))
+    {
+        m_IsCulling = false;
+        return;
+    }
+
+    CullingScene* scene = GetCullingScenePtr();
+    if (scene)
+        scene->UpdateDirtyBounds();
+
+    // The culling parameters: planes, layers, distances, node lists, LOD choice.
+    SceneCullingQuery& query = output.parameters;
+    const Matrix4x4f& viewProjection = GetViewProjectionMatrix();
+    const float farDistance = GetProjectionFar();
+    float farPlaneBase = 0.0f;
+    Plane planes[6];
+    CalculateCullingPlanes(planes, viewProjection, farDistance, farPlaneBase);
+    for (int i = 0; i < 6; ++i)
+        query.planes[i] = planes[i];
+    query.planeCount = 6;
+    query.cullingMask = GetCullingMask();
+    query.position = GetPosition();
+    query.worldToClip = viewProjection;
+    query.layerCullNormal = planes[5].normal;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        const float distance = m_LayerCullDistances[layer];
+        query.layerCullDistances[layer] =
+            m_LayerCullSpherical ? distance : farPlaneBase + (distance == 0.0f ? farDistance : distance);
+    }
+    query.layerCullType = m_LayerCullSpherical ? kLayerCullSpherical : kLayerCullPlanar;
+    if (scene)
+        scene->FillNodeLists(query);
+    CullingOutput visible;
+    for (int kind = 0; kind < kCullListCount; ++kind)
+    {
+        output.visibleIndices[kind].assign(static_cast<size_t>(std::max(query.lists[kind].count, 0)), 0);
+        visible.visible[kind].indices = output.visibleIndices[kind].data();
+    }
+
+    output.cullLights = (cullFlags & kCullFlagLights) != 0;
+    output.renderPath = GetRenderingPath();
+    output.singleLightmapsInForward = output.renderPath == kRenderPathForward;
+    output.needsForward = true;
+    if (output.renderPath == kRenderPathPrePass)
+    {
+        bool any = false;
+        for (int kind = 0; kind < kCullListCount; ++kind)
+            for (int i = 0; i < query.lists[kind].count; ++i)
+                if (BaseRenderer* renderer = query.lists[kind].nodes[i].renderer)
+                {
+                    renderer->SetNeedsForward(NeedsForwardLoop(*renderer));
+                    any = any || renderer->GetNeedsForward();
+                }
+        output.needsForward = any;
+    }
+
+    output.lod.position = GetPosition();
+    output.lod.fieldOfView = GetFov();
+    output.lod.orthographicSize = GetOrthographicSize();
+    output.lod.pixelHeight = static_cast<int>(GetPixelRect(false).height);
+    output.lod.orthographic = GetOrthographic();
+    const LODGroupRegistry& lods = GetLODGroupRegistry();
+    const int groups = lods.GetRecordCount();
+    output.lodMasks.assign(static_cast<size_t>(groups), 0);
+    output.lodFades.assign(static_cast<size_t>(groups), 0.0f);
+    if (groups > 0)
+        lods.ComputeLODMasks(output.lod, output.lodMasks.data(), output.lodFades.data(), groups);
+    query.lodMasks = output.lodMasks.data();
+    query.lodMaskCount = groups;
+
+    if (output.cullLights)
+        SetupShadowCullData(*this, GetPosition(), output.replacementShader, output.replacementTagID,
+                            output.hasReplacementTag, &query, output.shadowCulling);
+
+    // The nodes, then the visible-node records in kind order.
+    CullNodeLists(query, visible);
+    std::vector<BaseRenderer*> willRender;
+    output.visibleNodes.clear();
+    for (int kind = 0; kind < kCullListCount; ++kind)
+    {
+        output.visibleIndices[kind].resize(static_cast<size_t>(visible.visible[kind].size));
+        for (int index : output.visibleIndices[kind])
+        {
+            const CullNode& node = query.lists[kind].nodes[index];
+            if (node.objectFlag)
+                willRender.push_back(node.renderer);
+            VisibleNode record;
+            record.renderer = node.renderer;
+            output.visibleNodes.push_back(record);
+        }
+    }
+    auto refresh = [&output] {
+        for (VisibleNode& node : output.visibleNodes)
+        {
+            AABB bounds;
+            node.transformInfo = node.renderer->GetWorldAABB(bounds);
+        }
+    };
+
+    if (output.cullLights)
+    {
+        CullLights(query.planes, 6, output.shadowCulling, output.visibleLights);
+        refresh();
+        output.nodeLightOffsets.assign(1, 0);
+        output.nodeLightIndices.Clear();
+        if (output.needsForward)
+            for (const VisibleNode& node : output.visibleNodes)
+            {
+                BaseRenderer& renderer = *node.renderer;
+                if (output.renderPath != kRenderPathPrePass || renderer.GetNeedsForward())
+                {
+                    LitObjectInfo object;
+                    object.worldBounds = node.transformInfo.worldAABB;
+                    object.localBounds = node.transformInfo.localAABB;
+                    object.objectMatrix = node.transformInfo.worldMatrix;
+                    object.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+                    object.layer = renderer.GetLayer();
+                    object.rendererKind = renderer.GetRendererType();
+                    // No light probes in the scene: lightmapped renderers only.
+                    CollectObjectLights(output.visibleLights, object, renderer.IsLightmapped(), false,
+                                        output.nodeLightIndices);
+                }
+                output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
+            }
+        output.shadowCastingLights.clear();
+        const QualitySettings* quality = GetQualitySettings();
+        if (quality && quality->GetCurrent().shadows != 0)
+            for (int i = 0; i < output.visibleLights.Size(); ++i)
+            {
+                const VisibleLight& light = output.visibleLights[i];
+                if (light.light && light.light->GetShadowType() != 0 && light.inShadowRange)
+                    output.shadowCastingLights.push_back(i);
+            }
+    }
+
+    if (scene)
+    {
+        const std::vector<int>& statics = output.visibleIndices[kCullListStatic];
+        const std::vector<int>& dynamics = output.visibleIndices[kCullListDynamic];
+        scene->MarkVisible(statics.data(), static_cast<int>(statics.size()), dynamics.data(),
+                           static_cast<int>(dynamics.size()));
+        scene->SetLocked(true);
+    }
+    for (BaseRenderer* renderer : willRender)
+        if (auto* component = dynamic_cast<Renderer*>(renderer))
+        {
+            MessageData message;
+            component->BroadcastToGameObject(kOnWillRenderObject, message);
+        }
+    if (scene)
+        scene->SetLocked(false);
+    refresh();
+
+    output.culled = true;
+    m_IsCulling = false;
+}

@@ -1,0 +1,216 @@
+// Culling a camera over a scene of mesh renderers built in code: what the cull output
+// holds, the order of the culling messages and the refusal of recursive culling.
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/MeshTestFixture.h"
+#include "runtime/render/culling/CullingScene.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Culls the same camera again from its "OnPreCull" when set.
+CameraCullOutput*& InnerOutput()
+{
+    static CameraCullOutput* inner = nullptr;
+    return inner;
+}
+
+void RecordPreCull(Object* receiver, int, MessageData&)
+{
+    Events().push_back("OnPreCull");
+    if (CameraCullOutput* inner = InnerOutput())
+        static_cast<Camera*>(receiver)->Cull(*inner);
+}
+
+void RecordBecameVisible(Object* receiver, int, MessageData&)
+{
+    Events().push_back("OnBecameVisible " + std::string(static_cast<Component*>(receiver)->GetGameObject().GetName()));
+}
+
+class CameraCullingTest : public mesh_test::MeshFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeshFixture::SetUp();
+        objects_test::RebuildMessageRegistry([] {
+            RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordPreCull, 0);
+            RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordBecameVisible, 0);
+        });
+        Events().clear();
+        InnerOutput() = nullptr;
+        Renderer::ClearPendingRenderers();
+        DestroyCullingScene();
+        CreateCullingScene();
+        m_SavedWindow = GetWindowRect();
+        SetCameraWindowRect(Rectf(0, 0, 100, 100));
+    }
+    void TearDown() override
+    {
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            if (Object* object = Object::FindByInstanceID(*it))
+                DestroyObjectImmediate(object);
+        m_GameObjects.clear();
+        Renderer::ClearPendingRenderers();
+        DestroyCameraRegistry();
+        CreateCameraRegistry();
+        SetCameraWindowRect(m_SavedWindow);
+        MeshFixture::TearDown();
+    }
+
+    GameObject* NewObject(const char* name, const Vector3f& position, int layer = 0)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransformComponent()->SetPosition(position);
+        gameObject->SetLayer(layer);
+        return gameObject;
+    }
+    template <class T>
+    static T* Add(GameObject& gameObject)
+    {
+        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, 0));
+        component->Reset();
+        gameObject.AddComponentInternal(component);
+        return component;
+    }
+    MeshRenderer* MakeRenderer(const char* name, const Vector3f& position, int layer = 0)
+    {
+        GameObject* gameObject = NewObject(name, position, layer);
+        Add<MeshFilter>(*gameObject)->SetSharedMesh(m_Quad ? m_Quad : (m_Quad = Quad()));
+        MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
+        gameObject->Activate();
+        return renderer;
+    }
+    // A perspective camera at the origin looking down +z.
+    Camera* MakeCamera()
+    {
+        GameObject* gameObject = NewObject("camera", Vector3f(0, 0, 0));
+        Camera* camera = Add<Camera>(*gameObject);
+        gameObject->Activate();
+        return camera;
+    }
+    // The visible renderers' names in name order (the node order is the scene's).
+    static std::vector<std::string> Names(const CameraCullOutput& output)
+    {
+        std::vector<std::string> names;
+        for (const VisibleNode& node : output.visibleNodes)
+            names.push_back(dynamic_cast<Renderer&>(*node.renderer).GetGameObject().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> SortedAfterFirst(std::vector<std::string> events)
+    {
+        if (!events.empty())
+            std::sort(events.begin() + 1, events.end());
+        return events;
+    }
+    static const VisibleNode* NodeOf(const CameraCullOutput& output, const char* name)
+    {
+        for (const VisibleNode& node : output.visibleNodes)
+            if (std::string(dynamic_cast<Renderer&>(*node.renderer).GetGameObject().GetName()) == name)
+                return &node;
+        return nullptr;
+    }
+
+    Mesh* m_Quad = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+    Rectf m_SavedWindow{};
+};
+} // namespace
+
+TEST_F(CameraCullingTest, TheOutputHoldsTheRenderersInsideTheFrustumOnTheCamerasLayers)
+{
+    Camera* camera = MakeCamera();
+    camera->SetCullingMask(~(1u << 5));
+    MakeRenderer("left", Vector3f(-1, 0, 10));
+    MakeRenderer("right", Vector3f(1, 0, 10));
+    MakeRenderer("behind", Vector3f(0, 0, -10));
+    MakeRenderer("culled layer", Vector3f(0, 0, 10), 5);
+    FlushRendererUpdates();
+
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_TRUE(output.culled);
+    EXPECT_EQ(Names(output), (std::vector<std::string>{"left", "right"}));
+    // The nodes carry their renderers' transform info as of the cull.
+    const VisibleNode* left = NodeOf(output, "left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FLOAT_EQ(left->transformInfo.worldMatrix.Get(0, 3), -1.0f);
+    EXPECT_EQ(left->lodFade, 0.0f);
+    // "OnPreCull" first, then each renderer seen for the first time this frame.
+    EXPECT_EQ(SortedAfterFirst(Events()),
+              (std::vector<std::string>{"OnPreCull", "OnBecameVisible left", "OnBecameVisible right"}));
+
+    // A second camera in the same frame does not make them visible again.
+    Events().clear();
+    CameraCullOutput again;
+    MakeCamera()->Cull(again);
+    EXPECT_EQ(Names(again), (std::vector<std::string>{"culled layer", "left", "right"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnBecameVisible culled layer"}));
+}
+
+TEST_F(CameraCullingTest, LayerDistancesLimitPlanarlyOrSpherically)
+{
+    Camera* camera = MakeCamera();
+    MakeRenderer("near", Vector3f(0, 0, 4));
+    MakeRenderer("far side", Vector3f(3.5f, 0, 5));
+    FlushRendererUpdates();
+    float distances[32] = {};
+    distances[0] = 5.5f;
+    camera->SetLayerCullDistances(distances);
+    // Planar: both boxes reach in front of 5.5 along the view direction.
+    CameraCullOutput planar;
+    camera->Cull(planar);
+    EXPECT_EQ(Names(planar), (std::vector<std::string>{"far side", "near"}));
+    // Spherical: the second box's centre is about 6.1 from the camera.
+    camera->SetLayerCullSpherical(true);
+    CameraCullOutput spherical;
+    camera->Cull(spherical);
+    EXPECT_EQ(Names(spherical), (std::vector<std::string>{"near"}));
+}
+
+TEST_F(CameraCullingTest, CullingTheCameraFromItsOwnPreCullIsRefused)
+{
+    Camera* camera = MakeCamera();
+    MakeRenderer("seen", Vector3f(0, 0, 10));
+    FlushRendererUpdates();
+    CameraCullOutput inner;
+    InnerOutput() = &inner;
+    vanta::test::LogCapture log;
+    CameraCullOutput outer;
+    camera->Cull(outer);
+    EXPECT_TRUE(outer.culled);
+    EXPECT_FALSE(inner.culled);
+    EXPECT_TRUE(inner.visibleNodes.empty());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Recursive culling with the same camera is not possible.");
+
+    // A disabled camera culls nothing, unless the cull is forced (a render on demand).
+    InnerOutput() = nullptr;
+    camera->SetEnabled(false);
+    CameraCullOutput disabled;
+    camera->Cull(disabled);
+    EXPECT_FALSE(disabled.culled);
+    CameraCullOutput forced;
+    camera->CullWithReplacement(forced, nullptr, "");
+    EXPECT_TRUE(forced.culled);
+    EXPECT_EQ(Names(forced), (std::vector<std::string>{"seen"}));
+}
