@@ -102,6 +102,8 @@ bool TextLayout::Prepare()
     m_Advances.assign(entries, 0.0f);
     m_CharacterHeights.assign(entries, 0.0f);
     m_WriteQuad = 0;
+    // Most characters draw through the first material.
+    m_Indices[0].reserve(size_t(m_CharacterCount) * 6);
 
     m_Fits = m_BaseLineHeight <= m_Settings.availableHeight;
     return m_Fits;
@@ -220,9 +222,16 @@ void TextLayout::AddQuadIndices(int quad, int material)
     if (material < 0 || material >= kLayoutMaterialCount)
         material = 0;
     const uint16_t base = static_cast<uint16_t>(quad * 4);
-    const uint16_t indices[6] = {uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                 uint16_t(base + 3), base};
-    m_Indices[material].insert(m_Indices[material].end(), indices, indices + 6);
+    std::vector<uint16_t>& list = m_Indices[material];
+    const size_t at = list.size();
+    list.resize(at + 6);
+    uint16_t* out = list.data() + at;
+    out[0] = uint16_t(base + 1);
+    out[1] = uint16_t(base + 2);
+    out[2] = base;
+    out[3] = uint16_t(base + 2);
+    out[4] = uint16_t(base + 3);
+    out[5] = base;
 }
 
 float TextLayout::MaxCharacterHeight(int first, int end) const
