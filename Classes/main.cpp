@@ -13,6 +13,7 @@
 #include "runtime/render/RenderServices.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
+#include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/text/TextGeneratorCache.h"
@@ -27,7 +28,10 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
+    // The text cache's per-frame purge and level-load flush.
     InstallTextServices();
+    // The GUI dispatcher and state, and the loop's event and repaint steps.
+    InstallGUIServices();
     InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);

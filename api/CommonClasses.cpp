@@ -259,29 +259,6 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
-class GUIUtility : public System::Object
-{
-    OBJRT_CLASS(GUIUtility, System::Object)
-
-public:
-    static void BeginGUI(int32_t, int32_t, int32_t) {}
-    static void EndGUI(int32_t) {}
-};
-class GUI : public System::Object
-{
-    OBJRT_CLASS(GUI, System::Object)
-
-public:
-    static void CallWindowDelegate(objrt::Ref<System::Object>, int32_t, objrt::Ref<System::Object>,
-                                   objrt::Ref<System::Object>, objrt::Ref<System::Object>) {}
-};
-class Event : public System::Object
-{
-    OBJRT_CLASS(Event, System::Object)
-
-public:
-    static void Internal_MakeMasterEventCurrent() {}
-};
 class SendMouseEvents : public System::Object
 {
     OBJRT_CLASS(SendMouseEvents, System::Object)
@@ -322,19 +299,6 @@ OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
     c.Ctor(&VantaEngine::SetupCoroutine::ctor);
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
-}
-OBJRT_REGISTER(VantaEngine::GUIUtility, "VantaEngine", "GUIUtility")
-{
-    c.Method("BeginGUI", &VantaEngine::GUIUtility::BeginGUI, Private);
-    c.Method("EndGUI", &VantaEngine::GUIUtility::EndGUI, Private);
-}
-OBJRT_REGISTER(VantaEngine::GUI, "VantaEngine", "GUI")
-{
-    c.Method("CallWindowDelegate", &VantaEngine::GUI::CallWindowDelegate, Private);
-}
-OBJRT_REGISTER(VantaEngine::Event, "VantaEngine", "Event")
-{
-    c.Method("Internal_MakeMasterEventCurrent", &VantaEngine::Event::Internal_MakeMasterEventCurrent, Private);
 }
 OBJRT_REGISTER(VantaEngine::SendMouseEvents, "VantaEngine", "SendMouseEvents")
 {

@@ -43,6 +43,10 @@ namespace
 {
 using Pixel = std::array<int, 4>;
 
+// The demo level's main camera clears the whole screen to its background colour (its
+// alpha too); the corner camera clears depth only.
+const Pixel kDemoBackground = {49, 77, 121, 5};
+
 // Left half of the screen red, in immediate mode with identity transforms.
 void DrawRedHalf()
 {
@@ -180,7 +184,7 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
         {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             const Pixel got = {p[0], p[1], p[2], p[3]};
-            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 0, 255};
+            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : kDemoBackground;
             wrong += got != want;
         }
     EXPECT_EQ(wrong, 0u);
@@ -216,7 +220,7 @@ std::string UniformFrameHash(const Pixel& color)
     return text;
 }
 
-TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsBlackFramesOnTheOpenGLES3Device)
+TEST(PlayerDeviceRenderingTest, TheDefaultRunClearsToTheMainCamerasBackgroundOnTheOpenGLES3Device)
 {
     vanta::test::TempDir temp;
     ChildRun run = RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
@@ -225,9 +229,9 @@ TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsBlackFramesOnTheOpenGLES3Devic
     EXPECT_EQ(run.output.find("No graphics device"), std::string::npos) << run.output;
     const std::vector<std::string> hashes = HashLines(temp / "auto/out/hashes.txt");
     ASSERT_FALSE(hashes.empty());
-    const std::string black = UniformFrameHash({0, 0, 0, 255});
+    const std::string background = UniformFrameHash(kDemoBackground);
     for (const std::string& hash : hashes)
-        EXPECT_EQ(hash, black);
+        EXPECT_EQ(hash, background);
 }
 
 TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
@@ -247,7 +251,7 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
         {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             const Pixel got = {p[0], p[1], p[2], p[3]};
-            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 0, 255};
+            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : kDemoBackground;
             wrong += got != want;
         }
     EXPECT_EQ(wrong, 0u);

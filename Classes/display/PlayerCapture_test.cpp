@@ -52,10 +52,10 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
-// The OpenGL ES 3 device's frame without cameras: opaque black.
+// The demo level's frame: its main camera's background colour (alpha kept) everywhere.
 void ExpectClearColour(const Decoded& image)
 {
-    const uint8_t expected[4] = {0, 0, 0, 255};
+    const uint8_t expected[4] = {49, 77, 121, 5};
     size_t wrong = 0;
     for (size_t i = 0; i < image.rgba.size(); i += 4)
         for (int c = 0; c < 4; ++c)

@@ -15,6 +15,13 @@ bool InputEventQueue::Take(InputEvent& event)
     return true;
 }
 
+void InputEventQueue::RemoveEvent(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    m_Events.erase(m_Events.begin() + index);
+}
+
 InputEventQueue& GetInputEventQueue()
 {
     static InputEventQueue& queue = *new InputEventQueue();

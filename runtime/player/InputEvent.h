@@ -23,6 +23,19 @@ struct InputEvent
         kDragPerform = 10,
         kIgnore = 11,
         kUsed = 12,
+        kValidateCommand = 13,
+        kExecuteCommand = 14,
+        kDragExited = 15,
+        kContextClick = 16,
+    };
+
+    // Modifier bits (only Shift is read by the native GUI).
+    enum Modifiers
+    {
+        kShift = 1,
+        kControl = 2,
+        kAlt = 4,
+        kCommand = 8,
     };
 
     int32_t type = kIgnore;
@@ -36,7 +49,7 @@ struct InputEvent
     int32_t clickCount = 0;
     uint16_t character = 0;
     uint16_t keyCode = 0;
-    std::string commandName;
+    std::string commandName; // owned: copies of an event get their own text
 };
 
 class InputEventQueue
@@ -46,8 +59,13 @@ public:
     void Post(const InputEvent& event);
     bool Empty() const { return m_Events.empty(); }
     size_t Size() const { return m_Events.size(); }
-    // The oldest event, removed; false when the queue is empty.
+    // The oldest event, removed; false (with `event` untouched) when the queue is empty.
     bool Take(InputEvent& event);
+    int GetCount() const { return static_cast<int>(m_Events.size()); }
+    // The event at `index`, 0 the oldest; the caller keeps index below GetCount.
+    const InputEvent& GetEvent(int index) const { return m_Events[static_cast<size_t>(index)]; }
+    // Erases one event, keeping the order of the rest; an index out of range does nothing.
+    void RemoveEvent(int index);
     void Clear() { m_Events.clear(); }
 
 private:

@@ -14,6 +14,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/GraphicsSettings.h"
 #include "runtime/serialize/TransferUtility.h"

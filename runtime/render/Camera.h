@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class RenderTexture;
@@ -38,6 +39,7 @@ enum RenderingPath
 };
 
 class Shader;
+class CameraRenderLoop;
 struct CameraCullOutput;
 
 
@@ -312,6 +314,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     InstanceID m_CurrentTargetTexture = 0;
+    std::unique_ptr<CameraRenderLoop> m_RenderLoop;
 };
 
 // The camera's pixel rectangle with the window origin dropped; without a camera the

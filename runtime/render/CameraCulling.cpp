@@ -28,7 +28,8 @@ bool NeedsForwardLoop(BaseRenderer& renderer)
         Vanta::Material* material = dynamic_cast<Vanta::Material*>(static_cast<Object*>(renderer.GetMaterial(i)));
         Shader* shader = material ? material->GetShader() : nullptr;
         ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
-        if (runtime && runtime->GetPathSubShader(kRenderPathPrePass) < 0)
+        // Sub-shader slot 3: the light pre-pass base.
+        if (runtime && runtime->GetPathSubShader(3) < 0)
             return true;
     }
     return false;

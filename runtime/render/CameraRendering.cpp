@@ -20,6 +20,7 @@
 #include "runtime/player/GUILayer.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
@@ -130,7 +131,10 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         if (GUILayer* layer = EnabledGUILayer(*this))
             layer->Render();
 
-    ReleaseGrabTextures();
+    if (m_RenderLoop)
+        m_RenderLoop->ReleaseTemporaryTextures();
+    else
+        ReleaseGrabTextures();
     ReleaseDepthTextures();
 }
 
@@ -143,6 +147,12 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction r
         BroadcastToGameObject(kOnPreRender, data);
     if (CameraRenderLoopFunction loop = renderFunction ? renderFunction : g_RenderLoop)
         loop(*this, output);
+    else if (HasGfxDevice())
+    {
+        if (!m_RenderLoop)
+            m_RenderLoop = std::make_unique<CameraRenderLoop>(*this);
+        m_RenderLoop->Run(output.renderPath, output);
+    }
     if (!(renderFlags & kRenderFlagReplacement))
         BroadcastToGameObject(kOnPostRender, data);
     if (HasGfxDevice())

@@ -12,6 +12,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
     static void SetUpTestSuite()
     {
         AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
         AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
     }

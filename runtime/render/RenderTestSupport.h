@@ -14,6 +14,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
     static void SetUpTestSuite()
     {
         AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
         AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
     }

@@ -12,6 +12,7 @@
 #include "api/Behaviours.h"
 #include "api/Camera.h"
 #include "api/CommonClasses.h"
+#include "api/GUI.h"
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/RenderTexture.h"
@@ -260,6 +261,39 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, String*)>("VantaEngine.GUIStyle::set_name(System.String)"),
         Stub<void(System::Object*)>("VantaEngine.GUIStyle::Init()"),
         Stub<void(System::Object*)>("VantaEngine.GUIStyle::Cleanup()"),
+        // The immediate-mode GUI core.
+        Stub<void(System::Object*)>("VantaEngine.Event::Init()"),
+        Stub<void(System::Object*)>("VantaEngine.Event::Cleanup()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Event::get_rawType()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Event::get_type()"),
+        Stub<int32_t(System::Object*, int32_t)>("VantaEngine.Event::GetTypeForControl(System.Int32)"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Event::Internal_GetMousePosition(VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, Vector2f*)>("VantaEngine.Event::Internal_GetMouseDelta(VantaEngine.Vector2&)"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Event::get_modifiers()"),
+        Stub<char16_t(System::Object*)>("VantaEngine.Event::get_character()"),
+        Stub<String*(System::Object*)>("VantaEngine.Event::get_commandName()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.Event::get_keyCode()"),
+        Stub<void(System::Object*)>("VantaEngine.Event::Use()"),
+        Stub<bool(System::Object*)>("VantaEngine.Event::PopEvent(VantaEngine.Event)"),
+        Stub<void(void*)>("VantaEngine.Event::Internal_SetNativeEvent(System.IntPtr)"),
+        Stub<int32_t(int32_t, int32_t)>("VantaEngine.GUIUtility::GetControlID(System.Int32,VantaEngine.FocusType)"),
+        Stub<int32_t(int32_t, int32_t, Rectf*)>("VantaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2(System.Int32," "VantaEngine.FocusType,VantaEngine.Rect&)"),
+        Stub<int32_t()>("VantaEngine.GUIUtility::Internal_GetHotControl()"),
+        Stub<void(int32_t)>("VantaEngine.GUIUtility::Internal_SetHotControl(System.Int32)"),
+        Stub<int32_t()>("VantaEngine.GUIUtility::get_keyboardControl()"),
+        Stub<void(int32_t)>("VantaEngine.GUIUtility::set_keyboardControl(System.Int32)"),
+        Stub<bool()>("VantaEngine.GUIUtility::get_mouseUsed()"),
+        Stub<void(bool)>("VantaEngine.GUIUtility::set_mouseUsed(System.Boolean)"),
+        Stub<int32_t()>("VantaEngine.GUIUtility::Internal_GetGUIDepth()"),
+        Stub<void()>("VantaEngine.GUIUtility::Internal_ExitGUI()"),
+        Stub<void(Rectf*, Vector2f*, Vector2f*, bool)>("VantaEngine.GUIClip::INTERNAL_CALL_Push(VantaEngine.Rect&,VantaEngine.Vector2&," "VantaEngine.Vector2&,System.Boolean)"),
+        Stub<void()>("VantaEngine.GUIClip::Pop()"),
+        Stub<bool()>("VantaEngine.GUI::get_enabled()"),
+        Stub<void(bool)>("VantaEngine.GUI::set_enabled(System.Boolean)"),
+        Stub<void(bool)>("VantaEngine.GUI::set_changed(System.Boolean)"),
+        Stub<void(ColorRGBAf*)>("VantaEngine.GUI::INTERNAL_set_backgroundColor(VantaEngine.Color&)"),
+        Stub<void(ColorRGBAf*)>("VantaEngine.GUI::INTERNAL_set_contentColor(VantaEngine.Color&)"),
+        Stub<bool()>("VantaEngine.GUI::get_usePageScrollbars()"),
         Stub<void(System::Object*)>("VantaEngine.RiziBehaviour::.ctor()"),
         Stub<void(System::Object*, String*)>("VantaEngine.RiziBehaviour::CancelInvoke(System.String)"),
         Stub<void(System::Object*, String*, float)>("VantaEngine.RiziBehaviour::Invoke(System.String,System.Single)"),

@@ -112,6 +112,8 @@ public:
     BuiltinTextureEnv& GetWritableTextureEnv(int index) { return m_TexEnvs[index]; }
     const BuiltinVector& GetScale() const { return m_Scale; }
     void SetScale(float scale) { m_Scale = {0, 0, 0, scale}; }
+    // The object's LOD fade in "vanta_Scale".z.
+    void SetScaleLODFade(float fade) { m_Scale.z = fade; }
 
 private:
     BuiltinVector m_Vectors[kBuiltinVectorCount];

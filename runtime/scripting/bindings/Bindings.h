@@ -18,6 +18,9 @@ void RegisterGameObjectBindings();
 void RegisterTransformBindings();
 // GUI styles: the native style behind the script object, and its name.
 void RegisterGUIStyleBindings();
+// The immediate-mode GUI core: events (the native event behind the script object, the
+// queue), the clip stack, the GUI state's colours, enabled flag and control ids.
+void RegisterGUIBindings();
 // Resources and scriptable objects: the editor-only asset lookup, creation from a type.
 void RegisterResourceBindings();
 // Application and Debug: player facts, quitting, the script log callback, the

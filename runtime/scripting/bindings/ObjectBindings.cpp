@@ -119,6 +119,7 @@ void RegisterBuiltInBindings()
     RegisterGizmoBindings();
     RegisterWWWBindings();
     RegisterGUIStyleBindings();
+    RegisterGUIBindings();
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();

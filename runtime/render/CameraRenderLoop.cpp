@@ -1,0 +1,258 @@
+#include "runtime/render/CameraRenderLoop.h"
+
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/shaders/GrabPass.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/RuntimeShader.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/ShaderKeywords.h"
+
+#include <bit>
+#include <cstring>
+
+namespace
+{
+PathRenderLoop g_VertexLitLoop = nullptr;
+PathRenderLoop g_LightPrePassLoop = nullptr;
+
+bool IsFinite(float value)
+{
+    return (std::bit_cast<uint32_t>(value) & 0x7F800000u) != 0x7F800000u;
+}
+
+// The queue of a material drawn with the shader (and the chosen replacement sub-shader).
+int QueueFor(const Vanta::Material& material, Shader* shader, Shader* replacement, int subShader)
+{
+    if (material.GetCustomRenderQueue() >= 0)
+        return material.GetCustomRenderQueue();
+    if (replacement)
+    {
+        ShaderLangShader* runtime = replacement->GetRuntime();
+        if (!runtime)
+            return 2000;
+        const int own = subShader >= 0 ? runtime->GetSubShaderQueue(subShader) : -1;
+        return own >= 0 ? own : runtime->GetQueue();
+    }
+    ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
+    return runtime ? runtime->GetQueue() : 2000;
+}
+} // namespace
+
+void SetVertexLitRenderLoop(PathRenderLoop loop)
+{
+    g_VertexLitLoop = loop;
+}
+
+void SetLightPrePassRenderLoop(PathRenderLoop loop)
+{
+    g_LightPrePassLoop = loop;
+}
+
+void CameraRenderLoop::PrepareForCamera(CameraCullOutput& output)
+{
+    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
+    m_CameraPosition = m_Camera.GetPosition();
+    RenderTexture* current = m_Camera.GetCurrentTargetTexture();
+    if (current && current != m_Camera.GetTargetTexture())
+    {
+        m_RenderRect[0] = m_RenderRect[1] = 0;
+        m_RenderRect[2] = static_cast<float>(current->GetWidth());
+        m_RenderRect[3] = static_cast<float>(current->GetHeight());
+    }
+    else
+    {
+        const Rectf pixels = m_Camera.GetPixelRect(false);
+        m_RenderRect[0] = pixels.x;
+        m_RenderRect[1] = pixels.y;
+        m_RenderRect[2] = pixels.width;
+        m_RenderRect[3] = pixels.height;
+    }
+    const int sortMode = m_Camera.GetTransparencySortMode();
+    m_OrthographicSort = sortMode == 2 || (sortMode == 0 && m_Camera.GetOrthographic());
+    m_HasReplacementShader = output.replacementShader != nullptr;
+    m_Opaque.clear();
+    m_Transparent.clear();
+}
+
+void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
+{
+    PrepareForCamera(output);
+    Shader* replacement = output.replacementShader;
+    const float* m = m_WorldToCamera.GetPtr();
+    for (size_t n = 0; n < output.visibleNodes.size(); ++n)
+    {
+        const VisibleNode& node = output.visibleNodes[n];
+        if (!IsFinite(node.transformInfo.invScale))
+            continue;
+        BaseRenderer& renderer = *node.renderer;
+        const Vector3f center = node.transformInfo.worldAABB.m_Center;
+        const float z = m[2] * center.x + m[6] * center.y + m[10] * center.z + m[14];
+        const float distanceKey = m_OrthographicSort ? z : -SqrMagnitude(center - m_CameraPosition);
+        const float fudge = renderer.GetSortingFudge();
+        const int count = renderer.GetMaterialCount();
+        const int staticKey = renderer.GetStaticBatchKey();
+        for (int i = 0; i < count; ++i)
+        {
+            Vanta::Material* material = renderer.GetMaterial(i);
+            if (!material)
+                material = Vanta::Material::GetDefaultMaterial();
+            if (!material)
+                continue;
+            Shader* shader = material->GetShader();
+            int subShader = -1;
+            if (replacement)
+            {
+                subShader = 0;
+                if (output.hasReplacementTag)
+                {
+                    ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
+                    const int value = runtime ? runtime->GetTag(output.replacementTagID, true) : -1;
+                    if (value < 0)
+                        continue;
+                    subShader = replacement->FindSubShaderWithTag(output.replacementTagID, value);
+                    if (subShader < 0)
+                        continue;
+                }
+            }
+            const int queue = QueueFor(*material, shader, replacement, subShader);
+            RenderQueueList& list = queue > 2500 ? m_Transparent : m_Opaque;
+            RenderQueueEntry& entry = list.emplace_back();
+            entry.material = material;
+            entry.queue = static_cast<int16_t>(queue);
+            entry.subsetIndex = static_cast<uint16_t>(renderer.GetSubsetIndex(i));
+            entry.subShaderIndex = static_cast<int16_t>(subShader);
+            entry.materialIndex = static_cast<uint16_t>(i);
+            entry.lightmapIndex = renderer.GetLightmapIndexByte();
+            entry.distanceSortingOrder = static_cast<uint16_t>(renderer.GetDistanceSortingOrder());
+            entry.staticBatchKey = staticKey;
+            entry.sortDistance = distanceKey - fudge;
+            entry.viewDepth = -z;
+            entry.visibleNode = &node;
+            entry.nodeIndex = static_cast<int32_t>(n);
+            entry.shader = replacement ? replacement : shader;
+            entry.sortingKey = renderer.GetSortingKey();
+        }
+    }
+}
+
+void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
+{
+    m_CullOutput = &output;
+    GfxDevice& device = CurrentGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    struct RestoreWireframe
+    {
+        GfxDevice& device;
+        bool value;
+        ~RestoreWireframe() { device.SetWireframe(value); }
+    } restore{device, wireframe};
+
+    BuildRenderLists(output);
+    const bool linear = GetActiveColorSpace() == 1;
+
+    m_QueueRangeStart = 0;
+    m_QueueRangeEnd = kOpaqueQueueEnd;
+    if (renderingPath == kRenderPathPrePass)
+    {
+        if (g_LightPrePassLoop)
+            g_LightPrePassLoop(*this, m_Opaque, true, true);
+    }
+    else if (renderingPath == kRenderPathForward)
+        RunForwardRenderLoop(*this, m_Opaque, true, true);
+    else if (g_VertexLitLoop)
+        g_VertexLitLoop(*this, m_Opaque, true, true);
+
+    // The skybox draws with sRGB writes in linear space; no skybox is drawn yet.
+    device.SetSRGBWrite(linear);
+    device.SetSRGBWrite(false);
+
+    m_QueueRangeStart = kOpaqueQueueEnd;
+    m_QueueRangeEnd = kQueueRangeEnd;
+    if (renderingPath == kRenderPathVertex)
+    {
+        if (g_VertexLitLoop)
+            g_VertexLitLoop(*this, m_Transparent, false, false);
+    }
+    else
+        RunForwardRenderLoop(*this, m_Transparent, false, false);
+    m_CullOutput = nullptr;
+}
+
+void CameraRenderLoop::AddTemporaryTexture(RenderTexture* texture)
+{
+    if (m_TemporaryTextureCount < kMaxTemporaryTextures)
+        m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
+}
+
+void CameraRenderLoop::ReleaseTemporaryTextures()
+{
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    for (int i = 0; i < m_TemporaryTextureCount; ++i)
+        if (pool)
+            pool->Release(m_TemporaryTextures[i]);
+    m_TemporaryTextureCount = 0;
+    ReleaseGrabTextures();
+}
+
+RenderQueueHookCursor::RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output)
+    : m_Hooks(nullptr), m_Output(output), m_RangeStart(loop.GetQueueRangeStart()), m_RangeEnd(loop.GetQueueRangeEnd()),
+      m_LastQueue(loop.GetQueueRangeStart())
+{
+    CameraRegistry* registry = GetCameraRegistryPtr();
+    if (registry)
+    {
+        m_Hooks = &registry->GetRenderQueueHooks();
+        m_Next = m_Hooks->begin();
+    }
+}
+
+void RenderQueueHookCursor::RunUpTo(int queue)
+{
+    if (m_Hooks)
+    {
+        // Hooks keyed below the phase's range belong to another phase.
+        while (m_Next != m_Hooks->end() && m_Next->first < m_RangeStart)
+            ++m_Next;
+        while (m_Next != m_Hooks->end() && m_Next->first <= queue)
+        {
+            RenderQueueHook* hook = m_Next->second;
+            ++m_Next;
+            hook->RenderQueueHookCallback(m_Output);
+        }
+    }
+    m_LastQueue = queue;
+}
+
+void RenderQueueHookCursor::Finish()
+{
+    if (!m_Hooks)
+        return;
+    while (m_Next != m_Hooks->end() && m_Next->first < m_RangeStart)
+        ++m_Next;
+    while (m_Next != m_Hooks->end() && m_Next->first < m_RangeEnd)
+    {
+        RenderQueueHook* hook = m_Next->second;
+        ++m_Next;
+        hook->RenderQueueHookCallback(m_Output);
+    }
+}
+
+void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseScale)
+{
+    device.SetBuiltinScale(inverseScale);
+    device.GetBuiltinParamValues().SetScaleLODFade(lodFade);
+    static const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    if (keyword < 0)
+        return;
+    if (lodFade == 0.999f)
+        g_GlobalShaderKeywords.Disable(keyword);
+    else
+        g_GlobalShaderKeywords.Enable(keyword);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The per-camera loop that turns a cull output into draw calls: one render-list entry
+// per (visible renderer, material), split at queue 2500 into an opaque and a
+// transparent list, then the phases of a camera render in order (the opaque list
+// through the rendering path's loop, the skybox, the after-opaque image filters, the
+// transparent list). Also the rules every path shares: the render-queue hooks and the
+// per-object scale and LOD-fade values.
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Vector.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class Camera;
+class GfxDevice;
+class RenderQueueHook;
+class RenderTexture;
+class Shader;
+struct CameraCullOutput;
+struct VisibleNode;
+namespace Vanta
+{
+class Material;
+}
+
+// One (visible renderer, material) pair of a render list.
+struct RenderQueueEntry
+{
+    Vanta::Material* material;
+    int16_t queue;
+    uint16_t subsetIndex;
+    // -1: the shader's own choice (no replacement shader).
+    int16_t subShaderIndex;
+    uint16_t materialIndex;
+    uint16_t lightmapIndex;
+    uint16_t distanceSortingOrder;
+    int32_t staticBatchKey;
+    // Distance key minus the renderer's sorting fudge: view depth (orthographic sort) or
+    // minus the squared distance from the camera.
+    float sortDistance;
+    float viewDepth;
+    // The visible node and its index in the cull output.
+    const VisibleNode* visibleNode;
+    int32_t nodeIndex;
+    Shader* shader;
+    // The renderer's sorting word: layer position in the low half, order in the high.
+    int32_t sortingKey;
+
+    int16_t SortingLayerPosition() const { return static_cast<int16_t>(sortingKey & 0xFFFF); }
+    int16_t SortingOrder() const { return static_cast<int16_t>(static_cast<uint32_t>(sortingKey) >> 16); }
+};
+using RenderQueueList = std::vector<RenderQueueEntry>;
+
+class CameraRenderLoop;
+// The opaque loop of the vertex-lit path and the light pre-pass path, installed by their
+// subsystems; without one those paths draw no opaque objects.
+using PathRenderLoop = void (*)(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);
+void SetVertexLitRenderLoop(PathRenderLoop loop);
+void SetLightPrePassRenderLoop(PathRenderLoop loop);
+
+class CameraRenderLoop
+{
+public:
+    static constexpr int kOpaqueQueueEnd = 2501;
+    static constexpr int kQueueRangeEnd = 5000;
+    static constexpr int kMaxTemporaryTextures = 8;
+
+    explicit CameraRenderLoop(Camera& camera) : m_Camera(camera) {}
+    CameraRenderLoop(const CameraRenderLoop&) = delete;
+    CameraRenderLoop& operator=(const CameraRenderLoop&) = delete;
+
+    // One camera render: lists, then the phases; the device's wireframe flag is kept.
+    void Run(int renderingPath, CameraCullOutput& output);
+    // Builds the two lists from the cull output (the first part of Run).
+    void BuildRenderLists(CameraCullOutput& output);
+
+    void AddTemporaryTexture(RenderTexture* texture);
+    // Gives the recorded textures back to the pool, then the textures grab passes took.
+    void ReleaseTemporaryTextures();
+
+    Camera& GetCamera() const { return m_Camera; }
+    CameraCullOutput* GetCullOutput() const { return m_CullOutput; }
+    const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
+    const float* GetRenderRect() const { return m_RenderRect; }
+    int GetQueueRangeStart() const { return m_QueueRangeStart; }
+    int GetQueueRangeEnd() const { return m_QueueRangeEnd; }
+    RenderQueueList& GetOpaqueList() { return m_Opaque; }
+    RenderQueueList& GetTransparentList() { return m_Transparent; }
+
+private:
+    void PrepareForCamera(CameraCullOutput& output);
+
+    Camera& m_Camera;
+    CameraCullOutput* m_CullOutput = nullptr;
+    Matrix4x4f m_WorldToCamera = Matrix4x4f::Identity();
+    float m_RenderRect[4] = {};
+    Vector3f m_CameraPosition{0, 0, 0};
+    bool m_OrthographicSort = false;
+    bool m_HasReplacementShader = false;
+    int m_QueueRangeStart = 0;
+    int m_QueueRangeEnd = kOpaqueQueueEnd;
+    RenderQueueList m_Opaque;
+    RenderQueueList m_Transparent;
+    RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
+    int m_TemporaryTextureCount = 0;
+};
+
+// Walks the registry's render-queue hooks through one phase: before a record of a
+// higher queue the hooks up to it run; at the end of the phase the rest of its range.
+class RenderQueueHookCursor
+{
+public:
+    RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output);
+    // True when hooks are due before a record of the queue (the caller flushes first).
+    bool IsDue(int queue) const { return queue > m_LastQueue; }
+    void RunUpTo(int queue);
+    void Finish();
+
+private:
+    using HookMap = std::multimap<int, RenderQueueHook*>;
+    const HookMap* m_Hooks;
+    HookMap::const_iterator m_Next;
+    const CameraCullOutput& m_Output;
+    int m_RangeStart;
+    int m_RangeEnd;
+    int m_LastQueue;
+};
+
+// Per object before its passes: "vanta_Scale" = (0, 0, lodFade, inverseScale) and the
+// global "ENABLE_LOD_FADE" keyword (off only at exactly 0.999).
+void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseScale);
+
+// The forward loop over one list (opaque: queues up to 2500); clears the camera's target
+// first when asked.
+void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);
+
+// Whether the forward loop draws a pass of the light mode with the required options.
+bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
+                         bool vertexLitFallback, bool hasAddLights);
