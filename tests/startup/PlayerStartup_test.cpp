@@ -38,8 +38,7 @@ using objects_test::RecordingComponent;
 
 namespace
 {
-// The receiver's class: one the demo level holds no component of.
-constexpr int kReceiverClass = 65; // BoxCollider
+constexpr int kMeshFilter = 33;
 
 std::vector<std::string>& ConsoleLines()
 {
@@ -235,11 +234,11 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     // Stored flags reach the disk when the player pauses.
     objects_test::RebuildMessageRegistry(
         [] {
-            RegisterMessageHandler(kReceiverClass, kOnApplicationPause, &OnPause, 0);
-            RegisterMessageHandler(kReceiverClass, kOnApplicationFocus, &OnFocus, 0);
+            RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0);
+            RegisterMessageHandler(kMeshFilter, kOnApplicationFocus, &OnFocus, 0);
         });
     GameObject* receiver = CreateNewGameObject("Receiver");
-    receiver->AddComponentInternal(RecordingComponent::Create(kReceiverClass, "receiver"));
+    receiver->AddComponentInternal(RecordingComponent::Create(kMeshFilter, "receiver"));
     SetBoolPreference("reported", true);
     EXPECT_EQ(StoredPreference("reported"), std::nullopt);
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
