@@ -67,6 +67,17 @@ void DrawRedHalf()
     depth.depthWrite = 0;
     depth.depthFunc = kFuncDisabled;
     device.SetDepthState(device.CreateDepthState(depth));
+    // The level's renderers leave their material's programs bound: the quad is drawn
+    // with the fixed-function state.
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParamList* params[kShaderTypeCount] = {};
+    if (device.IsThreadable())
+    {
+        const uint8_t* streams[kShaderTypeCount] = {};
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, streams);
+    }
+    else
+        device.SetShadersMainThread(programs, params, nullptr);
     device.ImmediateBegin(kPrimitiveQuads);
     const float corners[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
     for (const auto& c : corners)

@@ -1,5 +1,6 @@
 #include "runtime/render/MeshRenderer.h"
 
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -383,5 +384,28 @@ TEST_F(MeshRendererTest, MeshChangesReachTheRendererThroughItsNode)
         ->SetSharedMesh(other);
     EXPECT_EQ(quad->GetMessageReceiverCount(), 0u);
     EXPECT_EQ(other->GetMessageReceiverCount(), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshRendererTest, TheUnusedAssetPassKeepsTheMeshesFiltersAndRenderersHold)
+{
+    Mesh* filtered = Quad("Filtered");
+    Mesh* drawnOnly = Fan(5, mesh_test::kQuadChannels, "DrawnOnly");
+    Mesh* orphan = Fan(5, mesh_test::kQuadChannels, "Orphan");
+    const InstanceID orphanID = orphan->GetInstanceID();
+    MakeRenderer(filtered);
+    // A renderer given its mesh without a filter (the mesh is not in its stored fields).
+    GameObject* gameObject = NewObject("no filter");
+    MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
+    gameObject->Activate();
+    renderer->SetSharedMesh(drawnOnly);
+
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(Object::FindByInstanceID(filtered->GetInstanceID()), filtered);
+    EXPECT_EQ(Object::FindByInstanceID(drawnOnly->GetInstanceID()), drawnOnly);
+    EXPECT_EQ(Object::FindByInstanceID(orphanID), nullptr);
+    EXPECT_EQ(renderer->GetCachedMesh(), drawnOnly);
 }
 } // namespace
