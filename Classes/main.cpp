@@ -16,6 +16,7 @@
 #include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/text/TextGeneratorCache.h"
 
 int main(int argc, char** argv)
 {
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
+    // The text cache's per-frame purge and level-load flush.
+    InstallTextServices();
     // The GUI dispatcher and state, and the loop's event and repaint steps.
     InstallGUIServices();
     InstallShaderPlayerServices();

@@ -18,6 +18,7 @@
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/text/TextGeneratorCache.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "tests/support/PngDecode.h"
@@ -130,6 +131,7 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterShaderClasses);
         InstallRenderServices();
+        InstallTextServices();
         GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
         SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
         InstallDisplayShellHooks();

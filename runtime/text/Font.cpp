@@ -1,4 +1,6 @@
 #include "runtime/text/Font.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "runtime/text/TextMesh.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -330,6 +332,7 @@ void Font::PostLoad(int mode)
 
 void NotifyTextMeshesFontChanged()
 {
+    RebuildAllTextMeshes();
     if (g_FontHooks.rebuildTextMeshes)
         g_FontHooks.rebuildTextMeshes();
 }
@@ -342,14 +345,27 @@ void Font::NotifyTextureRebuilt()
 
 void FlushTextCacheThroughHook()
 {
+    // The cache's meshes were laid out on the old texture.
+    TextGeneratorCache::FlushAll();
     if (g_FontHooks.flushTextCache)
         g_FontHooks.flushTextCache();
 }
 
+namespace
+{
+// Engine clean-up: the cached layouts go with the fonts they were laid out with.
+void CleanupTextClasses()
+{
+    TextGeneratorCache::FlushAll();
+    CleanupFontEngine();
+}
+} // namespace
+
 void RegisterTextClasses()
 {
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &InitializeFontEngine, nullptr,
-                           &CleanupFontEngine);
+                           &CleanupTextClasses);
+    RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, nullptr);
 }
 
 void InstallTextEngine()

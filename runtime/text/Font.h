@@ -57,12 +57,13 @@ extern int FontCacheFrameCounter;
 extern int TextureRebuildDepth;
 
 // What a font reaches above its layer, installed at start-up. Without hooks nothing
-// happens.
+// happens. A texture rebuild flushes the layer's own text generator cache and rebuilds
+// its text meshes first.
 struct FontHooks
 {
-    // Empties every cached text layout.
+    // Runs after the text generator cache was flushed.
     void (*flushTextCache)() = nullptr;
-    // Rebuilds every text mesh.
+    // Runs after every text mesh was rebuilt.
     void (*rebuildTextMeshes)() = nullptr;
     // Runs the script side's texture-rebuilt callback of the font.
     void (*textureRebuilt)(Font& font) = nullptr;
@@ -179,10 +180,11 @@ private:
     void ConvertOldStyleRecord();
 };
 
-// Rebuilds every text mesh through the hook (after a font changed).
+// Rebuilds every text mesh, then runs the hook (after a font changed).
 void NotifyTextMeshesFontChanged();
 
-// Enters the Font class with its callbacks (the font engine's start-up and clean-up).
+// Enters the Font and TextMesh classes with their callbacks (the font engine's start-up,
+// the text mesh's message handler; at clean-up the text cache and the font engine).
 void RegisterTextClasses();
 // At start-up, before the engine starts: the text layer's classes.
 void InstallTextEngine();

@@ -8,6 +8,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
 #include "runtime/text/FontGlyphSource.h"
@@ -72,11 +73,12 @@ inline void SetFontFolders(const std::vector<std::string>& folders)
     ResetOSFontTable();
 }
 
-// Starts the object model with the classes fonts use; idempotent.
+// Starts the object model with the classes fonts and text meshes use; idempotent.
 inline void StartTextObjectModel()
 {
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterTextClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     if (!IsFontEngineInitialized())
@@ -138,6 +140,32 @@ public:
             font->m_FontData = ReadFileBytes(fontFile);
         font->m_FontNames = std::move(names);
         font->PostLoad(1);
+        return font;
+    }
+
+    // A static font of known metrics: size 16, line spacing 16, ascent 12; every
+    // character from 33 to 126 advances 10 with a quad (0, 0, 10, -16) below the pen,
+    // except '!' (7), '.' (2.5) and 'W' (20); the space advances 5. Besides ASCII it
+    // holds U+0141 (10) and the two halves of U+1F600 as characters of their own
+    // (0xD83D 6, 0xDE00 8). Kerning: ('A', 'V') -2. Character c samples the texture
+    // at (c / 256, 0.5, 1 / 256, 0.5).
+    Font* MakeStaticFont()
+    {
+        Font* font = Make<Font>();
+        font->m_FontSize = 16;
+        font->m_LineSpacing = 16.0f;
+        font->m_Ascent = 12.0f;
+        auto add = [font](unsigned c, float width) {
+            font->AddCharacterEntry(Rectf(float(c) / 256.0f, 0.5f, 1.0f / 256.0f, 0.5f), Rectf(0.0f, 0.0f, width, -16.0f),
+                                    width, c, false, 0, 0);
+        };
+        add(' ', 5.0f);
+        for (unsigned c = 33; c <= 126; ++c)
+            add(c, c == '!' ? 7.0f : c == '.' ? 2.5f : c == 'W' ? 20.0f : 10.0f);
+        add(0x141, 10.0f);
+        add(0xD83D, 6.0f);
+        add(0xDE00, 8.0f);
+        font->m_KerningValues[{uint16_t('A'), uint16_t('V')}] = -2.0f;
         return font;
     }
 
