@@ -31,8 +31,8 @@ namespace
 {
 using namespace ShaderLang;
 
-constexpr uint32_t kFirstPassBit = 1u << 24;
-constexpr uint32_t kMultiPassBit = 1u << 25;
+constexpr uint32_t kFirstPassBit = kForwardFirstPassBit;
+constexpr uint32_t kMultiPassBit = kForwardMultiPassBit;
 
 struct ForwardObjectRecord
 {
@@ -164,33 +164,8 @@ struct PassOrder
 
     bool operator()(const ForwardPassRecord& x, const ForwardPassRecord& y) const
     {
-        const RenderQueueEntry& a = list[static_cast<size_t>(x.objectIndex)];
-        const RenderQueueEntry& b = list[static_cast<size_t>(y.objectIndex)];
-        if (a.SortingLayerPosition() != b.SortingLayerPosition())
-            return a.SortingLayerPosition() < b.SortingLayerPosition();
-        if (a.SortingOrder() != b.SortingOrder())
-            return a.SortingOrder() < b.SortingOrder();
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        const float distanceA = SortableDistance(a.sortDistance), distanceB = SortableDistance(b.sortDistance);
-        if (!opaque)
-        {
-            // Farthest first (the key is minus the squared distance, or the view depth).
-            if (distanceA != distanceB)
-                return distanceA < distanceB;
-            if (a.distanceSortingOrder != b.distanceSortingOrder)
-                return a.distanceSortingOrder < b.distanceSortingOrder;
-        }
-        if (const int shared = CompareSharedKeys(a, b, x.passWord, y.passWord))
-            return shared < 0;
-        if (opaque)
-        {
-            if (distanceA != distanceB)
-                return distanceA > distanceB;
-            if (a.distanceSortingOrder != b.distanceSortingOrder)
-                return a.distanceSortingOrder > b.distanceSortingOrder;
-        }
-        return x.objectIndex < y.objectIndex;
+        return ForwardPassDrawsBefore(list[static_cast<size_t>(x.objectIndex)], x.passWord, x.objectIndex,
+                                      list[static_cast<size_t>(y.objectIndex)], y.passWord, y.objectIndex, opaque);
     }
 };
 
@@ -224,6 +199,36 @@ bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, boo
                          bool vertexLitFallback, bool hasAddLights)
 {
     return IsPassUsable(options, required, lightMode, lightmapped, rgbmLightmaps, vertexLitFallback, hasAddLights);
+}
+
+bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
+                            uint32_t passWordB, int indexB, bool opaque)
+{
+    if (a.SortingLayerPosition() != b.SortingLayerPosition())
+        return a.SortingLayerPosition() < b.SortingLayerPosition();
+    if (a.SortingOrder() != b.SortingOrder())
+        return a.SortingOrder() < b.SortingOrder();
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    const float distanceA = SortableDistance(a.sortDistance), distanceB = SortableDistance(b.sortDistance);
+    if (!opaque)
+    {
+        // Farthest first (the key is minus the squared distance, or the view depth).
+        if (distanceA != distanceB)
+            return distanceA < distanceB;
+        if (a.distanceSortingOrder != b.distanceSortingOrder)
+            return a.distanceSortingOrder < b.distanceSortingOrder;
+    }
+    if (const int shared = CompareSharedKeys(a, b, passWordA, passWordB))
+        return shared < 0;
+    if (opaque)
+    {
+        if (distanceA != distanceB)
+            return distanceA > distanceB;
+        if (a.distanceSortingOrder != b.distanceSortingOrder)
+            return a.distanceSortingOrder > b.distanceSortingOrder;
+    }
+    return indexA < indexB;
 }
 
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
