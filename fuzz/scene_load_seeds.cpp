@@ -22,6 +22,7 @@
 #include "runtime/player/TextAsset.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
@@ -182,13 +183,17 @@ bool WriteSettingsLevel(const std::string& path)
     return written;
 }
 
-// Two LOD groups listing the same objects (none of them renderers: a game object, a
-// transform, an object the file lacks), one of them disabled; and a group written with
-// ten levels, more than a group keeps, whose references name a missing object.
+// Two LOD groups listing the same objects (a mesh renderer, a game object, a transform),
+// one of them disabled; and a group written with ten levels, more than a group keeps,
+// whose references name the renderer and an object the file lacks.
 bool WriteLODLevel(const std::string& path)
 {
     GameObject* first = objects_test::NewGameObjectWithTransform("first");
     GameObject* second = objects_test::NewGameObjectWithTransform("second");
+    GameObject* drawn = objects_test::NewGameObjectWithTransform("drawn");
+    Object* renderer = Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0);
+    renderer->Reset();
+    drawn->AddComponentInternal(static_cast<Component*>(renderer));
     auto addGroup = [](GameObject& owner, const std::vector<Object*>& listed, bool enabled) {
         auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
         group->Reset();
@@ -203,14 +208,16 @@ bool WriteLODLevel(const std::string& path)
         owner.AddComponentInternal(group);
         return group;
     };
-    LODGroup* a = addGroup(*first, {second, second->GetTransformComponent()}, true);
-    LODGroup* b = addGroup(*second, {second->GetTransformComponent(), first}, false);
+    LODGroup* a = addGroup(*first, {renderer, second, second->GetTransformComponent()}, true);
+    LODGroup* b = addGroup(*second, {second->GetTransformComponent(), renderer, first}, false);
 
     serialized::SerializedFileWriter writer;
     int64_t pathID = 1;
     for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(first->GetTransformComponent()),
                            static_cast<Object*>(a), static_cast<Object*>(second),
-                           static_cast<Object*>(second->GetTransformComponent()), static_cast<Object*>(b)})
+                           static_cast<Object*>(second->GetTransformComponent()), static_cast<Object*>(b),
+                           static_cast<Object*>(drawn), static_cast<Object*>(drawn->GetTransformComponent()),
+                           renderer})
         writer.AddObject(pathID++, *object);
     serialized::FieldWriter many;
     many.PPtr(0, 1); // on the first game object
@@ -224,7 +231,7 @@ bool WriteLODLevel(const std::string& path)
     {
         many.Float(0.9f - 0.08f * static_cast<float>(level));
         many.UInt32(1);
-        many.PPtr(0, level % 2 ? 5 : 77);
+        many.PPtr(0, level % 2 ? 9 : 77); // the renderer, or nothing
     }
     many.UInt8(1);
     many.Align();
@@ -232,6 +239,7 @@ bool WriteLODLevel(const std::string& path)
     bool written = writer.WriteToFile(path);
     objects_test::DestroyHierarchy(first);
     objects_test::DestroyHierarchy(second);
+    objects_test::DestroyHierarchy(drawn);
     return written;
 }
 }

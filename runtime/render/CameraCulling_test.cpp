@@ -1,14 +1,7 @@
 // Culling a camera over a scene of mesh renderers built in code: what the cull output
 // holds, the order of the culling messages and the refusal of recursive culling.
-#include "runtime/gfx/surface/SurfaceServices.h"
-#include "runtime/objects/GameObject.h"
-#include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/CameraCullOutput.h"
-#include "runtime/render/CameraRegistry.h"
-#include "runtime/render/MeshFilter.h"
-#include "runtime/render/MeshRenderer.h"
-#include "runtime/render/MeshTestFixture.h"
-#include "runtime/render/culling/CullingScene.h"
+#include "runtime/render/SceneTestFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -44,69 +37,20 @@ void RecordBecameVisible(Object* receiver, int, MessageData&)
     Events().push_back("OnBecameVisible " + std::string(static_cast<Component*>(receiver)->GetGameObject().GetName()));
 }
 
-class CameraCullingTest : public mesh_test::MeshFixture
+class CameraCullingTest : public render_test::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        MeshFixture::SetUp();
+        SceneFixture::SetUp();
         objects_test::RebuildMessageRegistry([] {
             RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordPreCull, 0);
             RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordBecameVisible, 0);
         });
         Events().clear();
         InnerOutput() = nullptr;
-        Renderer::ClearPendingRenderers();
-        DestroyCullingScene();
-        CreateCullingScene();
-        m_SavedWindow = GetWindowRect();
-        SetCameraWindowRect(Rectf(0, 0, 100, 100));
-    }
-    void TearDown() override
-    {
-        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
-            if (Object* object = Object::FindByInstanceID(*it))
-                DestroyObjectImmediate(object);
-        m_GameObjects.clear();
-        Renderer::ClearPendingRenderers();
-        DestroyCameraRegistry();
-        CreateCameraRegistry();
-        SetCameraWindowRect(m_SavedWindow);
-        MeshFixture::TearDown();
     }
 
-    GameObject* NewObject(const char* name, const Vector3f& position, int layer = 0)
-    {
-        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
-        m_GameObjects.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransformComponent()->SetPosition(position);
-        gameObject->SetLayer(layer);
-        return gameObject;
-    }
-    template <class T>
-    static T* Add(GameObject& gameObject)
-    {
-        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, 0));
-        component->Reset();
-        gameObject.AddComponentInternal(component);
-        return component;
-    }
-    MeshRenderer* MakeRenderer(const char* name, const Vector3f& position, int layer = 0)
-    {
-        GameObject* gameObject = NewObject(name, position, layer);
-        Add<MeshFilter>(*gameObject)->SetSharedMesh(m_Quad ? m_Quad : (m_Quad = Quad()));
-        MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
-        gameObject->Activate();
-        return renderer;
-    }
-    // A perspective camera at the origin looking down +z.
-    Camera* MakeCamera()
-    {
-        GameObject* gameObject = NewObject("camera", Vector3f(0, 0, 0));
-        Camera* camera = Add<Camera>(*gameObject);
-        gameObject->Activate();
-        return camera;
-    }
     // The visible renderers' names in name order (the node order is the scene's).
     static std::vector<std::string> Names(const CameraCullOutput& output)
     {
@@ -129,10 +73,6 @@ protected:
                 return &node;
         return nullptr;
     }
-
-    Mesh* m_Quad = nullptr;
-    std::vector<InstanceID> m_GameObjects;
-    Rectf m_SavedWindow{};
 };
 } // namespace
 

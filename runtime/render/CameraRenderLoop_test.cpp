@@ -2,17 +2,9 @@
 // render-queue hooks of each phase, the per-object scale and LOD-fade values and the
 // forward loop's pass choice.
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
-#include "runtime/gfx/surface/SurfaceServices.h"
-#include "runtime/objects/GameObject.h"
-#include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/CameraCullOutput.h"
-#include "runtime/render/CameraRegistry.h"
 #include "runtime/render/CameraRenderLoop.h"
-#include "runtime/render/MeshFilter.h"
-#include "runtime/render/MeshRenderer.h"
-#include "runtime/render/MeshTestFixture.h"
-#include "runtime/render/culling/CullingScene.h"
-#include "runtime/shaders/Material.h"
+#include "runtime/render/SceneTestFixture.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/ShaderPass.h"
 
@@ -40,58 +32,17 @@ private:
     int m_Queue;
 };
 
-class CameraRenderLoopTest : public mesh_test::MeshFixture
+class CameraRenderLoopTest : public render_test::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        MeshFixture::SetUp();
+        SceneFixture::SetUp();
         HookCalls().clear();
-        Renderer::ClearPendingRenderers();
-        DestroyCullingScene();
-        CreateCullingScene();
-        m_SavedWindow = GetWindowRect();
-        SetCameraWindowRect(Rectf(0, 0, 100, 100));
     }
-    void TearDown() override
-    {
-        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
-            if (Object* object = Object::FindByInstanceID(*it))
-                DestroyObjectImmediate(object);
-        m_GameObjects.clear();
-        Renderer::ClearPendingRenderers();
-        DestroyCameraRegistry();
-        CreateCameraRegistry();
-        SetCameraWindowRect(m_SavedWindow);
-        MeshFixture::TearDown();
-    }
-
-    GameObject* NewObject(const char* name, const Vector3f& position)
-    {
-        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
-        m_GameObjects.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransformComponent()->SetPosition(position);
-        return gameObject;
-    }
-    template <class T>
-    static T* Add(GameObject& gameObject)
-    {
-        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, 0));
-        component->Reset();
-        gameObject.AddComponentInternal(component);
-        return component;
-    }
-    // A renderer of the quad with the materials (null: an empty slot).
     MeshRenderer* MakeRenderer(const char* name, const Vector3f& position, std::vector<Vanta::Material*> materials)
     {
-        GameObject* gameObject = NewObject(name, position);
-        Add<MeshFilter>(*gameObject)->SetSharedMesh(m_Quad ? m_Quad : (m_Quad = Quad()));
-        MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
-        renderer->SetMaterialCount(static_cast<int>(materials.size()));
-        for (size_t i = 0; i < materials.size(); ++i)
-            renderer->SetMaterialAt(static_cast<int>(i), PPtr<Vanta::Material>(materials[i]));
-        gameObject->Activate();
-        return renderer;
+        return SceneFixture::MakeRenderer(name, position, 0, &materials);
     }
     Vanta::Material* MakeMaterial(int customQueue)
     {
@@ -102,17 +53,6 @@ protected:
         m_Objects.push_back(material->GetInstanceID());
         return material;
     }
-    Camera* MakeCamera()
-    {
-        GameObject* gameObject = NewObject("camera", Vector3f(0, 0, 0));
-        Camera* camera = Add<Camera>(*gameObject);
-        gameObject->Activate();
-        return camera;
-    }
-
-    Mesh* m_Quad = nullptr;
-    std::vector<InstanceID> m_GameObjects;
-    Rectf m_SavedWindow{};
 };
 
 std::vector<int> Queues(const RenderQueueList& list)

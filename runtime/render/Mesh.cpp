@@ -261,19 +261,6 @@ void Mesh::CreateSharedVBO(uint32_t channels)
     m_VBOChannelMask = channels | old;
 }
 
-bool Mesh::CopyToVBO(uint32_t channels, VBO& vbo)
-{
-    if (m_IndexBuffer.empty())
-        return false;
-    VertexUploadData data;
-    GetVertexBufferData(channels, data);
-    vbo.UpdateVertexData(data);
-    IndexUploadData indices;
-    GetIndexBufferData(indices);
-    vbo.UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
-    return true;
-}
-
 void Mesh::RecordRenderThreadUse(uint32_t fence)
 {
     m_RenderThreadFence = fence;
@@ -352,64 +339,61 @@ void Mesh::PostLoad(int mode)
         m_InternalMeshID = MeshIds()->Allocate();
 }
 
-bool Mesh::CheckStoredData()
+std::string Mesh::FindStoredDataProblem() const
 {
-    const char* problem = nullptr;
-    std::string detail;
-    const uint32_t vertexCount = m_VertexData.GetVertexCount();
     if (m_CompressedDataSkipped)
-        problem = "it is stored compressed, which this player cannot expand";
-    else if (m_VertexData.IsLayoutUsable(&problem))
+        return "it is stored compressed, which this player cannot expand";
+    const char* layoutProblem = nullptr;
+    if (!m_VertexData.IsLayoutUsable(&layoutProblem))
+        return layoutProblem;
+    const uint32_t vertexCount = m_VertexData.GetVertexCount();
+    // Re-laid with every channel in full precision (60 bytes a vertex, streams aligned
+    // to 16), the store must still be addressable with 32 bits.
+    if (static_cast<uint64_t>(vertexCount) * 60u + 64u > UINT32_MAX)
+        return "it has more vertices than a vertex store can hold";
+    if (vertexCount != 0 && m_VertexData.GetChannelMask() == 0)
+        return "it has vertices but no vertex channels";
+    if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
+        return "it names an unknown vertex channel";
+    const ChannelFormatTable& formats = GetChannelFormats();
+    for (int c = 0; c < kVertexChannelCount; ++c)
     {
-        const ChannelFormatTable& formats = GetChannelFormats();
-        if (m_VertexData.GetChannelMask() & ~uint32_t(kChannelBitsAll))
-            problem = "it names an unknown vertex channel";
-        for (int c = 0; c < kVertexChannelCount && !problem; ++c)
+        const ChannelInfo& info = m_VertexData.GetChannel(c);
+        if (m_VertexData.HasChannel(c) && info.dimension == 0)
+            return "a channel has no components";
+        if (info.dimension != 0 && !ConvertibleFormat(info.format, formats.channels[c].format))
+            return "a channel has a format that cannot be converted for this device";
+    }
+    if (!m_Skin.Empty() && m_Skin.Size() != vertexCount)
+        return "its skin weights do not match its vertex count";
+    for (size_t s = 0; s < m_SubMeshes.size(); ++s)
+    {
+        const SubMesh& sub = m_SubMeshes[s];
+        const std::string name = "sub-mesh " + std::to_string(s);
+        if (sub.topology < 0 || sub.topology >= kMeshTopologyCount)
+            return name + " has an unknown topology " + std::to_string(sub.topology);
+        if (static_cast<uint64_t>(sub.firstByte) + 2ull * sub.indexCount > m_IndexBuffer.size())
+            return name + " lies outside the index buffer";
+        if (static_cast<uint64_t>(sub.firstVertex) + sub.vertexCount > vertexCount)
+            return name + " lies outside the vertices";
+        const uint8_t* indices = m_IndexBuffer.data() + sub.firstByte;
+        for (uint32_t i = 0; i < sub.indexCount; ++i)
         {
-            const ChannelInfo& info = m_VertexData.GetChannel(c);
-            if (m_VertexData.HasChannel(c) && info.dimension == 0)
-                problem = "a channel has no components";
-            else if (info.dimension != 0 && !ConvertibleFormat(info.format, formats.channels[c].format))
-                problem = "a channel has a format that cannot be converted for this device";
-        }
-        if (!problem && !m_Skin.Empty() && m_Skin.Size() != vertexCount)
-            problem = "its skin weights do not match its vertex count";
-        for (size_t s = 0; s < m_SubMeshes.size() && !problem; ++s)
-        {
-            const SubMesh& sub = m_SubMeshes[s];
-            if (sub.topology < 0 || sub.topology >= kMeshTopologyCount)
-            {
-                detail = "sub-mesh " + std::to_string(s) + " has an unknown topology " + std::to_string(sub.topology);
-                break;
-            }
-            if (static_cast<uint64_t>(sub.firstByte) + 2ull * sub.indexCount > m_IndexBuffer.size())
-            {
-                detail = "sub-mesh " + std::to_string(s) + " lies outside the index buffer";
-                break;
-            }
-            if (static_cast<uint64_t>(sub.firstVertex) + sub.vertexCount > vertexCount)
-            {
-                detail = "sub-mesh " + std::to_string(s) + " lies outside the vertices";
-                break;
-            }
-            const uint8_t* indices = m_IndexBuffer.data() + sub.firstByte;
-            for (uint32_t i = 0; i < sub.indexCount; ++i)
-            {
-                const uint16_t index = ReadIndex(indices + 2 * i);
-                if (index >= vertexCount)
-                {
-                    detail = "sub-mesh " + std::to_string(s) + " has index " + std::to_string(index) + " of only " +
-                             std::to_string(vertexCount) + " vertices";
-                    break;
-                }
-            }
+            const uint16_t index = ReadIndex(indices + 2 * i);
+            if (index >= vertexCount)
+                return name + " has index " + std::to_string(index) + " of only " + std::to_string(vertexCount) +
+                       " vertices";
         }
     }
-    if (problem)
-        detail = problem;
-    if (detail.empty())
+    return std::string();
+}
+
+bool Mesh::CheckStoredData()
+{
+    const std::string problem = FindStoredDataProblem();
+    if (problem.empty())
         return true;
-    const std::string message = "Mesh '" + std::string(GetName()) + "' cannot be drawn: " + detail + ".";
+    const std::string message = "Mesh '" + std::string(GetName()) + "' cannot be drawn: " + problem + ".";
     ErrorStringObject(message.c_str(), this);
     return false;
 }

@@ -348,8 +348,6 @@ public:
     VBO* GetSharedVBO(uint32_t channels);
     // Creates, refreshes or deletes the buffer.
     void CreateSharedVBO(uint32_t channels);
-    // Uploads into a buffer the caller owns; false without indices.
-    bool CopyToVBO(uint32_t channels, VBO& vbo);
     VBO* GetExistingVBO() const { return m_VBO; }
     uint32_t GetVBOChannelMask() const { return m_VBOChannelMask; }
     bool AreVerticesDirty() const { return m_VerticesDirty; }
@@ -392,6 +390,8 @@ public:
 
 private:
     void ClearSkinCaches();
+    // The first reason the stored data could not be drawn safely; empty when it can.
+    std::string FindStoredDataProblem() const;
     // False (the error logged) when the stored data could not be drawn safely.
     bool CheckStoredData();
     void DropGeometry();

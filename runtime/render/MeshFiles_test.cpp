@@ -148,6 +148,12 @@ TEST_F(MeshFilesTest, HostileMeshesLogOneErrorNamingThemAndDrawNothing)
          "cannot be converted"},
         {"short data", form("ShortData", [](QuadForm& f) { f.dataSize = 96; }), "shorter than its layout"},
         {"topology 9", form("Topology9", [](QuadForm& f) { f.topology = 9; }), "unknown topology 9"},
+        // No channels, so no bytes to be short of; re-laid with colours it would pass 4 GB.
+        {"2^30 + 1 vertices without channels",
+         form("HugeCount", [](QuadForm& f) { f.channels = 0; f.vertexCount = (1u << 30) + 1; f.dataSize = 0; }),
+         "more vertices than a vertex store can hold"},
+        {"vertices without channels", form("NoChannels", [](QuadForm& f) { f.channels = 0; f.dataSize = 0; }),
+         "vertices but no vertex channels"},
     };
     for (const Case& c : cases)
     {

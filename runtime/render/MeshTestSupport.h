@@ -30,6 +30,8 @@ struct QuadForm
     uint8_t positionDimension = 3;
     uint8_t positionFormat = kChannelFormatFloat;
     uint32_t dataSize = 128;             // stored block size (the layout needs 128)
+    uint32_t channels = kQuadChannels;   // current channels and stream 0's mask
+    uint32_t vertexCount = 4;
     uint8_t meshCompression = 0;
     bool readable = true;
 };
@@ -108,15 +110,15 @@ inline std::vector<uint8_t> QuadBytes(const QuadForm& form = QuadForm())
     // m_Skin
     w.UInt32(0);
     // m_VertexData
-    w.UInt32(kQuadChannels);
-    w.UInt32(4);
+    w.UInt32(form.channels);
+    w.UInt32(form.vertexCount);
     w.UInt32(6);
     for (uint8_t b : {uint8_t(0), uint8_t(0), form.positionFormat, form.positionDimension})
         w.UInt8(b);
     for (uint8_t b : {0, 12, 0, 3, 0, 0, 0, 0, 0, 24, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0})
         w.UInt8(b);
     w.UInt32(4);
-    w.UInt32(kQuadChannels);
+    w.UInt32(form.channels);
     w.UInt32(0);
     w.UInt8(32);
     w.UInt8(0);

@@ -46,16 +46,6 @@ int DepthBitsToFormat(int bits)
     return bits <= 16 ? kDepthFormat16 : kDepthFormat24;
 }
 
-bool IsDepthRenderTextureFormat(int format)
-{
-    return format == kRTFormatDepth || format == kRTFormatShadowMap;
-}
-
-bool IsHalfOrDepthRenderTextureFormat(int format)
-{
-    return format == 1 || format == 2 || format == 3 || format == 13 || format == 15;
-}
-
 int RenderTextureFormatBytes(int format)
 {
     return format >= 0 && format < kRTFormatCount ? kFormatBytes[format] : 0;

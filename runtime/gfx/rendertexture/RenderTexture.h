@@ -4,6 +4,7 @@
 // them and Release drops them, after which the description may change again. Binding
 // as the render target, the grab into a texture and the context-loss release are here
 // too; the temporary pool is TempRenderTexturePool.h.
+#include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/device/GfxDeviceTypes.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -31,8 +32,6 @@ enum DepthFormatValue
 
 // A depth given in bits as a depth-buffer format: 0 or less none, up to 16 16-bit, else 24-bit.
 int DepthBitsToFormat(int bits);
-bool IsDepthRenderTextureFormat(int format);
-bool IsHalfOrDepthRenderTextureFormat(int format);
 // Bytes per pixel of a colour format (0 outside the table).
 int RenderTextureFormatBytes(int format);
 

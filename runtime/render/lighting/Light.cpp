@@ -3,6 +3,7 @@
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/texture/BuiltinTextures.h"
@@ -80,21 +81,11 @@ const LightSettingsHooks& GetLightSettingsHooks()
     return g_SettingsHooks;
 }
 
-float GammaToLinearChannel(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
-
 ColorRGBAf LightColorToActiveSpace(const ColorRGBAf& color)
 {
     if (GetActiveColorSpace() != 1)
         return color;
-    return ColorRGBAf(GammaToLinearChannel(color.r), GammaToLinearChannel(color.g), GammaToLinearChannel(color.b),
-                      color.a);
+    return GammaToLinearSpace(color);
 }
 
 Light::Light(MemoryLabel label, int mode) : Behaviour(label, mode)

@@ -143,9 +143,6 @@ const LightSettingsHooks& GetLightSettingsHooks();
 
 // r, g and b from gamma to linear when the active colour space is linear; alpha as is.
 ColorRGBAf LightColorToActiveSpace(const ColorRGBAf& color);
-// The conversion of one channel: c <= 0.04045 gives c / 12.92, c < 1 gives
-// ((c + 0.055) / 1.055)^2.4, above that c^2.4.
-float GammaToLinearChannel(float c);
 
 class Light : public Behaviour
 {

@@ -45,7 +45,8 @@ protected:
     {
         m_Buffer.ResizeUninitialized(static_cast<uint32_t>(sizeof(ObjectLightBlock) + lights.size() * sizeof(void*)));
         std::memcpy(m_Buffer.Data(), &header, sizeof(header));
-        std::memcpy(m_Buffer.Data() + sizeof(header), lights.begin(), lights.size() * sizeof(void*));
+        if (lights.size() != 0)
+            std::memcpy(m_Buffer.Data() + sizeof(header), lights.begin(), lights.size() * sizeof(void*));
         return GetObjectLightBlock(m_Buffer, 0);
     }
 

@@ -49,8 +49,11 @@ TEST_F(LightTest, FinalColourIsConvertedToLinearInLinearColourSpace)
     EXPECT_NEAR(light->GetFinalColor().b, 0.4282f, 5e-4f);
     EXPECT_EQ(light->GetFinalColor().a, 2.0f);
     // Above 1 there is no offset: 2^2.4.
-    EXPECT_NEAR(GammaToLinearChannel(2.0f), 5.278f, 1e-3f);
-    EXPECT_NEAR(GammaToLinearChannel(0.04f), 0.04f / 12.92f, 1e-7f);
+    light->SetColor(ColorRGBAf(2.0f, 0.04f, 1.0f, 0.5f));
+    light->SetIntensity(1.0f);
+    EXPECT_NEAR(light->GetFinalColor().r, 5.278f, 1e-3f);
+    EXPECT_NEAR(light->GetFinalColor().g, 0.04f / 12.92f, 1e-7f);
+    EXPECT_EQ(light->GetFinalColor().a, 0.5f);
 }
 
 TEST_F(LightTest, ConsistencyClampsLoadedValues)
