@@ -1,8 +1,7 @@
 #pragma once
-// A small scene built in code for the camera tests: a camera at the origin looking down
-// +z, mesh renderers of the test quad with materials of shaders made from text, lights,
-// and the shader globals reset around each test. The device is the recording one unless
-// a test makes another current.
+// Scenes built in code with shaders made from text for the camera tests: a camera at the
+// origin looking down +z, mesh renderers of the test quad with materials of those
+// shaders, lights. The device is the recording one unless a test makes another current.
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/objects/GameObject.h"
@@ -11,7 +10,7 @@
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
-#include "runtime/render/MeshTestFixture.h"
+#include "runtime/render/SceneTestFixture.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/shaders/Material.h"
@@ -77,12 +76,15 @@ public:
     void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
 };
 
-class SceneFixture : public mesh_test::MeshFixture
+// The shared scene fixture with shaders: the shader globals reset around each test,
+// stand-in programs on the recording device, materials of shaders made from text and
+// lights. Windows of 128 x 128 pixels.
+class SceneFixture : public render_test::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        MeshFixture::SetUp();
+        render_test::SceneFixture::SetUp();
         static int combinersObject;
         device.combinersAnswer.object = &combinersObject; // passes are accepted
         m_SavedCreators = GetGpuProgramCreators();
@@ -92,44 +94,16 @@ protected:
         ShaderLang::ResetGlobalsForTests();
         ShaderLang::InitializeGlobals();
         g_GlobalShaderKeywords.Reset();
-        Renderer::ClearPendingRenderers();
-        DestroyCullingScene();
-        CreateCullingScene();
-        m_SavedWindow = GetWindowRect();
         SetCameraWindowRect(Rectf(0, 0, 128, 128));
     }
     void TearDown() override
     {
-        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
-            if (Object* object = Object::FindByInstanceID(*it))
-                DestroyObjectImmediate(object);
-        m_GameObjects.clear();
-        Renderer::ClearPendingRenderers();
-        DestroyCameraRegistry();
-        CreateCameraRegistry();
-        SetCameraWindowRect(m_SavedWindow);
-        MeshFixture::TearDown();
+        render_test::SceneFixture::TearDown();
         ShaderLang::ResetGlobalsForTests();
         g_GlobalShaderKeywords.Reset();
         GetGpuProgramCreators() = m_SavedCreators;
     }
 
-    GameObject* NewObject(const char* name, const Vector3f& position, int layer = 0)
-    {
-        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
-        m_GameObjects.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransformComponent()->SetPosition(position);
-        gameObject->SetLayer(layer);
-        return gameObject;
-    }
-    template <class T>
-    static T* Add(GameObject& gameObject)
-    {
-        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, 0));
-        component->Reset();
-        gameObject.AddComponentInternal(component);
-        return component;
-    }
     Shader* MakeShader(const std::string& text)
     {
         auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -151,21 +125,8 @@ protected:
     // A renderer of the quad at the position, on the layer, with one material.
     MeshRenderer* MakeRenderer(const char* name, const Vector3f& position, Vanta::Material* material, int layer = 0)
     {
-        GameObject* gameObject = NewObject(name, position, layer);
-        Add<MeshFilter>(*gameObject)->SetSharedMesh(m_Quad ? m_Quad : (m_Quad = Quad()));
-        MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
-        gameObject->Activate();
-        return renderer;
-    }
-    // A perspective camera at the origin looking down +z (60 degrees, near 0.3, far 1000).
-    Camera* MakeCamera(const char* name = "camera")
-    {
-        GameObject* gameObject = NewObject(name, Vector3f(0, 0, 0));
-        Camera* camera = Add<Camera>(*gameObject);
-        gameObject->Activate();
-        return camera;
+        const std::vector<Vanta::Material*> materials = {material};
+        return render_test::SceneFixture::MakeRenderer(name, position, layer, &materials);
     }
     Light* MakeLight(const char* name, int type, const Vector3f& position, float range = 10.0f)
     {
@@ -177,9 +138,6 @@ protected:
         return light;
     }
 
-    Mesh* m_Quad = nullptr;
-    std::vector<InstanceID> m_GameObjects;
-    Rectf m_SavedWindow{};
     GpuProgramCreators m_SavedCreators;
 };
 } // namespace scene_test
