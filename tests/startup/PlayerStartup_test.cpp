@@ -60,9 +60,18 @@ std::vector<int>& PauseMessages()
     return s_Messages;
 }
 
-void OnPause(Object*, int, MessageData& data)
+// Only the test's receiver counts: the level's own mesh filters receive the messages too.
+bool IsTestReceiver(Object* receiver)
 {
-    PauseMessages().push_back(data.GetInt());
+    auto* component = dynamic_cast<Component*>(receiver);
+    return component && component->GetGameObjectPtr() &&
+           std::string(component->GetGameObjectPtr()->GetName()) == "Receiver";
+}
+
+void OnPause(Object* receiver, int, MessageData& data)
+{
+    if (IsTestReceiver(receiver))
+        PauseMessages().push_back(data.GetInt());
 }
 
 std::vector<int>& FocusMessages()
@@ -71,9 +80,10 @@ std::vector<int>& FocusMessages()
     return s_Messages;
 }
 
-void OnFocus(Object*, int, MessageData& data)
+void OnFocus(Object* receiver, int, MessageData& data)
 {
-    FocusMessages().push_back(data.GetInt());
+    if (IsTestReceiver(receiver))
+        FocusMessages().push_back(data.GetInt());
 }
 
 // A stored preference as the file on disk holds it (not the copy in memory).
