@@ -108,11 +108,17 @@ void DrawRedHalf()
     depth.depthWrite = 0;
     depth.depthFunc = kFuncDisabled;
     device.SetDepthState(device.CreateDepthState(depth));
-    // Fixed function: the level's last pass leaves its programs bound.
+    // The level's renderers leave their material's programs bound: the quad is drawn
+    // with the fixed-function state.
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParamList* params[kShaderTypeCount] = {};
-    const uint8_t* const values[kShaderTypeCount] = {};
-    static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, values);
+    if (device.IsThreadable())
+    {
+        const uint8_t* streams[kShaderTypeCount] = {};
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, streams);
+    }
+    else
+        device.SetShadersMainThread(programs, params, nullptr);
     device.ImmediateBegin(kPrimitiveQuads);
     const float corners[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
     for (const auto& c : corners)

@@ -150,6 +150,9 @@ void MeshRenderer::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     UpdateCachedMesh();
+    // Deactivation freed any scaled copy: a renderer woken under a non-uniform scale
+    // makes it again.
+    m_ScaledMeshDirty = true;
 }
 
 void MeshRenderer::Deactivate(int mode)

@@ -1,5 +1,6 @@
 #include "runtime/render/MeshRenderer.h"
 
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -329,6 +330,16 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsACopyThatMovesDoNotRebuild)
     EXPECT_EQ(*scaled->GetVertexData().MakeVector3Iterator(0), Vector3f(-3, -1, 0));
     EXPECT_GT(VBOOf(scaled)->vertexUploads.size(), uploads);
 
+    // Deactivation frees the copy; reactivation under the same scale makes it again.
+    renderer->GetGameObject().Deactivate(0);
+    EXPECT_EQ(renderer->GetScaledMesh(), nullptr);
+    renderer->GetGameObject().Activate();
+    renderer->Render(0, channels);
+    scaled = renderer->GetScaledMesh();
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(*scaled->GetVertexData().MakeVector3Iterator(0), Vector3f(-3, -1, 0));
+    EXPECT_EQ(DrawCount(quad), 0u);
+
     const InstanceID scaledID = scaled->GetInstanceID();
     transform->SetLocalScale(Vector3f(1, 1, 1));
     renderer->Render(0, channels);
@@ -373,5 +384,28 @@ TEST_F(MeshRendererTest, MeshChangesReachTheRendererThroughItsNode)
         ->SetSharedMesh(other);
     EXPECT_EQ(quad->GetMessageReceiverCount(), 0u);
     EXPECT_EQ(other->GetMessageReceiverCount(), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshRendererTest, TheUnusedAssetPassKeepsTheMeshesFiltersAndRenderersHold)
+{
+    Mesh* filtered = Quad("Filtered");
+    Mesh* drawnOnly = Fan(5, mesh_test::kQuadChannels, "DrawnOnly");
+    Mesh* orphan = Fan(5, mesh_test::kQuadChannels, "Orphan");
+    const InstanceID orphanID = orphan->GetInstanceID();
+    MakeRenderer(filtered);
+    // A renderer given its mesh without a filter (the mesh is not in its stored fields).
+    GameObject* gameObject = NewObject("no filter");
+    MeshRenderer* renderer = Add<MeshRenderer>(*gameObject);
+    gameObject->Activate();
+    renderer->SetSharedMesh(drawnOnly);
+
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(Object::FindByInstanceID(filtered->GetInstanceID()), filtered);
+    EXPECT_EQ(Object::FindByInstanceID(drawnOnly->GetInstanceID()), drawnOnly);
+    EXPECT_EQ(Object::FindByInstanceID(orphanID), nullptr);
+    EXPECT_EQ(renderer->GetCachedMesh(), drawnOnly);
 }
 } // namespace

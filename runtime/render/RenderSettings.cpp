@@ -163,15 +163,51 @@ void RenderSettings::RegisterClass()
     RegisterClassRecordOf<RenderSettings>("RenderSettings", false);
 }
 
+namespace
+{
+// What lights read of the level's render settings (the defaults without a level's).
+float HaloStrength()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings ? settings->GetHaloStrength() : 0.0f;
+}
+
+float FlareStrength()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings ? settings->GetFlareStrength() : 0.0f;
+}
+
+float FlareFadeSpeed()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings ? settings->GetFlareFadeSpeed() : 3.0f;
+}
+
+Texture* SpotCookie()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings ? settings->GetSpotCookie() : nullptr;
+}
+} // namespace
+
 void RenderSettings::InitClass()
 {
     RegisterRenamedField("RenderSettings", "m_Ambient", "m_AmbientLight");
     LightRegistry::Create();
+    const LightSettingsHooks hooks{&HaloStrength, &FlareStrength, &FlareFadeSpeed, &SpotCookie};
+    SetLightSettingsHooks(&hooks);
 }
 
 void RenderSettings::CleanupClass()
 {
+    SetLightSettingsHooks(nullptr);
     LightRegistry::Destroy();
+}
+
+Texture* RenderSettings::GetSpotCookie() const
+{
+    return m_SpotCookie.Get();
 }
 
 RenderSettings* GetRenderSettings()

@@ -12,6 +12,7 @@ namespace Vanta
 {
 class Material;
 }
+class Texture;
 class Texture2D;
 
 class RenderSettings : public LevelGameManager
@@ -52,6 +53,8 @@ public:
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
     float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
+    // The default cookie of spot lights without their own; null when none.
+    Texture* GetSpotCookie() const;
     Vanta::Material* GetSkyboxMaterial() const;
 
     bool m_Fog = false;

@@ -186,7 +186,8 @@ int Renderer::GetLayer() const
 
 int Renderer::GetSubsetIndex(int materialIndex) const
 {
-    if (m_SubsetIndices.Empty())
+    // Stored data may list fewer subsets than slots: those slots draw their own index.
+    if (materialIndex < 0 || static_cast<uint32_t>(materialIndex) >= m_SubsetIndices.Size())
         return materialIndex;
     return static_cast<int>(m_SubsetIndices[static_cast<uint32_t>(materialIndex)]);
 }

@@ -60,12 +60,10 @@ std::vector<int>& PauseMessages()
     return s_Messages;
 }
 
-// Only the test's receiver counts: the level's own mesh filters receive the messages too.
+// Only the test's receiver counts: the demo level has mesh filters of its own.
 bool IsTestReceiver(Object* receiver)
 {
-    auto* component = dynamic_cast<Component*>(receiver);
-    return component && component->GetGameObjectPtr() &&
-           std::string(component->GetGameObjectPtr()->GetName()) == "Receiver";
+    return std::string(receiver->GetName()) == "Receiver";
 }
 
 void OnPause(Object* receiver, int, MessageData& data)

@@ -24,7 +24,8 @@ class GpuProgram;
 class GpuProgramParamList;
 class RenderTexture;
 struct CreateGpuProgramOutput;
-struct GPUSkinningInfo;
+// The skin of one vertex as meshes store it (four weights, then four bone indices):
+// runtime/render/Mesh.h. The skinning operations read the records as bytes.
 struct BoneInfluence;
 struct SkinningJob;
 struct SpriteRenderData;
@@ -61,6 +62,49 @@ struct MaterialPropertyBlock
     using Property = PropertyBlockEntry;
     DynamicArray<Property> properties{kMemDynamicArray};
     DynamicArray<float> values{kMemDynamicArray};
+};
+
+// What a device keeps of one mesh skinned on the GPU. The skinned-mesh code sets the
+// properties, then feeds source data and bone poses through the device's
+// UpdateSkinSourceData and UpdateSkinBonePoses and asks for the skinning with
+// SkinOnGPU, which reach the last three operations.
+struct GPUSkinningInfo
+{
+    GPUSkinningInfo() = default;
+    virtual ~GPUSkinningInfo() = default;
+    GPUSkinningInfo(const GPUSkinningInfo&) = delete;
+    GPUSkinningInfo& operator=(const GPUSkinningInfo&) = delete;
+
+    virtual uint32_t GetVertexCount() const { return m_VertexCount; }
+    virtual uint32_t GetChannelMask() const { return m_ChannelMask; }
+    virtual uint32_t GetStride() const { return m_Stride; }
+    virtual VBO* GetDestVBO() const { return m_DestVBO; }
+    virtual uint32_t GetBonesPerVertex() const { return m_BonesPerVertex; }
+    virtual void SetVertexCount(uint32_t count) { m_VertexCount = count; }
+    // Bit 0 position, bit 1 normal, bit 5 tangent.
+    virtual void SetChannelMask(uint32_t mask) { m_ChannelMask = mask; }
+    // Bytes per source vertex, a multiple of 4.
+    virtual void SetStride(uint32_t stride) { m_Stride = stride; }
+    virtual void SetDestVBO(VBO* vbo) { m_DestVBO = vbo; }
+    // 1, 2 or 4.
+    virtual void SetBonesPerVertex(uint32_t bones) { m_BonesPerVertex = bones; }
+
+    // The source vertices (vertex count x stride bytes) and one skin record per vertex in
+    // the layout of the bones per vertex: 1 bone {index}, 2 bones {weight0, weight1,
+    // index0, index1}, 4 bones {weight0..3, index0..3} (32-bit floats and indices);
+    // `dirty` asks for a new upload of data already held.
+    virtual void UpdateSourceData(const void* vertices, const BoneInfluence* skin, bool dirty) = 0;
+    // Column-major 4x4 bone matrices.
+    virtual void UpdateSourceBones(int boneCount, const float poses[][16]) = 0;
+    // Queues the skinning into the destination; the frame's last request runs the queue.
+    virtual void SkinToDestination(bool lastThisFrame) = 0;
+
+protected:
+    uint32_t m_VertexCount = 0;
+    uint32_t m_ChannelMask = 0;
+    uint32_t m_Stride = 0;
+    VBO* m_DestVBO = nullptr;
+    uint32_t m_BonesPerVertex = 4;
 };
 
 // Handles of the compute operations, which no device implements.

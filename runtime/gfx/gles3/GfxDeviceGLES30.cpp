@@ -6,6 +6,8 @@
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlslProgram.h"
 #include "runtime/gfx/gles/TextureUploadGLES20.h"
+#include "runtime/gfx/gles3/SkinningGLES30.h"
+#include "runtime/gfx/gles3/TextureUploadGLES30.h"
 #include "runtime/gfx/gles3/CapsGLES30.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/gles3/VBOGLES30.h"
@@ -77,6 +79,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    ReleaseTransformFeedbackPrograms();
     GetFixedFunctionCachesGLES30().Clear();
     for (auto& current : m_CurrentBuiltinIndices)
         current = &m_DefaultBuiltinIndices;
@@ -605,8 +608,8 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, TextureDimension dim, c
                                       int skipMipLevels, TextureUsageMode, TextureColorSpace colorSpace)
 {
     KeepTextureStageCountGLES30 keep(m_State);
-    UploadTexture2DGLES(*this, texture, dim, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
-                        static_cast<int>(format), mipCount, skipMipLevels, static_cast<int>(colorSpace));
+    UploadTexture2DGLES30(*this, texture, dim, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
+                          static_cast<int>(format), mipCount, skipMipLevels, static_cast<int>(colorSpace));
 }
 
 void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
@@ -614,8 +617,8 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              TextureColorSpace colorSpace)
 {
     KeepTextureStageCountGLES30 keep(m_State);
-    UploadTextureSubData2DGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, mipLevel, x,
-                               y, width, height, static_cast<int>(format), static_cast<int>(colorSpace));
+    UploadTextureSubData2DGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, mipLevel, x,
+                                 y, width, height, static_cast<int>(format), static_cast<int>(colorSpace));
 }
 
 void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize,
@@ -623,9 +626,51 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         TextureColorSpace colorSpace)
 {
     KeepTextureStageCountGLES30 keep(m_State);
-    UploadTextureCubeGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0,
-                          faceDataSize > 0 ? static_cast<size_t>(faceDataSize) : 0, size, static_cast<int>(format),
-                          mipCount, static_cast<int>(colorSpace));
+    UploadTextureCubeGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0,
+                            faceDataSize > 0 ? static_cast<size_t>(faceDataSize) : 0, size, static_cast<int>(format),
+                            mipCount, static_cast<int>(colorSpace));
+}
+
+void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
+                                      int depth, TextureFormat format, int mipCount, uint32_t)
+{
+    KeepTextureStageCountGLES30 keep(m_State);
+    UploadTexture3DGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
+                          depth, static_cast<int>(format), mipCount);
+}
+
+// ---------------------------------------------------------------------------
+// GPU skinning
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGraphicsCapsGLES30().hasTransformFeedbackSkinning)
+        return nullptr;
+    return new TransformFeedbackSkinningInfo(*this);
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    delete info;
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info)
+        info->SkinToDestination(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
+                                           bool dirty)
+{
+    if (info)
+        info->UpdateSourceData(vertices, skin, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16])
+{
+    if (info)
+        info->UpdateSourceBones(boneCount, poses);
 }
 
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)

@@ -8,10 +8,11 @@
 // (DataBufferGLES30.h, VBOGLES30.h); the back buffer is a framebuffer record of the
 // device's framebuffer cache (RenderSurfaceGLES30.h).
 //
-// Render targets other than the back buffer and the surfaces the shell hands in,
-// read-back beyond the plain pixel read, 3D textures and transform-feedback skinning
-// are not on this device yet: their operations do nothing or answer the neutral value.
-// Textures go through the OpenGL ES 2 upload path.
+// Render targets other than the back buffer and the surfaces the shell hands in and
+// read-back beyond the plain pixel read are not on this device yet: their operations
+// do nothing or answer the neutral value. Textures are uploaded with this device's
+// format fallbacks (TextureUploadGLES30.h); meshes are skinned through transform
+// feedback (SkinningGLES30.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
@@ -243,12 +244,14 @@ public:
     DynamicVBO& GetDynamicVBO() override;
     DynamicGLES3VBO& GetDynamicGLES3VBO();
 
-    // ---- GPU skinning: not on this device yet ----
-    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
-    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
-    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) override {}
-    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float[][16]) override {}
+    // ---- GPU skinning through transform feedback (SkinningGLES30.h) ----
+    // Null when the driver lacks transform-feedback skinning: the caller skins on the CPU.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16]) override;
 
     // ---- render targets: the back buffer and surfaces the shell hands in ----
     RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, RenderTextureFormat,
@@ -283,7 +286,7 @@ public:
     // A surface leaves the cache (and stops being current or the back buffer).
     void ForgetSurface(const RenderSurfaceBase* surface);
 
-    // ---- textures: uploaded through the OpenGL ES 2 upload path (TextureUploadGLES20.h) ----
+    // ---- textures: uploaded with the format fallbacks of TextureUploadGLES30.h ----
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
                          int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
                          TextureUsageMode usage, TextureColorSpace colorSpace) override;
@@ -292,7 +295,8 @@ public:
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
                            TextureFormat format, int mipCount, uint32_t uploadFlags,
                            TextureColorSpace colorSpace) override;
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override {}
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
 
     // ---- frames ----

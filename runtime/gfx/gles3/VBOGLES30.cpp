@@ -394,6 +394,30 @@ void GLES3VBO::UnmapVertexStream(unsigned streamIndex)
     m_StreamMapped[streamIndex] = 0;
 }
 
+GLuint GLES3VBO::GetFeedbackBufferGLES30()
+{
+    VertexStreamGLES30& stream = m_GLStreams[0];
+    const uint64_t size = static_cast<uint64_t>(m_VertexCount) * stream.stride;
+    if (size == 0 || size > 0xffffffffu)
+        return 0;
+    auto prepare = [&](DataBufferGLES30*& slot) {
+        if (slot && slot->GetKind() != kDataBufferFeedback)
+            Release(slot);
+        if (!slot)
+            slot = Pool().AcquireBuffer(static_cast<uint32_t>(size), kDataBufferFeedback);
+        slot->EnsureStorage(static_cast<uint32_t>(size));
+    };
+    prepare(stream.buffers[stream.current]);
+    if (stream.buffers[stream.current]->IsInUse())
+    {
+        stream.current = (stream.current + 1) % 3;
+        prepare(stream.buffers[stream.current]);
+    }
+    DataBufferGLES30* buffer = stream.buffers[stream.current];
+    buffer->MarkWritten();
+    return buffer->GetName();
+}
+
 int GLES3VBO::GetRuntimeMemorySize() const
 {
     uint64_t bytes = m_IndexBuffer ? m_IndexBuffer->GetSize() : 0;

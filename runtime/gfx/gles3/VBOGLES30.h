@@ -86,6 +86,11 @@ public:
     bool UsesClientIndexData() const override { return true; }
     int GetRuntimeMemorySize() const override;
     void ReleaseDeviceBuffers();
+    // The GL name of stream 0's current buffer made ready to receive transform feedback
+    // (a pooled feedback-output buffer of vertex count x stride bytes; a buffer the GPU
+    // may still read hands the writes to the next of the three); 0 when the stream is
+    // empty. The buffer counts as written this frame.
+    GLuint GetFeedbackBufferGLES30();
 
     const VertexStreamGLES30& GetVertexStream(int stream) const { return m_GLStreams[stream]; }
     DataBufferGLES30* GetIndexBuffer() const { return m_IndexBuffer; }

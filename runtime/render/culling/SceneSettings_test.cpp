@@ -8,6 +8,7 @@
 #include "runtime/render/BaseRenderer.h"
 #include "runtime/render/GraphicsSettings.h"
 #include "runtime/render/RenderSettings.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/lighting/LightRegistry.h"
@@ -233,6 +234,27 @@ TEST_F(SceneSettingsTest, RenderSettingsFogAmbientAndClamps)
     EXPECT_FLOAT_EQ(settings->m_LinearFogEnd, 300.0f);
     EXPECT_FLOAT_EQ(settings->m_FogDensity, 0.01f);
     EXPECT_EQ(settings->m_FogMode, 3);
+}
+
+TEST_F(SceneSettingsTest, LightsReadTheLevelsRenderSettings)
+{
+    const LightSettingsHooks& hooks = GetLightSettingsHooks();
+    ASSERT_NE(hooks.haloStrength, nullptr); // installed by the render settings' class callbacks
+    // Without a level's settings: the defaults.
+    Object* previous = GetManagerInSlot(kRenderSettingsSlot);
+    SetManagerInSlot(kRenderSettingsSlot, nullptr);
+    EXPECT_EQ(hooks.haloStrength(), 0.0f);
+    EXPECT_EQ(hooks.flareFadeSpeed(), 3.0f);
+    EXPECT_EQ(hooks.spotCookie(), nullptr);
+    RenderSettings* settings = MakeManager<RenderSettings>();
+    settings->m_HaloStrength = 0.75f;
+    settings->m_FlareStrength = 0.25f;
+    settings->m_FlareFadeSpeed = 6.0f;
+    SetManagerInSlot(kRenderSettingsSlot, settings);
+    EXPECT_EQ(hooks.haloStrength(), 0.75f);
+    EXPECT_EQ(hooks.flareStrength(), 0.25f);
+    EXPECT_EQ(hooks.flareFadeSpeed(), 6.0f);
+    SetManagerInSlot(kRenderSettingsSlot, previous);
 }
 
 TEST_F(SceneSettingsTest, RenderSettingsFieldOrder)
