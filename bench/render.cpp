@@ -8,6 +8,17 @@
 //
 // Culling of the scene's node lists (10,000 nodes, half of them outside the frustum)
 // beside a plain loop testing the same boxes against the same six planes.
+//
+// Frames of mesh renderers on the recording device: a camera culls 1,000 quads (half of
+// them behind it) and its forward loop draws the visible ones with four materials of a
+// shader made from text; beside a plain loop drawing the same visible objects (the pass
+// set when the material changes, the world matrix, MeshRenderer::Render). And the
+// camera's cull alone beside a brute-force test of every box of the culling scene
+// against its six planes.
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
@@ -16,14 +27,26 @@
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/MeshTestSupport.h"
+#include "runtime/render/RenderServices.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/PropertySheet.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/ShaderKeywords.h"
 
 #include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -38,6 +61,8 @@ struct Scene
 
     Scene()
     {
+        AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
         AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetCameraWindowRect(Rectf(0, 0, 1280, 720));
@@ -246,6 +271,210 @@ void BM_Baseline_BoxesAgainstPlanes(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
+
+constexpr int kDrawnRenderers = 1000;
+constexpr int kDrawLayer = 9;
+
+const char kUnlitShader[] = R"(Shader "Bench/Unlit Color" {
+    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+    SubShader {
+        Pass {
+            Cull Off
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
+#endif
+" } }
+        }
+    }
+})";
+
+class StandInProgram : public GpuProgram
+{
+public:
+    StandInProgram() { m_ProgramType = 6; }
+    void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+};
+
+// Quads on their own layer, seen by a camera that renders only that layer; every second
+// one lies behind the camera.
+struct DrawScene
+{
+    gfx_test::RecordingGfxDevice device;
+    Camera* camera = nullptr;
+    Mesh* quad = nullptr;
+    Shader* shader = nullptr;
+    Vanta::Material* materials[4] = {};
+    int visibleCount = 0;
+    // The visible renderers in the forward loop's order (material, then distance).
+    std::vector<MeshRenderer*> visible;
+
+    DrawScene()
+    {
+        GetScene();
+        static int combinersObject;
+        device.combinersAnswer.object = &combinersObject;
+        static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO()).keepDrawn = false;
+        SetCurrentGfxDevice(&device);
+        GetGraphicsCaps().shaderLevel = 30;
+        GetGpuProgramCreators().createGlsl = [](const std::string&, CreateGpuProgramOutput&) -> GpuProgram* {
+            return new StandInProgram();
+        };
+        ShaderLang::InitializeGlobals();
+        shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        if (!shader->SetScriptText(kUnlitShader, false))
+            std::abort();
+        for (int m = 0; m < 4; ++m)
+        {
+            materials[m] = static_cast<Vanta::Material*>(
+                Object::Produce(Vanta::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            materials[m]->Reset();
+            materials[m]->SetShader(shader);
+            materials[m]->SetColor(FastPropertyName("_Color"), ColorRGBAf(m & 1, (m >> 1) & 1, 0.5f, 1));
+        }
+        quad = mesh_test::MakeQuad("BenchQuad");
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (int i = 0; i < kDrawnRenderers; ++i)
+        {
+            GameObject* gameObject = objects_test::NewGameObjectWithTransform("quad");
+            gameObject->SetLayer(kDrawLayer);
+            const float z = (i % 2) ? -30.0f + 10.0f * unit(random) : 40.0f + 20.0f * unit(random);
+            gameObject->GetTransformComponent()->SetPosition(Vector3f(15.0f * unit(random), 8.0f * unit(random), z));
+            auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
+            filter->Reset();
+            gameObject->AddComponentInternal(filter);
+            filter->SetSharedMesh(quad);
+            auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+            renderer->Reset();
+            gameObject->AddComponentInternal(renderer);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialAt(0, PPtr<Vanta::Material>(materials[i % 4]));
+            gameObject->Activate();
+        }
+        GameObject* eye = objects_test::NewGameObjectWithTransform("draw camera");
+        camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+        camera->Reset();
+        eye->AddComponentInternal(camera);
+        eye->Activate();
+        camera->SetCullingMask(1u << kDrawLayer);
+        camera->SetRenderingPath(kRenderPathForward);
+        FlushRendererUpdates();
+
+        CameraCullOutput output;
+        camera->Cull(output);
+        visibleCount = static_cast<int>(output.visibleNodes.size());
+        for (const VisibleNode& node : output.visibleNodes)
+            visible.push_back(static_cast<MeshRenderer*>(node.renderer));
+        const Vector3f eyePosition = camera->GetPosition();
+        std::sort(visible.begin(), visible.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+            if (a->GetMaterial(0) != b->GetMaterial(0))
+                return a->GetMaterial(0)->GetInstanceID() < b->GetMaterial(0)->GetInstanceID();
+            return SqrMagnitude(a->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition) <
+                   SqrMagnitude(b->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition);
+        });
+    }
+
+    // What the recording device keeps of a frame, dropped between frames.
+    void ForgetFrame()
+    {
+        device.calls.clear();
+        if (auto* vbo = static_cast<gfx_test::RecordingVBO*>(quad->GetExistingVBO()))
+            vbo->draws.clear();
+    }
+};
+
+DrawScene& GetDrawScene()
+{
+    static DrawScene* s_Scene = new DrawScene();
+    return *s_Scene;
+}
+
+void BM_Camera_RenderLoop(benchmark::State& state)
+{
+    DrawScene& scene = GetDrawScene();
+    SetCurrentGfxDevice(&scene.device);
+    for (auto _ : state)
+    {
+        CameraCullOutput output;
+        scene.camera->Cull(output);
+        scene.camera->Render(output, kRenderFlagFullSetup | kRenderFlagExplicit);
+        scene.ForgetFrame();
+    }
+    if (scene.visibleCount != kDrawnRenderers / 2)
+        state.SkipWithError("half of the quads should be visible");
+    state.SetItemsProcessed(state.iterations() * scene.visibleCount);
+}
+
+void BM_Baseline_DrawVisibleObjects(benchmark::State& state)
+{
+    DrawScene& scene = GetDrawScene();
+    SetCurrentGfxDevice(&scene.device);
+    GfxDevice& device = scene.device;
+    for (auto _ : state)
+    {
+        const Vanta::Material* current = nullptr;
+        const VertexChannelMap* channels = nullptr;
+        for (MeshRenderer* renderer : scene.visible)
+        {
+            Vanta::Material* material = renderer->GetMaterial(0);
+            if (material != current)
+            {
+                channels = material->SetPassWithShader(0, scene.shader, 0);
+                current = material;
+            }
+            Matrix4x4f matrix;
+            renderer->GetGameObject().GetTransformComponent()->GetLocalToWorldMatrix(matrix);
+            device.SetWorldMatrix(matrix.GetPtr());
+            if (channels)
+                renderer->Render(0, *channels);
+        }
+        scene.ForgetFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.visible.size()));
+}
+
+void BM_Camera_Cull(benchmark::State& state)
+{
+    DrawScene& scene = GetDrawScene();
+    for (auto _ : state)
+    {
+        CameraCullOutput output;
+        scene.camera->Cull(output);
+        benchmark::DoNotOptimize(output.visibleNodes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * GetCullingScene().GetNodeCount());
+}
+
+// Every box of the culling scene on the camera's layers against the camera's planes.
+void BM_Baseline_BruteForceCull(benchmark::State& state)
+{
+    DrawScene& scene = GetDrawScene();
+    Camera& camera = *scene.camera;
+    Plane planes[6];
+    float farBase = 0;
+    camera.CalculateCullingPlanes(planes, camera.GetViewProjectionMatrix(), camera.GetFar(), farBase);
+    const CullingScene& culling = GetCullingScene();
+    const uint32_t mask = camera.GetCullingMask();
+    std::vector<int> visible(static_cast<size_t>(culling.GetNodeCount()));
+    for (auto _ : state)
+    {
+        int count = 0;
+        for (int i = 0; i < culling.GetNodeCount(); ++i)
+            if ((mask & (1u << culling.GetNode(i).layer)) && IntersectAABBFrustum(culling.GetBounds(i), planes))
+                visible[static_cast<size_t>(count++)] = i;
+        benchmark::DoNotOptimize(count);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * culling.GetNodeCount());
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_PrecomputedProjection);
@@ -254,6 +483,10 @@ BENCHMARK(BM_Baseline_MoveTransformsAndBoxes);
 BENCHMARK(BM_Renderers_MoveRenderers);
 BENCHMARK(BM_Baseline_BoxesAgainstPlanes);
 BENCHMARK(BM_CullingScene_CullNodeLists);
+BENCHMARK(BM_Baseline_DrawVisibleObjects);
+BENCHMARK(BM_Camera_RenderLoop);
+BENCHMARK(BM_Baseline_BruteForceCull);
+BENCHMARK(BM_Camera_Cull);
 
 int main(int argc, char** argv)
 {
@@ -263,5 +496,7 @@ int main(int argc, char** argv)
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},
+            {"BM_Camera_RenderLoop", "BM_Baseline_DrawVisibleObjects"},
+            {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
         });
 }

@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
@@ -43,11 +44,52 @@ namespace
 {
 using Pixel = std::array<int, 4>;
 
-// The demo level's main camera clears the whole screen to its background colour (its
-// alpha too); the corner camera clears depth only.
-const Pixel kDemoBackground = {49, 77, 121, 5};
+// The demo level's main camera clears the whole screen to white and draws a red quad left
+// and a green quad right of the centre; the blue quad behind it and the yellow one on a
+// layer it leaves out show nowhere. The corner camera clears depth only.
+const Pixel kWhite = {255, 255, 255, 255}, kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255};
 
-// Left half of the screen red, in immediate mode with identity transforms.
+Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// The level's frame: white corners, only white, red and green pixels, every red one left
+// of every green one.
+void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    for (int y : {0, height - 1})
+        for (int x : {0, width - 1})
+            EXPECT_EQ(PixelAt(rgba, width, x, y), kWhite) << "corner " << x << ", " << y;
+    size_t red = 0, green = 0, other = 0;
+    int rightmostRed = -1, leftmostGreen = width;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const Pixel p = PixelAt(rgba, width, x, y);
+            if (p == kRed)
+            {
+                ++red;
+                rightmostRed = std::max(rightmostRed, x);
+            }
+            else if (p == kGreen)
+            {
+                ++green;
+                leftmostGreen = std::min(leftmostGreen, x);
+            }
+            else if (p != kWhite)
+                ++other;
+        }
+    EXPECT_GT(red, 100u);
+    EXPECT_GT(green, 100u);
+    EXPECT_EQ(other, 0u) << "no blue, yellow or other pixel";
+    EXPECT_LT(rightmostRed, width / 2);
+    EXPECT_GE(leftmostGreen, width / 2);
+}
+
+// Left half of the screen red, in immediate mode with identity transforms and no
+// programs.
 void DrawRedHalf()
 {
     if (!HasGfxDevice())
@@ -185,18 +227,19 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     EXPECT_EQ(drawn.output.find("No graphics device"), std::string::npos) << drawn.output;
 
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> plainImage, rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(temp / "plain/out/at5.png", width, height, plainImage));
+    ExpectDemoScene(plainImage, width, height);
     ASSERT_TRUE(vanta::test::DecodePng(temp / "drawn/out/at5.png", width, height, rgba));
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 240);
+    // The overlay covers the left half; the right half is the level's frame.
     size_t wrong = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            const Pixel got = {p[0], p[1], p[2], p[3]};
-            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : kDemoBackground;
-            wrong += got != want;
+            const Pixel want = x < width / 2 ? kRed : PixelAt(plainImage, width, x, y);
+            wrong += PixelAt(rgba, width, x, y) != want;
         }
     EXPECT_EQ(wrong, 0u);
 
@@ -211,10 +254,9 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     EXPECT_EQ(plainHashes.size(), std::stoul(presented[1].str()));
 }
 
-// The hash line of a 320 x 240 frame of one colour: the size, then the pixels.
-std::string UniformFrameHash(const Pixel& color)
+// The hash line of a 320 x 240 frame: the size, then the pixels (rows from the top).
+std::string FrameHash(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height)
 {
-    const uint32_t width = 320, height = 240;
     uint8_t size[8];
     for (int i = 0; i < 4; ++i)
     {
@@ -222,27 +264,32 @@ std::string UniformFrameHash(const Pixel& color)
         size[4 + i] = static_cast<uint8_t>(height >> (8 * i));
     }
     uLong crc = crc32(crc32(0L, Z_NULL, 0), size, sizeof size);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(color[i % 4]);
-    crc = crc32(crc, pixels.data(), static_cast<uInt>(pixels.size()));
+    crc = crc32(crc, rgba.data(), static_cast<uInt>(rgba.size()));
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
     return text;
 }
 
-TEST(PlayerDeviceRenderingTest, TheDefaultRunClearsToTheMainCamerasBackgroundOnTheOpenGLES3Device)
+TEST(PlayerDeviceRenderingTest, TheDefaultRunDrawsTheLevelOnTheOpenGLES3Device)
 {
     vanta::test::TempDir temp;
-    ChildRun run = RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt"}, nullptr);
+    ChildRun run =
+        RunInChild(temp / "auto", {"--gfx", "auto", "--frame-hash", "hashes.txt", "--screenshot-at", "5:at5.png"}, nullptr);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("No graphics device"), std::string::npos) << run.output;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(temp / "auto/out/at5.png", width, height, rgba));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    ExpectDemoScene(rgba, width, height);
+    // The level stands still: every presented frame is the screenshot's.
     const std::vector<std::string> hashes = HashLines(temp / "auto/out/hashes.txt");
     ASSERT_FALSE(hashes.empty());
-    const std::string background = UniformFrameHash(kDemoBackground);
+    const std::string frame = FrameHash(rgba, 320, 240);
     for (const std::string& hash : hashes)
-        EXPECT_EQ(hash, background);
+        EXPECT_EQ(hash, frame);
 }
 
 TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
@@ -256,16 +303,22 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
     ASSERT_TRUE(vanta::test::DecodePng(temp / "drawn/out/at5.png", width, height, rgba));
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 240);
-    size_t wrong = 0;
+    // The overlay covers the left half; the right half shows the level's green quad on white.
+    size_t wrong = 0, green = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            const Pixel got = {p[0], p[1], p[2], p[3]};
-            const Pixel want = x < width / 2 ? Pixel{255, 0, 0, 255} : kDemoBackground;
-            wrong += got != want;
+            const Pixel got = PixelAt(rgba, width, x, y);
+            if (x < width / 2)
+                wrong += got != kRed;
+            else
+            {
+                green += got == kGreen;
+                wrong += got != kGreen && got != kWhite;
+            }
         }
     EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(green, 100u);
 }
 // The demo's level holds two cameras: the render step walks them in depth order and
 // the last one rendered stays current.

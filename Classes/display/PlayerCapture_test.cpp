@@ -1,13 +1,15 @@
 // The player end to end on headless EGL: a scripted input file taps, turns the device
 // and asks for screenshots; the PNGs decode to the screen's size in each orientation
-// and show the frame's clear colour, and the frame-hash file has one line per
-// presented frame, the same in two runs.
+// and show the demo level (a red quad left of a green one on white), and the frame-hash
+// file has one line per presented frame, the same in two runs.
 #include "Classes/Vanta/GlesHelper.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -52,15 +54,43 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
-// The demo level's frame: its main camera's background colour (alpha kept) everywhere.
-void ExpectClearColour(const Decoded& image)
+// The demo level's frame: white corners, a red quad left of a green one, no pixel of
+// another colour (the blue quad behind the camera and the yellow one on a layer it
+// leaves out show nowhere).
+void ExpectDemoScene(const Decoded& image)
 {
-    const uint8_t expected[4] = {49, 77, 121, 5};
-    size_t wrong = 0;
-    for (size_t i = 0; i < image.rgba.size(); i += 4)
-        for (int c = 0; c < 4; ++c)
-            wrong += image.rgba[i + static_cast<size_t>(c)] != expected[c];
-    EXPECT_EQ(wrong, 0u);
+    using Pixel = std::array<int, 4>;
+    const Pixel white = {255, 255, 255, 255}, red = {255, 0, 0, 255}, green = {0, 255, 0, 255};
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    for (int y : {0, image.height - 1})
+        for (int x : {0, image.width - 1})
+            EXPECT_EQ(at(x, y), white) << "corner " << x << ", " << y;
+    size_t redCount = 0, greenCount = 0, other = 0;
+    int rightmostRed = -1, leftmostGreen = image.width;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const Pixel p = at(x, y);
+            if (p == red)
+            {
+                ++redCount;
+                rightmostRed = std::max(rightmostRed, x);
+            }
+            else if (p == green)
+            {
+                ++greenCount;
+                leftmostGreen = std::min(leftmostGreen, x);
+            }
+            else if (p != white)
+                ++other;
+        }
+    EXPECT_GT(redCount, 100u);
+    EXPECT_GT(greenCount, 100u);
+    EXPECT_EQ(other, 0u);
+    EXPECT_LT(rightmostRed, leftmostGreen);
 }
 
 TEST(PlayerCaptureTest, ScriptedTapsRotationAndScreenshotsAreRepeatable)
@@ -76,14 +106,15 @@ TEST(PlayerCaptureTest, ScriptedTapsRotationAndScreenshotsAreRepeatable)
     ASSERT_TRUE(DecodePng(temp / "first/out/before.png", before));
     EXPECT_EQ(before.width, 320);
     EXPECT_EQ(before.height, 240);
-    ExpectClearColour(before);
+    ExpectDemoScene(before);
     ASSERT_TRUE(DecodePng(temp / "first/out/at10.png", at10));
     EXPECT_EQ(at10.width, 320);
+    ExpectDemoScene(at10);
     // After the turn to portrait the screen buffer is rebuilt in the new shape.
     ASSERT_TRUE(DecodePng(temp / "first/out/after.png", after));
     EXPECT_EQ(after.width, 240);
     EXPECT_EQ(after.height, 320);
-    ExpectClearColour(after);
+    ExpectDemoScene(after);
 
     std::smatch presented;
     ASSERT_TRUE(std::regex_search(first.output, presented, std::regex("Presented ([0-9]+) frames")))

@@ -135,6 +135,18 @@ void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseSca
 // first when asked.
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);
 
+// The forward loop's pass records: bits 0-7 the pass index, 8-15 the light mode, 24 the
+// object's first pass, 25 the object draws two or more passes.
+constexpr uint32_t kForwardFirstPassBit = 1u << 24;
+constexpr uint32_t kForwardMultiPassBit = 1u << 25;
+// The forward loop's draw order: whether the pass record (list entry, pass word, entry
+// index) a draws before b. Sorting layer and order, queue; transparent records by
+// distance (farthest first); then first passes, lightmap, static batches first, material
+// slot, shader, material, pass; opaque records then nearest first. A NaN distance sorts
+// as +infinity so that the order stays strict.
+bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
+                            uint32_t passWordB, int indexB, bool opaque);
+
 // Whether the forward loop draws a pass of the light mode with the required options.
 bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
                          bool vertexLitFallback, bool hasAddLights);

@@ -31,8 +31,8 @@ namespace
 {
 using namespace ShaderLang;
 
-constexpr uint32_t kFirstPassBit = 1u << 24;
-constexpr uint32_t kMultiPassBit = 1u << 25;
+constexpr uint32_t kFirstPassBit = kForwardFirstPassBit;
+constexpr uint32_t kMultiPassBit = kForwardMultiPassBit;
 
 struct ForwardObjectRecord
 {
@@ -43,15 +43,6 @@ struct ForwardObjectRecord
     bool hasLights = false;
 };
 
-struct ForwardPassRecord
-{
-    int objectIndex;
-    // Bits 0-7 the pass index, 8-15 the light mode, 24 the object's first pass, 25 the
-    // object draws two or more passes.
-    uint32_t passWord;
-    int PassIndex() const { return static_cast<int>(passWord & 0xFF); }
-    int LightMode() const { return static_cast<int>((passWord >> 8) & 0xFF); }
-};
 
 // The state that decides whether a pass must be set up again.
 struct ForwardDrawState
@@ -133,65 +124,100 @@ int InstanceIDOf(const Object* object)
     return object ? object->GetInstanceID() : 0;
 }
 
-// The keys the two orders share after the queue (and, transparent, the distance).
-int CompareSharedKeys(const RenderQueueEntry& a, const RenderQueueEntry& b, uint32_t wordA, uint32_t wordB)
+// The sort keys of a pass record, gathered once before the sort.
+struct PassSortKeys
 {
-    const bool firstA = (wordA & kFirstPassBit) != 0, firstB = (wordB & kFirstPassBit) != 0;
-    if (firstA != firstB)
-        return firstA ? -1 : 1;
+    float distance;
+    int32_t staticBatchKey;
+    int32_t shaderID;
+    int32_t materialID;
+    int32_t objectIndex;
+    int16_t sortingLayerPosition;
+    int16_t sortingOrder;
+    int16_t queue;
+    uint16_t distanceSortingOrder;
+    uint16_t lightmapIndex;
+    uint16_t materialIndex;
+    uint8_t pass;
+    bool firstPass;
+};
+
+PassSortKeys MakeSortKeys(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex)
+{
+    PassSortKeys keys;
+    keys.distance = SortableDistance(entry.sortDistance);
+    keys.staticBatchKey = entry.staticBatchKey;
+    keys.shaderID = InstanceIDOf(entry.shader);
+    keys.materialID = InstanceIDOf(entry.material);
+    keys.objectIndex = objectIndex;
+    keys.sortingLayerPosition = entry.SortingLayerPosition();
+    keys.sortingOrder = entry.SortingOrder();
+    keys.queue = entry.queue;
+    keys.distanceSortingOrder = entry.distanceSortingOrder;
+    keys.lightmapIndex = entry.lightmapIndex;
+    keys.materialIndex = entry.materialIndex;
+    keys.pass = static_cast<uint8_t>(passWord & 0xFF);
+    keys.firstPass = (passWord & kFirstPassBit) != 0;
+    return keys;
+}
+
+// The keys the two orders share after the queue (and, transparent, the distance).
+inline int CompareSharedKeys(const PassSortKeys& a, const PassSortKeys& b)
+{
+    if (a.firstPass != b.firstPass)
+        return a.firstPass ? -1 : 1;
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
     if (a.staticBatchKey != b.staticBatchKey)
         return a.staticBatchKey > b.staticBatchKey ? -1 : 1;
     if (a.staticBatchKey == 0 && a.materialIndex != b.materialIndex)
         return a.materialIndex < b.materialIndex ? -1 : 1;
-    const int shaderA = InstanceIDOf(a.shader), shaderB = InstanceIDOf(b.shader);
-    if (shaderA != shaderB)
-        return shaderA < shaderB ? -1 : 1;
-    const int materialA = InstanceIDOf(a.material), materialB = InstanceIDOf(b.material);
-    if (materialA != materialB)
-        return materialA < materialB ? -1 : 1;
-    const uint32_t passA = wordA & 0xFF, passB = wordB & 0xFF;
-    if (passA != passB)
-        return passA < passB ? -1 : 1;
+    if (a.shaderID != b.shaderID)
+        return a.shaderID < b.shaderID ? -1 : 1;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID ? -1 : 1;
+    if (a.pass != b.pass)
+        return a.pass < b.pass ? -1 : 1;
     return 0;
 }
 
-struct PassOrder
+inline bool DrawsBefore(const PassSortKeys& a, const PassSortKeys& b, bool opaque)
 {
-    const RenderQueueList& list;
-    bool opaque;
-
-    bool operator()(const ForwardPassRecord& x, const ForwardPassRecord& y) const
+    if (a.sortingLayerPosition != b.sortingLayerPosition)
+        return a.sortingLayerPosition < b.sortingLayerPosition;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (!opaque)
     {
-        const RenderQueueEntry& a = list[static_cast<size_t>(x.objectIndex)];
-        const RenderQueueEntry& b = list[static_cast<size_t>(y.objectIndex)];
-        if (a.SortingLayerPosition() != b.SortingLayerPosition())
-            return a.SortingLayerPosition() < b.SortingLayerPosition();
-        if (a.SortingOrder() != b.SortingOrder())
-            return a.SortingOrder() < b.SortingOrder();
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        const float distanceA = SortableDistance(a.sortDistance), distanceB = SortableDistance(b.sortDistance);
-        if (!opaque)
-        {
-            // Farthest first (the key is minus the squared distance, or the view depth).
-            if (distanceA != distanceB)
-                return distanceA < distanceB;
-            if (a.distanceSortingOrder != b.distanceSortingOrder)
-                return a.distanceSortingOrder < b.distanceSortingOrder;
-        }
-        if (const int shared = CompareSharedKeys(a, b, x.passWord, y.passWord))
-            return shared < 0;
-        if (opaque)
-        {
-            if (distanceA != distanceB)
-                return distanceA > distanceB;
-            if (a.distanceSortingOrder != b.distanceSortingOrder)
-                return a.distanceSortingOrder > b.distanceSortingOrder;
-        }
-        return x.objectIndex < y.objectIndex;
+        // Farthest first (the key is minus the squared distance, or the view depth).
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        if (a.distanceSortingOrder != b.distanceSortingOrder)
+            return a.distanceSortingOrder < b.distanceSortingOrder;
     }
+    if (const int shared = CompareSharedKeys(a, b))
+        return shared < 0;
+    if (opaque)
+    {
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        if (a.distanceSortingOrder != b.distanceSortingOrder)
+            return a.distanceSortingOrder > b.distanceSortingOrder;
+    }
+    return a.objectIndex < b.objectIndex;
+}
+
+struct ForwardPassRecord
+{
+    PassSortKeys keys;
+    int objectIndex;
+    // Bits 0-7 the pass index, 8-15 the light mode, 24 the object's first pass, 25 the
+    // object draws two or more passes.
+    uint32_t passWord;
+    int PassIndex() const { return static_cast<int>(passWord & 0xFF); }
+    int LightMode() const { return static_cast<int>((passWord >> 8) & 0xFF); }
 };
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
@@ -224,6 +250,12 @@ bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, boo
                          bool vertexLitFallback, bool hasAddLights)
 {
     return IsPassUsable(options, required, lightMode, lightmapped, rgbmLightmaps, vertexLitFallback, hasAddLights);
+}
+
+bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
+                            uint32_t passWordB, int indexB, bool opaque)
+{
+    return DrawsBefore(MakeSortKeys(a, passWordA, indexA), MakeSortKeys(b, passWordB, indexB), opaque);
 }
 
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
@@ -304,13 +336,15 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             if (!IsPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
                               vertexLitFallback, hasAddLights))
                 continue;
-            passes.push_back({static_cast<int>(k), multi | (first ? kFirstPassBit : 0) |
-                                                       (static_cast<uint32_t>(pass->GetLightMode()) << 8) |
-                                                       static_cast<uint32_t>(j)});
+            const uint32_t word = multi | (first ? kFirstPassBit : 0) |
+                                  (static_cast<uint32_t>(pass->GetLightMode()) << 8) | static_cast<uint32_t>(j);
+            passes.push_back({MakeSortKeys(entry, word, static_cast<int>(k)), static_cast<int>(k), word});
             first = false;
         }
     }
-    std::sort(passes.begin(), passes.end(), PassOrder{list, opaque});
+    std::sort(passes.begin(), passes.end(), [opaque](const ForwardPassRecord& x, const ForwardPassRecord& y) {
+        return DrawsBefore(x.keys, y.keys, opaque);
+    });
 
     // Drawing.
     SetNoShadowKeywords();

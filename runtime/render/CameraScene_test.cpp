@@ -1,0 +1,291 @@
+// Cameras drawing scenes built in code on the recording device with shaders made from
+// text: which passes the forward loop draws under which lights, the order it draws
+// opaque and transparent objects in, its sort keys, batching of equal states, and the
+// order of the messages around a camera's cull and render.
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxBatching.h"
+#include "runtime/render/CameraRenderLoop.h"
+#include "runtime/render/CameraSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Two programmable passes: the base pass and one per additional pixel light.
+const char kForwardShader[] = R"(Shader "Test/Forward" {
+    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+    SubShader {
+        Pass {
+            Tags { "LightMode" = "ForwardBase" }
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
+#endif
+" } }
+        }
+        Pass {
+            Tags { "LightMode" = "ForwardAdd" }
+            Blend One One
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _LightColor0;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _LightColor0; }
+#endif
+" } }
+        }
+    }
+    Fallback Off
+})";
+
+// The runs the mesh renderers' batch routine receives (renderer names in order).
+std::vector<std::vector<std::string>>& BatchRuns()
+{
+    static std::vector<std::vector<std::string>> runs;
+    return runs;
+}
+
+void RecordBatchRun(const BatchInstance* instances, size_t count, const VertexChannelMap& channels)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i)
+        names.push_back(dynamic_cast<MeshRenderer&>(*instances[i].renderer).GetGameObject().GetName());
+    BatchRuns().push_back(names);
+    MeshRenderer::RenderMultiple(instances, count, channels);
+}
+
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+template <const ComponentMessage* Message>
+void RecordEvent(Object*, int, MessageData&)
+{
+    Events().push_back(Message->name);
+}
+
+class CameraSceneTest : public scene_test::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        GetGraphicsCaps().shaderLevel = 30; // the forward path
+        m_SavedBatchRoutines = GetBatchRoutineHooks();
+        GetBatchRoutineHooks().meshRenderers = &RecordBatchRun;
+        BatchRuns().clear();
+        Events().clear();
+    }
+    void TearDown() override
+    {
+        GetBatchRoutineHooks() = m_SavedBatchRoutines;
+        GetGraphicsCaps() = m_SavedCaps;
+        SceneFixture::TearDown();
+    }
+
+    // Culls and renders the camera; the draw calls of this render (of the quad's buffer
+    // and of dynamically batched chunks).
+    size_t RenderAndCountDraws(Camera& camera)
+    {
+        FlushRendererUpdates();
+        gfx_test::RecordingVBO* vbo = nullptr;
+        size_t before = 0;
+        CameraCullOutput output;
+        camera.Cull(output);
+        device.calls.clear();
+        if (m_Quad && (vbo = SharedVBO(*m_Quad)))
+            before = vbo->draws.size();
+        auto& chunks = static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO());
+        const int chunksBefore = chunks.drawCount;
+        camera.Render(output, kRenderFlagFullSetup);
+        if (!vbo && m_Quad)
+            vbo = SharedVBO(*m_Quad);
+        return (vbo ? vbo->draws.size() - before : 0) + static_cast<size_t>(chunks.drawCount - chunksBefore);
+    }
+    // Scissor rectangles set after the camera's clear (which sets its own around it).
+    size_t ScissorsAfterClear() const
+    {
+        const auto clear = std::find(device.calls.begin(), device.calls.end(), "Clear 7");
+        return static_cast<size_t>(std::count(clear, device.calls.end(), "SetScissorRect"));
+    }
+
+    GraphicsCaps m_SavedCaps;
+    BatchRoutineHooks m_SavedBatchRoutines;
+};
+} // namespace
+
+TEST_F(CameraSceneTest, AdditivePassesDrawOncePerExtraPixelLightUnderItsScissor)
+{
+    Shader* shader = MakeShader(kForwardShader);
+    ASSERT_TRUE(shader->IsSupported());
+    MakeRenderer("lit", Vector3f(0, 0, 10), MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1)));
+    Camera* camera = MakeCamera();
+    Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
+    sun->SetRenderMode(kLightRenderImportant);
+
+    // One directional light: it lights the base pass; no additive draw, no scissor after
+    // the clear's.
+    EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
+    EXPECT_EQ(ScissorsAfterClear(), 0u);
+
+    // A point light in range, per pixel: one additive draw inside its scissor rectangle,
+    // which is given back after it.
+    Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
+    lamp->SetRenderMode(kLightRenderImportant);
+    EXPECT_EQ(RenderAndCountDraws(*camera), 2u);
+    EXPECT_EQ(ScissorsAfterClear(), 1u);
+    const auto clear = std::find(device.calls.begin(), device.calls.end(), "Clear 7");
+    const auto scissor = std::find(clear, device.calls.end(), "SetScissorRect");
+    const auto restored = std::find(scissor, device.calls.end(), "DisableScissor");
+    ASSERT_NE(restored, device.calls.end());
+    const auto setUp = std::find(scissor, restored, "SetShadersThreadable");
+    EXPECT_NE(setUp, restored) << "the additive pass is set up inside";
+    EXPECT_NE(std::find(setUp, restored, "SetWorldMatrix"), restored) << "and its object drawn inside";
+
+    // Out of its range the point light adds nothing.
+    lamp->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, 0, -50));
+    EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
+    EXPECT_EQ(ScissorsAfterClear(), 0u);
+}
+
+TEST_F(CameraSceneTest, OpaqueDrawsNearestFirstAndTransparentFarthestFirst)
+{
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    Vanta::Material* opaque = MakeMaterial(shader, ColorRGBAf(1, 0, 0, 1));
+    Vanta::Material* transparent = MakeMaterial(shader, ColorRGBAf(0, 0, 1, 1), 3000);
+    MakeRenderer("opaque 10", Vector3f(0, 0, 10), opaque);
+    MakeRenderer("opaque 5", Vector3f(1, 0, 5), opaque);
+    MakeRenderer("opaque 15", Vector3f(-1, 0, 15), opaque);
+    MakeRenderer("transparent 10", Vector3f(0, 1, 10), transparent);
+    MakeRenderer("transparent 5", Vector3f(1, 1, 5), transparent);
+    MakeRenderer("transparent 15", Vector3f(-1, 1, 15), transparent);
+    Camera* camera = MakeCamera();
+    // Equal states: each list reaches the batch routine as one run (one batched draw), in
+    // drawing order.
+    EXPECT_EQ(RenderAndCountDraws(*camera), 2u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"opaque 5", "opaque 10", "opaque 15"},
+        {"transparent 15", "transparent 10", "transparent 5"},
+    };
+    EXPECT_EQ(BatchRuns(), expected);
+}
+
+TEST_F(CameraSceneTest, TwoEqualStateRenderersDrawAsOneRunAndDifferentMaterialsApart)
+{
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    Vanta::Material* shared = MakeMaterial(shader, ColorRGBAf(1, 0, 0, 1));
+    MakeRenderer("first", Vector3f(-1, 0, 10), shared);
+    MakeRenderer("second", Vector3f(1, 0, 10), shared);
+    Camera* camera = MakeCamera();
+    EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
+    ASSERT_EQ(BatchRuns().size(), 1u);
+    EXPECT_EQ(BatchRuns()[0].size(), 2u);
+
+    // A third renderer with its own material is drawn on its own.
+    BatchRuns().clear();
+    MakeRenderer("third", Vector3f(0, 1, 10), MakeMaterial(shader, ColorRGBAf(0, 1, 0, 1)));
+    EXPECT_EQ(RenderAndCountDraws(*camera), 2u);
+    ASSERT_EQ(BatchRuns().size(), 1u);
+    EXPECT_EQ(BatchRuns()[0].size(), 2u);
+}
+
+TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
+{
+    objects_test::RebuildMessageRegistry([] {
+        RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordEvent<&kOnPreCull>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPreRender, &RecordEvent<&kOnPreRender>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPostRender, &RecordEvent<&kOnPostRender>, 0);
+        RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordEvent<&kOnBecameVisible>, 0);
+        RegisterMessageHandler(kClassTransform, kOnWillRenderObject, &RecordEvent<&kOnWillRenderObject>, 0);
+    });
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    MeshRenderer* seen = MakeRenderer("seen", Vector3f(0, 0, 10), MakeMaterial(shader, ColorRGBAf(1, 0, 0, 1)));
+    Camera* camera = MakeCamera();
+    // As a script component answering "OnWillRenderObject" on its game object would.
+    FlushRendererUpdates();
+    seen->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+    EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
+    const std::vector<std::string> expected = {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender",
+                                               "OnPostRender"};
+    EXPECT_EQ(Events(), expected);
+}
+
+// The sort keys of the forward loop, one pair of entries at a time.
+TEST(ForwardPassOrderTest, KeysDecideInTheirOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto entry = [](float distance, int staticKey = 0, int queue = 2000) {
+        RenderQueueEntry e{};
+        e.queue = static_cast<int16_t>(queue);
+        e.sortDistance = distance;
+        e.staticBatchKey = staticKey;
+        e.lightmapIndex = 255;
+        return e;
+    };
+    struct Case
+    {
+        const char* what;
+        RenderQueueEntry a, b;
+        uint32_t wordA, wordB;
+        bool opaque;
+        bool aFirst;
+    };
+    const Case cases[] = {
+        {"lower queue first", entry(-1, 0, 2000), entry(-100, 0, 2001), 0, 0, false, true},
+        {"opaque: nearest first", entry(-1), entry(-100), 0, 0, true, true},
+        {"transparent: farthest first", entry(-1), entry(-100), 0, 0, false, false},
+        {"static batches first, opaque", entry(-100, 7), entry(-1, 0), 0, 0, true, true},
+        {"static batches first, transparent", entry(-1, 7), entry(-1, 0), 0, 0, false, true},
+        {"first passes before later ones", entry(-100), entry(-1), kForwardFirstPassBit, 0, true, true},
+        {"lower pass index first", entry(-1), entry(-100), 1, 0, true, false},
+        {"transparent: NaN as +infinity, last", entry(nan), entry(-1), 0, 0, false, false},
+        {"transparent: before NaN", entry(-1), entry(nan), 0, 0, false, true},
+        {"opaque: NaN as +infinity, nearest", entry(nan), entry(-1), 0, 0, true, true},
+        {"equal keys: entry index", entry(-1), entry(-1), 0, 0, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ForwardPassDrawsBefore(c.a, c.wordA, 0, c.b, c.wordB, 1, c.opaque), c.aFirst);
+        EXPECT_EQ(ForwardPassDrawsBefore(c.b, c.wordB, 1, c.a, c.wordA, 0, c.opaque), !c.aFirst);
+    }
+    // NaN distances keep the order strict: a sort of many of them with finite ones ends
+    // with every NaN after the finite transparent distances.
+    std::vector<RenderQueueEntry> list;
+    for (int i = 0; i < 64; ++i)
+        list.push_back(entry(i % 3 == 0 ? nan : -static_cast<float>(i)));
+    std::vector<int> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        return ForwardPassDrawsBefore(list[static_cast<size_t>(x)], 0, x, list[static_cast<size_t>(y)], 0, y, false);
+    });
+    const auto firstNaN = std::find_if(order.begin(), order.end(),
+                                       [&](int i) { return std::isnan(list[static_cast<size_t>(i)].sortDistance); });
+    EXPECT_TRUE(std::all_of(firstNaN, order.end(),
+                            [&](int i) { return std::isnan(list[static_cast<size_t>(i)].sortDistance); }));
+    EXPECT_TRUE(std::is_sorted(order.begin(), firstNaN, [&](int x, int y) {
+        return list[static_cast<size_t>(x)].sortDistance < list[static_cast<size_t>(y)].sortDistance;
+    }));
+}
