@@ -2,6 +2,7 @@
 // its cull and forward loop put each visible quad's colour where the quad is and leave
 // the clear colour everywhere else; objects behind the camera or on a layer it does not
 // render leave no pixel.
+#include "runtime/gfx/gles3/GLES30TestSupport.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
@@ -23,43 +24,6 @@ namespace
 using Pixel = std::array<int, 4>;
 constexpr int kSize = 128;
 
-// The shell's back buffer: colour and depth renderbuffers on a framebuffer of its own.
-struct BackBuffer
-{
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    RenderSurfaceBase* colorSurface = nullptr;
-    RenderSurfaceBase* depthSurface = nullptr;
-
-    void Create()
-    {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, kSize, kSize, true, 1, true);
-        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, kSize, kSize, true, 1, true);
-        RegisterBackBufferFramebufferGLES30(colorSurface, depthSurface, framebuffer);
-        SetAndBindBackBufferGLES30(colorSurface, depthSurface);
-    }
-    void Destroy()
-    {
-        DestroyBackBufferSurfaceGLES30(colorSurface);
-        DestroyBackBufferSurfaceGLES30(depthSurface);
-        colorSurface = depthSurface = nullptr;
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &color);
-        glDeleteRenderbuffers(1, &depth);
-    }
-};
-
 class CameraSceneOnGles : public scene_test::SceneFixture
 {
 protected:
@@ -79,6 +43,7 @@ protected:
         // The device's own program creators replace the fixture's stand-ins.
         ASSERT_NE(GetGpuProgramCreators().createGlsl, standIns.createGlsl);
         SetCurrentGfxDevice(m_Device.get());
+        m_Back.size = kSize;
         m_Back.Create();
     }
     void TearDown() override
@@ -115,7 +80,7 @@ protected:
     GraphicsCapsGLES m_SavedGlesCaps;
     GraphicsCaps m_SavedCaps;
     std::unique_ptr<GfxDeviceGLES30> m_Device;
-    BackBuffer m_Back;
+    gles3_test::ShellBackBuffer m_Back;
 };
 
 bool Near(const Pixel& a, const Pixel& b, int tolerance)
