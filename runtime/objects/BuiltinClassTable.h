@@ -40,6 +40,7 @@ class PlaceholderObject final : public Base
 public:
     PlaceholderObject(MemoryLabel label, int mode, int classID) : Base(label, mode), m_ClassID(classID) {}
     int GetClassID() const override { return m_ClassID; }
+    bool IsPlaceholder() const override { return true; }
 
 private:
     int m_ClassID;

@@ -116,6 +116,9 @@ public:
     virtual void SetHideFlags(int flags);
     virtual int GetDataSize();
     virtual int GetClassID() const;
+    // True for a stand-in of a class whose subsystem is not built: the object is an
+    // instance of a built base class and answers the stand-in's class id.
+    virtual bool IsPlaceholder() const { return false; }
     virtual bool HasVariableLayout() const;
     virtual void TransferWrite(WriteTransfer& transfer);
     virtual void TransferRead(ReadTransfer& transfer);

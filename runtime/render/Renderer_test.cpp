@@ -442,3 +442,18 @@ TEST_F(RendererTest, FlushUpdatesTheLatestQueuedFirstAndDeactivationLeavesTheQue
     EXPECT_EQ(b->GetSceneHandle(), -1);
 }
 } // namespace
+
+// A stored object of a renderer class whose subsystem is not built (skinned mesh
+// renderers) is a stand-in instance of a built base class: a renderer reference reads
+// it as null instead of as a renderer; a component reference still finds it.
+TEST_F(RendererTest, StandInsOfUnbuiltRendererClassesAreNotRenderers)
+{
+    constexpr int kSkinnedMeshRenderer = 137;
+    ASSERT_TRUE(Object::IsDerivedFrom(kSkinnedMeshRenderer, Renderer::kClassID));
+    Object* standIn = Object::Produce(kSkinnedMeshRenderer, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->IsPlaceholder());
+    EXPECT_EQ(PPtr<Renderer>::FromInstanceID(standIn->GetInstanceID()).Get(), nullptr);
+    EXPECT_EQ(PPtr<Component>::FromInstanceID(standIn->GetInstanceID()).Get(), dynamic_cast<Component*>(standIn));
+    DestroyObjectNow(standIn);
+}

@@ -7,7 +7,8 @@
 #include <string>
 
 // A reference to an engine object held as its instance id; dereferencing finds the
-// live object or loads it. An object that is not of class T (or derived) reads as null.
+// live object or loads it. An object that is not of class T (or derived) reads as null,
+// as does a stand-in object whose built base class is not a T.
 template <class T>
 class PPtr
 {
@@ -34,6 +35,10 @@ public:
         Object* object = ResolveObjectPPtr(m_InstanceID);
         if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), T::kClassID))
             return nullptr;
+        // A stand-in answers a class id deriving from T while being an instance of a
+        // built base class, which need not be a T.
+        if (object->IsPlaceholder())
+            return dynamic_cast<T*>(object);
         return static_cast<T*>(object);
     }
     operator T*() const { return Get(); }
