@@ -8,6 +8,7 @@
 #include "runtime/gfx/gles3/VBOGLES30.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 
+#include "bench/support/Gles3BenchDevice.h"
 #include "bench/support/RatioReporter.h"
 
 #include "plat/gl.h"
@@ -61,26 +62,12 @@ void BM_DirectGL(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(3);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES 3 context through EGL (surfaceless Mesa)\n");
-        return 1;
-    }
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES30));
-    g_Device = static_cast<GfxDeviceGLES30*>(device.get());
+    // The 1x1 target, handed in as the shell hands in its back buffer.
+    vanta::bench::Gles3BenchDevice bench;
+    g_Device = bench.Start();
     if (!g_Device)
         return 1;
-    SetCurrentGfxDevice(g_Device);
-
-    // The 1x1 target, handed in as the shell hands in its back buffer.
-    GLuint color = 0, framebuffer = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    const GLuint color = bench.GetColorBuffer(), framebuffer = bench.GetFramebuffer();
     RenderSurfaceBase* colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, 1, 1, true, 1, true);
     RegisterBackBufferFramebufferGLES30(colorSurface, nullptr, framebuffer);
     SetAndBindBackBufferGLES30(colorSurface, nullptr);
@@ -124,10 +111,5 @@ int main(int argc, char** argv)
 
     g_Device->DeleteVBO(g_VBO);
     DestroyBackBufferSurfaceGLES30(colorSurface);
-    SetCurrentGfxDevice(nullptr);
-    device.reset();
-    DataBufferPoolGLES30::DestroyPool();
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
     return status;
 }

@@ -11,6 +11,7 @@
 #include "runtime/gfx/gles3/SkinningGLES30.h"
 #include "runtime/gfx/gles3/VBOGLES30.h"
 
+#include "bench/support/Gles3BenchDevice.h"
 #include "bench/support/RatioReporter.h"
 
 #include "plat/gl.h"
@@ -123,26 +124,10 @@ void BuildPlainVertexArray(const TFProgramGLES30& program, GLuint source)
 
 int main(int argc, char** argv)
 {
-    std::shared_ptr<plat::GLContext> context = plat::GLContext::Create(3);
-    if (!context || !plat::GLContext::SetCurrent(context.get()))
-    {
-        std::fprintf(stderr, "no OpenGL ES 3 context through EGL (surfaceless Mesa)\n");
-        return 1;
-    }
-    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES30));
-    g_Device = static_cast<GfxDeviceGLES30*>(device.get());
+    vanta::bench::Gles3BenchDevice bench;
+    g_Device = bench.Start();
     if (!g_Device)
         return 1;
-    SetCurrentGfxDevice(g_Device);
-
-    // A transform-feedback draw needs a complete framebuffer.
-    GLuint color = 0, framebuffer = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
 
     std::vector<float> vertices(static_cast<size_t>(kVertices) * kFloats);
     std::vector<BoneInfluence4> skin(kVertices);
@@ -211,10 +196,5 @@ int main(int argc, char** argv)
     glDeleteBuffers(1, &g_Destination);
     g_Device->DeleteGPUSkinningInfo(g_Info);
     g_Device->DeleteVBO(destination);
-    SetCurrentGfxDevice(nullptr);
-    device.reset();
-    DataBufferPoolGLES30::DestroyPool();
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
     return status;
 }

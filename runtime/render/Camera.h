@@ -248,7 +248,6 @@ public:
     // Culls and renders both eyes; the matrices are restored afterwards.
     void RenderStereo(int renderFlags);
     void UpdateDepthTextures(const CameraCullOutput& output);
-    void ReleaseDepthTextures();
     // What the camera draws into during a render (null: the screen); the target texture
     // outside renders.
     RenderTexture* GetCurrentTargetTexture() const;

@@ -135,7 +135,6 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         m_RenderLoop->ReleaseTemporaryTextures();
     else
         ReleaseGrabTextures();
-    ReleaseDepthTextures();
 }
 
 void Camera::DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags)
@@ -320,10 +319,6 @@ void Camera::UpdateDepthTextures(const CameraCullOutput& output)
         g_GlobalShaderKeywords.Enable(kKeywordSoftParticlesOn);
     // The depth and depth-normals passes draw with replacement shaders, which come with
     // replacement rendering; until then no depth texture is made.
-}
-
-void Camera::ReleaseDepthTextures()
-{
 }
 
 

@@ -88,9 +88,12 @@ struct ForwardDrawState
     }
 };
 
-bool IsPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
-                  bool vertexLitFallback, bool hasAddLights)
+} // namespace
+
+bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
+                         bool vertexLitFallback, bool hasAddLights)
 {
+    using namespace ShaderLang;
     if ((required & options) != required)
         return false;
     if (vertexLitFallback)
@@ -112,6 +115,10 @@ bool IsPassUsable(uint32_t options, uint32_t required, int lightMode, bool light
         default: return false;
     }
 }
+
+namespace
+{
+using namespace ShaderLang;
 
 // A NaN distance takes one fixed place (as +infinity) so that the order stays strict.
 float SortableDistance(float distance)
@@ -246,12 +253,6 @@ void DrawDirect(BaseRenderer& renderer, int subset, const VertexChannelMap& chan
 }
 } // namespace
 
-bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
-                         bool vertexLitFallback, bool hasAddLights)
-{
-    return IsPassUsable(options, required, lightMode, lightmapped, rgbmLightmaps, vertexLitFallback, hasAddLights);
-}
-
 bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
                             uint32_t passWordB, int indexB, bool opaque)
 {
@@ -325,7 +326,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         for (int j = 0; j < sub.GetPassCount() && usable < 2; ++j)
         {
             const ShaderLang::Pass* pass = sub.GetPass(j);
-            usable += IsPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
+            usable += IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
                                    vertexLitFallback, hasAddLights);
         }
         const uint32_t multi = usable >= 2 ? kMultiPassBit : 0;
@@ -333,7 +334,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         for (int j = 0; j < sub.GetPassCount() && j < 256; ++j)
         {
             const ShaderLang::Pass* pass = sub.GetPass(j);
-            if (!IsPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
+            if (!IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
                               vertexLitFallback, hasAddLights))
                 continue;
             const uint32_t word = multi | (first ? kFirstPassBit : 0) |
