@@ -58,11 +58,6 @@ enum CameraRenderFlags
     kRenderFlagKeepIntermediate = 0x40,
 };
 
-class Camera;
-// The loop that draws a culled camera (the render loop of its rendering path).
-using CameraRenderLoopFunction = void (*)(Camera& camera, CameraCullOutput& output);
-void SetCameraRenderLoop(CameraRenderLoopFunction loop);
-
 // The device state a render on demand restores: viewport, active render texture,
 // current camera and the device matrices.
 struct DeviceStateSnapshot
@@ -233,10 +228,10 @@ public:
 
     // One render of a culled camera (a camera already rendering warns and draws nothing).
     void Render(CameraCullOutput& output, int renderFlags);
-    // "OnPreRender", the render loop (the given one, else the installed one),
+    // "OnPreRender", the camera's render loop for its rendering path,
     // "OnPostRender"; then the world transform type is reset and failed shaders switch
     // to the error shader.
-    void DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags);
+    void DrawRenderLoop(CameraCullOutput& output, int renderFlags);
     // Target, viewport, matrices and the built-in camera values.
     void SetupRender(int renderFlags);
     void SetCameraShaderConstants();

@@ -35,7 +35,6 @@ namespace
 constexpr int kLinearColorSpaceValue = 1;
 constexpr int kDepthRenderTextureFormat = 1;
 
-CameraRenderLoopFunction g_RenderLoop = nullptr;
 
 // The clear mask of a clear-flags value: bit 0 colour, 1 depth, 2 stencil.
 uint32_t ClearMaskFor(uint32_t clearFlags)
@@ -86,11 +85,6 @@ GUILayer* EnabledGUILayer(Camera& camera)
 }
 } // namespace
 
-void SetCameraRenderLoop(CameraRenderLoopFunction loop)
-{
-    g_RenderLoop = loop;
-}
-
 RenderTexture* Camera::GetCurrentTargetTexture() const
 {
     return ResolveRenderTexturePPtr(m_CurrentTargetTexture);
@@ -118,7 +112,7 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     registry.SetCurrentCamera(this);
     UpdateDepthTextures(output);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
-    DrawRenderLoop(output, nullptr, renderFlags);
+    DrawRenderLoop(output, renderFlags);
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicit) || GetEnabled();
     if (explicitOrEnabled && !output.replacementShader)
@@ -137,16 +131,14 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         ReleaseGrabTextures();
 }
 
-void Camera::DrawRenderLoop(CameraCullOutput& output, CameraRenderLoopFunction renderFunction, int renderFlags)
+void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
 {
     if (!IsValidToRender())
         return;
     MessageData data;
     if (!(renderFlags & kRenderFlagReplacement))
         BroadcastToGameObject(kOnPreRender, data);
-    if (CameraRenderLoopFunction loop = renderFunction ? renderFunction : g_RenderLoop)
-        loop(*this, output);
-    else if (HasGfxDevice())
+    if (HasGfxDevice())
     {
         if (!m_RenderLoop)
             m_RenderLoop = std::make_unique<CameraRenderLoop>(*this);

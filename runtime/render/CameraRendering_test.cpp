@@ -54,10 +54,12 @@ void RecordPostRender(Object*, int, MessageData&)
     Events().push_back("OnPostRender");
 }
 
-void RecordLoop(Camera&, CameraCullOutput&)
+// Runs at the end of the render loop's opaque phase: the loop ran.
+class LoopHook : public RenderQueueHook
 {
-    Events().push_back("loop");
-}
+public:
+    void RenderQueueHookCallback(const CameraCullOutput&) override { Events().push_back("loop"); }
+};
 
 class CameraRenderingTest : public render_test::CameraFixture
 {
@@ -74,11 +76,12 @@ protected:
         RenderAgainFromPreRender() = false;
         m_SavedCaps = GetGraphicsCaps();
         SetCurrentGfxDevice(&m_Device);
-        SetCameraRenderLoop(&RecordLoop);
+        GetCameraRegistry().AddRenderQueueHook(&m_LoopHook, 2000);
     }
     void TearDown() override
     {
-        SetCameraRenderLoop(nullptr);
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->RemoveRenderQueueHook(&m_LoopHook);
         SetCurrentGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
         CameraFixture::TearDown();
@@ -96,6 +99,7 @@ protected:
 
     gfx_test::RecordingGfxDevice m_Device;
     GraphicsCaps m_SavedCaps;
+    LoopHook m_LoopHook;
 };
 } // namespace
 
