@@ -3,12 +3,9 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
-#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
-#include "runtime/gfx/texture/Texture.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
-#include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
@@ -19,8 +16,6 @@
 
 namespace
 {
-PathRenderLoop g_VertexLitLoop = nullptr;
-PathRenderLoop g_LightPrePassLoop = nullptr;
 
 bool IsFinite(float value)
 {
@@ -44,16 +39,6 @@ int QueueFor(const Vanta::Material& material, Shader* shader, Shader* replacemen
     return runtime ? runtime->GetQueue() : 2000;
 }
 } // namespace
-
-void SetVertexLitRenderLoop(PathRenderLoop loop)
-{
-    g_VertexLitLoop = loop;
-}
-
-void SetLightPrePassRenderLoop(PathRenderLoop loop)
-{
-    g_LightPrePassLoop = loop;
-}
 
 void CameraRenderLoop::PrepareForCamera(CameraCullOutput& output)
 {
@@ -155,50 +140,20 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
     } restore{device, wireframe};
 
     BuildRenderLists(output);
-    const bool linear = GetActiveColorSpace() == 1;
 
+    // The vertex-lit and light pre-pass loops are not built: those paths draw no opaque
+    // objects, and the vertex-lit path no transparent ones. The skybox (drawn between the
+    // phases) and the after-opaque image filters draw nothing yet.
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
-    if (renderingPath == kRenderPathPrePass)
-    {
-        if (g_LightPrePassLoop)
-            g_LightPrePassLoop(*this, m_Opaque, true, true);
-    }
-    else if (renderingPath == kRenderPathForward)
+    if (renderingPath == kRenderPathForward)
         RunForwardRenderLoop(*this, m_Opaque, true, true);
-    else if (g_VertexLitLoop)
-        g_VertexLitLoop(*this, m_Opaque, true, true);
-
-    // The skybox draws with sRGB writes in linear space; no skybox is drawn yet.
-    device.SetSRGBWrite(linear);
-    device.SetSRGBWrite(false);
 
     m_QueueRangeStart = kOpaqueQueueEnd;
     m_QueueRangeEnd = kQueueRangeEnd;
-    if (renderingPath == kRenderPathVertex)
-    {
-        if (g_VertexLitLoop)
-            g_VertexLitLoop(*this, m_Transparent, false, false);
-    }
-    else
+    if (renderingPath != kRenderPathVertex)
         RunForwardRenderLoop(*this, m_Transparent, false, false);
     m_CullOutput = nullptr;
-}
-
-void CameraRenderLoop::AddTemporaryTexture(RenderTexture* texture)
-{
-    if (m_TemporaryTextureCount < kMaxTemporaryTextures)
-        m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
-}
-
-void CameraRenderLoop::ReleaseTemporaryTextures()
-{
-    TempRenderTexturePool* pool = GetTempRenderTexturePool();
-    for (int i = 0; i < m_TemporaryTextureCount; ++i)
-        if (pool)
-            pool->Release(m_TemporaryTextures[i]);
-    m_TemporaryTextureCount = 0;
-    ReleaseGrabTextures();
 }
 
 RenderQueueHookCursor::RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output)

@@ -52,19 +52,11 @@ struct RenderQueueEntry
 };
 using RenderQueueList = std::vector<RenderQueueEntry>;
 
-class CameraRenderLoop;
-// The opaque loop of the vertex-lit path and the light pre-pass path, installed by their
-// subsystems; without one those paths draw no opaque objects.
-using PathRenderLoop = void (*)(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);
-void SetVertexLitRenderLoop(PathRenderLoop loop);
-void SetLightPrePassRenderLoop(PathRenderLoop loop);
-
 class CameraRenderLoop
 {
 public:
     static constexpr int kOpaqueQueueEnd = 2501;
     static constexpr int kQueueRangeEnd = 5000;
-    static constexpr int kMaxTemporaryTextures = 8;
 
     explicit CameraRenderLoop(Camera& camera) : m_Camera(camera) {}
     CameraRenderLoop(const CameraRenderLoop&) = delete;
@@ -75,9 +67,6 @@ public:
     // Builds the two lists from the cull output (the first part of Run).
     void BuildRenderLists(CameraCullOutput& output);
 
-    void AddTemporaryTexture(RenderTexture* texture);
-    // Gives the recorded textures back to the pool, then the textures grab passes took.
-    void ReleaseTemporaryTextures();
 
     Camera& GetCamera() const { return m_Camera; }
     CameraCullOutput* GetCullOutput() const { return m_CullOutput; }
@@ -102,8 +91,6 @@ private:
     int m_QueueRangeEnd = kOpaqueQueueEnd;
     RenderQueueList m_Opaque;
     RenderQueueList m_Transparent;
-    RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
-    int m_TemporaryTextureCount = 0;
 };
 
 // Walks the registry's render-queue hooks through one phase: before a record of a

@@ -125,10 +125,8 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         if (GUILayer* layer = EnabledGUILayer(*this))
             layer->Render();
 
-    if (m_RenderLoop)
-        m_RenderLoop->ReleaseTemporaryTextures();
-    else
-        ReleaseGrabTextures();
+    // The textures grab passes took during the render go back to the pool.
+    ReleaseGrabTextures();
 }
 
 void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
