@@ -5,6 +5,7 @@
 #include "runtime/render/CameraRenderLoop.h"
 
 #include "runtime/assets/QualitySettings.h"
+#include "runtime/core/utility/RadixSort.h"
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/PropertyBlock.h"
@@ -240,69 +241,36 @@ struct ForwardPassRecord
     int LightMode() const { return static_cast<int>((passWord >> 8) & 0xFF); }
 };
 
-// The records' draw order, sorted by key: a stable radix sort, least significant byte
-// first, over the key bytes that differ between records. The records are made in entry
-// order, so the entry index bytes, the key's last ones, need no pass. A radix sort
-// because a comparison sort of a camera's records mispredicts about one branch per
-// comparison, which costs more than the few byte passes most scenes need. The items
-// carry the key word being sorted, so each pass reads them in order.
-void SortPassRecords(const std::vector<ForwardPassRecord>& records, std::vector<uint32_t>& order)
+// The records' draw order, sorted by key: stable radix sorts of the key's 32-bit halves
+// that differ between records, least significant first. The records are made in entry
+// order, so the entry index, the key's last half, needs no sort. A radix sort because a
+// comparison sort of a camera's records mispredicts about one branch per comparison,
+// which costs more than the few byte passes most scenes need.
+const uint32_t* SortPassRecords(const std::vector<ForwardPassRecord>& records, IndexRadixSorter& sorter)
 {
-    const size_t count = records.size();
-    order.resize(count);
-    struct Item
+    const uint32_t count = static_cast<uint32_t>(records.size());
+    uint64_t differ[5] = {};
+    if (count > 0)
     {
-        uint64_t word;
-        uint32_t index;
-    };
-    std::vector<Item> items(count);
-    for (size_t i = 0; i < count; ++i)
-        items[i] = {0, static_cast<uint32_t>(i)};
-    if (count >= 2)
-    {
-        // Which bits differ between records, per key word.
-        uint64_t differ[5] = {};
         const PassSortKey& first = records[0].key;
         for (const ForwardPassRecord& record : records)
             for (int w = 0; w < 5; ++w)
                 differ[w] |= record.key.w[w] ^ first.w[w];
-        differ[4] &= ~uint64_t{0xFFFFFFFFu};
-
-        std::vector<Item> scratch(count);
-        for (int w = 4; w >= 0; --w)
-        {
-            if (differ[w] == 0)
-                continue;
-            int shifts[8];
-            int shiftCount = 0;
-            for (int shift = 0; shift < 64; shift += 8)
-                if ((differ[w] >> shift) & 0xFF)
-                    shifts[shiftCount++] = shift;
-            uint32_t offsets[8][256] = {};
-            for (Item& item : items)
-            {
-                item.word = records[item.index].key.w[w];
-                for (int d = 0; d < shiftCount; ++d)
-                    ++offsets[d][(item.word >> shifts[d]) & 0xFF];
-            }
-            for (int d = 0; d < shiftCount; ++d)
-            {
-                uint32_t total = 0;
-                for (uint32_t& offset : offsets[d])
-                {
-                    const uint32_t n = offset;
-                    offset = total;
-                    total += n;
-                }
-                const int shift = shifts[d];
-                for (const Item& item : items)
-                    scratch[offsets[d][(item.word >> shift) & 0xFF]++] = item;
-                items.swap(scratch);
-            }
-        }
     }
-    for (size_t i = 0; i < count; ++i)
-        order[i] = items[i].index;
+    differ[4] &= ~uint64_t{0xFFFFFFFFu};
+    std::vector<uint32_t> keys(count);
+    // An unsorted sorter of this count: the identity order.
+    sorter.Sort(keys.data(), count, false);
+    for (int w = 4; w >= 0; --w)
+        for (int shift = 0; shift < 64; shift += 32)
+        {
+            if (((differ[w] >> shift) & 0xFFFFFFFFu) == 0)
+                continue;
+            for (uint32_t i = 0; i < count; ++i)
+                keys[i] = static_cast<uint32_t>(records[i].key.w[w] >> shift);
+            sorter.Sort(keys.data(), count, false);
+        }
+    return sorter.GetRanks();
 }
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
@@ -483,8 +451,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             record.passWord = word;
         }
     }
-    std::vector<uint32_t> order;
-    SortPassRecords(passes, order);
+    IndexRadixSorter sorter;
+    const uint32_t* order = SortPassRecords(passes, sorter);
 
     // Drawing.
     SetNoShadowKeywords();
@@ -513,9 +481,9 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const VertexChannelMap* channels = nullptr;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float kNoSH[27] = {};
-    for (const uint32_t recordIndex : order)
+    for (size_t p = 0; p < passes.size(); ++p)
     {
-        const ForwardPassRecord& record = passes[recordIndex];
+        const ForwardPassRecord& record = passes[order[p]];
         const ForwardObjectRecord& object = objects[static_cast<size_t>(record.objectIndex)];
         const ObjectLightBlock& lights = GetObjectLightBlock(lightData, object.lightDataOffset);
         const TransformInfo& transform = *object.transform;
