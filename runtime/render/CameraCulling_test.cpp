@@ -139,7 +139,7 @@ TEST_F(CameraCullingTest, CullingTheCameraFromItsOwnPreCullIsRefused)
     camera->Cull(outer);
     EXPECT_TRUE(outer.culled);
     EXPECT_FALSE(inner.culled);
-    EXPECT_TRUE(inner.visibleNodes.empty());
+    EXPECT_TRUE(inner.visibleNodes.Empty());
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Recursive culling with the same camera is not possible.");
 

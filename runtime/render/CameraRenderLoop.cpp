@@ -81,7 +81,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
         int queue = 0; // without a replacement shader
     };
     ResolvedMaterial resolved[16];
-    for (size_t n = 0; n < output.visibleNodes.size(); ++n)
+    for (uint32_t n = 0; n < output.visibleNodes.Size(); ++n)
     {
         const VisibleNode& node = output.visibleNodes[n];
         if (!IsFinite(node.transformInfo.invScale))

@@ -76,7 +76,7 @@ TEST_F(CameraRenderLoopTest, EntriesSplitIntoOpaqueAndTransparentAtQueue2500)
 
     CameraCullOutput output;
     camera->Cull(output);
-    ASSERT_EQ(output.visibleNodes.size(), 2u);
+    ASSERT_EQ(output.visibleNodes.Size(), 2u);
     CameraRenderLoop loop(*camera);
     loop.BuildRenderLists(output);
     // The empty slot draws with the default material (queue 2000 without a shader).
