@@ -10,6 +10,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
+#include "runtime/gfx/gles/GfxDeviceGLESBase.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles/SharedStateGLES.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
@@ -69,82 +70,13 @@ enum VertexAttributeGLES20
     kAttribTexCoord0 = 3,
 };
 
-struct DeviceBlendStateGLES20 : DeviceBlendState
+// What the device last sent to GL beyond the shadows both devices keep.
+struct DeviceStateGLES20 : DeviceStateGLES
 {
-};
-struct DeviceDepthStateGLES20 : DeviceDepthState
-{
-    GLenum glFunc = GL_LESS;
-};
-struct DeviceStencilStateGLES20 : DeviceStencilState
-{
-    GLenum funcFront = GL_ALWAYS, failFront = GL_KEEP, zFailFront = GL_KEEP, passFront = GL_KEEP;
-    GLenum funcBack = GL_ALWAYS, failBack = GL_KEEP, zFailBack = GL_KEEP, passBack = GL_KEEP;
-};
-struct DeviceRasterStateGLES20 : DeviceRasterState
-{
-};
-
-
-// What the device last sent to GL (-1 or a negative sentinel: unknown).
-struct DeviceStateGLES20
-{
-    const DeviceBlendStateGLES20* blend = nullptr;
-    const DeviceDepthStateGLES20* depth = nullptr;
-    const DeviceStencilStateGLES20* stencil = nullptr;
-    const DeviceRasterStateGLES20* raster = nullptr;
-    int stencilRef = -1;
-
     int alphaFunc = 255;
-    float alphaValue = -1.0f;
-    int blending = -1;
-    int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
-    int blendOp = -1, blendOpAlpha = -1;
-    int colorWriteMask = -1;
-    int cullMode = -1;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    uint8_t windingFlip = 0;
-    uint8_t backface = 0;
-    int normalization = -1;
-    int viewport[4] = {};
-    int scissorRect[4] = {};
-    int scissorEnabled = -1;
-
-    RenderStateCaches<DeviceBlendStateGLES20, DeviceDepthStateGLES20, DeviceStencilStateGLES20,
-                      DeviceRasterStateGLES20>
-        states;
-
-    // Transforms: bit 0 world changed, bit 1 view changed, bit 2 projection changed.
-    uint32_t matrixDirty = 7;
     FixedFunctionRecordGLES20 ff;
-    TextureUnitStateGLES textures[32];
-    int usedUnits = 0;
-    int activeUnit = -1;
-    uint32_t texGenPositionMask = 0;
-    uint32_t texGenNormalMask = 0;
     bool vertexColor = true; // the draw's colour attribute comes from a colour channel
-
-    GlslGpuProgramGLES* program = nullptr;
-    const GpuProgramParamList* programParams = nullptr;
-    std::vector<uint8_t> programValues;
-
     ImmediateModeGLES20 immediate;
-};
-
-// Uploads and sampler settings bind their texture on unit 0 through `SetTexture`; that
-// bind must not add a texture stage to the fixed-function state of the next draw. The
-// guard restores the stage count (the unit's bound-name record stays right).
-class KeepTextureStageCountGLES20
-{
-public:
-    explicit KeepTextureStageCountGLES20(DeviceStateGLES20& state) : m_State(state), m_Count(state.usedUnits) {}
-    ~KeepTextureStageCountGLES20() { m_State.usedUnits = m_Count; }
-    KeepTextureStageCountGLES20(const KeepTextureStageCountGLES20&) = delete;
-    KeepTextureStageCountGLES20& operator=(const KeepTextureStageCountGLES20&) = delete;
-
-private:
-    DeviceStateGLES20& m_State;
-    int m_Count;
 };
 
 // The per-channel sources of one draw: where each of the six channels lies, its stride,
@@ -167,29 +99,15 @@ void DisableAllVertexArraysGLES20();
 // The process-wide mask of enabled attribute arrays.
 uint32_t GetEnabledVertexArraysGLES20();
 
-class GfxDeviceGLES20 final : public GfxThreadableDevice
+class GfxDeviceGLES20 final : public GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>
 {
 public:
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
 
-    const DeviceStateGLES20& GetState() const { return m_State; }
-    // The winding GL was last told (GL_CW when the flip and backface inputs agree).
-    GLenum GetFrontFace() const { return m_State.windingFlip == m_State.backface ? GL_CW : GL_CCW; }
-    void SetWindingFlip(bool flip);
 
     // ---- state and clearing ----
     void InvalidateState() override;
-    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
 
     // ---- later: sRGB, wireframe, user backface (frame and draw code) ----
     void SetSRGBWrite(bool) override {}
@@ -211,12 +129,6 @@ public:
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                      const float emissive[4], float shininess) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int out[4]) const override;
 
     // ---- texture units and combiners ----
     TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
@@ -356,6 +268,13 @@ public:
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:
+    friend class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;
+    static GLenum CompareFunction(int code) { return GLESCompareFunction(code); }
+    static constexpr bool kEmulatesZeroColorMask = true;
+    static constexpr bool kChecksBlendMinMax = true;
+    static constexpr bool kAlphaGreaterZeroMayBeOff = true;
+    static constexpr bool kScissorEnableFirst = false;
+    void PrepareClearTarget() { BindPendingTargets(); }
     // Whether the current colour target takes colour (not a depth-only surface).
     bool CurrentTargetTakesColor() const;
     void DestroySurfaceContents(RenderSurfaceBase* surface);
@@ -369,17 +288,11 @@ private:
     RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
     void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
     void RunClearStep(const RenderTargetSetGLES& set);
-    void ApplyFrontFace();
     void ResetTextureUnits();
     void UpdateTexGenMasks(int unit);
     void UploadBuiltinMatrices(const BuiltinParamIndices& indices, UniformCacheGLES* cache);
     void ApplyPendingShaderValues(UniformCacheGLES* cache);
 
-    DeviceStateGLES20 m_State;
-    Matrix4x4f m_World;
-    Matrix4x4f m_View;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_WorldView;
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
     int m_RenderTargetChanges = 0;
 };

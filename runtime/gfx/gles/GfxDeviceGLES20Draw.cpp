@@ -414,7 +414,7 @@ void GfxDeviceGLES20::SetTexture(ShaderType, int unit, int, TextureID texture, T
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter,
                                        TextureWrapMode wrap, int anisoLevel, bool hasMipMaps, TextureColorSpace)
 {
-    KeepTextureStageCountGLES20 keep(m_State);
+    KeepTextureStageCountGLES keep(m_State);
     GLuint name = NameOfTexture(texture);
     if (name == 0)
     {

@@ -143,14 +143,14 @@ TEST_F(GLES20Device, EqualDescriptorsGiveOneStateObject)
 
     DepthStateDesc depth;
     depth.depthFunc = kFuncLEqual;
-    const auto* d = static_cast<const DeviceDepthStateGLES20*>(m_Device->CreateDepthState(depth));
+    const auto* d = static_cast<const DeviceDepthStateGLES*>(m_Device->CreateDepthState(depth));
     EXPECT_EQ(d, m_Device->CreateDepthState(depth));
     EXPECT_EQ(d->glFunc, static_cast<GLenum>(GL_LEQUAL));
 
     StencilStateDesc stencil;
     stencil.stencilPassOpFront = kStencilOpIncrWrap;
     stencil.stencilFuncBack = kFuncNotEqual;
-    const auto* s = static_cast<const DeviceStencilStateGLES20*>(m_Device->CreateStencilState(stencil));
+    const auto* s = static_cast<const DeviceStencilStateGLES*>(m_Device->CreateStencilState(stencil));
     EXPECT_EQ(s, m_Device->CreateStencilState(stencil));
     EXPECT_EQ(s->passFront, static_cast<GLenum>(GL_INCR_WRAP));
     EXPECT_EQ(s->funcBack, static_cast<GLenum>(GL_NOTEQUAL));

@@ -18,6 +18,7 @@
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
+#include "runtime/gfx/gles/GfxDeviceGLESBase.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles/SharedStateGLES.h"
 
@@ -48,53 +49,20 @@ struct ImmediateModeGLES30
     DataBufferGLES30* quadIndexBuffer = nullptr; // 512 quads, kept until InvalidateState
 };
 
-struct DeviceBlendStateGLES30 : DeviceBlendState
-{
-};
-struct DeviceDepthStateGLES30 : DeviceDepthState
-{
-    GLenum glFunc = GL_NEVER;
-};
-struct DeviceStencilStateGLES30 : DeviceStencilState
-{
-    GLenum funcFront = GL_ALWAYS, failFront = GL_KEEP, zFailFront = GL_KEEP, passFront = GL_KEEP;
-    GLenum funcBack = GL_ALWAYS, failBack = GL_KEEP, zFailBack = GL_KEEP, passBack = GL_KEEP;
-};
-struct DeviceRasterStateGLES30 : DeviceRasterState
-{
-};
-
 // The compare table of this device: code 0 (disabled) and 1 give GL_NEVER.
 GLenum GLES30CompareFunction(int code);
 
-// Everything the device keeps of GL's state (negative values, 255 and -1000: unknown).
-struct DeviceStateGLES30
+// What the device keeps of GL's state beyond the shadows both devices keep (negative
+// values and 255: unknown).
+struct DeviceStateGLES30 : DeviceStateGLES
 {
-    uint32_t matrixDirty = 7; // bit 0 world, bit 1 view, bit 2 projection changed
-
-    TextureUnitStateGLES textures[32];
-    int usedUnits = 0;
-    GlslGpuProgramGLES* program = nullptr; // null: fixed-function drawing
-    const GpuProgramParamList* programParams = nullptr;
-    std::vector<uint8_t> programValues;
-
     uint32_t lightTypes[4] = {1, 1, 1, 1};
     int lightCount = 0;
-    float alphaValue = -1.0f;
     uint8_t colorMaterial = 255;
     uint8_t lighting = 0;
     uint8_t specular = 0;
     uint8_t vertexColor = 1; // the draw's colour comes from a colour channel
     uint8_t alphaFunc = 255;
-
-    int blending = -1;
-    int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
-    int blendOp = -1, blendOpAlpha = -1;
-    int cullMode = -1;
-    uint8_t backfaceFlip = 0;
-    uint8_t userBackfaceFlip = 0;
-    int normalization = -1;
-    int scissorEnabled = -1;
 
     float diffuse[4] = {-1, -1, -1, -1};
     float ambient[4] = {-1, -1, -1, -1};
@@ -102,24 +70,7 @@ struct DeviceStateGLES30
     float emission[4] = {-1, -1, -1, -1};
     float ambientLight[4] = {-1, -1, -1, -1};
     float shininess = -1.0f;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    int colorWriteMask = -1;
     float color[4] = {-1, -1, -1, -1};
-    int activeUnit = -1;
-    uint32_t texGenPositionMask = 0;
-    uint32_t texGenNormalMask = 0;
-
-    int viewport[4] = {};
-    int scissorRect[4] = {};
-
-    RenderStateCaches<DeviceBlendStateGLES30, DeviceDepthStateGLES30, DeviceStencilStateGLES30,
-                      DeviceRasterStateGLES30>
-        states;
-    const DeviceBlendStateGLES30* blend = nullptr;
-    const DeviceDepthStateGLES30* depth = nullptr;
-    const DeviceStencilStateGLES30* stencil = nullptr;
-    int stencilRef = -1;
-    const DeviceRasterStateGLES30* raster = nullptr;
 
     ImmediateModeGLES30 immediate;
 
@@ -127,33 +78,16 @@ struct DeviceStateGLES30
     FramebufferGLES30* backBufferFramebuffer = nullptr;
 };
 
-// Uploads and sampler settings bind their texture on unit 0 through SetTexture; that
-// bind must not add a texture stage to the next fixed-function draw. The guard puts the
-// stage count back (the unit's record of the bound name stays right).
-class KeepTextureStageCountGLES30
-{
-public:
-    explicit KeepTextureStageCountGLES30(DeviceStateGLES30& state) : m_State(state), m_Count(state.usedUnits) {}
-    ~KeepTextureStageCountGLES30() { m_State.usedUnits = m_Count; }
-    KeepTextureStageCountGLES30(const KeepTextureStageCountGLES30&) = delete;
-    KeepTextureStageCountGLES30& operator=(const KeepTextureStageCountGLES30&) = delete;
-
-private:
-    DeviceStateGLES30& m_State;
-    int m_Count;
-};
-
 // The fixed-function programs of this device (language version 300); emptied when the
 // device goes or re-creates its resources.
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES30();
 
-class GfxDeviceGLES30 final : public GfxThreadableDevice
+class GfxDeviceGLES30 final : public GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>
 {
 public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
-    const DeviceStateGLES30& GetState() const { return m_State; }
     DeviceStateGLES30& GetMutableState() { return m_State; }
     UniformBufferPoolGLES& GetUniformBuffers() { return m_UniformBuffers; }
 
@@ -161,22 +95,12 @@ public:
     void InvalidateState() override;
     void BeginPluginRendering() override {}
     void EndPluginRendering() override { InvalidateState(); }
-    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
     void SetInvertProjectionMatrix(bool) override {}
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool enable) override;
+    void SetUserBackfaceMode(bool enable) override { SetWindingFlip(enable); }
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
 
     // ---- matrices and fixed-function values ----
     void SetWorldMatrix(const float m[16]) override;
@@ -196,14 +120,6 @@ public:
     void SetAmbient(const float ambient[4]) override;
     void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
     void DisableFog() override;
-
-    // ---- viewport and scissor ----
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int out[4]) const override;
 
     // ---- textures and combiners ----
     TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
@@ -343,11 +259,19 @@ public:
     void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
 
 private:
+    friend class GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>;
+    static GLenum CompareFunction(int code) { return GLES30CompareFunction(code); }
+    static constexpr bool kEmulatesZeroColorMask = false;
+    static constexpr bool kChecksBlendMinMax = false;
+    static constexpr bool kAlphaGreaterZeroMayBeOff = false;
+    static constexpr bool kScissorEnableFirst = true;
+    void PrepareClearTarget() {}
+    // False while a framebuffer without colour surfaces is current.
+    bool CurrentTargetTakesColor() const;
     // Binds the back buffer after a read-back or grab without a current framebuffer
     // (`previous`, what GL had bound, when there is no back-buffer record).
     void RebindAfterReadback(GLint previous);
     bool SourceIsMultisampled() const;
-    void ApplyFrontFace();
     void ResetTextureUnits();
     void UpdateTexGenMasks(int unit);
     void SetBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
@@ -357,11 +281,6 @@ private:
     void ApplyMaterialPropertyBlock(UniformCacheGLES* cache);
     void ClearImmediateStorage();
 
-    DeviceStateGLES30 m_State;
-    Matrix4x4f m_World;
-    Matrix4x4f m_View;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_WorldView;
     UniformBufferPoolGLES m_UniformBuffers;
     std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO;
     std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;

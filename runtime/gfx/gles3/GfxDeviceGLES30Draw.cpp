@@ -267,7 +267,7 @@ void GfxDeviceGLES30::SetTextureParams(TextureID texture, TextureDimension dim, 
     const GLenum target = TargetOfDimension(dim);
     if (target == 0)
         return;
-    KeepTextureStageCountGLES30 keep(m_State);
+    KeepTextureStageCountGLES keep(m_State);
     if (NameOfTexture(texture) == 0)
     {
         GLuint name = 0;
