@@ -42,25 +42,6 @@ struct ImmediateModeGLES20
     GLuint quadIndexBuffer = 0;        // the first 1024 quads, made on the first quad draw
 };
 
-// The fixed-function inputs of the device (what SetFFLighting, SetMaterial, SetColor,
-// the lights and the texture stages record for the generated programs).
-struct FixedFunctionRecordGLES20
-{
-    bool lighting = false;
-    bool specular = false;
-    int colorMaterial = 0;
-    float ambient[4] = {1, 1, 1, 1};
-    float diffuse[4] = {1, 1, 1, 1};
-    float specularColor[4] = {1, 1, 1, 1};
-    float emission[4] = {1, 1, 1, 1};
-    float shininess = 0.0f;
-    float color[4] = {1, 1, 1, 1};
-    float ambientCache[4] = {0, 0, 0, 0};
-    int lightCount = 0;
-    uint32_t lightTypes[4] = {};
-};
-
-
 // Location 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7.
 enum VertexAttributeGLES20
 {
@@ -74,7 +55,6 @@ enum VertexAttributeGLES20
 struct DeviceStateGLES20 : DeviceStateGLES
 {
     int alphaFunc = 255;
-    FixedFunctionRecordGLES20 ff;
     bool vertexColor = true; // the draw's colour attribute comes from a colour channel
     ImmediateModeGLES20 immediate;
 };
@@ -105,7 +85,6 @@ public:
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
 
-
     // ---- state and clearing ----
     void InvalidateState() override;
 
@@ -117,50 +96,20 @@ public:
     bool GetWireframe() const override { return false; }
 
     // ---- transforms and fixed-function state ----
-    void SetWorldMatrix(const float m[16]) override;
-    void SetViewMatrix(const float m[16]) override;
-    void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) const override;
-    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                     const float emissive[4], float shininess) override;
-    void SetColor(const float color[4]) override;
 
     // ---- texture units and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
-                                                  const ShaderLang::PropertySheet*, bool, bool) override;
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    // Prepares every stage's texture and constant colour through the sheet, then sets them.
-    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
-                             const float matrix[16]) override;
-    void SetTextureName(TextureID, const char*) override {}
-    void* GetNativeTexturePointer(TextureID texture) override;
 
     // ---- programs ----
-    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void RegisterConstantBuffer(int, int) override {}
-
-    // ---- lights and fog ----
-    // The light count becomes min(maxLights, startLight); lights from it to 3 go dark.
-    void DisableLights(int startLight) override;
-    void SetLight(int light, const GfxVertexLight& data) override;
-    void SetAmbient(const float ambient[4]) override;
-    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override;
 
     // ---- vertex buffers ----
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
     // ---- not on this device: GPU skinning ----
@@ -234,25 +183,12 @@ public:
     void ReloadResources() override;
 
     // ---- immediate mode ----
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
     // ---- draw set-up ----
     void BeforeDrawCall(bool immediate) override;
-    bool UnitTexGenUsesPosition(int unit) const override;
-    bool UnitTexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
-    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
-    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
-                               const float* colors) override;
-    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                              const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
 
     // The device's dynamic buffer, made on first use.
     DynamicGLES2VBO* GetDynamicGLES2VBO();
@@ -264,7 +200,6 @@ public:
     void DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const VertexChannelMap& channels,
                      const VertexChannelSourcesGLES20& sources, uint32_t missing, const void* indices,
                      int indexCount, GfxPrimitiveType topology, int vertexCount);
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:
@@ -274,6 +209,10 @@ private:
     static constexpr bool kChecksBlendMinMax = true;
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kScissorEnableFirst = false;
+    static constexpr bool kStageCountBeforeBinding = false;
+    // Matrices reach GL only as plain uniforms.
+    static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
+                                  int columns);
     void PrepareClearTarget() { BindPendingTargets(); }
     // Whether the current colour target takes colour (not a depth-only surface).
     bool CurrentTargetTakesColor() const;
@@ -288,9 +227,6 @@ private:
     RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
     void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
     void RunClearStep(const RenderTargetSetGLES& set);
-    void ResetTextureUnits();
-    void UpdateTexGenMasks(int unit);
-    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, UniformCacheGLES* cache);
     void ApplyPendingShaderValues(UniformCacheGLES* cache);
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;

@@ -1,7 +1,10 @@
 #pragma once
 // What the OpenGL ES 2 and OpenGL ES 3 devices do alike: the state objects and their
 // caches, the state-setting calls with their redundant-call filtering, clearing, the
-// viewport and scissor, and the shadows of GL's state these work on. The devices derive
+// viewport and scissor, and the shadows of GL's state these work on; the transforms,
+// the fixed-function record, texture stages and combiners, the program choice, the
+// built-in values and matrices each draw sends, and the parts of immediate mode that
+// only collect vertices. The devices derive
 // from GfxDeviceGLESBase<Device, State>, where State derives from DeviceStateGLES and
 // adds the device's own shadows, and answer a few questions the shared code asks
 // (see "What a device supplies" below).
@@ -30,6 +33,24 @@ struct DeviceStencilStateGLES : DeviceStencilState
 };
 struct DeviceRasterStateGLES : DeviceRasterState
 {
+};
+
+// The fixed-function inputs of a device (what SetFFLighting, SetMaterial, SetColor,
+// the lights and SetAmbient record for the generated programs).
+struct FixedFunctionRecordGLES
+{
+    bool lighting = false;
+    bool specular = false;
+    int colorMaterial = 0;
+    float ambient[4] = {1, 1, 1, 1};
+    float diffuse[4] = {1, 1, 1, 1};
+    float specularColor[4] = {1, 1, 1, 1};
+    float emission[4] = {1, 1, 1, 1};
+    float shininess = 0.0f;
+    float color[4] = {1, 1, 1, 1};
+    float ambientLight[4] = {0, 0, 0, 0};
+    int lightCount = 0;
+    uint32_t lightTypes[4] = {};
 };
 
 // The shadows of GL's state both devices keep (-1, -1000 or null: unknown). The alpha
@@ -73,6 +94,8 @@ struct DeviceStateGLES
     GlslGpuProgramGLES* program = nullptr; // null: fixed-function drawing
     const GpuProgramParamList* programParams = nullptr;
     std::vector<uint8_t> programValues;
+
+    FixedFunctionRecordGLES ff;
 };
 
 // Uploads and sampler settings bind their texture on unit 0 through `SetTexture`; that
@@ -102,7 +125,12 @@ private:
 // - static constexpr bool kAlphaGreaterZeroMayBeOff: "greater than a reference near 0"
 //   turns the alpha test off when the capability says it does nothing;
 // - static constexpr bool kScissorEnableFirst: the scissor test is enabled before the
-//   rectangle is sent rather than after.
+//   rectangle is sent rather than after;
+// - static constexpr bool kStageCountBeforeBinding: SetTexturesThreadable sets the
+//   stage count before it binds the stages' textures rather than after;
+// - void SendBuiltinMatrix(const BuiltinParamIndex&, const GpuProgramParamList&,
+//   const float* m, int columns): sends one built-in matrix (4 or 3 columns);
+// - the immediate-mode record `m_State.immediate` with `vertices`, `current` and `mode`.
 template <class Device, class State>
 class GfxDeviceGLESBase : public GfxThreadableDevice
 {
@@ -132,6 +160,61 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int out[4]) const override;
 
+    // ---- transforms and fixed-function values ----
+    void SetWorldMatrix(const float m[16]) override;
+    void SetViewMatrix(const float m[16]) override;
+    void SetProjectionMatrix(const float m[16]) override;
+    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
+    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
+    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
+    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                     const float emissive[4], float shininess) override;
+    void SetColor(const float color[4]) override;
+    // The light count becomes min(maxLights, startLight); lights from it to 3 go dark.
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
+    void DisableFog() override;
+
+    // ---- texture stages and combiners ----
+    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
+                                                  const ShaderLang::PropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    // Prepares every stage's texture and constant colour through the sheet, then sets them.
+    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
+                               const float* colors) override;
+    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
+                             const float matrix[16]) override;
+    void SetTextureName(TextureID, const char*) override {}
+    void* GetNativeTexturePointer(TextureID texture) override;
+    bool UnitTexGenUsesPosition(int unit) const override;
+    bool UnitTexGenUsesNormal(int unit) const override;
+    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
+    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
+    // Makes the unit GL's active texture unit unless it already is.
+    void SetActiveTextureUnit(int unit);
+
+    // ---- programs ----
+    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
+    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
+                              const GpuProgramParamList* params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
+    void CreateProgramForFogMode(GpuProgram*, int) override {}
+
+    // ---- immediate mode: collecting vertices ----
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    // A full batch is drawn first and a new one of the same type begun.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+
+    // ---- vertex buffers ----
+    void DeleteVBO(VBO* vbo) override;
+
 protected:
     GfxDeviceGLESBase() = default;
 
@@ -142,6 +225,20 @@ protected:
     // Records a depth state that tests nothing and writes as asked, and sends it.
     void ForceDepthWithoutTest(bool write);
     void ApplyFrontFace();
+    void ResetTextureUnits();
+    void UpdateTexGenMasks(int unit);
+    // The first step of each draw: the world-view product when world or view changed,
+    // and the built-in values of the material (with lighting), the fog and the alpha
+    // reference.
+    void PrepareBuiltinValues();
+    // The key of the fixed-function program for the record, the texture stages and the
+    // given colour-material mode and alpha function; sets the fixed-function colour and
+    // the stages' environment colours.
+    FixedFunctionStateGLES MakeFixedFunctionKey(int colorMaterial, int alphaFunc);
+    // The built-in transform matrices (and the scale vector, through the cache) the
+    // indices ask for, each sent through the device's SendBuiltinMatrix.
+    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,
+                               UniformCacheGLES* cache);
 
     State m_State;
     Matrix4x4f m_World;

@@ -115,17 +115,18 @@ void GfxDeviceGLES30::InvalidateState()
     s.cullMode = -1;
     s.normalization = -1;
     s.scissorEnabled = -1;
-    s.lighting = s.specular = 0;
-    s.colorMaterial = 255;
-    for (float* c : {s.diffuse, s.ambient, s.specularColor, s.emission, s.ambientLight, s.color})
+    FixedFunctionRecordGLES& ff = s.ff;
+    ff.lighting = ff.specular = false;
+    ff.colorMaterial = 255;
+    for (float* c : {ff.diffuse, ff.ambient, ff.specularColor, ff.emission, ff.ambientLight, ff.color})
         std::fill(c, c + 4, -1.0f);
-    s.shininess = -1.0f;
+    ff.shininess = -1.0f;
     s.offsetFactor = s.offsetUnits = -1000.0f;
     s.colorWriteMask = -1;
     s.stencilRef = -1;
     ResetTextureUnits();
-    s.lightCount = 0;
-    std::fill(std::begin(s.lightTypes), std::end(s.lightTypes), 1u);
+    ff.lightCount = 0;
+    std::fill(std::begin(ff.lightTypes), std::end(ff.lightTypes), 1u);
     s.backface = s.windingFlip = 0;
     ApplyFrontFace();
     s.vertexColor = 1;
@@ -150,11 +151,6 @@ bool GfxDeviceGLES30::CurrentTargetTakesColor() const
 
 // ---------------------------------------------------------------------------
 // Textures
-
-void* GfxDeviceGLES30::GetNativeTexturePointer(TextureID texture)
-{
-    return TextureIdMapFind(texture);
-}
 
 void GfxDeviceGLES30::UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize,
                                       int width, int height, TextureFormat format, int mipCount, uint32_t,

@@ -45,7 +45,7 @@ struct ImmediateModeGLES30
 {
     std::vector<ImmediateVertexGLES30> vertices;
     ImmediateVertexGLES30 current{};
-    int type = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
+    int mode = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
     DataBufferGLES30* quadIndexBuffer = nullptr; // 512 quads, kept until InvalidateState
 };
 
@@ -54,24 +54,12 @@ GLenum GLES30CompareFunction(int code);
 
 // What the device keeps of GL's state beyond the shadows both devices keep (negative
 // values and 255: unknown).
+// The fixed-function record starts unknown too: colours -1, colour material 255 (read
+// as none), every light directional (InvalidateState).
 struct DeviceStateGLES30 : DeviceStateGLES
 {
-    uint32_t lightTypes[4] = {1, 1, 1, 1};
-    int lightCount = 0;
-    uint8_t colorMaterial = 255;
-    uint8_t lighting = 0;
-    uint8_t specular = 0;
     uint8_t vertexColor = 1; // the draw's colour comes from a colour channel
     uint8_t alphaFunc = 255;
-
-    float diffuse[4] = {-1, -1, -1, -1};
-    float ambient[4] = {-1, -1, -1, -1};
-    float specularColor[4] = {-1, -1, -1, -1};
-    float emission[4] = {-1, -1, -1, -1};
-    float ambientLight[4] = {-1, -1, -1, -1};
-    float shininess = -1.0f;
-    float color[4] = {-1, -1, -1, -1};
-
     ImmediateModeGLES30 immediate;
 
     FramebufferGLES30* currentFramebuffer = nullptr;
@@ -103,60 +91,24 @@ public:
     bool GetWireframe() const override { return false; }
 
     // ---- matrices and fixed-function values ----
-    void SetWorldMatrix(const float m[16]) override;
-    void SetViewMatrix(const float m[16]) override;
-    void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) const override;
-    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                     const float emissive[4], float shininess) override;
-    void SetColor(const float color[4]) override;
-    void DisableLights(int startLight) override;
-    void SetLight(int light, const GfxVertexLight& data) override;
-    void SetAmbient(const float ambient[4]) override;
-    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override;
 
     // ---- textures and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
-                                                  const ShaderLang::PropertySheet*, bool, bool) override;
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
     // Binds nothing for dimension 1 (any) or an id without a GL name; the bias is kept
     // only when it binds.
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
-                             const float matrix[16]) override;
-    void SetTextureName(TextureID, const char*) override {}
-    void* GetNativeTexturePointer(TextureID texture) override;
-    bool UnitTexGenUsesPosition(int unit) const override;
-    bool UnitTexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
-    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
     bool IsCombineModeSupported(uint32_t) override { return true; }
-    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
-                               const float* colors) override;
 
     // ---- programs and the draw set-up ----
-    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void RegisterConstantBuffer(int nameID, int size) override;
-    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                              const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
     void BeforeDrawCall(bool immediate) override;
 
     // ---- vertex buffers ----
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicGLES3VBO& GetDynamicGLES3VBO();
 
@@ -234,12 +186,8 @@ public:
     void ReloadResources() override;
 
     // ---- immediate mode ----
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
     // ---- read-back (GfxDeviceGLES30Targets.cpp) ----
@@ -254,7 +202,6 @@ public:
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
     // ---- support routines of the buffers and surfaces ----
-    void SetActiveTextureUnit(int unit);
     void UseProgram(GLuint program);
     void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
 
@@ -265,6 +212,7 @@ private:
     static constexpr bool kChecksBlendMinMax = false;
     static constexpr bool kAlphaGreaterZeroMayBeOff = false;
     static constexpr bool kScissorEnableFirst = true;
+    static constexpr bool kStageCountBeforeBinding = true;
     void PrepareClearTarget() {}
     // False while a framebuffer without colour surfaces is current.
     bool CurrentTargetTakesColor() const;
@@ -272,12 +220,10 @@ private:
     // (`previous`, what GL had bound, when there is no back-buffer record).
     void RebindAfterReadback(GLint previous);
     bool SourceIsMultisampled() const;
-    void ResetTextureUnits();
-    void UpdateTexGenMasks(int unit);
-    void SetBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
-                          int bytes);
-    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,
-                               UniformCacheGLES* cache);
+    // Matrices of a uniform block go to the device's uniform buffers (a 3-column
+    // matrix keeps its columns four floats apart), the others straight to GL.
+    void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
+                           int columns);
     void ApplyMaterialPropertyBlock(UniformCacheGLES* cache);
     void ClearImmediateStorage();
 

@@ -629,14 +629,14 @@ TEST_F(GLES30Device, MaterialAndFogValues)
                                                                                {-2.0f, 0.0f}})
     {
         m_Device->SetMaterial(c, c, c, c, shininess);
-        EXPECT_EQ(m_Device->GetState().shininess, stored);
+        EXPECT_EQ(m_Device->GetState().ff.shininess, stored);
     }
     m_Device->DisableLights(2);
-    EXPECT_EQ(m_Device->GetState().lightCount, 2);
+    EXPECT_EQ(m_Device->GetState().ff.lightCount, 2);
     const BuiltinVector position3 = m_Device->GetBuiltinParamValues().GetVector(kBuiltinVecLightPosition0 + 3);
     EXPECT_EQ(position3.z, 1.0f);
     m_Device->DisableLights(7);
-    EXPECT_EQ(m_Device->GetState().lightCount, 4);
+    EXPECT_EQ(m_Device->GetState().ff.lightCount, 4);
 }
 
 // ---------------------------------------------------------------------------
