@@ -88,12 +88,8 @@ public:
     // ---- state and clearing ----
     void InvalidateState() override;
 
-    // ---- later: sRGB, wireframe, user backface (frame and draw code) ----
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
+    // ---- later: user backface (frame and draw code) ----
     void SetUserBackfaceMode(bool) override {}
-    void SetWireframe(bool) override {}
-    bool GetWireframe() const override { return false; }
 
     // ---- transforms and fixed-function state ----
     void GetWorldViewMatrix(float out[16]) const override;
@@ -135,7 +131,6 @@ public:
     void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
-    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
     RenderTextureFormat GetDefaultRenderTextureFormat() override;
     RenderTextureFormat GetDefaultHDRRenderTextureFormat() override;
     // Binds the pending render targets now.
@@ -161,18 +156,8 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // ---- frame control and read-back ----
-    bool IsStatsResetAfterPresent() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
-    // The shell presents the frame (NotifyShellPresentWithStats).
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    // Re-creates the GL resources when the shell reports the context lost; always
-    // forgets the GL state.
-    bool HandleInvalidState() override;
-    void FinishRendering() override;
-    void AcquireThreadOwnership() override;
-    void ReleaseThreadOwnership() override;
     // Reads from whatever framebuffer is bound: no target binding, no resolve.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out) override;
     bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
@@ -200,7 +185,6 @@ public:
     void DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const VertexChannelMap& channels,
                      const VertexChannelSourcesGLES20& sources, uint32_t missing, const void* indices,
                      int indexCount, GfxPrimitiveType topology, int vertexCount);
-    void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:
     friend class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;
@@ -210,6 +194,7 @@ private:
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kScissorEnableFirst = false;
     static constexpr bool kStageCountBeforeBinding = false;
+    FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     // Matrices reach GL only as plain uniforms.
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
                                   int columns);

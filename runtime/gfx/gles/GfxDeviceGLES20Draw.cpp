@@ -191,32 +191,18 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
 {
     BindPendingTargets();
     PrepareBuiltinValues();
-    DeviceStateGLES20& s = m_State;
-    const BuiltinParamIndices* indices = nullptr;
-    const GpuProgramParamList* params = nullptr;
-    UniformCacheGLES* cache = nullptr;
-    if (s.program)
-    {
-        const int fogMode = s.program->Apply(*s.programParams, s.programValues.data(), s.programValues.size());
-        cache = &s.program->GetUniformCache(fogMode);
-        params = s.programParams;
-    }
-    else
-    {
-        const FixedFunctionStateGLES key = MakeFixedFunctionKey(s.ff.colorMaterial, s.alphaFunc);
-        const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
-        FixedFunctionProgramGLES& program =
-            GetFixedFunctionCachesGLES().FindOrCreate(key, 200, false, gles.useHighpDefaultFSPrec);
-        program.Apply(m_BuiltinParamValues, nullptr);
-        cache = &program.GetUniformCache();
-        params = &program.GetParams();
-    }
-    indices = &params->GetBuiltinIndices();
-    for (auto& current : m_CurrentBuiltinIndices)
-        current = indices;
-    UploadBuiltinMatrices(*indices, *params, cache);
-    if (s.program)
+    UniformCacheGLES* cache = ApplyProgramForDraw();
+    if (m_State.program)
         ApplyPendingShaderValues(cache);
+}
+
+FixedFunctionProgramGLES& GfxDeviceGLES20::ApplyFixedFunctionProgram()
+{
+    const FixedFunctionStateGLES key = MakeFixedFunctionKey(m_State.ff.colorMaterial, m_State.alphaFunc);
+    FixedFunctionProgramGLES& program =
+        GetFixedFunctionCachesGLES().FindOrCreate(key, 200, false, GetGraphicsCapsGLES().useHighpDefaultFSPrec);
+    program.Apply(m_BuiltinParamValues, nullptr);
+    return program;
 }
 
 void GfxDeviceGLES20::SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,

@@ -9,6 +9,7 @@
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/TextureStage.h"
+#include "runtime/player/DisplayHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -837,6 +838,31 @@ FixedFunctionStateGLES GfxDeviceGLESBase<Device, State>::MakeFixedFunctionKey(in
 }
 
 template <class Device, class State>
+UniformCacheGLES* GfxDeviceGLESBase<Device, State>::ApplyProgramForDraw()
+{
+    DeviceStateGLES& s = m_State;
+    const GpuProgramParamList* params = nullptr;
+    UniformCacheGLES* cache = nullptr;
+    if (s.program)
+    {
+        const int fogMode = s.program->Apply(*s.programParams, s.programValues.data(), s.programValues.size());
+        cache = &s.program->GetUniformCache(fogMode);
+        params = s.programParams;
+    }
+    else
+    {
+        FixedFunctionProgramGLES& program = Self().ApplyFixedFunctionProgram();
+        cache = &program.GetUniformCache();
+        params = &program.GetParams();
+    }
+    const BuiltinParamIndices* indices = &params->GetBuiltinIndices();
+    for (auto& current : m_CurrentBuiltinIndices)
+        current = indices;
+    UploadBuiltinMatrices(*indices, *params, cache);
+    return cache;
+}
+
+template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::UploadBuiltinMatrices(const BuiltinParamIndices& indices,
                                                              const GpuProgramParamList& params,
                                                              UniformCacheGLES* cache)
@@ -964,6 +990,39 @@ void GfxDeviceGLESBase<Device, State>::DeleteVBO(VBO* vbo)
         return;
     UnregisterVBO(vbo);
     delete vbo;
+}
+
+// ---------------------------------------------------------------------------
+// Frames and the context
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::PresentFrame()
+{
+    NotifyShellPresentWithStats();
+}
+
+template <class Device, class State>
+bool GfxDeviceGLESBase<Device, State>::HandleInvalidState()
+{
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (hooks.queryGLContextLost && hooks.queryGLContextLost())
+        ReloadResources();
+    InvalidateState();
+    return true;
+}
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::AcquireThreadOwnership()
+{
+    if (GetGfxShellHooks().makeGLContextCurrent)
+        GetGfxShellHooks().makeGLContextCurrent();
+}
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::ReleaseThreadOwnership()
+{
+    if (GetGfxShellHooks().clearGLContextCurrent)
+        GetGfxShellHooks().clearGLContextCurrent();
 }
 
 template class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;

@@ -130,6 +130,8 @@ private:
 //   stage count before it binds the stages' textures rather than after;
 // - void SendBuiltinMatrix(const BuiltinParamIndex&, const GpuProgramParamList&,
 //   const float* m, int columns): sends one built-in matrix (4 or 3 columns);
+// - FixedFunctionProgramGLES& ApplyFixedFunctionProgram(): finds the fixed-function
+//   program of the current state in the device's cache and applies it;
 // - the immediate-mode record `m_State.immediate` with `vertices`, `current` and `mode`.
 template <class Device, class State>
 class GfxDeviceGLESBase : public GfxThreadableDevice
@@ -215,6 +217,26 @@ public:
     // ---- vertex buffers ----
     void DeleteVBO(VBO* vbo) override;
 
+    // ---- not on these devices: sRGB writes, wireframe ----
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
+    void SetNativeTextureThreadable(TextureID, void*) override {}
+
+    // ---- frames and the context ----
+    bool IsStatsResetAfterPresent() const override { return true; }
+    // The shell presents the frame (NotifyShellPresentWithStats).
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    // Re-creates the GL resources when the shell reports the context lost; always
+    // forgets the GL state.
+    bool HandleInvalidState() override;
+    void FinishRendering() override { GL().Finish(); }
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+
 protected:
     GfxDeviceGLESBase() = default;
 
@@ -235,6 +257,10 @@ protected:
     // given colour-material mode and alpha function; sets the fixed-function colour and
     // the stages' environment colours.
     FixedFunctionStateGLES MakeFixedFunctionKey(int colorMaterial, int alphaFunc);
+    // The program step of each draw after PrepareBuiltinValues: applies the chosen
+    // program (or the device's fixed-function program), makes its built-in indices
+    // current and sends the built-in matrices; answers the program's uniform cache.
+    UniformCacheGLES* ApplyProgramForDraw();
     // The built-in transform matrices (and the scale vector, through the cache) the
     // indices ask for, each sent through the device's SendBuiltinMatrix.
     void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,

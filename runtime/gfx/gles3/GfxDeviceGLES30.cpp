@@ -291,32 +291,6 @@ void GfxDeviceGLES30::EndFrame()
     m_InsideFrame = false;
 }
 
-void GfxDeviceGLES30::PresentFrame()
-{
-    NotifyShellPresentWithStats();
-}
-
-bool GfxDeviceGLES30::HandleInvalidState()
-{
-    const GfxShellHooks& hooks = GetGfxShellHooks();
-    if (hooks.queryGLContextLost && hooks.queryGLContextLost())
-        ReloadResources();
-    InvalidateState();
-    return true;
-}
-
-void GfxDeviceGLES30::AcquireThreadOwnership()
-{
-    if (GetGfxShellHooks().makeGLContextCurrent)
-        GetGfxShellHooks().makeGLContextCurrent();
-}
-
-void GfxDeviceGLES30::ReleaseThreadOwnership()
-{
-    if (GetGfxShellHooks().clearGLContextCurrent)
-        GetGfxShellHooks().clearGLContextCurrent();
-}
-
 void GfxDeviceGLES30::ReloadResources()
 {
     DataBufferPoolGLES30::GetPool().ForgetAll();

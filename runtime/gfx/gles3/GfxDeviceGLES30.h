@@ -84,11 +84,7 @@ public:
     void BeginPluginRendering() override {}
     void EndPluginRendering() override { InvalidateState(); }
     void SetInvertProjectionMatrix(bool) override {}
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
     void SetUserBackfaceMode(bool enable) override { SetWindingFlip(enable); }
-    void SetWireframe(bool) override {}
-    bool GetWireframe() const override { return false; }
 
     // ---- matrices and fixed-function values ----
     void GetWorldViewMatrix(float out[16]) const override;
@@ -146,7 +142,6 @@ public:
     // The current framebuffer's surfaces; null when none is current.
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
-    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
     // The framebuffer cache, made on first use.
     FramebufferCacheGLES30& GetFramebufferCache();
     bool HasFramebufferCache() const { return m_FramebufferCache != nullptr; }
@@ -174,15 +169,8 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // ---- frames ----
-    bool IsStatsResetAfterPresent() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    bool HandleInvalidState() override;
-    void FinishRendering() override { GL().Finish(); }
-    void AcquireThreadOwnership() override;
-    void ReleaseThreadOwnership() override;
     void ReloadResources() override;
 
     // ---- immediate mode ----
@@ -199,8 +187,6 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
-    void SetNativeTextureThreadable(TextureID, void*) override {}
-
     // ---- support routines of the buffers and surfaces ----
     void UseProgram(GLuint program);
     void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
@@ -213,6 +199,7 @@ private:
     static constexpr bool kAlphaGreaterZeroMayBeOff = false;
     static constexpr bool kScissorEnableFirst = true;
     static constexpr bool kStageCountBeforeBinding = true;
+    FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     void PrepareClearTarget() {}
     // False while a framebuffer without colour surfaces is current.
     bool CurrentTargetTakesColor() const;

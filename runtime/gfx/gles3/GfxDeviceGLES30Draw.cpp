@@ -138,34 +138,23 @@ void GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size)
 void GfxDeviceGLES30::BeforeDrawCall(bool)
 {
     PrepareBuiltinValues();
-    DeviceStateGLES30& s = m_State;
-    const BuiltinParamIndices* indices = nullptr;
-    const GpuProgramParamList* params = nullptr;
-    UniformCacheGLES* cache = nullptr;
-    if (s.program)
-    {
-        const int fogMode = s.program->Apply(*s.programParams, s.programValues.data(), s.programValues.size());
-        cache = &s.program->GetUniformCache(fogMode);
-        params = s.programParams;
-    }
-    else
-    {
-        const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
-        const FixedFunctionStateGLES key = MakeFixedFunctionKey(s.ff.colorMaterial == 255 ? 0 : s.ff.colorMaterial,
-                                                                gles.hasAlphaTestQCOM ? 0 : s.alphaFunc);
-        const bool blocks = gles.useUniformBlocks && GetGraphicsCapsGLES30().useUniformBuffers;
-        FixedFunctionProgramGLES& program =
-            GetFixedFunctionCachesGLES30().FindOrCreate(key, 300, blocks, gles.useHighpDefaultFSPrec);
-        program.Apply(m_BuiltinParamValues, &m_UniformBuffers);
-        cache = &program.GetUniformCache();
-        params = &program.GetParams();
-    }
-    indices = &params->GetBuiltinIndices();
-    for (auto& current : m_CurrentBuiltinIndices)
-        current = indices;
-    UploadBuiltinMatrices(*indices, *params, cache);
+    UniformCacheGLES* cache = ApplyProgramForDraw();
     ApplyMaterialPropertyBlock(cache);
     m_UniformBuffers.Commit();
+}
+
+FixedFunctionProgramGLES& GfxDeviceGLES30::ApplyFixedFunctionProgram()
+{
+    const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
+    const FixedFunctionRecordGLES& ff = m_State.ff;
+    // With the QCOM extension GL tests alpha, not the program.
+    const FixedFunctionStateGLES key =
+        MakeFixedFunctionKey(ff.colorMaterial == 255 ? 0 : ff.colorMaterial, gles.hasAlphaTestQCOM ? 0 : m_State.alphaFunc);
+    const bool blocks = gles.useUniformBlocks && GetGraphicsCapsGLES30().useUniformBuffers;
+    FixedFunctionProgramGLES& program =
+        GetFixedFunctionCachesGLES30().FindOrCreate(key, 300, blocks, gles.useHighpDefaultFSPrec);
+    program.Apply(m_BuiltinParamValues, &m_UniformBuffers);
+    return program;
 }
 
 void GfxDeviceGLES30::SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params,
