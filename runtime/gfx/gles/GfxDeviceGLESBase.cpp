@@ -191,14 +191,10 @@ void GfxDeviceGLESBase<Device, State>::SetBlendState(const DeviceBlendState* sta
     const BlendStateDesc& d = blend->sourceState;
     const GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
 
-    int src = static_cast<int>(GLESBlendFactor(d.srcBlend));
-    int dst = static_cast<int>(GLESBlendFactor(d.dstBlend));
-    int srcA = static_cast<int>(GLESBlendFactor(d.srcBlendAlpha));
-    int dstA = static_cast<int>(GLESBlendFactor(d.dstBlendAlpha));
-    int op = static_cast<int>(GLESBlendEquation(d.blendOp));
-    int opA = static_cast<int>(GLESBlendEquation(d.blendOpAlpha));
     bool blending = !d.BlendingDisabled();
-
+    // An emulated zero colour mask writes every channel through a blend that keeps the
+    // target as it is.
+    bool keepTarget = false;
     int mask = 0;
     if (Self().CurrentTargetTakesColor())
     {
@@ -207,9 +203,7 @@ void GfxDeviceGLESBase<Device, State>::SetBlendState(const DeviceBlendState* sta
         {
             mask = 15;
             blending = true;
-            src = srcA = GL_ZERO;
-            dst = dstA = GL_ONE;
-            op = opA = GL_FUNC_ADD;
+            keepTarget = true;
         }
     }
     if (mask != s.colorWriteMask)
@@ -220,6 +214,12 @@ void GfxDeviceGLESBase<Device, State>::SetBlendState(const DeviceBlendState* sta
 
     if (blending)
     {
+        const int src = keepTarget ? GL_ZERO : static_cast<int>(GLESBlendFactor(d.srcBlend));
+        const int dst = keepTarget ? GL_ONE : static_cast<int>(GLESBlendFactor(d.dstBlend));
+        const int srcA = keepTarget ? GL_ZERO : static_cast<int>(GLESBlendFactor(d.srcBlendAlpha));
+        const int dstA = keepTarget ? GL_ONE : static_cast<int>(GLESBlendFactor(d.dstBlendAlpha));
+        const int op = keepTarget ? GL_FUNC_ADD : static_cast<int>(GLESBlendEquation(d.blendOp));
+        const int opA = keepTarget ? GL_FUNC_ADD : static_cast<int>(GLESBlendEquation(d.blendOpAlpha));
         if (src != s.srcBlend || dst != s.dstBlend || srcA != s.srcBlendAlpha || dstA != s.dstBlendAlpha)
         {
             GL().BlendFuncSeparate(static_cast<GLenum>(src), static_cast<GLenum>(dst), static_cast<GLenum>(srcA),
