@@ -5,7 +5,8 @@
 // generated from the device's state (FixedFunctionGLES.h). Operations whose behaviour
 // belongs to the texture upload, render-surface and frame code are marked "later"
 // below and still do nothing here; the viewport and scissor reach GL with the
-// render-surface code.
+// render-surface code. The state calls, transforms, texture stages and the values each
+// draw sends are shared with the OpenGL ES 3 device (GfxDeviceGLESBase.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"

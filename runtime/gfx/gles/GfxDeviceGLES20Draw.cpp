@@ -1,5 +1,6 @@
-// The OpenGL ES 2 device's transforms, fixed-function state, texture binding, program
-// selection before each draw, the buffers' draw path and immediate mode.
+// The OpenGL ES 2 device's texture binding, its fixed-function programs and matrix
+// sending for each draw, the buffers' draw path and immediate-mode drawing (what it
+// shares with the OpenGL ES 3 device is in GfxDeviceGLESBase.cpp).
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
@@ -326,35 +327,8 @@ void GfxDeviceGLES20::ImmediateEnd()
     SetVertexColorPresent(true);
     SetPrimitiveKind(GetGlesSharedState(), im.mode == kPrimitiveQuads ? kPrimitiveTriangles : im.mode);
     BeforeDrawCall(true);
-    int primitives = 0;
-    bool drawn = true;
-    switch (im.mode)
-    {
-        case kPrimitiveTriangles:
-            GL().DrawArrays(GL_TRIANGLES, 0, n);
-            primitives = n / 3;
-            break;
-        case kPrimitiveTriangleStrip:
-            GL().DrawArrays(GL_TRIANGLE_STRIP, 0, n);
-            primitives = n - 2;
-            break;
-        case kPrimitiveQuads:
-            GL().DrawElements(GL_TRIANGLES, (n / 2) * 3, GL_UNSIGNED_SHORT, nullptr);
-            primitives = n / 2;
-            break;
-        case kPrimitiveLines:
-            GL().DrawArrays(GL_LINES, 0, n);
-            primitives = n / 2;
-            break;
-        default: drawn = false; break;
-    }
-    if (drawn)
-    {
-        m_Stats.counters.drawCalls += 1;
-        m_Stats.counters.triangles += primitives;
-        m_Stats.counters.trianglesAlt += primitives;
-        m_Stats.counters.vertices += n;
-    }
+    DrawImmediateVertices(im.mode, n,
+                          [n] { GL().DrawElements(GL_TRIANGLES, (n / 2) * 3, GL_UNSIGNED_SHORT, nullptr); });
     GL().BindBuffer(GL_ARRAY_BUFFER, 0);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexArraysGLES20();

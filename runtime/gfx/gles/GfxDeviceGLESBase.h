@@ -261,6 +261,38 @@ protected:
     // program (or the device's fixed-function program), makes its built-in indices
     // current and sends the built-in matrices; answers the program's uniform cache.
     UniformCacheGLES* ApplyProgramForDraw();
+    // Draws `count` collected immediate-mode vertices from the bound arrays as the mode
+    // asks (quads through `drawQuads`, which draws their triangles) and counts the draw;
+    // other modes draw nothing.
+    template <class DrawQuads>
+    void DrawImmediateVertices(int mode, int count, DrawQuads&& drawQuads)
+    {
+        int primitives = 0;
+        switch (mode)
+        {
+            case kPrimitiveTriangles:
+                GL().DrawArrays(GL_TRIANGLES, 0, count);
+                primitives = count / 3;
+                break;
+            case kPrimitiveTriangleStrip:
+                GL().DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+                primitives = count - 2;
+                break;
+            case kPrimitiveQuads:
+                drawQuads();
+                primitives = count / 2;
+                break;
+            case kPrimitiveLines:
+                GL().DrawArrays(GL_LINES, 0, count);
+                primitives = count / 2;
+                break;
+            default: return;
+        }
+        m_Stats.counters.drawCalls += 1;
+        m_Stats.counters.triangles += primitives;
+        m_Stats.counters.trianglesAlt += primitives;
+        m_Stats.counters.vertices += count;
+    }
     // The built-in transform matrices (and the scale vector, through the cache) the
     // indices ask for, each sent through the device's SendBuiltinMatrix.
     void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,

@@ -12,7 +12,8 @@
 // framebuffer cache, resolve, discard, read-back and grab) are in
 // GfxDeviceGLES30Targets.cpp. Textures are uploaded with this device's format
 // fallbacks (TextureUploadGLES30.h); meshes are skinned through transform feedback
-// (SkinningGLES30.h).
+// (SkinningGLES30.h). The state calls, transforms, texture stages and the values each
+// draw sends are shared with the OpenGL ES 2 device (GfxDeviceGLESBase.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"

@@ -1,5 +1,6 @@
-// The OpenGL ES 3 device's matrices and fixed-function values, texture binding,
-// program selection and the step before each draw, vertex buffers and immediate mode.
+// The OpenGL ES 3 device's texture binding, its fixed-function programs, uniform
+// blocks and matrix sending for each draw, vertex buffers and immediate-mode drawing
+// (what it shares with the OpenGL ES 2 device is in GfxDeviceGLESBase.cpp).
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
@@ -295,38 +296,12 @@ void GfxDeviceGLES30::ImmediateEnd()
         point(3 + k, 28 + 12 * static_cast<uintptr_t>(k), 0, 3);
     ApplyVertexAttribsGLES30(setup);
 
-    int primitives = 0;
-    bool drawn = true;
-    switch (im.mode)
-    {
-        case kPrimitiveTriangles:
-            GL().DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
-            primitives = static_cast<int>(n / 3);
-            break;
-        case kPrimitiveTriangleStrip:
-            GL().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(n));
-            primitives = static_cast<int>(n) - 2;
-            break;
-        case kPrimitiveQuads:
-            GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.quadIndexBuffer->GetName());
-            GL().DrawElements(GL_TRIANGLES, static_cast<GLsizei>((n / 4) * 6), GL_UNSIGNED_SHORT, nullptr);
-            GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            primitives = static_cast<int>(n / 2);
-            im.quadIndexBuffer->MarkUsed();
-            break;
-        case kPrimitiveLines:
-            GL().DrawArrays(GL_LINES, 0, static_cast<GLsizei>(n));
-            primitives = static_cast<int>(n / 2);
-            break;
-        default: drawn = false; break;
-    }
-    if (drawn)
-    {
-        m_Stats.counters.drawCalls += 1;
-        m_Stats.counters.triangles += primitives;
-        m_Stats.counters.trianglesAlt += primitives;
-        m_Stats.counters.vertices += static_cast<int32_t>(n);
-    }
+    DrawImmediateVertices(im.mode, static_cast<int>(n), [&] {
+        GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.quadIndexBuffer->GetName());
+        GL().DrawElements(GL_TRIANGLES, static_cast<GLsizei>((n / 4) * 6), GL_UNSIGNED_SHORT, nullptr);
+        GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        im.quadIndexBuffer->MarkUsed();
+    });
     if (vertexBuffer)
     {
         vertexBuffer->MarkUsed();
