@@ -55,7 +55,6 @@ enum VertexAttributeGLES20
 // What the device last sent to GL beyond the shadows both devices keep.
 struct DeviceStateGLES20 : DeviceStateGLES
 {
-    int alphaFunc = 255;
     bool vertexColor = true; // the draw's colour attribute comes from a colour channel
     ImmediateModeGLES20 immediate;
 };
@@ -193,6 +192,7 @@ private:
     static constexpr bool kEmulatesZeroColorMask = true;
     static constexpr bool kChecksBlendMinMax = true;
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
+    static constexpr bool kAlphaFuncAsByte = false;
     static constexpr bool kScissorEnableFirst = false;
     static constexpr bool kStageCountBeforeBinding = false;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();

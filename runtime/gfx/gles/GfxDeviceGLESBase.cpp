@@ -270,7 +270,7 @@ void GfxDeviceGLESBase<Device, State>::SetBlendState(const DeviceBlendState* sta
             GL().Disable(GL_ALPHA_TEST_QCOM);
         }
     }
-    s.alphaFunc = static_cast<decltype(s.alphaFunc)>(alphaTest);
+    s.alphaFunc = Device::kAlphaFuncAsByte ? static_cast<uint8_t>(alphaTest) : alphaTest;
     s.alphaValue = alphaRef;
 }
 
@@ -302,15 +302,14 @@ void GfxDeviceGLESBase<Device, State>::SetRasterState(const DeviceRasterState* s
     }
     // The integer bias reaches GL as a float.
     const float units = static_cast<float>(d.depthBias);
-    const float slope = d.slopeScaledDepthBias;
-    if (slope == s.offsetFactor && units == s.offsetUnits)
+    if (d.slopeScaledDepthBias == s.offsetFactor && units == s.offsetUnits)
         return;
-    GL().PolygonOffset(slope, units);
-    if (slope == 0.0f && units == 0.0f)
+    GL().PolygonOffset(d.slopeScaledDepthBias, units);
+    if (d.slopeScaledDepthBias == 0.0f && units == 0.0f)
         GL().Disable(GL_POLYGON_OFFSET_FILL);
     else
         GL().Enable(GL_POLYGON_OFFSET_FILL);
-    s.offsetFactor = slope;
+    s.offsetFactor = d.slopeScaledDepthBias;
     s.offsetUnits = units;
 }
 

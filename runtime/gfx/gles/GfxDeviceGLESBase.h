@@ -53,9 +53,7 @@ struct FixedFunctionRecordGLES
     uint32_t lightTypes[4] = {};
 };
 
-// The shadows of GL's state both devices keep (-1, -1000 or null: unknown). The alpha
-// test function stays with each device's own state (the devices keep it in different
-// widths).
+// The shadows of GL's state both devices keep (-1, -1000, 255 or null: unknown).
 struct DeviceStateGLES
 {
     const DeviceBlendStateGLES* blend = nullptr;
@@ -64,6 +62,7 @@ struct DeviceStateGLES
     const DeviceRasterStateGLES* raster = nullptr;
     int stencilRef = -1;
 
+    int alphaFunc = 255; // the blend state's alpha-test function
     float alphaValue = -1.0f;
     int blending = -1;
     int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
@@ -124,6 +123,8 @@ private:
 //   the capability;
 // - static constexpr bool kAlphaGreaterZeroMayBeOff: "greater than a reference near 0"
 //   turns the alpha test off when the capability says it does nothing;
+// - static constexpr bool kAlphaFuncAsByte: the alpha-test function is recorded as a
+//   byte (so 255 and codes that wrap to it read as unknown);
 // - static constexpr bool kScissorEnableFirst: the scissor test is enabled before the
 //   rectangle is sent rather than after;
 // - static constexpr bool kStageCountBeforeBinding: SetTexturesThreadable sets the

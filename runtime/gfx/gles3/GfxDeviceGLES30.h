@@ -60,7 +60,6 @@ GLenum GLES30CompareFunction(int code);
 struct DeviceStateGLES30 : DeviceStateGLES
 {
     uint8_t vertexColor = 1; // the draw's colour comes from a colour channel
-    uint8_t alphaFunc = 255;
     ImmediateModeGLES30 immediate;
 
     FramebufferGLES30* currentFramebuffer = nullptr;
@@ -198,6 +197,7 @@ private:
     static constexpr bool kEmulatesZeroColorMask = false;
     static constexpr bool kChecksBlendMinMax = false;
     static constexpr bool kAlphaGreaterZeroMayBeOff = false;
+    static constexpr bool kAlphaFuncAsByte = true;
     static constexpr bool kScissorEnableFirst = true;
     static constexpr bool kStageCountBeforeBinding = true;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
