@@ -8,8 +8,6 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
-#include <EGL/egl.h>
-
 #include <cstring>
 #include <memory>
 
@@ -141,11 +139,7 @@ void GfxDeviceGLES20::InvalidateState()
 
 GfxDevice* CreateGLES20Device()
 {
-    // The shell prepares its main display and makes its OpenGL ES context current.
-    const GfxShellHooks& hooks = GetGfxShellHooks();
-    if (hooks.prepareGLESRendering && !hooks.prepareGLESRendering(2))
-        return nullptr;
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+    if (!PrepareShellContextGLES(2))
         return nullptr;
     InitGLES20Caps(GetGraphicsCaps(), GetGraphicsCapsGLES());
     GetGpuProgramCreators().createGlsl = &CreateGlslGpuProgram;

@@ -11,6 +11,8 @@
 #include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/player/DisplayHooks.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -78,6 +80,14 @@ Matrix4x4f Inverted(const Matrix4x4f& m)
     return out;
 }
 } // namespace
+
+bool PrepareShellContextGLES(int version)
+{
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (hooks.prepareGLESRendering && !hooks.prepareGLESRendering(version))
+        return false;
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
 
 template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::ResetFogAndBuiltinValues()

@@ -113,6 +113,10 @@ private:
     int m_Count;
 };
 
+// Asks the shell to prepare its main display and make its OpenGL ES context of the
+// version current; false when it refuses or no context is current after it.
+bool PrepareShellContextGLES(int version);
+
 // What a device supplies (Device is the final device class; the base is its friend):
 // - static GLenum CompareFunction(int code): the device's compare table;
 // - bool CurrentTargetTakesColor() const: false for a depth-only target;

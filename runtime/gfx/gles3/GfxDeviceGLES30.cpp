@@ -13,8 +13,6 @@
 #include "runtime/gfx/gles3/VBOGLES30.h"
 #include "runtime/player/DisplayHooks.h"
 
-#include <EGL/egl.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -314,10 +312,7 @@ void GfxDeviceGLES30::ReloadResources()
 
 GfxDevice* CreateGLES30Device()
 {
-    const GfxShellHooks& hooks = GetGfxShellHooks();
-    if (hooks.prepareGLESRendering && !hooks.prepareGLESRendering(3))
-        return nullptr;
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+    if (!PrepareShellContextGLES(3))
         return nullptr;
     InitGLES30Caps(GetGraphicsCaps(), GetGraphicsCapsGLES(), GetGraphicsCapsGLES30());
     GetGpuProgramCreators().createGlsl = &CreateGlsl300Program;
