@@ -312,7 +312,7 @@ TEST_F(GLES20Drawing, FixedFunctionRecords)
 {
     const float a[4] = {0.2f, 0.3f, 0.4f, 0.5f};
     m_Device->SetMaterial(a, a, a, a, 2.0f);
-    const FixedFunctionRecordGLES20& ff = m_Device->GetState().ff;
+    const FixedFunctionRecordGLES& ff = m_Device->GetState().ff;
     EXPECT_EQ(ff.shininess, 128.0f);
     EXPECT_EQ(ff.ambient[3], 1.0f);
     EXPECT_EQ(ff.specularColor[3], 1.0f);
