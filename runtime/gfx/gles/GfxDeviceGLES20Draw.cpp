@@ -328,7 +328,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     SetPrimitiveKind(GetGlesSharedState(), im.mode == kPrimitiveQuads ? kPrimitiveTriangles : im.mode);
     BeforeDrawCall(true);
     DrawImmediateVertices(im.mode, n,
-                          [n] { GL().DrawElements(GL_TRIANGLES, (n / 2) * 3, GL_UNSIGNED_SHORT, nullptr); });
+                          [n] { GL().DrawElements(GL_TRIANGLES, (n / 4) * 6, GL_UNSIGNED_SHORT, nullptr); });
     GL().BindBuffer(GL_ARRAY_BUFFER, 0);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexArraysGLES20();
