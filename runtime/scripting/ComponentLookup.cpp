@@ -28,7 +28,7 @@ struct SearchType
 SearchType ClassifySearchType(ScriptingClass* klass)
 {
     SearchType type;
-    int exact = ScriptingClassToExactClassID(klass);
+    int exact = ScriptingClassToExactClassIDOfCurrentManager(klass);
     if (exact >= 0)
         type.classID = exact;
     else
@@ -36,9 +36,9 @@ SearchType ClassifySearchType(ScriptingClass* klass)
     return type;
 }
 
-bool Matches(GameObject& gameObject, int index, const SearchType& type)
+inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
 {
-    int classID = gameObject.GetComponentClassIDAtIndex(index);
+    const int classID = entry.classID;
     if (type.classID >= 0)
     {
         if (classID == type.classID)
@@ -50,7 +50,7 @@ bool Matches(GameObject& gameObject, int index, const SearchType& type)
     }
     if (classID != kClassRiziBehaviour)
         return false;
-    auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(index));
+    auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
     ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
     return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
 }
@@ -60,9 +60,10 @@ void CollectOn(GameObject& gameObject, const SearchType& type, bool includeInact
 {
     if (!includeInactive && !gameObject.IsActiveInHierarchy())
         return;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Matches(gameObject, i, type))
-            if (Component* component = gameObject.GetComponentAtIndex(i))
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (Matches(components[i], type))
+            if (Component* component = components[i].component.Get())
                 out.push_back(component);
 }
 
@@ -105,14 +106,39 @@ ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObj
     return options.isGenericTypeArray ? klass : componentClass;
 }
 
-// The wrapper of the first match on the game object (inactive or not); no list is made.
-ScriptingObject* FirstWrapper(GameObject& gameObject, const SearchType& type)
+// The wrapper of the first component of the engine class (or of a class derived from
+// it, except for the exact-only classes), inactive or not; no list is made. The two
+// searches stay out of line so that the dispatch between them is a tail call.
+[[gnu::noinline]] ScriptingObject* FirstEngineWrapper(GameObject& gameObject, int classID)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Matches(gameObject, i, type))
-            if (Component* component = gameObject.GetComponentAtIndex(i))
+    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+    {
+        const int componentClassID = components[i].classID;
+        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
+            if (Component* component = components[i].component.Get())
+                return GetScriptingWrapper(component);
+    }
+    return nullptr;
+}
+
+// The same for a script class: the first script component whose class is it or derives from it.
+[[gnu::noinline]] ScriptingObject* FirstScriptWrapper(GameObject& gameObject, ScriptingClass* klass)
+{
+    const SearchType type{-1, klass};
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (Matches(components[i], type))
+            if (Component* component = components[i].component.Get())
                 return GetScriptingWrapper(component);
     return nullptr;
+}
+
+ScriptingObject* FirstWrapper(GameObject& gameObject, ScriptingClass* klass)
+{
+    const int classID = ScriptingClassToExactClassIDOfCurrentManager(klass);
+    return classID >= 0 ? FirstEngineWrapper(gameObject, classID) : FirstScriptWrapper(gameObject, klass);
 }
 
 const ScriptingField* ListField(ScriptingClass* klass, const char* name)
@@ -181,14 +207,17 @@ ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* 
 {
     if (!systemType)
         ScriptingRaiseArgumentException("Type cannot be null.");
-    return ScriptingGetComponentOfClass(gameObject, ScriptingClassFromSystemType(systemType));
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    if (!klass)
+        return nullptr;
+    return FirstWrapper(gameObject, klass);
 }
 
 ScriptingObject* ScriptingGetComponentOfClass(GameObject& gameObject, ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
-    return FirstWrapper(gameObject, ClassifySearchType(klass));
+    return FirstWrapper(gameObject, klass);
 }
 
 ScriptingObject* ScriptingGetComponentByName(GameObject& gameObject, const std::string& name)
