@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -468,11 +469,14 @@ Matrix4x4f Camera::GetCameraToWorldMatrix() const
 const Matrix4x4f& Camera::GetViewProjectionMatrix() const
 {
     if (m_DirtyViewProjection)
-    {
-        m_ViewProjection = GetProjectionMatrix() * GetWorldToCameraMatrix();
-        m_DirtyViewProjection = false;
-    }
+        RebuildViewProjection();
     return m_ViewProjection;
+}
+
+[[gnu::noinline]] void Camera::RebuildViewProjection() const
+{
+    m_ViewProjection = GetProjectionMatrix() * GetWorldToCameraMatrix();
+    m_DirtyViewProjection = false;
 }
 
 void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
@@ -576,19 +580,53 @@ RectInt Camera::GetScreenViewport() const
     if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
         return RectfToPixelRect(GetPixelRect(true));
     const Rectf window = GetWindowRect();
-    if (!m_ScreenViewportValid || !(window == m_ScreenViewportWindow))
-    {
-        m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
-        m_ScreenViewportWindow = window;
-        m_ScreenViewportValid = true;
-    }
+    if (!m_ScreenViewportValid || std::memcmp(&window, &m_ScreenViewportWindow, sizeof window) != 0)
+        UpdateScreenViewport(window);
     return m_ScreenViewport;
+}
+
+[[gnu::noinline]] void Camera::UpdateScreenViewport(const Rectf& window) const
+{
+    m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
+    m_ScreenViewportFloats[0] = static_cast<float>(m_ScreenViewport.x);
+    m_ScreenViewportFloats[1] = static_cast<float>(m_ScreenViewport.y);
+    m_ScreenViewportFloats[2] = static_cast<float>(m_ScreenViewport.width);
+    m_ScreenViewportFloats[3] = static_cast<float>(m_ScreenViewport.height);
+    m_ScreenViewportWindow = window;
+    m_ScreenViewportValid = true;
+}
+
+void Camera::GetUncachedViewportFloats(float out[4]) const
+{
+    const RectInt viewport = RectfToPixelRect(GetPixelRect(true));
+    out[0] = static_cast<float>(viewport.x);
+    out[1] = static_cast<float>(viewport.y);
+    out[2] = static_cast<float>(viewport.width);
+    out[3] = static_cast<float>(viewport.height);
 }
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 {
-    const RectInt viewport = GetScreenViewport();
-    const Matrix4x4f& m = GetViewProjectionMatrix();
+    // The viewport as GetScreenViewport gives it, read as floats from its cache when
+    // drawing to the screen. The window compare is bitwise: a rectangle that differs
+    // only in the sign of a zero recomputes the same viewport.
+    float uncached[4];
+    const float* viewport = m_ScreenViewportFloats;
+    const RenderSurfaceBase* color = m_TargetColorBuffers[0];
+    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
+    {
+        GetUncachedViewportFloats(uncached);
+        viewport = uncached;
+    }
+    else
+    {
+        const Rectf window = GetWindowRect();
+        if (!m_ScreenViewportValid || std::memcmp(&window, &m_ScreenViewportWindow, sizeof window) != 0)
+            UpdateScreenViewport(window);
+    }
+    if (m_DirtyViewProjection)
+        RebuildViewProjection();
+    const Matrix4x4f& m = m_ViewProjection;
     const float cx = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
     const float cy = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
     const float cw = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
@@ -600,8 +638,8 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
     }
     if (ok)
         *ok = true;
-    const float x = static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (cx / cw + 1.0f) * 0.5f;
-    const float y = static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (cy / cw + 1.0f) * 0.5f;
+    const float x = viewport[0] + viewport[2] * (cx / cw + 1.0f) * 0.5f;
+    const float y = viewport[1] + viewport[3] * (cy / cw + 1.0f) * 0.5f;
     // With the derived view and perspective the clip w is the distance along forward.
     const float z = m_ImplicitWorldToCamera && m_ImplicitProjection && !m_Orthographic ? cw
                                                                                           : DistanceAlongForward(point);
