@@ -48,6 +48,18 @@ void BackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
     }
 }
 
+// Bitwise equality of two rectangles: two 8-byte compares, no library call.
+bool SameBits(const Rectf& a, const Rectf& b)
+{
+    static_assert(sizeof(Rectf) == 2 * sizeof(uint64_t));
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, &a, sizeof a0);
+    std::memcpy(&a1, reinterpret_cast<const char*>(&a) + sizeof a0, sizeof a1);
+    std::memcpy(&b0, &b, sizeof b0);
+    std::memcpy(&b1, reinterpret_cast<const char*>(&b) + sizeof b0, sizeof b1);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 Vector4f Multiply(const Matrix4x4f& m, const Vector3f& p, float w)
 {
     return Vector4f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3) * w,
@@ -580,7 +592,7 @@ RectInt Camera::GetScreenViewport() const
     if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
         return RectfToPixelRect(GetPixelRect(true));
     const Rectf window = GetWindowRect();
-    if (!m_ScreenViewportValid || std::memcmp(&window, &m_ScreenViewportWindow, sizeof window) != 0)
+    if (!m_ScreenViewportValid || !SameBits(window, m_ScreenViewportWindow))
         UpdateScreenViewport(window);
     return m_ScreenViewport;
 }
@@ -621,7 +633,7 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
     else
     {
         const Rectf window = GetWindowRect();
-        if (!m_ScreenViewportValid || std::memcmp(&window, &m_ScreenViewportWindow, sizeof window) != 0)
+        if (!m_ScreenViewportValid || !SameBits(window, m_ScreenViewportWindow))
             UpdateScreenViewport(window);
     }
     if (m_DirtyViewProjection)
