@@ -106,41 +106,6 @@ ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObj
     return options.isGenericTypeArray ? klass : componentClass;
 }
 
-// The wrapper of the first component of the engine class (or of a class derived from
-// it, except for the exact-only classes), inactive or not; no list is made. The two
-// searches stay out of line so that the dispatch between them is a tail call.
-[[gnu::noinline]] ScriptingObject* FirstEngineWrapper(GameObject& gameObject, int classID)
-{
-    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
-    GameObject::Container& components = gameObject.GetComponentContainer();
-    for (uint32_t i = 0; i < components.Size(); ++i)
-    {
-        const int componentClassID = components[i].classID;
-        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
-            if (Component* component = components[i].component.Get())
-                return GetScriptingWrapper(component);
-    }
-    return nullptr;
-}
-
-// The same for a script class: the first script component whose class is it or derives from it.
-[[gnu::noinline]] ScriptingObject* FirstScriptWrapper(GameObject& gameObject, ScriptingClass* klass)
-{
-    const SearchType type{-1, klass};
-    GameObject::Container& components = gameObject.GetComponentContainer();
-    for (uint32_t i = 0; i < components.Size(); ++i)
-        if (Matches(components[i], type))
-            if (Component* component = components[i].component.Get())
-                return GetScriptingWrapper(component);
-    return nullptr;
-}
-
-ScriptingObject* FirstWrapper(GameObject& gameObject, ScriptingClass* klass)
-{
-    const int classID = ScriptingClassToExactClassIDOfCurrentManager(klass);
-    return classID >= 0 ? FirstEngineWrapper(gameObject, classID) : FirstScriptWrapper(gameObject, klass);
-}
-
 const ScriptingField* ListField(ScriptingClass* klass, const char* name)
 {
     for (ScriptingClass* current = klass; current; current = ScriptingClassGetParent(current))
@@ -203,21 +168,69 @@ void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* sea
     *FieldAddress<int32_t>(list, versionField) += 1;
 }
 
-ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* systemType)
+void ScriptingRaiseNullComponentType()
 {
-    if (!systemType)
-        ScriptingRaiseArgumentException("Type cannot be null.");
-    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
-    if (!klass)
-        return nullptr;
-    return FirstWrapper(gameObject, klass);
+    ScriptingRaiseArgumentException("Type cannot be null.");
+}
+
+namespace
+{
+// The wrapper of the first component of the engine class (or of a class derived from
+// it, except for the exact-only classes), inactive or not, from the entry at `from`; no
+// list is made.
+[[gnu::noinline]] ScriptingObject* FirstEngineWrapperFrom(GameObject& gameObject, int classID, uint32_t from)
+{
+    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = from; i < components.Size(); ++i)
+    {
+        const int componentClassID = components[i].classID;
+        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
+            if (Component* component = components[i].component.Get())
+                return GetScriptingWrapper(component);
+    }
+    return nullptr;
+}
+} // namespace
+
+// This pass calls nothing but the wrapper look-up (no registers to keep across calls),
+// and hands over to the full search at the first match whose reference is not resolved yet.
+ScriptingObject* ScriptingFirstComponentOfEngineClass(GameObject& gameObject, int classID)
+{
+    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+    {
+        const int componentClassID = components[i].classID;
+        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
+        {
+            if (!components[i].component.IsResolved())
+                return FirstEngineWrapperFrom(gameObject, classID, i);
+            if (Component* component = components[i].component.GetResolvedOrNull())
+                return GetScriptingWrapper(component);
+        }
+    }
+    return nullptr;
+}
+
+ScriptingObject* ScriptingFirstComponentOfScriptClass(GameObject& gameObject, ScriptingClass* klass)
+{
+    const SearchType type{-1, klass};
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (Matches(components[i], type))
+            if (Component* component = components[i].component.Get())
+                return GetScriptingWrapper(component);
+    return nullptr;
 }
 
 ScriptingObject* ScriptingGetComponentOfClass(GameObject& gameObject, ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
-    return FirstWrapper(gameObject, klass);
+    const int classID = ScriptingClassToExactClassIDOfCurrentManager(klass);
+    return classID >= 0 ? ScriptingFirstComponentOfEngineClass(gameObject, classID)
+                        : ScriptingFirstComponentOfScriptClass(gameObject, klass);
 }
 
 ScriptingObject* ScriptingGetComponentByName(GameObject& gameObject, const std::string& name)

@@ -16,6 +16,7 @@
 namespace scripting_detail
 {
 constinit std::atomic<uint32_t> g_ExactClassGeneration{1};
+Object* const* const g_ScriptManagerSlot = &GetManagerSlotTable().managers[kScriptManagerSlot];
 constinit thread_local ExactClassMemoEntry t_ExactClassMemo[kExactClassMemoSize] = {};
 } // namespace scripting_detail
 

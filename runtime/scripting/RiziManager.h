@@ -189,6 +189,8 @@ struct ExactClassMemoEntry
 };
 inline constexpr size_t kExactClassMemoSize = 64;
 extern constinit std::atomic<uint32_t> g_ExactClassGeneration;
+// Where the slot of the script manager lives (the slot table does not move).
+extern Object* const* const g_ScriptManagerSlot;
 extern constinit thread_local ExactClassMemoEntry t_ExactClassMemo[kExactClassMemoSize];
 
 inline size_t ExactClassMemoSlot(const ScriptingClass* klass)
@@ -207,7 +209,7 @@ int ScriptingClassToExactClassIDWithoutMemo(ScriptingClass* klass);
 inline int ScriptingClassToExactClassIDOfCurrentManager(ScriptingClass* klass)
 {
     using namespace scripting_detail;
-    const Object* current = GetManagerInSlot(kScriptManagerSlot);
+    const Object* current = *g_ScriptManagerSlot;
     const ExactClassMemoEntry& entry = t_ExactClassMemo[ExactClassMemoSlot(klass)];
     if (current && entry.klass == klass && entry.manager == current &&
         entry.generation == g_ExactClassGeneration.load(std::memory_order_acquire))
