@@ -650,12 +650,17 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
     }
     if (ok)
         *ok = true;
-    const float x = viewport[0] + viewport[2] * (cx / cw + 1.0f) * 0.5f;
-    const float y = viewport[1] + viewport[3] * (cy / cw + 1.0f) * 0.5f;
+    const float xy[2] = {viewport[0] + viewport[2] * (cx / cw + 1.0f) * 0.5f,
+                         viewport[1] + viewport[3] * (cy / cw + 1.0f) * 0.5f};
     // With the derived view and perspective the clip w is the distance along forward.
     const float z = m_ImplicitWorldToCamera && m_ImplicitProjection && !m_Orthographic ? cw
                                                                                           : DistanceAlongForward(point);
-    return Vector3f(x, y, z);
+    // x and y go into the result as one 8-byte copy: built from two separate float
+    // stores, the returned pair is read back across them, which stalls the load.
+    Vector3f result;
+    std::memcpy(&result.x, xy, sizeof xy);
+    result.z = z;
+    return result;
 }
 
 float Camera::DistanceAlongForward(const Vector3f& point) const
