@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct MaterialPropertyBlock;
+class BatchableRenderer;
 namespace Vanta
 {
 class Material;
@@ -66,6 +67,8 @@ public:
     virtual int GetDistanceSortingOrder() const { return 0; }
     // The culling scene moved the renderer's node (renderers in the scene keep their handle).
     virtual void SetSceneHandle(int) {}
+    // The renderer as the batcher draws it; null for renderers the batcher cannot take.
+    virtual BatchableRenderer* AsBatchable() { return nullptr; }
 
     // The transform info, refreshed first when either dirty flag is set (which clears
     // both); the world bounds are copied to `worldAABB`.

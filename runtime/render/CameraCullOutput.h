@@ -14,12 +14,14 @@
 
 class Shader;
 
-// One visible renderer: its transform info as of the cull, and its LOD fade.
+// One visible renderer: its transform info as of the cull, its LOD fade and the layer
+// it was culled on.
 struct VisibleNode
 {
     TransformInfo transformInfo;
     BaseRenderer* renderer = nullptr;
     float lodFade = 0.0f;
+    int layer = 0;
 };
 
 // What culling one camera for one render gives the render loops: the visible renderers

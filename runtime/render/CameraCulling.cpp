@@ -146,7 +146,14 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     // The nodes, then the visible-node records in kind order.
     CullNodeLists(query, visible);
     std::vector<BaseRenderer*> willRender;
+    size_t visibleCount = 0;
+    for (int kind = 0; kind < kCullListCount; ++kind)
+        visibleCount += static_cast<size_t>(visible.visible[kind].size);
+    // Each record takes its renderer's refreshed transform info: the lights need it
+    // before the notifications, and it is copied again after them only when a script
+    // may have moved something.
     output.visibleNodes.clear();
+    output.visibleNodes.reserve(visibleCount);
     for (int kind = 0; kind < kCullListCount; ++kind)
     {
         output.visibleIndices[kind].resize(static_cast<size_t>(visible.visible[kind].size));
@@ -155,26 +162,19 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             const CullNode& node = query.lists[kind].nodes[index];
             if (node.objectFlag)
                 willRender.push_back(node.renderer);
-            VisibleNode record;
-            record.renderer = node.renderer;
-            output.visibleNodes.push_back(record);
+            AABB bounds;
+            output.visibleNodes.push_back(VisibleNode{node.renderer->GetWorldAABB(bounds), node.renderer, 0.0f, node.layer});
         }
     }
-    auto refresh = [&output] {
-        for (VisibleNode& node : output.visibleNodes)
-        {
-            AABB bounds;
-            node.transformInfo = node.renderer->GetWorldAABB(bounds);
-        }
-    };
 
     if (output.cullLights)
     {
         CullLights(query.planes, 6, output.shadowCulling, output.visibleLights);
-        refresh();
-        output.nodeLightOffsets.assign(1, 0);
         output.nodeLightIndices.Clear();
-        if (output.needsForward)
+        if (output.needsForward && output.visibleLights.Size() > 0)
+        {
+            output.nodeLightOffsets.assign(1, 0);
+            output.nodeLightOffsets.reserve(output.visibleNodes.size() + 1);
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
@@ -185,7 +185,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                     object.localBounds = node.transformInfo.localAABB;
                     object.objectMatrix = node.transformInfo.worldMatrix;
                     object.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
-                    object.layer = renderer.GetLayer();
+                    object.layer = node.layer;
                     object.rendererKind = renderer.GetRendererType();
                     // No light probes in the scene: lightmapped renderers only.
                     CollectObjectLights(output.visibleLights, object, renderer.IsLightmapped(), false,
@@ -193,6 +193,9 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                 }
                 output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
             }
+        }
+        else
+            output.nodeLightOffsets.assign(output.needsForward ? output.visibleNodes.size() + 1 : 1, 0);
         output.shadowCastingLights.clear();
         const QualitySettings* quality = GetQualitySettings();
         if (quality && quality->GetCurrent().shadows != 0)
@@ -220,7 +223,12 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         }
     if (scene)
         scene->SetLocked(false);
-    refresh();
+    if (!willRender.empty())
+        for (VisibleNode& node : output.visibleNodes)
+        {
+            AABB bounds;
+            node.transformInfo = node.renderer->GetWorldAABB(bounds);
+        }
 
     output.culled = true;
     m_IsCulling = false;

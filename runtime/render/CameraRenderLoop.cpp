@@ -71,6 +71,14 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     PrepareForCamera(output);
     Shader* replacement = output.replacementShader;
     const float* m = m_WorldToCamera.GetPtr();
+    // A scene has few materials for many renderers: each material's shader is looked up
+    // once per build (nothing can change it meanwhile).
+    struct ShaderOfMaterial
+    {
+        const Vanta::Material* material = nullptr;
+        Shader* shader = nullptr;
+    };
+    ShaderOfMaterial shaders[16];
     for (size_t n = 0; n < output.visibleNodes.size(); ++n)
     {
         const VisibleNode& node = output.visibleNodes[n];
@@ -83,6 +91,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
         const float fudge = renderer.GetSortingFudge();
         const int count = renderer.GetMaterialCount();
         const int staticKey = renderer.GetStaticBatchKey();
+        BatchableRenderer* batchable = renderer.AsBatchable();
         for (int i = 0; i < count; ++i)
         {
             Vanta::Material* material = renderer.GetMaterial(i);
@@ -90,7 +99,10 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
                 material = Vanta::Material::GetDefaultMaterial();
             if (!material)
                 continue;
-            Shader* shader = material->GetShader();
+            ShaderOfMaterial& known = shaders[(reinterpret_cast<uintptr_t>(material) >> 4) & 15];
+            if (known.material != material)
+                known = {material, material->GetShader()};
+            Shader* shader = known.shader;
             int subShader = -1;
             if (replacement)
             {
@@ -123,6 +135,10 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
             entry.nodeIndex = static_cast<int32_t>(n);
             entry.shader = replacement ? replacement : shader;
             entry.sortingKey = renderer.GetSortingKey();
+            entry.batchable = batchable;
+            entry.propertyBlock = renderer.GetPropertyBlock();
+            entry.propertyBlockHash = renderer.GetPropertyBlockHash();
+            entry.rendererType = static_cast<uint8_t>(renderer.GetRendererType());
         }
     }
 }

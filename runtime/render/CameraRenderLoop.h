@@ -12,12 +12,14 @@
 #include <map>
 #include <vector>
 
+class BatchableRenderer;
 class Camera;
 class GfxDevice;
 class RenderQueueHook;
 class RenderTexture;
 class Shader;
 struct CameraCullOutput;
+struct MaterialPropertyBlock;
 struct VisibleNode;
 namespace Vanta
 {
@@ -46,6 +48,13 @@ struct RenderQueueEntry
     Shader* shader;
     // The renderer's sorting word: layer position in the low half, order in the high.
     int32_t sortingKey;
+    // What drawing needs of the renderer, taken while the list is built: the renderer
+    // as the batcher draws it (null when it cannot), its property block and the
+    // block's hash, its kind.
+    BatchableRenderer* batchable;
+    const MaterialPropertyBlock* propertyBlock;
+    uint32_t propertyBlockHash;
+    uint8_t rendererType;
 
     int16_t SortingLayerPosition() const { return static_cast<int16_t>(sortingKey & 0xFFFF); }
     int16_t SortingOrder() const { return static_cast<int16_t>(static_cast<uint32_t>(sortingKey) >> 16); }

@@ -191,6 +191,60 @@ TEST_F(CameraSceneTest, OpaqueDrawsNearestFirstAndTransparentFarthestFirst)
     EXPECT_EQ(BatchRuns(), expected);
 }
 
+// Many objects at random distances: the forward loop draws each material's opaque
+// objects as one run, the runs by queue then material, nearest first inside a run; the
+// transparent ones farthest first.
+TEST_F(CameraSceneTest, ManyObjectsDrawInQueueMaterialAndDistanceOrder)
+{
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    std::vector<Vanta::Material*> opaque;
+    for (int m = 0; m < 3; ++m)
+        opaque.push_back(MakeMaterial(shader, ColorRGBAf(1, 0, 0, 1)));
+    opaque.push_back(MakeMaterial(shader, ColorRGBAf(0, 1, 0, 1), 1500)); // an earlier queue
+    Vanta::Material* transparent = MakeMaterial(shader, ColorRGBAf(0, 0, 1, 1), 3000);
+
+    struct Placed
+    {
+        std::string name;
+        float distance;
+        int queue;
+        int materialID;
+    };
+    std::vector<Placed> opaqueObjects, transparentObjects;
+    uint32_t seed = 12345;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 80; ++i)
+    {
+        const Vector3f position(next(-2, 2), next(-1.5f, 1.5f), next(4, 60));
+        const std::string name = "object " + std::to_string(i);
+        Vanta::Material* material = i % 5 == 4 ? transparent : opaque[static_cast<size_t>(i % 4)];
+        MakeRenderer(name.c_str(), position, material);
+        const Placed placed{name, Magnitude(position), material->GetCustomRenderQueue(), material->GetInstanceID()};
+        (material == transparent ? transparentObjects : opaqueObjects).push_back(placed);
+    }
+    Camera* camera = MakeCamera();
+    RenderAndCountDraws(*camera);
+
+    std::stable_sort(opaqueObjects.begin(), opaqueObjects.end(), [](const Placed& a, const Placed& b) {
+        if (a.queue != b.queue)
+            return a.queue == 1500;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(transparentObjects.begin(), transparentObjects.end(),
+                     [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
+    std::vector<std::vector<std::string>> expected(5);
+    for (size_t i = 0; i < opaqueObjects.size(); ++i)
+        expected[i / 16].push_back(opaqueObjects[i].name);
+    for (const Placed& placed : transparentObjects)
+        expected[4].push_back(placed.name);
+    EXPECT_EQ(BatchRuns(), expected);
+}
+
 TEST_F(CameraSceneTest, TwoEqualStateRenderersDrawAsOneRunAndDifferentMaterialsApart)
 {
     Shader* shader = MakeShader(scene_test::kUnlitColorShader);

@@ -5,6 +5,7 @@
 #include "runtime/render/CameraRenderLoop.h"
 
 #include "runtime/assets/QualitySettings.h"
+#include "runtime/core/utility/RadixSort.h"
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/PropertyBlock.h"
@@ -23,6 +24,7 @@
 #include "runtime/shaders/ShaderPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,17 +36,31 @@ using namespace ShaderLang;
 constexpr uint32_t kFirstPassBit = kForwardFirstPassBit;
 constexpr uint32_t kMultiPassBit = kForwardMultiPassBit;
 
+// What drawing an object's passes needs, gathered in list order so that the drawing, in
+// sorted order, reads one compact record per pass instead of the entry, its node and
+// its renderer.
 struct ForwardObjectRecord
 {
+    Vanta::Material* material = nullptr;
+    Shader* shader = nullptr;
+    BatchableRenderer* batchable = nullptr;
+    const MaterialPropertyBlock* propertyBlock = nullptr;
+    const TransformInfo* transform = nullptr;
+    size_t lightDataOffset = 0;
     float inverseScale = 1.0f;
     float lodFade = 0.0f;
-    size_t lightDataOffset = 0;
+    uint32_t propertyBlockHash = 0;
     int subShaderIndex = -1;
-    bool hasLights = false;
+    int subsetIndex = 0;
+    int transformType = 0;
+    int staticBatchKey = 0;
+    int queue = 0;
+    int lightmapIndex = 0;
+    int rendererType = 0;
 };
 
-
-// The state that decides whether a pass must be set up again.
+// The state that decides whether a pass must be set up again: the last one set up,
+// compared field by field with the next pass's object record.
 struct ForwardDrawState
 {
     int rendererType = -1;
@@ -60,22 +76,39 @@ struct ForwardDrawState
     int lightmapIndex = -1;
     uint32_t propertyBlockHash = 0;
 
-    bool Equals(const ForwardDrawState& other) const
+    void Set(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights)
     {
-        return rendererType == other.rendererType && transformType == other.transformType &&
-               std::fabs(inverseScale - other.inverseScale) < 1e-6f && std::fabs(lodFade - other.lodFade) < 0.0625f &&
-               material == other.material && shader == other.shader && subShaderIndex == other.subShaderIndex &&
-               lightMode == other.lightMode && passIndex == other.passIndex && SameLights(other) &&
-               lightmapIndex == other.lightmapIndex && propertyBlockHash == other.propertyBlockHash;
+        rendererType = object.rendererType;
+        transformType = object.transformType;
+        inverseScale = object.inverseScale;
+        lodFade = object.lodFade;
+        material = object.material;
+        shader = object.shader;
+        subShaderIndex = object.subShaderIndex;
+        lightMode = mode;
+        passIndex = pass;
+        lightData = lights;
+        lightmapIndex = object.lightmapIndex;
+        propertyBlockHash = object.propertyBlockHash;
     }
-    bool SameLights(const ForwardDrawState& other) const
+
+    bool Matches(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights) const
     {
-        if (lightData == other.lightData)
+        return rendererType == object.rendererType && transformType == object.transformType &&
+               std::fabs(inverseScale - object.inverseScale) < 1e-6f && std::fabs(lodFade - object.lodFade) < 0.0625f &&
+               material == object.material && shader == object.shader && subShaderIndex == object.subShaderIndex &&
+               lightMode == mode && passIndex == pass && SameLights(lights) && lightmapIndex == object.lightmapIndex &&
+               propertyBlockHash == object.propertyBlockHash;
+    }
+
+    bool SameLights(const ObjectLightBlock* other) const
+    {
+        if (lightData == other)
             return true;
-        if (!lightData || !other.lightData)
+        if (!lightData || !other)
             return false;
         const ObjectLightBlock& a = *lightData;
-        const ObjectLightBlock& b = *other.lightData;
+        const ObjectLightBlock& b = *other;
         if (a.mainLight != b.mainLight || a.pixelLightCount != b.pixelLightCount ||
             a.vertexLightCount != b.vertexLightCount ||
             std::fabs(a.lastPixelLightBlend - b.lastPixelLightBlend) >= 1e-6f ||
@@ -87,6 +120,7 @@ struct ForwardDrawState
         return std::equal(a.sh, a.sh + 27, b.sh);
     }
 };
+
 
 } // namespace
 
@@ -120,105 +154,85 @@ namespace
 {
 using namespace ShaderLang;
 
-// A NaN distance takes one fixed place (as +infinity) so that the order stays strict.
-float SortableDistance(float distance)
+// The draw order of a pass record as five words compared in turn, built once before
+// the sort. Signed fields are biased, descending ones inverted; distances become their
+// ordered bit patterns, a NaN taking one fixed place (as +infinity) so that the order
+// stays strict, -0 the place of +0.
+//   opaque:      layer position, order, queue, not-first | lightmap, static batch (desc),
+//                material slot | shader, material | pass, distance (desc), distance order
+//                (desc) | entry index
+//   transparent: layer position, order, queue | distance, distance order, not-first |
+//                lightmap, static batch (desc), material slot | shader, material | pass,
+//                entry index
+struct PassSortKey
 {
-    return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
-}
+    uint64_t w[5];
 
-int InstanceIDOf(const Object* object)
-{
-    return object ? object->GetInstanceID() : 0;
-}
-
-// The sort keys of a pass record, gathered once before the sort.
-struct PassSortKeys
-{
-    float distance;
-    int32_t staticBatchKey;
-    int32_t shaderID;
-    int32_t materialID;
-    int32_t objectIndex;
-    int16_t sortingLayerPosition;
-    int16_t sortingOrder;
-    int16_t queue;
-    uint16_t distanceSortingOrder;
-    uint16_t lightmapIndex;
-    uint16_t materialIndex;
-    uint8_t pass;
-    bool firstPass;
+    bool operator<(const PassSortKey& other) const
+    {
+        for (int i = 0; i < 5; ++i)
+            if (w[i] != other.w[i])
+                return w[i] < other.w[i];
+        return false;
+    }
 };
 
-PassSortKeys MakeSortKeys(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex)
+uint32_t OrderedBits(float distance)
 {
-    PassSortKeys keys;
-    keys.distance = SortableDistance(entry.sortDistance);
-    keys.staticBatchKey = entry.staticBatchKey;
-    keys.shaderID = InstanceIDOf(entry.shader);
-    keys.materialID = InstanceIDOf(entry.material);
-    keys.objectIndex = objectIndex;
-    keys.sortingLayerPosition = entry.SortingLayerPosition();
-    keys.sortingOrder = entry.SortingOrder();
-    keys.queue = entry.queue;
-    keys.distanceSortingOrder = entry.distanceSortingOrder;
-    keys.lightmapIndex = entry.lightmapIndex;
-    keys.materialIndex = entry.materialIndex;
-    keys.pass = static_cast<uint8_t>(passWord & 0xFF);
-    keys.firstPass = (passWord & kFirstPassBit) != 0;
-    return keys;
+    if (std::isnan(distance))
+        distance = std::numeric_limits<float>::infinity();
+    if (distance == 0.0f)
+        distance = 0.0f;
+    const uint32_t bits = std::bit_cast<uint32_t>(distance);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
 }
 
-// The keys the two orders share after the queue (and, transparent, the distance).
-inline int CompareSharedKeys(const PassSortKeys& a, const PassSortKeys& b)
+uint64_t Biased16(int16_t value)
 {
-    if (a.firstPass != b.firstPass)
-        return a.firstPass ? -1 : 1;
-    if (a.lightmapIndex != b.lightmapIndex)
-        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
-    if (a.staticBatchKey != b.staticBatchKey)
-        return a.staticBatchKey > b.staticBatchKey ? -1 : 1;
-    if (a.staticBatchKey == 0 && a.materialIndex != b.materialIndex)
-        return a.materialIndex < b.materialIndex ? -1 : 1;
-    if (a.shaderID != b.shaderID)
-        return a.shaderID < b.shaderID ? -1 : 1;
-    if (a.materialID != b.materialID)
-        return a.materialID < b.materialID ? -1 : 1;
-    if (a.pass != b.pass)
-        return a.pass < b.pass ? -1 : 1;
-    return 0;
+    return static_cast<uint16_t>(static_cast<uint16_t>(value) ^ 0x8000u);
 }
 
-inline bool DrawsBefore(const PassSortKeys& a, const PassSortKeys& b, bool opaque)
+uint64_t Biased32(int32_t value)
 {
-    if (a.sortingLayerPosition != b.sortingLayerPosition)
-        return a.sortingLayerPosition < b.sortingLayerPosition;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder;
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
-    if (!opaque)
-    {
-        // Farthest first (the key is minus the squared distance, or the view depth).
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.distanceSortingOrder != b.distanceSortingOrder)
-            return a.distanceSortingOrder < b.distanceSortingOrder;
-    }
-    if (const int shared = CompareSharedKeys(a, b))
-        return shared < 0;
+    return static_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+void MakeSortKey(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex, bool opaque, PassSortKey& key)
+{
+    const uint64_t front = Biased16(entry.SortingLayerPosition()) << 48 | Biased16(entry.SortingOrder()) << 32 |
+                           Biased16(entry.queue) << 16;
+    const uint64_t notFirst = (passWord & kFirstPassBit) ? 0 : 1;
+    // The material slot counts only between entries outside static batches.
+    const uint64_t batch = static_cast<uint64_t>(entry.lightmapIndex) << 48 |
+                           (~Biased32(entry.staticBatchKey) & 0xFFFFFFFFu) << 16 |
+                           (entry.staticBatchKey == 0 ? entry.materialIndex : 0u);
+    const uint64_t shaderMaterial = Biased32(entry.shader ? entry.shader->GetInstanceID() : 0) << 32 |
+                                    Biased32(entry.material ? entry.material->GetInstanceID() : 0);
+    const uint64_t pass = passWord & 0xFF;
+    const uint64_t distance = OrderedBits(entry.sortDistance);
+    const uint64_t index = static_cast<uint32_t>(objectIndex);
     if (opaque)
     {
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        if (a.distanceSortingOrder != b.distanceSortingOrder)
-            return a.distanceSortingOrder > b.distanceSortingOrder;
+        key.w[0] = front | notFirst << 15;
+        key.w[1] = batch;
+        key.w[2] = shaderMaterial;
+        key.w[3] = pass << 56 | (~distance & 0xFFFFFFFFu) << 24 |
+                   static_cast<uint64_t>(static_cast<uint16_t>(~entry.distanceSortingOrder)) << 8;
+        key.w[4] = index;
     }
-    return a.objectIndex < b.objectIndex;
+    else
+    {
+        key.w[0] = front;
+        key.w[1] = distance << 32 | static_cast<uint64_t>(entry.distanceSortingOrder) << 16 | notFirst << 15;
+        key.w[2] = batch;
+        key.w[3] = shaderMaterial;
+        key.w[4] = pass << 32 | index;
+    }
 }
 
 struct ForwardPassRecord
 {
-    PassSortKeys keys;
+    PassSortKey key;
     int objectIndex;
     // Bits 0-7 the pass index, 8-15 the light mode, 24 the object's first pass, 25 the
     // object draws two or more passes.
@@ -226,6 +240,38 @@ struct ForwardPassRecord
     int PassIndex() const { return static_cast<int>(passWord & 0xFF); }
     int LightMode() const { return static_cast<int>((passWord >> 8) & 0xFF); }
 };
+
+// The records' draw order, sorted by key: stable radix sorts of the key's 32-bit halves
+// that differ between records, least significant first. The records are made in entry
+// order, so the entry index, the key's last half, needs no sort. A radix sort because a
+// comparison sort of a camera's records mispredicts about one branch per comparison,
+// which costs more than the few byte passes most scenes need.
+const uint32_t* SortPassRecords(const std::vector<ForwardPassRecord>& records, IndexRadixSorter& sorter)
+{
+    const uint32_t count = static_cast<uint32_t>(records.size());
+    uint64_t differ[5] = {};
+    if (count > 0)
+    {
+        const PassSortKey& first = records[0].key;
+        for (const ForwardPassRecord& record : records)
+            for (int w = 0; w < 5; ++w)
+                differ[w] |= record.key.w[w] ^ first.w[w];
+    }
+    differ[4] &= ~uint64_t{0xFFFFFFFFu};
+    std::vector<uint32_t> keys(count);
+    // An unsorted sorter of this count: the identity order.
+    sorter.Sort(keys.data(), count, false);
+    for (int w = 4; w >= 0; --w)
+        for (int shift = 0; shift < 64; shift += 32)
+        {
+            if (((differ[w] >> shift) & 0xFFFFFFFFu) == 0)
+                continue;
+            for (uint32_t i = 0; i < count; ++i)
+                keys[i] = static_cast<uint32_t>(records[i].key.w[w] >> shift);
+            sorter.Sort(keys.data(), count, false);
+        }
+    return sorter.GetRanks();
+}
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
 int ChooseSubShader(const RenderQueueEntry& entry, bool lightmapped, bool& vertexLitFallback)
@@ -246,17 +292,62 @@ int ChooseSubShader(const RenderQueueEntry& entry, bool lightmapped, bool& verte
     return fallback;
 }
 
-void DrawDirect(BaseRenderer& renderer, int subset, const VertexChannelMap& channels)
+// Objects whose lights do not depend on where they are (none, or directional ones
+// only) and that share the other inputs of the choice share one light block: the last
+// such choice is kept for the next object.
+class SharedLightChoice
 {
-    if (auto* batchable = dynamic_cast<BatchableRenderer*>(&renderer))
-        batchable->RenderSubMesh(subset, channels);
-}
+public:
+    bool Find(const uint32_t* indices, int count, int layer, const ForwardLightChoice& choice, size_t& offset) const
+    {
+        if (!m_Valid || count != m_Count || layer != m_Layer || Flags(choice) != m_Flags ||
+            !std::equal(indices, indices + count, m_Indices))
+            return false;
+        offset = m_Offset;
+        return true;
+    }
+
+    // Keeps the choice when it is position-free.
+    void Keep(const uint32_t* indices, int count, const VisibleLightList& lights, int layer,
+              const ForwardLightChoice& choice, size_t offset)
+    {
+        m_Valid = false;
+        for (int i = 0; i < count; ++i)
+            if (indices[i] < static_cast<uint32_t>(lights.Size()) &&
+                lights[static_cast<int>(indices[i])].type != kLightDirectional)
+                return;
+        m_Valid = true;
+        m_Indices = indices;
+        m_Count = count;
+        m_Layer = layer;
+        m_Flags = Flags(choice);
+        m_Offset = offset;
+    }
+
+private:
+    // The inputs that vary between the objects of one loop (budget and ambient do not).
+    static int Flags(const ForwardLightChoice& choice)
+    {
+        return (choice.lightmapped ? 1 : 0) | (choice.vertexLit ? 2 : 0) | (choice.noExtraPixelLights ? 4 : 0);
+    }
+
+    bool m_Valid = false;
+    const uint32_t* m_Indices = nullptr;
+    int m_Count = 0;
+    int m_Layer = 0;
+    int m_Flags = 0;
+    size_t m_Offset = 0;
+};
+
 } // namespace
 
 bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
                             uint32_t passWordB, int indexB, bool opaque)
 {
-    return DrawsBefore(MakeSortKeys(a, passWordA, indexA), MakeSortKeys(b, passWordB, indexB), opaque);
+    PassSortKey keyA, keyB;
+    MakeSortKey(a, passWordA, indexA, opaque, keyA);
+    MakeSortKey(b, passWordB, indexB, opaque, keyB);
+    return keyA < keyB;
 }
 
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
@@ -279,6 +370,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     // Objects, their light data and their passes.
     std::vector<ForwardObjectRecord> objects(list.size());
     DynamicArray<uint8_t> lightData{kMemTempAlloc};
+    SharedLightChoice sharedLights;
     std::vector<ForwardPassRecord> passes;
     passes.reserve(list.size());
     for (size_t k = 0; k < list.size(); ++k)
@@ -294,16 +386,22 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         const ShaderLang::SubShader& sub = *runtime->GetSubShaders()[static_cast<uint32_t>(subShader)];
 
         ForwardObjectRecord& object = objects[k];
+        object.material = entry.material;
+        object.shader = entry.shader;
+        object.batchable = entry.batchable;
+        object.propertyBlock = entry.propertyBlock;
+        object.transform = &node.transformInfo;
         object.inverseScale = node.transformInfo.invScale;
         object.lodFade = node.lodFade;
+        object.propertyBlockHash = entry.propertyBlockHash;
         object.subShaderIndex = subShader;
+        object.subsetIndex = entry.subsetIndex;
+        object.transformType = node.transformInfo.transformType;
+        object.staticBatchKey = entry.staticBatchKey;
+        object.queue = entry.queue;
+        object.lightmapIndex = entry.lightmapIndex;
+        object.rendererType = entry.rendererType;
 
-        LitObjectInfo lit;
-        lit.worldBounds = node.transformInfo.worldAABB;
-        lit.localBounds = node.transformInfo.localAABB;
-        lit.objectMatrix = node.transformInfo.worldMatrix;
-        lit.layer = node.renderer->GetLayer();
-        lit.rendererKind = node.renderer->GetRendererType();
         ForwardLightChoice choice;
         choice.lightmapped = lightmapped;
         choice.vertexLit = vertexLitFallback;
@@ -318,34 +416,43 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             indices = output.nodeLightIndices.Data() + output.nodeLightOffsets[n];
             count = output.nodeLightOffsets[n + 1] - output.nodeLightOffsets[n];
         }
-        object.lightDataOffset = ChooseForwardLights(lightData, indices, count, output.visibleLights, lit, choice);
-        object.hasLights = true;
+        const int layer = node.layer;
+        if (!sharedLights.Find(indices, count, layer, choice, object.lightDataOffset))
+        {
+            LitObjectInfo lit;
+            lit.worldBounds = node.transformInfo.worldAABB;
+            lit.localBounds = node.transformInfo.localAABB;
+            lit.objectMatrix = node.transformInfo.worldMatrix;
+            lit.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+            lit.layer = layer;
+            lit.rendererKind = entry.rendererType;
+            object.lightDataOffset = ChooseForwardLights(lightData, indices, count, output.visibleLights, lit, choice);
+            sharedLights.Keep(indices, count, output.visibleLights, layer, choice, object.lightDataOffset);
+        }
         const bool hasAddLights = GetObjectLightBlock(lightData, object.lightDataOffset).pixelLightCount != 0;
 
+        // The usable passes' words, then the first-pass and multi-pass bits.
+        uint32_t words[256];
         int usable = 0;
-        for (int j = 0; j < sub.GetPassCount() && usable < 2; ++j)
-        {
-            const ShaderLang::Pass* pass = sub.GetPass(j);
-            usable += IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
-                                   vertexLitFallback, hasAddLights);
-        }
-        const uint32_t multi = usable >= 2 ? kMultiPassBit : 0;
-        bool first = true;
         for (int j = 0; j < sub.GetPassCount() && j < 256; ++j)
         {
             const ShaderLang::Pass* pass = sub.GetPass(j);
-            if (!IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
-                              vertexLitFallback, hasAddLights))
-                continue;
-            const uint32_t word = multi | (first ? kFirstPassBit : 0) |
-                                  (static_cast<uint32_t>(pass->GetLightMode()) << 8) | static_cast<uint32_t>(j);
-            passes.push_back({MakeSortKeys(entry, word, static_cast<int>(k)), static_cast<int>(k), word});
-            first = false;
+            if (IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
+                                    vertexLitFallback, hasAddLights))
+                words[usable++] = (static_cast<uint32_t>(pass->GetLightMode()) << 8) | static_cast<uint32_t>(j);
+        }
+        const uint32_t multi = usable >= 2 ? kMultiPassBit : 0;
+        for (int u = 0; u < usable; ++u)
+        {
+            const uint32_t word = words[u] | multi | (u == 0 ? kFirstPassBit : 0);
+            ForwardPassRecord& record = passes.emplace_back();
+            MakeSortKey(entry, word, static_cast<int>(k), opaque, record.key);
+            record.objectIndex = static_cast<int>(k);
+            record.passWord = word;
         }
     }
-    std::sort(passes.begin(), passes.end(), [opaque](const ForwardPassRecord& x, const ForwardPassRecord& y) {
-        return DrawsBefore(x.keys, y.keys, opaque);
-    });
+    IndexRadixSorter sorter;
+    const uint32_t* order = SortPassRecords(passes, sorter);
 
     // Drawing.
     SetNoShadowKeywords();
@@ -374,50 +481,37 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const VertexChannelMap* channels = nullptr;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float kNoSH[27] = {};
-    for (const ForwardPassRecord& record : passes)
+    for (size_t p = 0; p < passes.size(); ++p)
     {
-        const RenderQueueEntry& entry = list[static_cast<size_t>(record.objectIndex)];
+        const ForwardPassRecord& record = passes[order[p]];
         const ForwardObjectRecord& object = objects[static_cast<size_t>(record.objectIndex)];
         const ObjectLightBlock& lights = GetObjectLightBlock(lightData, object.lightDataOffset);
-        const VisibleNode& node = *entry.visibleNode;
-        BaseRenderer& renderer = *node.renderer;
-        if (hooks.IsDue(entry.queue))
+        const TransformInfo& transform = *object.transform;
+        if (hooks.IsDue(object.queue))
         {
             batch.Flush();
-            hooks.RunUpTo(entry.queue);
+            hooks.RunUpTo(object.queue);
         }
 
-        ForwardDrawState state;
-        state.rendererType = renderer.GetRendererType();
-        state.transformType = node.transformInfo.transformType;
-        state.inverseScale = object.inverseScale;
-        state.lodFade = object.lodFade;
-        state.material = entry.material;
-        state.shader = entry.shader;
-        state.subShaderIndex = object.subShaderIndex;
-        state.lightMode = record.LightMode();
-        state.passIndex = record.PassIndex();
-        state.lightData = &lights;
-        state.lightmapIndex = entry.lightmapIndex;
-        state.propertyBlockHash = renderer.GetPropertyBlockHash();
-
+        const int lightMode = record.LightMode();
+        const int passIndex = record.PassIndex();
         bool stateChanged = false;
-        if (state.lightMode == kLightModeForwardAdd || !state.Equals(cached))
+        if (lightMode == kLightModeForwardAdd || !cached.Matches(object, lightMode, passIndex, &lights))
         {
             batch.Flush();
-            cached = state;
+            cached.Set(object, lightMode, passIndex, &lights);
             stateChanged = true;
         }
-        else if (entry.staticBatchKey == 0 && (record.passWord & kMultiPassBit))
+        else if (object.staticBatchKey == 0 && (record.passWord & kMultiPassBit))
             batch.Flush();
 
         if (settings)
             settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
-        if (const MaterialPropertyBlock* block = renderer.GetPropertyBlock())
-            device.SetMaterialProperties(*block);
+        if (object.propertyBlock)
+            device.SetMaterialProperties(*object.propertyBlock);
 
-        if (state.lightMode == kLightModeForwardAdd)
+        if (lightMode == kLightModeForwardAdd)
         {
             for (int i = 0; i < lights.pixelLightCount; ++i)
             {
@@ -430,11 +524,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                 if (!directional)
                     SetLightScissorRect(device, light->screenRect, viewport, false);
                 const VertexChannelMap* map =
-                    entry.material->SetPassWithShader(state.passIndex, entry.shader, object.subShaderIndex);
-                if (map)
+                    object.material->SetPassWithShader(passIndex, object.shader, object.subShaderIndex);
+                if (map && object.batchable)
                 {
-                    SetDeviceWorldMatrix(device, node.transformInfo.worldMatrix, node.transformInfo.transformType);
-                    DrawDirect(renderer, entry.subsetIndex, *map);
+                    SetDeviceWorldMatrix(device, transform.worldMatrix, transform.transformType);
+                    object.batchable->RenderSubMesh(object.subsetIndex, *map);
                 }
                 if (!directional)
                     restoreScissor();
@@ -444,35 +538,32 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         }
         if (stateChanged)
         {
-            switch (state.lightMode)
+            switch (lightMode)
             {
                 case kLightModeVertex:
                 case kLightModeVertexLM:
                 case kLightModeVertexLMRGBM:
                     device.SetWorldMatrix(kIdentity);
-                    SetupObjectLightmap(entry.lightmapIndex);
+                    SetupObjectLightmap(object.lightmapIndex);
                     SetVertexLights(device, lights.pixelLightCount + lights.vertexLightCount, lights.GetLights());
                     break;
                 case kLightModeForwardBase:
                     device.SetWorldMatrix(kIdentity);
                     SetupForwardBaseLights(device, lights);
-                    SetupObjectLightmap(entry.lightmapIndex);
+                    SetupObjectLightmap(object.lightmapIndex);
                     break;
                 default:
                     device.DisableLights(0);
                     SetSHConstants(device, kNoSH);
-                    SetupObjectLightmap(entry.lightmapIndex);
+                    SetupObjectLightmap(object.lightmapIndex);
                     break;
             }
-            channels = entry.material->SetPassWithShader(state.passIndex, entry.shader, object.subShaderIndex);
+            channels = object.material->SetPassWithShader(passIndex, object.shader, object.subShaderIndex);
         }
-        if (channels)
-        {
-            if (auto* batchable = dynamic_cast<BatchableRenderer*>(&renderer))
-                batch.Add(batchable, entry.subsetIndex, channels, node.transformInfo.worldMatrix.GetPtr(),
-                          node.transformInfo.transformType);
-        }
-        if (state.lightMode == kLightModeForwardBase)
+        if (channels && object.batchable)
+            batch.Add(object.batchable, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),
+                      transform.transformType);
+        if (lightMode == kLightModeForwardBase)
             SetNoShadowKeywords();
     }
     batch.Flush();

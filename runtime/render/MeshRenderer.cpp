@@ -432,6 +432,10 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
             size_t end = i + 1;
             uint32_t vertexTotal = sub.vertexCount;
             uint32_t indexTotal = indices;
+            // The checks of a mesh and sub-mesh hold for the entries after it that draw
+            // the same ones (instances of one mesh are the common case).
+            const Mesh* checkedMesh = mesh;
+            int checkedSubMesh = instances[i].subMeshIndex;
             for (; end < count; ++end)
             {
                 MeshRenderer* next = rendererAt(end);
@@ -441,14 +445,19 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                 if (!nextMesh)
                     break;
                 const SubMesh& nextSub = SubMeshClamped(*nextMesh, instances[end].subMeshIndex);
-                if (nextSub.topology != topology || !CanUseDynamicBatching(*nextMesh, mask, nextSub.vertexCount))
+                const bool checked = nextMesh == checkedMesh && instances[end].subMeshIndex == checkedSubMesh;
+                if (!checked &&
+                    (nextSub.topology != topology || !CanUseDynamicBatching(*nextMesh, mask, nextSub.vertexCount)))
                     break;
                 const uint32_t nextIndices = nextSub.indexCount + (strip ? 3 : 0);
                 if (vertexTotal + nextSub.vertexCount >= static_cast<uint32_t>(kDynamicBatchRunVertices) ||
                     indexTotal + nextIndices > static_cast<uint32_t>(kDynamicBatchRunIndices))
                     break;
-                if (!nextMesh->GetSharedVBO(mask) || (nextMesh->GetVBOChannelMask() & mask) != meshChannels)
+                if (!checked &&
+                    (!nextMesh->GetSharedVBO(mask) || (nextMesh->GetVBOChannelMask() & mask) != meshChannels))
                     break;
+                checkedMesh = nextMesh;
+                checkedSubMesh = instances[end].subMeshIndex;
                 vertexTotal += nextSub.vertexCount;
                 indexTotal += nextIndices;
             }
@@ -460,19 +469,26 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                 device->BeginDynamicBatching(channels, meshChannels, static_cast<int>(vertexTotal),
                                              static_cast<int>(indexTotal), static_cast<GfxPrimitiveType>(topology));
                 int lastType = type;
+                // One mesh's buffer data serves the entries after it that draw the same mesh.
+                Mesh* dataMesh = nullptr;
+                VertexBufferData vertexData;
+                IndexBufferData indexData;
                 for (size_t k = i; k < end; ++k)
                 {
                     Mesh* entryMesh = rendererAt(k)->GetMeshForRendering();
                     if (!entryMesh)
                         continue;
+                    if (entryMesh != dataMesh)
+                    {
+                        entryMesh->GetVertexBufferData(meshChannels, vertexData);
+                        indexData = IndexDataOf(*entryMesh);
+                        entryMesh->RecordRenderThreadUse(fence);
+                        dataMesh = entryMesh;
+                    }
                     const SubMesh& entry = SubMeshClamped(*entryMesh, instances[k].subMeshIndex);
-                    VertexBufferData vertexData;
-                    entryMesh->GetVertexBufferData(meshChannels, vertexData);
-                    const IndexBufferData indexData = IndexDataOf(*entryMesh);
                     device->DynamicBatchMesh(instances[k].matrix, vertexData, static_cast<int>(entry.firstVertex),
                                              static_cast<int>(entry.vertexCount), indexData,
                                              static_cast<int>(entry.firstByte), static_cast<int>(entry.indexCount));
-                    entryMesh->RecordRenderThreadUse(fence);
                     lastType = instances[k].transformType;
                 }
                 device->SetBuiltinScale(1.0f);

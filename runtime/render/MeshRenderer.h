@@ -60,6 +60,7 @@ public:
     void Render(int subsetIndex, uint32_t channels) override;
     void Render(int subsetIndex, const VertexChannelMap& channels);
     // BatchableRenderer.
+    BatchableRenderer* AsBatchable() override { return this; }
     BatchRendererType GetBatchRendererType() const override { return kBatchMeshRenderer; }
     void RenderSubMesh(int subMeshIndex, const VertexChannelMap& channels) override
     {

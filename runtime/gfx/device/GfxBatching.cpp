@@ -72,8 +72,32 @@ struct DynamicBatchState
     int64_t startTicks = 0;
     bool haveChunk = false;
     bool active = false;
+
+    // The last source range checked in this batch (instances of one mesh follow each
+    // other): its channels and how its vertices are transformed.
+    struct CheckedSource
+    {
+        const uint8_t* data = nullptr;
+        int32_t dataSize = 0;
+        int32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        StrideIterator channels[kShaderChannelCount];
+        bool multiStream = false;
+        TransformVerticesKernel kernel = nullptr;
+        const uint8_t* extraStart = nullptr;
+        // The index run last found inside the range.
+        const uint16_t* checkedIndices = nullptr;
+        uint32_t checkedIndexCount = 0;
+    } checked;
 };
 DynamicBatchState g_Dynamic;
+
+TransformVerticesKernel ChooseTransformKernel(StrideIterator position, StrideIterator normal, StrideIterator color,
+                                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent,
+                                              bool multiStream, const uint8_t*& extraStart);
+void TransformVerticesGeneric(StrideIterator position, StrideIterator normal, StrideIterator color,
+                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent, uint8_t* destination,
+                              const Matrix4x4f& matrix, int count);
 
 // The dynamic buffer's primitive kind for a topology. Quads are turned into triangles
 // before they reach the buffer, so they use the triangle kind.
@@ -129,21 +153,10 @@ uint16_t* WriteStripIndices(uint16_t* out, bool joined, const uint16_t* src, uin
     return out;
 }
 
-// Pairs of 16-bit indices are moved as one 32-bit word with the base added to both
-// halves at once, modulo 2^16 in each half (no carry crosses from one half into the other).
+// Each index plus the base, modulo 2^16.
 void CopyIndicesWithBase(uint16_t* out, const uint16_t* src, uint32_t count, uint32_t base)
 {
-    const uint32_t base16 = base & 0xFFFFu;
-    const uint32_t pairBase = base16 | (base16 << 16);
-    uint32_t i = 0;
-    for (; i + 1 < count; i += 2)
-    {
-        uint32_t pair;
-        std::memcpy(&pair, src + i, 4);
-        pair = ((pair & 0x7FFF7FFFu) + (pairBase & 0x7FFF7FFFu)) ^ ((pair ^ pairBase) & 0x80008000u);
-        std::memcpy(out + i, &pair, 4);
-    }
-    if (i < count)
+    for (uint32_t i = 0; i < count; ++i)
         out[i] = static_cast<uint16_t>(src[i] + base);
 }
 } // namespace
@@ -334,6 +347,8 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     s.verticesWritten = 0;
     s.indicesWritten = 0;
     s.meshCount = 0;
+    s.checked.data = nullptr;
+    s.checked.checkedIndices = nullptr;
     s.active = true;
     void* vertices = nullptr;
     void* indexMemory = nullptr;
@@ -364,25 +379,45 @@ void GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexBufferData&
 
     // Source channels: each channel of the batch must be present in the default layout
     // and lie wholly inside the vertex data.
-    StrideIterator channels[kShaderChannelCount];
-    bool multiStream = false;
-    for (int c = 0; c < kShaderChannelCount; ++c)
+    DynamicBatchState::CheckedSource& source = s.checked;
+    if (source.data != vertexData.data || source.dataSize != vertexData.dataSize ||
+        source.firstVertex != firstVertex || source.vertexCount != vcount)
     {
-        if (!(s.availableChannels & (1u << c)))
-            continue;
-        const ChannelInfo& info = vertexData.channels[c];
-        if (info.dimension != GetDefaultChannelDimension(c) || info.format != GetDefaultChannelFormat(c) ||
-            info.stream >= kMaxVertexStreams)
-            return;
-        const StreamInfo& stream = vertexData.streams[info.stream];
-        const size_t size = static_cast<size_t>(GetDefaultChannelByteSize(c));
-        const size_t begin = static_cast<size_t>(stream.offset) + info.offset + size_t(firstVertex) * stream.stride;
-        const size_t last = begin + size_t(vcount - 1) * stream.stride + size;
-        if (stream.stride < size || vertexData.dataSize < 0 || last > static_cast<size_t>(vertexData.dataSize))
-            return;
-        channels[c] = StrideIterator{vertexData.data + begin, stream.stride};
-        multiStream |= info.stream != 0;
+        source.data = nullptr;
+        source.checkedIndices = nullptr;
+        StrideIterator* channels = source.channels;
+        bool multiStream = false;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            channels[c] = StrideIterator{};
+            if (!(s.availableChannels & (1u << c)))
+                continue;
+            const ChannelInfo& info = vertexData.channels[c];
+            if (info.dimension != GetDefaultChannelDimension(c) || info.format != GetDefaultChannelFormat(c) ||
+                info.stream >= kMaxVertexStreams)
+                return;
+            const StreamInfo& stream = vertexData.streams[info.stream];
+            const size_t size = static_cast<size_t>(GetDefaultChannelByteSize(c));
+            const size_t begin = static_cast<size_t>(stream.offset) + info.offset + size_t(firstVertex) * stream.stride;
+            const size_t last = begin + size_t(vcount - 1) * stream.stride + size;
+            if (stream.stride < size || vertexData.dataSize < 0 || last > static_cast<size_t>(vertexData.dataSize))
+                return;
+            channels[c] = StrideIterator{vertexData.data + begin, stream.stride};
+            multiStream |= info.stream != 0;
+        }
+        source.multiStream = multiStream;
+        source.kernel = channels[kShaderChannelVertex].pointer
+                            ? ChooseTransformKernel(channels[kShaderChannelVertex], channels[kShaderChannelNormal],
+                                                    channels[kShaderChannelColor], channels[kShaderChannelTexCoord0],
+                                                    channels[kShaderChannelTexCoord1], channels[kShaderChannelTangent],
+                                                    multiStream, source.extraStart)
+                            : nullptr;
+        source.data = vertexData.data;
+        source.dataSize = vertexData.dataSize;
+        source.firstVertex = firstVertex;
+        source.vertexCount = vcount;
     }
+    const StrideIterator* channels = source.channels;
 
     // Indices: every one must name a vertex of the mesh's range.
     const bool quads = s.topology == kPrimitiveQuads;
@@ -392,9 +427,14 @@ void GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexBufferData&
     const uint32_t needed = quads ? quadCount * 6 : strip ? StripIndexCount(s.indicesWritten, count) : count;
     if (needed > s.indexCapacity - s.indicesWritten || s.verticesWritten + vcount > 65536u)
         return;
-    for (uint32_t i = 0; i < count; ++i)
-        if (static_cast<uint32_t>(src[i] - firstVertex) >= vcount || src[i] < firstVertex)
-            return;
+    if (source.checkedIndices != src || source.checkedIndexCount != count)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (static_cast<uint32_t>(src[i] - firstVertex) >= vcount || src[i] < firstVertex)
+                return;
+        source.checkedIndices = src;
+        source.checkedIndexCount = count;
+    }
 
     const uint32_t base = s.verticesWritten - static_cast<uint32_t>(firstVertex);
     uint16_t* out = s.indices + s.indicesWritten;
@@ -413,11 +453,16 @@ void GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexBufferData&
         out += count;
     }
 
-    Matrix4x4f m(matrix);
-    TransformVerticesStrided(channels[kShaderChannelVertex], channels[kShaderChannelNormal],
-                             channels[kShaderChannelColor], channels[kShaderChannelTexCoord0],
-                             channels[kShaderChannelTexCoord1], channels[kShaderChannelTangent],
-                             s.vertices + size_t(s.verticesWritten) * s.stride, m, vertexCount, multiStream);
+    const Matrix4x4f m(matrix);
+    uint8_t* destination = s.vertices + size_t(s.verticesWritten) * s.stride;
+    const StrideIterator& position = channels[kShaderChannelVertex];
+    if (source.kernel)
+        source.kernel(position.pointer, position.pointer + position.stride * size_t(vcount), source.extraStart, m,
+                      destination, position.stride, channels[kShaderChannelTangent].pointer);
+    else if (position.pointer)
+        TransformVerticesGeneric(position, channels[kShaderChannelNormal], channels[kShaderChannelColor],
+                                 channels[kShaderChannelTexCoord0], channels[kShaderChannelTexCoord1],
+                                 channels[kShaderChannelTangent], destination, m, vertexCount);
     s.verticesWritten += vcount;
     s.indicesWritten = static_cast<uint32_t>(out - s.indices);
     s.meshCount += 1;
@@ -477,22 +522,22 @@ void GfxDevice::EndDynamicBatching(int transformType)
 // ---------------------------------------------------------------------------
 // Batch vertex transformer
 
-void TransformVerticesStrided(StrideIterator position, StrideIterator normal, StrideIterator color,
-                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent, uint8_t* destination,
-                              const Matrix4x4f& matrix, int count, bool multiStream)
+namespace
 {
-    if (count <= 0 || !position.pointer)
-        return;
-
-    // The kernels: one interleaved stream, the position first, the normal right after
-    // it, the copied channels one contiguous run, and no tangent without a normal.
+// The kernel that transforms a source range's vertices, when the range's layout suits
+// one (one interleaved stream, the position first, the normal right after it, the
+// copied channels one contiguous run, and no tangent without a normal); null otherwise.
+TransformVerticesKernel ChooseTransformKernel(StrideIterator position, StrideIterator normal, StrideIterator color,
+                                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent,
+                                              bool multiStream, const uint8_t*& extraStart)
+{
     const bool tangentOnly = tangent.pointer && !normal.pointer;
     const bool gap = color.pointer && uv1.pointer && !uv0.pointer;
     bool kernelLayout = !multiStream && !tangentOnly && !gap;
     const size_t stride = position.stride;
     const StrideIterator* extras[3] = {&color, &uv0, &uv1};
     const size_t extraSizes[3] = {4, 8, 8};
-    const uint8_t* extraStart = nullptr;
+    extraStart = nullptr;
     const uint8_t* extraNext = nullptr;
     int extraBytes = 0;
     for (const StrideIterator* it : {&normal, &color, &uv0, &uv1, &tangent})
@@ -511,16 +556,19 @@ void TransformVerticesStrided(StrideIterator position, StrideIterator normal, St
         extraNext = extras[e]->pointer + extraSizes[e];
         extraBytes += static_cast<int>(extraSizes[e]);
     }
-    if (kernelLayout)
-    {
-        const int group = normal.pointer ? (tangent.pointer ? 2 : 1) : 0;
-        GetTransformVerticesKernel(group, extraBytes)(position.pointer, position.pointer + stride * size_t(count),
-                                                      extraStart, matrix, destination, stride, tangent.pointer);
-        return;
-    }
+    if (!kernelLayout)
+        return nullptr;
+    return GetTransformVerticesKernel(normal.pointer ? (tangent.pointer ? 2 : 1) : 0, extraBytes);
+}
 
-    // The generic form: normals and tangents by the upper 3x3 divided by the length of
-    // the first column.
+// The generic form: normals and tangents by the upper 3x3 divided by the length of the
+// first column; the other channels copied.
+void TransformVerticesGeneric(StrideIterator position, StrideIterator normal, StrideIterator color,
+                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent, uint8_t* destination,
+                              const Matrix4x4f& matrix, int count)
+{
+    const StrideIterator* extras[3] = {&color, &uv0, &uv1};
+    const size_t extraSizes[3] = {4, 8, 8};
     const float* m = matrix.m_Data;
     const float length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
     const float scale = length > 1e-6f ? 1.0f / length : 1.0f;
@@ -567,6 +615,22 @@ void TransformVerticesStrided(StrideIterator position, StrideIterator normal, St
         }
     }
 }
+} // namespace
+
+void TransformVerticesStrided(StrideIterator position, StrideIterator normal, StrideIterator color,
+                              StrideIterator uv0, StrideIterator uv1, StrideIterator tangent, uint8_t* destination,
+                              const Matrix4x4f& matrix, int count, bool multiStream)
+{
+    if (count <= 0 || !position.pointer)
+        return;
+    const uint8_t* extraStart = nullptr;
+    if (TransformVerticesKernel kernel =
+            ChooseTransformKernel(position, normal, color, uv0, uv1, tangent, multiStream, extraStart))
+        kernel(position.pointer, position.pointer + position.stride * size_t(count), extraStart, matrix, destination,
+               position.stride, tangent.pointer);
+    else
+        TransformVerticesGeneric(position, normal, color, uv0, uv1, tangent, destination, matrix, count);
+}
 
 // ---------------------------------------------------------------------------
 // Renderer batches
@@ -595,6 +659,13 @@ void BatchRenderer::Add(BatchableRenderer* renderer, int subMeshIndex, const Ver
     const BatchRendererType type = renderer->GetBatchRendererType();
     if (channels != m_Channels || type != m_Type)
         Flush();
+    else if (!m_Instances.Empty() && (type != kBatchParticleRenderer || renderer->GetParticleRenderMode() != 4))
+    {
+        // The run's first entry passed the device and channel tests, which only a state
+        // change (made after a flush) can alter.
+        AppendInstance(renderer, subMeshIndex, matrix, transformType);
+        return;
+    }
     m_Channels = channels;
     m_Type = type;
 
@@ -605,17 +676,24 @@ void BatchRenderer::Add(BatchableRenderer* renderer, int subMeshIndex, const Ver
                                (type == kBatchParticleRenderer && renderer->GetParticleRenderMode() != 4);
     if (texGenFree && bindsPosition && batchableType)
     {
-        BatchInstance instance;
-        std::memcpy(instance.matrix, matrix, sizeof(instance.matrix));
-        instance.renderer = renderer;
-        instance.subMeshIndex = subMeshIndex;
-        instance.transformType = transformType;
-        m_Instances.PushBack(instance);
+        AppendInstance(renderer, subMeshIndex, matrix, transformType);
         return;
     }
     if (device)
         device->SetWorldMatrixAndType(matrix, transformType);
     renderer->RenderSubMesh(subMeshIndex, *channels);
+}
+
+void BatchRenderer::AppendInstance(BatchableRenderer* renderer, int subMeshIndex, const float matrix[16],
+                                   int transformType)
+{
+    BatchInstance* instance = m_Instances.EmplaceBack();
+    if (!instance)
+        return;
+    instance->matrix = matrix;
+    instance->renderer = renderer;
+    instance->subMeshIndex = subMeshIndex;
+    instance->transformType = transformType;
 }
 
 void BatchRenderer::Flush()

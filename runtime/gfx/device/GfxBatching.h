@@ -79,7 +79,8 @@ public:
 
 struct BatchInstance
 {
-    float matrix[16];
+    // The caller's world matrix, which stays valid until the batch is flushed.
+    const float* matrix;
     BatchableRenderer* renderer;
     int32_t subMeshIndex;
     int32_t transformType;
@@ -98,7 +99,8 @@ struct BatchRoutineHooks
 BatchRoutineHooks& GetBatchRoutineHooks();
 
 // Collects consecutive renderers of one type and one channel map (compared by
-// address) and hands them to their batch routine.
+// address) and hands them to their batch routine. The matrices added are read when
+// the batch is flushed: they must stay valid until then.
 class BatchRenderer
 {
 public:
@@ -114,6 +116,8 @@ public:
     size_t GetPendingCount() const { return m_Instances.Size(); }
 
 private:
+    void AppendInstance(BatchableRenderer* renderer, int subMeshIndex, const float matrix[16], int transformType);
+
     DynamicArray<BatchInstance> m_Instances{kMemTempAlloc};
     const VertexChannelMap* m_Channels = nullptr;
     BatchRendererType m_Type = kBatchNone;

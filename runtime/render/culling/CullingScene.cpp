@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -47,15 +50,127 @@ bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQ
     return true;
 }
 
+namespace
+{
+#if defined(__SSE2__)
+// The planes four to a register (normals, constants and absolute normals by component),
+// so a box meets all of them in a few vector operations. Padding planes (normal 0,
+// constant 1) never put a box outside. The sums run in the scalar test's order, so both
+// give the same answer, NaN boxes included (a NaN distance is not below 0).
+struct PlaneLanes
+{
+    static constexpr int kGroups = (SceneCullingQuery::kMaxPlanes + 3) / 4;
+    __m128 nx[kGroups], ny[kGroups], nz[kGroups], d[kGroups], ax[kGroups], ay[kGroups], az[kGroups];
+    int groups = 0;
+
+    PlaneLanes(const Plane* planes, int count)
+    {
+        groups = (count + 3) / 4;
+        for (int g = 0; g < groups; ++g)
+        {
+            alignas(16) float lanes[7][4];
+            for (int k = 0; k < 4; ++k)
+            {
+                const int p = 4 * g + k;
+                const bool real = p < count;
+                const Vector3f n = real ? planes[p].normal : Vector3f(0, 0, 0);
+                lanes[0][k] = n.x;
+                lanes[1][k] = n.y;
+                lanes[2][k] = n.z;
+                lanes[3][k] = real ? planes[p].distance : 1.0f;
+                lanes[4][k] = std::fabs(n.x);
+                lanes[5][k] = std::fabs(n.y);
+                lanes[6][k] = std::fabs(n.z);
+            }
+            nx[g] = _mm_load_ps(lanes[0]);
+            ny[g] = _mm_load_ps(lanes[1]);
+            nz[g] = _mm_load_ps(lanes[2]);
+            d[g] = _mm_load_ps(lanes[3]);
+            ax[g] = _mm_load_ps(lanes[4]);
+            ay[g] = _mm_load_ps(lanes[5]);
+            az[g] = _mm_load_ps(lanes[6]);
+        }
+    }
+
+    // Groups: how many groups of planes to test (a constant, so the loop unrolls).
+    template <int Groups>
+    bool Inside(const AABB& box) const
+    {
+        const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y),
+                     cz = _mm_set1_ps(box.m_Center.z);
+        const __m128 ex = _mm_set1_ps(box.m_Extent.x), ey = _mm_set1_ps(box.m_Extent.y),
+                     ez = _mm_set1_ps(box.m_Extent.z);
+        __m128 outside = _mm_setzero_ps();
+        for (int g = 0; g < Groups; ++g)
+        {
+            const __m128 centre =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx[g], cx), _mm_mul_ps(ny[g], cy)), _mm_mul_ps(nz[g], cz));
+            const __m128 reach =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax[g], ex), _mm_mul_ps(ay[g], ey)), _mm_mul_ps(az[g], ez));
+            const __m128 distance = _mm_add_ps(_mm_add_ps(centre, d[g]), reach);
+            outside = _mm_or_ps(outside, _mm_cmplt_ps(distance, _mm_setzero_ps()));
+        }
+        return _mm_movemask_ps(outside) == 0;
+    }
+};
+#else
+struct PlaneLanes
+{
+    static constexpr int kGroups = 1;
+    int groups = 1;
+    const Plane* planes;
+    int count;
+    Vector3f absNormals[SceneCullingQuery::kMaxPlanes];
+
+    PlaneLanes(const Plane* p, int n) : planes(p), count(n)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3f& normal = planes[i].normal;
+            absNormals[i] = Vector3f(std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z));
+        }
+    }
+
+    template <int Groups>
+    bool Inside(const AABB& box) const
+    {
+        for (int p = 0; p < count; ++p)
+            if (BoxOutsidePlane(box, planes[p], absNormals[p]))
+                return false;
+        return true;
+    }
+};
+#endif
+
+// The indices of the boxes inside all planes, in order; returns their count.
+template <int Groups>
+int BoxesInside(const PlaneLanes& planes, const AABB* bounds, int count, int* out)
+{
+    int size = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        out[size] = i;
+        size += planes.Inside<Groups>(bounds[i]) ? 1 : 0;
+    }
+    return size;
+}
+
+int BoxesInside(const PlaneLanes& planes, const AABB* bounds, int count, int* out)
+{
+    switch (planes.groups)
+    {
+    case 0: return BoxesInside<0>(planes, bounds, count, out);
+    case 1: return BoxesInside<1>(planes, bounds, count, out);
+    case 2: return BoxesInside<2>(planes, bounds, count, out);
+    default: return BoxesInside<PlaneLanes::kGroups>(planes, bounds, count, out);
+    }
+}
+} // namespace
+
 void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
 {
     const int planeCount = std::clamp(query.planeCount, 0, SceneCullingQuery::kMaxPlanes);
-    Vector3f absNormals[SceneCullingQuery::kMaxPlanes];
-    for (int p = 0; p < planeCount; ++p)
-    {
-        const Vector3f& n = query.planes[p].normal;
-        absNormals[p] = Vector3f(std::fabs(n.x), std::fabs(n.y), std::fabs(n.z));
-    }
+    const PlaneLanes planes(query.planes, planeCount);
     for (int list = 0; list < kCullListCount; ++list)
     {
         const CullNodeList& nodes = query.lists[list];
@@ -64,20 +179,7 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
         if (nodes.count <= 0 || !visible.indices)
             continue;
         int* out = visible.indices;
-        int size = 0;
-        for (int i = 0; i < nodes.count; ++i)
-        {
-            const AABB& box = nodes.bounds[i];
-            bool inside = true;
-            for (int p = 0; p < planeCount; ++p)
-                if (BoxOutsidePlane(box, query.planes[p], absNormals[p]))
-                {
-                    inside = false;
-                    break;
-                }
-            out[size] = i;
-            size += inside ? 1 : 0;
-        }
+        const int size = BoxesInside(planes, nodes.bounds, nodes.count, out);
         int kept = 0;
         for (int k = 0; k < size; ++k)
         {
