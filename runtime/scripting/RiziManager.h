@@ -123,10 +123,10 @@ protected:
     CommonScriptingClasses m_CommonClasses;
     std::vector<ScriptingClass*> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ExactClassMap;
+    RiziScriptCacheTable m_ScriptCaches;
 
 private:
     int SearchExactClassID(ScriptingClass* klass) const;
-    RiziScriptCacheTable m_ScriptCaches;
 };
 
 class RiziManager final : public ScriptingManager
@@ -216,6 +216,7 @@ inline int ScriptingClassToExactClassIDOfCurrentManager(ScriptingClass* klass)
         return entry.classID;
     return ScriptingClassToExactClassIDWithoutMemo(klass);
 }
+
 // Registers the class with the class registry (through the player's list of higher
 // layers' class registrations).
 void RegisterScriptingClasses();
