@@ -24,13 +24,6 @@ Ref<GameObject> Component::InternalGetGameObject()
     return Ref<GameObject>::FromRaw(call(this));
 }
 
-Ref<Component> Component::GetComponent(Ref<System::Type> type)
-{
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
-                                   "VantaEngine.Component::GetComponent(System.Type)");
-    return Ref<Component>::FromRaw(call(this, type.Raw()));
-}
-
 Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> type)
 {
     static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*, System::Object*),

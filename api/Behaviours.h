@@ -4,10 +4,11 @@
 // VantaEngine.Behaviour (the enabled switch) and VantaEngine.RiziBehaviour (invokes
 // by name and coroutines). None adds an instance field; the state lives in the engine
 // object.
+#include "System/Collections/Generic/List.h"
 #include "api/VantaObject.h"
 #include "api/YieldInstructions.h"
+#include "objrt/icalls.h"
 #include "objrt/interfaces.h"
-#include "System/Collections/Generic/List.h"
 
 #include <System/Collections/Generic/List.h>
 
@@ -47,7 +48,13 @@ public:
     objrt::Ref<Component> get_collider();
     objrt::Ref<Component> get_particleSystem();
 
-    objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type);
+    // Inline: the typed lookups call it on every use.
+    objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type)
+    {
+        static auto call = OBJRT_ICALL(System::Object * (System::Object*, System::Object*),
+                                       "VantaEngine.Component::GetComponent(System.Type)");
+        return objrt::Ref<Component>::FromRaw(call(this, type.Raw()));
+    }
     // The members below that go through the game object raise NullReferenceException
     // for a component without one.
     objrt::Ref<Component> GetComponent(objrt::Ref<System::String> type);

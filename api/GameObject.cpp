@@ -56,13 +56,6 @@ Ref<Component> GameObject::AddComponent(Ref<String> className)
     return Ref<Component>::FromRaw(call(this, className.Get()));
 }
 
-Ref<Component> GameObject::GetComponent(Ref<Type> type)
-{
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
-                                   "VantaEngine.GameObject::GetComponent(System.Type)");
-    return Ref<Component>::FromRaw(call(this, type.Raw()));
-}
-
 Ref<Component> GameObject::GetComponentByName(Ref<String> type)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*, String*),

@@ -2,8 +2,9 @@
 // VantaEngine.GameObject: the script side of the engine's game object. Creation, the
 // layer and active state, components by type or name, adding components and messages
 // by method name; no fields of its own.
-#include "api/Behaviours.h"
 #include "System/Collections/Generic/List.h"
+#include "api/Behaviours.h"
+#include "objrt/icalls.h"
 
 namespace VantaEngine
 {
@@ -28,7 +29,13 @@ public:
         return Internal_AddComponentWithType(componentType);
     }
     objrt::Ref<Component> AddComponent(objrt::Ref<System::String> className);
-    objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type);
+    // Inline: the typed lookups call it on every use.
+    objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type)
+    {
+        static auto call = OBJRT_ICALL(System::Object * (System::Object*, System::Object*),
+                                       "VantaEngine.GameObject::GetComponent(System.Type)");
+        return objrt::Ref<Component>::FromRaw(call(this, type.Raw()));
+    }
     objrt::Ref<Component> GetComponent(objrt::Ref<System::String> type) { return GetComponentByName(type); }
     objrt::Ref<objrt::Array<objrt::Ref<Component>>> GetComponents(objrt::Ref<System::Type> type)
     {

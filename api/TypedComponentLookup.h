@@ -15,6 +15,25 @@ namespace typed_lookup
 template <class T> using List = System::Collections::Generic::List<objrt::Ref<T>>;
 template <class T> using Components = objrt::Array<objrt::Ref<T>>;
 
+// The Type object of T, read from T's class each call (made by the runtime the first time).
+template <class T> objrt::Ref<System::Type> TypeObjectOf()
+{
+    objrt::ClassInfo* klass = objrt::ClassOf<T>();
+    if (System::Type* type = klass->systemType.load(std::memory_order_acquire))
+        return objrt::Ref<System::Type>(type);
+    return objrt::Ref<System::Type>(klass->SystemType());
+}
+
+// The lookup's result as T (null stays null, another class raises InvalidCastException);
+// a wrapper of exactly class T, the usual case, needs no walk up its class chain.
+template <class T> objrt::Ref<T> ResultAs(const objrt::Ref<Component>& found)
+{
+    System::Object* raw = found.Raw();
+    if (raw != nullptr && raw->klass() == objrt::ClassOf<T>())
+        return objrt::Ref<T>::FromRaw(raw);
+    return found.template Cast<T>();
+}
+
 // The collection's array is made with T as element class; only the static type changes.
 template <class T> objrt::Ref<Components<T>> AsArrayOf(const objrt::Ref<Components<Component>>& found)
 {
@@ -27,27 +46,27 @@ template <class T> objrt::Ref<Components<T>> AsArrayOf(const objrt::Ref<Componen
 
 template <class T> objrt::Ref<T> GameObject::GetComponent()
 {
-    return GetComponent(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponent(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<T> GameObject::GetComponentInParent()
 {
-    return GetComponentInParent(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponentInParent(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<T> GameObject::GetComponentInChildren()
 {
-    return GetComponentInChildren(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponentInChildren(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetComponents()
 {
-    return typed_lookup::AsArrayOf<T>(GetComponentsInternal(objrt::TypeOf<T>(), true, false, true, false));
+    return typed_lookup::AsArrayOf<T>(GetComponentsInternal(typed_lookup::TypeObjectOf<T>(), true, false, true, false));
 }
 
 template <class T> void GameObject::GetComponents(objrt::Ref<typed_lookup::List<T>> results)
 {
-    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    objrt::Ref<System::Type> type = typed_lookup::TypeObjectOf<T>();
     GetComponentsForListInternal(type, type, false, true, false, objrt::Ref<System::Object>::FromRaw(results.Raw()));
 }
 
@@ -59,13 +78,13 @@ template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetCompon
 template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> GameObject::GetComponentsInChildren(bool includeInactive)
 {
     return typed_lookup::AsArrayOf<T>(
-        GetComponentsInternal(objrt::TypeOf<T>(), true, true, includeInactive, false));
+        GetComponentsInternal(typed_lookup::TypeObjectOf<T>(), true, true, includeInactive, false));
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(bool includeInactive, objrt::Ref<typed_lookup::List<T>> results)
 {
-    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    objrt::Ref<System::Type> type = typed_lookup::TypeObjectOf<T>();
     GetComponentsForListInternal(type, type, true, includeInactive, false,
                                  objrt::Ref<System::Object>::FromRaw(results.Raw()));
 }
@@ -73,14 +92,14 @@ void GameObject::GetComponentsInChildren(bool includeInactive, objrt::Ref<typed_
 template <class T>
 void GameObject::GetComponentsInParent(bool includeInactive, objrt::Ref<typed_lookup::List<T>> results)
 {
-    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    objrt::Ref<System::Type> type = typed_lookup::TypeObjectOf<T>();
     GetComponentsForListInternal(type, type, true, includeInactive, true,
                                  objrt::Ref<System::Object>::FromRaw(results.Raw()));
 }
 
 template <class T> objrt::Ref<T> GameObject::AddComponent()
 {
-    return AddComponent(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(AddComponent(typed_lookup::TypeObjectOf<T>()));
 }
 
 // ---------------------------------------------------------------------------
@@ -88,27 +107,27 @@ template <class T> objrt::Ref<T> GameObject::AddComponent()
 
 template <class T> objrt::Ref<T> Component::GetComponent()
 {
-    return GetComponent(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponent(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<T> Component::GetComponentInParent()
 {
-    return GetComponentInParent(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponentInParent(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<T> Component::GetComponentInChildren()
 {
-    return GetComponentInChildren(objrt::TypeOf<T>()).template Cast<T>();
+    return typed_lookup::ResultAs<T>(GetComponentInChildren(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Component::GetComponents()
 {
-    return typed_lookup::AsArrayOf<T>(GetComponentsWithCorrectReturnType(objrt::TypeOf<T>()));
+    return typed_lookup::AsArrayOf<T>(GetComponentsWithCorrectReturnType(typed_lookup::TypeObjectOf<T>()));
 }
 
 template <class T> void Component::GetComponents(objrt::Ref<typed_lookup::List<T>> results)
 {
-    objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+    objrt::Ref<System::Type> type = typed_lookup::TypeObjectOf<T>();
     GetComponentsForListInternal(type, type, false, true, objrt::Ref<System::Object>::FromRaw(results.Raw()));
 }
 

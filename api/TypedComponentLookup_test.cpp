@@ -384,6 +384,40 @@ TEST_F(TypedLookupTest, AddedComponentsAreFoundAndRulesApply)
     EXPECT_TRUE(log.Messages().empty());
 }
 
+// The lookup remembers which engine class a script type stands for; a rebuilt class
+// table or another registry must be seen by the next call, also when the new registry
+// takes the old one's address.
+TEST_F(TypedLookupTest, LookupFollowsTheRegistrysClassTables)
+{
+    GameObject* holder = NewGameObject("holder");
+    Ref<VE::GameObject> wrapper = WrapperOf<VE::GameObject>(holder);
+    Transform* transform = holder->GetTransformComponent();
+    const auto found = [&] { return wrapper->GetComponent<VE::Transform>().Raw(); };
+    ASSERT_EQ(found(), GetScriptingWrapper(transform));
+
+    // Without the engine assembly first, VantaEngine.Transform is no engine class: it is
+    // searched as a script class, and no script component is one.
+    m_Registry->SetAssemblyNames({"", "api-tests.dll"});
+    m_Registry->LoadAssemblies();
+    m_Registry->RebuildClassIDToScriptingClass();
+    EXPECT_EQ(found(), nullptr);
+    m_Registry->SetAssemblyNames(kAssemblies);
+    m_Registry->LoadAssemblies();
+    m_Registry->RebuildClassIDToScriptingClass();
+    EXPECT_EQ(found(), GetScriptingWrapper(transform));
+
+    // No registry, then a new one whose tables are not built yet, then built.
+    DestroyObjectNow(m_Registry);
+    m_Registry = nullptr;
+    EXPECT_EQ(found(), nullptr);
+    m_Registry =
+        static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(found(), nullptr);
+    m_Registry->SetAssemblyNames(kAssemblies);
+    m_Registry->PostLoad(0);
+    EXPECT_EQ(found(), GetScriptingWrapper(transform));
+}
+
 // ---------------------------------------------------------------------------
 // Search, loading and creation
 

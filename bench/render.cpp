@@ -370,7 +370,7 @@ struct DrawScene
 
         CameraCullOutput output;
         camera->Cull(output);
-        visibleCount = static_cast<int>(output.visibleNodes.size());
+        visibleCount = static_cast<int>(output.visibleNodes.Size());
         for (const VisibleNode& node : output.visibleNodes)
             visible.push_back(static_cast<MeshRenderer*>(node.renderer));
         const Vector3f eyePosition = camera->GetPosition();
@@ -448,7 +448,7 @@ void BM_Camera_Cull(benchmark::State& state)
     {
         CameraCullOutput output;
         scene.camera->Cull(output);
-        benchmark::DoNotOptimize(output.visibleNodes.data());
+        benchmark::DoNotOptimize(output.visibleNodes.Data());
     }
     state.SetItemsProcessed(state.iterations() * GetCullingScene().GetNodeCount());
 }

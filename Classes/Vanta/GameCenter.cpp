@@ -377,7 +377,7 @@ ScriptingObject* TextureFromUIImage(const plat::GameImage* image)
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     if (image && texture->GetDataWidth() > 0 && plat::DecodeGamePicture(image->png, width, height, rgba) &&
-        (width == texture->GetDataWidth() && height == texture->GetDataHeight() ||
+        ((width == texture->GetDataWidth() && height == texture->GetDataHeight()) ||
          texture->InitTexture(width, height, kFormatARGB32, 0, 1)))
     {
         // The picture's top row is the texture's last.

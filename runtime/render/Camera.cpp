@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -45,6 +46,18 @@ void BackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
         color = device->GetBackBufferColorSurface();
         depth = device->GetBackBufferDepthSurface();
     }
+}
+
+// Bitwise equality of two rectangles: two 8-byte compares, no library call.
+bool SameBits(const Rectf& a, const Rectf& b)
+{
+    static_assert(sizeof(Rectf) == 2 * sizeof(uint64_t));
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, &a, sizeof a0);
+    std::memcpy(&a1, reinterpret_cast<const char*>(&a) + sizeof a0, sizeof a1);
+    std::memcpy(&b0, &b, sizeof b0);
+    std::memcpy(&b1, reinterpret_cast<const char*>(&b) + sizeof b0, sizeof b1);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 Vector4f Multiply(const Matrix4x4f& m, const Vector3f& p, float w)
@@ -468,11 +481,14 @@ Matrix4x4f Camera::GetCameraToWorldMatrix() const
 const Matrix4x4f& Camera::GetViewProjectionMatrix() const
 {
     if (m_DirtyViewProjection)
-    {
-        m_ViewProjection = GetProjectionMatrix() * GetWorldToCameraMatrix();
-        m_DirtyViewProjection = false;
-    }
+        RebuildViewProjection();
     return m_ViewProjection;
+}
+
+[[gnu::noinline]] void Camera::RebuildViewProjection() const
+{
+    m_ViewProjection = GetProjectionMatrix() * GetWorldToCameraMatrix();
+    m_DirtyViewProjection = false;
 }
 
 void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
@@ -576,19 +592,53 @@ RectInt Camera::GetScreenViewport() const
     if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
         return RectfToPixelRect(GetPixelRect(true));
     const Rectf window = GetWindowRect();
-    if (!m_ScreenViewportValid || !(window == m_ScreenViewportWindow))
-    {
-        m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
-        m_ScreenViewportWindow = window;
-        m_ScreenViewportValid = true;
-    }
+    if (!m_ScreenViewportValid || !SameBits(window, m_ScreenViewportWindow))
+        UpdateScreenViewport(window);
     return m_ScreenViewport;
+}
+
+[[gnu::noinline]] void Camera::UpdateScreenViewport(const Rectf& window) const
+{
+    m_ScreenViewport = RectfToPixelRect(GetPixelRect(true));
+    m_ScreenViewportFloats[0] = static_cast<float>(m_ScreenViewport.x);
+    m_ScreenViewportFloats[1] = static_cast<float>(m_ScreenViewport.y);
+    m_ScreenViewportFloats[2] = static_cast<float>(m_ScreenViewport.width);
+    m_ScreenViewportFloats[3] = static_cast<float>(m_ScreenViewport.height);
+    m_ScreenViewportWindow = window;
+    m_ScreenViewportValid = true;
+}
+
+void Camera::GetUncachedViewportFloats(float out[4]) const
+{
+    const RectInt viewport = RectfToPixelRect(GetPixelRect(true));
+    out[0] = static_cast<float>(viewport.x);
+    out[1] = static_cast<float>(viewport.y);
+    out[2] = static_cast<float>(viewport.width);
+    out[3] = static_cast<float>(viewport.height);
 }
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 {
-    const RectInt viewport = GetScreenViewport();
-    const Matrix4x4f& m = GetViewProjectionMatrix();
+    // The viewport as GetScreenViewport gives it, read as floats from its cache when
+    // drawing to the screen. The window compare is bitwise: a rectangle that differs
+    // only in the sign of a zero recomputes the same viewport.
+    float uncached[4];
+    const float* viewport = m_ScreenViewportFloats;
+    const RenderSurfaceBase* color = m_TargetColorBuffers[0];
+    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
+    {
+        GetUncachedViewportFloats(uncached);
+        viewport = uncached;
+    }
+    else
+    {
+        const Rectf window = GetWindowRect();
+        if (!m_ScreenViewportValid || !SameBits(window, m_ScreenViewportWindow))
+            UpdateScreenViewport(window);
+    }
+    if (m_DirtyViewProjection)
+        RebuildViewProjection();
+    const Matrix4x4f& m = m_ViewProjection;
     const float cx = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
     const float cy = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
     const float cw = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
@@ -600,12 +650,17 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
     }
     if (ok)
         *ok = true;
-    const float x = static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (cx / cw + 1.0f) * 0.5f;
-    const float y = static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (cy / cw + 1.0f) * 0.5f;
+    const float xy[2] = {viewport[0] + viewport[2] * (cx / cw + 1.0f) * 0.5f,
+                         viewport[1] + viewport[3] * (cy / cw + 1.0f) * 0.5f};
     // With the derived view and perspective the clip w is the distance along forward.
     const float z = m_ImplicitWorldToCamera && m_ImplicitProjection && !m_Orthographic ? cw
                                                                                           : DistanceAlongForward(point);
-    return Vector3f(x, y, z);
+    // x and y go into the result as one 8-byte copy: built from two separate float
+    // stores, the returned pair is read back across them, which stalls the load.
+    Vector3f result;
+    std::memcpy(&result.x, xy, sizeof xy);
+    result.z = z;
+    return result;
 }
 
 float Camera::DistanceAlongForward(const Vector3f& point) const

@@ -254,6 +254,12 @@ private:
     void ReinsertIntoRegistry();
     // The pixel rectangle without the window origin, in whole pixels.
     RectInt GetScreenViewport() const;
+    // The same as floats (x, y, width, height), computed anew (targets other than the screen).
+    void GetUncachedViewportFloats(float out[4]) const;
+    // Recomputes the cached screen viewport for the window rectangle.
+    void UpdateScreenViewport(const Rectf& window) const;
+    // Rebuilds the view-projection matrix from the two matrices (the rare path).
+    void RebuildViewProjection() const;
     // (point - position) · forward.
     float DistanceAlongForward(const Vector3f& point) const;
     void CheckHDRSupport();
@@ -296,6 +302,7 @@ private:
     Vector3f m_Velocity{0, 0, 1};
     Vector3f m_LastPosition{0, 0, 1};
     mutable RectInt m_ScreenViewport;
+    mutable float m_ScreenViewportFloats[4] = {};
     mutable Rectf m_ScreenViewportWindow{0, 0, 0, 0};
     mutable bool m_ScreenViewportValid = false;
     mutable bool m_DirtyWorldToCamera = true;

@@ -42,7 +42,8 @@ struct CameraCullOutput
     CameraLODParameters lod;
     // Per list kind, the indices of its visible nodes.
     std::vector<int> visibleIndices[kCullListCount];
-    std::vector<VisibleNode> visibleNodes;
+    // From the thread's temporary stack: an output lives for one camera render.
+    DynamicArray<VisibleNode> visibleNodes{kMemTempAlloc};
     VisibleLightList visibleLights;
     // Node i's lights are nodeLightIndices[nodeLightOffsets[i] .. nodeLightOffsets[i + 1]).
     DynamicArray<uint32_t> nodeLightIndices{kMemRenderer};

@@ -152,8 +152,8 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     // Each record takes its renderer's refreshed transform info: the lights need it
     // before the notifications, and it is copied again after them only when a script
     // may have moved something.
-    output.visibleNodes.clear();
-    output.visibleNodes.reserve(visibleCount);
+    output.visibleNodes.Clear();
+    output.visibleNodes.Reserve(static_cast<uint32_t>(visibleCount));
     for (int kind = 0; kind < kCullListCount; ++kind)
     {
         output.visibleIndices[kind].resize(static_cast<size_t>(visible.visible[kind].size));
@@ -163,7 +163,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             if (node.objectFlag)
                 willRender.push_back(node.renderer);
             AABB bounds;
-            output.visibleNodes.push_back(VisibleNode{node.renderer->GetWorldAABB(bounds), node.renderer, 0.0f, node.layer});
+            output.visibleNodes.EmplaceBack(node.renderer->GetWorldAABB(bounds), node.renderer, 0.0f, node.layer);
         }
     }
 
@@ -174,7 +174,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         if (output.needsForward && output.visibleLights.Size() > 0)
         {
             output.nodeLightOffsets.assign(1, 0);
-            output.nodeLightOffsets.reserve(output.visibleNodes.size() + 1);
+            output.nodeLightOffsets.reserve(output.visibleNodes.Size() + 1);
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
@@ -195,7 +195,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             }
         }
         else
-            output.nodeLightOffsets.assign(output.needsForward ? output.visibleNodes.size() + 1 : 1, 0);
+            output.nodeLightOffsets.assign(output.needsForward ? output.visibleNodes.Size() + 1 : 1, 0);
         output.shadowCastingLights.clear();
         const QualitySettings* quality = GetQualitySettings();
         if (quality && quality->GetCurrent().shadows != 0)

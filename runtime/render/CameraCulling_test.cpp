@@ -32,6 +32,13 @@ void RecordPreCull(Object* receiver, int, MessageData&)
         static_cast<Camera*>(receiver)->Cull(*inner);
 }
 
+// Moves the renderer's game object up by 2 (a script reacting to "OnWillRenderObject").
+void MoveUpOnWillRender(Object* receiver, int, MessageData&)
+{
+    Transform* transform = static_cast<Component*>(receiver)->GetGameObject().GetTransformComponent();
+    transform->SetPosition(transform->GetPosition() + Vector3f(0, 2, 0));
+}
+
 void RecordBecameVisible(Object* receiver, int, MessageData&)
 {
     Events().push_back("OnBecameVisible " + std::string(static_cast<Component*>(receiver)->GetGameObject().GetName()));
@@ -46,6 +53,7 @@ protected:
         objects_test::RebuildMessageRegistry([] {
             RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordPreCull, 0);
             RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordBecameVisible, 0);
+            RegisterMessageHandler(kClassTransform, kOnWillRenderObject, &MoveUpOnWillRender, 0);
         });
         Events().clear();
         InnerOutput() = nullptr;
@@ -107,6 +115,24 @@ TEST_F(CameraCullingTest, TheOutputHoldsTheRenderersInsideTheFrustumOnTheCameras
     EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnBecameVisible culled layer"}));
 }
 
+// A renderer that moves itself from "OnWillRenderObject" is in the output where it
+// moved to; the others keep their place.
+TEST_F(CameraCullingTest, TransformInfoIsTakenAfterOnWillRenderObject)
+{
+    Camera* camera = MakeCamera();
+    MeshRenderer* mover = MakeRenderer("mover", Vector3f(-1, 0, 10));
+    MakeRenderer("still", Vector3f(1, 0, 10));
+    FlushRendererUpdates();
+    mover->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_NE(NodeOf(output, "mover"), nullptr);
+    EXPECT_FLOAT_EQ(NodeOf(output, "mover")->transformInfo.worldMatrix.Get(1, 3), 2.0f);
+    EXPECT_FLOAT_EQ(NodeOf(output, "mover")->transformInfo.worldAABB.m_Center.y, 2.0f);
+    EXPECT_FLOAT_EQ(NodeOf(output, "still")->transformInfo.worldMatrix.Get(1, 3), 0.0f);
+}
+
 TEST_F(CameraCullingTest, LayerDistancesLimitPlanarlyOrSpherically)
 {
     Camera* camera = MakeCamera();
@@ -139,7 +165,7 @@ TEST_F(CameraCullingTest, CullingTheCameraFromItsOwnPreCullIsRefused)
     camera->Cull(outer);
     EXPECT_TRUE(outer.culled);
     EXPECT_FALSE(inner.culled);
-    EXPECT_TRUE(inner.visibleNodes.empty());
+    EXPECT_TRUE(inner.visibleNodes.Empty());
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Recursive culling with the same camera is not possible.");
 

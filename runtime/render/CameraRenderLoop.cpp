@@ -71,15 +71,17 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     PrepareForCamera(output);
     Shader* replacement = output.replacementShader;
     const float* m = m_WorldToCamera.GetPtr();
-    // A scene has few materials for many renderers: each material's shader is looked up
-    // once per build (nothing can change it meanwhile).
-    struct ShaderOfMaterial
+    // A scene has few materials for many renderers: each material reference is resolved,
+    // and its shader looked up, once per build (nothing can change them meanwhile).
+    struct ResolvedMaterial
     {
-        const Vanta::Material* material = nullptr;
+        InstanceID id = 0;
+        Vanta::Material* material = nullptr;
         Shader* shader = nullptr;
+        int queue = 0; // without a replacement shader
     };
-    ShaderOfMaterial shaders[16];
-    for (size_t n = 0; n < output.visibleNodes.size(); ++n)
+    ResolvedMaterial resolved[16];
+    for (uint32_t n = 0; n < output.visibleNodes.Size(); ++n)
     {
         const VisibleNode& node = output.visibleNodes[n];
         if (!IsFinite(node.transformInfo.invScale))
@@ -88,21 +90,39 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
         const Vector3f center = node.transformInfo.worldAABB.m_Center;
         const float z = m[2] * center.x + m[6] * center.y + m[10] * center.z + m[14];
         const float distanceKey = m_OrthographicSort ? z : -SqrMagnitude(center - m_CameraPosition);
-        const float fudge = renderer.GetSortingFudge();
+        const float sortDistance = distanceKey - renderer.GetSortingFudge();
         const int count = renderer.GetMaterialCount();
+        // What every entry of the renderer shares.
         const int staticKey = renderer.GetStaticBatchKey();
         BatchableRenderer* batchable = renderer.AsBatchable();
+        const uint8_t lightmapIndex = renderer.GetLightmapIndexByte();
+        const uint16_t distanceSortingOrder = static_cast<uint16_t>(renderer.GetDistanceSortingOrder());
+        const int32_t sortingKey = renderer.GetSortingKey();
+        const MaterialPropertyBlock* propertyBlock = renderer.GetPropertyBlock();
+        const uint32_t propertyBlockHash = renderer.GetPropertyBlockHash();
+        const uint8_t rendererType = static_cast<uint8_t>(renderer.GetRendererType());
         for (int i = 0; i < count; ++i)
         {
-            Vanta::Material* material = renderer.GetMaterial(i);
-            if (!material)
-                material = Vanta::Material::GetDefaultMaterial();
-            if (!material)
-                continue;
-            ShaderOfMaterial& known = shaders[(reinterpret_cast<uintptr_t>(material) >> 4) & 15];
-            if (known.material != material)
-                known = {material, material->GetShader()};
+            const PPtr<Vanta::Material> reference = renderer.GetMaterial(i);
+            const InstanceID id = reference.GetInstanceID();
+            ResolvedMaterial& known = resolved[static_cast<uint32_t>(id) & 15];
+            if (id == 0 || known.id != id)
+            {
+                Vanta::Material* found = reference;
+                Shader* foundShader = found ? found->GetShader() : nullptr;
+                known = {id, found, foundShader, found ? QueueFor(*found, foundShader, nullptr, -1) : 0};
+            }
+            Vanta::Material* material = known.material;
             Shader* shader = known.shader;
+            int queue = known.queue;
+            if (!material)
+            {
+                material = Vanta::Material::GetDefaultMaterial();
+                if (!material)
+                    continue;
+                shader = material->GetShader();
+                queue = QueueFor(*material, shader, nullptr, -1);
+            }
             int subShader = -1;
             if (replacement)
             {
@@ -118,27 +138,29 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
                         continue;
                 }
             }
-            const int queue = QueueFor(*material, shader, replacement, subShader);
+            if (replacement)
+                queue = QueueFor(*material, shader, replacement, subShader);
             RenderQueueList& list = queue > 2500 ? m_Transparent : m_Opaque;
-            RenderQueueEntry& entry = list.emplace_back();
-            entry.material = material;
-            entry.queue = static_cast<int16_t>(queue);
-            entry.subsetIndex = static_cast<uint16_t>(renderer.GetSubsetIndex(i));
-            entry.subShaderIndex = static_cast<int16_t>(subShader);
-            entry.materialIndex = static_cast<uint16_t>(i);
-            entry.lightmapIndex = renderer.GetLightmapIndexByte();
-            entry.distanceSortingOrder = static_cast<uint16_t>(renderer.GetDistanceSortingOrder());
-            entry.staticBatchKey = staticKey;
-            entry.sortDistance = distanceKey - fudge;
-            entry.viewDepth = -z;
-            entry.visibleNode = &node;
-            entry.nodeIndex = static_cast<int32_t>(n);
-            entry.shader = replacement ? replacement : shader;
-            entry.sortingKey = renderer.GetSortingKey();
-            entry.batchable = batchable;
-            entry.propertyBlock = renderer.GetPropertyBlock();
-            entry.propertyBlockHash = renderer.GetPropertyBlockHash();
-            entry.rendererType = static_cast<uint8_t>(renderer.GetRendererType());
+            list.push_back(RenderQueueEntry{
+                .material = material,
+                .queue = static_cast<int16_t>(queue),
+                .subsetIndex = static_cast<uint16_t>(renderer.GetSubsetIndex(i)),
+                .subShaderIndex = static_cast<int16_t>(subShader),
+                .materialIndex = static_cast<uint16_t>(i),
+                .lightmapIndex = lightmapIndex,
+                .distanceSortingOrder = distanceSortingOrder,
+                .staticBatchKey = staticKey,
+                .sortDistance = sortDistance,
+                .viewDepth = -z,
+                .visibleNode = &node,
+                .nodeIndex = static_cast<int32_t>(n),
+                .shader = replacement ? replacement : shader,
+                .sortingKey = sortingKey,
+                .batchable = batchable,
+                .propertyBlock = propertyBlock,
+                .propertyBlockHash = propertyBlockHash,
+                .rendererType = rendererType,
+            });
         }
     }
 }

@@ -76,15 +76,19 @@ TEST_F(CameraRenderLoopTest, EntriesSplitIntoOpaqueAndTransparentAtQueue2500)
 
     CameraCullOutput output;
     camera->Cull(output);
-    ASSERT_EQ(output.visibleNodes.size(), 2u);
+    ASSERT_EQ(output.visibleNodes.Size(), 2u);
     CameraRenderLoop loop(*camera);
     loop.BuildRenderLists(output);
     // The empty slot draws with the default material (queue 2000 without a shader).
     EXPECT_EQ(Queues(loop.GetOpaqueList()), (std::vector<int>{2000, 2500}));
     EXPECT_EQ(Queues(loop.GetTransparentList()), (std::vector<int>{2501}));
     for (const RenderQueueEntry& entry : loop.GetOpaqueList())
+    {
         if (entry.queue == 2000)
+        {
             EXPECT_EQ(entry.material, Vanta::Material::GetDefaultMaterial());
+        }
+    }
     const RenderQueueEntry& second = loop.GetTransparentList()[0];
     EXPECT_EQ(second.materialIndex, 1);
     EXPECT_EQ(second.subShaderIndex, -1);

@@ -109,7 +109,7 @@ TEST_F(CameraSceneOnGles, EachVisibleQuadShowsItsColourAtItsCentreAndTheBackgrou
 
     CameraCullOutput output;
     camera->Cull(output);
-    EXPECT_EQ(output.visibleNodes.size(), 2u);
+    EXPECT_EQ(output.visibleNodes.Size(), 2u);
     camera->Render(output, kRenderFlagFullSetup);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glBindFramebuffer(GL_FRAMEBUFFER, m_Back.framebuffer);

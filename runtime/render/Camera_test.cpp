@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -302,6 +303,50 @@ TEST_F(CameraTest, ScreenConversions)
     ExpectNear(b.direction, Vector3f(0, 0, 1));
     EXPECT_NEAR(a.origin.z, 1.0f, 1e-3f);
     EXPECT_NEAR(a.origin.x, -4.0f, 1e-3f);
+}
+
+// The conversion keeps its view-projection matrix and viewport between calls; each
+// change below, made after a conversion, must show in the next one.
+TEST_F(CameraTest, ScreenConversionFollowsChangesAfterItsFirstUse)
+{
+    Camera* camera = MakeCamera("camera");
+    camera->SetNear(1);
+    camera->SetFar(100);
+    Transform& transform = *camera->GetGameObject().GetTransformComponent();
+    Matrix4x4f custom;
+    custom.SetPerspective(40.0f, 1.5f, 0.5f, 50.0f);
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"window rectangle through the registry", [] { SetCameraWindowRect(Rectf(0, 0, 200, 100)); }},
+        {"window rectangle set directly", [] { SetWindowRect(Rectf(0, 0, 64, 48)); }},
+        {"camera rectangle", [&] { camera->SetRect(Rectf(0.25f, 0.5f, 0.5f, 0.5f)); }},
+        {"transform position", [&] { transform.SetPosition(Vector3f(1, 2, -3)); }},
+        {"field of view", [&] { camera->SetFov(35.0f); }},
+        {"custom projection", [&] { camera->SetProjectionMatrix(custom); }},
+        {"custom view", [&] { camera->SetWorldToCameraMatrix(Matrix4x4f::Identity()); }},
+    };
+    const Vector3f point(2, -1, 12);
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        camera->WorldToScreenPoint(point);
+        change.apply();
+        // From scratch: the two matrices and the pixel rectangle.
+        const Matrix4x4f m = camera->GetProjectionMatrix() * camera->GetWorldToCameraMatrix();
+        const RectInt viewport = RectfToPixelRect(camera->GetPixelRect(true));
+        auto row = [&](int r)
+        { return m.Get(r, 0) * point.x + m.Get(r, 1) * point.y + m.Get(r, 2) * point.z + m.Get(r, 3); };
+        const float w = row(3);
+        const Vector3f expected(
+            static_cast<float>(viewport.x) + static_cast<float>(viewport.width) * (row(0) / w + 1.0f) * 0.5f,
+            static_cast<float>(viewport.y) + static_cast<float>(viewport.height) * (row(1) / w + 1.0f) * 0.5f,
+            Dot(point - camera->GetPosition(), camera->GetForward()));
+        ExpectNear(camera->WorldToScreenPoint(point), expected);
+    }
 }
 
 TEST_F(CameraTest, TargetDisplayBeyondTheDisplaysDisablesTheCamera)

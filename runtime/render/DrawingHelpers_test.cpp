@@ -160,8 +160,8 @@ TEST(BaseRendererTest, PropertyBlockHashCoversTheValuesOnly)
         first.values.PushBack(v);
         second.values.PushBack(v);
     }
-    first.properties.PushBack({1, 1, 3, 1, 0});
-    second.properties.PushBack({99, 1, 3, 1, 0});
+    first.properties.PushBack({1, 1, 3, 1, 0, 0});
+    second.properties.PushBack({99, 1, 3, 1, 0, 0});
     a.SetPropertyBlockPointer(&first);
     b.SetPropertyBlockPointer(&second);
     EXPECT_EQ(a.UpdatePropertyBlockHash(), b.UpdatePropertyBlockHash());

@@ -41,22 +41,22 @@ constexpr uint32_t kMultiPassBit = kForwardMultiPassBit;
 // its renderer.
 struct ForwardObjectRecord
 {
-    Vanta::Material* material = nullptr;
-    Shader* shader = nullptr;
-    BatchableRenderer* batchable = nullptr;
-    const MaterialPropertyBlock* propertyBlock = nullptr;
-    const TransformInfo* transform = nullptr;
-    size_t lightDataOffset = 0;
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
-    uint32_t propertyBlockHash = 0;
-    int subShaderIndex = -1;
-    int subsetIndex = 0;
-    int transformType = 0;
-    int staticBatchKey = 0;
-    int queue = 0;
-    int lightmapIndex = 0;
-    int rendererType = 0;
+    Vanta::Material* material;
+    Shader* shader;
+    BatchableRenderer* batchable;
+    const MaterialPropertyBlock* propertyBlock;
+    const TransformInfo* transform;
+    size_t lightDataOffset;
+    float inverseScale;
+    float lodFade;
+    uint32_t propertyBlockHash;
+    int subShaderIndex;
+    int subsetIndex;
+    int transformType;
+    int staticBatchKey;
+    int queue;
+    int lightmapIndex;
+    int rendererType;
 };
 
 // The state that decides whether a pass must be set up again: the last one set up,
@@ -159,8 +159,8 @@ using namespace ShaderLang;
 // ordered bit patterns, a NaN taking one fixed place (as +infinity) so that the order
 // stays strict, -0 the place of +0.
 //   opaque:      layer position, order, queue, not-first | lightmap, static batch (desc),
-//                material slot | shader, material | pass, distance (desc), distance order
-//                (desc) | entry index
+//                material slot | shader, material | pass, distance (desc) | distance order
+//                (desc), entry index
 //   transparent: layer position, order, queue | distance, distance order, not-first |
 //                lightmap, static batch (desc), material slot | shader, material | pass,
 //                entry index
@@ -216,9 +216,8 @@ void MakeSortKey(const RenderQueueEntry& entry, uint32_t passWord, int objectInd
         key.w[0] = front | notFirst << 15;
         key.w[1] = batch;
         key.w[2] = shaderMaterial;
-        key.w[3] = pass << 56 | (~distance & 0xFFFFFFFFu) << 24 |
-                   static_cast<uint64_t>(static_cast<uint16_t>(~entry.distanceSortingOrder)) << 8;
-        key.w[4] = index;
+        key.w[3] = pass << 32 | (~distance & 0xFFFFFFFFu);
+        key.w[4] = static_cast<uint64_t>(static_cast<uint16_t>(~entry.distanceSortingOrder)) << 32 | index;
     }
     else
     {
@@ -246,9 +245,10 @@ struct ForwardPassRecord
 // order, so the entry index, the key's last half, needs no sort. A radix sort because a
 // comparison sort of a camera's records mispredicts about one branch per comparison,
 // which costs more than the few byte passes most scenes need.
-const uint32_t* SortPassRecords(const std::vector<ForwardPassRecord>& records, IndexRadixSorter& sorter)
+const uint32_t* SortPassRecords(const DynamicArray<ForwardPassRecord>& records, IndexRadixSorter& sorter,
+                                DynamicArray<uint32_t>& identity)
 {
-    const uint32_t count = static_cast<uint32_t>(records.size());
+    const uint32_t count = records.Size();
     uint64_t differ[5] = {};
     if (count > 0)
     {
@@ -258,19 +258,24 @@ const uint32_t* SortPassRecords(const std::vector<ForwardPassRecord>& records, I
                 differ[w] |= record.key.w[w] ^ first.w[w];
     }
     differ[4] &= ~uint64_t{0xFFFFFFFFu};
-    std::vector<uint32_t> keys(count);
-    // An unsorted sorter of this count: the identity order.
-    sorter.Sort(keys.data(), count, false);
+    DynamicArray<uint32_t> keys{kMemTempAlloc};
     for (int w = 4; w >= 0; --w)
         for (int shift = 0; shift < 64; shift += 32)
         {
             if (((differ[w] >> shift) & 0xFFFFFFFFu) == 0)
                 continue;
+            keys.ResizeUninitialized(count);
             for (uint32_t i = 0; i < count; ++i)
                 keys[i] = static_cast<uint32_t>(records[i].key.w[w] >> shift);
-            sorter.Sort(keys.data(), count, false);
+            sorter.Sort(keys.Data(), count, false);
         }
-    return sorter.GetRanks();
+    if (!keys.Empty())
+        return sorter.GetRanks();
+    // Nothing differs: the records' own order.
+    identity.ResizeUninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
+        identity[i] = i;
+    return identity.Data();
 }
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
@@ -368,11 +373,14 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         ambient = GammaToLinearSpace(ambient);
 
     // Objects, their light data and their passes.
-    std::vector<ForwardObjectRecord> objects(list.size());
+    // Per-frame storage comes from the thread's temporary stack.
+    // An object record is written whole before any pass refers to it.
+    DynamicArray<ForwardObjectRecord> objects{kMemTempAlloc};
+    objects.ResizeUninitialized(static_cast<uint32_t>(list.size()));
     DynamicArray<uint8_t> lightData{kMemTempAlloc};
     SharedLightChoice sharedLights;
-    std::vector<ForwardPassRecord> passes;
-    passes.reserve(list.size());
+    DynamicArray<ForwardPassRecord> passes{kMemTempAlloc};
+    passes.Reserve(static_cast<uint32_t>(list.size()));
     for (size_t k = 0; k < list.size(); ++k)
     {
         const RenderQueueEntry& entry = list[k];
@@ -385,7 +393,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             continue;
         const ShaderLang::SubShader& sub = *runtime->GetSubShaders()[static_cast<uint32_t>(subShader)];
 
-        ForwardObjectRecord& object = objects[k];
+        ForwardObjectRecord& object = objects[static_cast<uint32_t>(k)];
         object.material = entry.material;
         object.shader = entry.shader;
         object.batchable = entry.batchable;
@@ -445,14 +453,17 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         for (int u = 0; u < usable; ++u)
         {
             const uint32_t word = words[u] | multi | (u == 0 ? kFirstPassBit : 0);
-            ForwardPassRecord& record = passes.emplace_back();
-            MakeSortKey(entry, word, static_cast<int>(k), opaque, record.key);
-            record.objectIndex = static_cast<int>(k);
-            record.passWord = word;
+            ForwardPassRecord* record = passes.EmplaceBack();
+            if (!record)
+                break;
+            MakeSortKey(entry, word, static_cast<int>(k), opaque, record->key);
+            record->objectIndex = static_cast<int>(k);
+            record->passWord = word;
         }
     }
     IndexRadixSorter sorter;
-    const uint32_t* order = SortPassRecords(passes, sorter);
+    DynamicArray<uint32_t> identity{kMemTempAlloc};
+    const uint32_t* order = SortPassRecords(passes, sorter, identity);
 
     // Drawing.
     SetNoShadowKeywords();
@@ -481,10 +492,10 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const VertexChannelMap* channels = nullptr;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float kNoSH[27] = {};
-    for (size_t p = 0; p < passes.size(); ++p)
+    for (uint32_t p = 0; p < passes.Size(); ++p)
     {
         const ForwardPassRecord& record = passes[order[p]];
-        const ForwardObjectRecord& object = objects[static_cast<size_t>(record.objectIndex)];
+        const ForwardObjectRecord& object = objects[static_cast<uint32_t>(record.objectIndex)];
         const ObjectLightBlock& lights = GetObjectLightBlock(lightData, object.lightDataOffset);
         const TransformInfo& transform = *object.transform;
         if (hooks.IsDue(object.queue))

@@ -436,6 +436,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
             // the same ones (instances of one mesh are the common case).
             const Mesh* checkedMesh = mesh;
             int checkedSubMesh = instances[i].subMeshIndex;
+            const SubMesh* checkedSub = &sub;
             for (; end < count; ++end)
             {
                 MeshRenderer* next = rendererAt(end);
@@ -444,8 +445,8 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                 Mesh* nextMesh = next->GetMeshForRendering();
                 if (!nextMesh)
                     break;
-                const SubMesh& nextSub = SubMeshClamped(*nextMesh, instances[end].subMeshIndex);
                 const bool checked = nextMesh == checkedMesh && instances[end].subMeshIndex == checkedSubMesh;
+                const SubMesh& nextSub = checked ? *checkedSub : SubMeshClamped(*nextMesh, instances[end].subMeshIndex);
                 if (!checked &&
                     (nextSub.topology != topology || !CanUseDynamicBatching(*nextMesh, mask, nextSub.vertexCount)))
                     break;
@@ -458,6 +459,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                     break;
                 checkedMesh = nextMesh;
                 checkedSubMesh = instances[end].subMeshIndex;
+                checkedSub = &nextSub;
                 vertexTotal += nextSub.vertexCount;
                 indexTotal += nextIndices;
             }
@@ -473,6 +475,8 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                 Mesh* dataMesh = nullptr;
                 VertexBufferData vertexData;
                 IndexBufferData indexData;
+                const SubMesh* entrySub = nullptr;
+                int entrySubMesh = 0;
                 for (size_t k = i; k < end; ++k)
                 {
                     Mesh* entryMesh = rendererAt(k)->GetMeshForRendering();
@@ -484,8 +488,14 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                         indexData = IndexDataOf(*entryMesh);
                         entryMesh->RecordRenderThreadUse(fence);
                         dataMesh = entryMesh;
+                        entrySub = nullptr;
                     }
-                    const SubMesh& entry = SubMeshClamped(*entryMesh, instances[k].subMeshIndex);
+                    if (!entrySub || instances[k].subMeshIndex != entrySubMesh)
+                    {
+                        entrySub = &SubMeshClamped(*entryMesh, instances[k].subMeshIndex);
+                        entrySubMesh = instances[k].subMeshIndex;
+                    }
+                    const SubMesh& entry = *entrySub;
                     device->DynamicBatchMesh(instances[k].matrix, vertexData, static_cast<int>(entry.firstVertex),
                                              static_cast<int>(entry.vertexCount), indexData,
                                              static_cast<int>(entry.firstByte), static_cast<int>(entry.indexCount));

@@ -28,7 +28,7 @@ struct SearchType
 SearchType ClassifySearchType(ScriptingClass* klass)
 {
     SearchType type;
-    int exact = ScriptingClassToExactClassID(klass);
+    int exact = ScriptingClassToExactClassIDOfCurrentManager(klass);
     if (exact >= 0)
         type.classID = exact;
     else
@@ -36,9 +36,9 @@ SearchType ClassifySearchType(ScriptingClass* klass)
     return type;
 }
 
-bool Matches(GameObject& gameObject, int index, const SearchType& type)
+inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
 {
-    int classID = gameObject.GetComponentClassIDAtIndex(index);
+    const int classID = entry.classID;
     if (type.classID >= 0)
     {
         if (classID == type.classID)
@@ -50,7 +50,7 @@ bool Matches(GameObject& gameObject, int index, const SearchType& type)
     }
     if (classID != kClassRiziBehaviour)
         return false;
-    auto* behaviour = static_cast<RiziBehaviour*>(gameObject.GetComponentAtIndex(index));
+    auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
     ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
     return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
 }
@@ -60,9 +60,10 @@ void CollectOn(GameObject& gameObject, const SearchType& type, bool includeInact
 {
     if (!includeInactive && !gameObject.IsActiveInHierarchy())
         return;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Matches(gameObject, i, type))
-            if (Component* component = gameObject.GetComponentAtIndex(i))
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (Matches(components[i], type))
+            if (Component* component = components[i].component.Get())
                 out.push_back(component);
 }
 
@@ -103,16 +104,6 @@ ScriptingClass* GetComponentsImplementation(GameObject& gameObject, ScriptingObj
                 CollectOn(*parentObject, type, options.includeInactive, out);
     }
     return options.isGenericTypeArray ? klass : componentClass;
-}
-
-// The wrapper of the first match on the game object (inactive or not); no list is made.
-ScriptingObject* FirstWrapper(GameObject& gameObject, const SearchType& type)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Matches(gameObject, i, type))
-            if (Component* component = gameObject.GetComponentAtIndex(i))
-                return GetScriptingWrapper(component);
-    return nullptr;
 }
 
 const ScriptingField* ListField(ScriptingClass* klass, const char* name)
@@ -177,18 +168,69 @@ void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* sea
     *FieldAddress<int32_t>(list, versionField) += 1;
 }
 
-ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* systemType)
+void ScriptingRaiseNullComponentType()
 {
-    if (!systemType)
-        ScriptingRaiseArgumentException("Type cannot be null.");
-    return ScriptingGetComponentOfClass(gameObject, ScriptingClassFromSystemType(systemType));
+    ScriptingRaiseArgumentException("Type cannot be null.");
+}
+
+namespace
+{
+// The wrapper of the first component of the engine class (or of a class derived from
+// it, except for the exact-only classes), inactive or not, from the entry at `from`; no
+// list is made.
+[[gnu::noinline]] ScriptingObject* FirstEngineWrapperFrom(GameObject& gameObject, int classID, uint32_t from)
+{
+    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = from; i < components.Size(); ++i)
+    {
+        const int componentClassID = components[i].classID;
+        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
+            if (Component* component = components[i].component.Get())
+                return GetScriptingWrapper(component);
+    }
+    return nullptr;
+}
+} // namespace
+
+// This pass calls nothing but the wrapper look-up (no registers to keep across calls),
+// and hands over to the full search at the first match whose reference is not resolved yet.
+ScriptingObject* ScriptingFirstComponentOfEngineClass(GameObject& gameObject, int classID)
+{
+    const bool exactOnly = classID == kClassCamera || classID == kClassAnimation;
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+    {
+        const int componentClassID = components[i].classID;
+        if (componentClassID == classID || (!exactOnly && Object::IsDerivedFrom(componentClassID, classID)))
+        {
+            if (!components[i].component.IsResolved())
+                return FirstEngineWrapperFrom(gameObject, classID, i);
+            if (Component* component = components[i].component.GetResolvedOrNull())
+                return GetScriptingWrapper(component);
+        }
+    }
+    return nullptr;
+}
+
+ScriptingObject* ScriptingFirstComponentOfScriptClass(GameObject& gameObject, ScriptingClass* klass)
+{
+    const SearchType type{-1, klass};
+    GameObject::Container& components = gameObject.GetComponentContainer();
+    for (uint32_t i = 0; i < components.Size(); ++i)
+        if (Matches(components[i], type))
+            if (Component* component = components[i].component.Get())
+                return GetScriptingWrapper(component);
+    return nullptr;
 }
 
 ScriptingObject* ScriptingGetComponentOfClass(GameObject& gameObject, ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
-    return FirstWrapper(gameObject, ClassifySearchType(klass));
+    const int classID = ScriptingClassToExactClassIDOfCurrentManager(klass);
+    return classID >= 0 ? ScriptingFirstComponentOfEngineClass(gameObject, classID)
+                        : ScriptingFirstComponentOfScriptClass(gameObject, klass);
 }
 
 ScriptingObject* ScriptingGetComponentByName(GameObject& gameObject, const std::string& name)

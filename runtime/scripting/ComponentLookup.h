@@ -2,6 +2,8 @@
 // Component lookup for script code: by script type (an engine wrapper class, a user
 // script class or an interface) on one game object, down its hierarchy or up its
 // parents, into a new script array or a caller's list; and by name. Main thread only.
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
 #include <string>
@@ -27,10 +29,27 @@ ScriptingArray* ScriptingGetComponentsArray(GameObject& gameObject, ScriptingObj
 void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* searchType,
                                     ScriptingObject* listElementType, const ComponentSearchOptions& options,
                                     ScriptingObject* list);
-// The first match on the game object itself (inactive included); raises
-// ArgumentException "Type cannot be null." for a null type.
-ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* systemType);
 ScriptingObject* ScriptingGetComponentOfClass(GameObject& gameObject, ScriptingClass* klass);
+// The first match's wrapper on the game object itself (inactive included), by the engine
+// class id the search class stands for, or by the script class.
+ScriptingObject* ScriptingFirstComponentOfEngineClass(GameObject& gameObject, int classID);
+ScriptingObject* ScriptingFirstComponentOfScriptClass(GameObject& gameObject, ScriptingClass* klass);
+[[noreturn]] void ScriptingRaiseNullComponentType();
+
+// The first match on the game object itself (inactive included); raises
+// ArgumentException "Type cannot be null." for a null type. Inline into the internal
+// calls: the common path is a few compares before the search itself.
+inline ScriptingObject* ScriptingGetComponent(GameObject& gameObject, ScriptingObject* systemType)
+{
+    if (!systemType)
+        ScriptingRaiseNullComponentType();
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    if (!klass)
+        return nullptr;
+    const int classID = ScriptingClassToExactClassIDOfCurrentManager(klass);
+    return classID >= 0 ? ScriptingFirstComponentOfEngineClass(gameObject, classID)
+                        : ScriptingFirstComponentOfScriptClass(gameObject, klass);
+}
 // An engine component class name, else a script class name (the script registry's,
 // else a full class name of one of the game object's scripts).
 ScriptingObject* ScriptingGetComponentByName(GameObject& gameObject, const std::string& name);

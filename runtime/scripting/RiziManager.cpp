@@ -9,7 +9,21 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+
+namespace scripting_detail
+{
+constinit std::atomic<uint32_t> g_ExactClassGeneration{1};
+Object* const* const g_ScriptManagerSlot = &GetManagerSlotTable().managers[kScriptManagerSlot];
+constinit thread_local ExactClassMemoEntry t_ExactClassMemo[kExactClassMemoSize] = {};
+} // namespace scripting_detail
+
+using scripting_detail::ExactClassMemoEntry;
+using scripting_detail::ExactClassMemoSlot;
+using scripting_detail::g_ExactClassGeneration;
+using scripting_detail::t_ExactClassMemo;
 
 namespace
 {
@@ -194,6 +208,11 @@ ScriptingManager::ScriptingManager(MemoryLabel label, int mode) : GlobalGameMana
     SetManagerInSlot(kScriptManagerSlot, this);
 }
 
+ScriptingManager::~ScriptingManager()
+{
+    g_ExactClassGeneration.fetch_add(1, std::memory_order_release);
+}
+
 void ScriptingManager::RebuildClassIDToScriptingClass()
 {
     std::vector<int> classIDs;
@@ -228,6 +247,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     m_ExactClassMap.erase(std::unique(m_ExactClassMap.begin(), m_ExactClassMap.end(),
                                       [](const auto& a, const auto& b) { return a.first == b.first; }),
                           m_ExactClassMap.end());
+    g_ExactClassGeneration.fetch_add(1, std::memory_order_release);
 }
 
 ScriptingClass* ScriptingManager::GetClassForClassID(int classID) const
@@ -238,6 +258,17 @@ ScriptingClass* ScriptingManager::GetClassForClassID(int classID) const
 }
 
 int ScriptingManager::ScriptingClassToExactClassID(ScriptingClass* klass) const
+{
+    const uint32_t generation = g_ExactClassGeneration.load(std::memory_order_acquire);
+    ExactClassMemoEntry& entry = t_ExactClassMemo[ExactClassMemoSlot(klass)];
+    if (entry.klass == klass && entry.manager == this && entry.generation == generation)
+        return entry.classID;
+    const int classID = SearchExactClassID(klass);
+    entry = ExactClassMemoEntry{this, klass, generation, classID};
+    return classID;
+}
+
+int ScriptingManager::SearchExactClassID(ScriptingClass* klass) const
 {
     auto it = std::lower_bound(m_ExactClassMap.begin(), m_ExactClassMap.end(), klass,
                                [](const auto& entry, ScriptingClass* k) { return std::less<ScriptingClass*>()(entry.first, k); });
@@ -331,10 +362,21 @@ void RiziManager::RegisterClass()
                                 &CreateObjectOfClass<RiziManager>, false);
 }
 
+int ScriptingClassToExactClassIDWithoutMemo(ScriptingClass* klass)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    return manager ? manager->ScriptingClassToExactClassID(klass) : -1;
+}
+
 RiziManager* GetRiziManagerPtr()
 {
     Object* manager = GetManagerInSlot(kScriptManagerSlot);
-    return manager && manager->GetClassID() == RiziManager::kClassID ? static_cast<RiziManager*>(manager) : nullptr;
+    // The class id stored at creation answers without the virtual call; a manager made
+    // without it (directly constructed) is asked.
+    return manager && (manager->GetStoredClassID() == RiziManager::kClassID ||
+                       manager->GetClassID() == RiziManager::kClassID)
+               ? static_cast<RiziManager*>(manager)
+               : nullptr;
 }
 
 void RegisterScriptingClasses()

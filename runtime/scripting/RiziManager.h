@@ -6,10 +6,13 @@
 // tables between engine class ids and script classes and installs the log
 // preprocessor. Main thread only.
 #include "runtime/objects/GameManager.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingTypes.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <atomic>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,6 +92,7 @@ public:
 
     // Stores the new manager in manager slot 5.
     ScriptingManager(MemoryLabel label, int mode);
+    ~ScriptingManager() override;
     int GetClassID() const override { return kClassID; }
 
     template <class TransferFunction>
@@ -102,7 +106,9 @@ public:
     // exact pairs sorted by class.
     virtual void RebuildClassIDToScriptingClass();
     ScriptingClass* GetClassForClassID(int classID) const;
-    // The engine class id whose own script class this is; -1 when none.
+    // The engine class id whose own script class this is; -1 when none. Each thread
+    // remembers the answers for the classes it asked about until the table is rebuilt
+    // or a manager goes away, so a lookup by the same class is a single compare.
     int ScriptingClassToExactClassID(ScriptingClass* klass) const;
 
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
@@ -118,6 +124,9 @@ protected:
     std::vector<ScriptingClass*> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ExactClassMap;
     RiziScriptCacheTable m_ScriptCaches;
+
+private:
+    int SearchExactClassID(ScriptingClass* klass) const;
 };
 
 class RiziManager final : public ScriptingManager
@@ -163,6 +172,51 @@ private:
 
 // The manager in slot 5, or null.
 RiziManager* GetRiziManagerPtr();
+
+namespace scripting_detail
+{
+// The per-thread memo of ScriptingManager::ScriptingClassToExactClassID, direct-mapped
+// by class address. An entry counts only for the manager and table generation it was
+// filled under; the generation moves whenever an exact-class table is rebuilt or a
+// manager is destroyed (a later one may reuse the address), which drops every
+// thread's entries at once.
+struct ExactClassMemoEntry
+{
+    const void* manager;
+    ScriptingClass* klass;
+    uint32_t generation;
+    int classID;
+};
+inline constexpr size_t kExactClassMemoSize = 64;
+extern constinit std::atomic<uint32_t> g_ExactClassGeneration;
+// Where the slot of the script manager lives (the slot table does not move).
+extern Object* const* const g_ScriptManagerSlot;
+extern constinit thread_local ExactClassMemoEntry t_ExactClassMemo[kExactClassMemoSize];
+
+inline size_t ExactClassMemoSlot(const ScriptingClass* klass)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(klass);
+    return static_cast<size_t>((bits >> 4) ^ (bits >> 10)) & (kExactClassMemoSize - 1);
+}
+} // namespace scripting_detail
+
+int ScriptingClassToExactClassIDWithoutMemo(ScriptingClass* klass);
+
+// The current manager's ScriptingClassToExactClassID; -1 without a manager. Entries
+// are filled only by live managers, so while the manager that filled the calling
+// thread's entry still holds the slot and the generation has not moved, the entry is
+// the answer without asking the manager.
+inline int ScriptingClassToExactClassIDOfCurrentManager(ScriptingClass* klass)
+{
+    using namespace scripting_detail;
+    const Object* current = *g_ScriptManagerSlot;
+    const ExactClassMemoEntry& entry = t_ExactClassMemo[ExactClassMemoSlot(klass)];
+    if (current && entry.klass == klass && entry.manager == current &&
+        entry.generation == g_ExactClassGeneration.load(std::memory_order_acquire))
+        return entry.classID;
+    return ScriptingClassToExactClassIDWithoutMemo(klass);
+}
+
 // Registers the class with the class registry (through the player's list of higher
 // layers' class registrations).
 void RegisterScriptingClasses();

@@ -95,11 +95,6 @@ bool ScriptingClassIsSubclassOf(ScriptingClass* klass, ScriptingClass* other)
     return klass->IsSubclassOf(other);
 }
 
-ScriptingClass* ScriptingClassFromSystemType(ScriptingObject* systemType)
-{
-    return objrt::ClassFromSystemType(systemType);
-}
-
 ScriptingClass* ScriptingClassGetArrayClass(ScriptingClass* element, int)
 {
     return objrt::ClassInfo::ArrayClassOf(element);
@@ -454,10 +449,6 @@ void ScriptingLivenessEnd(ScriptingLivenessState* state)
 
 namespace
 {
-// A wrapper of an engine object starts with {int32 instanceID, pointer cachedPtr}
-// right after the object header (asserted by the script-side Object class).
-constexpr size_t kInstanceIDOffset = objrt::kObjectHeaderSize;
-constexpr size_t kCachedPtrOffset = objrt::kObjectHeaderSize + sizeof(void*);
 
 ScriptingGCHandle HookHandleNew(ScriptingObjectPtr object, ScriptingGCHandleKind kind)
 {
@@ -477,23 +468,19 @@ ScriptingObjectPtr HookHandleTarget(ScriptingGCHandle handle)
 
 int32_t HookGetInstanceID(ScriptingObjectPtr object)
 {
-    int32_t id;
-    std::memcpy(&id, reinterpret_cast<const char*>(object) + kInstanceIDOffset, sizeof id);
-    return id;
+    return ScriptingWrapperGetInstanceID(ToScriptingObject(object));
 }
 
 void* HookGetCachedPtr(ScriptingObjectPtr object)
 {
-    void* pointer;
-    std::memcpy(&pointer, reinterpret_cast<const char*>(object) + kCachedPtrOffset, sizeof pointer);
-    return pointer;
+    return ScriptingWrapperGetCachedPtr(ToScriptingObject(object));
 }
 
 void HookSetCachedPtr(ScriptingObjectPtr object, void* nativeObject)
 {
-    std::memcpy(reinterpret_cast<char*>(object) + kCachedPtrOffset, &nativeObject, sizeof nativeObject);
+    std::memcpy(reinterpret_cast<char*>(object) + kWrapperCachedPtrOffset, &nativeObject, sizeof nativeObject);
 }
-}
+} // namespace
 
 void InstallScriptingRuntimeHooks()
 {

@@ -5,10 +5,32 @@
 // UTF-8 conversions and array element addressing add the engine's conventions.
 // Queries on a null class, method or field are not allowed except where a null
 // argument is stated.
+#include "objrt/type.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+// A wrapper of an engine object starts with {int32 instanceID, pointer cachedPtr}
+// right after the object header (asserted by the script-side Object class). The
+// bridge reads them in place; code below it goes through the runtime hooks.
+inline constexpr std::size_t kWrapperInstanceIDOffset = objrt::kObjectHeaderSize;
+inline constexpr std::size_t kWrapperCachedPtrOffset = objrt::kObjectHeaderSize + sizeof(void*);
+
+inline int32_t ScriptingWrapperGetInstanceID(const ScriptingObject* wrapper)
+{
+    int32_t id;
+    std::memcpy(&id, reinterpret_cast<const char*>(wrapper) + kWrapperInstanceIDOffset, sizeof id);
+    return id;
+}
+
+inline void* ScriptingWrapperGetCachedPtr(const ScriptingObject* wrapper)
+{
+    void* pointer;
+    std::memcpy(&pointer, reinterpret_cast<const char*>(wrapper) + kWrapperCachedPtrOffset, sizeof pointer);
+    return pointer;
+}
 
 // Flags of ScriptingFindMethod and ScriptingCollectMethods.
 enum ScriptingMethodLookupFlags
@@ -46,7 +68,13 @@ bool ScriptingClassIsGeneric(ScriptingClass* klass);
 // True when klass is other, derives from it, implements it, or other is System.Object.
 bool ScriptingClassIsSubclassOf(ScriptingClass* klass, ScriptingClass* other);
 // The class behind a System.Type object; null for null.
-ScriptingClass* ScriptingClassFromSystemType(ScriptingObject* systemType);
+inline ScriptingClass* ScriptingClassFromSystemType(ScriptingObject* systemType)
+{
+    // Type objects are of class System.Type itself; anything else takes the general test.
+    if (systemType && systemType->klass() == System::Type::StaticClass())
+        return static_cast<System::Type*>(systemType)->Class();
+    return objrt::ClassFromSystemType(systemType);
+}
 ScriptingClass* ScriptingClassGetArrayClass(ScriptingClass* element, int rank);
 bool ScriptingClassHasAttribute(ScriptingClass* klass, ScriptingClass* attributeClass);
 bool ScriptingFieldHasAttribute(const ScriptingField* field, ScriptingClass* attributeClass);

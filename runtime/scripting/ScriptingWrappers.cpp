@@ -105,13 +105,12 @@ ScriptingObject* ScriptingWrapperForInstanceID(int32_t instanceID)
 
 Object* ScriptingObjectToEngineObject(ScriptingObject* wrapper, int expectedClassID)
 {
-    ScriptingObjectPtr engineView = ToEngineScriptingObject(wrapper);
     if (!wrapper)
         return nullptr;
-    int32_t instanceID = ScriptingObjectGetInstanceID(engineView);
+    int32_t instanceID = ScriptingWrapperGetInstanceID(wrapper);
     if (instanceID == 0)
         return nullptr;
-    if (void* cached = ScriptingObjectGetCachedPtr(engineView))
+    if (void* cached = ScriptingWrapperGetCachedPtr(wrapper))
         return static_cast<Object*>(cached);
     Object* object = ResolveObjectPPtr(instanceID);
     if (!object)
@@ -162,6 +161,5 @@ int ScriptingClassToClassID(ScriptingClass* klass)
 
 int ScriptingClassToExactClassID(ScriptingClass* klass)
 {
-    RiziManager* manager = GetRiziManagerPtr();
-    return manager ? manager->ScriptingClassToExactClassID(klass) : -1;
+    return ScriptingClassToExactClassIDOfCurrentManager(klass);
 }

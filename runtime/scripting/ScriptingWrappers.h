@@ -4,6 +4,7 @@
 // the object-registry lock. A wrapper names its object by instance id and, while the
 // binding stands, by pointer. Also the two mappings between engine class ids and
 // script classes.
+#include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
 class Object;
@@ -46,14 +47,27 @@ Object* ScriptingObjectToEngineObject(ScriptingObject* wrapper, int expectedClas
 // message into the calling script code. Internal-call bodies only.
 Object* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper, int expectedClassID);
 
+// A bound wrapper's object without a call (the common case of every internal call on
+// an engine object); null where the full conversion must decide.
+inline Object* ScriptingBoundEngineObject(ScriptingObject* wrapper)
+{
+    if (!wrapper || ScriptingWrapperGetInstanceID(wrapper) == 0)
+        return nullptr;
+    return static_cast<Object*>(ScriptingWrapperGetCachedPtr(wrapper));
+}
+
 template <class T>
 T* ScriptingObjectToEngineObject(ScriptingObject* wrapper)
 {
+    if (Object* bound = ScriptingBoundEngineObject(wrapper))
+        return static_cast<T*>(bound);
     return static_cast<T*>(ScriptingObjectToEngineObject(wrapper, T::kClassID));
 }
 template <class T>
 T* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper)
 {
+    if (Object* bound = ScriptingBoundEngineObject(wrapper))
+        return static_cast<T*>(bound);
     return static_cast<T*>(ScriptingObjectToEngineObjectOrRaise(wrapper, T::kClassID));
 }
 

@@ -690,7 +690,7 @@ void BatchRenderer::AppendInstance(BatchableRenderer* renderer, int subMeshIndex
     BatchInstance* instance = m_Instances.EmplaceBack();
     if (!instance)
         return;
-    instance->matrix = matrix;
+    std::memcpy(instance->matrix, matrix, sizeof(instance->matrix));
     instance->renderer = renderer;
     instance->subMeshIndex = subMeshIndex;
     instance->transformType = transformType;

@@ -79,8 +79,7 @@ public:
 
 struct BatchInstance
 {
-    // The caller's world matrix, which stays valid until the batch is flushed.
-    const float* matrix;
+    float matrix[16];
     BatchableRenderer* renderer;
     int32_t subMeshIndex;
     int32_t transformType;
@@ -99,8 +98,7 @@ struct BatchRoutineHooks
 BatchRoutineHooks& GetBatchRoutineHooks();
 
 // Collects consecutive renderers of one type and one channel map (compared by
-// address) and hands them to their batch routine. The matrices added are read when
-// the batch is flushed: they must stay valid until then.
+// address) and hands them to their batch routine.
 class BatchRenderer
 {
 public:

@@ -5,11 +5,13 @@
 // generated from the device's state (FixedFunctionGLES.h). Operations whose behaviour
 // belongs to the texture upload, render-surface and frame code are marked "later"
 // below and still do nothing here; the viewport and scissor reach GL with the
-// render-surface code.
+// render-surface code. The state calls, transforms, texture stages and the values each
+// draw sends are shared with the OpenGL ES 3 device (GfxDeviceGLESBase.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
+#include "runtime/gfx/gles/GfxDeviceGLESBase.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles/SharedStateGLES.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
@@ -41,25 +43,6 @@ struct ImmediateModeGLES20
     GLuint quadIndexBuffer = 0;        // the first 1024 quads, made on the first quad draw
 };
 
-// The fixed-function inputs of the device (what SetFFLighting, SetMaterial, SetColor,
-// the lights and the texture stages record for the generated programs).
-struct FixedFunctionRecordGLES20
-{
-    bool lighting = false;
-    bool specular = false;
-    int colorMaterial = 0;
-    float ambient[4] = {1, 1, 1, 1};
-    float diffuse[4] = {1, 1, 1, 1};
-    float specularColor[4] = {1, 1, 1, 1};
-    float emission[4] = {1, 1, 1, 1};
-    float shininess = 0.0f;
-    float color[4] = {1, 1, 1, 1};
-    float ambientCache[4] = {0, 0, 0, 0};
-    int lightCount = 0;
-    uint32_t lightTypes[4] = {};
-};
-
-
 // Location 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7.
 enum VertexAttributeGLES20
 {
@@ -69,82 +52,11 @@ enum VertexAttributeGLES20
     kAttribTexCoord0 = 3,
 };
 
-struct DeviceBlendStateGLES20 : DeviceBlendState
+// What the device last sent to GL beyond the shadows both devices keep.
+struct DeviceStateGLES20 : DeviceStateGLES
 {
-};
-struct DeviceDepthStateGLES20 : DeviceDepthState
-{
-    GLenum glFunc = GL_LESS;
-};
-struct DeviceStencilStateGLES20 : DeviceStencilState
-{
-    GLenum funcFront = GL_ALWAYS, failFront = GL_KEEP, zFailFront = GL_KEEP, passFront = GL_KEEP;
-    GLenum funcBack = GL_ALWAYS, failBack = GL_KEEP, zFailBack = GL_KEEP, passBack = GL_KEEP;
-};
-struct DeviceRasterStateGLES20 : DeviceRasterState
-{
-};
-
-
-// What the device last sent to GL (-1 or a negative sentinel: unknown).
-struct DeviceStateGLES20
-{
-    const DeviceBlendStateGLES20* blend = nullptr;
-    const DeviceDepthStateGLES20* depth = nullptr;
-    const DeviceStencilStateGLES20* stencil = nullptr;
-    const DeviceRasterStateGLES20* raster = nullptr;
-    int stencilRef = -1;
-
-    int alphaFunc = 255;
-    float alphaValue = -1.0f;
-    int blending = -1;
-    int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
-    int blendOp = -1, blendOpAlpha = -1;
-    int colorWriteMask = -1;
-    int cullMode = -1;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    uint8_t windingFlip = 0;
-    uint8_t backface = 0;
-    int normalization = -1;
-    int viewport[4] = {};
-    int scissorRect[4] = {};
-    int scissorEnabled = -1;
-
-    RenderStateCaches<DeviceBlendStateGLES20, DeviceDepthStateGLES20, DeviceStencilStateGLES20,
-                      DeviceRasterStateGLES20>
-        states;
-
-    // Transforms: bit 0 world changed, bit 1 view changed, bit 2 projection changed.
-    uint32_t matrixDirty = 7;
-    FixedFunctionRecordGLES20 ff;
-    TextureUnitStateGLES textures[32];
-    int usedUnits = 0;
-    int activeUnit = -1;
-    uint32_t texGenPositionMask = 0;
-    uint32_t texGenNormalMask = 0;
     bool vertexColor = true; // the draw's colour attribute comes from a colour channel
-
-    GlslGpuProgramGLES* program = nullptr;
-    const GpuProgramParamList* programParams = nullptr;
-    std::vector<uint8_t> programValues;
-
     ImmediateModeGLES20 immediate;
-};
-
-// Uploads and sampler settings bind their texture on unit 0 through `SetTexture`; that
-// bind must not add a texture stage to the fixed-function state of the next draw. The
-// guard restores the stage count (the unit's bound-name record stays right).
-class KeepTextureStageCountGLES20
-{
-public:
-    explicit KeepTextureStageCountGLES20(DeviceStateGLES20& state) : m_State(state), m_Count(state.usedUnits) {}
-    ~KeepTextureStageCountGLES20() { m_State.usedUnits = m_Count; }
-    KeepTextureStageCountGLES20(const KeepTextureStageCountGLES20&) = delete;
-    KeepTextureStageCountGLES20& operator=(const KeepTextureStageCountGLES20&) = delete;
-
-private:
-    DeviceStateGLES20& m_State;
-    int m_Count;
 };
 
 // The per-channel sources of one draw: where each of the six channels lies, its stride,
@@ -167,88 +79,33 @@ void DisableAllVertexArraysGLES20();
 // The process-wide mask of enabled attribute arrays.
 uint32_t GetEnabledVertexArraysGLES20();
 
-class GfxDeviceGLES20 final : public GfxThreadableDevice
+class GfxDeviceGLES20 final : public GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>
 {
 public:
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
 
-    const DeviceStateGLES20& GetState() const { return m_State; }
-    // The winding GL was last told (GL_CW when the flip and backface inputs agree).
-    GLenum GetFrontFace() const { return m_State.windingFlip == m_State.backface ? GL_CW : GL_CCW; }
-    void SetWindingFlip(bool flip);
-
     // ---- state and clearing ----
     void InvalidateState() override;
-    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
 
-    // ---- later: sRGB, wireframe, user backface (frame and draw code) ----
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
+    // ---- later: user backface (frame and draw code) ----
     void SetUserBackfaceMode(bool) override {}
-    void SetWireframe(bool) override {}
-    bool GetWireframe() const override { return false; }
 
     // ---- transforms and fixed-function state ----
-    void SetWorldMatrix(const float m[16]) override;
-    void SetViewMatrix(const float m[16]) override;
-    void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) const override;
-    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                     const float emissive[4], float shininess) override;
-    void SetColor(const float color[4]) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int out[4]) const override;
 
     // ---- texture units and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
-                                                  const ShaderLang::PropertySheet*, bool, bool) override;
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    // Prepares every stage's texture and constant colour through the sheet, then sets them.
-    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
-                             const float matrix[16]) override;
-    void SetTextureName(TextureID, const char*) override {}
-    void* GetNativeTexturePointer(TextureID texture) override;
 
     // ---- programs ----
-    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void RegisterConstantBuffer(int, int) override {}
-
-    // ---- lights and fog ----
-    // The light count becomes min(maxLights, startLight); lights from it to 3 go dark.
-    void DisableLights(int startLight) override;
-    void SetLight(int light, const GfxVertexLight& data) override;
-    void SetAmbient(const float ambient[4]) override;
-    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override;
 
     // ---- vertex buffers ----
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
     // ---- not on this device: GPU skinning ----
@@ -274,7 +131,6 @@ public:
     void ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) override {}
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
-    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
     RenderTextureFormat GetDefaultRenderTextureFormat() override;
     RenderTextureFormat GetDefaultHDRRenderTextureFormat() override;
     // Binds the pending render targets now.
@@ -300,18 +156,8 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // ---- frame control and read-back ----
-    bool IsStatsResetAfterPresent() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
-    // The shell presents the frame (NotifyShellPresentWithStats).
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    // Re-creates the GL resources when the shell reports the context lost; always
-    // forgets the GL state.
-    bool HandleInvalidState() override;
-    void FinishRendering() override;
-    void AcquireThreadOwnership() override;
-    void ReleaseThreadOwnership() override;
     // Reads from whatever framebuffer is bound: no target binding, no resolve.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out) override;
     bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
@@ -322,25 +168,12 @@ public:
     void ReloadResources() override;
 
     // ---- immediate mode ----
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
     // ---- draw set-up ----
     void BeforeDrawCall(bool immediate) override;
-    bool UnitTexGenUsesPosition(int unit) const override;
-    bool UnitTexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
-    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
-    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
-                               const float* colors) override;
-    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                              const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
 
     // The device's dynamic buffer, made on first use.
     DynamicGLES2VBO* GetDynamicGLES2VBO();
@@ -352,10 +185,21 @@ public:
     void DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const VertexChannelMap& channels,
                      const VertexChannelSourcesGLES20& sources, uint32_t missing, const void* indices,
                      int indexCount, GfxPrimitiveType topology, int vertexCount);
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
-    void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:
+    friend class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;
+    static GLenum CompareFunction(int code) { return GLESCompareFunction(code); }
+    static constexpr bool kEmulatesZeroColorMask = true;
+    static constexpr bool kChecksBlendMinMax = true;
+    static constexpr bool kAlphaGreaterZeroMayBeOff = true;
+    static constexpr bool kAlphaFuncAsByte = false;
+    static constexpr bool kScissorEnableFirst = false;
+    static constexpr bool kStageCountBeforeBinding = false;
+    FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
+    // Matrices reach GL only as plain uniforms.
+    static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
+                                  int columns);
+    void PrepareClearTarget() { BindPendingTargets(); }
     // Whether the current colour target takes colour (not a depth-only surface).
     bool CurrentTargetTakesColor() const;
     void DestroySurfaceContents(RenderSurfaceBase* surface);
@@ -369,17 +213,8 @@ private:
     RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
     void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
     void RunClearStep(const RenderTargetSetGLES& set);
-    void ApplyFrontFace();
-    void ResetTextureUnits();
-    void UpdateTexGenMasks(int unit);
-    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, UniformCacheGLES* cache);
     void ApplyPendingShaderValues(UniformCacheGLES* cache);
 
-    DeviceStateGLES20 m_State;
-    Matrix4x4f m_World;
-    Matrix4x4f m_View;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_WorldView;
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
     int m_RenderTargetChanges = 0;
 };

@@ -158,6 +158,33 @@ TEST_F(GLES20Drawing, VertexColouredTriangle)
 
 // Creating and uploading a texture binds it on unit 0; a later draw with no texture
 // stage must still show only its vertex colour.
+// Six quad vertices draw one quad's six indices: no triangle reads past the vertices
+// given.
+TEST_F(GLES20Drawing, QuadsDrawOnlyWholeQuads)
+{
+    static GlesCoreFunctions real;
+    static GLsizei drawnIndices;
+    real = GL();
+    GlesCoreFunctions recording = real;
+    recording.DrawElements = [](GLenum mode, GLsizei count, GLenum type, const void* indices) {
+        drawnIndices = count;
+        real.DrawElements(mode, count, type, indices);
+    };
+    drawnIndices = -1;
+    SetGlesCoreFunctions(&recording);
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    const float corners[6][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}, {0, -1}, {1, -1}};
+    for (const auto& c : corners)
+    {
+        m_Device->ImmediateColor(1, 0, 0, 1);
+        m_Device->ImmediateVertex(c[0], c[1], 0);
+    }
+    m_Device->ImmediateEnd();
+    SetGlesCoreFunctions(nullptr);
+    EXPECT_EQ(drawnIndices, 6);
+    EXPECT_EQ(At(16, 32), (Pixel{255, 0, 0, 255}));
+}
+
 TEST_F(GLES20Drawing, ATextureUploadAddsNoStageToTheNextDraw)
 {
     const TextureID id = m_Device->CreateTextureID();
@@ -312,7 +339,7 @@ TEST_F(GLES20Drawing, FixedFunctionRecords)
 {
     const float a[4] = {0.2f, 0.3f, 0.4f, 0.5f};
     m_Device->SetMaterial(a, a, a, a, 2.0f);
-    const FixedFunctionRecordGLES20& ff = m_Device->GetState().ff;
+    const FixedFunctionRecordGLES& ff = m_Device->GetState().ff;
     EXPECT_EQ(ff.shininess, 128.0f);
     EXPECT_EQ(ff.ambient[3], 1.0f);
     EXPECT_EQ(ff.specularColor[3], 1.0f);

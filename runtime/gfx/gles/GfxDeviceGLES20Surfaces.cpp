@@ -682,37 +682,6 @@ void GfxDeviceGLES20::EndFrame()
     m_InsideFrame = false;
 }
 
-void GfxDeviceGLES20::PresentFrame()
-{
-    NotifyShellPresentWithStats();
-}
-
-bool GfxDeviceGLES20::HandleInvalidState()
-{
-    const GfxShellHooks& hooks = GetGfxShellHooks();
-    if (hooks.queryGLContextLost && hooks.queryGLContextLost())
-        ReloadResources();
-    InvalidateState();
-    return true;
-}
-
-void GfxDeviceGLES20::FinishRendering()
-{
-    GL().Finish();
-}
-
-void GfxDeviceGLES20::AcquireThreadOwnership()
-{
-    if (GetGfxShellHooks().makeGLContextCurrent)
-        GetGfxShellHooks().makeGLContextCurrent();
-}
-
-void GfxDeviceGLES20::ReleaseThreadOwnership()
-{
-    if (GetGfxShellHooks().clearGLContextCurrent)
-        GetGfxShellHooks().clearGLContextCurrent();
-}
-
 bool GfxDeviceGLES20::ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out)
 {
     if (!rgba32Out || width <= 0 || height <= 0)

@@ -377,10 +377,13 @@ struct DeclaringClass<R (C::*)(A...) const>
 {
     using type = C;
 };
-#define VANTA_OWN(name)                                                                                               \
-    static_assert(std::is_same_v<DeclaringClass<decltype(&GfxDeviceGLES20::name)>::type, GfxDeviceGLES20>, #name)
+template <typename C>
+constexpr bool kDeviceOwnClass =
+    std::is_same_v<C, GfxDeviceGLES20> || std::is_same_v<C, GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>>;
+#define VANTA_OWN(name) static_assert(kDeviceOwnClass<DeclaringClass<decltype(&GfxDeviceGLES20::name)>::type>, #name)
 
-// Every operation the device specifies itself is its own, not the base's.
+// Every operation the device specifies itself is its own (or the OpenGL ES devices'
+// shared code), not the device interface's default.
 VANTA_OWN(InvalidateState);
 VANTA_OWN(Clear);
 VANTA_OWN(CreateBlendState);

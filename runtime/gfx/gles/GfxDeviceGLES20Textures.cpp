@@ -12,7 +12,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dim, c
                                       int width, int height, TextureFormat format, int mipCount, uint32_t,
                                       int skipMipLevels, TextureUsageMode, TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES20 keep(m_State);
+    KeepTextureStageCountGLES keep(m_State);
     UploadTexture2DGLES(*this, texture, dim, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
                         static_cast<int>(format), mipCount, skipMipLevels, static_cast<int>(colorSpace));
 }
@@ -21,7 +21,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int x, int y, int width, int height, TextureFormat format,
                                              TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES20 keep(m_State);
+    KeepTextureStageCountGLES keep(m_State);
     UploadTextureSubData2DGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, mipLevel, x,
                                y, width, height, static_cast<int>(format), static_cast<int>(colorSpace));
 }
@@ -30,7 +30,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int size, TextureFormat format, int mipCount, uint32_t,
                                         TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES20 keep(m_State);
+    KeepTextureStageCountGLES keep(m_State);
     UploadTextureCubeGLES(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0,
                           faceDataSize > 0 ? static_cast<size_t>(faceDataSize) : 0, size, static_cast<int>(format),
                           mipCount, static_cast<int>(colorSpace));

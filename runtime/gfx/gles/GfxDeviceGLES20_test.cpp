@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -143,14 +144,14 @@ TEST_F(GLES20Device, EqualDescriptorsGiveOneStateObject)
 
     DepthStateDesc depth;
     depth.depthFunc = kFuncLEqual;
-    const auto* d = static_cast<const DeviceDepthStateGLES20*>(m_Device->CreateDepthState(depth));
+    const auto* d = static_cast<const DeviceDepthStateGLES*>(m_Device->CreateDepthState(depth));
     EXPECT_EQ(d, m_Device->CreateDepthState(depth));
     EXPECT_EQ(d->glFunc, static_cast<GLenum>(GL_LEQUAL));
 
     StencilStateDesc stencil;
     stencil.stencilPassOpFront = kStencilOpIncrWrap;
     stencil.stencilFuncBack = kFuncNotEqual;
-    const auto* s = static_cast<const DeviceStencilStateGLES20*>(m_Device->CreateStencilState(stencil));
+    const auto* s = static_cast<const DeviceStencilStateGLES*>(m_Device->CreateStencilState(stencil));
     EXPECT_EQ(s, m_Device->CreateStencilState(stencil));
     EXPECT_EQ(s->passFront, static_cast<GLenum>(GL_INCR_WRAP));
     EXPECT_EQ(s->funcBack, static_cast<GLenum>(GL_NOTEQUAL));
@@ -313,6 +314,64 @@ TEST_F(GLES20Device, MinMaxEquationsNeedTheExtension)
     m_Device->SetBlendState(max, 0.0f);
     EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_MAX_EXT);
     caps.hasBlendMinMax = saved;
+}
+
+TEST_F(GLES20Device, ScissorRectangleGoesBeforeTheTestIsEnabled)
+{
+    m_Device->DisableScissor();
+    GLCallCounter calls;
+    m_Device->SetScissorRect(1, 2, 3, 4);
+    EXPECT_EQ(calls.Names(), (std::vector<std::string>{"glScissor", "glEnable"}));
+    calls.Reset();
+    m_Device->SetScissorRect(1, 2, 3, 4);
+    EXPECT_EQ(calls.Names(), std::vector<std::string>{"glScissor"});
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    m_Device->DisableScissor();
+}
+
+// Drivers that mishandle an all-false colour mask get a full mask and a blend that keeps
+// the target; without the capability the zero mask is sent as it is.
+TEST_F(GLES20Device, AZeroColourMaskIsEmulatedWhereTheDriverNeedsIt)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
+    const bool saved = gles.emulateZeroColorMask;
+    BlendStateDesc desc;
+    desc.srcBlend = kBlendSrcAlpha;
+    desc.dstBlend = kBlendOneMinusSrcAlpha;
+    desc.blendOp = kBlendOpSub;
+    desc.renderTargetWriteMask = 0;
+    BlendStateDesc opaqueDesc = desc;
+    opaqueDesc.srcBlend = kBlendOne;
+    opaqueDesc.dstBlend = kBlendZero;
+    opaqueDesc.blendOp = kBlendOpAdd;
+    const struct
+    {
+        bool emulate;
+        BlendStateDesc desc;
+        GLboolean mask;
+        bool blending;
+    } cases[] = {{true, desc, GL_TRUE, true}, {true, opaqueDesc, GL_TRUE, true}, {false, opaqueDesc, GL_FALSE, false}};
+    for (const auto& c : cases)
+    {
+        gles.emulateZeroColorMask = c.emulate;
+        m_Device->InvalidateState();
+        m_Device->SetBlendState(m_Device->CreateBlendState(c.desc), 0.0f);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        for (GLboolean channel : mask)
+            EXPECT_EQ(channel, c.mask) << "emulate " << c.emulate;
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+        if (c.blending)
+        {
+            EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_ZERO);
+            EXPECT_EQ(GetInt(GL_BLEND_DST_RGB), GL_ONE);
+            EXPECT_EQ(GetInt(GL_BLEND_SRC_ALPHA), GL_ZERO);
+            EXPECT_EQ(GetInt(GL_BLEND_DST_ALPHA), GL_ONE);
+            EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD);
+        }
+    }
+    gles.emulateZeroColorMask = saved;
+    m_Device->InvalidateState();
 }
 } // namespace
 

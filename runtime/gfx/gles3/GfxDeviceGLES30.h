@@ -12,12 +12,14 @@
 // framebuffer cache, resolve, discard, read-back and grab) are in
 // GfxDeviceGLES30Targets.cpp. Textures are uploaded with this device's format
 // fallbacks (TextureUploadGLES30.h); meshes are skinned through transform feedback
-// (SkinningGLES30.h).
+// (SkinningGLES30.h). The state calls, transforms, texture stages and the values each
+// draw sends are shared with the OpenGL ES 2 device (GfxDeviceGLESBase.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
+#include "runtime/gfx/gles/GfxDeviceGLESBase.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles/SharedStateGLES.h"
 
@@ -44,116 +46,36 @@ struct ImmediateModeGLES30
 {
     std::vector<ImmediateVertexGLES30> vertices;
     ImmediateVertexGLES30 current{};
-    int type = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
+    int mode = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
     DataBufferGLES30* quadIndexBuffer = nullptr; // 512 quads, kept until InvalidateState
-};
-
-struct DeviceBlendStateGLES30 : DeviceBlendState
-{
-};
-struct DeviceDepthStateGLES30 : DeviceDepthState
-{
-    GLenum glFunc = GL_NEVER;
-};
-struct DeviceStencilStateGLES30 : DeviceStencilState
-{
-    GLenum funcFront = GL_ALWAYS, failFront = GL_KEEP, zFailFront = GL_KEEP, passFront = GL_KEEP;
-    GLenum funcBack = GL_ALWAYS, failBack = GL_KEEP, zFailBack = GL_KEEP, passBack = GL_KEEP;
-};
-struct DeviceRasterStateGLES30 : DeviceRasterState
-{
 };
 
 // The compare table of this device: code 0 (disabled) and 1 give GL_NEVER.
 GLenum GLES30CompareFunction(int code);
 
-// Everything the device keeps of GL's state (negative values, 255 and -1000: unknown).
-struct DeviceStateGLES30
+// What the device keeps of GL's state beyond the shadows both devices keep (negative
+// values and 255: unknown).
+// The fixed-function record starts unknown too: colours -1, colour material 255 (read
+// as none), every light directional (InvalidateState).
+struct DeviceStateGLES30 : DeviceStateGLES
 {
-    uint32_t matrixDirty = 7; // bit 0 world, bit 1 view, bit 2 projection changed
-
-    TextureUnitStateGLES textures[32];
-    int usedUnits = 0;
-    GlslGpuProgramGLES* program = nullptr; // null: fixed-function drawing
-    const GpuProgramParamList* programParams = nullptr;
-    std::vector<uint8_t> programValues;
-
-    uint32_t lightTypes[4] = {1, 1, 1, 1};
-    int lightCount = 0;
-    float alphaValue = -1.0f;
-    uint8_t colorMaterial = 255;
-    uint8_t lighting = 0;
-    uint8_t specular = 0;
     uint8_t vertexColor = 1; // the draw's colour comes from a colour channel
-    uint8_t alphaFunc = 255;
-
-    int blending = -1;
-    int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
-    int blendOp = -1, blendOpAlpha = -1;
-    int cullMode = -1;
-    uint8_t backfaceFlip = 0;
-    uint8_t userBackfaceFlip = 0;
-    int normalization = -1;
-    int scissorEnabled = -1;
-
-    float diffuse[4] = {-1, -1, -1, -1};
-    float ambient[4] = {-1, -1, -1, -1};
-    float specularColor[4] = {-1, -1, -1, -1};
-    float emission[4] = {-1, -1, -1, -1};
-    float ambientLight[4] = {-1, -1, -1, -1};
-    float shininess = -1.0f;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    int colorWriteMask = -1;
-    float color[4] = {-1, -1, -1, -1};
-    int activeUnit = -1;
-    uint32_t texGenPositionMask = 0;
-    uint32_t texGenNormalMask = 0;
-
-    int viewport[4] = {};
-    int scissorRect[4] = {};
-
-    RenderStateCaches<DeviceBlendStateGLES30, DeviceDepthStateGLES30, DeviceStencilStateGLES30,
-                      DeviceRasterStateGLES30>
-        states;
-    const DeviceBlendStateGLES30* blend = nullptr;
-    const DeviceDepthStateGLES30* depth = nullptr;
-    const DeviceStencilStateGLES30* stencil = nullptr;
-    int stencilRef = -1;
-    const DeviceRasterStateGLES30* raster = nullptr;
-
     ImmediateModeGLES30 immediate;
 
     FramebufferGLES30* currentFramebuffer = nullptr;
     FramebufferGLES30* backBufferFramebuffer = nullptr;
 };
 
-// Uploads and sampler settings bind their texture on unit 0 through SetTexture; that
-// bind must not add a texture stage to the next fixed-function draw. The guard puts the
-// stage count back (the unit's record of the bound name stays right).
-class KeepTextureStageCountGLES30
-{
-public:
-    explicit KeepTextureStageCountGLES30(DeviceStateGLES30& state) : m_State(state), m_Count(state.usedUnits) {}
-    ~KeepTextureStageCountGLES30() { m_State.usedUnits = m_Count; }
-    KeepTextureStageCountGLES30(const KeepTextureStageCountGLES30&) = delete;
-    KeepTextureStageCountGLES30& operator=(const KeepTextureStageCountGLES30&) = delete;
-
-private:
-    DeviceStateGLES30& m_State;
-    int m_Count;
-};
-
 // The fixed-function programs of this device (language version 300); emptied when the
 // device goes or re-creates its resources.
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES30();
 
-class GfxDeviceGLES30 final : public GfxThreadableDevice
+class GfxDeviceGLES30 final : public GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>
 {
 public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
-    const DeviceStateGLES30& GetState() const { return m_State; }
     DeviceStateGLES30& GetMutableState() { return m_State; }
     UniformBufferPoolGLES& GetUniformBuffers() { return m_UniformBuffers; }
 
@@ -161,86 +83,28 @@ public:
     void InvalidateState() override;
     void BeginPluginRendering() override {}
     void EndPluginRendering() override { InvalidateState(); }
-    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
     void SetInvertProjectionMatrix(bool) override {}
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool enable) override;
-    void SetWireframe(bool) override {}
-    bool GetWireframe() const override { return false; }
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
+    void SetUserBackfaceMode(bool enable) override { SetWindingFlip(enable); }
 
     // ---- matrices and fixed-function values ----
-    void SetWorldMatrix(const float m[16]) override;
-    void SetViewMatrix(const float m[16]) override;
-    void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) const override;
-    const float* GetWorldMatrix() const override { return m_World.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_View.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_Projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection.GetPtr(); }
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                     const float emissive[4], float shininess) override;
-    void SetColor(const float color[4]) override;
-    void DisableLights(int startLight) override;
-    void SetLight(int light, const GfxVertexLight& data) override;
-    void SetAmbient(const float ambient[4]) override;
-    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override;
-
-    // ---- viewport and scissor ----
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int out[4]) const override;
 
     // ---- textures and combiners ----
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
-                                                  const ShaderLang::PropertySheet*, bool, bool) override;
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet) override;
     // Binds nothing for dimension 1 (any) or an id without a GL name; the bias is kept
     // only when it binds.
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity,
-                             const float matrix[16]) override;
-    void SetTextureName(TextureID, const char*) override {}
-    void* GetNativeTexturePointer(TextureID texture) override;
-    bool UnitTexGenUsesPosition(int unit) const override;
-    bool UnitTexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override { return m_State.texGenPositionMask != 0 && !m_State.program; }
-    bool AnyTexGenUsesNormal() const override { return m_State.texGenNormalMask != 0 && !m_State.program; }
     bool IsCombineModeSupported(uint32_t) override { return true; }
-    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
-                               const float* colors) override;
 
     // ---- programs and the draw set-up ----
-    bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void RegisterConstantBuffer(int nameID, int size) override;
-    void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                              const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
     void BeforeDrawCall(bool immediate) override;
 
     // ---- vertex buffers ----
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicGLES3VBO& GetDynamicGLES3VBO();
 
@@ -278,7 +142,6 @@ public:
     // The current framebuffer's surfaces; null when none is current.
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
-    void SetSurfaceHint(RenderSurfaceHandle, int, int) override {}
     // The framebuffer cache, made on first use.
     FramebufferCacheGLES30& GetFramebufferCache();
     bool HasFramebufferCache() const { return m_FramebufferCache != nullptr; }
@@ -306,24 +169,13 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // ---- frames ----
-    bool IsStatsResetAfterPresent() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    bool HandleInvalidState() override;
-    void FinishRendering() override { GL().Finish(); }
-    void AcquireThreadOwnership() override;
-    void ReleaseThreadOwnership() override;
     void ReloadResources() override;
 
     // ---- immediate mode ----
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
     // ---- read-back (GfxDeviceGLES30Targets.cpp) ----
@@ -335,33 +187,34 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
-    void SetNativeTextureThreadable(TextureID, void*) override {}
-
     // ---- support routines of the buffers and surfaces ----
-    void SetActiveTextureUnit(int unit);
     void UseProgram(GLuint program);
     void SetColorChannelFlag(bool present) { m_State.vertexColor = present ? 1 : 0; }
 
 private:
+    friend class GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>;
+    static GLenum CompareFunction(int code) { return GLES30CompareFunction(code); }
+    static constexpr bool kEmulatesZeroColorMask = false;
+    static constexpr bool kChecksBlendMinMax = false;
+    static constexpr bool kAlphaGreaterZeroMayBeOff = false;
+    static constexpr bool kAlphaFuncAsByte = true;
+    static constexpr bool kScissorEnableFirst = true;
+    static constexpr bool kStageCountBeforeBinding = true;
+    FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
+    void PrepareClearTarget() {}
+    // False while a framebuffer without colour surfaces is current.
+    bool CurrentTargetTakesColor() const;
     // Binds the back buffer after a read-back or grab without a current framebuffer
     // (`previous`, what GL had bound, when there is no back-buffer record).
     void RebindAfterReadback(GLint previous);
     bool SourceIsMultisampled() const;
-    void ApplyFrontFace();
-    void ResetTextureUnits();
-    void UpdateTexGenMasks(int unit);
-    void SetBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
-                          int bytes);
-    void UploadBuiltinMatrices(const BuiltinParamIndices& indices, const GpuProgramParamList& params,
-                               UniformCacheGLES* cache);
+    // Matrices of a uniform block go to the device's uniform buffers (a 3-column
+    // matrix keeps its columns four floats apart), the others straight to GL.
+    void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList& params, const float* m,
+                           int columns);
     void ApplyMaterialPropertyBlock(UniformCacheGLES* cache);
     void ClearImmediateStorage();
 
-    DeviceStateGLES30 m_State;
-    Matrix4x4f m_World;
-    Matrix4x4f m_View;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_WorldView;
     UniformBufferPoolGLES m_UniformBuffers;
     std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO;
     std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;

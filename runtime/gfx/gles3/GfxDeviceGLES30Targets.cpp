@@ -447,7 +447,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     const bool multisampled = SourceIsMultisampled();
     if (destination->kind == kSurfaceKindTexture2D && !current && !multisampled)
     {
-        KeepTextureStageCountGLES30 keep(m_State);
+        KeepTextureStageCountGLES keep(m_State);
         SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(destination->textureID), kTexDim2D, INFINITY);
         SetActiveTextureUnit(0);
         GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);

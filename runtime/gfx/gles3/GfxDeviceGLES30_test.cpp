@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -305,6 +306,41 @@ TEST_F(GLES30Device, StateObjectsCallGLOnlyOnChange)
     calls.Reset();
     m_Device->SetStencilState(stencilState, 3);
     EXPECT_EQ(calls.Count("glStencilFuncSeparate"), 2u) << "a state after null applies fully";
+}
+
+// The capabilities the OpenGL ES 2 device works around do not change this device's
+// state calls: a zero colour mask is sent as it is, min and max equations always, and
+// the scissor test is enabled before its rectangle is sent.
+TEST_F(GLES30Device, StateCallsIgnoreTheOpenGLES2Workarounds)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool savedEmulate = gles.emulateZeroColorMask;
+    const bool savedMinMax = caps.hasBlendMinMax;
+    gles.emulateZeroColorMask = true;
+    caps.hasBlendMinMax = false;
+
+    BlendStateDesc desc;
+    desc.srcBlend = kBlendOne;
+    desc.dstBlend = kBlendOne;
+    desc.blendOp = kBlendOpMax;
+    desc.renderTargetWriteMask = 0;
+    m_Device->SetBlendState(m_Device->CreateBlendState(desc), 0.0f);
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    for (GLboolean channel : mask)
+        EXPECT_EQ(channel, GL_FALSE);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(GetInt(GL_BLEND_EQUATION_RGB), GL_MAX);
+
+    m_Device->DisableScissor();
+    GLCallCounter calls;
+    m_Device->SetScissorRect(1, 2, 3, 4);
+    EXPECT_EQ(calls.Names(), (std::vector<std::string>{"glEnable", "glScissor"}));
+
+    gles.emulateZeroColorMask = savedEmulate;
+    caps.hasBlendMinMax = savedMinMax;
 }
 
 TEST_F(GLES30Device, FrontFaceFollowsBothFlips)
@@ -629,14 +665,14 @@ TEST_F(GLES30Device, MaterialAndFogValues)
                                                                                {-2.0f, 0.0f}})
     {
         m_Device->SetMaterial(c, c, c, c, shininess);
-        EXPECT_EQ(m_Device->GetState().shininess, stored);
+        EXPECT_EQ(m_Device->GetState().ff.shininess, stored);
     }
     m_Device->DisableLights(2);
-    EXPECT_EQ(m_Device->GetState().lightCount, 2);
+    EXPECT_EQ(m_Device->GetState().ff.lightCount, 2);
     const BuiltinVector position3 = m_Device->GetBuiltinParamValues().GetVector(kBuiltinVecLightPosition0 + 3);
     EXPECT_EQ(position3.z, 1.0f);
     m_Device->DisableLights(7);
-    EXPECT_EQ(m_Device->GetState().lightCount, 4);
+    EXPECT_EQ(m_Device->GetState().ff.lightCount, 4);
 }
 
 // ---------------------------------------------------------------------------

@@ -39,7 +39,7 @@ void BindSurfaceTexture(int textureID, TextureDimension dimension)
     }
     if (GfxDeviceGLES30* device = GetGLES30Device())
     {
-        KeepTextureStageCountGLES30 keep(device->GetMutableState());
+        KeepTextureStageCountGLES keep(device->GetMutableState());
         device->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
         // The unit may have held the texture already (no bind then): unit 0 is active
         // for what follows all the same.

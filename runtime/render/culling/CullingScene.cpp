@@ -52,77 +52,15 @@ bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQ
 
 namespace
 {
-#if defined(__SSE2__)
-// The planes four to a register (normals, constants and absolute normals by component),
-// so a box meets all of them in a few vector operations. Padding planes (normal 0,
-// constant 1) never put a box outside. The sums run in the scalar test's order, so both
-// give the same answer, NaN boxes included (a NaN distance is not below 0).
-struct PlaneLanes
+// The culling planes with their absolute normals. A box is inside when no plane has it
+// wholly behind; a NaN distance is not below 0, so a NaN box stays inside.
+struct CullPlanes
 {
-    static constexpr int kGroups = (SceneCullingQuery::kMaxPlanes + 3) / 4;
-    __m128 nx[kGroups], ny[kGroups], nz[kGroups], d[kGroups], ax[kGroups], ay[kGroups], az[kGroups];
-    int groups = 0;
-
-    PlaneLanes(const Plane* planes, int count)
-    {
-        groups = (count + 3) / 4;
-        for (int g = 0; g < groups; ++g)
-        {
-            alignas(16) float lanes[7][4];
-            for (int k = 0; k < 4; ++k)
-            {
-                const int p = 4 * g + k;
-                const bool real = p < count;
-                const Vector3f n = real ? planes[p].normal : Vector3f(0, 0, 0);
-                lanes[0][k] = n.x;
-                lanes[1][k] = n.y;
-                lanes[2][k] = n.z;
-                lanes[3][k] = real ? planes[p].distance : 1.0f;
-                lanes[4][k] = std::fabs(n.x);
-                lanes[5][k] = std::fabs(n.y);
-                lanes[6][k] = std::fabs(n.z);
-            }
-            nx[g] = _mm_load_ps(lanes[0]);
-            ny[g] = _mm_load_ps(lanes[1]);
-            nz[g] = _mm_load_ps(lanes[2]);
-            d[g] = _mm_load_ps(lanes[3]);
-            ax[g] = _mm_load_ps(lanes[4]);
-            ay[g] = _mm_load_ps(lanes[5]);
-            az[g] = _mm_load_ps(lanes[6]);
-        }
-    }
-
-    // Groups: how many groups of planes to test (a constant, so the loop unrolls).
-    template <int Groups>
-    bool Inside(const AABB& box) const
-    {
-        const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y),
-                     cz = _mm_set1_ps(box.m_Center.z);
-        const __m128 ex = _mm_set1_ps(box.m_Extent.x), ey = _mm_set1_ps(box.m_Extent.y),
-                     ez = _mm_set1_ps(box.m_Extent.z);
-        __m128 outside = _mm_setzero_ps();
-        for (int g = 0; g < Groups; ++g)
-        {
-            const __m128 centre =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx[g], cx), _mm_mul_ps(ny[g], cy)), _mm_mul_ps(nz[g], cz));
-            const __m128 reach =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax[g], ex), _mm_mul_ps(ay[g], ey)), _mm_mul_ps(az[g], ez));
-            const __m128 distance = _mm_add_ps(_mm_add_ps(centre, d[g]), reach);
-            outside = _mm_or_ps(outside, _mm_cmplt_ps(distance, _mm_setzero_ps()));
-        }
-        return _mm_movemask_ps(outside) == 0;
-    }
-};
-#else
-struct PlaneLanes
-{
-    static constexpr int kGroups = 1;
-    int groups = 1;
     const Plane* planes;
     int count;
     Vector3f absNormals[SceneCullingQuery::kMaxPlanes];
 
-    PlaneLanes(const Plane* p, int n) : planes(p), count(n)
+    CullPlanes(const Plane* p, int n) : planes(p), count(n)
     {
         for (int i = 0; i < count; ++i)
         {
@@ -131,7 +69,6 @@ struct PlaneLanes
         }
     }
 
-    template <int Groups>
     bool Inside(const AABB& box) const
     {
         for (int p = 0; p < count; ++p)
@@ -140,37 +77,74 @@ struct PlaneLanes
         return true;
     }
 };
+
+#if defined(__SSE2__)
+// Four boxes at a time: their components gathered one to a lane, each plane's
+// coefficients in all lanes. The sums run in the scalar test's order, so both give the
+// same answer.
+int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, int count, int* out, int& size)
+{
+    __m128 splat[SceneCullingQuery::kMaxPlanes][7];
+    for (int p = 0; p < planes.count; ++p)
+    {
+        const Vector3f& n = planes.planes[p].normal;
+        const Vector3f& a = planes.absNormals[p];
+        const float values[7] = {n.x, n.y, n.z, planes.planes[p].distance, a.x, a.y, a.z};
+        for (int v = 0; v < 7; ++v)
+            splat[p][v] = _mm_set1_ps(values[v]);
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const AABB* b = bounds + i;
+        const __m128 cx = _mm_setr_ps(b[0].m_Center.x, b[1].m_Center.x, b[2].m_Center.x, b[3].m_Center.x);
+        const __m128 cy = _mm_setr_ps(b[0].m_Center.y, b[1].m_Center.y, b[2].m_Center.y, b[3].m_Center.y);
+        const __m128 cz = _mm_setr_ps(b[0].m_Center.z, b[1].m_Center.z, b[2].m_Center.z, b[3].m_Center.z);
+        const __m128 ex = _mm_setr_ps(b[0].m_Extent.x, b[1].m_Extent.x, b[2].m_Extent.x, b[3].m_Extent.x);
+        const __m128 ey = _mm_setr_ps(b[0].m_Extent.y, b[1].m_Extent.y, b[2].m_Extent.y, b[3].m_Extent.y);
+        const __m128 ez = _mm_setr_ps(b[0].m_Extent.z, b[1].m_Extent.z, b[2].m_Extent.z, b[3].m_Extent.z);
+        __m128 outside = _mm_setzero_ps();
+        for (int p = 0; p < planes.count; ++p)
+        {
+            const __m128* c = splat[p];
+            const __m128 centre =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], cx), _mm_mul_ps(c[1], cy)), _mm_mul_ps(c[2], cz));
+            const __m128 reach =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[4], ex), _mm_mul_ps(c[5], ey)), _mm_mul_ps(c[6], ez));
+            outside = _mm_or_ps(outside, _mm_cmplt_ps(_mm_add_ps(_mm_add_ps(centre, c[3]), reach), _mm_setzero_ps()));
+        }
+        const int mask = _mm_movemask_ps(outside);
+        for (int k = 0; k < 4; ++k)
+        {
+            out[size] = i + k;
+            size += ((mask >> k) & 1) ^ 1;
+        }
+    }
+    return i;
+}
 #endif
 
 // The indices of the boxes inside all planes, in order; returns their count.
-template <int Groups>
-int BoxesInside(const PlaneLanes& planes, const AABB* bounds, int count, int* out)
+int BoxesInside(const CullPlanes& planes, const AABB* bounds, int count, int* out)
 {
     int size = 0;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    i = BoxesInsideFourAtATime(planes, bounds, count, out, size);
+#endif
+    for (; i < count; ++i)
     {
         out[size] = i;
-        size += planes.Inside<Groups>(bounds[i]) ? 1 : 0;
+        size += planes.Inside(bounds[i]) ? 1 : 0;
     }
     return size;
-}
-
-int BoxesInside(const PlaneLanes& planes, const AABB* bounds, int count, int* out)
-{
-    switch (planes.groups)
-    {
-    case 0: return BoxesInside<0>(planes, bounds, count, out);
-    case 1: return BoxesInside<1>(planes, bounds, count, out);
-    case 2: return BoxesInside<2>(planes, bounds, count, out);
-    default: return BoxesInside<PlaneLanes::kGroups>(planes, bounds, count, out);
-    }
 }
 } // namespace
 
 void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
 {
     const int planeCount = std::clamp(query.planeCount, 0, SceneCullingQuery::kMaxPlanes);
-    const PlaneLanes planes(query.planes, planeCount);
+    const CullPlanes planes(query.planes, planeCount);
     for (int list = 0; list < kCullListCount; ++list)
     {
         const CullNodeList& nodes = query.lists[list];
