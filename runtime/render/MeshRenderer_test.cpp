@@ -123,13 +123,12 @@ protected:
     static void Draw(const std::vector<MeshRenderer*>& renderers, const VertexChannelMap& channels,
                      const std::vector<int>& types = {})
     {
-        // The batch keeps the matrices until it is flushed.
-        std::vector<Matrix4x4f> matrices(renderers.size(), Matrix4x4f::Identity());
         BatchRenderer batch;
         for (size_t i = 0; i < renderers.size(); ++i)
         {
-            matrices[i].Get(0, 3) = static_cast<float>(i);
-            batch.Add(renderers[i], renderers[i]->GetSubsetIndex(0), &channels, matrices[i].m_Data,
+            Matrix4x4f matrix = Matrix4x4f::Identity();
+            matrix.Get(0, 3) = static_cast<float>(i);
+            batch.Add(renderers[i], renderers[i]->GetSubsetIndex(0), &channels, matrix.m_Data,
                       types.empty() ? 0 : types[i]);
         }
         batch.Flush();
