@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using vanta::fuzz::Check;
     const char* text = reinterpret_cast<const char*>(data);
-    const void* zero = std::memchr(data, 0, size);
+    // An empty input may come without a buffer at all.
+    const void* zero = size != 0 ? std::memchr(data, 0, size) : nullptr;
     const size_t jsonSize = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : size;
     const std::string& folder = Folder();
     Write(folder + "/source.json", text, jsonSize);

@@ -71,6 +71,13 @@ protected:
             DestroyObjectNow(registry);
         m_Player.reset();
         objrt::ResetStatics();
+        // Coroutine handles own native records that their finalizers free: what the
+        // test dropped is finalized now rather than in a later test, or never.
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            objrt::gc::Collect();
+            objrt::gc::RunPendingFinalizers();
+        }
     }
 
     // Frames of `refreshes` display refreshes each (1/60 s apiece).

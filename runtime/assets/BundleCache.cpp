@@ -126,9 +126,14 @@ BundleCache::BundleCache() = default;
 
 BundleCache::~BundleCache()
 {
+    StopScan();
+}
+
+void BundleCache::StopScan()
+{
+    // A scan that has ended is joined too: its thread is only freed by the join.
     m_ScanFinished.store(true, std::memory_order_release);
-    if (m_ScanThread.IsRunning())
-        m_ScanThread.Join(true);
+    m_ScanThread.Join(true);
 }
 
 std::string BundleCache::BuildEntryName(const std::string& url, int version)
@@ -247,6 +252,8 @@ bool BundleCache::ReadInfo(const std::string& folder, int32_t* expiration, int32
 
 bool BundleCache::Open(const std::string& folderName)
 {
+    // The scan of an earlier open ends before the new one starts.
+    StopScan();
     m_Folder = folderName;
     m_ExpirationTime = GetTime() + m_ExpirationDelay;
     ReadInfo(BuildEntryPath(std::string(), false), &m_ExpirationTime, nullptr);
@@ -290,6 +297,8 @@ void BundleCache::WaitForScan()
 {
     while (!IsScanFinished())
         Thread::Sleep(0.001);
+    // Only a join frees the ended scan's thread.
+    m_ScanThread.Join(false);
 }
 
 void BundleCache::AddEntry(const std::string& folder, uint32_t size)

@@ -40,7 +40,7 @@ public:
     void SetBudget(uint64_t budget) { m_Budget = budget; }
     // True once the scan has registered every entry folder (read without the lock).
     bool IsScanFinished() const { return m_ScanFinished.load(std::memory_order_acquire); }
-    // Waits for the scan (tests, benchmarks).
+    // Waits for the scan and joins its thread (tests, benchmarks).
     void WaitForScan();
     // Tests: the cache behaves as while its scan still runs.
     void MarkScanUnfinishedForTests() { m_ScanFinished.store(false, std::memory_order_release); }
@@ -91,6 +91,8 @@ private:
     };
     static int ScanThread(void* cache);
     void Scan();
+    // Ends the scan, if one runs, and joins its thread.
+    void StopScan();
     void WriteInfoLocked(bool touch);
 
     std::string m_Folder;

@@ -8,6 +8,7 @@
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/File.h"
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/core/files/StringUtility.h"
@@ -207,6 +208,19 @@ LoadedLevelState& GetLoadedLevelState()
     static LoadedLevelState s_State;
     return s_State;
 }
+
+namespace
+{
+// The kept-object list goes back before the allocators are torn down at exit (a
+// block freed after that is never returned).
+void ReleaseKeptObjectList()
+{
+    GetLoadedLevelState().m_KeptObjects.ClearAndFree();
+}
+
+[[maybe_unused]] void* s_KeptObjectListCleanup =
+    RegisterInitCleanupPair(&s_KeptObjectListCleanup, nullptr, &ReleaseKeptObjectList, 0);
+} // namespace
 
 // ---------------------------------------------------------------------------
 // The operation

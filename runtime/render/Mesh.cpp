@@ -1,6 +1,7 @@
 #include "runtime/render/Mesh.h"
 
 #include "runtime/core/files/IndexFreeList.h"
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -16,12 +17,29 @@
 
 namespace
 {
-// Small ids unique among live meshes.
-std::unique_ptr<IndexFreeList>& MeshIds()
+// Small ids unique among live meshes. The list is made on first use and freed by a
+// reset, at the latest at exit before the allocators are torn down (a block freed
+// after that is never returned).
+std::unique_ptr<IndexFreeList>& MeshIdList()
 {
-    static std::unique_ptr<IndexFreeList> ids = std::make_unique<IndexFreeList>();
+    static std::unique_ptr<IndexFreeList> ids;
     return ids;
 }
+
+IndexFreeList& MeshIds()
+{
+    std::unique_ptr<IndexFreeList>& ids = MeshIdList();
+    if (!ids)
+        ids = std::make_unique<IndexFreeList>();
+    return *ids;
+}
+
+void ReleaseMeshIds()
+{
+    MeshIdList().reset();
+}
+
+[[maybe_unused]] void* s_MeshIdsCleanup = RegisterInitCleanupPair(&s_MeshIdsCleanup, nullptr, &ReleaseMeshIds, 0);
 
 const StreamLayoutTable kSkinnedStreamsLayout = {{0x23, 0x1C, 0, 0}};
 
@@ -61,7 +79,7 @@ void Mesh::RegisterClass()
 
 void Mesh::ResetInternalMeshIds()
 {
-    MeshIds() = std::make_unique<IndexFreeList>();
+    ReleaseMeshIds();
 }
 
 // ---- serialization ----
@@ -316,7 +334,10 @@ bool Mesh::MainThreadCleanup()
     DeleteVBO();
     if (m_InternalMeshID != 0)
     {
-        MeshIds()->Release(m_InternalMeshID);
+        // Once the list is freed (a reset, the exit clean-up) and not made again, the id
+        // has nowhere to go back to.
+        if (IndexFreeList* ids = MeshIdList().get())
+            ids->Release(m_InternalMeshID);
         m_InternalMeshID = 0;
     }
     m_CleanedUp = true;
@@ -336,7 +357,7 @@ void Mesh::PostLoad(int mode)
         DropGeometry();
     UploadMeshData(!m_IsReadable);
     if (m_InternalMeshID == 0)
-        m_InternalMeshID = MeshIds()->Allocate();
+        m_InternalMeshID = MeshIds().Allocate();
 }
 
 std::string Mesh::FindStoredDataProblem() const

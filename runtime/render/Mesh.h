@@ -285,7 +285,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     static void RegisterClass();
-    // The id free list: fresh state for a new run (tests).
+    // The id free list: fresh state for a new run (tests); the engine's exit clean-up
+    // frees it the same way.
     static void ResetInternalMeshIds();
 
     // ---- queries ----

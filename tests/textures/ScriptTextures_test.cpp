@@ -13,6 +13,7 @@
 #include "api/StackTraceUtility.h"
 #include "api/Textures.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/type.h"
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/AssetLoading.h"
@@ -553,6 +554,13 @@ class ScriptAssetBundleTest : public ScriptTextureTest
 protected:
     void TearDown() override
     {
+        // Load requests own native operations that their finalizers release: what the
+        // test dropped is finalized now rather than in a later test, or never.
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            objrt::gc::Collect();
+            objrt::gc::RunPendingFinalizers();
+        }
         if (Object* bundle = Object::FindByInstanceID(m_Bundle))
             DestroyObjectNow(bundle);
         if (Object* hero = Object::FindByInstanceID(m_Hero))

@@ -136,6 +136,13 @@ protected:
     }
     void TearDown() override
     {
+        // Request objects own native requests that their finalizers release: what the
+        // test dropped is finalized now rather than in a later test, or never.
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            objrt::gc::Collect();
+            objrt::gc::RunPendingFinalizers();
+        }
         m_Server.Stop();
         plat::MainQueue::Get().Drain();
         SetWWWFactory(nullptr);

@@ -305,6 +305,8 @@ void GfxDeviceGLES30::ReloadResources()
         m_FramebufferCache->ForgetAll();
     m_State.backBufferFramebuffer = nullptr;
     InvalidateState();
+    // After the state reset: the rebuild binds programs and textures through the device.
+    RecreateTransformFeedbackSkinning();
 }
 
 // ---------------------------------------------------------------------------

@@ -41,6 +41,8 @@ std::map<uint64_t, TFProgramGLES30> g_Programs;
 GLuint g_FragmentShader = 0;
 std::set<PendingJob, PendingOrder> g_Pending;
 size_t g_PendingCount = 0;
+// Every live info, for the rebuild after a context loss.
+std::vector<TransformFeedbackSkinningInfo*> g_Infos;
 
 // The compile log, at most 512 bytes.
 std::string ShaderLog(GLuint shader)
@@ -239,6 +241,18 @@ void UniformBufferTFMethod::Unbind()
     m_Buffer = nullptr;
 }
 
+void UniformBufferTFMethod::Recreate()
+{
+    // A buffer held between upload and draw names an object of the lost context: it
+    // is dropped, not handed back to the pool.
+    if (m_Buffer)
+    {
+        m_Buffer->ForgetName();
+        delete m_Buffer;
+    }
+    m_Buffer = nullptr;
+}
+
 bool UniformBufferTFMethod::CanHandle(int bones) const
 {
     return GetGraphicsCapsGLES30().useUniformBuffers && GetGraphicsCapsGLES30().maxUniformBlockSize / 48 >= bones;
@@ -297,6 +311,13 @@ void TextureTFMethod::Unbind()
     GL().BindTexture(GL_TEXTURE_2D, 0);
     m_Device.GetMutableState().textures[0].texture = -1;
     m_Current = (m_Current + 1) % 3;
+}
+
+void TextureTFMethod::Recreate()
+{
+    GL().GenTextures(3, m_Textures);
+    std::fill(std::begin(m_Heights), std::end(m_Heights), 0);
+    m_Current = 0;
 }
 
 bool TextureTFMethod::CanHandle(int bones) const
@@ -409,11 +430,28 @@ void ReleaseTransformFeedbackPrograms()
     g_FragmentShader = 0;
 }
 
+void RecreateTransformFeedbackSkinning()
+{
+    // The lost context took the programs and shaders along.
+    g_Pending.clear();
+    g_PendingCount = 0;
+    g_Programs.clear();
+    g_FragmentShader = 0;
+    for (TransformFeedbackSkinningInfo* info : g_Infos)
+        info->Recreate();
+}
+
 // ---------------------------------------------------------------------------
 // The info
 
+TransformFeedbackSkinningInfo::TransformFeedbackSkinningInfo(GfxDeviceGLES30& device) : m_Device(device)
+{
+    g_Infos.push_back(this);
+}
+
 TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
 {
+    g_Infos.erase(std::remove(g_Infos.begin(), g_Infos.end(), this), g_Infos.end());
     // A queued job must not outlive its info.
     for (auto it = g_Pending.begin(); it != g_Pending.end();)
     {
@@ -482,12 +520,47 @@ void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const
         record += skinBytes;
         out += strideBytes;
     }
+    m_Source = std::move(interleaved);
+    UploadSource();
+}
+
+void TransformFeedbackSkinningInfo::UploadSource()
+{
+    const GLenum target = GL_UNIFORM_BUFFER;
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(m_Source.size());
     GL().BindBuffer(target, m_SourceBuffer);
     if (GetGraphicsCapsGLES30().avoidBufferSubData)
-        GL().BufferData(target, static_cast<GLsizeiptr>(bytes), interleaved.data(), GL_STATIC_DRAW);
+        GL().BufferData(target, bytes, m_Source.data(), GL_STATIC_DRAW);
     else
-        GL().BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), interleaved.data());
+        GL().BufferSubData(target, 0, bytes, m_Source.data());
     GL().BindBuffer(target, 0);
+}
+
+void TransformFeedbackSkinningInfo::Recreate()
+{
+    // Every name belongs to the lost context: forgotten, never deleted.
+    m_SourceBuffer = 0;
+    m_SourceCapacity = 0;
+    m_VertexArray = 0;
+    m_FeedbackObject = 0;
+    m_Program = nullptr;
+    if (!m_Source.empty())
+    {
+        GL().GenBuffers(1, &m_SourceBuffer);
+        GL().BindBuffer(GL_UNIFORM_BUFFER, m_SourceBuffer);
+        GL().BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_Source.size()), m_Source.data(), GL_STATIC_DRAW);
+        GL().BindBuffer(GL_UNIFORM_BUFFER, 0);
+        m_SourceCapacity = static_cast<uint32_t>(m_Source.size());
+    }
+    if (!m_Method)
+        return;
+    m_Method->Recreate();
+    if (m_BoneCount == 0)
+        return;
+    // The rows of the last poses are still held: the next skinning needs no new poses.
+    m_Method->Upload();
+    m_Program = GetOrBuildProgram(m_Device, m_ChannelMask, m_BonesPerVertex, m_Method->GetKind(), m_BoneCount);
+    BuildVertexArray();
 }
 
 void TransformFeedbackSkinningInfo::UpdateSourceBones(int boneCount, const float poses[][16])

@@ -8,7 +8,9 @@
 //
 // Programs are generated per (channels, bones per vertex, method, bone count) and kept
 // until the device goes. Skinning requests of a frame queue up and run together, sorted
-// by program, at the frame's last request. Main (GL) thread only.
+// by program, at the frame's last request. After a context loss the device has every
+// live info make its GL objects again from the copies it keeps (interleaved source data,
+// bone rows). Main (GL) thread only.
 #include "runtime/gfx/device/GfxDevice.h"
 
 #include <GLES3/gl3.h>
@@ -40,6 +42,9 @@ public:
     virtual void Unbind() = 0;
     virtual bool CanHandle(int bones) const = 0;
     virtual Kind GetKind() const = 0;
+    // The context is gone: forgets the GL objects without deleting them and makes new
+    // empty ones; the rows are kept for the next Upload.
+    virtual void Recreate() = 0;
 };
 
 class UniformTFMethod final : public TFMethodGLES30
@@ -51,6 +56,7 @@ public:
     void Unbind() override {}
     bool CanHandle(int bones) const override;
     Kind GetKind() const override { return kUniformArray; }
+    void Recreate() override {}
 
 private:
     std::vector<float> m_Values;
@@ -66,6 +72,7 @@ public:
     void Unbind() override;
     bool CanHandle(int bones) const override;
     Kind GetKind() const override { return kUniformBlock; }
+    void Recreate() override;
 
 private:
     // The rows of every bone: poses of fewer bones keep the higher rows, and each
@@ -85,6 +92,7 @@ public:
     void Unbind() override;
     bool CanHandle(int bones) const override;
     Kind GetKind() const override { return kTexture; }
+    void Recreate() override;
 
     GLuint GetCurrentTexture() const { return m_Textures[m_Current]; }
 
@@ -126,9 +134,11 @@ std::string TransformFeedbackVertexShaderText(uint32_t channelMask, uint32_t bon
 class TransformFeedbackSkinningInfo final : public GPUSkinningInfo
 {
 public:
-    explicit TransformFeedbackSkinningInfo(GfxDeviceGLES30& device) : m_Device(device) {}
+    explicit TransformFeedbackSkinningInfo(GfxDeviceGLES30& device);
     // Deletes the GL objects and the method and takes the info's queued job back.
     ~TransformFeedbackSkinningInfo() override;
+    TransformFeedbackSkinningInfo(const TransformFeedbackSkinningInfo&) = delete;
+    TransformFeedbackSkinningInfo& operator=(const TransformFeedbackSkinningInfo&) = delete;
 
     void UpdateSourceData(const void* vertices, const BoneInfluence* skin, bool dirty) override;
     void UpdateSourceBones(int boneCount, const float poses[][16]) override;
@@ -145,12 +155,18 @@ public:
 
 private:
     friend void RunPendingTransformFeedbackJobs();
+    friend void RecreateTransformFeedbackSkinning();
     int BonesPerVertexForm() const;
     void BuildVertexArray();
+    void UploadSource();
+    // After a context loss: the GL objects again, from the kept source data and rows.
+    void Recreate();
 
     GfxDeviceGLES30& m_Device;
     GLuint m_SourceBuffer = 0;
     uint32_t m_SourceCapacity = 0;
+    // The interleaved source vertices last uploaded, for a rebuild after a context loss.
+    std::vector<uint8_t> m_Source;
     TFMethodGLES30* m_Method = nullptr;
     uint32_t m_BoneCount = 0;
     GLuint m_VertexArray = 0;
@@ -165,3 +181,8 @@ size_t GetTransformFeedbackProgramCount();
 // Deletes every cached program, its vertex program and the shared fragment program, and
 // drops queued jobs; the device does this when it goes.
 void ReleaseTransformFeedbackPrograms();
+// After a context loss (the device's reload, with the new context current and the data
+// buffer pool already emptied): forgets the cached programs and queued jobs without
+// deleting anything, then every live info makes its buffers, textures, program and
+// vertex array again and uploads its kept source data and bone rows.
+void RecreateTransformFeedbackSkinning();

@@ -494,6 +494,78 @@ TEST_F(GLES30Skinning, TheFeedbackBufferMovesOnWhileTheGPUReadsIt)
     EXPECT_EQ(stream.current, 2);
 }
 
+TEST_F(GLES30Skinning, EveryMethodSkinsAgainAfterTheContextIsLostAndRebuilt)
+{
+    const TestMesh mesh(29);
+    const Poses first(0.3f), held(1.1f), later(2.2f);
+    TransformFeedbackSkinningInfo* infos[3] = {};
+    GLES3VBO* destinations[3] = {};
+    auto expectAll = [&](const Poses& poses) {
+        for (int kind : {0, 1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "method " << kind);
+            ASSERT_NE(infos[kind]->GetMethod(), nullptr);
+            EXPECT_EQ(infos[kind]->GetMethod()->GetKind(), kind);
+            ExpectSkinnedLike(ReadBack(*destinations[kind], mesh.count * kVertexFloats), SkinOnCPU(mesh, poses, 4));
+        }
+    };
+    auto skinAll = [&](const Poses* poses) {
+        for (int kind : {0, 1, 2})
+        {
+            if (poses)
+                m_Device->UpdateSkinBonePoses(infos[kind], kBones, poses->values);
+            m_Device->SkinOnGPU(infos[kind], kind == 2);
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    };
+    for (int kind : {0, 1, 2})
+    {
+        GetGraphicsCapsGLES30() = m_SavedGles30;
+        ForceMethod(kind);
+        destinations[kind] = Destination(mesh.count, kVertexFloats);
+        infos[kind] = Info(mesh, 4, destinations[kind]);
+        // The method is chosen with the first poses.
+        m_Device->UpdateSkinBonePoses(infos[kind], kBones, first.values);
+    }
+    GetGraphicsCapsGLES30() = m_SavedGles30;
+    skinAll(nullptr);
+    expectAll(first);
+    // New poses go up, and the context is lost before they are drawn.
+    for (int kind : {0, 1, 2})
+        m_Device->UpdateSkinBonePoses(infos[kind], kBones, held.values);
+    {
+        // A context of its own: none of the device's names exist there, and its own
+        // names start over, so stale ones would reach other objects.
+        vanta::test::HeadlessGLES other{3};
+        ASSERT_TRUE(other.Start());
+        GLuint color = 0, framebuffer = 0;
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        m_Device->ReloadResources();
+        EXPECT_EQ(GetTransformFeedbackProgramCount(), 3u) << "the programs are made again at once";
+        for (int kind : {0, 1, 2})
+            EXPECT_TRUE(glIsVertexArray(infos[kind]->GetVertexArray()));
+        // The poses held before the loss, without new ones; then new poses.
+        skinAll(nullptr);
+        expectAll(held);
+        skinAll(&later);
+        expectAll(later);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+    }
+    // Back in the first context, whose objects the device has forgotten as well.
+    ASSERT_TRUE(m_Context.Start());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Device->ReloadResources();
+    skinAll(&first);
+    expectAll(first);
+}
+
 TEST(GLES30SkinningKey, TermsAreSixtyFourBit)
 {
     // 4096 bones shift past 32 bits.

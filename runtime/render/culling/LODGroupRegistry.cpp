@@ -1,5 +1,6 @@
 #include "runtime/render/culling/LODGroupRegistry.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/render/culling/LODGroup.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ LODGroupRegistry::LODGroupRegistry()
 
 int LODGroupRegistry::AddRecord(LODGroup& group, const Vector3f& worldReferencePoint, float worldSize)
 {
+    // The reserved record comes back after ReleaseStorage.
+    if (m_Records.Empty())
+        m_Records.PushBack(LODGroupRecord());
     const int index = GetRecordCount();
     m_Records.PushBack(LODGroupRecord());
     UpdateRecord(index, group, worldReferencePoint, worldSize);
@@ -142,8 +146,27 @@ void LODGroupRegistry::ComputeLODMasks(const CameraLODParameters& camera, uint8_
     }
 }
 
+void LODGroupRegistry::ReleaseStorage()
+{
+    // Groups still registered keep indices no record answers to: every use checks them.
+    m_Records.ClearAndFree();
+}
+
 LODGroupRegistry& GetLODGroupRegistry()
 {
     static LODGroupRegistry registry;
     return registry;
 }
+
+namespace
+{
+// The records go back before the allocators are torn down at exit (a block freed
+// after that is never returned).
+void ReleaseLODGroupRecords()
+{
+    GetLODGroupRegistry().ReleaseStorage();
+}
+
+[[maybe_unused]] void* s_LODGroupRecordsCleanup =
+    RegisterInitCleanupPair(&s_LODGroupRecordsCleanup, nullptr, &ReleaseLODGroupRecords, 0);
+} // namespace

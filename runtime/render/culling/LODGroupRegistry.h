@@ -55,6 +55,9 @@ public:
     int GetRecordCount() const { return static_cast<int>(m_Records.Size()); }
     const LODGroupRecord& GetRecord(int index) const { return m_Records[static_cast<uint32_t>(index)]; }
     void SetWorldReferencePoint(int index, const Vector3f& point);
+    // Frees the records, the reserved one too (the next AddRecord puts it back); the
+    // engine does this at exit, before its allocators are torn down.
+    void ReleaseStorage();
 
     float GetLODBias() const { return m_LODBias; }
     void SetLODBias(float bias) { m_LODBias = bias; }

@@ -193,6 +193,27 @@ TEST_F(LODGroupTest, RecordsKeepThresholdsAndTheLastMovesIntoARemovedSlot)
     EXPECT_EQ(registry.GetRecordCount(), 3);
 }
 
+TEST_F(LODGroupTest, ReleasedStorageStillReservesRecordZero)
+{
+    LODGroupRegistry registry;
+    LODGroup* a = MakeGroup({0.5f});
+    LODGroup* b = MakeGroup({0.25f});
+    a->SetRecordIndex(registry.AddRecord(*a, Vector3f(0, 0, 0), 1.0f));
+    registry.ReleaseStorage();
+    EXPECT_EQ(registry.GetRecordCount(), 0);
+    // A group left with a stale index changes nothing.
+    registry.UpdateRecord(a->GetRecordIndex(), *a, Vector3f(0, 0, 0), 1.0f);
+    registry.SetWorldReferencePoint(a->GetRecordIndex(), Vector3f(1, 1, 1));
+    registry.RemoveRecord(*a);
+    EXPECT_EQ(a->GetRecordIndex(), -1);
+    EXPECT_EQ(registry.GetRecordCount(), 0);
+    // The next group gets record 1 again, never the reserved one.
+    EXPECT_EQ(registry.AddRecord(*b, Vector3f(0, 0, 0), 1.0f), 1);
+    EXPECT_EQ(registry.GetRecordCount(), 2);
+    EXPECT_EQ(registry.GetRecord(0).group, nullptr);
+    EXPECT_EQ(registry.GetRecord(1).group, b);
+}
+
 TEST_F(LODGroupTest, ResetLevelsAndTheEightLevelLimit)
 {
     auto* group = static_cast<LODGroup*>(Object::Produce(LODGroup::kClassID, 0, kMemBaseObject, 0));
