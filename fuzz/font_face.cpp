@@ -30,7 +30,7 @@ T* Produce()
 void Exercise(Font& font, const uint8_t* data, size_t size, uint8_t selector)
 {
     std::vector<uint16_t> characters = {'A', 'g', ' ', 0xE9, 0x4E00};
-    for (size_t i = 0; i + 1 < size && characters.size() < 8 + (selector >> 3); i += 2)
+    for (size_t i = 0; i + 1 < size && characters.size() < 8u + (selector >> 3u); i += 2)
         characters.push_back(static_cast<uint16_t>(data[i] | data[i + 1] << 8));
     for (int size : {0, 16, 64})
         for (unsigned style = 0; style < 4; ++style)

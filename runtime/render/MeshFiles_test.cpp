@@ -104,7 +104,9 @@ TEST_F(MeshFilesTest, TheTypeTreeNamesTheStoredFields)
                                                "m_MeshUsageFlags"}));
     for (const TypeTree& child : root.m_Children)
         if (std::string(child.m_Name.c_str()) != "m_Name")
+        {
             EXPECT_EQ(child.m_MetaFlag & 1u, 1u) << child.m_Name.c_str();
+        }
     const TypeTree* subMesh = FindNode(root, "m_SubMeshes");
     ASSERT_NE(subMesh, nullptr);
     const TypeTree* element = FindNode(*subMesh, "data");

@@ -52,8 +52,8 @@ const uint8_t* StubGlyphSource(Font&, unsigned& width, unsigned& rows, int& pitc
     g_StubBytes.assign(size_t(pitch) * rows, 0xEE);
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned c = 0; c < width; ++c)
-            g_StubBytes[size_t(r) * pitch + c] = StubPixel(r, c);
-    return width * rows ? g_StubBytes.data() : nullptr;
+            g_StubBytes[size_t(r) * size_t(pitch) + c] = StubPixel(r, c);
+    return width != 0 && rows != 0 ? g_StubBytes.data() : nullptr;
 }
 
 std::vector<uint16_t> Units(const std::string& text)

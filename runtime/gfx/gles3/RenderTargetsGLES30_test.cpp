@@ -361,7 +361,9 @@ TEST_F(GLES30Targets, CreationChoosesTheStorageByTextureSamplesDimensionAndFlags
         EXPECT_EQ(surface->internalFormat, c.internalFormat);
         EXPECT_EQ(surface->width, kTarget);
         if (c.kind == kSurfaceKindRenderBuffer)
+        {
             EXPECT_EQ(RenderbufferSamples(surface->renderbufferName), c.expectedSamples < 2 ? 0 : c.expectedSamples);
+        }
         if (c.kind == kSurfaceKindRenderBufferCube)
             for (const RenderSurfaceGLES30* face : surface->faces)
             {
@@ -912,7 +914,9 @@ TEST_F(GLES30Targets, ReadbackImageReadsStraightOnlyIntoWholeRowsOfAnRGBA32Image
         const uint8_t* last = image.GetRow(top) + (c.destX + c.width - 1) * image.GetBytesPerPixel();
         EXPECT_EQ(last[2], sourceX + sourceY + 1 > kTarget ? 255 : 0);
         if (c.destX > 0)
+        {
             EXPECT_EQ(image.GetRow(c.destY)[0], 0) << "left of destX untouched";
+        }
     }
 }
 

@@ -65,7 +65,9 @@ TEST_F(LightCullingTest, LightsJustOutsideTheViewAreKeptOffScreenWithAFade)
             EXPECT_EQ(m_List.offScreenPointCount, c.onScreen ? 0 : 1);
             EXPECT_NEAR(m_List[0].fade, c.fade, 1e-4f) << c.outside;
             if (!c.onScreen)
+            {
                 EXPECT_EQ(m_List[0].screenRect, Rectf(0, 0, 0, 0));
+            }
         }
         DestroyObjectImmediate(&light->GetGameObject());
     }
