@@ -344,6 +344,60 @@ private:
     size_t m_Offset = 0;
 };
 
+// The sub-shader chosen for the last entry and the passes it draws: consecutive entries
+// of one shader share them.
+struct SubShaderPasses
+{
+    // The choice: its inputs, then the sub-shader (null when the shader has none for
+    // this path).
+    const Shader* shader = nullptr;
+    int entrySubShader = 0;
+    bool lightmapped = false;
+    bool known = false;
+    int subShader = -1;
+    bool vertexLitFallback = false;
+    const ShaderLang::SubShader* sub = nullptr;
+    // The usable passes' words (pass index and light mode) for one value of the light
+    // block's "has additive lights".
+    bool passesKnown = false;
+    bool hasAddLights = false;
+    int usable = 0;
+    uint32_t words[256];
+
+    void Choose(const RenderQueueEntry& entry, bool entryLightmapped)
+    {
+        if (known && shader == entry.shader && entrySubShader == entry.subShaderIndex &&
+            lightmapped == entryLightmapped)
+            return;
+        known = true;
+        passesKnown = false;
+        shader = entry.shader;
+        entrySubShader = entry.subShaderIndex;
+        lightmapped = entryLightmapped;
+        subShader = ChooseSubShader(entry, lightmapped, vertexLitFallback);
+        ShaderLangShader* runtime = entry.shader ? entry.shader->GetRuntime() : nullptr;
+        sub = subShader >= 0 && runtime && subShader < static_cast<int>(runtime->GetSubShaders().Size())
+                  ? runtime->GetSubShaders()[static_cast<uint32_t>(subShader)]
+                  : nullptr;
+    }
+
+    void ChoosePasses(uint32_t options, bool rgbmLightmaps, bool addLights)
+    {
+        if (passesKnown && hasAddLights == addLights)
+            return;
+        passesKnown = true;
+        hasAddLights = addLights;
+        usable = 0;
+        for (int j = 0; j < sub->GetPassCount() && j < 256; ++j)
+        {
+            const ShaderLang::Pass* pass = sub->GetPass(j);
+            if (IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
+                                    vertexLitFallback, hasAddLights))
+                words[usable++] = (static_cast<uint32_t>(pass->GetLightMode()) << 8) | static_cast<uint32_t>(j);
+        }
+    }
+};
+
 } // namespace
 
 bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int indexA, const RenderQueueEntry& b,
@@ -379,6 +433,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     objects.ResizeUninitialized(static_cast<uint32_t>(list.size()));
     DynamicArray<uint8_t> lightData{kMemTempAlloc};
     SharedLightChoice sharedLights;
+    SubShaderPasses choice;
     DynamicArray<ForwardPassRecord> passes{kMemTempAlloc};
     passes.Reserve(static_cast<uint32_t>(list.size()));
     for (size_t k = 0; k < list.size(); ++k)
@@ -386,12 +441,12 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         const RenderQueueEntry& entry = list[k];
         const VisibleNode& node = *entry.visibleNode;
         const bool lightmapped = entry.lightmapIndex < 254;
-        bool vertexLitFallback = false;
-        const int subShader = ChooseSubShader(entry, lightmapped, vertexLitFallback);
-        ShaderLangShader* runtime = entry.shader ? entry.shader->GetRuntime() : nullptr;
-        if (subShader < 0 || !runtime || subShader >= static_cast<int>(runtime->GetSubShaders().Size()))
+        choice.Choose(entry, lightmapped);
+        if (!choice.sub)
             continue;
-        const ShaderLang::SubShader& sub = *runtime->GetSubShaders()[static_cast<uint32_t>(subShader)];
+        const int subShader = choice.subShader;
+        const bool vertexLitFallback = choice.vertexLitFallback;
+        const ShaderLang::SubShader& sub = *choice.sub;
 
         ForwardObjectRecord& object = objects[static_cast<uint32_t>(k)];
         object.material = entry.material;
@@ -410,12 +465,12 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
 
-        ForwardLightChoice choice;
-        choice.lightmapped = lightmapped;
-        choice.vertexLit = vertexLitFallback;
-        choice.pixelLightBudget = pixelLightCount;
-        choice.noExtraPixelLights = !vertexLitFallback && !sub.HasForwardAdd();
-        choice.ambient = ambient;
+        ForwardLightChoice lightChoice;
+        lightChoice.lightmapped = lightmapped;
+        lightChoice.vertexLit = vertexLitFallback;
+        lightChoice.pixelLightBudget = pixelLightCount;
+        lightChoice.noExtraPixelLights = !vertexLitFallback && !sub.HasForwardAdd();
+        lightChoice.ambient = ambient;
         const uint32_t* indices = nullptr;
         int count = 0;
         const size_t n = static_cast<size_t>(entry.nodeIndex);
@@ -425,7 +480,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             count = output.nodeLightOffsets[n + 1] - output.nodeLightOffsets[n];
         }
         const int layer = node.layer;
-        if (!sharedLights.Find(indices, count, layer, choice, object.lightDataOffset))
+        if (!sharedLights.Find(indices, count, layer, lightChoice, object.lightDataOffset))
         {
             LitObjectInfo lit;
             lit.worldBounds = node.transformInfo.worldAABB;
@@ -434,25 +489,18 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             lit.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
             lit.layer = layer;
             lit.rendererKind = entry.rendererType;
-            object.lightDataOffset = ChooseForwardLights(lightData, indices, count, output.visibleLights, lit, choice);
-            sharedLights.Keep(indices, count, output.visibleLights, layer, choice, object.lightDataOffset);
+            object.lightDataOffset =
+                ChooseForwardLights(lightData, indices, count, output.visibleLights, lit, lightChoice);
+            sharedLights.Keep(indices, count, output.visibleLights, layer, lightChoice, object.lightDataOffset);
         }
         const bool hasAddLights = GetObjectLightBlock(lightData, object.lightDataOffset).pixelLightCount != 0;
 
         // The usable passes' words, then the first-pass and multi-pass bits.
-        uint32_t words[256];
-        int usable = 0;
-        for (int j = 0; j < sub.GetPassCount() && j < 256; ++j)
+        choice.ChoosePasses(options, rgbmLightmaps, hasAddLights);
+        const uint32_t multi = choice.usable >= 2 ? kMultiPassBit : 0;
+        for (int u = 0; u < choice.usable; ++u)
         {
-            const ShaderLang::Pass* pass = sub.GetPass(j);
-            if (IsForwardPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps,
-                                    vertexLitFallback, hasAddLights))
-                words[usable++] = (static_cast<uint32_t>(pass->GetLightMode()) << 8) | static_cast<uint32_t>(j);
-        }
-        const uint32_t multi = usable >= 2 ? kMultiPassBit : 0;
-        for (int u = 0; u < usable; ++u)
-        {
-            const uint32_t word = words[u] | multi | (u == 0 ? kFirstPassBit : 0);
+            const uint32_t word = choice.words[u] | multi | (u == 0 ? kFirstPassBit : 0);
             ForwardPassRecord* record = passes.EmplaceBack();
             if (!record)
                 break;
