@@ -6,6 +6,8 @@
 // platform layer (host) and GLESv2.
 #include "plat/gl.h"
 
+#include <GLES2/gl2.h>
+
 #include <memory>
 
 namespace vanta::test
@@ -38,4 +40,25 @@ private:
     int m_Version;
     std::shared_ptr<plat::GLContext> m_Context;
 };
+
+// The names of a framebuffer with one colour renderbuffer.
+struct ColorFramebuffer
+{
+    GLuint color = 0;
+    GLuint framebuffer = 0;
+};
+
+// Makes a framebuffer with a colour renderbuffer of the format and size in the current
+// context and binds it (tests draw into it); the caller deletes both names.
+inline ColorFramebuffer MakeBoundColorFramebuffer(GLenum format, GLsizei width, GLsizei height)
+{
+    ColorFramebuffer names;
+    glGenRenderbuffers(1, &names.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, names.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glGenFramebuffers(1, &names.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, names.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, names.color);
+    return names;
+}
 } // namespace vanta::test

@@ -90,12 +90,9 @@ protected:
         m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateRealGfxDevice(kGfxRendererOpenGLES20)));
         ASSERT_NE(m_Device, nullptr);
         SetCurrentGfxDevice(m_Device.get());
-        glGenRenderbuffers(1, &m_Color);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 64, 64);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+        const vanta::test::ColorFramebuffer target = vanta::test::MakeBoundColorFramebuffer(GL_RGBA4, 64, 64);
+        m_Color = target.color;
+        m_Framebuffer = target.framebuffer;
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         glViewport(0, 0, 64, 64);
         const float black[4] = {0, 0, 0, 0};

@@ -126,12 +126,9 @@ protected:
         m_SavedGles30 = GetGraphicsCapsGLES30();
         SetCurrentGfxDevice(m_Device.get());
         // A transform-feedback draw needs a complete framebuffer.
-        glGenRenderbuffers(1, &m_Color);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+        const vanta::test::ColorFramebuffer target = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
+        m_Color = target.color;
+        m_Framebuffer = target.framebuffer;
     }
     void TearDown() override
     {
@@ -538,13 +535,7 @@ TEST_F(GLES30Skinning, EveryMethodSkinsAgainAfterTheContextIsLostAndRebuilt)
         // names start over, so stale ones would reach other objects.
         vanta::test::HeadlessGLES other{3};
         ASSERT_TRUE(other.Start());
-        GLuint color = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        const vanta::test::ColorFramebuffer target = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
         m_Device->ReloadResources();
         EXPECT_EQ(GetTransformFeedbackProgramCount(), 3u) << "the programs are made again at once";
         for (int kind : {0, 1, 2})
@@ -555,8 +546,8 @@ TEST_F(GLES30Skinning, EveryMethodSkinsAgainAfterTheContextIsLostAndRebuilt)
         skinAll(&later);
         expectAll(later);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &color);
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteRenderbuffers(1, &target.color);
     }
     // Back in the first context, whose objects the device has forgotten as well.
     ASSERT_TRUE(m_Context.Start());

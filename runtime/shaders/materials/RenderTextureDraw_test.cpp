@@ -92,12 +92,9 @@ protected:
         ASSERT_NE(m_Real, nullptr);
         GetGraphicsCapsGLES().hasBinaryShaders = false;
         SetCurrentGfxDevice(m_Real.get());
-        glGenRenderbuffers(1, &m_ColorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 64, 64);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+        const vanta::test::ColorFramebuffer target = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8_OES, 64, 64);
+        m_ColorBuffer = target.color;
+        m_Framebuffer = target.framebuffer;
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         m_BackColor = CreateColorRenderSurfaceGLES(nullptr, 0, m_ColorBuffer, 64, 64, true, 1, true);
         RegisterSurfaceFramebufferGLES(m_BackColor, nullptr, m_Framebuffer);
