@@ -145,5 +145,6 @@ int main(int argc, char** argv)
         {
             {"GetComponent/script_last_of_8", "Baseline/engine_lookup/script_last_of_8"},
             {"GetComponent/Transform_of_8", "Baseline/engine_lookup/Transform_of_8"},
-        });
+        },
+        vanta::bench::kInterleavedRepetitions);
 }

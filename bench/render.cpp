@@ -498,5 +498,6 @@ int main(int argc, char** argv)
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},
             {"BM_Camera_RenderLoop", "BM_Baseline_DrawVisibleObjects"},
             {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
-        });
+        },
+        vanta::bench::kInterleavedRepetitions);
 }
