@@ -32,6 +32,7 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/render/UnlitColorShaderText.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/shaders/Material.h"
@@ -275,26 +276,6 @@ void BM_Baseline_BoxesAgainstPlanes(benchmark::State& state)
 constexpr int kDrawnRenderers = 1000;
 constexpr int kDrawLayer = 9;
 
-const char kUnlitShader[] = R"(Shader "Bench/Unlit Color" {
-    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
-    SubShader {
-        Pass {
-            Cull Off
-            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
-#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
-#endif
-" } }
-        }
-    }
-})";
 
 class StandInProgram : public GpuProgram
 {
@@ -329,7 +310,7 @@ struct DrawScene
         };
         ShaderLang::InitializeGlobals();
         shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (!shader->SetScriptText(kUnlitShader, false))
+        if (!shader->SetScriptText(scene_test::kUnlitColorShader, false))
             std::abort();
         for (int m = 0; m < 4; ++m)
         {

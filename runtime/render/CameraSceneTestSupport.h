@@ -17,6 +17,7 @@
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
+#include "runtime/render/UnlitColorShaderText.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
 #include <gtest/gtest.h>
@@ -26,48 +27,6 @@
 
 namespace scene_test
 {
-// An unlit pass giving `_Color`, for both OpenGL ES versions.
-inline const char kUnlitColorShader[] = R"(Shader "Test/Unlit Color" {
-    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
-    SubShader {
-        Pass {
-            Cull Off
-            Program "vp" {
-                SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = _Color; }
-#endif
-"
-                }
-                SubProgram "gles3 " {
-                    Bind "vertex" Vertex
-                    "!!GLES3
-#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
-#endif
-"
-                }
-            }
-        }
-    }
-    Fallback Off
-})";
-
 // A device program standing in for a compiled one on the recording device.
 class StandInProgram : public GpuProgram
 {
