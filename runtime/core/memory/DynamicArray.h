@@ -103,18 +103,31 @@ public:
 
     void PushBack(const T& value) { EmplaceBack(value); }
     void PushBack(T&& value) { EmplaceBack(std::move(value)); }
+    // Aggregates are brace-initialised from the arguments, other types constructed with them,
+    // so an aggregate element builds the same way whatever the compiler's C++20 support for
+    // parenthesised aggregate initialisation.
     template <class... Args>
     T* EmplaceBack(Args&&... args)
     {
         if (!HasRoomFor(m_Size + 1))
         {
             // The argument may live in this array: build the new element before the storage moves.
-            T value(std::forward<Args>(args)...);
-            if (!GrowFor(m_Size + 1))
-                return nullptr;
-            return ::new (static_cast<void*>(m_Data + m_Size++)) T(std::move(value));
+            if constexpr (std::is_aggregate_v<T>)
+            {
+                T value{std::forward<Args>(args)...};
+                return EmplaceGrown(std::move(value));
+            }
+            else
+            {
+                T value(std::forward<Args>(args)...);
+                return EmplaceGrown(std::move(value));
+            }
         }
-        return ::new (static_cast<void*>(m_Data + m_Size++)) T(std::forward<Args>(args)...);
+        void* slot = m_Data + m_Size++;
+        if constexpr (std::is_aggregate_v<T>)
+            return ::new (slot) T{std::forward<Args>(args)...};
+        else
+            return ::new (slot) T(std::forward<Args>(args)...);
     }
 
     void PopBack()
@@ -254,6 +267,13 @@ public:
 
 private:
     static constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
+
+    T* EmplaceGrown(T&& value)
+    {
+        if (!GrowFor(m_Size + 1))
+            return nullptr;
+        return ::new (static_cast<void*>(m_Data + m_Size++)) T(std::move(value));
+    }
 
     // Erase over caller-owned (trivial) elements.
     T* EraseFromStorageNotOwned(uint32_t index, uint32_t count)

@@ -211,3 +211,30 @@ TEST(DynamicArray, ElementsWithConstructorsLiveExactlyAsLongAsTheirSlots)
     }
     EXPECT_EQ(Tracked::live, 0);
 }
+
+namespace
+{
+struct Pair
+{
+    int key;
+    std::string name;
+    int weight = 7;
+};
+}
+
+TEST(DynamicArray, AggregatesAreEmplacedFromTheirMembers)
+{
+    DynamicArray<Pair> array;
+    array.EmplaceBack(1, "one", 3); // grows from empty
+    array.EmplaceBack(2, "two");    // in place once the capacity is 2; weight keeps its initialiser
+    array.EmplaceBack();            // grows; every member value-initialised or defaulted
+    array.EmplaceBack(array[0]);    // a copy of its own element, appended while the storage moves
+    ASSERT_EQ(array.Size(), 4u);
+    const Pair expected[] = {{1, "one", 3}, {2, "two", 7}, {0, "", 7}, {1, "one", 3}};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(array[i].key, expected[i].key) << i;
+        EXPECT_EQ(array[i].name, expected[i].name) << i;
+        EXPECT_EQ(array[i].weight, expected[i].weight) << i;
+    }
+}
