@@ -174,7 +174,13 @@ void AsyncCachedVantaWebStream::IntegrateMainThread()
             m_Bundle->PostLoad(2);
         }
         m_Result = m_Bundle->GetInstanceID();
+        AssetBundle* bundle = m_Bundle;
         m_Bundle = nullptr;
+        if (m_UnloadWhenDone)
+        {
+            bundle->Unload(true);
+            m_Result = 0;
+        }
     }
     MarkDone();
 }
