@@ -1,6 +1,7 @@
 #include "Classes/PlayerEntry.h"
 
 #include "Classes/VantaAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/HardwareStats.h"
@@ -238,6 +239,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallLevelLoader();
     plat::SetScriptCommandHook(&LoadLevelFromScriptedInput);
     GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
+    GetLevelLoadServices().hideKeyboard = &HideKeyboard;
     InstallAssetLoading();
     // A level load destroys every returned temporary render texture, then forgets the grabs.
     GetLevelLoadServices().collectTempRenderTextures = &CollectTempRenderTexturesAfterLevelLoad;

@@ -19,14 +19,6 @@
 
 namespace
 {
-// Inputs whose LZMA dictionary is larger are skipped so that each run stays small.
-constexpr uint32_t kMaxDictionarySize = 16u << 20;
-
-uint32_t LittleEndianU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 std::set<InstanceID> LiveObjectIDs()
 {
     std::vector<InstanceID> ids;
@@ -65,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     WebStreamHeader header;
     if (ParseWebStreamHeader(header, data, data + size) != HeaderParseResult::Complete)
-        return 0;
-    if (header.compressed && size >= header.headerSize + kLzmaHeaderSize &&
-        LittleEndianU32(data + header.headerSize + 1) > kMaxDictionarySize)
         return 0;
 
     WebStream* stream = WebStream::Create(nullptr, 0, 0);

@@ -8,7 +8,6 @@
 //   bits 1-2  the rendering mode (0..3)
 //   bits 3-7  the characters requested: 'A', 'g', ' ', U+00E9, U+4E00 and the first
 //             code units of the bytes, by these bits
-// A record's font size is taken modulo 129.
 #include "fuzz/support/Check.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/serialize/ObjectCopy.h"
@@ -98,9 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             font->m_Texture = PPtr<Texture>(texture);
         else
             font->m_FallbackFonts.clear();
-        // A record's own size is drawn at sizes up to 128 here: each giant glyph costs
-        // its full raster on every pass of a rebuild, which only slows the search.
-        font->m_FontSize %= 129;
     }
     else
     {

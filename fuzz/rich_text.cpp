@@ -1,13 +1,16 @@
 // Rich-text markup over arbitrary UTF-16 text: the records are ordered by position,
 // lie inside the text, and either nest properly or are none; applying them to a
 // format stack never pops its base. The text is then laid out with a static font of
-// known metrics: nothing is read or written outside the vertex array, line starts
-// ascend, there are n + 1 cursor positions and every index is below 4n + 4.
+// known metrics or a dynamic font whose glyph cache rasterises every size the markup
+// asks for: nothing is read or written outside the vertex array, line starts ascend,
+// there are n + 1 cursor positions, every index is below 4n + 4, and the dynamic
+// font's texture never grows past the largest texture.
 //
 // Input: the text as little-endian UTF-16 code units. The first two units also set
-// the layout: unit 0 bits 0-9 the wrap width (0: none); unit 1 bits 0-6 the pixel
-// size, bits 7-8 the alignment, bit 9 pixel-correct rounding, bits 10-12 the tab
-// size, bit 13 overflow allowed, bit 14 a height of 40, bit 15 rich text off.
+// the layout: unit 0 bits 0-9 the wrap width (0: none), bit 15 the dynamic font;
+// unit 1 bits 0-6 the pixel size, bits 7-8 the alignment, bit 9 pixel-correct
+// rounding, bits 10-12 the tab size, bit 13 overflow allowed, bit 14 a height of 40,
+// bit 15 rich text off.
 #include "fuzz/support/Check.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/text/RichText.h"
@@ -24,16 +27,23 @@ void LayOut(const UTF16String& text, const std::vector<uint16_t>& units)
 {
     static text_test::TextScene* s_Scene = [] {
         auto* scene = new text_test::TextScene();
-        SetConsoleHook(&vanta::fuzz::Silence); // size markup on a static font is reported per character
+        // Size markup on a static font is reported per character, sizes past the glyph
+        // cache's limit per request.
+        SetConsoleHook(&vanta::fuzz::Silence);
+        scene->device.keepSubDataBytes = false;
         return scene;
     }();
-    static Font* s_Font = s_Scene->MakeStaticFont();
+    static Font* s_StaticFont = s_Scene->MakeStaticFont();
+    static Font* s_DynamicFont = s_Scene->MakeDynamicFont(16);
+    s_Scene->device.calls.clear();
+    s_Scene->device.subDataUploads.clear();
 
     const unsigned layoutBits = units.size() > 0 ? units[0] : 0;
     const unsigned optionBits = units.size() > 1 ? units[1] : 0;
+    Font* font = (layoutBits >> 15) & 1 ? s_DynamicFont : s_StaticFont;
     TextLayoutSettings settings;
     settings.text = text;
-    settings.font = s_Font;
+    settings.font = font;
     settings.wrapWidth = static_cast<float>(layoutBits & 0x3FF);
     settings.size = static_cast<int>(optionBits & 0x7F);
     settings.alignment = static_cast<int>((optionBits >> 7) & 3) % 3;
@@ -70,6 +80,8 @@ void LayOut(const UTF16String& text, const std::vector<uint16_t>& units)
             vanta::fuzz::Check(uint32_t(index) < uint32_t(4 * n + 4));
     }
     layout.GetBounds();
+    vanta::fuzz::Check(font->m_TextureWidth <= Font::kMaxDynamicTextureSize &&
+                       font->m_TextureHeight <= Font::kMaxDynamicTextureSize);
 }
 } // namespace
 

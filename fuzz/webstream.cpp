@@ -12,12 +12,10 @@
 
 namespace
 {
-// The LZMA decoder's dictionary is sized from the stream's properties; inputs declaring a
-// larger one are skipped so that each run stays small.
-constexpr uint32_t kMaxDictionarySize = 16u << 20;
 // Data blocks are taken as the data arrives, whatever size a stream declares: beyond the
-// bytes stored, a stream holds at most its decoder (dictionary, output buffer), its block
-// table and one partly filled block.
+// bytes stored, a stream holds at most its decoder (a dictionary no larger than the
+// declared size or the shared 8 MiB block, and the output buffer), its block table and
+// one partly filled block.
 constexpr size_t kMaxMemoryBeyondData = 32u << 20;
 
 // The most the allocators serving stream data have held, in bytes.
@@ -29,11 +27,6 @@ size_t PeakStreamMemory()
     if (newDelete && newDelete != file)
         peak += newDelete->GetPeakBytes();
     return peak;
-}
-
-uint32_t LittleEndianU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Reads every listed file completely, so that an entry pointing outside the stored data is caught.
@@ -71,11 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t peakBefore = PeakStreamMemory();
     std::unique_ptr<FileStream> stream;
     if (header.compressed)
-    {
-        if (sectionSize >= kLzmaHeaderSize && LittleEndianU32(section + 1) > kMaxDictionarySize)
-            return 0;
         stream = std::make_unique<CompressedFileStreamMemory>();
-    }
     else
     {
         if (header.formatVersion < 2 || header.completeFileSize < header.headerSize)
@@ -96,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         stream->RefreshDirectory(true);
         ReadListed(*stream);
-        if (PeakStreamMemory() - peakBefore > size_t(stream->GetProcessedSize()) + kMaxMemoryBeyondData)
+        // No declaration past the limit is decoded, and nothing is held for one.
+        if (stream->GetTotalSize() > GetMaxDecompressedWebStreamSize() && header.compressed)
+            __builtin_trap();
+        const size_t dictionary = header.compressed ? size_t(stream->GetTotalSize()) : 0;
+        if (PeakStreamMemory() - peakBefore > size_t(stream->GetProcessedSize()) + dictionary + kMaxMemoryBeyondData)
             __builtin_trap();
     }
     if (!stream->HasError() && stream->GetProcessedSize() == stream->GetTotalSize())

@@ -268,7 +268,8 @@ float iPhoneWWW::GetUploadProgress()
 
 const char* iPhoneWWW::GetError()
 {
-    return m_DownloadError.empty() ? nullptr : m_DownloadError.c_str();
+    // A download that arrived whole may still be a web stream that failed.
+    return m_DownloadError.empty() ? WWW::GetError() : m_DownloadError.c_str();
 }
 
 std::string iPhoneWWW::GetUrl()

@@ -6,8 +6,10 @@
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/LocalNotifications.h"
 #include "plat/localnotify.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
@@ -19,6 +21,7 @@
 #include "plat/host.h"
 #include "plat/queue.h"
 #include "plat/sandbox.h"
+#include "plat/textinput.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
@@ -87,6 +90,17 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     ComputeSystemVersionFlags("8.1");
     const char* args[] = {"vanta-player", "-batchmode"};
     ASSERT_EQ(ParsePlayerCommandLine(2, args), 1);
+    // A level switch hides the on-screen keyboard through the hook the shell installs.
+    ASSERT_NE(GetLevelLoadServices().hideKeyboard, nullptr);
+    ShowKeyboard(0, true, false, false, false, "Hero", "Name");
+    plat::MainQueue::Get().Drain();
+    plat::MainQueue::Get().Drain();
+    EXPECT_TRUE(IsKeyboardActive());
+    GetLevelLoadServices().hideKeyboard();
+    EXPECT_FALSE(IsKeyboardActive());
+    KeyboardDelegate::DestroyForTests();
+    plat::SystemKeyboard::Get().Reset();
+    plat::MainQueue::Get().Drain();
     GetShellHooks().invokeStaticScriptMethod = &RecordScriptCall;
     GetShellHooks().initializeGfxDevice = &CountGfxDevice;
 

@@ -1,5 +1,6 @@
 #include "runtime/assets/AssetBundle.h"
 
+#include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/webstream/WebStream.h"
@@ -138,6 +139,37 @@ void AssetBundle::PreloadAsset(const std::string& name)
     if (info.preloadSize <= 0)
         return;
     PreloadSlice(info);
+}
+
+PreloadLevelOperation* AssetBundle::LoadEntryAsync(const std::string& name)
+{
+    AssetInfo info;
+    if (name.empty())
+        info = m_MainAsset;
+    else
+    {
+        Range range = GetPathRange(name);
+        if (range.first == range.second)
+            return PreloadLevelOperation::CreateCompleted();
+        info = range.first->second;
+    }
+    if (Object::FindByInstanceID(info.asset.GetInstanceID()) || info.preloadSize <= 0)
+        return PreloadLevelOperation::CreateCompleted();
+    // The slice comes from the file: only the part inside the table is read.
+    const int64_t begin = std::max<int64_t>(info.preloadIndex, 0);
+    const int64_t end = std::min<int64_t>(static_cast<int64_t>(info.preloadIndex) + info.preloadSize,
+                                          static_cast<int64_t>(m_PreloadTable.size()));
+    std::vector<InstanceID> ids;
+    for (int64_t i = begin; i < end; ++i)
+        if (InstanceID id = m_PreloadTable[static_cast<size_t>(i)].GetInstanceID())
+            ids.push_back(id);
+    if (ids.empty())
+        return PreloadLevelOperation::CreateCompleted();
+    PreloadLevelOperation* operation = PreloadLevelOperation::CreateUnqueued(kLoadAssetBundleEntry);
+    for (InstanceID id : ids)
+        *operation->GetPreloadList().AppendSlot() = id;
+    GetPreloadQueue().Add(operation);
+    return operation;
 }
 
 Object* AssetBundle::GetMainAsset()

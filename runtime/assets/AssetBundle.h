@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class PreloadLevelOperation;
 class WebStream;
 
 // Equal keys keep the order in which they were inserted (a multimap inserts after its
@@ -103,6 +104,11 @@ public:
     // Loads the preload slice of the named entry (empty name: the main asset) unless the
     // asset is loaded already.
     void PreloadAsset(const std::string& name);
+    // The asynchronous PreloadAsset: an operation of the preload queue (mode 3) that reads
+    // the entry's preload slice on the loading thread. An unknown name, an asset loaded
+    // already or an empty slice give an operation that is done from the start. The caller
+    // owns one reference.
+    PreloadLevelOperation* LoadEntryAsync(const std::string& name);
     Object* GetMainAsset();
     // Closes the bundle's files and destroys the bundle; with unloadAllLoadedObjects
     // every loaded object of its files goes too. `this` is gone afterwards.

@@ -9,6 +9,7 @@
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/core/files/StringUtility.h"
 #include "runtime/core/webstream/Checksums.h"
+#include "runtime/core/webstream/FileStreamDiskCache.h"
 #include "runtime/serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ uint32_t ComputeCachedFilesCRC(const std::string& folder, const std::vector<std:
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kCRCChunkSize]);
     for (const std::string& name : fileNames)
     {
+        if (!IsPlainCacheFileName(name))
+            continue; // never a file outside the entry
         const std::string path = JoinPath(folder, name);
         File file;
         if (!file.Open(path, FileOpenMode::Read))
@@ -78,6 +81,15 @@ void AsyncCachedVantaWebStream::LoadFromCache()
     BundleCache::WriteEntryInfo(entry, names, now);
     cache.UpdateEntryTime(entry, now);
 
+    // The names come from the record on disk and are checked before any file is opened
+    // by them: each must be one plain file of the entry.
+    for (const std::string& name : names)
+        if (!IsPlainCacheFileName(name))
+        {
+            m_Error = "Cannot load cached AssetBundle.";
+            return;
+        }
+
     if (m_CRC != 0)
     {
         const uint32_t calculated = ComputeCachedFilesCRC(entry, names);
@@ -90,15 +102,6 @@ void AsyncCachedVantaWebStream::LoadFromCache()
             return;
         }
     }
-
-    // The names come from the record on disk: a name is one plain file of the entry.
-    for (const std::string& name : names)
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-            name.find('\0') != std::string::npos)
-        {
-            m_Error = "Cannot load cached AssetBundle.";
-            return;
-        }
 
     PersistentManager& manager = GetPersistentManager();
     manager.Lock();
@@ -171,7 +174,13 @@ void AsyncCachedVantaWebStream::IntegrateMainThread()
             m_Bundle->PostLoad(2);
         }
         m_Result = m_Bundle->GetInstanceID();
+        AssetBundle* bundle = m_Bundle;
         m_Bundle = nullptr;
+        if (m_UnloadWhenDone)
+        {
+            bundle->Unload(true);
+            m_Result = 0;
+        }
     }
     MarkDone();
 }

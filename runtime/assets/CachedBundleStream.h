@@ -28,6 +28,9 @@ public:
     bool HasNameClash() const { return m_NameClash; }
     const std::string& GetError() const { return m_Error; }
     const std::string& GetUrl() const { return m_Url; }
+    // Main thread, before IsDone: the bundle this load produces is unloaded with all its
+    // loaded objects as soon as it is published (a cancel that could not wait for it).
+    void UnloadWhenDone() { m_UnloadWhenDone = true; }
 
 private:
     AsyncCachedVantaWebStream(const std::string& url, int version, uint32_t crc)
@@ -43,6 +46,7 @@ private:
     int m_Version;
     uint32_t m_CRC;
     bool m_NameClash = false;
+    bool m_UnloadWhenDone = false;
 };
 
 // The CRC-32 of the files (in order) in the folder, each read in 65,536-byte chunks;

@@ -429,6 +429,8 @@ void LoadFirstLevel(PostLoadQueue& queue)
 
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue& queue)
 {
+    if (g_LevelLoadServices.hideKeyboard)
+        g_LevelLoadServices.hideKeyboard();
     LoadedLevelState& state = GetLoadedLevelState();
 
     // The kept objects and everything they reference are spared by the unload.

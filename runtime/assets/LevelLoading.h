@@ -111,6 +111,8 @@ void DontDestroyOnLoad(Object* object);
 // textures, the graphics device, particles, renderers); unset entries are skipped.
 struct LevelLoadServices
 {
+    // The shell hides the on-screen keyboard first thing in a level switch.
+    void (*hideKeyboard)() = nullptr;
     void (*flushTextCache)() = nullptr;
     // Releases every temporary render texture not used in the current frame.
     void (*collectTempRenderTextures)() = nullptr;

@@ -432,11 +432,12 @@ std::vector<std::string>& ServiceCalls()
 }
 } // namespace
 
-TEST_F(LevelSwitch, ASingleLoadRunsTheHousekeepingOfHigherLayersOnceInOrder)
+TEST_F(LevelSwitch, ASingleLoadHidesTheKeyboardFirstAndRunsTheHousekeepingOfHigherLayersOnceInOrder)
 {
     LoadFirst();
     ServiceCalls().clear();
     LevelLoadServices& services = GetLevelLoadServices();
+    services.hideKeyboard = [] { ServiceCalls().push_back("hide keyboard"); };
     services.flushTextCache = [] { ServiceCalls().push_back("text cache"); };
     services.collectTempRenderTextures = [] { ServiceCalls().push_back("temp render textures"); };
     services.forgetGrabTextures = [] { ServiceCalls().push_back("grab textures"); };
@@ -454,6 +455,6 @@ TEST_F(LevelSwitch, ASingleLoadRunsTheHousekeepingOfHigherLayersOnceInOrder)
     EXPECT_TRUE(operation->IsDone());
     operation->Release();
     services = LevelLoadServices{};
-    EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"text cache", "temp render textures", "grab textures",
-                                                        "render state", "particles and renderers"}));
+    EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"hide keyboard", "text cache", "temp render textures",
+                                                        "grab textures", "render state", "particles and renderers"}));
 }

@@ -147,7 +147,9 @@ void PreloadQueue::UpdateStep(bool force)
     if (waiting && (force || waiting->GetAllowSceneActivation()))
     {
         m_WaitingForIntegration.store(nullptr, std::memory_order_seq_cst);
+        ++m_IntegrationDepth;
         waiting->IntegrateMainThread();
+        --m_IntegrationDepth;
         std::atomic_thread_fence(std::memory_order_seq_cst);
         m_IntegrationDone.Signal();
     }
@@ -193,9 +195,19 @@ bool PreloadQueue::IsLoading()
     return m_Current != nullptr || !m_Pending.empty();
 }
 
+bool PreloadQueue::IsParked() const
+{
+    if (m_IntegrationDepth > 0)
+        return true;
+    PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_seq_cst);
+    return waiting && !waiting->GetAllowSceneActivation();
+}
+
 void PreloadQueue::WaitUntilIdle()
 {
-    while (IsLoading())
+    // A parked queue cannot become idle while the caller waits: what is queued completes
+    // in later steps.
+    while (IsLoading() && !IsParked())
     {
         UpdateStep(false);
         PersistentManager* manager = GetPersistentManagerIfCreated();

@@ -31,6 +31,12 @@ public:
     void LockPreloading();
     void UnlockPreloading();
     bool IsLoading();
+    // Main thread: true while the loading thread waits for a main-thread integration
+    // that stepping the queue from here cannot run, because that integration is running
+    // further up this thread's stack (a level switch calling into scripts) or because its
+    // operation may not activate yet. Nothing queued behind it can finish, so a caller
+    // that would wait for the queue goes on instead.
+    bool IsParked() const;
     // Stops the thread: finished operations get their callbacks, pending ones are
     // released without being performed and their waiting coroutines are not resumed.
     void Stop();
@@ -55,6 +61,8 @@ private:
     PreloadManagerOperation* m_Current = nullptr;
     std::atomic<PreloadManagerOperation*> m_WaitingForIntegration{nullptr};
     bool m_AttachedToScripts = false;
+    // Main thread: how many IntegrateMainThread calls are running (nested steps included).
+    int m_IntegrationDepth = 0;
     // The thread's quit request: raised by Stop while it keeps stepping the queue.
     std::atomic<bool> m_StopRequested{false};
 };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -52,13 +53,19 @@ public:
     }
     void IntegrateMainThread() override
     {
+        if (callout)
+            callout();
         m_Journal.Add("integrate " + m_Name);
         MarkDone();
     }
     bool HasIntegrateMainThread() const override { return m_Integrate; }
     bool MustCompleteNextFrame() const override { return mustComplete; }
+    bool GetAllowSceneActivation() const override { return m_Allow.load(); }
+    void SetAllowSceneActivation(bool allow) override { m_Allow.store(allow); }
 
     void SetGate(std::atomic<bool>* gate) { m_Gate = gate; }
+    // Runs in the main-thread part, before it is done (code a level switch calls into).
+    std::function<void()> callout;
     std::atomic<bool> performed{false};
     bool mustComplete = false;
 
@@ -67,6 +74,7 @@ private:
     std::string m_Name;
     bool m_Integrate;
     std::atomic<bool>* m_Gate = nullptr;
+    std::atomic<bool> m_Allow{true};
 };
 
 // The waiting side of a coroutine, as the script bridge registers it.
@@ -240,6 +248,44 @@ TEST_F(PreloadQueueTest, AnOperationThatMustCompleteMakesOneUpdateFinishTheWhole
         if (event.rfind("resume", 0) != 0)
             work.push_back(event);
     EXPECT_EQ(work, (std::vector<std::string>{"perform a", "integrate a", "perform b"}));
+}
+
+TEST_F(PreloadQueueTest, WaitsFromInsideAnIntegrationOrBehindAParkedSwitchDoNotBlock)
+{
+    PreloadQueue& queue = GetPreloadQueue();
+    // The loading thread waits for the main-thread part in progress: nothing behind it
+    // can finish while it runs, so a wait from there returns.
+    TestOperation* outer = Make("switch", 0, true);
+    outer->mustComplete = true;
+    TestOperation* behind = Make("behind");
+    bool parkedInside = false;
+    outer->callout = [&] {
+        parkedInside = queue.IsParked();
+        queue.WaitUntilIdle();
+        m_Journal.Add("waited");
+    };
+    queue.Add(outer);
+    queue.Add(behind);
+    EXPECT_FALSE(queue.IsParked());
+    queue.Update();
+    EXPECT_TRUE(parkedInside);
+    EXPECT_TRUE(behind->IsDone());
+    EXPECT_EQ(m_Journal.Events(),
+              (std::vector<std::string>{"perform switch", "waited", "integrate switch", "perform behind"}));
+    EXPECT_FALSE(queue.IsParked());
+
+    // A switch that may not activate parks the queue until it may.
+    m_Journal.events.clear();
+    TestOperation* held = Make("held", 0, true);
+    held->SetAllowSceneActivation(false);
+    queue.Add(held);
+    EXPECT_TRUE(StepUntil([&] { return queue.IsParked(); }));
+    queue.WaitUntilIdle();
+    EXPECT_FALSE(held->IsDone());
+    held->SetAllowSceneActivation(true);
+    EXPECT_FALSE(queue.IsParked());
+    queue.WaitUntilIdle();
+    EXPECT_TRUE(held->IsDone());
 }
 
 TEST_F(PreloadQueueTest, CallbacksRunOnceAndNotForADestroyedBehaviour)

@@ -209,27 +209,37 @@ void WWWCached::BlockUntilDone()
         if (m_Inner)
             m_Inner->BlockUntilDone();
         if (m_CacheLoad)
+        {
+            // A parked queue runs nothing queued behind the integration in progress.
+            if (GetPreloadQueue().IsParked())
+                return;
             GetPreloadQueue().Update();
+        }
         if (IsDone())
             break;
         Thread::Sleep(kWaitStepSeconds);
     }
 }
 
-void WWWCached::WaitForCacheLoad()
+bool WWWCached::WaitForCacheLoad()
 {
     while (!m_CacheLoad->IsDone())
     {
+        if (GetPreloadQueue().IsParked())
+            return false;
         GetPreloadQueue().Update();
         if (m_CacheLoad->IsDone())
             break;
         Thread::Sleep(kWaitStepSeconds);
     }
+    return true;
 }
 
 AssetBundle* WWWCached::GetAssetBundle()
 {
     BlockUntilDone();
+    if (!IsDone())
+        return nullptr;
     if (m_Inner && !m_Inner->IsCached())
         return OpenAssetBundleFromWWW(*m_Inner);
     if (m_CacheLoad)
@@ -249,7 +259,14 @@ void WWWCached::Cancel()
         m_Inner->Cancel();
     if (m_CacheLoad && !m_BundleHandedOut)
     {
-        WaitForCacheLoad();
+        if (!WaitForCacheLoad())
+        {
+            // The load finishes after the integration that parked the queue; its bundle
+            // goes as soon as it is published.
+            m_CacheLoad->UnloadWhenDone();
+            m_Ended = true;
+            return;
+        }
         if (m_CacheLoad->GetResult() != 0)
         {
             Object* object = Object::FindByInstanceID(m_CacheLoad->GetResult());

@@ -26,7 +26,9 @@ public:
     void LockPartialData() override {}
     void UnlockPartialData() override {}
     // Cancels the inner download; a bundle the cache produced that was not handed out
-    // is unloaded with its objects.
+    // is unloaded with its objects. While the preload queue is parked (the cancel comes
+    // from a script called by a level switch) the cache load is not waited for: its
+    // bundle is unloaded when it is published, after the switch.
     void Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override { return 0.0f; }
@@ -39,6 +41,8 @@ public:
     bool IsDownloadingDone() override;
 
     // Waits until done; the bundle of the inner download or of the cache load, or null.
+    // While the preload queue is parked a cache load is not waited for: null until it
+    // is done.
     AssetBundle* GetAssetBundle();
 
 private:
@@ -48,8 +52,10 @@ private:
     void ReleaseInnerDownload();
     // Whether the cache load is done with a bundle.
     bool CacheLoadHasBundle() const;
-    // Runs the preload queue's main-thread step until the cache load is done.
-    void WaitForCacheLoad();
+    // Runs the preload queue's main-thread step until the cache load is done; false
+    // (without waiting) while the queue is parked, when the load cannot finish before
+    // the caller returns.
+    bool WaitForCacheLoad();
 
     std::string m_Url;
     bool m_ReloadingFromCache = false;

@@ -109,8 +109,14 @@ public:
     // ---- dynamic glyph cache ----
     // Makes every renderable character of the text present at the sizes and styles the
     // format records give; false when the texture cannot be made large enough.
+    // A size that markup asks for above GetMaxMarkupSize is not rasterised: the request
+    // logs the texture error and answers false (the other characters are still made present).
     bool RequestCharacters(const uint16_t* characters, int length, int size, unsigned style,
                            const TextFormatChange* changes = nullptr, size_t changeCount = 0);
+    // The largest pixel size markup may ask for: a rebuild sizes the cache's cells for four
+    // glyphs of the largest size on a line, so past a quarter of the largest texture the
+    // cache cannot hold one line of them.
+    static int GetMaxMarkupSize();
     bool ResetDynamicTexture();
     bool PackCharacter(unsigned character, int size, unsigned style);
     void GrowDynamicTexture(int largestSize);

@@ -39,6 +39,17 @@ int PackingMargin(int value)
     return std::clamp(value, 0, static_cast<int>(Font::kMaxDynamicTextureSize));
 }
 
+constexpr const char* kTextureTooSmallMessage =
+    "Failed to generate dynamic font texture, because all the needed characters do not fit onto a single texture. "
+    "Try using less text or a smaller font size.";
+
+// The largest texture the font may grow to: the device's limit, at most 4096.
+unsigned DynamicTextureLimit()
+{
+    return std::min<unsigned>(static_cast<unsigned>(std::max(GetGraphicsCaps().maxTextureSize, 1)),
+                              Font::kMaxDynamicTextureSize);
+}
+
 TextureColorSpace UploadColorSpace(const Texture2D& texture)
 {
     return static_cast<TextureColorSpace>(GetActiveColorSpace() == 1 ? texture.GetStoredColorSpace() : 0);
@@ -149,13 +160,10 @@ bool Font::ResetDynamicTexture()
         return true;
     m_CharacterRects.clear();
     BuildCharacterLookup();
-    const unsigned limit =
-        std::min<unsigned>(static_cast<unsigned>(std::max(GetGraphicsCaps().maxTextureSize, 1)), kMaxDynamicTextureSize);
+    const unsigned limit = DynamicTextureLimit();
     if (m_TextureWidth > limit || m_TextureHeight > limit)
     {
-        LogEngineMessage("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
-                         "a single texture. Try using less text or a smaller font size.",
-                         0, __FILE__, __LINE__, 1);
+        LogEngineMessage(kTextureTooSmallMessage, 0, __FILE__, __LINE__, 1);
         m_TextureWidth = limit;
         m_TextureHeight = limit;
         return false;
@@ -326,6 +334,11 @@ struct CharactersInUse
 };
 } // namespace
 
+int Font::GetMaxMarkupSize()
+{
+    return static_cast<int>(DynamicTextureLimit() / 4);
+}
+
 bool Font::RequestCharacters(const uint16_t* characters, int length, int size, unsigned style,
                              const TextFormatChange* changes, size_t changeCount)
 {
@@ -333,6 +346,8 @@ bool Font::RequestCharacters(const uint16_t* characters, int length, int size, u
         return true;
     if (!m_Texture.Get() && !ResetDynamicTexture())
         return false;
+    const int maxMarkupSize = GetMaxMarkupSize();
+    bool markupTooLarge = false;
     int largestSize = 0;
     bool extended = false;
     CharactersInUse inUse;
@@ -355,13 +370,22 @@ bool Font::RequestCharacters(const uint16_t* characters, int length, int size, u
                 break;
             int s = stack.Top().size;
             unsigned t = static_cast<unsigned>(stack.Top().style);
+            bool fromMarkup = s != size;
             if (extended && inUse.sizes[size_t(i)] != -1)
             {
                 s = inUse.sizes[size_t(i)];
                 t = static_cast<unsigned>(inUse.styles[size_t(i)]);
+                fromMarkup = false;
             }
             if (s == 0)
                 s = m_FontSize;
+            if (fromMarkup && s > maxMarkupSize)
+            {
+                // Never rasterised: the cache could not hold a line of it.
+                markupTooLarge = true;
+                ++i;
+                continue;
+            }
             largestSize = std::max(largestSize, s);
             const unsigned c = text[i];
             if (IsRenderableCharacter(c) && !HasCharacterInTexture(c, s, t) && !PackCharacter(c, s, t))
@@ -397,13 +421,15 @@ bool Font::RequestCharacters(const uint16_t* characters, int length, int size, u
         if (!ResetDynamicTexture())
             return false;
     }
+    if (markupTooLarge)
+        LogEngineMessage(kTextureTooSmallMessage, 0, __FILE__, __LINE__, 1);
     if (!extended)
-        return true;
+        return !markupTooLarge;
     ++TextureRebuildDepth;
     FlushTextCacheThroughHook();
     NotifyTextMeshesFontChanged();
     --TextureRebuildDepth;
     if (TextureRebuildDepth == 0)
         NotifyTextureRebuilt();
-    return true;
+    return !markupTooLarge;
 }

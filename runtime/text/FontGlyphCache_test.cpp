@@ -233,6 +233,48 @@ TEST_F(GlyphCacheTest, FormatRecordsGiveSizeAndStyle)
     EXPECT_EQ(font->m_CharacterRects.size(), 3u) << "tag characters are skipped";
 }
 
+TEST_F(GlyphCacheTest, MarkupSizesPastAQuarterOfTheLargestTextureAreRefused)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    struct Case
+    {
+        int maxTextureSize;
+        int markupSize;
+        bool accepted;
+    } cases[] = {
+        {4096, 4096, false}, {4096, 1025, false}, {4096, 1024, true}, {512, 129, false}, {512, 128, true},
+        {8192, 1025, false}, // the texture never grows past 4096
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.maxTextureSize << " " << c.markupSize);
+        GetGraphicsCaps().maxTextureSize = c.maxTextureSize;
+        Font* font = StubFont(16);
+        g_StubCalls = 0;
+        const std::string text = "x<size=" + std::to_string(c.markupSize) + ">" + letters + "</size>";
+        std::vector<TextFormatChange> changes;
+        ParseRichText(UTF16String(text), changes);
+        ASSERT_EQ(changes.size(), 2u);
+        std::vector<uint16_t> units = Units(text);
+        vanta::test::LogCapture log;
+        EXPECT_EQ(font->RequestCharacters(units.data(), int(units.size()), 0, 0, changes.data(), changes.size()),
+                  c.accepted);
+        int messages = 0;
+        for (const auto& message : log.Messages())
+            messages += message.text ==
+                        "Failed to generate dynamic font texture, because all the needed characters do not fit onto a "
+                        "single texture. Try using less text or a smaller font size.";
+        EXPECT_EQ(messages, c.accepted ? 0 : 1);
+        EXPECT_TRUE(font->HasCharacterInTexture('x', 0, 0)) << "text outside the markup is still made present";
+        EXPECT_EQ(font->HasCharacterInTexture('a', c.markupSize, 0), c.accepted);
+        EXPECT_EQ(g_StubCalls, c.accepted ? 1 + int(letters.size()) : 1) << "refused sizes are never rasterised";
+        EXPECT_EQ(std::make_pair(font->m_TextureWidth, font->m_TextureHeight), std::make_pair(256u, 256u));
+    }
+    // The text's own size is the font's business, not the markup's.
+    GetGraphicsCaps().maxTextureSize = 4096;
+    EXPECT_TRUE(Request(*StubFont(16), "ab", 2000));
+}
+
 TEST_F(GlyphCacheTest, AnOverflowRebuildsWithThisFramesCharactersOnly)
 {
     Font* font = StubFont(16); // four 128-pixel cells

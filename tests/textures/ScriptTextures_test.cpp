@@ -16,6 +16,7 @@
 #include "objrt/gc.h"
 #include "objrt/type.h"
 #include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/player/PlayerLoop.h"
@@ -686,6 +687,10 @@ TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
                               PPtr<Object>::FromInstanceID(transformID)};
     Ref<VE::AssetBundleRequest> request = script->LoadAsync(name("Assets/FileHero"), objrt::TypeOf<VE::Transform>());
     auto* operation = static_cast<AsyncOperation*>(request->m_Ptr);
+    // The preload queue's level operation in its asset-bundle mode.
+    auto* entryLoad = dynamic_cast<PreloadLevelOperation*>(operation);
+    ASSERT_NE(entryLoad, nullptr);
+    EXPECT_EQ(entryLoad->GetLoadMode(), kLoadAssetBundleEntry);
     for (int i = 0; i < 3000 && !operation->IsDone(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

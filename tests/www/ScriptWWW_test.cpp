@@ -22,7 +22,9 @@
 #include "plat/sandbox.h"
 #include "tests/bundles/BundleContent.h"
 #include "tests/support/TempDir.h"
+#include "runtime/core/webstream/FileStream.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "tools/webstream/WebStreamWriter.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -419,6 +421,41 @@ TEST_F(ScriptWWWTest, AnswersDecodeIntoTextures)
         DestroyObjectNow(ScriptingObjectToEngineObject(made.Raw(), Texture2D::kClassID));
 }
 
+// A small answer that is a web stream declaring more than the limit (the test sets 64 MiB)
+// ends as the request's error before anything is decoded, also when the script only
+// reads the answer's text.
+TEST_F(ScriptWWWTest, AWebStreamDeclaringMoreThanTheLimitEndsWithAnError)
+{
+    struct RestoreLimit
+    {
+        ~RestoreLimit() { SetMaxDecompressedWebStreamSize(kDefaultMaxDecompressedWebStreamSize); }
+    } restore;
+    constexpr uint32_t kLimit = 64u << 20;
+    SetMaxDecompressedWebStreamSize(kLimit);
+    vanta::tools::WebStreamOptions options;
+    options.compressionLevel = 1;
+    options.dictionarySize = 1u << 16;
+    options.fitDictionaryToData = false;
+    std::string bomb = vanta::tools::WriteWebStream({{"CAB-zeros", std::string(kLimit, '\0')}}, options);
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_LT(bomb.size(), 1u << 20);
+    m_Server.Routes().Get("/bomb", [&bomb](const httplib::Request&, httplib::Response& response) {
+        response.set_content(bomb, "application/octet-stream");
+    });
+
+    const std::string url = m_Server.Url("/bomb");
+    auto request = objrt::New<ScriptWWW>(String::NewUtf8(url));
+    RaisedBy([&] { request->get_text(); });
+    ASSERT_TRUE(Finish(request));
+    RaisedBy([&] { request->get_text(); });
+    const std::string error = Utf8(request->get_error());
+    EXPECT_EQ(error.rfind("Invalid Vanta Web File (Uncompressed size ", 0), 0u) << error;
+    const std::string ending = FormatString(" is larger than the limit of %u bytes). URL: %s", kLimit, url.c_str());
+    ASSERT_GE(error.size(), ending.size()) << error;
+    EXPECT_EQ(error.substr(error.size() - ending.size()), ending);
+    EXPECT_FALSE(request->get_assetBundle());
+    request->Dispose();
+}
 
 // A cached bundle download from script code: only its bundle can be read; the second
 // request for the same version comes from the bundle cache without the network.

@@ -9,6 +9,7 @@
 #include <lzma/LzmaDec.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -84,6 +85,22 @@ void CopyIntoBlocks(uint8_t** blocks, uint32_t position, const uint8_t* data, ui
     }
 }
 
+std::atomic<uint32_t> g_MaxDecompressedSize{kDefaultMaxDecompressedWebStreamSize};
+
+// A dictionary never needs to be larger than the data it decodes: a larger one named by
+// the properties is cut to the declared size (dictionaries up to the shared block's size
+// stay as they are, so that they can still share it). The properties are rewritten for
+// the decoder only.
+void FitDictionaryToData(uint8_t* properties, uint32_t declaredSize)
+{
+    const uint32_t named = uint32_t(properties[1]) | (uint32_t(properties[2]) << 8) | (uint32_t(properties[3]) << 16) |
+                           (uint32_t(properties[4]) << 24);
+    const uint32_t fitted =
+        std::min<uint32_t>(named, std::max<uint32_t>(declaredSize, static_cast<uint32_t>(kSharedLzmaDictionarySize)));
+    for (int i = 0; i < 4; ++i)
+        properties[1 + i] = static_cast<uint8_t>(fitted >> (8 * i));
+}
+
 const char* const kBlockAllocationMessage = "Could not allocate small decompress buffer block (size %d)\n";
 
 // The block slots an in-memory stream needs for its declared size. Only the slots are
@@ -125,6 +142,16 @@ void ReleaseSharedLzmaDictionary()
         FreeWithLabel(g_SharedDictionary, kMemFile);
     g_SharedDictionary = nullptr;
     g_SharedDictionaryInUse = false;
+}
+
+void SetMaxDecompressedWebStreamSize(uint32_t bytes)
+{
+    g_MaxDecompressedSize.store(bytes, std::memory_order_relaxed);
+}
+
+uint32_t GetMaxDecompressedWebStreamSize()
+{
+    return g_MaxDecompressedSize.load(std::memory_order_relaxed);
 }
 
 bool IsSharedLzmaDictionaryInUse()
@@ -285,6 +312,14 @@ void CompressedFileStream::Feed(const uint8_t* data, uint32_t size)
                                   static_cast<int>(kLzmaHeaderSize)));
             return;
         }
+        const uint32_t total =
+            uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+        const uint32_t limit = GetMaxDecompressedWebStreamSize();
+        if (total > limit)
+        {
+            SetError(FormatString(kWebStreamErrorTooLarge, total, limit));
+            return;
+        }
         if (!m_Decoder)
         {
             void* memory =
@@ -298,7 +333,10 @@ void CompressedFileStream::Feed(const uint8_t* data, uint32_t size)
             m_Decoder = new (memory) LzmaDecoderState();
             LzmaDec_Construct(&m_Decoder->decoder);
         }
-        SRes result = LzmaDec_Allocate(&m_Decoder->decoder, data, kLzmaPropertiesSize, &g_DictionaryAllocator);
+        uint8_t properties[kLzmaPropertiesSize];
+        std::memcpy(properties, data, kLzmaPropertiesSize);
+        FitDictionaryToData(properties, total);
+        SRes result = LzmaDec_Allocate(&m_Decoder->decoder, properties, kLzmaPropertiesSize, &g_DictionaryAllocator);
         if (result != SZ_OK)
         {
             SetError(FormatString(kWebStreamErrorLzmaProps, static_cast<int>(result), data[0], data[1], data[2],
@@ -306,8 +344,6 @@ void CompressedFileStream::Feed(const uint8_t* data, uint32_t size)
             return;
         }
         LzmaDec_Init(&m_Decoder->decoder);
-        uint32_t total =
-            uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
         m_TotalSize.store(total, std::memory_order_release);
         m_OutputBuffer =
             static_cast<uint8_t*>(AllocateWithLabel(kLzmaOutputBufferSize, 16, kMemFile, 0, __FILE__, __LINE__));

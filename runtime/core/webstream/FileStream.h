@@ -22,6 +22,14 @@ constexpr uint32_t kLzmaOutputBufferSize = 262144;
 // Decoders whose dictionary is exactly this size share one block, one at a time.
 constexpr size_t kSharedLzmaDictionarySize = 8388608;
 
+// The largest data section a "VantaWeb" stream may declare in its LZMA header. A few
+// kilobytes of LZMA can declare gigabytes, and every web answer that begins with the
+// signature is decoded: a larger declaration fails the stream before anything is
+// decoded. The default sits well below the memory of the devices the player runs on.
+constexpr uint32_t kDefaultMaxDecompressedWebStreamSize = 128u << 20;
+void SetMaxDecompressedWebStreamSize(uint32_t bytes);
+uint32_t GetMaxDecompressedWebStreamSize();
+
 enum FileStreamKind
 {
     kCompressedFileStreamMemory = 0,

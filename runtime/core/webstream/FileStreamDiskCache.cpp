@@ -14,14 +14,13 @@ namespace
 {
 std::atomic<BundleCacheAccess*> g_WebStreamBundleCache{nullptr};
 
-// A name the directory gives must stay a plain file inside the entry folder and
-// must not replace the cache's own files.
-bool IsCacheableFileName(const std::string& name)
+} // namespace
+
+bool IsPlainCacheFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name != kCacheLockFileName && name != kCacheInfoFileName;
+           name.find('\0') == std::string::npos && name != kCacheLockFileName && name != kCacheInfoFileName;
 }
-} // namespace
 
 void SetWebStreamBundleCache(BundleCacheAccess* cache)
 {
@@ -65,7 +64,7 @@ std::string CacheEntryWriter::CheckDirectory(const std::vector<DirectoryEntry>& 
     uint32_t previousEnd = 0;
     for (const DirectoryEntry& entry : entries)
     {
-        if (!IsCacheableFileName(entry.name) || !names.insert(entry.name).second)
+        if (!IsPlainCacheFileName(entry.name) || !names.insert(entry.name).second)
             return kCacheErrorWrite;
         if (entry.start > entry.end || entry.start < previousEnd || entry.end > dataSize)
             return kCacheErrorWrite;

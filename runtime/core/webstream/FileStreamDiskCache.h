@@ -40,6 +40,11 @@ BundleCacheAccess* GetWebStreamBundleCache();
 constexpr const char* kCacheLockFileName = "__lock";
 constexpr const char* kCacheInfoFileName = "__info";
 
+// Whether a file name from a stream's directory or an entry record names one plain
+// file of an entry folder: not empty, no folder part (nothing that climbs out), no NUL,
+// and none of the cache's own files.
+bool IsPlainCacheFileName(const std::string& name);
+
 // Error texts of the disk caches.
 constexpr const char* kCacheErrorNoSpace = "Not enough space in cache to write file.";
 constexpr const char* kCacheErrorWrite = "Couldn't write to cache file!";

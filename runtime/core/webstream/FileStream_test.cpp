@@ -279,3 +279,57 @@ TEST(FileStream, EightMegabyteDictionariesShareOneBlockOneStreamAtATime)
     EXPECT_FALSE(IsSharedLzmaDictionaryInUse());
     ReleaseSharedLzmaDictionary();
 }
+
+TEST(FileStream, DeclaredSizesPastTheLimitFailBeforeAnythingIsDecoded)
+{
+    std::vector<WebStreamFile> files = SampleFiles();
+    const std::string section = CompressedSection(files);
+    const uint32_t declared = static_cast<uint32_t>(vanta::tools::BuildWebStreamData(files, {}).size());
+    struct RestoreLimit
+    {
+        ~RestoreLimit() { SetMaxDecompressedWebStreamSize(kDefaultMaxDecompressedWebStreamSize); }
+    } restore;
+    for (uint32_t limit : {declared - 1, declared})
+    {
+        SCOPED_TRACE(limit);
+        SetMaxDecompressedWebStreamSize(limit);
+        CompressedFileStreamMemory stream;
+        FeedInPieces(stream, section, 4096);
+        if (limit < declared)
+        {
+            EXPECT_EQ(stream.GetError(),
+                      FormatString("Invalid Vanta Web File (Uncompressed size %u is larger than the limit of %u bytes).",
+                                   declared, limit));
+            EXPECT_EQ(stream.GetProcessedSize(), 0u);
+            EXPECT_EQ(stream.GetTotalSize(), 0u);
+        }
+        else
+        {
+            stream.Complete();
+            EXPECT_EQ(stream.GetError(), "");
+            EXPECT_EQ(ReadListedFiles(stream), AsMap(files));
+        }
+    }
+}
+
+TEST(FileStream, ADictionaryLargerThanTheDataIsCutToIt)
+{
+    // The properties name 1 GiB for 5000 bytes: the decoder takes the shared 8 MiB block
+    // instead, and the data decodes as before.
+    std::vector<WebStreamFile> files = {{"x", MakeBytes(5000, 4)}};
+    std::string section = CompressedSection(files);
+    section[1] = 0;
+    section[2] = 0;
+    section[3] = 0;
+    section[4] = 0x40;
+    {
+        CompressedFileStreamMemory stream;
+        stream.Feed(Bytes(section), 20);
+        EXPECT_TRUE(IsSharedLzmaDictionaryInUse());
+        stream.Feed(Bytes(section) + 20, static_cast<uint32_t>(section.size() - 20));
+        stream.Complete();
+        EXPECT_EQ(stream.GetError(), "");
+        EXPECT_EQ(ReadListedFiles(stream), AsMap(files));
+    }
+    ReleaseSharedLzmaDictionary();
+}

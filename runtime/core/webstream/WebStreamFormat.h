@@ -31,6 +31,8 @@ constexpr const char* kWebStreamErrorDecompression = "Invalid Vanta Web File (De
 constexpr const char* kWebStreamErrorCrc =
     "CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle";
 constexpr const char* kWebStreamErrorLength = "Bad file length.";
+constexpr const char* kWebStreamErrorTooLarge =
+    "Invalid Vanta Web File (Uncompressed size %u is larger than the limit of %u bytes).";
 
 struct WebStreamLevel
 {

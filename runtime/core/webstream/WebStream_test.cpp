@@ -419,7 +419,8 @@ void PutU32(std::string& bytes, size_t at, uint32_t value, bool bigEndian)
 } // namespace
 
 // A short download whose header claims 4 GiB of data: memory is taken only for the bytes
-// that arrive, and the stream fails once, when the download ends short.
+// that arrive. A stored stream fails once, when the download ends short; a compressed one
+// at once, its declared size being past the limit.
 TEST_F(WebStreamFixture, ADeclaredSizeTakesNoMemoryBeforeTheDataArrives)
 {
     std::vector<WebStreamFile> files = {{"tiny", "a few bytes"}};
@@ -444,8 +445,18 @@ TEST_F(WebStreamFixture, ADeclaredSizeTakesNoMemoryBeforeTheDataArrives)
         stream->Append(bytes->data(), bytes->size(), true);
         stream->WaitForWorker();
         EXPECT_TRUE(stream->IsFailed());
-        EXPECT_EQ(stream->GetErrorText(), "Bad file length.");
-        EXPECT_EQ(stream->GetFileStream()->GetTotalSize(), bytes == &raw ? 0xFFFFFFFFu - rawHeaderSize : 0xFFFFFFFFu);
+        if (bytes == &raw)
+        {
+            EXPECT_EQ(stream->GetErrorText(), "Bad file length.");
+            EXPECT_EQ(stream->GetFileStream()->GetTotalSize(), 0xFFFFFFFFu - rawHeaderSize);
+        }
+        else
+        {
+            EXPECT_EQ(stream->GetErrorText(),
+                      FormatString("Invalid Vanta Web File (Uncompressed size %u is larger than the limit of %u bytes).",
+                                   0xFFFFFFFFu, kDefaultMaxDecompressedWebStreamSize));
+            EXPECT_EQ(stream->GetFileStream()->GetTotalSize(), 0u);
+        }
         // The decoder's buffers and a block or two, nowhere near the declared size.
         EXPECT_LT(PeakStreamMemory() - peakBefore, size_t(32) << 20);
         EXPECT_EQ(log.Count("Could not allocate"), 0u);
