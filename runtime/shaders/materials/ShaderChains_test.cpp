@@ -89,7 +89,7 @@ ShaderLang::Pass* FirstPass(Shader* shader)
 TEST_F(MaterialsTest, ShadersThatReferToEachOtherTooDeeplyFindNothingInsteadOfExhaustingTheStack)
 {
     // Each shader's conversion loads and converts the next while it runs, so the chain
-    // nests as deep as it is long; 8000 shaders make a level of about a megabyte (0.9 MB of object data).
+    // nests as deep as it is long; 8000 shaders make a level of 1.1 MB.
     constexpr int kLong = 8000;
     constexpr int kDepth = 32; // lookups nested deeper find nothing
     struct Case
@@ -159,7 +159,7 @@ TEST_F(MaterialsTest, FallbackChainsCopyABoundedNumberOfSubShaders)
 {
     // Each shader falls back to the one before it, converted already, so nothing nests:
     // every shader would copy the sub-shaders of the whole chain before it. 5600 such
-    // shaders make a level of a bit over half a megabyte.
+    // shaders make a level of about 0.87 MB (0.55 MB of object data).
     constexpr int kCount = 5600;
     constexpr int kLimit = static_cast<int>(ShaderLangShader::kMaxFallbackSubShaders);
     StartShaderSystem();
