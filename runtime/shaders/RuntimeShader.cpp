@@ -370,8 +370,8 @@ void ShaderLangShader::ResolveFallback(const FindShaderFunction& find)
         fallbackPasses += subShader->GetPassCount();
     if (fallback->m_SubShaders.Size() > kMaxFallbackSubShaders || fallbackPasses > kMaxFallbackPasses)
     {
-        PrintConsole("Shader '%s': fallback shader '%s' not used, its fallbacks hold more than %u sub-shaders or "
-                     "%d passes\n",
+        PrintConsole("Shader '%s': fallback shader '%s' not used, with its own fallbacks it holds more than %u "
+                     "sub-shaders or %d passes\n",
                      CurrentShaderName().c_str(), m_FallbackName.c_str(), kMaxFallbackSubShaders, kMaxFallbackPasses);
         return;
     }

@@ -191,8 +191,8 @@ TEST_F(MaterialsTest, FallbackChainsCopyABoundedNumberOfSubShaders)
             EXPECT_EQ(subShaders[subShaders.Size() - 1]->GetPass(0), first) << i; // the copies share the passes
         }
     }
-    EXPECT_NE(log.ConsoleText().find("Shader 'Chain/00065': fallback shader 'Chain/00064' not used, its fallbacks "
-                                     "hold more than 64 sub-shaders or 512 passes"),
+    EXPECT_NE(log.ConsoleText().find("Shader 'Chain/00065': fallback shader 'Chain/00064' not used, with its own "
+                                     "fallbacks it holds more than 64 sub-shaders or 512 passes"),
               std::string::npos);
 }
 
