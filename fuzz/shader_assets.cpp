@@ -1,7 +1,9 @@
 // A level file of arbitrary bytes with the shader layer's classes registered, loaded as
 // the player loads a level: shader texts are converted when post-loaded (for the null
 // renderer: no graphics device exists here), materials build their sheets from them,
-// the shader-name map finds fallbacks and passes used by name; render textures and
+// the names of the file's shader-name maps (global managers, which a level load leaves
+// out) are taken into the installed map first, so that fallbacks, passes used by name and
+// chains of shaders naming each other are found; render textures and
 // compute shaders load without device calls, render textures are asked for their
 // memory, bound and created (nothing without a device) and the temporary pool is asked
 // for textures of their descriptions. Three frames run (with the end-of-frame switch of
@@ -20,9 +22,11 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/PostLoadQueue.h"
+#include "runtime/serialize/SerializedFile.h"
 #include "runtime/shaders/ComputeShader.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/ScriptMapper.h"
 #include "runtime/shaders/Shader.h"
 
 #include <cstdint>
@@ -57,6 +61,45 @@ Shader* LookUpBuiltin(const char* name)
     s_ErrorShaderID = shader->GetInstanceID();
     return shader;
 }
+// The names of the file's shader-name maps (global managers, which a level load leaves
+// out) are put into the installed map, as the player's global managers hold them before a
+// level loads; the file's maps themselves go at once, so that one map is left to install.
+void TakeShaderNamesOfFile(PersistentManager& manager)
+{
+    ScriptMapper* installed = GetScriptMapper();
+    std::vector<int32_t> pathIDs;
+    manager.Lock();
+    if (SerializedFile* file = manager.GetSerializedFileForPath(kStreamName))
+    {
+        std::vector<int32_t> all;
+        file->GetLoadableObjectIDs(all);
+        for (int32_t pathID : all)
+            if (file->GetClassIDOfObject(pathID) == ScriptMapper::kClassID)
+                pathIDs.push_back(pathID);
+    }
+    manager.Unlock();
+    for (int32_t pathID : pathIDs)
+    {
+        Object* object = LoadObjectByInstanceID(manager.InstanceIDForPathAndLocalID(kStreamName, pathID));
+        if (!object || object == installed || object->GetClassID() != ScriptMapper::kClassID)
+            continue;
+        if (installed)
+            for (const auto& entry : static_cast<ScriptMapper*>(object)->GetShaders().objectToName)
+                installed->GetShaders().objectToName.insert(entry);
+        DestroyObjectNow(object);
+    }
+    if (installed)
+        installed->RebuildNameIndex();
+}
+
+void ForgetShaderNames()
+{
+    if (ScriptMapper* installed = GetScriptMapper())
+    {
+        installed->GetShaders().objectToName.clear();
+        installed->RebuildNameIndex();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -80,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PersistentManager& manager = GetPersistentManager();
     if (manager.AddStreamFromMemory(kStreamName, blocks.Data(), 0, size))
     {
+        TakeShaderNamesOfFile(manager);
         GetLoadedLevelState().Reset(1);
         LoadLevelBlocking(kStreamName, 1);
         // Whatever loaded draws nothing here, but its sheets and passes are asked for.
@@ -132,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s_Player->Frame();
     }
 
+    ForgetShaderNames();
     // Returned temporary textures go with the level, as a level load collects them.
     GetTempRenderTexturePool()->GarbageCollect(0);
     DestroyObjectsNotIn(s_Baseline);

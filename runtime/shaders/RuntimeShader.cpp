@@ -1,10 +1,13 @@
 #include "runtime/shaders/RuntimeShader.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/shaders/PropertySheet.h"
 
 #include <climits>
+#include <cstddef>
+#include <new>
 
 namespace ShaderLang
 {
@@ -55,6 +58,19 @@ bool QueueFromTags(const TagMap& tags, int& queue)
 } // namespace
 
 // ---- SubShader ----
+
+void* SubShader::operator new(size_t size)
+{
+    void* pointer = AllocateWithLabel(size, alignof(std::max_align_t), kMemShader, 0, __FILE__, __LINE__);
+    if (!pointer)
+        throw std::bad_alloc();
+    return pointer;
+}
+
+void SubShader::operator delete(void* pointer)
+{
+    FreeWithLabel(pointer, kMemShader);
+}
 
 SubShader::~SubShader()
 {
@@ -347,6 +363,16 @@ void ShaderLangShader::ResolveFallback(const FindShaderFunction& find)
     {
         PrintConsole("Shader '%s': fallback shader '%s' not found\n", CurrentShaderName().c_str(),
                      m_FallbackName.c_str());
+        return;
+    }
+    int fallbackPasses = 0;
+    for (const SubShader* subShader : fallback->m_SubShaders)
+        fallbackPasses += subShader->GetPassCount();
+    if (fallback->m_SubShaders.Size() > kMaxFallbackSubShaders || fallbackPasses > kMaxFallbackPasses)
+    {
+        PrintConsole("Shader '%s': fallback shader '%s' not used, with its own fallbacks it holds more than %u "
+                     "sub-shaders or %d passes\n",
+                     CurrentShaderName().c_str(), m_FallbackName.c_str(), kMaxFallbackSubShaders, kMaxFallbackPasses);
         return;
     }
     // Copy first: the fallback may be this shader itself.

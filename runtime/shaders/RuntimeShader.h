@@ -7,6 +7,7 @@
 #include "runtime/shaders/ShaderPass.h"
 #include "runtime/shaders/TagRegistry.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +26,10 @@ public:
     ~SubShader();
     SubShader(const SubShader&) = delete;
     SubShader& operator=(const SubShader&) = delete;
+
+    // Sub-shaders live under the shader memory label.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
 
     // A new sub-shader sharing the source's passes (one more reference each).
     static SubShader* Clone(const SubShader& source);
@@ -61,7 +66,7 @@ public:
     int GetQueue() const { return m_Queue; }
 
 private:
-    DynamicArray<Pass*> m_Passes{kMemDynamicArray};
+    DynamicArray<Pass*> m_Passes{kMemShader};
     int m_CountedPasses = 0;
     TagMap m_Tags;
     uint32_t m_ChannelNeeds = 0;
@@ -91,6 +96,9 @@ using FindShaderFunction = std::function<ShaderLangShader*(const std::string& na
 class ShaderLangShader
 {
 public:
+    static constexpr uint32_t kMaxFallbackSubShaders = 64;
+    static constexpr int kMaxFallbackPasses = 512;
+
     using SubShader = ShaderLang::SubShader;
     using PropertySheet = ShaderLang::PropertySheet;
     using FindShaderFunction = ShaderLang::FindShaderFunction;
@@ -108,6 +116,10 @@ public:
     // A new sheet copied from the defaults, owned by the caller (one reference).
     PropertySheet* CreatePropertySheet() const;
     void ChooseActiveSubShader();
+    // Appends copies of the fallback's sub-shaders. A fallback holding more than
+    // kMaxFallbackSubShaders sub-shaders or kMaxFallbackPasses passes (its own fallbacks'
+    // included) counts as not found: every shader copies its fallback's whole chain, so
+    // the copies are bounded to keep long chains from costing the square of their length.
     void ResolveFallback(const FindShaderFunction& find);
     void ResolveDependencies(const FindShaderFunction& find);
     void PrepareStates(uint32_t key, const PropertySheet* sheet);

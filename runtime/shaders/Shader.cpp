@@ -118,6 +118,13 @@ Shader* s_ClearShader = nullptr;
 BuiltinShaderLookup s_BuiltinLookup = nullptr;
 std::vector<InstanceID> s_FailedShaders;
 
+// A conversion that finds another shader parses it on the spot (loading it first when it
+// is not loaded yet), so lookups nest as deep as shaders name each other through UsePass,
+// Fallback and dependencies. Beyond this depth a lookup finds nothing, which keeps the
+// stack bounded whatever a file chains together; real shaders nest a few levels at most.
+constexpr int kMaxShaderLookupDepth = 32;
+int s_ShaderLookupDepth = 0;
+
 const char* const kLightModeNames[] = {"ALWAYS",      "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM",
                                        "FORWARDBASE", "FORWARDADD",  "PREPASSBASE",  "PREPASSFINAL",
                                        "SHADOWCASTER", "SHADOWCOLLECTOR"};
@@ -538,6 +545,7 @@ void ReleaseShaderSystem()
 
 void ResetShaderAssetsForTests()
 {
+    s_ShaderLookupDepth = 0;
     s_ErrorShader = nullptr;
     s_ClearShader = nullptr;
     FreeFailedShaderList();
@@ -546,6 +554,19 @@ void ResetShaderAssetsForTests()
 Shader* FindShaderForConversion(const std::string& name, std::vector<PPtr<Shader>>& dependencies, bool baked)
 {
     const std::string savedName = ShaderLang::CurrentShaderName();
+    if (s_ShaderLookupDepth >= kMaxShaderLookupDepth)
+    {
+        PrintConsole("Shader '%s': shader '%s' not found, shaders refer to each other more than %d deep\n",
+                     savedName.c_str(), name.c_str(), kMaxShaderLookupDepth);
+        return nullptr;
+    }
+    struct DepthScope
+    {
+        DepthScope() { ++s_ShaderLookupDepth; }
+        ~DepthScope() { --s_ShaderLookupDepth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+    } depth;
     Shader* answer = nullptr;
     if (baked)
     {

@@ -117,7 +117,8 @@ void InstallShaderPlayerServices();
 
 // Another shader by name for a conversion: from the dependency list when baked (by name
 // or alternative name), else through the shader-name map (recording it in the list).
-// Keeps the current shader name.
+// Keeps the current shader name. Lookups nested (through the conversions they cause)
+// more than 32 deep find nothing and say so on the console.
 Shader* FindShaderForConversion(const std::string& name, std::vector<PPtr<Shader>>& dependencies, bool baked);
 // The first pass of any sub-shader whose "LIGHTMODE" tag names the light mode.
 ShaderLang::Pass* FindPassWithLightMode(const ShaderLangShader* runtime, int lightMode);

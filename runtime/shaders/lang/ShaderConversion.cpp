@@ -60,6 +60,9 @@ void CopyStencil(const ParserValue (&parsed)[4], ShaderState::StencilFace& face)
     face.func = CopyValue(parsed[3]);
 }
 
+// A UsePass that would give its sub-shader more passes than this finds nothing.
+constexpr int kMaxUsedPasses = 1024;
+
 // Appends the passes named `passName` of the first sub-shader of the shader found for
 // `shaderName`; false when nothing was appended.
 bool ResolveUsePass(const std::string& reference, SubShader& subShader, const FindShaderFunction& find,
@@ -78,6 +81,17 @@ bool ResolveUsePass(const std::string& reference, SubShader& subShader, const Fi
         return false;
     std::vector<Pass*> passes;
     other->GetSubShaders()[0]->CollectPassesByName(passName, passes);
+    if (static_cast<size_t>(subShader.GetPassCount()) + passes.size() > static_cast<size_t>(kMaxUsedPasses))
+    {
+        // Shaders using each other's passes in a chain would otherwise hold the square of
+        // the chain's length in pass references.
+        errors.AddShaderError(FormatString("UsePass: '%s' would give a sub-shader more than %d passes",
+                                           reference.c_str(), kMaxUsedPasses),
+                              -1, false);
+        for (Pass* pass : passes)
+            pass->Release();
+        return false;
+    }
     for (Pass* pass : passes)
         subShader.AddPass(pass);
     return !passes.empty();
