@@ -192,12 +192,16 @@ void WillUnloadScriptableObject(Object* object)
 }
 } // namespace
 
-void InstallAssetLoadingBindings()
+void RegisterAssetLoadingBindings()
 {
     RegisterInternalCall("VantaEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
     RegisterInternalCall("VantaEngine.Application::LoadLevelAsync", &Application_LoadLevelAsync);
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
+}
+
+void InstallAssetLoadingBindings()
+{
     AddCoroutineYieldHook(&YieldAsyncOperation);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.beginLiveness = &BeginLiveness;

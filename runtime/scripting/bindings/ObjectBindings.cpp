@@ -10,7 +10,9 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingTypes.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 
 namespace
 {
@@ -123,4 +125,6 @@ void RegisterBuiltInBindings()
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
+    RegisterAssetLoadingBindings();
+    RegisterFontBindings();
 }
