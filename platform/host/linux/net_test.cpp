@@ -97,6 +97,13 @@ void MainRoutes(httplib::Server& server, RecordingServer& recorder)
         response.set_redirect(request.get_param_value("to"));
     });
     server.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+    // Sets (or, with "expire", removes) a session cookie, then redirects to "to".
+    server.Get("/login", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_header("Set-Cookie", request.has_param("expire") ? "redirected=; Max-Age=0; Path=/"
+                                                                      : "redirected=yes; Path=/");
+        response.set_redirect(request.get_param_value("to"));
+    });
 }
 
 // A server that only records what reaches it.
@@ -297,6 +304,22 @@ TEST_F(NetRedirectTest, CredentialsStayWithTheirOrigin)
         EXPECT_EQ(request.authorization, "");
         EXPECT_EQ(request.cookie, "");
     }
+}
+
+TEST_F(NetRedirectTest, CookiesSetByARedirectGoWithTheNextHop)
+{
+    std::unique_ptr<Outcome> outcome = Get(m_Server.Url("/login?to=/plain"));
+    EXPECT_EQ(outcome->body, "hello");
+    std::vector<SeenRequest> seen = m_Server.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].cookie, "");
+    EXPECT_EQ(seen[1].cookie, "redirected=yes");
+    // The cookie leaves the shared store again, for the tests after this one.
+    outcome = Get(m_Server.Url("/login?expire=1&to=/plain"));
+    m_Server.Clear();
+    outcome = Get(m_Server.Url("/plain"));
+    ASSERT_EQ(m_Server.Seen().size(), 1u);
+    EXPECT_EQ(m_Server.Seen()[0].cookie, "");
 }
 
 TEST_F(NetRedirectTest, RedirectLoopEndsAsTooManyRedirects)
