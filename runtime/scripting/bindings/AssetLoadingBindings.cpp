@@ -192,16 +192,12 @@ void WillUnloadScriptableObject(Object* object)
 }
 } // namespace
 
-void RegisterAssetLoadingBindings()
+void InstallAssetLoadingBindings()
 {
     RegisterInternalCall("VantaEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
     RegisterInternalCall("VantaEngine.Application::LoadLevelAsync", &Application_LoadLevelAsync);
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
-}
-
-void InstallAssetLoadingBindings()
-{
     AddCoroutineYieldHook(&YieldAsyncOperation);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.beginLiveness = &BeginLiveness;

@@ -10,7 +10,6 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingTypes.h"
 #include "runtime/scripting/ScriptingWrappers.h"
-#include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/scripting/bindings/FontBindings.h"
 
@@ -125,6 +124,5 @@ void RegisterBuiltInBindings()
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
-    RegisterAssetLoadingBindings();
     RegisterFontBindings();
 }
