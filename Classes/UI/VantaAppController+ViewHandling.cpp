@@ -14,12 +14,8 @@
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/FullScreenVideoPlayer.h"
-#include "Classes/Vanta/GameCenterBindings.h"
-#include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
-#include "Classes/Vanta/SystemInfoBindings.h"
-#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
 #include "plat/bundle.h"
@@ -463,9 +459,5 @@ void InstallDisplayShellHooks()
     hooks.initTouchInput = &InitTouchInput;
     hooks.shutdownTouchInput = &ShutdownTouchInput;
     hooks.processInputForFrame = &ProcessInputForFrame;
-    AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
-    AddInternalCallRegistration(&RegisterSystemInfoBindings);
-    AddInternalCallRegistration(&RegisterKeyboardBindings);
-    AddInternalCallRegistration(&RegisterNotificationBindings);
-    AddInternalCallRegistration(&RegisterGameCenterBindings);
+    AddShellInternalCallRegistrations();
 }

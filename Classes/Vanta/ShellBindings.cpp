@@ -1,7 +1,11 @@
 #include "Classes/Vanta/ShellBindings.h"
 
+#include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/GameCenterBindings.h"
+#include "Classes/Vanta/NotificationBindings.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -154,4 +158,13 @@ void RegisterShellDisplayAndTouchBindings()
     RegisterInternalCall("VantaEngine.Display::GetRenderingBuffersImpl", &Display_GetRenderingBuffersImpl);
     RegisterInternalCall("VantaEngine.Display::SetRenderingResolutionImpl", &Display_SetRenderingResolutionImpl);
     RegisterInternalCall("VantaEngine.Display::ActivateDisplayImpl", &Display_ActivateDisplayImpl);
+}
+
+void AddShellInternalCallRegistrations()
+{
+    AddInternalCallRegistration(&RegisterShellDisplayAndTouchBindings);
+    AddInternalCallRegistration(&RegisterSystemInfoBindings);
+    AddInternalCallRegistration(&RegisterKeyboardBindings);
+    AddInternalCallRegistration(&RegisterNotificationBindings);
+    AddInternalCallRegistration(&RegisterGameCenterBindings);
 }

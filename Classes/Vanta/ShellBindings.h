@@ -5,3 +5,10 @@
 
 // Registers them (an internal-call registration area, added at start-up).
 void RegisterShellDisplayAndTouchBindings();
+
+// Adds every area of the script API's internal calls that the shell serves: display
+// and touch, system information, keyboard, notifications and Game Center. The one
+// place for all of them: the player adds them at start-up (InstallDisplayShellHooks)
+// and the coverage program counts the same. (The game plugins' natives are not
+// script API calls; the player's entry adds them.)
+void AddShellInternalCallRegistrations();

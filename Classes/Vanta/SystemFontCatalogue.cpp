@@ -2,7 +2,6 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/Vanta/PlatformUtils.h"
-#include "runtime/scripting/bindings/FontBindings.h"
 #include "runtime/text/Font.h"
 
 #include <cstdlib>
@@ -154,7 +153,6 @@ void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fil
 void InstallSystemFontServices()
 {
     InstallTextEngine();
-    InstallFontBindings();
     SystemFontHooks hooks;
     hooks.fontFolders = &GetSystemFontFolders;
     hooks.fillCatalogue = [](SystemFontCatalogue& catalogue) { PopulateSystemFontCatalogue(catalogue); };

@@ -34,8 +34,9 @@ void AddSystemFontCatalogueEntry(SystemFontCatalogue& catalogue, const char* fil
                                  int32_t faceFlags);
 
 // Installs the font system with the shell's services: the text layer's classes (the
-// font engine starts and stops with the Font class), the Font internal calls, the system font folders and
-// the filling of the catalogue (the lookup itself is the font engine's). Idempotent.
+// font engine starts and stops with the Font class), the system font folders and the
+// filling of the catalogue (the lookup itself is the font engine's). The Font
+// internal calls are the scripting bridge's own. Idempotent.
 void InstallSystemFontServices();
 
 // Whether a row of a release's list holds known values or placeholders (tests).

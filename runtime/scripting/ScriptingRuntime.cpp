@@ -14,6 +14,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 
 namespace
 {
@@ -121,6 +122,7 @@ void InstallScriptingHooks()
     SetScriptingStartupHooks(&startup);
     InstallScriptingRuntimeHooks();
     InstallScriptComponentHooks();
+    InstallFontScriptHooks();
     GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
     objrt::SetLogSink(&ObjrtLogSink);
 }

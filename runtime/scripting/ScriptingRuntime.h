@@ -47,7 +47,8 @@ bool SetScriptingDataDirectory(const char* path);
 
 // Everything the scripting layer installs in the engine below it before the engine
 // starts: the script registry's class registration, the player's scripting start-up
-// hooks, the script-object hooks of the object layer and the object runtime's log sink.
+// hooks, the script-object hooks of the object layer, the fonts' call into script
+// code and the object runtime's log sink.
 void InstallScriptingHooks();
 
 // Runs the finalisers of the script objects found unreachable (the player loop's

@@ -10,7 +10,6 @@
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingWrappers.h"
-#include "runtime/scripting/bindings/FontBindings.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
@@ -46,8 +45,6 @@ protected:
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterShaderClasses);
         AddClassRegistration(&RegisterTextClasses);
-        InstallFontBindings();
-        RegisterFontBindings(); // the runtime of this program started before
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

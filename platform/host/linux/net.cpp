@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,8 +107,11 @@ struct Transfer
     std::string realm;
     int challengeCount = 0;
     bool refusedByPolicy = false;
-    // Set when a response must end the transfer at once (a redirect the policy refuses).
+    // Set when a response must end the transfer at once (a redirect).
     bool abortNow = false;
+    // The next hop of a followed redirect, already mapped and allowed by the policy.
+    std::string redirectTo;
+    int redirectCount = 0;
     // A final response with a 1xx status that the transport would take for an
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
@@ -162,6 +166,10 @@ int64_t ContentLengthOf(const HeaderFields& fields)
     return -1;
 }
 
+// Redirects are followed by this layer, one hop at a time, for the statuses the
+// platform follows; any other 3xx reaches the delegate as a response.
+constexpr int kMaxRedirects = 16;
+
 bool IsFollowedRedirect(const Transfer& transfer)
 {
     int s = transfer.status;
@@ -185,13 +193,11 @@ std::string RedirectTarget(const Transfer& transfer)
         if (EqualsIgnoringCase(field.first, "Location"))
             location = field.second;
     }
-    char* current = nullptr;
-    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
     CURLU* handle = curl_url();
     if (!handle)
         return "";
     std::string target;
-    if ((!current || curl_url_set(handle, CURLUPART_URL, current, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) &&
+    if (curl_url_set(handle, CURLUPART_URL, transfer.request.url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
         curl_url_set(handle, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
     {
         char* text = nullptr;
@@ -203,6 +209,33 @@ std::string RedirectTarget(const Transfer& transfer)
     return target;
 }
 
+// Scheme, host and port (the scheme's default when none is given) of a URL.
+std::string OriginOf(const std::string& url)
+{
+    UrlParts parts;
+    if (!ParseUrl(url, parts))
+        return "";
+    std::string scheme = parts.scheme, host = parts.host;
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    int port = parts.hasPort ? parts.port : scheme == "https" ? 443 : 80;
+    return scheme + "://" + host + ":" + std::to_string(port);
+}
+
+void RemoveFields(HeaderFields& fields, std::initializer_list<const char*> names)
+{
+    std::erase_if(fields, [&](const auto& field) {
+        for (const char* name : names)
+        {
+            if (EqualsIgnoringCase(field.first, name))
+                return true;
+        }
+        return false;
+    });
+}
+
 // The end of one response's header block.
 void OnHeadersComplete(Transfer& transfer)
 {
@@ -212,13 +245,15 @@ void OnHeadersComplete(Transfer& transfer)
         transfer.endAfterResponse = true;
     if (IsFollowedRedirect(transfer))
     {
-        // Every hop is held to the policy before it is followed, so a refused host
-        // is neither looked up nor connected to.
-        if (!IsAllowedByPolicy(RedirectTarget(transfer)))
-        {
+        // The response ends here. Its target goes through the URL map and is held to
+        // the policy before anything is sent to it, so a refused host is neither
+        // looked up nor connected to.
+        std::string target = ApplyUrlMap(RedirectTarget(transfer));
+        if (IsAllowedByPolicy(target))
+            transfer.redirectTo = std::move(target);
+        else
             transfer.refusedByPolicy = true;
-            transfer.abortNow = true;
-        }
+        transfer.abortNow = true;
         return;
     }
     if (transfer.status == 401)
@@ -500,12 +535,9 @@ private:
     {
         CURL* easy = curl_easy_init();
         transfer->easy = easy;
-        const Request& request = transfer->request;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        // Redirects are followed here, not by curl (see FollowRedirect).
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // No proxy from the environment: a proxy on loopback would carry requests
         // for any host off the machine.
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -527,8 +559,21 @@ private:
         curl_easy_setopt(easy, CURLOPT_SHARE, m_Share);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         LoadPersistentCookies(easy);
+        ApplyRequest(*transfer);
+        uint64_t id = transfer->connection->GetId();
+        curl_multi_add_handle(m_Multi, easy);
+        m_Transfers[id] = std::move(transfer);
+    }
+
+    // The URL, method, header fields and body of the transfer's current request.
+    static void ApplyRequest(Transfer& transfer)
+    {
+        CURL* easy = transfer.easy;
+        const Request& request = transfer.request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_slist_free_all(transfer.headerList);
         // The platform sends no "Expect: 100-continue".
-        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        transfer.headerList = curl_slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : request.headers)
         {
             // A field that would end its line early is dropped, as the platform's
@@ -536,9 +581,11 @@ private:
             if (!IsSendableHeader(name, value))
                 continue;
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+            transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
         if (!request.body.empty())
         {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -551,10 +598,51 @@ private:
         else if (request.method == "HEAD")
             curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         else
+        {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        uint64_t id = transfer->connection->GetId();
-        curl_multi_add_handle(m_Multi, easy);
-        m_Transfers[id] = std::move(transfer);
+        }
+    }
+
+    // Sends the transfer's request again to the redirect's target (already mapped and
+    // allowed). 301 and 302 turn a POST into a GET and 303 turns anything but HEAD
+    // into a GET, without body; credentials and cookies given as header fields do not
+    // go to another origin.
+    void FollowRedirect(Transfer& transfer)
+    {
+        std::shared_ptr<Connection> connection = transfer.connection;
+        if (++transfer.redirectCount > kMaxRedirects)
+        {
+            PostToMain([connection] { connection->DeliverFailure(kErrorTooManyRedirects); });
+            m_Transfers.erase(connection->GetId());
+            return;
+        }
+        Request& request = transfer.request;
+        const int status = transfer.status;
+        const bool toGet = status == 303 ? request.method != "GET" && request.method != "HEAD"
+                                         : (status == 301 || status == 302) && request.method == "POST";
+        if (toGet)
+        {
+            request.method = "GET";
+            request.body.clear();
+            RemoveFields(request.headers, {"Content-Length", "Content-Type"});
+        }
+        if (OriginOf(transfer.redirectTo) != OriginOf(request.url))
+        {
+            RemoveFields(request.headers, {"Authorization", "Cookie"});
+            curl_easy_setopt(transfer.easy, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+            curl_easy_setopt(transfer.easy, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+        }
+        request.url = std::move(transfer.redirectTo);
+        transfer.redirectTo.clear();
+        transfer.status = 0;
+        transfer.fields.clear();
+        transfer.challenged = false;
+        transfer.abortNow = false;
+        transfer.endAfterResponse = false;
+        transfer.lastUpload = -1;
+        ApplyRequest(transfer);
+        curl_multi_add_handle(m_Multi, transfer.easy);
     }
 
     // The first connection brings the persistent cookies of the last run into the
@@ -615,6 +703,7 @@ private:
         transfer.status = 0;
         transfer.fields.clear();
         transfer.challenged = false;
+        transfer.abortNow = false;
         transfer.endAfterResponse = false;
         transfer.lastUpload = -1;
         curl_easy_setopt(transfer.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
@@ -633,6 +722,11 @@ private:
             return;
         uint64_t id = raw->connection->GetId();
         std::shared_ptr<Connection> connection = raw->connection;
+        if (!raw->redirectTo.empty())
+        {
+            FollowRedirect(*raw);
+            return;
+        }
         if (result == CURLE_OK && raw->challenged)
         {
             AuthenticationChallenge challenge;

@@ -56,9 +56,8 @@ void RegisterFontBindings()
     RegisterInternalCall("VantaEngine.Font::get_fontSize", &Font_get_fontSize);
 }
 
-void InstallFontBindings()
+void InstallFontScriptHooks()
 {
-    AddInternalCallRegistration(&RegisterFontBindings);
     FontHooks hooks;
     hooks.textureRebuilt = &CallScriptTextureRebuilt;
     SetFontHooks(&hooks);

@@ -11,6 +11,7 @@
 #include "runtime/scripting/ScriptingTypes.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "runtime/scripting/bindings/FontBindings.h"
 
 namespace
 {
@@ -123,4 +124,5 @@ void RegisterBuiltInBindings()
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
+    RegisterFontBindings();
 }

@@ -4,7 +4,9 @@
 // failure, authentication challenge) is posted to the main queue, so the delegate
 // runs on the main thread between frames, in the order the events happened.
 //
-// Redirects are followed, nothing is cached, cookies are sent with later requests:
+// Redirects (301, 302, 303, 307 and 308 with a Location) are followed, at most 16
+// per connection; any other 3xx is delivered as the response. Nothing is cached,
+// cookies are sent with later requests:
 // session cookies are kept in memory for the process, persistent ones (with an
 // expiry) also in <home>/Library/Cookies/cookies.txt (Netscape format, owner only),
 // read by the first connection of a run and rewritten after a transfer that
@@ -13,8 +15,8 @@
 // Network policy: only loopback. A URL is first rewritten by the URL map (longest
 // matching prefix wins); afterwards only http and https to 127.0.0.0/8, ::1 and
 // "localhost" may connect. Anything else fails at once with the offline text. Every
-// redirect target is held to the same rule before it is followed (a refused host is
-// not even looked up), no proxy from the environment is used, and the socket
+// redirect target goes through the URL map and is held to the same rule before
+// anything is sent to it (a refused host is not even looked up), no proxy from the environment is used, and the socket
 // callback refuses any address that is not loopback, so a name that resolves
 // elsewhere cannot leave the machine either. Header fields whose name or value holds
 // a line break are not sent.

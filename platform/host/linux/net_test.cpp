@@ -1,0 +1,331 @@
+// Redirects of URL connections against HTTP servers on 127.0.0.1: which statuses
+// are followed, the network policy on every hop, and what a followed request keeps.
+#include "plat/net.h"
+#include "plat/queue.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct SeenRequest
+{
+    std::string method, path, body, contentLength, authorization, cookie;
+};
+
+// An HTTP server on a free port of 127.0.0.1 that records every request.
+class RecordingServer
+{
+public:
+    explicit RecordingServer(std::function<void(httplib::Server&, RecordingServer&)> routes)
+    {
+        routes(m_Server, *this);
+        m_Server.set_keep_alive_max_count(1); // no idle connection keeps stop() waiting
+        m_Port = m_Server.bind_to_any_port("127.0.0.1");
+        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        for (int i = 0; i < 2000 && !m_Server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~RecordingServer()
+    {
+        m_Server.stop();
+        m_Thread.join();
+    }
+    void Record(const httplib::Request& request)
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Seen.push_back({request.method, request.path, request.body, request.get_header_value("Content-Length"),
+                          request.get_header_value("Authorization"), request.get_header_value("Cookie")});
+    }
+    std::vector<SeenRequest> Seen()
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        return m_Seen;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Seen.clear();
+    }
+    int Port() const { return m_Port; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + path; }
+
+private:
+    httplib::Server m_Server;
+    std::thread m_Thread;
+    int m_Port = 0;
+    std::mutex m_Mutex;
+    std::vector<SeenRequest> m_Seen;
+};
+
+// "/redirect/<status>?to=<target>" answers with that status and Location; "/plain"
+// and "/echo" answer with a text; "/auth" wants the credentials user:secret and then
+// redirects to "to"; "/loop" redirects to itself.
+void MainRoutes(httplib::Server& server, RecordingServer& recorder)
+{
+    auto redirect = [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_redirect(request.get_param_value("to"), std::stoi(request.matches[1]));
+    };
+    server.Get(R"(/redirect/(\d+))", redirect);
+    server.Post(R"(/redirect/(\d+))", redirect);
+    server.Get("/plain", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_content("hello", "text/plain");
+    });
+    server.Post("/echo", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_content("got:" + request.body, "text/plain");
+    });
+    server.Get("/auth", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        if (request.get_header_value("Authorization") != "Basic dXNlcjpzZWNyZXQ=") // user:secret
+        {
+            response.status = 401;
+            response.set_header("WWW-Authenticate", "Basic realm=\"tests\"");
+            return;
+        }
+        response.set_redirect(request.get_param_value("to"));
+    });
+    server.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+    // Sets (or, with "expire", removes) a session cookie, then redirects to "to".
+    server.Get("/login", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_header("Set-Cookie", request.has_param("expire") ? "redirected=; Max-Age=0; Path=/"
+                                                                      : "redirected=yes; Path=/");
+        response.set_redirect(request.get_param_value("to"));
+    });
+}
+
+// A server that only records what reaches it.
+void CountingRoutes(httplib::Server& server, RecordingServer& recorder)
+{
+    server.Get(R"(.*)", [&recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder.Record(request);
+        response.set_content("elsewhere", "text/plain");
+    });
+}
+
+// One connection's outcome, collected on the main thread.
+class Outcome : public plat::net::ConnectionDelegate
+{
+public:
+    int status = 0, responses = 0;
+    std::string body, failure;
+    bool done = false;
+    bool answerChallenges = false;
+
+    void didReceiveResponse(plat::net::Connection&, const plat::net::Response& response) override
+    {
+        status = response.status;
+        ++responses;
+    }
+    void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
+    {
+        body.append(reinterpret_cast<const char*>(data), size);
+    }
+    void didFailWithError(plat::net::Connection&, const std::string& description) override
+    {
+        failure = description;
+        done = true;
+    }
+    void didFinishLoading(plat::net::Connection&) override { done = true; }
+    void willSendRequestForAuthenticationChallenge(plat::net::Connection& connection,
+                                                   const plat::net::AuthenticationChallenge& challenge) override
+    {
+        if (answerChallenges && challenge.previousFailureCount == 0)
+            connection.useCredential("user", "secret");
+        else
+            connection.cancelAuthenticationChallenge();
+    }
+};
+
+std::unique_ptr<Outcome> Fetch(const plat::net::Request& request, bool answerChallenges = false)
+{
+    auto outcome = std::make_unique<Outcome>();
+    outcome->answerChallenges = answerChallenges;
+    auto connection = plat::net::Connection::Start(request, outcome.get());
+    for (int i = 0; i < 10000 && !outcome->done; ++i)
+    {
+        plat::MainQueue::Get().Drain();
+        if (!outcome->done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(outcome->done) << request.url;
+    connection->cancel();
+    plat::MainQueue::Get().Drain();
+    return outcome;
+}
+
+std::unique_ptr<Outcome> Get(const std::string& url)
+{
+    plat::net::Request request;
+    request.url = url;
+    return Fetch(request);
+}
+
+class NetRedirectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::net::ClearUrlMappings(); }
+    void TearDown() override
+    {
+        plat::net::ClearUrlMappings();
+        plat::MainQueue::Get().Drain();
+    }
+    RecordingServer m_Server{&MainRoutes};
+};
+
+TEST_F(NetRedirectTest, EveryRedirectStatusIsHeldToThePolicy)
+{
+    // "refused.localhost" resolves to 127.0.0.1 without a lookup on the network, so
+    // this server stands for a refused host: reaching it means the policy was skipped.
+    // "outside.invalid" can only be looked up over the network: a lookup would end as
+    // "host not found" instead of the offline text.
+    RecordingServer refusedHost(&CountingRoutes);
+    const std::string refused[] = {"http://refused.localhost:" + std::to_string(refusedHost.Port()) + "/plain",
+                                   "http://outside.invalid/secret", "http://203.0.113.7/secret"};
+    struct Case
+    {
+        int status;
+        bool followed;
+    };
+    const Case cases[] = {{300, false}, {301, true},  {302, true},  {303, true}, {304, false},
+                          {305, false}, {306, false}, {307, true},  {308, true}, {399, false}};
+    for (const Case& c : cases)
+    {
+        const std::string redirect = m_Server.Url("/redirect/" + std::to_string(c.status) + "?to=");
+        for (const std::string& target : refused)
+        {
+            SCOPED_TRACE(std::to_string(c.status) + " to " + target);
+            std::unique_ptr<Outcome> outcome = Get(redirect + target);
+            if (c.followed)
+            {
+                EXPECT_EQ(outcome->failure, plat::net::kErrorOffline);
+                EXPECT_EQ(outcome->responses, 0);
+            }
+            else
+            {
+                EXPECT_EQ(outcome->failure, "");
+                EXPECT_EQ(outcome->status, c.status) << "the redirect itself is the answer";
+            }
+        }
+        // Allowed targets: the platform's redirects are followed, the others are the
+        // answer.
+        SCOPED_TRACE(c.status);
+        m_Server.Clear();
+        std::unique_ptr<Outcome> outcome = Get(redirect + "/plain");
+        EXPECT_EQ(outcome->failure, "");
+        EXPECT_EQ(outcome->responses, 1);
+        EXPECT_EQ(outcome->status, c.followed ? 200 : c.status);
+        EXPECT_EQ(outcome->body, c.followed ? "hello" : "");
+        EXPECT_EQ(m_Server.Seen().size(), c.followed ? 2u : 1u);
+    }
+    EXPECT_TRUE(refusedHost.Seen().empty()) << "the refused host was connected to";
+}
+
+TEST_F(NetRedirectTest, RedirectTargetsGoThroughTheUrlMap)
+{
+    plat::net::AddUrlMapping("https://api.game.example/", m_Server.Url("/"));
+    std::unique_ptr<Outcome> outcome = Get(m_Server.Url("/redirect/302?to=https://api.game.example/plain"));
+    EXPECT_EQ(outcome->failure, "");
+    EXPECT_EQ(outcome->body, "hello");
+}
+
+TEST_F(NetRedirectTest, RedirectedPostKeepsOrDropsItsBodyByStatus)
+{
+    struct Case
+    {
+        int status;
+        const char* to;
+        const char* method;
+        const char* reply;
+    };
+    const Case cases[] = {{307, "/echo", "POST", "got:level=3"},
+                          {308, "/echo", "POST", "got:level=3"},
+                          {301, "/plain", "GET", "hello"},
+                          {302, "/plain", "GET", "hello"},
+                          {303, "/plain", "GET", "hello"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        m_Server.Clear();
+        plat::net::Request request;
+        request.method = "POST";
+        request.url = m_Server.Url("/redirect/" + std::to_string(c.status) + "?to=") + c.to;
+        request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Content-Length", "7"}};
+        request.body = "level=3";
+        std::unique_ptr<Outcome> outcome = Fetch(request);
+        EXPECT_EQ(outcome->failure, "");
+        EXPECT_EQ(outcome->body, c.reply);
+        std::vector<SeenRequest> seen = m_Server.Seen();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].method, c.method);
+        const bool post = std::string(c.method) == "POST";
+        EXPECT_EQ(seen[1].body, post ? "level=3" : "");
+        EXPECT_EQ(seen[1].contentLength, post ? "7" : "");
+    }
+}
+
+TEST_F(NetRedirectTest, CredentialsStayWithTheirOrigin)
+{
+    RecordingServer other(&CountingRoutes);
+    const std::string elsewhere = "http://127.0.0.1:" + std::to_string(other.Port()) + "/page";
+
+    // Header fields with credentials or cookies.
+    plat::net::Request request;
+    request.url = m_Server.Url("/redirect/302?to=") + elsewhere;
+    request.headers = {{"Authorization", "Basic c2VjcmV0"}, {"Cookie", "token=1"}};
+    std::unique_ptr<Outcome> outcome = Fetch(request);
+    EXPECT_EQ(outcome->body, "elsewhere");
+    ASSERT_EQ(m_Server.Seen().size(), 1u);
+    EXPECT_EQ(m_Server.Seen()[0].authorization, "Basic c2VjcmV0");
+    EXPECT_EQ(m_Server.Seen()[0].cookie, "token=1");
+
+    // Credentials given for a challenge.
+    request.url = m_Server.Url("/auth?to=") + elsewhere;
+    request.headers.clear();
+    outcome = Fetch(request, true);
+    EXPECT_EQ(outcome->body, "elsewhere");
+
+    std::vector<SeenRequest> seen = other.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const SeenRequest& request : seen)
+    {
+        EXPECT_EQ(request.authorization, "");
+        EXPECT_EQ(request.cookie, "");
+    }
+}
+
+TEST_F(NetRedirectTest, CookiesSetByARedirectGoWithTheNextHop)
+{
+    std::unique_ptr<Outcome> outcome = Get(m_Server.Url("/login?to=/plain"));
+    EXPECT_EQ(outcome->body, "hello");
+    std::vector<SeenRequest> seen = m_Server.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].cookie, "");
+    EXPECT_EQ(seen[1].cookie, "redirected=yes");
+    // The cookie leaves the shared store again, for the tests after this one.
+    outcome = Get(m_Server.Url("/login?expire=1&to=/plain"));
+    m_Server.Clear();
+    outcome = Get(m_Server.Url("/plain"));
+    ASSERT_EQ(m_Server.Seen().size(), 1u);
+    EXPECT_EQ(m_Server.Seen()[0].cookie, "");
+}
+
+TEST_F(NetRedirectTest, RedirectLoopEndsAsTooManyRedirects)
+{
+    std::unique_ptr<Outcome> outcome = Get(m_Server.Url("/loop"));
+    EXPECT_EQ(outcome->failure, plat::net::kErrorTooManyRedirects);
+    EXPECT_EQ(outcome->responses, 0);
+}
+} // namespace
