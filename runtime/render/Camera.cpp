@@ -122,6 +122,7 @@ void Camera::RegisterClass()
 void Camera::InitClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterRenderLoopKeywords();
 }
 
 void Camera::Reset()
