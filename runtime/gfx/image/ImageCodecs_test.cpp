@@ -388,6 +388,7 @@ TEST_F(ImageCodecsTest, HeadersClaimingMoreThanTheDataHoldGiveTheErrorImage)
 #endif
 #endif
 
+#ifndef VANTA_SANITIZED_BUILD
 // The process's address space in bytes, from /proc/self/status.
 uint64_t AddressSpaceBytes()
 {
@@ -402,6 +403,7 @@ uint64_t AddressSpaceBytes()
     std::fclose(status);
     return kilobytes * 1024;
 }
+#endif
 
 TEST_F(ImageCodecsTest, ClaimingHeadersDecodeWithinAMemoryLimit)
 {
