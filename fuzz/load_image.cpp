@@ -5,8 +5,9 @@
 // Input: one flag byte, then the image bytes.
 //   bit 0  compress on load
 //   bit 1  give the pixels up after the upload
-// Images whose header announces a side above 2048 pixels are skipped (memory, not
-// correctness: larger sizes only take longer).
+// Headers of any size reach the decoders (run under a memory limit, -rss_limit_mb):
+// they refuse sizes above the texture limit and data too small for the rows claimed
+// before allocating for them.
 //
 // With VANTA_LOAD_IMAGE_SEEDS set to a folder, the first call writes a few seed images
 // there (a fuzzing run starts from them instead of empty input).
@@ -15,6 +16,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/image/ImageCodecs.h"
+#include "runtime/gfx/image/ImageCodecsTestSupport.h"
 #include "runtime/gfx/image/PixelImage.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -28,36 +30,6 @@
 
 namespace
 {
-constexpr uint32_t kMaxSide = 2048;
-
-uint32_t ReadBE16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
-}
-
-uint32_t ReadBE32(const uint8_t* p)
-{
-    return (ReadBE16(p) << 16) | ReadBE16(p + 2);
-}
-
-// The PNG header's size, or any JPEG frame header's size, above the limit.
-bool AnnouncesLargeImage(const uint8_t* data, size_t size)
-{
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 24 && std::memcmp(data, kSignature, 8) == 0)
-        return ReadBE32(data + 16) > kMaxSide || ReadBE32(data + 20) > kMaxSide;
-    for (size_t i = 0; i + 9 <= size; ++i)
-    {
-        if (data[i] != 0xFF)
-            continue;
-        const uint8_t marker = data[i + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC &&
-            (ReadBE16(data + i + 5) > kMaxSide || ReadBE16(data + i + 7) > kMaxSide))
-            return true;
-    }
-    return false;
-}
-
 void Exercise(const uint8_t* data, size_t size, bool compress, bool giveUpPixels)
 {
     auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -92,6 +64,12 @@ std::vector<std::vector<uint8_t>> MakeSeeds()
                 seeds.emplace_back(jpeg.begin(), jpeg.end());
         }
     }
+    // Headers claiming far more than their data hold: the PNG and the JPEG at 10000 x
+    // 10000 (the largest texture), the JPEG at 20000 x 20000 too.
+    const std::vector<uint8_t> png = seeds[0], jpeg = seeds[2];
+    seeds.push_back(image_test::WithPngSize(png, 10000, 10000));
+    seeds.push_back(image_test::WithJpegFrameSize(jpeg, 10000, 10000));
+    seeds.push_back(image_test::WithJpegFrameSize(jpeg, 20000, 20000));
     return seeds;
 }
 } // namespace
@@ -124,8 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     static_cast<gfx_test::RecordingGfxDevice*>(CurrentGfxDevicePtr())->calls.clear();
-    if (AnnouncesLargeImage(data + 1, size - 1))
-        return 0;
     Exercise(data + 1, size - 1, data[0] & 1, data[0] & 2);
     return 0;
 }

@@ -29,6 +29,11 @@ int (*g_DisplayCount)() = nullptr;
 
 constexpr int kHDRRenderTextureFormat = 2; // ARGBHalf
 
+bool IsFiniteRect(const Rectf& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
 int CurrentAntiAliasing()
 {
     const QualitySettings* quality = GetQualitySettings();
@@ -117,6 +122,7 @@ void Camera::RegisterClass()
 void Camera::InitClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterRenderLoopKeywords();
 }
 
 void Camera::Reset()
@@ -144,6 +150,10 @@ void Camera::Reset()
 void Camera::CheckConsistency()
 {
     Super::CheckConsistency();
+    // A viewport with a value that is not finite has no pixel rectangle: refused, the
+    // default one takes its place.
+    if (!IsFiniteRect(m_NormalizedViewPortRect))
+        m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
     m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
     if (!m_Orthographic && m_NearClip < 0.01f)
         m_NearClip = 0.01f;
@@ -206,6 +216,8 @@ void Camera::LeaveActiveState()
 
 void Camera::SetRect(const Rectf& rect)
 {
+    if (!IsFiniteRect(rect))
+        return; // refused: the camera keeps its viewport
     m_NormalizedViewPortRect = rect;
     m_ScreenViewportValid = false;
     if (m_ImplicitAspect)

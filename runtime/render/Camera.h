@@ -38,6 +38,14 @@ enum RenderingPath
     kRenderPathPrePass = 2,
 };
 
+// The path whose loop draws a camera of the given rendering path (0..2). The vertex-lit
+// and light pre-pass loops are not built: their cameras cull, clear and draw as forward
+// ones.
+inline int DrawingRenderPath(int /*renderingPath*/)
+{
+    return kRenderPathForward;
+}
+
 class Shader;
 class CameraRenderLoop;
 struct CameraCullOutput;

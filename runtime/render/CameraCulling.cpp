@@ -8,6 +8,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightCulling.h"
@@ -112,7 +113,10 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     output.renderPath = GetRenderingPath();
     output.singleLightmapsInForward = output.renderPath == kRenderPathForward;
     output.needsForward = true;
-    if (output.renderPath == kRenderPathPrePass)
+    // Which renderers the light pre-pass leaves to the forward loop (and so which get
+    // lights) matters only where the pre-pass loop draws.
+    const bool prePassLoop = DrawingRenderPath(output.renderPath) == kRenderPathPrePass;
+    if (prePassLoop)
     {
         bool any = false;
         for (int kind = 0; kind < kCullListCount; ++kind)
@@ -128,7 +132,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     output.lod.position = GetPosition();
     output.lod.fieldOfView = GetFov();
     output.lod.orthographicSize = GetOrthographicSize();
-    output.lod.pixelHeight = static_cast<int>(GetPixelRect(false).height);
+    output.lod.pixelHeight = PixelFromFloat(GetPixelRect(false).height);
     output.lod.orthographic = GetOrthographic();
     const LODGroupRegistry& lods = GetLODGroupRegistry();
     const int groups = lods.GetRecordCount();
@@ -178,7 +182,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
-                if (output.renderPath != kRenderPathPrePass || renderer.GetNeedsForward())
+                if (!prePassLoop || renderer.GetNeedsForward())
                 {
                     LitObjectInfo object;
                     object.worldBounds = node.transformInfo.worldAABB;

@@ -165,7 +165,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     }
 }
 
-void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
+void CameraRenderLoop::Run(int /*renderingPath*/, CameraCullOutput& output)
 {
     m_CullOutput = &output;
     GfxDevice& device = CurrentGfxDevice();
@@ -179,18 +179,17 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 
     BuildRenderLists(output);
 
-    // The vertex-lit and light pre-pass loops are not built: those paths draw no opaque
-    // objects, and the vertex-lit path no transparent ones. The skybox (drawn between the
-    // phases) and the after-opaque image filters draw nothing yet.
+    // Every path draws both lists through the forward loop, which clears the target
+    // first (DrawingRenderPath: the vertex-lit and light pre-pass loops are not built).
+    // The skybox (drawn between the phases) and the after-opaque image filters draw
+    // nothing yet.
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
-    if (renderingPath == kRenderPathForward)
-        RunForwardRenderLoop(*this, m_Opaque, true, true);
+    RunForwardRenderLoop(*this, m_Opaque, true, true);
 
     m_QueueRangeStart = kOpaqueQueueEnd;
     m_QueueRangeEnd = kQueueRangeEnd;
-    if (renderingPath != kRenderPathVertex)
-        RunForwardRenderLoop(*this, m_Transparent, false, false);
+    RunForwardRenderLoop(*this, m_Transparent, false, false);
     m_CullOutput = nullptr;
 }
 
@@ -237,15 +236,25 @@ void RenderQueueHookCursor::Finish()
     }
 }
 
+namespace
+{
+// Kept by RegisterRenderLoopKeywords; -1 before it ran.
+int s_LODFadeKeyword = -1;
+} // namespace
+
+void RegisterRenderLoopKeywords()
+{
+    s_LODFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+}
+
 void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseScale)
 {
     device.SetBuiltinScale(inverseScale);
     device.GetBuiltinParamValues().SetScaleLODFade(lodFade);
-    static const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
-    if (keyword < 0)
+    if (s_LODFadeKeyword < 0)
         return;
     if (lodFade == 0.999f)
-        g_GlobalShaderKeywords.Disable(keyword);
+        g_GlobalShaderKeywords.Disable(s_LODFadeKeyword);
     else
-        g_GlobalShaderKeywords.Enable(keyword);
+        g_GlobalShaderKeywords.Enable(s_LODFadeKeyword);
 }

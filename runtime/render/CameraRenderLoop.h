@@ -127,6 +127,11 @@ private:
 // global "ENABLE_LOD_FADE" keyword (off only at exactly 0.999).
 void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseScale);
 
+// Registers the render loops' shader keywords ("ENABLE_LOD_FADE") and keeps their
+// indices; the camera class's start-up calls it, and so must whoever recreates the
+// keyword registry.
+void RegisterRenderLoopKeywords();
+
 // The forward loop over one list (opaque: queues up to 2500); clears the camera's target
 // first when asked.
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);

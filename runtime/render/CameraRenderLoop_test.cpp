@@ -152,6 +152,32 @@ TEST_F(CameraRenderLoopTest, ObjectScaleAndLODFadeSetTheScaleVectorAndTheKeyword
     }
 }
 
+TEST_F(CameraRenderLoopTest, TheLODFadeKeywordFollowsARegistryResetAndRegistration)
+{
+    // Registered at start-up: switched from the first draw on.
+    g_GlobalShaderKeywords.Reset();
+    SetObjectScaleAndLODFade(device, 0.5f, 1.0f);
+    EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(GetShaderKeywordIndex("ENABLE_LOD_FADE")));
+
+    // A fresh registry where another name comes first, then the start-up registration.
+    DestroyShaderKeywordRegistry();
+    const int other = GetShaderKeywordIndex("ANOTHER_KEYWORD");
+    RegisterRenderLoopKeywords();
+    const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    ASSERT_NE(keyword, other);
+    g_GlobalShaderKeywords.Reset();
+    SetObjectScaleAndLODFade(device, 0.5f, 1.0f);
+    EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(keyword));
+    EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(other));
+    SetObjectScaleAndLODFade(device, 0.999f, 1.0f);
+    EXPECT_TRUE(g_GlobalShaderKeywords.IsEmpty());
+
+    // Back to a registry as the start-up leaves it.
+    DestroyShaderKeywordRegistry();
+    RegisterRenderLoopKeywords();
+    g_GlobalShaderKeywords.Reset();
+}
+
 TEST_F(CameraRenderLoopTest, ForwardPassesByLightModeAndLighting)
 {
     using namespace ShaderLang;

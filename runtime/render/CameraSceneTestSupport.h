@@ -8,6 +8,7 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/SceneTestFixture.h"
@@ -52,6 +53,7 @@ protected:
         };
         ShaderLang::ResetGlobalsForTests();
         ShaderLang::InitializeGlobals();
+        RegisterRenderLoopKeywords(); // as the start-up does for the fresh keyword registry
         g_GlobalShaderKeywords.Reset();
         SetCameraWindowRect(Rectf(0, 0, 128, 128));
     }
@@ -59,6 +61,7 @@ protected:
     {
         render_test::SceneFixture::TearDown();
         ShaderLang::ResetGlobalsForTests();
+        RegisterRenderLoopKeywords();
         g_GlobalShaderKeywords.Reset();
         GetGpuProgramCreators() = m_SavedCreators;
     }

@@ -169,6 +169,31 @@ TEST_F(CameraSceneTest, AdditivePassesDrawOncePerExtraPixelLightUnderItsScissor)
     EXPECT_EQ(ScissorsAfterClear(), 0u);
 }
 
+TEST_F(CameraSceneTest, VertexLitAndLightPrePassCamerasClearAndDrawAsForwardOnes)
+{
+    GetGraphicsCaps().supportsDeferredLighting = true;
+    GetGraphicsCaps().hasRenderToTexture = true;
+    Shader* lit = MakeShader(kForwardShader);
+    Shader* unlit = MakeShader(scene_test::kUnlitColorShader);
+    MakeRenderer("lit", Vector3f(0, 0, 10), MakeMaterial(lit, ColorRGBAf(1, 1, 1, 1)));
+    MakeRenderer("glass", Vector3f(1, 0, 10), MakeMaterial(unlit, ColorRGBAf(0, 0, 1, 1), 3000));
+    Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
+    sun->SetRenderMode(kLightRenderImportant);
+    Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
+    lamp->SetRenderMode(kLightRenderImportant);
+    Camera* camera = MakeCamera();
+    // Each path clears the target and draws the lit object's base and additive passes
+    // and the transparent one.
+    for (int path : {kRenderPathVertex, kRenderPathForward, kRenderPathPrePass})
+    {
+        SCOPED_TRACE(path);
+        camera->SetRenderingPath(path);
+        ASSERT_EQ(camera->GetRenderingPath(), path);
+        EXPECT_EQ(RenderAndCountDraws(*camera), 3u);
+        EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "Clear 7"), 1);
+    }
+}
+
 TEST_F(CameraSceneTest, OpaqueDrawsNearestFirstAndTransparentFarthestFirst)
 {
     Shader* shader = MakeShader(scene_test::kUnlitColorShader);

@@ -6,6 +6,7 @@
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "runtime/serialize/TypeTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -165,6 +166,40 @@ TEST_F(CameraTest, ConsistencyCheckClampsThePathAndThePlanes)
         EXPECT_FLOAT_EQ(camera->GetNear(), c.expectedNear);
         EXPECT_FLOAT_EQ(camera->GetFar(), c.expectedFar);
     }
+}
+
+TEST_F(CameraTest, NonFiniteViewportRectanglesAreRefused)
+{
+    const Rectf kept(0.25f, 0, 0.5f, 1);
+    const Rectf marker(0.125f, 0.25f, 0.375f, 0.5f);
+    const Rectf bad[] = {{NAN, 0, 1, 1}, {0, NAN, 1, 1}, {0, 0, NAN, 1}, {0, 0, 1, NAN}, {-INFINITY, 0, INFINITY, 1},
+                         {0, 0, 1, INFINITY}};
+    for (const Rectf& r : bad)
+    {
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y << "," << r.width << "," << r.height);
+        // From scripts: the camera keeps its rectangle.
+        Camera* camera = MakeCamera("camera", 0, false);
+        camera->SetRect(kept);
+        camera->SetRect(r);
+        EXPECT_EQ(camera->GetNormalizedViewportRect(), kept);
+
+        // From level data: read as stored, then refused by the load's consistency check.
+        camera->SetRect(marker);
+        std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*camera);
+        const auto* markerBytes = reinterpret_cast<const uint8_t*>(&marker);
+        const auto at = std::search(bytes.begin(), bytes.end(), markerBytes, markerBytes + sizeof(Rectf));
+        ASSERT_NE(at, bytes.end());
+        std::memcpy(&*at, &r, sizeof(Rectf));
+        serialize_test::ReadFromBytes(*camera, bytes);
+        ASSERT_EQ(std::memcmp(&camera->GetNormalizedViewportRect(), &r, sizeof(Rectf)), 0);
+        camera->CheckConsistency();
+        EXPECT_EQ(camera->GetNormalizedViewportRect(), Rectf(0, 0, 1, 1));
+    }
+    // Finite rectangles stay as they are, however far outside the target.
+    Camera* camera = MakeCamera("camera", 0, false);
+    camera->SetRect(Rectf(-5, 0, 20, 1e30f));
+    camera->CheckConsistency();
+    EXPECT_EQ(camera->GetNormalizedViewportRect(), Rectf(-5, 0, 20, 1e30f));
 }
 
 TEST_F(CameraTest, ValidityAndRenderingPath)

@@ -21,14 +21,28 @@ struct RectInt
     }
 };
 
+// A whole-pixel float as an int: NaN gives 0, values beyond the int range the nearest
+// pixel that still leaves room for the rectangle arithmetic (no screen comes near it).
+inline int PixelFromFloat(float value)
+{
+    constexpr float kLimit = 536870912.0f; // 2^29: a difference of two stays an int
+    if (!(value == value))
+        return 0;
+    if (value >= kLimit)
+        return static_cast<int>(kLimit);
+    if (value <= -kLimit)
+        return -static_cast<int>(kLimit);
+    return static_cast<int>(value);
+}
+
 // x and y rounded to the nearest pixel; the far edges rounded the same way, with
 // negative far edges taken as 0.
 inline RectInt RectfToPixelRect(const Rectf& rect)
 {
-    auto integerPartOrZero = [](float value) { return value < 0.0f ? 0 : static_cast<int>(value); };
+    auto integerPartOrZero = [](float value) { return value < 0.0f ? 0 : PixelFromFloat(value); };
     RectInt out;
-    out.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    out.y = static_cast<int>(std::floor(rect.y + 0.5f));
+    out.x = PixelFromFloat(std::floor(rect.x + 0.5f));
+    out.y = PixelFromFloat(std::floor(rect.y + 0.5f));
     out.width = integerPartOrZero(rect.x + rect.width + 0.5f) - out.x;
     out.height = integerPartOrZero(rect.y + rect.height + 0.5f) - out.y;
     return out;

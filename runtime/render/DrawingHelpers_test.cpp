@@ -26,6 +26,10 @@ TEST(DrawingHelpersTest, FloatRectanglesRoundToPixels)
         {{-0.6f, 0, 1, 1}, {-1, 0, 1, 1}},
         {{-5, -5, 2, 2}, {-5, -5, 5, 5}}, // far edges below zero count as 0
         {{10, 20, 30.5f, 40.49f}, {10, 20, 31, 40}},
+        // Values no int holds: NaN is 0, magnitudes are held to 2^29.
+        {{NAN, NAN, NAN, NAN}, {0, 0, 0, 0}},
+        {{-INFINITY, 0, INFINITY, 1e30f}, {-(1 << 29), 0, 1 << 29, 1 << 29}},
+        {{3e9f, -3e9f, 1, 1}, {1 << 29, -(1 << 29), 0, 1 << 29}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RectfToPixelRect(c.in), c.out) << c.in.x << "," << c.in.y;

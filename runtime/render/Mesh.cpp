@@ -387,6 +387,25 @@ std::string Mesh::FindStoredDataProblem() const
     }
     if (!m_Skin.Empty() && m_Skin.Size() != vertexCount)
         return "its skin weights do not match its vertex count";
+    // The indices are read once: the byte offsets of every index at or above the vertex
+    // count, for even and odd offsets (a sub-mesh may start at either), in ascending
+    // order. A sub-mesh's first bad index is then found by a search, however many
+    // sub-meshes share the buffer.
+    std::vector<uint32_t> badOffsets[2];
+    if (vertexCount <= 0xFFFF && m_IndexBuffer.size() >= 2)
+    {
+        bool parityUsed[2] = {false, false};
+        for (const SubMesh& sub : m_SubMeshes)
+            if (sub.indexCount != 0)
+                parityUsed[sub.firstByte & 1] = true;
+        const uint8_t* bytes = m_IndexBuffer.data();
+        const size_t last = m_IndexBuffer.size() - 2;
+        for (int parity = 0; parity < 2; ++parity)
+            if (parityUsed[parity])
+                for (size_t offset = static_cast<size_t>(parity); offset <= last; offset += 2)
+                    if (ReadIndex(bytes + offset) >= vertexCount)
+                        badOffsets[parity].push_back(static_cast<uint32_t>(offset));
+    }
     for (size_t s = 0; s < m_SubMeshes.size(); ++s)
     {
         const SubMesh& sub = m_SubMeshes[s];
@@ -397,13 +416,15 @@ std::string Mesh::FindStoredDataProblem() const
             return name + " lies outside the index buffer";
         if (static_cast<uint64_t>(sub.firstVertex) + sub.vertexCount > vertexCount)
             return name + " lies outside the vertices";
-        const uint8_t* indices = m_IndexBuffer.data() + sub.firstByte;
-        for (uint32_t i = 0; i < sub.indexCount; ++i)
+        if (sub.indexCount == 0)
+            continue;
+        const std::vector<uint32_t>& bad = badOffsets[sub.firstByte & 1];
+        const auto first = std::lower_bound(bad.begin(), bad.end(), sub.firstByte);
+        if (first != bad.end() && *first < static_cast<uint64_t>(sub.firstByte) + 2ull * sub.indexCount)
         {
-            const uint16_t index = ReadIndex(indices + 2 * i);
-            if (index >= vertexCount)
-                return name + " has index " + std::to_string(index) + " of only " + std::to_string(vertexCount) +
-                       " vertices";
+            const uint16_t index = ReadIndex(m_IndexBuffer.data() + *first);
+            return name + " has index " + std::to_string(index) + " of only " + std::to_string(vertexCount) +
+                   " vertices";
         }
     }
     return std::string();

@@ -184,6 +184,65 @@ TEST_F(MeshFilesTest, HostileMeshesLogOneErrorNamingThemAndDrawNothing)
     EXPECT_NE(quad->GetSharedVBO(0), nullptr);
 }
 
+TEST_F(MeshFilesTest, SubMeshesSharingALargeIndexBufferAreCheckedInOnePass)
+{
+    // The quad's 4 vertices under 600000 indices of 0, except where a case puts others.
+    constexpr uint32_t kIndices = 600000;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint8_t>> bytes; // (offset, value) over the zeros
+        std::vector<std::pair<uint32_t, uint32_t>> subMeshes; // (first byte, index count)
+        const char* problem; // null: loads quietly
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> thousands(3000, {0, kIndices});
+    std::vector<std::pair<uint32_t, uint32_t>> lastReaches(2999, {0, kIndices - 1});
+    lastReaches.push_back({0, kIndices});
+    const Case cases[] = {
+        {"3000 sub-meshes over every index", {}, thousands, nullptr},
+        {"a bad last index found by the first sub-mesh", {{2 * (kIndices - 1), 4}}, thousands,
+         "sub-mesh 0 has index 4 of only 4 vertices"},
+        {"a bad last index only the last sub-mesh reaches", {{2 * (kIndices - 1), 9}}, lastReaches,
+         "sub-mesh 2999 has index 9 of only 4 vertices"},
+        // Bytes 1000 and 1001 read as 2 at an even offset, 512 from offset 999.
+        {"a bad index at an odd offset", {{1000, 2}}, {{0, kIndices}, {1, 1000}},
+         "sub-mesh 1 has index 512 of only 4 vertices"},
+        {"an odd sub-mesh that stops short of it", {{1000, 2}}, {{1, 499}}, nullptr},
+        {"the first of two bad indices in the sub-mesh", {{4000, 7}, {2000, 5}}, {{2000, 2000}},
+         "sub-mesh 0 has index 5 of only 4 vertices"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh* mesh = Read(mesh_test::QuadBytes());
+        std::vector<uint8_t>& indices = mesh->GetIndexBufferForWriting();
+        indices.assign(2 * kIndices, 0);
+        for (const auto& [offset, value] : c.bytes)
+            indices[offset] = value;
+        std::vector<SubMesh>& subMeshes = mesh->GetSubMeshesForWriting();
+        subMeshes.clear();
+        for (const auto& [firstByte, count] : c.subMeshes)
+        {
+            SubMesh sub;
+            sub.firstByte = firstByte;
+            sub.indexCount = count;
+            sub.vertexCount = 4;
+            subMeshes.push_back(sub);
+        }
+        objects_test::LogCapture log;
+        mesh->PostLoad(0);
+        const auto messages = log.Messages();
+        if (!c.problem)
+        {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(mesh->GetSubMeshCount(), static_cast<int>(c.subMeshes.size()));
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, std::string("Mesh 'Quad' cannot be drawn: ") + c.problem + ".");
+    }
+}
+
 TEST_F(MeshFilesTest, ACompressedMeshLoadsWithoutVertexData)
 {
     QuadForm compressed;

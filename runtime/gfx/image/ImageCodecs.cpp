@@ -54,6 +54,18 @@ const uint8_t* BuildErrorImage()
     return pixels;
 }
 
+// The largest side a texture takes (Texture2D::InitTexture refuses larger ones); the
+// decoders refuse it from the header, before anything is allocated for the image.
+constexpr uint32_t kMaxImageSide = 10000;
+
+bool RefuseImageSize(Texture2D& texture, uint32_t width, uint32_t height)
+{
+    if (width <= kMaxImageSide && height <= kMaxImageSide)
+        return false;
+    ErrorStringObject("Texture has out of range width / height", &texture);
+    return true;
+}
+
 // Whether the texture already has storage of the size and format (then it is kept).
 bool HasStorage(const Texture2D& texture, int width, int height, int format)
 {
@@ -183,6 +195,29 @@ void InstallJpegMemorySource(j_decompress_ptr cinfo, const uint8_t* data, size_t
     source->bytes_in_buffer = size;
 }
 
+// The most the library may allocate for one image: the coefficients of every block of
+// the largest image taken (three full-size components, 128 bytes a block), which a
+// progressive image keeps whole, and room for the rest.
+constexpr long kJpegMaxMemory = 3L * (kMaxImageSide / 8) * (kMaxImageSide / 8) * 128 + (64L << 20);
+
+// Whether the bytes after the header can hold the first scan. Every block of a
+// Huffman-coded DC or sequential scan takes at least one bit, so data much smaller than
+// the image claims is refused before the library or the texture allocate for it. A
+// first scan of AC coefficients (a progression the format does not allow) has no such
+// bound and is refused too.
+bool JpegDataCanHoldFirstScan(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.progressive_mode && cinfo.Ss != 0)
+        return false;
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i)
+    {
+        const jpeg_component_info* component = cinfo.cur_comp_info[i];
+        blocks += static_cast<uint64_t>(component->width_in_blocks) * component->height_in_blocks;
+    }
+    return cinfo.src->bytes_in_buffer >= blocks / 8;
+}
+
 // Everything the library may leave behind when it jumps back lives outside the frame
 // that calls setjmp.
 struct JpegDecodeState
@@ -203,6 +238,7 @@ bool DecodeJPEG(JpegDecodeState& s, Texture2D& texture, const uint8_t* data, siz
         return false;
     }
     jpeg_create_decompress(&s.cinfo);
+    s.cinfo.mem->max_memory_to_use = kJpegMaxMemory;
     InstallJpegMemorySource(&s.cinfo, data, size);
     jpeg_read_header(&s.cinfo, TRUE);
     // Grey and colour images only (1 or 3 components); the library expands grey and
@@ -211,8 +247,17 @@ bool DecodeJPEG(JpegDecodeState& s, Texture2D& texture, const uint8_t* data, siz
     const J_COLOR_SPACE space = s.cinfo.jpeg_color_space;
     const bool accepted = (space == JCS_GRAYSCALE && s.cinfo.num_components == 1) ||
                           ((space == JCS_YCbCr || space == JCS_RGB) && s.cinfo.num_components == 3);
-    if (!accepted)
+    if (!accepted || RefuseImageSize(texture, s.cinfo.image_width, s.cinfo.image_height))
     {
+        jpeg_destroy_decompress(&s.cinfo);
+        return false;
+    }
+    // Arithmetic coding has no per-block size bound (and the codec never took it).
+    if (s.cinfo.arith_code)
+        ERREXIT(&s.cinfo, JERR_ARITH_NOTIMPL);
+    if (!JpegDataCanHoldFirstScan(s.cinfo))
+    {
+        WARNMS(&s.cinfo, JWRN_JPEG_EOF);
         jpeg_destroy_decompress(&s.cinfo);
         return false;
     }
@@ -310,6 +355,13 @@ bool DecodePNG(PngDecodeState& s, Texture2D& texture, bool compress, std::vector
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (RefuseImageSize(texture, width, height))
+        png_error(s.png, "image too large");
+    // Deflate expands at most 1032 times (258 bytes from two bits): data that cannot hold
+    // the rows is refused before the texture is allocated for them.
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * png_get_channels(s.png, s.info) * bitDepth + 7) / 8;
+    if (rowBytes * height > (static_cast<uint64_t>(s.cursor.remaining) + 1) * 1032)
+        png_error(s.png, "not enough image data");
 
     png_set_strip_16(s.png);
     png_set_packing(s.png);

@@ -85,7 +85,7 @@ inline std::vector<uint8_t> ReadPngRGBA(const std::vector<uint8_t>& bytes, int& 
 // `pixels`: rows top first with `components` bytes a pixel in `space` (JCS_GRAYSCALE,
 // JCS_RGB or JCS_CMYK).
 inline std::vector<uint8_t> WriteJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                      const std::vector<uint8_t>& pixels, int quality = 90)
+                                      const std::vector<uint8_t>& pixels, int quality = 90, bool progressive = false)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
@@ -100,6 +100,8 @@ inline std::vector<uint8_t> WriteJpeg(int width, int height, int components, J_C
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height)
     {
@@ -154,5 +156,46 @@ inline std::vector<uint8_t> NoisyGradient(int width, int height, int components)
                     static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
             }
     return pixels;
+}
+
+// The JPEG with the size in its frame header replaced (the data stay those of the
+// original size).
+inline std::vector<uint8_t> WithJpegFrameSize(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height)
+{
+    for (size_t i = 2; i + 9 <= jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2))
+        {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            return jpeg;
+        }
+    std::abort();
+}
+
+inline uint32_t Crc32(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The PNG with the size in its header replaced and the header's checksum made right.
+inline std::vector<uint8_t> WithPngSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+{
+    auto put = [&](size_t at, uint32_t value) {
+        for (int k = 0; k < 4; ++k)
+            png[at + k] = static_cast<uint8_t>(value >> (24 - 8 * k));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, Crc32(png.data() + 12, 17)); // chunk type and the 13 header bytes
+    return png;
 }
 } // namespace image_test

@@ -12,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -303,6 +309,142 @@ TEST_F(ImageCodecsTest, UndecodableBytesGiveTheErrorImage)
     // The JPEG attempt on bytes that are no JPEG says why on the console.
     EXPECT_NE(log.ConsoleText().find("Not a JPEG file"), std::string::npos);
     EXPECT_TRUE(log.Find("Texture has out of range width / height") != nullptr);
+}
+
+// Headers that claim far more pixels than their few hundred bytes of data can hold.
+struct ClaimingHeader
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;   // the error logged for it, if any
+    const char* console; // the console message for it, if any
+};
+
+std::vector<ClaimingHeader> ClaimingHeaders()
+{
+    const std::vector<uint8_t> colour = image_test::NoisyGradient(8, 8, 3);
+    const std::vector<uint8_t> progressive = image_test::WriteJpeg(8, 8, 3, JCS_RGB, colour, 90, true);
+    const std::vector<uint8_t> baseline = image_test::WriteJpeg(8, 8, 3, JCS_RGB, colour);
+    PngSpec spec;
+    spec.width = 1;
+    spec.height = 1;
+    const std::vector<uint8_t> png = image_test::WritePng(spec, {10, 20, 30});
+    constexpr const char* kTooLarge = "Texture has out of range width / height";
+    constexpr const char* kTooShort = "Premature end of JPEG file";
+    return {
+        {"progressive JPEG claiming 20000 x 20000", image_test::WithJpegFrameSize(progressive, 20000, 20000),
+         kTooLarge, nullptr},
+        {"progressive JPEG claiming 10000 x 10000", image_test::WithJpegFrameSize(progressive, 10000, 10000),
+         nullptr, kTooShort},
+        {"baseline JPEG claiming 10000 x 10000", image_test::WithJpegFrameSize(baseline, 10000, 10000), nullptr,
+         kTooShort},
+        {"PNG claiming 10000 x 10000", image_test::WithPngSize(png, 10000, 10000), nullptr, nullptr},
+    };
+}
+
+TEST_F(ImageCodecsTest, HeadersClaimingMoreThanTheDataHoldGiveTheErrorImage)
+{
+    // Refused from the header: above the texture size limit (as the texture would), or
+    // too short for the rows (as data cut short would be, with the library's warning).
+    for (const ClaimingHeader& c : ClaimingHeaders())
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1000u);
+        Texture2D* t = Make();
+        EXPECT_TRUE(t->LoadImage(c.bytes.data(), c.bytes.size(), false, false));
+        ExpectErrorImage(*t);
+        if (c.error)
+        {
+            EXPECT_TRUE(log.Find(c.error) != nullptr);
+        }
+        if (c.console)
+        {
+            EXPECT_NE(log.ConsoleText().find(c.console), std::string::npos);
+        }
+    }
+
+    // Data that do hold the rows still decode, however well they compress.
+    PngSpec grey;
+    grey.width = grey.height = 2048;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    const std::vector<uint8_t> black = image_test::WritePng(grey, std::vector<uint8_t>(2048 * 2048, 0));
+    const std::vector<uint8_t> blackJpeg =
+        image_test::WriteJpeg(2048, 2048, 1, JCS_GRAYSCALE, std::vector<uint8_t>(2048 * 2048, 0), 90, true);
+    for (const std::vector<uint8_t>* bytes : {&black, &blackJpeg})
+    {
+        Texture2D* t = Make();
+        EXPECT_TRUE(t->LoadImage(bytes->data(), bytes->size(), false, false));
+        EXPECT_EQ(t->GetDataWidth(), 2048);
+        EXPECT_EQ(t->GetDataHeight(), 2048);
+        EXPECT_EQ(Texel(*t, 1000, 1000)[1], 0);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTA_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTA_SANITIZED_BUILD 1
+#endif
+#endif
+
+#ifndef VANTA_SANITIZED_BUILD
+// The process's address space in bytes, from /proc/self/status.
+uint64_t AddressSpaceBytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    uint64_t kilobytes = 0;
+    while (std::fgets(line, sizeof(line), status))
+        if (std::sscanf(line, "VmSize: %" SCNu64, &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+#endif
+
+TEST_F(ImageCodecsTest, ClaimingHeadersDecodeWithinAMemoryLimit)
+{
+#ifdef VANTA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#else
+    // Each image is loaded in a child process whose address space may grow by 256 MB
+    // only: an allocation for the claimed size fails there (the library says so, or the
+    // child ends). Exit codes: 2 not the error image, 3 no limit, 4 not refused from the
+    // header.
+    for (const ClaimingHeader& c : ClaimingHeaders())
+    {
+        SCOPED_TRACE(c.name);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const rlimit limit{AddressSpaceBytes() + (256ull << 20), RLIM_INFINITY};
+            int code = 3;
+            if (setrlimit(RLIMIT_AS, &limit) == 0)
+            {
+                Texture2D* t = Make();
+                t->LoadImage(c.bytes.data(), c.bytes.size(), false, false);
+                const bool error = t->GetDataWidth() == kErrorImageSize && t->GetDataHeight() == kErrorImageSize;
+                // Refused for what the header claims, not for an allocation the limit stopped.
+                const bool refusedEarly = (!c.error || log.Find(c.error)) &&
+                                          (!c.console || log.ConsoleText().find(c.console) != std::string::npos);
+                code = error ? (refusedEarly ? 0 : 4) : 2;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        if (WIFEXITED(status))
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+    }
+#endif
 }
 
 TEST_F(ImageCodecsTest, JpegRoundTripStaysWithinTolerance)
