@@ -285,6 +285,110 @@ TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
     EXPECT_EQ(Events(), expected);
 }
 
+namespace
+{
+// The game object the next delivery of the message destroys (DestroyImmediate from a script).
+const ComponentMessage* g_DestroyOnMessage = nullptr;
+InstanceID g_DestroyTarget = 0;
+
+template <const ComponentMessage* Message>
+void RecordAndDestroy(Object*, int, MessageData&)
+{
+    Events().push_back(Message->name);
+    if (Message != g_DestroyOnMessage || g_DestroyTarget == 0)
+        return;
+    Object* target = Object::FindByInstanceID(g_DestroyTarget);
+    g_DestroyTarget = 0;
+    DestroyObjectImmediate(target, false);
+}
+} // namespace
+
+// Scripts called while a camera culls and draws may destroy the camera, a renderer or a
+// light the cull has seen: nothing destroyed is drawn, lit or told anything afterwards.
+TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
+{
+    objects_test::RebuildMessageRegistry([] {
+        RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordAndDestroy<&kOnPreCull>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPreRender, &RecordAndDestroy<&kOnPreRender>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPostRender, &RecordAndDestroy<&kOnPostRender>, 0);
+        RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordAndDestroy<&kOnBecameVisible>, 0);
+        RegisterMessageHandler(kClassTransform, kOnWillRenderObject, &RecordAndDestroy<&kOnWillRenderObject>, 0);
+    });
+    enum Target
+    {
+        kRenderer,
+        kLamp,
+        kCamera
+    };
+    struct Case
+    {
+        const char* what;
+        const ComponentMessage* message;
+        Target target;
+        size_t draws; // two renderers, each with a base pass and an additive pass for the lamp
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"OnPreCull destroys a renderer", &kOnPreCull, kRenderer, 2,
+         {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnPreCull destroys the camera", &kOnPreCull, kCamera, 0, {"OnPreCull"}},
+        {"OnBecameVisible destroys a renderer", &kOnBecameVisible, kRenderer, 2,
+         {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnWillRenderObject destroys another renderer", &kOnWillRenderObject, kRenderer, 2,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnWillRenderObject destroys the lamp", &kOnWillRenderObject, kLamp, 2,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnPreRender destroys a renderer", &kOnPreRender, kRenderer, 2,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnPreRender destroys the lamp", &kOnPreRender, kLamp, 2,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnPreRender destroys the camera", &kOnPreRender, kCamera, 0,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender"}},
+    };
+    Shader* shader = MakeShader(kForwardShader);
+    ASSERT_TRUE(shader->IsSupported());
+    Vanta::Material* material = MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The renderer that answers "OnWillRenderObject" (told first of the two) and the victim.
+        MeshRenderer* watcher = MakeRenderer("watcher", Vector3f(-1, 0, 10), material);
+        MeshRenderer* victim = MakeRenderer("victim", Vector3f(1, 0, 10), material);
+        Camera* camera = MakeCamera();
+        Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
+        sun->SetRenderMode(kLightRenderImportant);
+        Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
+        lamp->SetRenderMode(kLightRenderImportant);
+        FlushRendererUpdates();
+        watcher->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+        const Object* targets[] = {&victim->GetGameObject(), &lamp->GetGameObject(), &camera->GetGameObject()};
+        const InstanceID target = targets[c.target]->GetInstanceID();
+        g_DestroyOnMessage = c.message;
+        g_DestroyTarget = target;
+        Events().clear();
+
+        // The player's path: every on-screen camera culled and drawn.
+        gfx_test::RecordingVBO* vbo = SharedVBO(*m_Quad);
+        const size_t before = vbo ? vbo->draws.size() : 0;
+        GetCameraRegistry().RenderOnscreenCameras();
+        if (!vbo)
+            vbo = SharedVBO(*m_Quad);
+
+        EXPECT_EQ(g_DestroyTarget, 0) << "the message came";
+        EXPECT_EQ(Object::FindByInstanceID(target), nullptr);
+        EXPECT_EQ(GetDeferredDeletionCount(), 0u);
+        EXPECT_EQ((vbo ? vbo->draws.size() : 0) - before, c.draws);
+        EXPECT_EQ(Events(), c.events);
+        g_DestroyOnMessage = nullptr;
+        g_DestroyTarget = 0;
+        for (InstanceID id : m_GameObjects)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(object);
+        m_GameObjects.clear();
+        GetCameraRegistry().ApplyPendingChanges();
+    }
+}
+
 // The sort keys of the forward loop, one pair of entries at a time.
 TEST(ForwardPassOrderTest, KeysDecideInTheirOrder)
 {
