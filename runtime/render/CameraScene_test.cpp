@@ -287,19 +287,27 @@ TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
 
 namespace
 {
-// The game object the next delivery of the message destroys (DestroyImmediate from a script).
+// What the first delivery of the message destroys (DestroyImmediate from a script): a
+// game object, or with kOtherRenderer the renderer of the pair that is not receiving.
+constexpr InstanceID kOtherRenderer = 1; // run-time ids are even
 const ComponentMessage* g_DestroyOnMessage = nullptr;
 InstanceID g_DestroyTarget = 0;
+InstanceID g_RendererPair[2] = {};
 
 template <const ComponentMessage* Message>
-void RecordAndDestroy(Object*, int, MessageData&)
+void RecordAndDestroy(Object* receiver, int, MessageData&)
 {
     Events().push_back(Message->name);
     if (Message != g_DestroyOnMessage || g_DestroyTarget == 0)
         return;
-    Object* target = Object::FindByInstanceID(g_DestroyTarget);
+    InstanceID target = g_DestroyTarget;
+    if (target == kOtherRenderer)
+    {
+        const InstanceID self = static_cast<Component*>(receiver)->GetGameObject().GetInstanceID();
+        target = g_RendererPair[0] == self ? g_RendererPair[1] : g_RendererPair[0];
+    }
     g_DestroyTarget = 0;
-    DestroyObjectImmediate(target, false);
+    DestroyObjectImmediate(Object::FindByInstanceID(target), false);
 }
 } // namespace
 
@@ -317,33 +325,36 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
     enum Target
     {
         kRenderer,
+        kOther,
         kLamp,
         kCamera
     };
+    // Two renderers with a base pass and an additive pass for the lamp each. One left:
+    // its two passes; the lamp gone: the base passes of both, batched into one draw.
+    const std::vector<std::string> all = {"OnPreCull",          "OnBecameVisible", "OnBecameVisible",
+                                          "OnWillRenderObject", "OnWillRenderObject", "OnPreRender",
+                                          "OnPostRender"};
+    const std::vector<std::string> one = {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender",
+                                          "OnPostRender"};
     struct Case
     {
         const char* what;
         const ComponentMessage* message;
         Target target;
-        size_t draws; // two renderers, each with a base pass and an additive pass for the lamp
+        size_t draws;
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"OnPreCull destroys a renderer", &kOnPreCull, kRenderer, 2,
-         {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnPreCull destroys a renderer", &kOnPreCull, kRenderer, 2, one},
         {"OnPreCull destroys the camera", &kOnPreCull, kCamera, 0, {"OnPreCull"}},
-        {"OnBecameVisible destroys a renderer", &kOnBecameVisible, kRenderer, 2,
-         {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
-        {"OnWillRenderObject destroys another renderer", &kOnWillRenderObject, kRenderer, 2,
+        {"OnBecameVisible destroys the other renderer", &kOnBecameVisible, kOther, 2, one},
+        {"OnWillRenderObject destroys the other renderer", &kOnWillRenderObject, kOther, 2,
          {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
-        {"OnWillRenderObject destroys the lamp", &kOnWillRenderObject, kLamp, 2,
-         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
-        {"OnPreRender destroys a renderer", &kOnPreRender, kRenderer, 2,
-         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
-        {"OnPreRender destroys the lamp", &kOnPreRender, kLamp, 2,
-         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnWillRenderObject destroys the lamp", &kOnWillRenderObject, kLamp, 1, all},
+        {"OnPreRender destroys a renderer", &kOnPreRender, kRenderer, 2, all},
+        {"OnPreRender destroys the lamp", &kOnPreRender, kLamp, 1, all},
         {"OnPreRender destroys the camera", &kOnPreRender, kCamera, 0,
-         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender"}},
+         {all.begin(), all.end() - 1}},
     };
     Shader* shader = MakeShader(kForwardShader);
     ASSERT_TRUE(shader->IsSupported());
@@ -351,8 +362,7 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        // The renderer that answers "OnWillRenderObject" (told first of the two) and the victim.
-        MeshRenderer* watcher = MakeRenderer("watcher", Vector3f(-1, 0, 10), material);
+        MeshRenderer* first = MakeRenderer("first", Vector3f(-1, 0, 10), material);
         MeshRenderer* victim = MakeRenderer("victim", Vector3f(1, 0, 10), material);
         Camera* camera = MakeCamera();
         Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
@@ -360,24 +370,36 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
         Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
         lamp->SetRenderMode(kLightRenderImportant);
         FlushRendererUpdates();
-        watcher->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
-        const Object* targets[] = {&victim->GetGameObject(), &lamp->GetGameObject(), &camera->GetGameObject()};
-        const InstanceID target = targets[c.target]->GetInstanceID();
+        // As script components answering "OnWillRenderObject" on their game objects would.
+        for (MeshRenderer* renderer : {first, victim})
+            renderer->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+        g_RendererPair[0] = first->GetGameObject().GetInstanceID();
+        g_RendererPair[1] = victim->GetGameObject().GetInstanceID();
+        const InstanceID lampID = lamp->GetGameObject().GetInstanceID();
+        const InstanceID cameraID = camera->GetGameObject().GetInstanceID();
+        const InstanceID targets[] = {g_RendererPair[1], kOtherRenderer, lampID, cameraID};
         g_DestroyOnMessage = c.message;
-        g_DestroyTarget = target;
+        g_DestroyTarget = targets[c.target];
         Events().clear();
 
         // The player's path: every on-screen camera culled and drawn.
         gfx_test::RecordingVBO* vbo = SharedVBO(*m_Quad);
         const size_t before = vbo ? vbo->draws.size() : 0;
+        auto& chunks = static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO());
+        const int chunksBefore = chunks.drawCount;
         GetCameraRegistry().RenderOnscreenCameras();
         if (!vbo)
             vbo = SharedVBO(*m_Quad);
+        const size_t draws =
+            (vbo ? vbo->draws.size() - before : 0) + static_cast<size_t>(chunks.drawCount - chunksBefore);
 
         EXPECT_EQ(g_DestroyTarget, 0) << "the message came";
-        EXPECT_EQ(Object::FindByInstanceID(target), nullptr);
+        int alive = 0;
+        for (InstanceID id : {g_RendererPair[0], g_RendererPair[1], lampID, cameraID})
+            alive += Object::FindByInstanceID(id) ? 1 : 0;
+        EXPECT_EQ(alive, 3) << "one of them destroyed";
         EXPECT_EQ(GetDeferredDeletionCount(), 0u);
-        EXPECT_EQ((vbo ? vbo->draws.size() : 0) - before, c.draws);
+        EXPECT_EQ(draws, c.draws);
         EXPECT_EQ(Events(), c.events);
         g_DestroyOnMessage = nullptr;
         g_DestroyTarget = 0;
