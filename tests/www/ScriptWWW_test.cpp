@@ -3,6 +3,7 @@
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "Classes/Vanta/WWWConnection.h"
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
 #include "api/YieldInstructions.h"
 #include "objrt/coro.h"
 #include "api/AssetBundle.h"
