@@ -285,6 +285,70 @@ TEST_F(LevelSwitch, AnAsyncLoadShowsNineTenthsUntilItsSwitch)
     operation->Release();
 }
 
+namespace
+{
+// A component class the assets layer registers but never sends messages to itself.
+constexpr int kReceiverClass = 33;
+
+std::vector<std::pair<InstanceID, int>>& LevelLoadedDeliveries()
+{
+    static std::vector<std::pair<InstanceID, int>> s_Deliveries;
+    return s_Deliveries;
+}
+
+// "OnLevelWasLoaded" that destroys its own game object, as DestroyImmediate from a script does.
+void DestroySelfWhenLevelWasLoaded(Object* receiver, int, MessageData& data)
+{
+    GameObject* gameObject = static_cast<Component*>(receiver)->GetGameObjectPtr();
+    LevelLoadedDeliveries().emplace_back(gameObject->GetInstanceID(), data.GetInt());
+    DestroyObjectImmediate(gameObject, false);
+}
+} // namespace
+
+TEST_F(LevelSwitch, KeptObjectsMayDestroyThemselvesWhenTheLevelWasLoaded)
+{
+    LoadFirst();
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(kReceiverClass, kOnLevelWasLoaded, &DestroySelfWhenLevelWasLoaded, 0); });
+    // Two kept receivers with a child each; each has a second receiver that must get nothing.
+    std::vector<InstanceID> receivers, children;
+    for (const char* name : {"Later", "Earlier"})
+    {
+        GameObject* gameObject = CreateNewGameObject(name);
+        GameObject* child = CreateNewGameObject("ReceiverChild");
+        child->GetTransformComponent()->SetParent(gameObject->GetTransformComponent());
+        for (GameObject* g : {gameObject, child})
+            for (int i = 0; i < 2; ++i)
+                g->AddComponentInternal(objects_test::RecordingComponent::Create(kReceiverClass, name));
+        DontDestroyOnLoad(gameObject);
+        receivers.insert(receivers.begin(), gameObject->GetInstanceID()); // ascending ids
+        children.push_back(child->GetInstanceID());
+    }
+    LevelLoadedDeliveries().clear();
+
+    PreloadLevelOperation* operation = LoadLevelAsync("second", -1, false, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+
+    // Children have lower ids than their parents here, so each child is told first and
+    // destroys only itself; its parent is told next.
+    std::vector<InstanceID> told;
+    for (const auto& [id, level] : LevelLoadedDeliveries())
+    {
+        told.push_back(id);
+        EXPECT_EQ(level, 1);
+    }
+    const std::vector<InstanceID> expected{children[1], receivers[0], children[0], receivers[1]};
+    EXPECT_EQ(told, expected);
+    for (InstanceID id : expected)
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    EXPECT_EQ(GetDeferredDeletionCount(), 0u);
+    EXPECT_NE(objects_test::FindGameObjectNamed("SecondRoot"), nullptr);
+    objects_test::RebuildMessageRegistry([] {});
+}
+
 TEST_F(LevelSwitch, AnAdditiveLoadKeepsEverythingAndTakesNoLevelManager)
 {
     LoadFirst();

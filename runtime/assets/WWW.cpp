@@ -92,9 +92,13 @@ void CheckDownloadDone(Object* behaviour, void* userData)
     auto* record = static_cast<WaitRecord*>(userData);
     if (!record->download->IsDone())
         return;
+    // The callback resumes script code, which may destroy the behaviour (and with it
+    // this wait and its record): the wait is ended through the id read beforehand.
+    InstanceID behaviourID = record->behaviour;
     record->callback(behaviour, record->userData);
-    if (DelayedCallManager* delayed = GetDelayedCallManager())
-        delayed->Cancel(behaviour, &CheckDownloadDone, &MatchRecord, record);
+    DelayedCallManager* delayed = GetDelayedCallManager();
+    if (Object* alive = Object::FindByInstanceID(behaviourID); delayed && alive)
+        delayed->Cancel(alive, &CheckDownloadDone, &MatchRecord, record);
 }
 } // namespace
 

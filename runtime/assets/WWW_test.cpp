@@ -4,6 +4,8 @@
 
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "tools/webstream/WebStreamWriter.h"
 
@@ -172,6 +174,34 @@ TEST_F(WWWTest, CallWhenDoneRunsOnceInALaterFrameAndKeepsTheDownloadAlive)
     EXPECT_EQ(orphanLog.calls, 0);
     EXPECT_EQ(orphanLog.cleanups, 1);
     EXPECT_TRUE(destroyed);
+    player.reset();
+}
+
+// The code resumed by the wait (a coroutine) destroys the game object of its behaviour.
+void DestroyTheBehavioursGameObject(Object* behaviour, void* userData)
+{
+    OnDone(behaviour, userData);
+    DestroyObjectImmediate(static_cast<Component*>(behaviour)->GetGameObjectPtr(), false);
+}
+
+TEST_F(WWWTest, TheResumedCodeMayDestroyTheWaitingBehaviour)
+{
+    auto player = std::make_unique<player_test::PlayerFixture>();
+    GameObject* owner = CreateNewGameObject("Waiter");
+    const InstanceID ownerID = owner->GetInstanceID();
+    bool destroyed = false;
+    auto* www = new MemoryWWW(&destroyed);
+    WaitLog log;
+    WWW::CallWhenDone(www, &DestroyTheBehavioursGameObject, owner->GetTransformComponent(), &log, &OnCleanup);
+    www->Release();
+    player->Frame();
+    www->Receive("done", true);
+    for (int i = 0; i < 3; ++i)
+        player->Frame();
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(log.cleanups, 1);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Object::FindByInstanceID(ownerID), nullptr);
     player.reset();
 }
 } // namespace

@@ -621,6 +621,8 @@ void GameObject::RefreshActivation()
 
 void GameObject::ActivateHierarchy(int mode)
 {
+    // The walk runs enable and disable code of scripts, which may destroy other objects.
+    ObjectDeletionDeferral deferral;
     PostLoadQueue queue(kMemTempAlloc);
     ActivateRecursively(mode, queue);
     queue.RunPostLoad(8);
@@ -756,6 +758,10 @@ void GameObject::BroadcastToComponents(const ComponentMessage& message, MessageD
     MessageHandlerTable* table = SendableTable();
     if (!table)
         return;
+    // A handler may destroy this game object or its components: they stay readable
+    // until the deferral ends, and the walk stops once this object is gone.
+    ObjectDeletionDeferral deferral;
+    InstanceID self = GetInstanceID();
     // The list may change during a delivery: its length is read again each time.
     for (uint32_t i = 0; i < m_Components.Size(); ++i)
     {
@@ -765,7 +771,11 @@ void GameObject::BroadcastToComponents(const ComponentMessage& message, MessageD
         Component* component = m_Components[i].component.Get();
         // The handlers of a class take the component for one of that class.
         if (component && component->GetStoredClassID() == classID)
+        {
             table->classTables[classID].Dispatch(component, message.messageID, data);
+            if (GetInstanceID() != self)
+                return;
+        }
     }
 }
 

@@ -370,11 +370,56 @@ int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, int sort)
 // ---------------------------------------------------------------------------
 // Destruction
 
-void Object::DeleteWithoutUnregister(Object* object)
+namespace
+{
+// Objects whose deletion waits for the outermost deferral of this thread, in order.
+thread_local std::vector<Object*>* t_DeferredDeletions = nullptr;
+
+void DeleteNow(Object* object)
 {
     MemoryLabel label = object->GetMemoryLabel();
     object->~Object();
-    FreeWithLabel(object, label);
+    FreeForObject(object, label);
+}
+}
+
+constinit thread_local int object_detail::t_DeletionDeferralDepth = 0;
+constinit thread_local bool object_detail::t_HasDeferredDeletions = false;
+
+void object_detail::RunDeferredDeletions()
+{
+    // Destructors may destroy further objects; those go at once (no deferral is open).
+    ObjectRegistryLock lock;
+    while (t_DeferredDeletions && !t_DeferredDeletions->empty())
+    {
+        std::vector<Object*> batch;
+        batch.swap(*t_DeferredDeletions);
+        for (Object* object : batch)
+            DeleteNow(object);
+    }
+    delete t_DeferredDeletions;
+    t_DeferredDeletions = nullptr;
+    t_HasDeferredDeletions = false;
+}
+
+size_t GetDeferredDeletionCount()
+{
+    return t_DeferredDeletions ? t_DeferredDeletions->size() : 0;
+}
+
+void Object::DeleteWithoutUnregister(Object* object)
+{
+    if (object_detail::t_DeletionDeferralDepth > 0)
+    {
+        // The script object stops standing for it now, as it would with the destructor.
+        object->SetManagedWrapper(nullptr);
+        if (!t_DeferredDeletions)
+            t_DeferredDeletions = new std::vector<Object*>();
+        t_DeferredDeletions->push_back(object);
+        object_detail::t_HasDeferredDeletions = true;
+        return;
+    }
+    DeleteNow(object);
 }
 
 void Object::DeleteInternal(Object* object)

@@ -272,6 +272,40 @@ int GetRuntimeInstanceIDCounter();
 
 // Drops the persistent mapping (persistent objects), then unregisters, destroys and frees; null is ignored.
 void DestroyObjectNow(Object* object);
+
+// Engine code that walks objects and calls script code in between does so inside a
+// deletion deferral (main thread, nestable). An object destroyed on this thread while
+// one is open is unregistered at once (its id no longer resolves) but its destructor
+// runs and its memory is freed only when the outermost deferral ends, so pointers the
+// walk holds stay readable; the walk re-checks each object with IsObjectAlive (or by
+// its id) before it calls or reads it.
+namespace object_detail
+{
+extern constinit thread_local int t_DeletionDeferralDepth;
+extern constinit thread_local bool t_HasDeferredDeletions;
+void RunDeferredDeletions();
+}
+class ObjectDeletionDeferral
+{
+public:
+    ObjectDeletionDeferral() { ++object_detail::t_DeletionDeferralDepth; }
+    ~ObjectDeletionDeferral()
+    {
+        if (--object_detail::t_DeletionDeferralDepth == 0 && object_detail::t_HasDeferredDeletions)
+            object_detail::RunDeferredDeletions();
+    }
+    ObjectDeletionDeferral(const ObjectDeletionDeferral&) = delete;
+    ObjectDeletionDeferral& operator=(const ObjectDeletionDeferral&) = delete;
+};
+// Number of objects waiting for the outermost deferral to end on this thread.
+size_t GetDeferredDeletionCount();
+// False for an object destroyed since (its deletion deferred: it is no longer
+// registered). Only meaningful for an object that was registered and whose memory is
+// kept by an open deferral.
+inline bool IsObjectAlive(const Object* object)
+{
+    return object && object->GetInstanceID() != 0;
+}
 void SetImmediateDestroyForbidden(uint8_t forbidden);
 uint8_t IsImmediateDestroyForbidden();
 

@@ -31,9 +31,11 @@ struct FindDepthScope
     FindDepthScope& operator=(const FindDepthScope&) = delete;
 };
 
+// Skips a game object destroyed by an earlier handler (its memory is kept by the
+// caller's deletion deferral).
 void Broadcast(GameObject* gameObject, const ComponentMessage& message)
 {
-    if (!gameObject)
+    if (!gameObject || !IsObjectAlive(gameObject))
         return;
     MessageData none;
     gameObject->BroadcastToComponents(message, none);
@@ -286,7 +288,13 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
         if (ancestor == this)
             return false;
 
+    // The messages below run script code, which may destroy this transform or either parent.
+    ObjectDeletionDeferral deferral;
+    InstanceID selfID = GetInstanceID();
+    InstanceID newParentID = newParent ? newParent->GetInstanceID() : 0;
     SendBeforeParentChange();
+    if (GetInstanceID() != selfID || (newParent && newParent->GetInstanceID() != newParentID))
+        return false;
 
     Vector3f worldPosition;
     Quaternionf worldRotation;
@@ -314,12 +322,13 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
         mask = kTransformChangedParent | kTransformChangedTRS;
     NotifyChanged(mask);
 
-    if (oldParent)
+    if (oldParent && IsObjectAlive(oldParent))
         Broadcast(oldParent->GetGameObjectPtr(), kOnTransformChildrenChanged);
-    if (newParent)
+    if (newParent && IsObjectAlive(newParent))
         Broadcast(newParent->GetGameObjectPtr(), kOnTransformChildrenChanged);
 
-    MarkHierarchyChanged();
+    if (GetInstanceID() == selfID)
+        MarkHierarchyChanged();
     return true;
 }
 
@@ -329,8 +338,15 @@ void Transform::RemoveFromParent(int mode)
     if (!parent)
         return;
     bool announce = mode == 1 && GetGameObjectPtr();
+    ObjectDeletionDeferral deferral;
+    InstanceID selfID = GetInstanceID();
     if (announce)
+    {
         SendBeforeParentChange();
+        // A handler that destroyed this transform has taken it from its parent already.
+        if (GetInstanceID() != selfID)
+            return;
+    }
 
     DynamicArray<LazyObjectRef<Transform>>& siblings = parent->m_Children;
     if (!siblings.Empty() && siblings.Back().Get() == this)
@@ -341,7 +357,8 @@ void Transform::RemoveFromParent(int mode)
     if (announce)
     {
         NotifyChanged(kTransformChangedParent);
-        Broadcast(parent->GetGameObjectPtr(), kOnTransformChildrenChanged);
+        if (IsObjectAlive(parent))
+            Broadcast(parent->GetGameObjectPtr(), kOnTransformChildrenChanged);
     }
 }
 
@@ -396,6 +413,9 @@ void Transform::NotifyChanged(uint32_t mask)
     uint32_t changes = mask | pending;
     uint32_t effective = pending != 0 ? (changes & ~uint32_t(kTransformChangedFromAncestor)) : changes;
 
+    // Handlers may destroy this transform or its children: the walk stops or skips them.
+    ObjectDeletionDeferral deferral;
+    InstanceID selfID = GetInstanceID();
     if (m_ChangeMessageInterest != 0 || (effective & kTransformChangedParent))
     {
         if (GameObject* gameObject = GetGameObjectPtr())
@@ -405,18 +425,21 @@ void Transform::NotifyChanged(uint32_t mask)
                 MessageData data = MessageData::Int(static_cast<int>(effective));
                 gameObject->BroadcastToComponents(kOnTransformChanged, data);
             }
-            if (effective & (kTransformChangedParent | kTransformChangedSiblingOrder))
+            if ((effective & (kTransformChangedParent | kTransformChangedSiblingOrder)) &&
+                GetInstanceID() == selfID)
             {
                 gameObject->RefreshActivation();
                 Broadcast(gameObject, kOnTransformParentChanged);
             }
         }
     }
+    if (GetInstanceID() != selfID)
+        return;
 
     uint32_t childMask = changes | kTransformChangedFromAncestor | kTransformChangedPosition;
     // A message handler may change the list: its length is read again each time.
-    for (uint32_t i = 0; i < m_Children.Size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+    for (uint32_t i = 0; i < m_Children.Size() && GetInstanceID() == selfID; ++i)
+        if (Transform* child = m_Children[i].Get(); child && IsObjectAlive(child))
             child->NotifyChanged(childMask);
 }
 
@@ -437,10 +460,12 @@ void Transform::SendBeforeParentChange()
 
 void Transform::SendMessageToHierarchy(const ComponentMessage& message, MessageData& data)
 {
+    ObjectDeletionDeferral deferral;
+    InstanceID selfID = GetInstanceID();
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->BroadcastToComponents(message, data);
-    for (uint32_t i = 0; i < m_Children.Size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+    for (uint32_t i = 0; i < m_Children.Size() && GetInstanceID() == selfID; ++i)
+        if (Transform* child = m_Children[i].Get(); child && IsObjectAlive(child))
             child->SendMessageToHierarchy(message, data);
 }
 

@@ -677,3 +677,80 @@ TEST_F(TransformTest, SiblingOrderAndRemovalFromTheParent)
     y->GetParentRef().Set(nullptr);
     z->GetParentRef().Set(nullptr);
 }
+
+namespace
+{
+// The game object whose listeners destroy it (with its hierarchy) on this message.
+GameObject* g_DestroyOnMessage = nullptr;
+int g_DestroyMessageID = -1;
+
+void RecordAndDestroy(Object* receiver, int messageID, MessageData& data)
+{
+    Record(receiver, messageID, data);
+    GameObject* gameObject = static_cast<Component*>(receiver)->GetGameObjectPtr();
+    if (messageID == g_DestroyMessageID && gameObject && gameObject == g_DestroyOnMessage)
+    {
+        g_DestroyOnMessage = nullptr;
+        DestroyHierarchy(gameObject);
+    }
+}
+}
+
+// A listener that destroys its own game object from a parent-change message: the
+// remaining listeners of that object, the moved subtree and the notification of the
+// parents must not touch it afterwards.
+TEST_F(TransformTest, ListenersMayDestroyTheirOwnGameObject)
+{
+    RebuildMessageRegistry([] {
+        RegisterMessageHandler(kListenerClass, kOnBeforeTransformParentChanged, &RecordAndDestroy, 0);
+        RegisterMessageHandler(kListenerClass, kOnTransformParentChanged, &RecordAndDestroy, 0);
+        RegisterMessageHandler(kListenerClass, kOnTransformChildrenChanged, &RecordAndDestroy, 0);
+    });
+    struct Case
+    {
+        const ComponentMessage* message;
+        bool destroyMoved; // the moved object, else its new parent
+    };
+    const Case cases[] = {
+        {&kOnBeforeTransformParentChanged, true},
+        {&kOnTransformParentChanged, true},
+        {&kOnTransformChildrenChanged, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = GetMessageHandlerTable()->GetMessageName(c.message->messageID);
+        Transform* oldParent = Make("old");
+        Transform* newParent = Make("new");
+        Transform* moved = Make("moved", oldParent);
+        Make("grandchild", moved);
+        // A second listener on each object would be called after the first destroyed it.
+        for (Transform* t : {newParent, moved})
+            t->GetGameObjectPtr()->AddComponentInternal(RecordingComponent::Create(kListenerClass, "second"));
+        const InstanceID movedID = moved->GetGameObjectPtr()->GetInstanceID();
+        const InstanceID newParentID = newParent->GetGameObjectPtr()->GetInstanceID();
+        g_DestroyOnMessage = c.destroyMoved ? moved->GetGameObjectPtr() : newParent->GetGameObjectPtr();
+        g_DestroyMessageID = c.message->messageID;
+        Deliveries().clear();
+
+        moved->SetParent(newParent, true);
+
+        EXPECT_EQ(g_DestroyOnMessage, nullptr) << name;
+        const InstanceID gone = c.destroyMoved ? movedID : newParentID;
+        EXPECT_EQ(Object::FindByInstanceID(gone), nullptr) << name;
+        EXPECT_EQ(GetDeferredDeletionCount(), 0u) << name << ": freed once the walk is over";
+        const std::string destroyed = c.destroyMoved ? "moved" : "new";
+        int after = 0;
+        bool seen = false;
+        for (const Delivery& d : Deliveries())
+        {
+            if (seen && d.object == destroyed)
+                ++after;
+            seen = seen || (d.object == destroyed && d.message == name);
+        }
+        EXPECT_EQ(after, 0) << name << ": nothing reaches a destroyed object";
+        if (c.destroyMoved)
+            EXPECT_EQ(oldParent->GetChildrenCount(), 0) << name;
+        g_DestroyOnMessage = nullptr;
+    }
+    g_DestroyMessageID = -1;
+}

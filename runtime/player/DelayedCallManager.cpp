@@ -96,6 +96,8 @@ void DelayedCallManager::Update(int modeMask)
     double now = CurrentTime();
     int frame = CurrentFrame();
     ++m_UpdateStamp;
+    // A call may destroy its object (or others) before its clean-up reads the user data.
+    ObjectDeletionDeferral deferral;
 
     Queue::iterator it = m_Queue.begin();
     while (it != m_Queue.end() && !(it->time > now))

@@ -594,6 +594,7 @@ std::string ObjectToString(Object* object)
 
 void SendMessageToAllActiveGameObjects(const ComponentMessage& message, MessageData& data)
 {
+    ObjectDeletionDeferral deferral;
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfClass(kClassGameObject, &gameObjects, 0);
     std::set<InstanceID> ids;

@@ -551,6 +551,57 @@ TEST_F(QueryTest, BroadcastVisitsActiveObjectsInIdOrderFixedAtTheStart)
     EXPECT_EQ(PauseDeliveries(), std::vector<InstanceID>{low->GetInstanceID()});
 }
 
+void DestroyOwnGameObject(Object* receiver, int, MessageData&)
+{
+    GameObject* gameObject = static_cast<Component*>(receiver)->GetGameObjectPtr();
+    PauseDeliveries().push_back(gameObject->GetInstanceID());
+    DestroyObjectImmediate(gameObject, false);
+}
+
+// Receivers of the application and level messages may destroy their own game object
+// (DestroyImmediate from a script): its other receivers and the children destroyed with
+// it get nothing, and the pass goes on with the next game object.
+TEST_F(QueryTest, BroadcastReceiversMayDestroyTheirOwnGameObject)
+{
+    struct Case
+    {
+        const ComponentMessage* message;
+        MessageData data;
+    };
+    const Case cases[] = {
+        {&kOnApplicationPause, MessageData::Bool(true)},
+        {&kOnApplicationFocus, MessageData::Bool(false)},
+        {&kOnApplicationQuit, MessageData()},
+        {&kOnLevelWasLoaded, MessageData::Int(3)},
+    };
+    for (const Case& c : cases)
+    {
+        const ComponentMessage& message = *c.message;
+        RebuildMessageRegistry([&] { RegisterMessageHandler(kMeshFilter, message, &DestroyOwnGameObject, 0); });
+        const std::string name = GetMessageHandlerTable()->GetMessageName(message.messageID);
+        // Ids count down: "Other" is visited first, then "Parent", then "Child".
+        GameObject* child = Make("Child");
+        GameObject* parent = Make("Parent");
+        child->GetTransformComponent()->SetParent(parent->GetTransformComponent());
+        GameObject* other = Make("Other");
+        for (GameObject* g : {child, parent, other})
+            for (int i = 0; i < 2; ++i)
+                g->AddComponentInternal(RecordingComponent::Create(kMeshFilter, g->GetName()));
+        const std::vector<InstanceID> expected{other->GetInstanceID(), parent->GetInstanceID()};
+        const InstanceID childID = child->GetInstanceID();
+        PauseDeliveries().clear();
+
+        MessageData data = c.data;
+        SendMessageToAllActiveGameObjects(message, data);
+
+        EXPECT_EQ(PauseDeliveries(), expected) << name;
+        for (InstanceID id : {expected[0], expected[1], childID})
+            EXPECT_EQ(Object::FindByInstanceID(id), nullptr) << name;
+        EXPECT_EQ(GetDeferredDeletionCount(), 0u) << name;
+    }
+    RebuildMessageRegistry([] {});
+}
+
 TEST_F(QueryTest, MainCameraIsTheFirstEnabledCameraTaggedMainCamera)
 {
     GameObject* disabled = Make("Disabled");

@@ -67,6 +67,9 @@ public:
     virtual int GetDistanceSortingOrder() const { return 0; }
     // The culling scene moved the renderer's node (renderers in the scene keep their handle).
     virtual void SetSceneHandle(int) {}
+    // True for a renderer destroyed since it was culled: it is kept readable by the
+    // deletion deferral around the camera's render, but is neither drawn nor told anything.
+    virtual bool IsDestroyed() const { return false; }
     // The renderer as the batcher draws it; null for renderers the batcher cannot take.
     virtual BatchableRenderer* AsBatchable() { return nullptr; }
 

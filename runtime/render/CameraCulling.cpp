@@ -66,8 +66,16 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     // The flag is up while "OnPreCull" runs, so a script culling this camera from it
     // is refused instead of recursing without end.
     m_IsCulling = true;
+    // Scripts run below ("OnPreCull", "OnWillRenderObject", "OnBecameVisible") may destroy
+    // this camera, renderers and lights; they stay readable until the deferral ends.
+    ObjectDeletionDeferral deferral;
     MessageData data;
     BroadcastToGameObject(kOnPreCull, data);
+    if (!IsObjectAlive(this))
+    {
+        m_IsCulling = false;
+        return;
+    }
     GameObject* gameObject = GetGameObjectPtr();
     if (!(cullFlags & kCullFlagForce) && (!gameObject || !gameObject->IsActiveInHierarchy() || !GetEnabled()))
     {
@@ -220,18 +228,24 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         scene->SetLocked(true);
     }
     for (BaseRenderer* renderer : willRender)
-        if (auto* component = dynamic_cast<Renderer*>(renderer))
+        if (auto* component = dynamic_cast<Renderer*>(renderer); component && IsObjectAlive(component))
         {
             MessageData message;
             component->BroadcastToGameObject(kOnWillRenderObject, message);
         }
     if (scene)
         scene->SetLocked(false);
+    if (!IsObjectAlive(this))
+    {
+        m_IsCulling = false;
+        return;
+    }
     if (!willRender.empty())
         for (VisibleNode& node : output.visibleNodes)
         {
             AABB bounds;
-            node.transformInfo = node.renderer->GetWorldAABB(bounds);
+            if (!node.renderer->IsDestroyed())
+                node.transformInfo = node.renderer->GetWorldAABB(bounds);
         }
 
     output.culled = true;

@@ -87,17 +87,21 @@ void CameraRegistry::ApplyPendingChanges()
 
 void CameraRegistry::RenderOne(Camera* camera)
 {
+    // The cull output holds renderers and lights across the scripts the cull and the
+    // render call: whatever they destroy is freed after the render.
+    ObjectDeletionDeferral deferral;
     CameraCullOutput output;
     if (camera && camera->GetEnabled())
     {
         camera->Cull(output);
-        if (camera->GetEnabled())
+        if (IsObjectAlive(camera) && camera->GetEnabled())
             camera->Render(output, kRenderFlagFullSetup);
     }
 }
 
 void CameraRegistry::RenderOffscreenCameras()
 {
+    ObjectDeletionDeferral deferral;
     m_Rendering = true;
     int savedViewport[4];
     std::memcpy(savedViewport, m_CurrentViewport, sizeof savedViewport);
@@ -115,13 +119,14 @@ void CameraRegistry::RenderOffscreenCameras()
 
 void CameraRegistry::RenderOnscreenCameras()
 {
+    ObjectDeletionDeferral deferral;
     m_Rendering = true;
     for (InstanceID id : m_OnscreenCameras)
     {
         Camera* camera = ResolveCamera(id);
         if (g_Hooks.applyPendingVisibilityReset)
             g_Hooks.applyPendingVisibilityReset();
-        if (!camera)
+        if (!camera || !IsObjectAlive(camera))
             m_CurrentCamera = 0;
         else
         {

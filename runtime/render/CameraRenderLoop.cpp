@@ -84,7 +84,8 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     for (uint32_t n = 0; n < output.visibleNodes.Size(); ++n)
     {
         const VisibleNode& node = output.visibleNodes[n];
-        if (!IsFinite(node.transformInfo.invScale))
+        // A renderer destroyed by a script since the cull is not drawn.
+        if (!IsFinite(node.transformInfo.invScale) || node.renderer->IsDestroyed())
             continue;
         BaseRenderer& renderer = *node.renderer;
         const Vector3f center = node.transformInfo.worldAABB.m_Center;

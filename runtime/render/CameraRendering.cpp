@@ -102,6 +102,8 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         return;
     }
     m_IsRendering = true;
+    // "OnPreRender" and "OnPostRender" may destroy this camera or what the output holds.
+    ObjectDeletionDeferral deferral;
 
     const Vector3f position = GetPosition();
     const TimeManager* time = GetTimeManager();
@@ -113,6 +115,11 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     UpdateDepthTextures(output);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DrawRenderLoop(output, renderFlags);
+    if (!IsObjectAlive(this))
+    {
+        m_IsRendering = false;
+        return;
+    }
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicit) || GetEnabled();
     if (explicitOrEnabled && !output.replacementShader)
@@ -135,7 +142,11 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
         return;
     MessageData data;
     if (!(renderFlags & kRenderFlagReplacement))
+    {
         BroadcastToGameObject(kOnPreRender, data);
+        if (!IsObjectAlive(this))
+            return;
+    }
     if (HasGfxDevice())
     {
         if (!m_RenderLoop)
@@ -143,7 +154,11 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
         m_RenderLoop->Run(output.renderPath, output);
     }
     if (!(renderFlags & kRenderFlagReplacement))
+    {
         BroadcastToGameObject(kOnPostRender, data);
+        if (!IsObjectAlive(this))
+            return;
+    }
     if (HasGfxDevice())
         CurrentGfxDevice().SetNormalizationBackface(0, false);
     SwitchFailedShadersToErrorShader();
@@ -357,6 +372,7 @@ void Camera::RenderWithShader(int renderFlags, Shader* replacement, const std::s
     if (m_ImplicitAspect)
         ResetAspect();
 
+    ObjectDeletionDeferral deferral;
     CameraCullOutput output;
     CullWithReplacement(output, replacement, tag);
     const bool beganFrame = !device.IsInsideFrame();
@@ -381,6 +397,7 @@ void Camera::RenderStereo(int renderFlags)
     const float nearClip = m_NearClip;
     const float halfWidth = nearClip * std::tan(m_FieldOfView * 0.5f * 3.14159265358979f / 180.0f) * m_Aspect;
 
+    ObjectDeletionDeferral deferral;
     Matrix4x4f eyeViews[2], eyeProjections[2];
     CameraCullOutput outputs[2];
     for (int eye = 0; eye < 2; ++eye)
@@ -397,10 +414,10 @@ void Camera::RenderStereo(int renderFlags)
         SetProjectionMatrix(eyeProjections[eye]);
         Cull(outputs[eye]);
     }
-    if (GetEnabled() && HasGfxDevice())
+    if (IsObjectAlive(this) && GetEnabled() && HasGfxDevice())
     {
         GfxDevice& device = CurrentGfxDevice();
-        for (int eye = 0; eye < 2; ++eye)
+        for (int eye = 0; eye < 2 && IsObjectAlive(this); ++eye)
         {
             device.SetStereoTarget(eye);
             SetWorldToCameraMatrix(eyeViews[eye]);

@@ -310,6 +310,132 @@ TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
     EXPECT_EQ(Events(), expected);
 }
 
+namespace
+{
+// What the first delivery of the message destroys (DestroyImmediate from a script): a
+// game object, or with kOtherRenderer the renderer of the pair that is not receiving.
+constexpr InstanceID kOtherRenderer = 1; // run-time ids are even
+const ComponentMessage* g_DestroyOnMessage = nullptr;
+InstanceID g_DestroyTarget = 0;
+InstanceID g_RendererPair[2] = {};
+
+template <const ComponentMessage* Message>
+void RecordAndDestroy(Object* receiver, int, MessageData&)
+{
+    Events().push_back(Message->name);
+    if (Message != g_DestroyOnMessage || g_DestroyTarget == 0)
+        return;
+    InstanceID target = g_DestroyTarget;
+    if (target == kOtherRenderer)
+    {
+        const InstanceID self = static_cast<Component*>(receiver)->GetGameObject().GetInstanceID();
+        target = g_RendererPair[0] == self ? g_RendererPair[1] : g_RendererPair[0];
+    }
+    g_DestroyTarget = 0;
+    DestroyObjectImmediate(Object::FindByInstanceID(target), false);
+}
+} // namespace
+
+// Scripts called while a camera culls and draws may destroy the camera, a renderer or a
+// light the cull has seen: nothing destroyed is drawn, lit or told anything afterwards.
+TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
+{
+    objects_test::RebuildMessageRegistry([] {
+        RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordAndDestroy<&kOnPreCull>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPreRender, &RecordAndDestroy<&kOnPreRender>, 0);
+        RegisterMessageHandler(Camera::kClassID, kOnPostRender, &RecordAndDestroy<&kOnPostRender>, 0);
+        RegisterMessageHandler(kClassTransform, kOnBecameVisible, &RecordAndDestroy<&kOnBecameVisible>, 0);
+        RegisterMessageHandler(kClassTransform, kOnWillRenderObject, &RecordAndDestroy<&kOnWillRenderObject>, 0);
+    });
+    enum Target
+    {
+        kRenderer,
+        kOther,
+        kLamp,
+        kCamera
+    };
+    // Two renderers with a base pass and an additive pass for the lamp each. One left:
+    // its two passes; the lamp gone: the base passes of both, batched into one draw.
+    const std::vector<std::string> all = {"OnPreCull",          "OnBecameVisible", "OnBecameVisible",
+                                          "OnWillRenderObject", "OnWillRenderObject", "OnPreRender",
+                                          "OnPostRender"};
+    const std::vector<std::string> one = {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender",
+                                          "OnPostRender"};
+    struct Case
+    {
+        const char* what;
+        const ComponentMessage* message;
+        Target target;
+        size_t draws;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"OnPreCull destroys a renderer", &kOnPreCull, kRenderer, 2, one},
+        {"OnPreCull destroys the camera", &kOnPreCull, kCamera, 0, {"OnPreCull"}},
+        {"OnBecameVisible destroys the other renderer", &kOnBecameVisible, kOther, 2, one},
+        {"OnWillRenderObject destroys the other renderer", &kOnWillRenderObject, kOther, 2,
+         {"OnPreCull", "OnBecameVisible", "OnBecameVisible", "OnWillRenderObject", "OnPreRender", "OnPostRender"}},
+        {"OnWillRenderObject destroys the lamp", &kOnWillRenderObject, kLamp, 1, all},
+        {"OnPreRender destroys a renderer", &kOnPreRender, kRenderer, 2, all},
+        {"OnPreRender destroys the lamp", &kOnPreRender, kLamp, 1, all},
+        {"OnPreRender destroys the camera", &kOnPreRender, kCamera, 0,
+         {all.begin(), all.end() - 1}},
+    };
+    Shader* shader = MakeShader(kForwardShader);
+    ASSERT_TRUE(shader->IsSupported());
+    Vanta::Material* material = MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MeshRenderer* first = MakeRenderer("first", Vector3f(-1, 0, 10), material);
+        MeshRenderer* victim = MakeRenderer("victim", Vector3f(1, 0, 10), material);
+        Camera* camera = MakeCamera();
+        Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
+        sun->SetRenderMode(kLightRenderImportant);
+        Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
+        lamp->SetRenderMode(kLightRenderImportant);
+        FlushRendererUpdates();
+        // As script components answering "OnWillRenderObject" on their game objects would.
+        for (MeshRenderer* renderer : {first, victim})
+            renderer->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+        g_RendererPair[0] = first->GetGameObject().GetInstanceID();
+        g_RendererPair[1] = victim->GetGameObject().GetInstanceID();
+        const InstanceID lampID = lamp->GetGameObject().GetInstanceID();
+        const InstanceID cameraID = camera->GetGameObject().GetInstanceID();
+        const InstanceID targets[] = {g_RendererPair[1], kOtherRenderer, lampID, cameraID};
+        g_DestroyOnMessage = c.message;
+        g_DestroyTarget = targets[c.target];
+        Events().clear();
+
+        // The player's path: every on-screen camera culled and drawn.
+        gfx_test::RecordingVBO* vbo = SharedVBO(*m_Quad);
+        const size_t before = vbo ? vbo->draws.size() : 0;
+        auto& chunks = static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO());
+        const int chunksBefore = chunks.drawCount;
+        GetCameraRegistry().RenderOnscreenCameras();
+        if (!vbo)
+            vbo = SharedVBO(*m_Quad);
+        const size_t draws =
+            (vbo ? vbo->draws.size() - before : 0) + static_cast<size_t>(chunks.drawCount - chunksBefore);
+
+        EXPECT_EQ(g_DestroyTarget, 0) << "the message came";
+        int alive = 0;
+        for (InstanceID id : {g_RendererPair[0], g_RendererPair[1], lampID, cameraID})
+            alive += Object::FindByInstanceID(id) ? 1 : 0;
+        EXPECT_EQ(alive, 3) << "one of them destroyed";
+        EXPECT_EQ(GetDeferredDeletionCount(), 0u);
+        EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(Events(), c.events);
+        g_DestroyOnMessage = nullptr;
+        g_DestroyTarget = 0;
+        for (InstanceID id : m_GameObjects)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(object);
+        m_GameObjects.clear();
+        GetCameraRegistry().ApplyPendingChanges();
+    }
+}
+
 // The sort keys of the forward loop, one pair of entries at a time.
 TEST(ForwardPassOrderTest, KeysDecideInTheirOrder)
 {

@@ -86,6 +86,7 @@ public:
     PPtr<Vanta::Material> GetMaterial(int index) const override { return m_Materials[static_cast<uint32_t>(index)]; }
     int GetSubsetIndex(int materialIndex) const override;
     void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
+    bool IsDestroyed() const override { return !IsObjectAlive(this); }
 
     // Writes the local bounds; each subclass computes its own.
     virtual void UpdateLocalAABB() {}

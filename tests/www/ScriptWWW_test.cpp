@@ -3,6 +3,7 @@
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "Classes/Vanta/WWWConnection.h"
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
 #include "api/YieldInstructions.h"
 #include "objrt/coro.h"
 #include "api/AssetBundle.h"
@@ -335,6 +336,62 @@ TEST_F(ScriptWWWTest, AYieldingCoroutineResumesOnceAfterTheRequestIsDone)
         m_Player->Frame();
     EXPECT_EQ(WWWWaiter::Seen(), std::vector<std::string>{"done"});
     DestroyObjectImmediate(holder);
+}
+
+namespace
+{
+// A script that waits for a request and then destroys its own game object.
+class WWWSelfDestroyer : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WWWSelfDestroyer, VantaEngine::RiziBehaviour)
+
+public:
+    static int& Resumed()
+    {
+        static int s_Resumed = 0;
+        return s_Resumed;
+    }
+    objrt::Coro Start()
+    {
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8(WWWWaiter::Url()));
+        co_yield request;
+        ++Resumed();
+        VantaEngine::Object::DestroyImmediate(get_gameObject());
+    }
+};
+} // namespace
+
+OBJRT_REGISTER(WWWSelfDestroyer, "WWWTests", "WWWSelfDestroyer")
+{
+    c.Method("Start", &WWWSelfDestroyer::Start);
+}
+
+TEST_F(ScriptWWWTest, ACoroutineResumedByItsRequestMayDestroyItsGameObject)
+{
+    WWWWaiter::Url() = m_Server.Url("/slow");
+    WWWSelfDestroyer::Resumed() = 0;
+    m_Registry->SetAssemblyNames({"VantaEngine.dll", "www-tests.dll"});
+    m_Registry->PostLoad(0);
+    CreateRiziScriptForClass(WWWSelfDestroyer::StaticClass());
+    GameObject* holder = objects_test::NewGameObjectWithTransform("destroyer");
+    holder->Activate();
+    const InstanceID holderID = holder->GetInstanceID();
+    std::string error;
+    ASSERT_NE(AddComponentWithRequirements(*holder, kClassRiziBehaviour,
+                                           reinterpret_cast<ScriptingClassPtr>(WWWSelfDestroyer::StaticClass()),
+                                           &error),
+              nullptr)
+        << error;
+    for (int frame = 0; frame < 5000 && WWWSelfDestroyer::Resumed() == 0; ++frame)
+    {
+        plat::MainQueue::Get().Drain();
+        m_Player->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        m_Player->Frame();
+    EXPECT_EQ(WWWSelfDestroyer::Resumed(), 1);
+    EXPECT_EQ(Object::FindByInstanceID(holderID), nullptr);
 }
 
 TEST_F(ScriptWWWTest, AFormIsPostedWithItsBodyAndContentType)

@@ -6,6 +6,7 @@
 #include "runtime/core/threads/Mutex.h"
 #include "runtime/core/threads/Thread.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -458,6 +459,27 @@ void* ReallocateWithLabel(void* pointer, size_t size, size_t alignment, MemoryLa
     return GetAllocationManager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
+#if defined(VANTA_OBJECTS_ON_MALLOC)
+// Sanitizer builds: every engine object is its own C-library block, so the address
+// sanitizer sees a use of a freed object (the engine heaps would hand the block out again).
+void* AllocateForObject(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
+{
+    if (alignment < alignof(std::max_align_t))
+        alignment = alignof(std::max_align_t);
+    void* memory = nullptr;
+    if (posix_memalign(&memory, alignment, size ? size : 1) != 0)
+    {
+        ReportOutOfMemory(size, alignment, label, line, file);
+        return nullptr;
+    }
+    return memory;
+}
+
+void FreeForObject(void* pointer, MemoryLabel)
+{
+    std::free(pointer);
+}
+#else
 void* AllocateForObject(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
 {
     return GetAllocationManager().Allocate(size, alignment, label, 0, file, line);
@@ -467,6 +489,7 @@ void FreeForObject(void* pointer, MemoryLabel label)
 {
     GetAllocationManager().Deallocate(pointer, label);
 }
+#endif
 
 void FreeTempAllocation(void* pointer)
 {

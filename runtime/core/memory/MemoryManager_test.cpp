@@ -124,6 +124,13 @@ TEST(MemoryManager, LabelsAreServedByTheirAllocators)
 TEST(MemoryManager, BlocksAreFreedUnderTheirLabel)
 {
     REQUIRE_STANDARD_ALLOCATORS();
+#if defined(VANTA_OBJECTS_ON_MALLOC)
+    // Objects are C-library blocks in this build.
+    void* object = AllocateForObject(200, kMemBaseObject, 64, __FILE__, __LINE__);
+    EXPECT_EQ(Manager().FindOwningAllocator(object), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 64, 0u);
+    FreeForObject(object, kMemBaseObject);
+#else
     BaseAllocator* gameObject = ListedAllocator("ALLOC_GAMEOBJECT");
     size_t before = gameObject->GetAllocatedBytes();
     void* object = AllocateForObject(200, kMemBaseObject, 16, __FILE__, __LINE__);
@@ -133,6 +140,7 @@ TEST(MemoryManager, BlocksAreFreedUnderTheirLabel)
     FreeForObject(object, kMemBaseObject);
     EXPECT_FALSE(gameObject->Contains(object));
     EXPECT_EQ(gameObject->GetAllocatedBytes(), before);
+#endif
 
     // Freed under another label, the block still finds its owner.
     void* texture = AllocateWithLabel(64, 16, kMemTexture);

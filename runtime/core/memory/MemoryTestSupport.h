@@ -16,7 +16,12 @@ namespace memtest
 {
 // Sanitizer allocators abort on requests the C library would refuse with null, so
 // tests that need the C library itself to fail run only without them.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTA_TEST_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(VANTA_TEST_SANITIZED_ALLOCATOR)
 constexpr bool kCLibraryMayFail = false;
 #else
 constexpr bool kCLibraryMayFail = true;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTA_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -22,7 +22,7 @@ enum State
 constinit thread_local ThreadBlockCache::detail::Cache ThreadBlockCache::detail::t_Cache = {};
 
 // A waiting block is poisoned for the address sanitizer.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTA_ADDRESS_SANITIZER)
 void ThreadBlockCache::detail::Poison(void* block, size_t size)
 {
     ASAN_POISON_MEMORY_REGION(block, size);

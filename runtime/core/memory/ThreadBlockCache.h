@@ -2,6 +2,16 @@
 #include <cstddef>
 #include <cstdlib>
 
+// Set when the address sanitizer instruments this build (gcc defines the first
+// macro, clang answers only the feature test).
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // A per-thread cache of C library blocks in front of the heap allocators (the
 // standard heaps and "IOS new_delete" share it), so that the common allocation and
 // free of a thread take no lock and make no C library call. Blocks are kept by size
@@ -88,7 +98,7 @@ struct Cache
 };
 extern constinit thread_local Cache t_Cache;
 bool GiveSlow(int cls, void* block);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTA_ADDRESS_SANITIZER)
 void Poison(void* block, size_t size);
 void Unpoison(void* block, size_t size);
 #else

@@ -26,6 +26,6 @@ void DestroyScriptingStringMap()
 {
     if (g_ScriptingStringMap)
         g_ScriptingStringMap->~ScriptingStringMap();
-    FreeWithLabel(g_ScriptingStringMap, kMemManager);
+    FreeForObject(g_ScriptingStringMap, kMemManager);
     g_ScriptingStringMap = nullptr;
 }

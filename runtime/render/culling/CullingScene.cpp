@@ -297,8 +297,10 @@ void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const 
     for (int i = 0; i < nodeCount; ++i)
     {
         uint8_t& visibility = m_Visibility[static_cast<uint32_t>(i)];
-        BaseRenderer* renderer = m_Nodes[static_cast<uint32_t>(i)].renderer;
-        if (visibility == kVisibleNow && renderer)
+        const CullNode& node = m_Nodes[static_cast<uint32_t>(i)];
+        BaseRenderer* renderer = node.renderer;
+        // A renderer removed by an earlier notification (destroyed or deactivated) is skipped.
+        if (visibility == kVisibleNow && renderer && !node.removalPending && !renderer->IsDestroyed())
         {
             visibility |= kBecameVisibleSent;
             renderer->RendererBecameVisible();
@@ -318,7 +320,8 @@ void CullingScene::ResetVisibility()
     {
         if (m_Visibility[static_cast<uint32_t>(i)] != kVisibleLastFrame)
             continue;
-        if (BaseRenderer* renderer = m_Nodes[static_cast<uint32_t>(i)].renderer)
+        const CullNode& node = m_Nodes[static_cast<uint32_t>(i)];
+        if (BaseRenderer* renderer = node.renderer; renderer && !node.removalPending && !renderer->IsDestroyed())
             renderer->RendererBecameInvisible();
     }
     for (uint8_t& visibility : m_Visibility)

@@ -201,8 +201,12 @@ size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indice
     {
         if (indices[i] >= static_cast<uint32_t>(listSize))
             continue;
-        if (!choice.vertexLit && lights[static_cast<int>(indices[i])].offScreen)
+        const VisibleLight& visible = lights[static_cast<int>(indices[i])];
+        if (!choice.vertexLit && visible.offScreen)
             break;
+        // A light destroyed by a script since the cull gives no light.
+        if (!IsObjectAlive(visible.light))
+            continue;
         candidates.push_back(indices[i]);
     }
     candidateCount = static_cast<int>(candidates.size());
@@ -227,7 +231,8 @@ size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indice
     }
     else
     {
-        if (lights.hasMainLight && listSize > 0 && MaskHasLayer(lights[0].cullingMask, layer) && !lights[0].hasCookie)
+        if (lights.hasMainLight && listSize > 0 && MaskHasLayer(lights[0].cullingMask, layer) && !lights[0].hasCookie &&
+            IsObjectAlive(lights[0].light))
             block.mainLight = &lights[0];
         block.sh[0] = choice.ambient.r * kTwoSqrtPi;
         block.sh[1] = choice.ambient.g * kTwoSqrtPi;
