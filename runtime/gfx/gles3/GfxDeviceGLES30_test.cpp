@@ -875,6 +875,67 @@ TEST(GLES30DeviceScene, FixedFunctionSceneMatchesTheOpenGLES2Device)
     glDeleteRenderbuffers(1, &color);
     GetGraphicsCapsGLES() = saved;
 }
+
+// Filter and wrap of a texture as GL holds them, read through unit 0.
+struct SamplerSettings
+{
+    GLint minFilter = 0, magFilter = 0, wrapS = 0;
+    bool operator==(const SamplerSettings& o) const
+    {
+        return minFilter == o.minFilter && magFilter == o.magFilter && wrapS == o.wrapS;
+    }
+};
+
+SamplerSettings ReadSamplerSettings(GLuint name)
+{
+    SamplerSettings settings;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &settings.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &settings.magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &settings.wrapS);
+    return settings;
+}
+
+// Unit 0 holds texture A and another unit is active (as a draw with a second texture
+// leaves it): new sampler settings for A reach A, not the texture of the active unit.
+TEST(GLESDeviceTextures, SamplerSettingsLandOnTheirOwnTexture)
+{
+    vanta::test::HeadlessGLES context(3);
+    ASSERT_TRUE(context.Start());
+    const GraphicsCapsGLES saved = GetGraphicsCapsGLES();
+    for (GfxDeviceRenderer renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        SCOPED_TRACE(renderer == kGfxRendererOpenGLES20 ? "OpenGL ES 2 device" : "OpenGL ES 3 device");
+        vanta::test::LogCapture quiet;
+        GfxDevice* device = CreateRealGfxDevice(renderer);
+        ASSERT_NE(device, nullptr);
+        SetCurrentGfxDevice(device);
+        const auto colorSpace = static_cast<TextureColorSpace>(0);
+        const TextureID a = device->CreateTextureID(), b = device->CreateTextureID();
+        device->SetTextureParams(a, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, colorSpace);
+        device->SetTextureParams(b, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, colorSpace);
+        device->SetTexture(kShaderFragment, 0, 0, a, kTexDim2D, 0.0f);
+        device->SetTexture(kShaderFragment, 1, 1, b, kTexDim2D, 0.0f);
+        ASSERT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+
+        device->SetTextureParams(a, kTexDim2D, kTexFilterBilinear, kTexWrapRepeat, 1, false, colorSpace);
+        auto nameOf = [&](TextureID id) {
+            return static_cast<GLuint>(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(id)));
+        };
+        EXPECT_EQ(ReadSamplerSettings(nameOf(a)), (SamplerSettings{GL_LINEAR, GL_LINEAR, GL_REPEAT}));
+        EXPECT_EQ(ReadSamplerSettings(nameOf(b)), (SamplerSettings{GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE}));
+
+        device->DeleteTexture(a);
+        device->DeleteTexture(b);
+        SetCurrentGfxDevice(nullptr);
+        delete device;
+        DataBufferPoolGLES30::DestroyPool();
+        PublishGlesExtFunctions(nullptr);
+    }
+    GetGraphicsCapsGLES() = saved;
+}
+
 } // namespace
 
 namespace
