@@ -694,8 +694,14 @@ void GfxDeviceGLES20::ReloadResources()
 {
     MarkAllVBOsLost();
     GetDynamicGLES2VBO()->Recreate();
+    // The lost context's names are forgotten, never deleted: the new context may have
+    // given them to objects of its own already. Before the reload, whose uploads make
+    // new texture names.
+    ForgetTextureNames();
+    GetFixedFunctionCachesGLES().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
-    GetFixedFunctionCachesGLES().Clear();
     ForgetCachedFramebuffersGLES();
+    // InvalidateState deletes the quad index buffer of immediate mode: forgotten first.
+    m_State.immediate.quadIndexBuffer = 0;
     InvalidateState();
 }

@@ -295,8 +295,13 @@ void GfxDeviceGLES30::ReloadResources()
         quads = nullptr;
     }
     RecreateAllVBOs();
+    m_UniformBuffers.RecreateBuffers();
+    // The lost context's names are forgotten, never deleted: the new context may have
+    // given them to objects of its own already. Before the reload, whose uploads make
+    // new texture names.
+    ForgetTextureNames();
+    GetFixedFunctionCachesGLES30().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
-    GetFixedFunctionCachesGLES30().Clear();
     if (m_FramebufferCache)
         m_FramebufferCache->ForgetAll();
     m_State.backBufferFramebuffer = nullptr;

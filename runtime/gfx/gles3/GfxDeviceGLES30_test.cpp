@@ -936,6 +936,103 @@ TEST(GLESDeviceTextures, SamplerSettingsLandOnTheirOwnTexture)
     GetGraphicsCapsGLES() = saved;
 }
 
+// A red quad over a 4 × 4 framebuffer through the fixed-function path; answers the
+// colour in the middle.
+Pixel DrawRedQuad(GfxDevice& device, GLuint framebuffer)
+{
+    if (device.GetRenderer() == kGfxRendererOpenGLES20)
+        static_cast<GfxDeviceGLES20&>(device).CommitRenderTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    device.SetViewport(0, 0, 4, 4);
+    device.ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+    {
+        device.ImmediateColor(1, 0, 0, 1);
+        device.ImmediateVertex(c[0], c[1], 0);
+    }
+    device.ImmediateEnd();
+    return At(2, 2);
+}
+
+// After a real loss the device's GL names are dead, and a new context gives the same
+// numbers to objects of its own. The reload must neither delete those objects (through
+// the fixed-function caches) nor keep using the numbers for the device's textures.
+TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
+{
+    vanta::test::HeadlessGLES context(3);
+    ASSERT_TRUE(context.Start());
+    const GraphicsCapsGLES saved = GetGraphicsCapsGLES();
+    for (GfxDeviceRenderer renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        const bool gles2 = renderer == kGfxRendererOpenGLES20;
+        SCOPED_TRACE(gles2 ? "OpenGL ES 2 device" : "OpenGL ES 3 device");
+        FixedFunctionCachesGLES& caches = gles2 ? GetFixedFunctionCachesGLES() : GetFixedFunctionCachesGLES30();
+        vanta::test::LogCapture quiet;
+        GfxDevice* device = CreateRealGfxDevice(renderer);
+        ASSERT_NE(device, nullptr);
+        SetCurrentGfxDevice(device);
+        const vanta::test::ColorFramebuffer first = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
+        {
+            SCOPED_TRACE("before the loss");
+            ExpectNear(DrawRedQuad(*device, first.framebuffer), {255, 0, 0, 255}, 1);
+        }
+        ASSERT_FALSE(caches.programs.empty());
+        // A texture known only to the device (no texture object re-uploads it).
+        const TextureID kept = device->CreateTextureID();
+        device->SetTextureParams(kept, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                                 static_cast<TextureColorSpace>(0));
+        auto nameOf = [&](TextureID id) {
+            return static_cast<GLuint>(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(id)));
+        };
+        const GLuint oldTexture = nameOf(kept);
+        ASSERT_NE(oldTexture, 0u);
+        GLuint oldHighest = 0;
+        for (const auto& entry : caches.programs)
+            oldHighest = std::max(oldHighest, entry.second->GetProgram());
+        for (const auto& entry : caches.vertexShaders)
+            oldHighest = std::max(oldHighest, entry.second);
+        for (const auto& entry : caches.fragmentShaders)
+            oldHighest = std::max(oldHighest, entry.second);
+
+        {
+            vanta::test::HeadlessGLES other(3);
+            ASSERT_TRUE(other.Start());
+            // The new context's own objects, numbered from 1 past the dead names.
+            std::vector<GLuint> textures(oldTexture), shaders;
+            glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+            for (GLuint name : textures)
+                glBindTexture(GL_TEXTURE_2D, name); // a name is a texture once bound
+            glBindTexture(GL_TEXTURE_2D, 0);
+            while ((shaders.empty() || shaders.back() < oldHighest) && shaders.size() < 256)
+                shaders.push_back(glCreateShader(GL_VERTEX_SHADER));
+            const vanta::test::ColorFramebuffer second = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
+
+            device->ReloadResources();
+            for (GLuint name : textures)
+                EXPECT_TRUE(glIsTexture(name)) << "texture " << name;
+            for (GLuint name : shaders)
+                EXPECT_TRUE(glIsShader(name)) << "shader " << name;
+            EXPECT_EQ(nameOf(kept), 0u) << "the dead name is forgotten";
+            device->SetTextureParams(kept, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                                     static_cast<TextureColorSpace>(0));
+            EXPECT_EQ(std::count(textures.begin(), textures.end(), nameOf(kept)), 0) << "a new name of its own";
+            // The fixed-function path builds its program again in the new context.
+            ExpectNear(DrawRedQuad(*device, second.framebuffer), {255, 0, 0, 255}, 1);
+
+            device->DeleteTexture(kept);
+            SetCurrentGfxDevice(nullptr);
+            delete device;
+            DataBufferPoolGLES30::DestroyPool();
+            PublishGlesExtFunctions(nullptr);
+        }
+        ASSERT_TRUE(context.Start());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &first.framebuffer);
+        glDeleteRenderbuffers(1, &first.color);
+    }
+    GetGraphicsCapsGLES() = saved;
+}
 } // namespace
 
 namespace
