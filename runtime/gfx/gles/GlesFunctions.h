@@ -197,6 +197,9 @@ struct GlesSharedState
 {
     int currentProgram = -1;
     int primitiveKind = 0; // of the draw being set up; 5 points
+    // Context losses so far (counted by the devices' resource reload): GL names made
+    // under an older count belong to a dead context and are never deleted.
+    uint32_t contextGeneration = 0;
 };
 // The one record of the current context, shared by the device and the program code.
 GlesSharedState& GetGlesSharedState();

@@ -287,6 +287,7 @@ void GfxDeviceGLES30::EndFrame()
 
 void GfxDeviceGLES30::ReloadResources()
 {
+    ++GetGlesSharedState().contextGeneration;
     DataBufferPoolGLES30::GetPool().ForgetAll();
     if (DataBufferGLES30*& quads = m_State.immediate.quadIndexBuffer)
     {

@@ -957,7 +957,8 @@ Pixel DrawRedQuad(GfxDevice& device, GLuint framebuffer)
 
 // After a real loss the device's GL names are dead, and a new context gives the same
 // numbers to objects of its own. The reload must neither delete those objects (through
-// the fixed-function caches) nor keep using the numbers for the device's textures.
+// the fixed-function caches, GLSL programs or render surfaces made before the loss) nor
+// keep using the numbers for the device's textures.
 TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
 {
     vanta::test::HeadlessGLES context(3);
@@ -987,7 +988,25 @@ TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
         };
         const GLuint oldTexture = nameOf(kept);
         ASSERT_NE(oldTexture, 0u);
-        GLuint oldHighest = 0;
+        // A GLSL program and a renderbuffer surface from before the loss.
+        CreateGpuProgramOutput output;
+        auto program = std::make_unique<GlslGpuProgramGLES>("#ifdef VERTEX\n"
+                                                            "attribute vec4 _glesVertex;\n"
+                                                            "void main() { gl_Position = _glesVertex; }\n"
+                                                            "#endif\n"
+                                                            "#ifdef FRAGMENT\n"
+                                                            "void main() { gl_FragColor = vec4(1.0); }\n"
+                                                            "#endif\n",
+                                                            output);
+        ASSERT_NE(program->GetGLProgram(0), 0u);
+        RenderSurfaceHandle surface =
+            device->CreateRenderColorSurface(0, 4, 4, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0), 0);
+        ASSERT_NE(surface, nullptr);
+        const GLuint oldRenderbuffer =
+            gles2 ? surface->glRenderbuffer : static_cast<RenderSurfaceGLES30*>(surface)->renderbufferName;
+        ASSERT_NE(oldRenderbuffer, 0u);
+        // Its two shaders follow the program in the names shared by shaders and programs.
+        GLuint oldHighest = program->GetGLProgram(0) + 2;
         for (const auto& entry : caches.programs)
             oldHighest = std::max(oldHighest, entry.second->GetProgram());
         for (const auto& entry : caches.vertexShaders)
@@ -999,18 +1018,25 @@ TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
             vanta::test::HeadlessGLES other(3);
             ASSERT_TRUE(other.Start());
             // The new context's own objects, numbered from 1 past the dead names.
-            std::vector<GLuint> textures(oldTexture), shaders;
+            std::vector<GLuint> textures(oldTexture), renderbuffers(oldRenderbuffer), shaders;
             glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
             for (GLuint name : textures)
                 glBindTexture(GL_TEXTURE_2D, name); // a name is a texture once bound
             glBindTexture(GL_TEXTURE_2D, 0);
+            glGenRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+            for (GLuint name : renderbuffers)
+                glBindRenderbuffer(GL_RENDERBUFFER, name);
             while ((shaders.empty() || shaders.back() < oldHighest) && shaders.size() < 256)
                 shaders.push_back(glCreateShader(GL_VERTEX_SHADER));
             const vanta::test::ColorFramebuffer second = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
 
             device->ReloadResources();
+            program.reset();
+            device->DestroyRenderSurface(surface);
             for (GLuint name : textures)
                 EXPECT_TRUE(glIsTexture(name)) << "texture " << name;
+            for (GLuint name : renderbuffers)
+                EXPECT_TRUE(glIsRenderbuffer(name)) << "renderbuffer " << name;
             for (GLuint name : shaders)
                 EXPECT_TRUE(glIsShader(name)) << "shader " << name;
             EXPECT_EQ(nameOf(kept), 0u) << "the dead name is forgotten";

@@ -176,6 +176,7 @@ RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int 
         return surface;
     }
     GL().GenRenderbuffers(1, &surface->renderbufferName);
+    surface->glContextGeneration = GetGlesSharedState().contextGeneration;
     GL().BindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
     if (samples < 2)
         GL().RenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
@@ -206,7 +207,9 @@ void DestroySurfaceGLES30(RenderSurfaceGLES30* surface)
         switch (surface->kind)
         {
             case kSurfaceKindRenderBuffer:
-                if (surface->renderbufferName != 0)
+                // One made before a context loss is not deleted: the name may be taken by now.
+                if (surface->renderbufferName != 0 &&
+                    surface->glContextGeneration == GetGlesSharedState().contextGeneration)
                     GL().DeleteRenderbuffers(1, &surface->renderbufferName);
                 break;
             // A cube texture goes the way a 2D one does: the texture is the surface's.
