@@ -18,6 +18,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTA_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTA_SANITIZER_BUILD 1
+#endif
+#endif
+
 namespace
 {
 struct PlayerRun
@@ -64,6 +72,9 @@ class PresentMemory : public ::testing::TestWithParam<const char*>
 
 TEST_P(PresentMemory, PeakOfALongRunStaysNearAShortOnes)
 {
+#ifdef VANTA_SANITIZER_BUILD
+    GTEST_SKIP() << "a sanitizer's own memory (freed blocks held back, shadow) grows with the run";
+#endif
     vanta::test::TempDir temp;
     const PlayerRun shortRun = RunPlayer(temp / "short", GetParam(), 60);
     ASSERT_EQ(shortRun.status, 0) << vanta::test::ReadFile(temp / "short.log");
