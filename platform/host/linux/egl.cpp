@@ -171,12 +171,16 @@ bool GLContext::PresentRenderbuffer()
     // Only the main screen's frames are kept (screenshots, frame hashes): the others
     // are presented without reading their pixels back.
     const Screen* screen = layer->GetView()->GetScreen();
-    if (screen != &Screen::Main())
-        return true;
-    // Read back only a frame that a screenshot or a frame hash may need.
-    if (!Compositor::Get().NeedsPixels())
+    // Read back only a frame that a screenshot or a frame hash may need. A frame that
+    // is not read is still drawn to the end here, as a read-back would: a software
+    // driver left without a flush queues the work of every frame and its memory grows
+    // without end, and with only a flush it keeps frames in flight and the presented
+    // frames are not yet drawn ones.
+    if (screen != &Screen::Main() || !Compositor::Get().NeedsPixels())
     {
-        Compositor::Get().PresentWithoutPixels(screen);
+        glFinish();
+        if (screen == &Screen::Main())
+            Compositor::Get().PresentWithoutPixels(screen);
         return true;
     }
 

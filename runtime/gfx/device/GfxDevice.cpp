@@ -634,6 +634,16 @@ bool TextureIdMapErase(TextureID texture)
     return g_TextureIdMap->erase(texture) != 0;
 }
 
+void TextureIdMapClear(void (*forget)(TextureID texture, void* record))
+{
+    if (!g_TextureIdMap)
+        return;
+    if (forget)
+        for (const auto& entry : *g_TextureIdMap)
+            forget(entry.first, entry.second);
+    g_TextureIdMap->clear();
+}
+
 size_t TextureIdMapBucketCount()
 {
     return g_TextureIdMap ? g_TextureIdMap->bucket_count() : 0;

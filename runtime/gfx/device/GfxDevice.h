@@ -531,6 +531,9 @@ void* TextureIdMapFind(TextureID texture);
 void TextureIdMapSet(TextureID texture, void* record);
 // True when an entry was removed.
 bool TextureIdMapErase(TextureID texture);
+// Removes every entry, handing each to `forget` first (when set): after a context loss
+// the records name objects of a context that is gone.
+void TextureIdMapClear(void (*forget)(TextureID texture, void* record));
 size_t TextureIdMapBucketCount();
 
 // What ReloadGraphicsResources recreates after the graphics context was lost.

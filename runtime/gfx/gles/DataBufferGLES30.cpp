@@ -300,6 +300,21 @@ void UniformBufferPoolGLES::ClearPool()
     m_Keys.clear();
 }
 
+void UniformBufferPoolGLES::RecreateBuffers()
+{
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        Buffer& buffer = m_Buffers[i];
+        const size_t size = m_Keys[i] >> 16;
+        UnregisterExternalAllocation(AllocationKey(buffer.glName, 0xB0000000u));
+        GL().GenBuffers(1, &buffer.glName);
+        GL().BindBuffer(kUniformBuffer, buffer.glName);
+        GL().BufferData(kUniformBuffer, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
+        RegisterExternalAllocation(AllocationKey(buffer.glName, 0xB0000000u), size, this, __FILE__, __LINE__);
+        buffer.dirty = true;
+    }
+}
+
 void UniformBufferPoolGLES::CreateConstantBuffer(int nameID, int size)
 {
     // The key keeps the size in its top 16 bits: a larger block would share another's key.

@@ -115,6 +115,9 @@ public:
 
     // Deletes every buffer and shadow.
     void ClearPool();
+    // After a context loss: every buffer gets a new GL name (the dead ones are not
+    // deleted) and its shadow is sent again at the next commit.
+    void RecreateBuffers();
     // Registers a constant buffer (once per name and size). Sizes of 65,536 bytes and
     // more are refused (logged): they do not fit the key.
     void CreateConstantBuffer(int nameID, int size);

@@ -753,6 +753,18 @@ void FixedFunctionCachesGLES::Clear()
     fragmentShaders.clear();
 }
 
+void FixedFunctionCachesGLES::Forget()
+{
+    for (auto& entry : programs)
+    {
+        entry.second->ForgetProgram();
+        delete entry.second;
+    }
+    programs.clear();
+    vertexShaders.clear();
+    fragmentShaders.clear();
+}
+
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES()
 {
     static FixedFunctionCachesGLES caches;

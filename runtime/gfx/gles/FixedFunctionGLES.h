@@ -122,6 +122,8 @@ public:
     void Apply(const BuiltinShaderParamValues& values, UniformBufferPoolGLES* uniformBuffers);
 
     GLuint GetProgram() const { return m_Program; }
+    // Drops the program's name without deleting it (its context is gone).
+    void ForgetProgram() { m_Program = 0; }
     const GpuProgramParamList& GetParams() const { return m_Params; }
     UniformCacheGLES& GetUniformCache() { return m_UniformCache; }
 
@@ -146,6 +148,9 @@ struct FixedFunctionCachesGLES
                                            bool highpDefault);
     // Deletes every shader and program and empties the maps.
     void Clear();
+    // Empties the maps without deleting anything: after a context loss the names are
+    // dead, and the new context may already use them for objects of its own.
+    void Forget();
 };
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES();
 

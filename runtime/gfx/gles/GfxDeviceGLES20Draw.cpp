@@ -312,7 +312,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     uint32_t enabled = 0;
     auto attribute = [&](int location, int count, GLenum type, bool normalized, size_t offset) {
         GL().VertexAttribPointer(static_cast<GLuint>(location), count, type, normalized ? GL_TRUE : GL_FALSE, stride,
-                                 base + offset);
+                                 ClientOrBufferPointerGLES(base, offset));
         GL().EnableVertexAttribArray(static_cast<GLuint>(location));
         enabled |= 1u << location;
     };

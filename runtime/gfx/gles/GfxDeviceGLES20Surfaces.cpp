@@ -64,6 +64,7 @@ void MakeRenderbuffer(RenderSurfaceBase* surface, GLenum internalFormat)
 {
     GLuint buffer = 0;
     GL().GenRenderbuffers(1, &buffer);
+    surface->glContextGeneration = GetGlesSharedState().contextGeneration;
     GL().BindRenderbuffer(GL_RENDERBUFFER, buffer);
     using Storage = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
     const GlesExtFunctions* ext = GetGlesExtFunctions();
@@ -329,7 +330,7 @@ void GfxDeviceGLES20::DestroySurfaceContents(RenderSurfaceBase* surface)
         GL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer ? *framebuffer : 0);
         BoundIsCurrentGLES() = BoundTargetSetGLES() == CurrentTargetSetGLES();
     }
-    if (surface->glRenderbuffer != 0)
+    if (surface->glRenderbuffer != 0 && surface->glContextGeneration == GetGlesSharedState().contextGeneration)
         GL().DeleteRenderbuffers(1, &surface->glRenderbuffer);
 }
 
@@ -692,10 +693,17 @@ bool GfxDeviceGLES20::ReadPixels(int x, int y, int width, int height, uint8_t* r
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    ++GetGlesSharedState().contextGeneration;
     MarkAllVBOsLost();
     GetDynamicGLES2VBO()->Recreate();
+    // The lost context's names are forgotten, never deleted: the new context may have
+    // given them to objects of its own already. Before the reload, whose uploads make
+    // new texture names.
+    ForgetTextureNames();
+    GetFixedFunctionCachesGLES().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
-    GetFixedFunctionCachesGLES().Clear();
     ForgetCachedFramebuffersGLES();
+    // InvalidateState deletes the quad index buffer of immediate mode: forgotten first.
+    m_State.immediate.quadIndexBuffer = 0;
     InvalidateState();
 }

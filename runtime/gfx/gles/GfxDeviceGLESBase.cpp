@@ -1,11 +1,13 @@
 #include "runtime/gfx/gles/GfxDeviceGLESBase.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlslProgram.h"
+#include "runtime/gfx/gles/TextureUploadGLES20.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/TextureStage.h"
@@ -598,6 +600,13 @@ void GfxDeviceGLESBase<Device, State>::ResetTextureUnits()
     m_State.activeUnit = -1;
     m_State.texGenPositionMask = 0;
     m_State.texGenNormalMask = 0;
+}
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::ForgetTextureNames()
+{
+    TextureIdMapClear([](TextureID texture, void*) { UnregisterExternalAllocation(TextureMemoryKey(texture)); });
+    ResetTextureUnits();
 }
 
 template <class Device, class State>

@@ -253,6 +253,10 @@ protected:
     void ForceDepthWithoutTest(bool write);
     void ApplyFrontFace();
     void ResetTextureUnits();
+    // After a context loss: every texture id forgets its GL name (without deleting it)
+    // and its GPU memory record, and the texture units forget what they held, so that
+    // uploads make new names and nothing deletes a name the new context gave out.
+    void ForgetTextureNames();
     void UpdateTexGenMasks(int unit);
     // The first step of each draw: the world-view product when world or view changed,
     // and the built-in values of the material (with lighting), the fog and the alpha

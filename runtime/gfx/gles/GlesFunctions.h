@@ -7,6 +7,7 @@
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The core functions, as member name and GL function. The last five are OpenGL ES 3
@@ -183,11 +184,22 @@ struct MultisampleSupport
 MultisampleSupport LoadMultisampleFunctions(GlesExtFunctions& table, GlesProcLookup lookup,
                                             bool (*hasExtension)(const char* name));
 
+// A vertex attribute or index pointer: the address in client memory, or, with a GL
+// buffer bound (no client base), the byte offset into that buffer as GL takes it. Null
+// plus an offset is undefined behaviour, hence the integer conversion.
+inline const uint8_t* ClientOrBufferPointerGLES(const uint8_t* clientBase, size_t offset)
+{
+    return clientBase ? clientBase + offset : reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(offset));
+}
+
 // The state the shared GLES routines keep: the GL program in use (-1 unknown).
 struct GlesSharedState
 {
     int currentProgram = -1;
     int primitiveKind = 0; // of the draw being set up; 5 points
+    // Context losses so far (counted by the devices' resource reload): GL names made
+    // under an older count belong to a dead context and are never deleted.
+    uint32_t contextGeneration = 0;
 };
 // The one record of the current context, shared by the device and the program code.
 GlesSharedState& GetGlesSharedState();

@@ -384,6 +384,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     const std::string fragment = common + fragmentSection;
 
     m_Programs[0] = GL().CreateProgram();
+    m_ContextGenerations[0] = GetGlesSharedState().contextGeneration;
     if (!CompileAndLink(0, vertex, fragment, &channels))
     {
         PrintShaderLog(m_Programs[0], 2, nullptr);
@@ -425,6 +426,12 @@ void GlslGpuProgramGLES::BindUniforms(GLuint program, GpuProgramParamList& param
 void GlslGpuProgramGLES::DeleteVariant(int m)
 {
     m_UniformCaches[m].Free();
+    if (m_ContextGenerations[m] != GetGlesSharedState().contextGeneration)
+    {
+        // Made in a context that was lost since: the names may be taken by now.
+        m_VertexShaders[m] = m_FragmentShaders[m] = m_Programs[m] = 0;
+        return;
+    }
     if (m_VertexShaders[m])
         GL().DeleteShader(m_VertexShaders[m]);
     if (m_FragmentShaders[m])
@@ -502,6 +509,7 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         return 0;
     }
     m_Programs[m] = GL().CreateProgram();
+    m_ContextGenerations[m] = GetGlesSharedState().contextGeneration;
     if (!CompileAndLink(m, vertex, fragment, channels))
     {
         DeleteVariant(m);

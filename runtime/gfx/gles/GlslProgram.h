@@ -86,6 +86,8 @@ private:
     void BindUniforms(GLuint program, GpuProgramParamList& params);
 
     GLuint m_Programs[kFogModeCount] = {};
+    // The context generation (GlesSharedState) each variant's GL objects were made in.
+    uint32_t m_ContextGenerations[kFogModeCount] = {};
     UniformCacheGLES m_UniformCaches[kFogModeCount];
     std::string m_VertexText;
     GLuint m_VertexShaders[kFogModeCount] = {};

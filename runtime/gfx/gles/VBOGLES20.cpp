@@ -333,7 +333,7 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelMap& channels)
     {
         if (!(m_LastChunkChannels & (1u << c)))
             continue;
-        sources.pointers[c] = base + m_ChannelOffsets[c];
+        sources.pointers[c] = ClientOrBufferPointerGLES(base, m_ChannelOffsets[c]);
         sources.strides[c] = m_LastChunkStride;
         const bool bytes = GetDefaultChannelFormat(c) == 2;
         sources.components[c] = bytes ? 4 : GetDefaultChannelDimension(c); // byte colours: four components

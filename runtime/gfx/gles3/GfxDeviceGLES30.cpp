@@ -154,7 +154,6 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, TextureDimension dim, c
                                       int width, int height, TextureFormat format, int mipCount, uint32_t,
                                       int skipMipLevels, TextureUsageMode, TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES keep(m_State);
     UploadTexture2DGLES30(*this, texture, dim, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
                           static_cast<int>(format), mipCount, skipMipLevels, static_cast<int>(colorSpace));
 }
@@ -163,7 +162,6 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int x, int y, int width, int height, TextureFormat format,
                                              TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES keep(m_State);
     UploadTextureSubData2DGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, mipLevel, x,
                                  y, width, height, static_cast<int>(format), static_cast<int>(colorSpace));
 }
@@ -172,7 +170,6 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int size, TextureFormat format, int mipCount, uint32_t,
                                         TextureColorSpace colorSpace)
 {
-    KeepTextureStageCountGLES keep(m_State);
     UploadTextureCubeGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0,
                             faceDataSize > 0 ? static_cast<size_t>(faceDataSize) : 0, size, static_cast<int>(format),
                             mipCount, static_cast<int>(colorSpace));
@@ -181,7 +178,6 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
 void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
                                       int depth, TextureFormat format, int mipCount, uint32_t)
 {
-    KeepTextureStageCountGLES keep(m_State);
     UploadTexture3DGLES30(*this, texture, data, dataSize > 0 ? static_cast<size_t>(dataSize) : 0, width, height,
                           depth, static_cast<int>(format), mipCount);
 }
@@ -291,6 +287,7 @@ void GfxDeviceGLES30::EndFrame()
 
 void GfxDeviceGLES30::ReloadResources()
 {
+    ++GetGlesSharedState().contextGeneration;
     DataBufferPoolGLES30::GetPool().ForgetAll();
     if (DataBufferGLES30*& quads = m_State.immediate.quadIndexBuffer)
     {
@@ -299,8 +296,13 @@ void GfxDeviceGLES30::ReloadResources()
         quads = nullptr;
     }
     RecreateAllVBOs();
+    m_UniformBuffers.RecreateBuffers();
+    // The lost context's names are forgotten, never deleted: the new context may have
+    // given them to objects of its own already. Before the reload, whose uploads make
+    // new texture names.
+    ForgetTextureNames();
+    GetFixedFunctionCachesGLES30().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
-    GetFixedFunctionCachesGLES30().Clear();
     if (m_FramebufferCache)
         m_FramebufferCache->ForgetAll();
     m_State.backBufferFramebuffer = nullptr;

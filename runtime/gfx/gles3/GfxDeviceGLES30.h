@@ -97,6 +97,12 @@ public:
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMaps, TextureColorSpace colorSpace) override;
+    // Binds the texture on unit 0 for GL calls that act on the bound texture (uploads,
+    // copies, sampler settings) and leaves unit 0 active, whatever unit was active and
+    // whether or not unit 0 held the texture already; a GL name is made and entered for
+    // an id without one. The bind adds no fixed-function texture stage. Answers the GL
+    // name, 0 for a dimension without a GL target.
+    GLuint BindTextureForEditing(TextureID texture, TextureDimension dim);
     bool IsCombineModeSupported(uint32_t) override { return true; }
 
     // ---- programs and the draw set-up ----

@@ -6,6 +6,7 @@
 #include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/gfx/gles/GlslProgram.h"
+#include "runtime/gfx/gles/TextureUploadGLES20.h"
 #include "runtime/gfx/gles3/CapsGLES30.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/gles3/VBOGLES30.h"
@@ -98,20 +99,26 @@ void GfxDeviceGLES30::SetTexture(ShaderType, int unit, int, TextureID texture, T
         u.bias = mipBias;
 }
 
+GLuint GfxDeviceGLES30::BindTextureForEditing(TextureID texture, TextureDimension dim)
+{
+    if (TargetOfDimension(dim) == 0)
+        return 0;
+    KeepTextureStageCountGLES keep(m_State);
+    const GLuint name = EnsureGLTexture(texture);
+    // SetTexture skips the bind when unit 0 holds the texture already and then leaves
+    // another unit active: unit 0 is made active either way.
+    SetTexture(kShaderFragment, 0, 0, texture, dim, INFINITY);
+    SetActiveTextureUnit(0);
+    return name;
+}
+
 void GfxDeviceGLES30::SetTextureParams(TextureID texture, TextureDimension dim, FilterMode filter,
                                        TextureWrapMode wrap, int anisoLevel, bool hasMipMaps, TextureColorSpace)
 {
     const GLenum target = TargetOfDimension(dim);
     if (target == 0)
         return;
-    KeepTextureStageCountGLES keep(m_State);
-    if (NameOfTexture(texture) == 0)
-    {
-        GLuint name = 0;
-        GL().GenTextures(1, &name);
-        TextureIdMapSet(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
-    }
-    SetTexture(kShaderFragment, 0, 0, texture, dim, INFINITY);
+    BindTextureForEditing(texture, dim);
     if (GetGraphicsCapsGLES().hasAnisoFilter)
         GL().TexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                            std::min(anisoLevel, GetGraphicsCaps().maxAnisotropy));

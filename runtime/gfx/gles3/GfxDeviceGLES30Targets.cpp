@@ -447,9 +447,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     const bool multisampled = SourceIsMultisampled();
     if (destination->kind == kSurfaceKindTexture2D && !current && !multisampled)
     {
-        KeepTextureStageCountGLES keep(m_State);
-        SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(destination->textureID), kTexDim2D, INFINITY);
-        SetActiveTextureUnit(0);
+        BindTextureForEditing(static_cast<TextureID>(destination->textureID), kTexDim2D);
         GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;
     }

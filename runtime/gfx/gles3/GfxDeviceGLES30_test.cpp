@@ -875,6 +875,190 @@ TEST(GLES30DeviceScene, FixedFunctionSceneMatchesTheOpenGLES2Device)
     glDeleteRenderbuffers(1, &color);
     GetGraphicsCapsGLES() = saved;
 }
+
+// Filter and wrap of a texture as GL holds them, read through unit 0.
+struct SamplerSettings
+{
+    GLint minFilter = 0, magFilter = 0, wrapS = 0;
+    bool operator==(const SamplerSettings& o) const
+    {
+        return minFilter == o.minFilter && magFilter == o.magFilter && wrapS == o.wrapS;
+    }
+};
+
+SamplerSettings ReadSamplerSettings(GLuint name)
+{
+    SamplerSettings settings;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &settings.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &settings.magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &settings.wrapS);
+    return settings;
+}
+
+// Unit 0 holds texture A and another unit is active (as a draw with a second texture
+// leaves it): new sampler settings for A reach A, not the texture of the active unit.
+TEST(GLESDeviceTextures, SamplerSettingsLandOnTheirOwnTexture)
+{
+    vanta::test::HeadlessGLES context(3);
+    ASSERT_TRUE(context.Start());
+    const GraphicsCapsGLES saved = GetGraphicsCapsGLES();
+    for (GfxDeviceRenderer renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        SCOPED_TRACE(renderer == kGfxRendererOpenGLES20 ? "OpenGL ES 2 device" : "OpenGL ES 3 device");
+        vanta::test::LogCapture quiet;
+        GfxDevice* device = CreateRealGfxDevice(renderer);
+        ASSERT_NE(device, nullptr);
+        SetCurrentGfxDevice(device);
+        const auto colorSpace = static_cast<TextureColorSpace>(0);
+        const TextureID a = device->CreateTextureID(), b = device->CreateTextureID();
+        device->SetTextureParams(a, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, colorSpace);
+        device->SetTextureParams(b, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, colorSpace);
+        device->SetTexture(kShaderFragment, 0, 0, a, kTexDim2D, 0.0f);
+        device->SetTexture(kShaderFragment, 1, 1, b, kTexDim2D, 0.0f);
+        ASSERT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+
+        device->SetTextureParams(a, kTexDim2D, kTexFilterBilinear, kTexWrapRepeat, 1, false, colorSpace);
+        auto nameOf = [&](TextureID id) {
+            return static_cast<GLuint>(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(id)));
+        };
+        EXPECT_EQ(ReadSamplerSettings(nameOf(a)), (SamplerSettings{GL_LINEAR, GL_LINEAR, GL_REPEAT}));
+        EXPECT_EQ(ReadSamplerSettings(nameOf(b)), (SamplerSettings{GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE}));
+
+        device->DeleteTexture(a);
+        device->DeleteTexture(b);
+        SetCurrentGfxDevice(nullptr);
+        delete device;
+        DataBufferPoolGLES30::DestroyPool();
+        PublishGlesExtFunctions(nullptr);
+    }
+    GetGraphicsCapsGLES() = saved;
+}
+
+// A red quad over a 4 × 4 framebuffer through the fixed-function path; answers the
+// colour in the middle.
+Pixel DrawRedQuad(GfxDevice& device, GLuint framebuffer)
+{
+    if (device.GetRenderer() == kGfxRendererOpenGLES20)
+        static_cast<GfxDeviceGLES20&>(device).CommitRenderTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    device.SetViewport(0, 0, 4, 4);
+    device.ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+    {
+        device.ImmediateColor(1, 0, 0, 1);
+        device.ImmediateVertex(c[0], c[1], 0);
+    }
+    device.ImmediateEnd();
+    return At(2, 2);
+}
+
+// After a real loss the device's GL names are dead, and a new context gives the same
+// numbers to objects of its own. The reload must neither delete those objects (through
+// the fixed-function caches, GLSL programs or render surfaces made before the loss) nor
+// keep using the numbers for the device's textures.
+TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
+{
+    vanta::test::HeadlessGLES context(3);
+    ASSERT_TRUE(context.Start());
+    const GraphicsCapsGLES saved = GetGraphicsCapsGLES();
+    for (GfxDeviceRenderer renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        const bool gles2 = renderer == kGfxRendererOpenGLES20;
+        SCOPED_TRACE(gles2 ? "OpenGL ES 2 device" : "OpenGL ES 3 device");
+        FixedFunctionCachesGLES& caches = gles2 ? GetFixedFunctionCachesGLES() : GetFixedFunctionCachesGLES30();
+        vanta::test::LogCapture quiet;
+        GfxDevice* device = CreateRealGfxDevice(renderer);
+        ASSERT_NE(device, nullptr);
+        SetCurrentGfxDevice(device);
+        const vanta::test::ColorFramebuffer first = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
+        {
+            SCOPED_TRACE("before the loss");
+            ExpectNear(DrawRedQuad(*device, first.framebuffer), {255, 0, 0, 255}, 1);
+        }
+        ASSERT_FALSE(caches.programs.empty());
+        // A texture known only to the device (no texture object re-uploads it).
+        const TextureID kept = device->CreateTextureID();
+        device->SetTextureParams(kept, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                                 static_cast<TextureColorSpace>(0));
+        auto nameOf = [&](TextureID id) {
+            return static_cast<GLuint>(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(id)));
+        };
+        const GLuint oldTexture = nameOf(kept);
+        ASSERT_NE(oldTexture, 0u);
+        // A GLSL program and a renderbuffer surface from before the loss.
+        CreateGpuProgramOutput output;
+        auto program = std::make_unique<GlslGpuProgramGLES>("#ifdef VERTEX\n"
+                                                            "attribute vec4 _glesVertex;\n"
+                                                            "void main() { gl_Position = _glesVertex; }\n"
+                                                            "#endif\n"
+                                                            "#ifdef FRAGMENT\n"
+                                                            "void main() { gl_FragColor = vec4(1.0); }\n"
+                                                            "#endif\n",
+                                                            output);
+        ASSERT_NE(program->GetGLProgram(0), 0u);
+        RenderSurfaceHandle surface =
+            device->CreateRenderColorSurface(0, 4, 4, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0), 0);
+        ASSERT_NE(surface, nullptr);
+        const GLuint oldRenderbuffer =
+            gles2 ? surface->glRenderbuffer : static_cast<RenderSurfaceGLES30*>(surface)->renderbufferName;
+        ASSERT_NE(oldRenderbuffer, 0u);
+        // Its two shaders follow the program in the names shared by shaders and programs.
+        GLuint oldHighest = program->GetGLProgram(0) + 2;
+        for (const auto& entry : caches.programs)
+            oldHighest = std::max(oldHighest, entry.second->GetProgram());
+        for (const auto& entry : caches.vertexShaders)
+            oldHighest = std::max(oldHighest, entry.second);
+        for (const auto& entry : caches.fragmentShaders)
+            oldHighest = std::max(oldHighest, entry.second);
+
+        {
+            vanta::test::HeadlessGLES other(3);
+            ASSERT_TRUE(other.Start());
+            // The new context's own objects, numbered from 1 past the dead names.
+            std::vector<GLuint> textures(oldTexture), renderbuffers(oldRenderbuffer), shaders;
+            glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+            for (GLuint name : textures)
+                glBindTexture(GL_TEXTURE_2D, name); // a name is a texture once bound
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glGenRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+            for (GLuint name : renderbuffers)
+                glBindRenderbuffer(GL_RENDERBUFFER, name);
+            while ((shaders.empty() || shaders.back() < oldHighest) && shaders.size() < 256)
+                shaders.push_back(glCreateShader(GL_VERTEX_SHADER));
+            const vanta::test::ColorFramebuffer second = vanta::test::MakeBoundColorFramebuffer(GL_RGBA8, 4, 4);
+
+            device->ReloadResources();
+            program.reset();
+            device->DestroyRenderSurface(surface);
+            for (GLuint name : textures)
+                EXPECT_TRUE(glIsTexture(name)) << "texture " << name;
+            for (GLuint name : renderbuffers)
+                EXPECT_TRUE(glIsRenderbuffer(name)) << "renderbuffer " << name;
+            for (GLuint name : shaders)
+                EXPECT_TRUE(glIsShader(name)) << "shader " << name;
+            EXPECT_EQ(nameOf(kept), 0u) << "the dead name is forgotten";
+            device->SetTextureParams(kept, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                                     static_cast<TextureColorSpace>(0));
+            EXPECT_EQ(std::count(textures.begin(), textures.end(), nameOf(kept)), 0) << "a new name of its own";
+            // The fixed-function path builds its program again in the new context.
+            ExpectNear(DrawRedQuad(*device, second.framebuffer), {255, 0, 0, 255}, 1);
+
+            device->DeleteTexture(kept);
+            SetCurrentGfxDevice(nullptr);
+            delete device;
+            DataBufferPoolGLES30::DestroyPool();
+            PublishGlesExtFunctions(nullptr);
+        }
+        ASSERT_TRUE(context.Start());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &first.framebuffer);
+        glDeleteRenderbuffers(1, &first.color);
+    }
+    GetGraphicsCapsGLES() = saved;
+}
 } // namespace
 
 namespace

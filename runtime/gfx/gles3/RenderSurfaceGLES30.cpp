@@ -3,6 +3,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
+#include "runtime/gfx/gles/TextureUploadGLES20.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/texture/TextureSettings.h"
 
@@ -31,21 +32,13 @@ GLenum CubeFaceTarget(int face)
 // the device, so that the device's record of the unit stays right.
 void BindSurfaceTexture(int textureID, TextureDimension dimension)
 {
-    if (NameOfTexture(textureID) == 0)
-    {
-        GLuint name = 0;
-        GL().GenTextures(1, &name);
-        TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
-    }
     if (GfxDeviceGLES30* device = GetGLES30Device())
     {
-        KeepTextureStageCountGLES keep(device->GetMutableState());
-        device->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
-        // The unit may have held the texture already (no bind then): unit 0 is active
-        // for what follows all the same.
-        device->SetActiveTextureUnit(0);
+        device->BindTextureForEditing(static_cast<TextureID>(textureID), dimension);
+        return;
     }
-    else if (GfxDevice* other = RenderThreadGfxDevicePtr())
+    EnsureGLTexture(static_cast<TextureID>(textureID));
+    if (GfxDevice* other = RenderThreadGfxDevicePtr())
         other->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
 }
 
@@ -183,6 +176,7 @@ RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int 
         return surface;
     }
     GL().GenRenderbuffers(1, &surface->renderbufferName);
+    surface->glContextGeneration = GetGlesSharedState().contextGeneration;
     GL().BindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
     if (samples < 2)
         GL().RenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
@@ -213,7 +207,9 @@ void DestroySurfaceGLES30(RenderSurfaceGLES30* surface)
         switch (surface->kind)
         {
             case kSurfaceKindRenderBuffer:
-                if (surface->renderbufferName != 0)
+                // One made before a context loss is not deleted: the name may be taken by now.
+                if (surface->renderbufferName != 0 &&
+                    surface->glContextGeneration == GetGlesSharedState().contextGeneration)
                     GL().DeleteRenderbuffers(1, &surface->renderbufferName);
                 break;
             // A cube texture goes the way a 2D one does: the texture is the surface's.

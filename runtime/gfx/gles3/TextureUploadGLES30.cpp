@@ -106,10 +106,7 @@ Path ChoosePath(int format, const Row& row)
 // Binds the texture (made when the id has no GL name yet) on unit 0 for the upload.
 void BindForUpload(GfxDeviceGLES30& device, TextureID texture, TextureDimension dimension)
 {
-    EnsureGLTexture(texture);
-    device.SetTexture(kShaderFragment, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
-    // The bind is skipped when unit 0 holds the texture already; another unit may be active.
-    device.SetActiveTextureUnit(0);
+    device.BindTextureForEditing(texture, dimension);
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 

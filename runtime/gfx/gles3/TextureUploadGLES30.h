@@ -42,8 +42,8 @@ TextureUploadRowGLES30 GetTextureUploadRowGLES30(int format);
 // "PVRTC", "DXT", "ETC1", "ATC", "EAC", "ETC2" or "UNKNOWN".
 const char* GetCompressedFormatFamilyName(int format);
 
-// The upload operations of the device. `device` binds the texture on unit 0 through
-// its SetTexture and makes unit 0 active. Byte counts of what GL received enter the texture's GPU memory record.
+// The upload operations of the device. `device` binds the texture on unit 0 for the
+// upload (BindTextureForEditing). Byte counts of what GL received enter the texture's GPU memory record.
 void UploadTexture2DGLES30(GfxDeviceGLES30& device, TextureID texture, int dimension, const uint8_t* data,
                            size_t dataSize, int width, int height, int format, int mipCount, int skipMipLevels,
                            int colorSpace);

@@ -42,6 +42,9 @@ struct RenderSurfaceBase
     bool shouldClear = false;
     uint32_t glTexture = 0;      // GL texture name, 0 for none
     uint32_t glRenderbuffer = 0; // GL renderbuffer name, 0 for none
+    // The GLES context generation (GlesSharedState) the surface's renderbuffer was
+    // made in: one made before a context loss is not deleted.
+    uint32_t glContextGeneration = 0;
     int format = kSurfaceFormatARGB32;
     int dimension = kTexDim2D; // colour surfaces
     bool hasStencil = false;   // depth surfaces

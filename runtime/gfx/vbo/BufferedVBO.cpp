@@ -110,7 +110,8 @@ uint8_t* BufferedVBO::GetChannelPointer(unsigned channel, uint32_t& stride) cons
     }
     const StreamInfo& stream = m_Streams[info.stream];
     stride = stream.stride;
-    return m_Data + stream.offset + info.offset;
+    // No CPU copy (freed after an upload, or never made): no address either.
+    return m_Data ? m_Data + stream.offset + info.offset : nullptr;
 }
 
 void BufferedVBO::GetChannelPointers(uint8_t* pointers[kVertexChannelCount], uint32_t strides[kVertexChannelCount]) const

@@ -62,8 +62,9 @@ public:
     // size and colour format and remembers it as the layer's drawable; a null layer
     // releases the storage. The context must be current.
     bool RenderbufferStorageFromDrawable(GLLayer* layer);
-    // Reads the bound renderbuffer (one that has a layer's storage) and hands its
-    // pixels to the compositor for the layer's screen. False when the bound
+    // Presents the bound renderbuffer (one that has a layer's storage): its pixels go to
+    // the compositor when the main screen's frame is wanted (screenshot, frame hash);
+    // otherwise the frame is only drawn to the end (glFinish). False when the bound
     // renderbuffer has no layer storage.
     bool PresentRenderbuffer();
 

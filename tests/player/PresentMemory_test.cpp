@@ -1,0 +1,91 @@
+// The player's memory over a long run on each OpenGL ES device, with no frame read
+// back (no screenshot, no frame hash): every present hands its frame to the driver, so
+// the peak resident size after 3600 frames stays within 10 % of the peak after 60. A
+// present that only queued the frame let the software driver's memory grow by about
+// 100 KB a frame.
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTA_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTA_SANITIZER_BUILD 1
+#endif
+#endif
+
+namespace
+{
+struct PlayerRun
+{
+    int status = -1;
+    long peakKilobytes = 0; // the child's peak resident set size
+};
+
+// Runs the player on the demo bundle for `frames` frames with the API ("gles2" or
+// "gles3"); its output goes to a file in the run folder.
+PlayerRun RunPlayer(const std::string& runDir, const char* api, int frames)
+{
+    const std::string frameCount = std::to_string(frames);
+    const std::string log = runDir + ".log";
+    std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
+                                     "--gfx",      api,        "--frames",        frameCount,  "-batchmode"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    PlayerRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, VANTA_PLAYER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+class PresentMemory : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PresentMemory, PeakOfALongRunStaysNearAShortOnes)
+{
+#ifdef VANTA_SANITIZER_BUILD
+    GTEST_SKIP() << "a sanitizer's own memory (freed blocks held back, shadow) grows with the run";
+#endif
+    vanta::test::TempDir temp;
+    const PlayerRun shortRun = RunPlayer(temp / "short", GetParam(), 60);
+    ASSERT_EQ(shortRun.status, 0) << vanta::test::ReadFile(temp / "short.log");
+    const PlayerRun longRun = RunPlayer(temp / "long", GetParam(), 3600);
+    ASSERT_EQ(longRun.status, 0) << vanta::test::ReadFile(temp / "long.log");
+    ASSERT_GT(shortRun.peakKilobytes, 0);
+    EXPECT_LE(longRun.peakKilobytes * 10, shortRun.peakKilobytes * 11)
+        << "peak after 60 frames " << shortRun.peakKilobytes << " KB, after 3600 frames " << longRun.peakKilobytes
+        << " KB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PresentMemory, ::testing::Values("gles2", "gles3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+} // namespace
