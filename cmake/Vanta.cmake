@@ -15,8 +15,10 @@ if(VANTA_LLD)
 endif()
 
 if(VANTA_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's undefined set leaves out float-to-integer conversions that overflow; they are named here.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   set(VANTA_REPLACE_NEW OFF CACHE BOOL "" FORCE)
 elseif(VANTA_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -30,7 +32,9 @@ if(VANTA_FUZZ)
     message(FATAL_ERROR "VANTA_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Instrument every library for coverage; only fuzz targets link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Any undefined-behaviour report ends the run, whatever UBSAN_OPTIONS says.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   set(VANTA_REPLACE_NEW OFF CACHE BOOL "" FORCE)
 endif()
