@@ -64,6 +64,7 @@ if [[ $mode == fuzz ]]; then
 else
   cmake --build "$dir" -j "$jobs"
 fi
+echo "test.sh: built in $((SECONDS / 60))m$((SECONDS % 60))s"
 
 if [[ $mode == fuzz ]]; then
   status=0
@@ -80,6 +81,7 @@ if [[ $mode == fuzz ]]; then
     grep -E "stat::number_of_executed_units" "$dir/fuzz_$name.log" || true
     rm -rf "$corpus"
   done
+  echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"
   exit $status
 fi
 
@@ -108,4 +110,5 @@ if [[ -n $clang_pid ]]; then
   if ! wait "$clang_pid"; then cat "$dir/clang-syntax.log"; status=1; fi
   tail -1 "$dir/clang-syntax.log"
 fi
+echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"
 exit $status
