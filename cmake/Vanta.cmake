@@ -40,7 +40,8 @@ if(VANTA_FUZZ)
 endif()
 
 # Sources of a folder tree, split into library sources and test sources.
-# Library sources: *.cpp and *.c, minus *_test.cpp.
+# Library sources: *.cpp and *.c, minus *_test.cpp and everything under a tests/
+# folder (test helpers, compiled into the test program only).
 function(vanta_collect_sources out_lib out_test)
   set(lib)
   set(tst)
@@ -48,7 +49,8 @@ function(vanta_collect_sources out_lib out_test)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
     foreach(f IN LISTS found)
-      if(f MATCHES "_test\\.cpp$")
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${f})
+      if(f MATCHES "_test\\.cpp$" OR rel MATCHES "(^|/)tests/")
         list(APPEND tst ${f})
       else()
         list(APPEND lib ${f})
