@@ -18,7 +18,8 @@ mkdir -p "$dir/clang-syntax"
 out=$(cd "$dir/clang-syntax" && pwd)
 # CMake writes one key per line: "directory", "command", "file" (in that order).
 # Each command becomes one ninja edge: the compiler swapped for clang, the object
-# output dropped, -fsyntax-only and a depfile added. Warnings are GCC's business here.
+# output and GCC-only tuning options dropped, -fsyntax-only and a depfile added.
+# Warnings are GCC's business here.
 awk -v cxx="$cxx" -v cc="$cc" -v out="$out" '
   function unjson(s) { gsub(/\\"/, "\"", s); gsub(/\\\\/, "\\", s); return s }
   function ninja(s) { gsub(/\$/, "$$", s); return s }
@@ -33,6 +34,8 @@ awk -v cxx="$cxx" -v cc="$cc" -v out="$out" '
     for (i = 2; i <= n; ++i) {
       if (w[i] == "-o") { ++i; continue }
       if (w[i] == "-c") { src = w[i + 1]; ++i; continue }
+      # GCC-only tuning options (set for GCC only in the build) that clang refuses.
+      if (w[i] ~ /^-f(no-)?(vect-cost-model|simd-cost-model|tree-)/) continue
       cmd = cmd " " w[i]
     }
     if (src == "") next
