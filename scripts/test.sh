@@ -74,8 +74,10 @@ if [[ $mode == fuzz ]]; then
     corpus=$(mktemp -d)
     if [[ -d fuzz/corpus/$name ]]; then cp -r fuzz/corpus/"$name"/. "$corpus"/; fi
     echo "test.sh: fuzzing $name for ${fuzz_seconds}s"
-    if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
-        2>"$dir/fuzz_$name.log"; then
+    # Crashing inputs go to the build folder, never into the checkout.
+    mkdir -p "$dir/fuzz-artifacts"
+    if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/fuzz-artifacts/$name-" "$corpus" 2>"$dir/fuzz_$name.log"; then
       status=1; tail -40 "$dir/fuzz_$name.log"
     fi
     grep -E "stat::number_of_executed_units" "$dir/fuzz_$name.log" || true
