@@ -15,8 +15,11 @@ if(VANTA_LLD)
 endif()
 
 if(VANTA_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's undefined set leaves out float-to-integer conversions that overflow; they are named here.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Engine objects come from the C library, so the sanitizer sees their lifetime.
   add_compile_definitions(VANTA_OBJECTS_ON_MALLOC)
   set(VANTA_REPLACE_NEW OFF CACHE BOOL "" FORCE)
 elseif(VANTA_SANITIZE STREQUAL "thread")
@@ -31,14 +34,17 @@ if(VANTA_FUZZ)
     message(FATAL_ERROR "VANTA_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Instrument every library for coverage; only fuzz targets link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Any undefined-behaviour report ends the run, whatever UBSAN_OPTIONS says.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(VANTA_OBJECTS_ON_MALLOC)
   set(VANTA_REPLACE_NEW OFF CACHE BOOL "" FORCE)
 endif()
 
 # Sources of a folder tree, split into library sources and test sources.
-# Library sources: *.cpp and *.c, minus *_test.cpp.
+# Library sources: *.cpp and *.c, minus *_test.cpp and everything under a tests/
+# folder (test helpers, compiled into the test program only).
 function(vanta_collect_sources out_lib out_test)
   set(lib)
   set(tst)
@@ -46,7 +52,8 @@ function(vanta_collect_sources out_lib out_test)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
     foreach(f IN LISTS found)
-      if(f MATCHES "_test\\.cpp$")
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${f})
+      if(f MATCHES "_test\\.cpp$" OR rel MATCHES "(^|/)tests/")
         list(APPEND tst ${f})
       else()
         list(APPEND lib ${f})

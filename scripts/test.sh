@@ -5,8 +5,12 @@
 #   scripts/test.sh --tsan       TSan build
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
+#                                under a 2 GB memory limit
 #   -L LABEL                     only tests with that ctest label (repeat for several: any of them)
 #   VANTA_JOBS=N                 build and test jobs (default: the number of processors)
+# With CI=true the default run builds and tests the run configuration (-O2 -g1) in
+# build/run instead, so faults that only optimisation shows fail it, and compiles
+# every translation unit with clang as well (scripts/clang-syntax.sh) while the tests run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -24,13 +28,15 @@ while (($#)); do
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
     -L) labels+=("$2"); shift ;;
-    -h|--help) sed -n "2,10p" "$0"; exit 0 ;;
+    -h|--help) sed -n "2,14p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 
-if [[ $mode == fuzz ]]; then bash scripts/setup.sh --fuzz; else bash scripts/setup.sh; fi
+ci=false
+if [[ ${CI:-} == true && $mode == test ]]; then ci=true; mode=o2; fi
+if [[ $mode == fuzz ]] || $ci; then bash scripts/setup.sh --fuzz; else bash scripts/setup.sh; fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
@@ -58,6 +64,7 @@ if [[ $mode == fuzz ]]; then
 else
   cmake --build "$dir" -j "$jobs"
 fi
+echo "test.sh: built in $((SECONDS / 60))m$((SECONDS % 60))s"
 
 if [[ $mode == fuzz ]]; then
   status=0
@@ -67,12 +74,16 @@ if [[ $mode == fuzz ]]; then
     corpus=$(mktemp -d)
     if [[ -d fuzz/corpus/$name ]]; then cp -r fuzz/corpus/"$name"/. "$corpus"/; fi
     echo "test.sh: fuzzing $name for ${fuzz_seconds}s"
-    if ! "$f" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>"$dir/fuzz_$name.log"; then
+    # Crashing inputs go to the build folder, never into the checkout.
+    mkdir -p "$dir/fuzz-artifacts"
+    if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/fuzz-artifacts/$name-" "$corpus" 2>"$dir/fuzz_$name.log"; then
       status=1; tail -40 "$dir/fuzz_$name.log"
     fi
     grep -E "stat::number_of_executed_units" "$dir/fuzz_$name.log" || true
     rm -rf "$corpus"
   done
+  echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"
   exit $status
 fi
 
@@ -89,4 +100,17 @@ if [[ $mode == tsan ]]; then
   ctest_args+=(-LE objrt)
   if command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
 fi
-"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+clang_pid=
+if $ci; then
+  echo "test.sh: compiling every translation unit with clang (log: $dir/clang-syntax.log)"
+  bash scripts/clang-syntax.sh "$dir" "$jobs" >"$dir/clang-syntax.log" 2>&1 &
+  clang_pid=$!
+fi
+status=0
+"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
+if [[ -n $clang_pid ]]; then
+  if ! wait "$clang_pid"; then cat "$dir/clang-syntax.log"; status=1; fi
+  tail -1 "$dir/clang-syntax.log"
+fi
+echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"
+exit $status

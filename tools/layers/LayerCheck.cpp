@@ -1,6 +1,7 @@
 #include "tools/layers/LayerCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,10 @@ bool IsTestSource(const std::string& path)
 bool IsSource(const fs::path& path)
 {
     std::string ext = path.extension().string();
-    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c" || ext == ".inl";
+    for (const char* source : {".h", ".hh", ".hpp", ".hxx", ".inc", ".inl", ".ipp", ".cpp", ".cc", ".cxx", ".c"})
+        if (ext == source)
+            return true;
+    return false;
 }
 
 // Include roots that name a layer without being a folder of the tree.
@@ -384,6 +388,192 @@ std::vector<std::string> CheckLinkDependencies(const std::string& root, const La
             }
         }
     }
+    return problems;
+}
+}
+
+namespace layers
+{
+namespace
+{
+// The canonical form of a path (symlinks resolved), relative paths taken from `base`.
+fs::path Canonical(const fs::path& base, const std::string& path)
+{
+    fs::path full = fs::path(path).is_absolute() ? fs::path(path) : base / path;
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(full, error);
+    return error ? full.lexically_normal() : canonical;
+}
+
+// `path` relative to `folder` when it lies inside it, else "".
+std::string Inside(const fs::path& folder, const fs::path& path)
+{
+    auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    if (folderEnd != folder.end() || pathAt == path.end())
+        return "";
+    fs::path relative;
+    for (; pathAt != path.end(); ++pathAt)
+        relative /= *pathAt;
+    return relative.generic_string();
+}
+
+struct CompiledObject
+{
+    std::string source;
+    std::string target;
+};
+
+// The compile edges of a ninja build file (object -> source and target) and its static libraries.
+void ReadCompileEdges(const std::string& ninjaFile, std::map<std::string, CompiledObject>& objects,
+                      std::set<std::string>& libraries)
+{
+    std::ifstream in(ninjaFile);
+    const std::string kOrder = "cmake_object_order_depends_target_";
+    const std::string kArchive = "_STATIC_LIBRARY_LINKER__";
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind("build ", 0) != 0)
+            continue;
+        size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            continue;
+        std::vector<std::string> words = Words(line.substr(colon + 2));
+        if (words.empty())
+            continue;
+        if (size_t at = words[0].find(kArchive); at != std::string::npos)
+        {
+            std::string name = words[0].substr(at + kArchive.size());
+            libraries.insert(name.substr(0, name.rfind('_')));
+            continue;
+        }
+        size_t orderOnly = line.find(" || ");
+        if (words.size() < 2 || words[0].find("_COMPILER__") == std::string::npos || orderOnly == std::string::npos)
+            continue;
+        std::vector<std::string> after = Words(line.substr(orderOnly + 4));
+        if (after.empty() || after.back().rfind(kOrder, 0) != 0)
+            continue;
+        objects[line.substr(6, colon - 6)] = {words[1], after.back().substr(kOrder.size())};
+    }
+}
+} // namespace
+
+bool ReadNinjaDeps(const std::string& ninja, const std::string& buildDir, std::string& out)
+{
+    auto quoted = [](const std::string& text) {
+        std::string result = "'";
+        for (char c : text)
+            result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return result + "'";
+    };
+    std::string command = quoted(ninja) + " -C " + quoted(buildDir.empty() ? "." : buildDir) + " -t deps";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    return pclose(pipe) == 0;
+}
+
+std::vector<TranslationUnit> ParseNinjaDeps(const std::string& text)
+{
+    // "object: #deps N, deps mtime M (VALID)", then one indented path per line, then a blank line.
+    std::vector<TranslationUnit> units;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.empty() || line.rfind("ninja: ", 0) == 0)
+            continue;
+        if (line[0] != ' ')
+        {
+            size_t colon = line.find(": #deps ");
+            units.emplace_back();
+            units.back().object = colon == std::string::npos ? line : line.substr(0, colon);
+            continue;
+        }
+        if (units.empty())
+            continue;
+        std::string path = line.substr(line.find_first_not_of(' '));
+        if (units.back().source.empty())
+            units.back().source = path; // the compiler lists the source first
+        else
+            units.back().headers.push_back(path);
+    }
+    return units;
+}
+
+std::vector<std::string> CheckTranslationUnits(const std::string& root, const LayerRules& rules,
+                                               const std::string& ninjaFile,
+                                               const std::vector<TranslationUnit>& units)
+{
+    std::vector<std::string> problems;
+    std::map<std::string, CompiledObject> objects;
+    std::set<std::string> libraries;
+    ReadCompileEdges(ninjaFile, objects, libraries);
+    const fs::path buildDir = Canonical(fs::current_path(), fs::path(ninjaFile).parent_path().string());
+    const fs::path sourceRoot = Canonical(fs::current_path(), root);
+
+    // The tree path of a file the build names; "" for generated files and files outside the tree.
+    auto treePath = [&](const std::string& path) -> std::string {
+        fs::path canonical = Canonical(buildDir, path);
+        if (!Inside(buildDir, canonical).empty())
+            return "";
+        return Inside(sourceRoot, canonical);
+    };
+
+    // A library holding any source that is not a test source is production code as a whole.
+    std::set<std::string> productionLibraries;
+    for (const auto& [object, compiled] : objects)
+    {
+        std::string path = treePath(compiled.source);
+        if (libraries.count(compiled.target) && !path.empty() && !IsTestSource(path))
+            productionLibraries.insert(compiled.target);
+    }
+
+    for (const TranslationUnit& unit : units)
+    {
+        auto compiled = objects.find(unit.object);
+        std::string sourceName = compiled != objects.end() ? compiled->second.source : unit.source;
+        std::string source = treePath(sourceName);
+        if (source.empty())
+        {
+            // A generated source takes the layer of the folder the build mirrors.
+            std::string generated = Inside(buildDir, Canonical(buildDir, sourceName));
+            if (generated.empty() || FolderOf(rules, generated).empty())
+                continue;
+            source = generated;
+        }
+        bool inLibrary = compiled != objects.end() && productionLibraries.count(compiled->second.target);
+        if (IsTestSource(source))
+        {
+            if (!inLibrary)
+                continue;
+            problems.push_back(source + ": a source under a tests/ folder is compiled into the library " +
+                               compiled->second.target + " (production code never sits under tests/)");
+        }
+        std::string folder = FolderOf(rules, source);
+        if (folder.empty())
+            continue; // reported by the line check
+        const std::set<int>& reach = rules.reachable[static_cast<size_t>(rules.folderLayer.at(folder))];
+        std::set<std::string> reported;
+        for (const std::string& header : unit.headers)
+        {
+            std::string path = treePath(header);
+            if (path.empty() || path == source || !reported.insert(path).second)
+                continue;
+            std::string target = FolderOf(rules, path);
+            if (target.empty())
+            {
+                problems.push_back(source + ": reads " + path + ", from a folder not declared in LAYERS.md");
+                continue;
+            }
+            if (!reach.count(rules.folderLayer.at(target)))
+                problems.push_back(source + ": reads " + path + " of " + target + ", which is not below " + folder +
+                                   " (see LAYERS.md)");
+        }
+    }
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
     return problems;
 }
 }

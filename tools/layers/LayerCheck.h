@@ -50,4 +50,29 @@ std::vector<std::string> CheckLinkDependencies(const std::string& root, const La
 // Checks the link commands of a ninja build file: a library (.a) listed twice on one
 // link line means the libraries form a cycle. One line per such link.
 std::vector<std::string> CheckLinkLines(const std::string& ninjaFile);
+
+// One compiled translation unit and every file the compiler read for it, as the build's
+// dependency records list them (paths absolute or relative to the build folder).
+struct TranslationUnit
+{
+    std::string object;
+    std::string source;
+    std::vector<std::string> headers;
+};
+
+// Runs `ninja -C buildDir -t deps` and appends its output; false when it fails.
+bool ReadNinjaDeps(const std::string& ninja, const std::string& buildDir, std::string& out);
+
+// Parses the output of `ninja -t deps`.
+std::vector<TranslationUnit> ParseNinjaDeps(const std::string& text);
+
+// Checks what the compiler read for each translation unit of a build: every file of the
+// tree a library or program source reads (through any include form, macro, symlink or
+// file name) must lie in its own layer or below. Test sources are held to the line check
+// (CheckIncludes) only; a source under a tests/ folder compiled into a library that also
+// holds other sources is production code: it is reported, and checked as such. Files in
+// the build folder (generated) and outside the tree are not checked.
+std::vector<std::string> CheckTranslationUnits(const std::string& root, const LayerRules& rules,
+                                               const std::string& ninjaFile,
+                                               const std::vector<TranslationUnit>& units);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -171,4 +173,61 @@ TEST_F(LayerCheckTest, ALibraryLinkingUpwardFailsNamingTheTarget)
     EXPECT_EQ(layers::CheckLinkDependencies(root, rules, root + "/build/build.ninja"),
               std::vector<std::string>{root + "/build/build.ninja: library core (runtime/core) links player "
                                               "(runtime/player), which is not below runtime/core (see LAYERS.md)"});
+}
+
+// Every way of reaching a header above the file's layer that a line-by-line reading
+// misses: the compiler's own dependency records catch each one.
+TEST_F(LayerCheckTest, WhatTheCompilerReadsIsCheckedWhateverTheIncludeForm)
+{
+    const std::string up = "\"runtime/player/PlayerLoop.h\"";
+    Write("LAYERS.md", kRules);
+    Write("runtime/player/PlayerLoop.h", "#pragma once\nint PlayerLoop();\n");
+    Write("tests/support/Helper.h", "#pragma once\n#include " + up + "\n");
+    Write("runtime/core/Clean.h", "#pragma once\nint Clean();\n");
+    Write("runtime/core/Clean.cpp", "#include \"runtime/core/Clean.h\"\n#include <vector>\n");
+    Write("runtime/core/Macro.cpp", "#define LOOP_HEADER " + up + "\n#include LOOP_HEADER\n");
+    Write("runtime/core/Continued.cpp", "#include \\\n  " + up + "\n");
+    Write("runtime/core/Commented.cpp", "#include /* the loop */ " + up + "\n");
+    Write("runtime/core/Digraph.cpp", "%:include " + up + "\n");
+    Write("runtime/core/Parts.inc", "#include " + up + "\n");
+    Write("runtime/core/Inc.cpp", "#include \"Parts.inc\"\n");
+    Write("runtime/core/Wrapper.hh", "#include " + up + "\n");
+    Write("runtime/core/Hh.cpp", "#include \"Wrapper.hh\"\n");
+    std::filesystem::create_symlink("../player/PlayerLoop.h", m_Dir / "runtime/core/Loop.h");
+    Write("runtime/core/Link.cpp", "#include \"Loop.h\"\n");
+    // Compiled into the library, so production code, though its folder says test.
+    Write("runtime/core/tests/Helpers.cpp", "#include \"tests/support/Helper.h\"\n");
+    Write("CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(layers_probe CXX)\n"
+                            "file(GLOB_RECURSE sources runtime/core/*.cpp)\n"
+                            "add_library(core STATIC ${sources})\n"
+                            "target_include_directories(core PRIVATE ${CMAKE_SOURCE_DIR})\n");
+    const std::string root = m_Dir.Path();
+    const std::string build = root + "/build";
+    const std::string configure = std::string("'") + VANTA_CMAKE + "' -S '" + root + "' -B '" + build +
+                                  "' -G Ninja '-DCMAKE_MAKE_PROGRAM=" + VANTA_NINJA + "' '-DCMAKE_CXX_COMPILER=" +
+                                  VANTA_CXX + "' >/dev/null";
+    ASSERT_EQ(std::system(configure.c_str()), 0) << configure;
+    ASSERT_EQ(std::system(("'" + std::string(VANTA_NINJA) + "' -C '" + build + "' >/dev/null").c_str()), 0);
+
+    layers::LayerRules rules;
+    std::string error;
+    ASSERT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
+    std::string deps;
+    ASSERT_TRUE(layers::ReadNinjaDeps(VANTA_NINJA, build, deps));
+    std::vector<layers::TranslationUnit> units = layers::ParseNinjaDeps(deps);
+    EXPECT_EQ(units.size(), 9u);
+    std::vector<std::string> problems = layers::CheckTranslationUnits(root, rules, build + "/build.ninja", units);
+
+    const std::string reads = ": reads runtime/player/PlayerLoop.h of runtime/player, which is not below "
+                              "runtime/core (see LAYERS.md)";
+    std::vector<std::string> expected;
+    for (const char* file : {"Commented", "Continued", "Digraph", "Hh", "Inc", "Link", "Macro"})
+        expected.push_back(std::string("runtime/core/") + file + ".cpp" + reads);
+    expected.push_back("runtime/core/tests/Helpers.cpp: a source under a tests/ folder is compiled into the library "
+                       "core (production code never sits under tests/)");
+    expected.push_back("runtime/core/tests/Helpers.cpp" + reads);
+    expected.push_back("runtime/core/tests/Helpers.cpp: reads tests/support/Helper.h of tests, which is not below "
+                       "runtime/core (see LAYERS.md)");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(problems, expected);
 }

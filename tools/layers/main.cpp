@@ -1,19 +1,21 @@
 // check_layers: fails, naming file and line, when a source includes a header from a
 // layer above its own; with the build file, also when a library links one above its
-// layer or a link line lists a library twice.
+// layer or a link line lists a library twice; with ninja as well, when a translation
+// unit of the build read a file above its layer (the compiler's dependency records).
 //
-//   check_layers SOURCE_ROOT [BUILD_NINJA]
+//   check_layers SOURCE_ROOT [BUILD_NINJA [NINJA]]
 #include "tools/layers/LayerCheck.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
+    if (argc < 2 || argc > 4)
     {
-        std::fprintf(stderr, "usage: check_layers SOURCE_ROOT [BUILD_NINJA]\n");
+        std::fprintf(stderr, "usage: check_layers SOURCE_ROOT [BUILD_NINJA [NINJA]]\n");
         return 2;
     }
     std::string root = argv[1];
@@ -33,7 +35,19 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::string> problems = layers::CheckIncludes(root, rules);
-    if (argc == 3)
+    if (argc == 4)
+    {
+        std::string deps;
+        if (!layers::ReadNinjaDeps(argv[3], std::filesystem::path(argv[2]).parent_path().string(), deps))
+        {
+            std::fprintf(stderr, "check_layers: %s -t deps failed\n", argv[3]);
+            return 2;
+        }
+        for (const std::string& p :
+             layers::CheckTranslationUnits(root, rules, argv[2], layers::ParseNinjaDeps(deps)))
+            problems.push_back(p);
+    }
+    if (argc >= 3)
     {
         for (const std::string& p : layers::CheckLinkDependencies(root, rules, argv[2]))
             problems.push_back(p);

@@ -114,12 +114,16 @@ private:
     }
 };
 
-// Where the pixel cases leave their PNGs: $VANTA_TEST_PNG_DIR, else gles-png/ in the
-// working directory.
+// Where the pixel cases leave their PNGs: $VANTA_TEST_PNG_DIR, else the tests' output
+// folder ($VANTA_TEST_TMP/png, else the system's temp folder), never the working directory.
 std::string PngPath(const std::string& name)
 {
     const char* dir = std::getenv("VANTA_TEST_PNG_DIR");
-    const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("gles-png");
+    const char* tmp = std::getenv("VANTA_TEST_TMP");
+    const std::filesystem::path base =
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string()) /
+                          "png";
     std::error_code ignored;
     std::filesystem::create_directories(base, ignored);
     return (base / (name + ".png")).string();
