@@ -205,7 +205,8 @@ void UserDefaults::LoadLocked()
     }
     // A key given twice keeps its last value.
     auto& allocator = m_Store->document.GetAllocator();
-    for (auto& member : parsed.GetObject())
+    const rapidjson::Document& source = parsed;
+    for (const auto& member : source.GetObject())
     {
         rapidjson::Value value(member.value, allocator);
         m_Store->Set(std::string(member.name.GetString(), member.name.GetStringLength()), value);
