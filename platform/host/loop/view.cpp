@@ -255,6 +255,7 @@ void Window::BringSubviewToFront(View* view)
         return;
     Detach(view);
     m_Subviews.push_back(view);
+    view->m_Window = this;
 }
 
 namespace
@@ -524,7 +525,6 @@ void TouchInjector::CancelTouchesOn(View* view, bool tellView)
     if (!view)
         return;
     TouchSet cancelled;
-    const double now = Clock::GetMonotonicSeconds();
     for (auto it = m_Fingers.begin(); it != m_Fingers.end();)
     {
         if (it->touch->view != view)
@@ -533,7 +533,7 @@ void TouchInjector::CancelTouchesOn(View* view, bool tellView)
             continue;
         }
         it->touch->phase = TouchPhase::Cancelled;
-        it->touch->timestamp = now;
+        it->touch->timestamp = Clock::GetMonotonicSeconds();
         cancelled.push_back(it->touch.get());
         m_Ended.push_back(std::move(it->touch));
         it = m_Fingers.erase(it);

@@ -164,6 +164,7 @@ TEST_F(HostViewTest, FingersOnADestroyedViewAreDropped)
     touches.Down(0, {5.0f, 5.0f});
     touches.Down(1, {6.0f, 6.0f});
     touches.Up(1, {6.0f, 6.0f}); // an ended touch, kept for its identity
+    window->BringSubviewToFront(front.get());
     front.reset();
     EXPECT_EQ(window->GetSubviews(), (std::vector<plat::View*>{view.get()}));
     EXPECT_EQ(touches.FingersDown(), 0);
