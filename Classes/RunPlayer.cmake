@@ -2,6 +2,7 @@
 #   cmake -DPLAYER=<exe> -DARGS=<list> -DEXPECT_STATUS=<n> -DEXPECT_OUTPUT=<regex>
 #         [-DEMPTY_DIR=<folder made empty first>] [-DDEEP_FILE=<file of 2,000,000 "[" made first>]
 #         [-DREJECT_OUTPUT=<regex the output must not match>] [-DEXPECT_FILE=<file that must exist after>]
+#         [-DFIFO=<FIFO made first, in place of whatever was there>]
 #         -P RunPlayer.cmake
 if(DEFINED EMPTY_DIR)
   file(REMOVE_RECURSE ${EMPTY_DIR})
@@ -13,6 +14,15 @@ if(DEFINED DEEP_FILE)
 endif()
 if(DEFINED EXPECT_FILE)
   file(REMOVE ${EXPECT_FILE})
+endif()
+if(DEFINED FIFO)
+  get_filename_component(fifo_folder ${FIFO} DIRECTORY)
+  file(REMOVE_RECURSE ${FIFO})
+  file(MAKE_DIRECTORY ${fifo_folder})
+  execute_process(COMMAND mkfifo ${FIFO} RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "cannot make the FIFO ${FIFO}")
+  endif()
 endif()
 execute_process(COMMAND ${PLAYER} ${ARGS}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)

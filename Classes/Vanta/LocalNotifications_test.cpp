@@ -43,6 +43,11 @@ TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
          UserInfo{{"level", "7"}, {"gift", R"({"id":"g"})"}}},
         {R"({"b": "x", "a": [1, 2]})", "", true, 0, "", UserInfo{{"b", "x"}, {"a", "[1,2]"}}},
         {R"({"a": 1, "b": null, "a": 2})", "", true, 0, "", UserInfo{{"a", "2"}, {"b", ""}}},
+        // Values other than texts keep their JSON spelling: shortest numbers, escapes.
+        {R"({"n": [1.5, -0.0, 1e21, 18446744073709551615, -9223372036854775808, 0.1], "s": {"q": "a\"b\u0001\t/"}})",
+         "", true, 0, "",
+         UserInfo{{"n", "[1.5,-0.0,1e21,18446744073709551615,-9223372036854775808,0.1]"},
+                  {"s", R"({"q":"a\"b\u0001\t/"})"}}},
         {R"({"aps": {"badge": 1e300}})", "", true, 0x7fffffff, "", std::nullopt},
         {R"({"aps": {"badge": -3.9}})", "", true, -3, "", std::nullopt},
         {R"({"aps": "not a dictionary"})", "", true, 0, "", std::nullopt},
@@ -59,6 +64,21 @@ TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
         EXPECT_EQ(record.soundName, c.sound);
         EXPECT_EQ(record.userInfo, c.userInfo);
     }
+    // Many keys, each given twice: every key once, in the order of first appearance,
+    // with its last value.
+    std::string many = "{";
+    UserInfo expected;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20000; ++i)
+        {
+            many += "\"k" + std::to_string(i) + "\":" + std::to_string(round * i) + ",";
+            if (round == 1)
+                expected.emplace_back("k" + std::to_string(i), std::to_string(i));
+        }
+    many += "\"aps\":{\"badge\":2}}";
+    NativeRemoteNotification record = ParseRemoteNotification(many);
+    EXPECT_EQ(record.badge, 2);
+    EXPECT_EQ(record.userInfo, expected);
     // Nesting beyond the limit gives the defaults instead of a deep parse.
     NativeRemoteNotification deep = ParseRemoteNotification("{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
     EXPECT_FALSE(deep.userInfo);

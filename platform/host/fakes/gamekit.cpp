@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <pthread.h>
+#include <unordered_set>
 
 namespace plat
 {
@@ -167,6 +168,7 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
         return false;
     for (const Value& id : friends->GetArray())
         result.friends.emplace_back(id.GetString(), id.GetStringLength());
+    const std::unordered_set<std::string> friendIDs(result.friends.begin(), result.friends.end());
     const Value* players = ReadArray(document, "players", true, error);
     if (!players)
         return false;
@@ -183,7 +185,7 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
             return false;
         }
         player.photoFails = photo == "fails";
-        player.isFriend = std::find(result.friends.begin(), result.friends.end(), player.playerID) != result.friends.end();
+        player.isFriend = friendIDs.count(player.playerID) != 0;
         result.players.push_back(std::move(player));
     }
     const Value* achievements = ReadArray(document, "achievements", true, error);
@@ -662,13 +664,13 @@ void GameServiceFake::LoadScores(const GameScoreRequest& request, std::function<
     if (!fails)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        const std::unordered_set<std::string> players(request.playerIDs.begin(), request.playerIDs.end());
         std::vector<GameScore> matching;
         for (const GameScore& score : m_Config.scores)
         {
             if (score.category != request.category)
                 continue;
-            if (!request.playerIDs.empty() &&
-                std::find(request.playerIDs.begin(), request.playerIDs.end(), score.playerID) == request.playerIDs.end())
+            if (!players.empty() && players.count(score.playerID) == 0)
                 continue;
             matching.push_back(score);
             if (score.playerID == m_Config.playerID)

@@ -14,16 +14,55 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <unistd.h>
 
 namespace plat
 {
-// The entries as a JSON object, one member per key, in insertion order.
+// The entries as a JSON object, one member per key, in insertion order, with the
+// position of each key's member, so that a lookup costs no search (a file of many
+// keys loads in linear time).
 struct UserDefaults::Store
 {
     rapidjson::Document document;
+    std::unordered_map<std::string, rapidjson::SizeType> index;
+
     Store() { document.SetObject(); }
+
+    rapidjson::Value* Find(const std::string& key)
+    {
+        auto found = index.find(key);
+        return found == index.end() ? nullptr : &(document.MemberBegin() + found->second)->value;
+    }
+
+    // Replaces the key's value, or adds the key at the end; the value is moved from.
+    void Set(const std::string& key, rapidjson::Value& value)
+    {
+        if (rapidjson::Value* existing = Find(key))
+        {
+            *existing = value;
+            return;
+        }
+        auto& allocator = document.GetAllocator();
+        index.emplace(key, document.MemberCount());
+        document.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator), value,
+                           allocator);
+    }
+
+    bool Erase(const std::string& key)
+    {
+        auto found = index.find(key);
+        if (found == index.end())
+            return false;
+        const rapidjson::SizeType position = found->second;
+        document.EraseMember(document.MemberBegin() + position);
+        index.erase(found);
+        for (auto& entry : index)
+            if (entry.second > position)
+                --entry.second;
+        return true;
+    }
 };
 
 namespace
@@ -94,12 +133,6 @@ constexpr size_t kMaxPreferencesBytes = 64u << 20;
 // and -Infinity and read back the same way, so one such value cannot spoil the file.
 constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseNanAndInfFlag;
 constexpr unsigned kWriteFlags = rapidjson::kWriteDefaultFlags | rapidjson::kWriteNanAndInfFlag;
-
-rapidjson::Value::MemberIterator FindKey(rapidjson::Document& document, const std::string& key)
-{
-    rapidjson::Value name(rapidjson::StringRef(key.data(), key.size()));
-    return document.FindMember(name);
-}
 
 bool WriteAll(int fd, const char* data, size_t size)
 {
@@ -172,25 +205,21 @@ void UserDefaults::LoadLocked()
     }
     // A key given twice keeps its last value.
     auto& allocator = m_Store->document.GetAllocator();
-    for (auto& member : parsed.GetObject())
+    const rapidjson::Document& source = parsed;
+    for (const auto& member : source.GetObject())
     {
-        auto existing = m_Store->document.FindMember(member.name);
-        if (existing != m_Store->document.MemberEnd())
-            existing->value.CopyFrom(member.value, allocator);
-        else
-            m_Store->document.AddMember(rapidjson::Value(member.name, allocator),
-                                        rapidjson::Value(member.value, allocator), allocator);
+        rapidjson::Value value(member.value, allocator);
+        m_Store->Set(std::string(member.name.GetString(), member.name.GetStringLength()), value);
     }
 }
 
 std::optional<DefaultsValue> UserDefaults::ValueForKey(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    auto& document = m_Store->document;
-    auto member = FindKey(document, key);
-    if (member == document.MemberEnd())
+    const rapidjson::Value* entry = m_Store->Find(key);
+    if (!entry)
         return std::nullopt;
-    return DecodeEntry(member->value);
+    return DecodeEntry(*entry);
 }
 
 bool UserDefaults::HasKey(const std::string& key)
@@ -200,62 +229,57 @@ bool UserDefaults::HasKey(const std::string& key)
 
 namespace
 {
-template <class Fill> void SetEntry(rapidjson::Document& document, const std::string& key, const char* type, Fill fill)
+template <class Store, class Fill> void SetEntry(Store& store, const std::string& key, const char* type, Fill fill)
 {
-    auto& allocator = document.GetAllocator();
+    auto& allocator = store.document.GetAllocator();
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("t", rapidjson::Value(type, allocator), allocator);
     rapidjson::Value v;
     fill(v, allocator);
     entry.AddMember("v", v, allocator);
-    auto member = FindKey(document, key);
-    if (member != document.MemberEnd())
-        member->value = entry;
-    else
-        document.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator), entry,
-                           allocator);
+    store.Set(key, entry);
 }
 } // namespace
 
 void UserDefaults::SetInteger(const std::string& key, int32_t value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, "i", [&](rapidjson::Value& v, auto&) { v.SetInt(value); });
+    SetEntry(*m_Store, key, "i", [&](rapidjson::Value& v, auto&) { v.SetInt(value); });
     m_Dirty = true;
 }
 
 void UserDefaults::SetLongLong(const std::string& key, int64_t value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, "q", [&](rapidjson::Value& v, auto&) { v.SetInt64(value); });
+    SetEntry(*m_Store, key, "q", [&](rapidjson::Value& v, auto&) { v.SetInt64(value); });
     m_Dirty = true;
 }
 
 void UserDefaults::SetFloat(const std::string& key, float value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, "f", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
+    SetEntry(*m_Store, key, "f", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
     m_Dirty = true;
 }
 
 void UserDefaults::SetDouble(const std::string& key, double value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, "d", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
+    SetEntry(*m_Store, key, "d", [&](rapidjson::Value& v, auto&) { v.SetDouble(value); });
     m_Dirty = true;
 }
 
 void UserDefaults::SetBool(const std::string& key, bool value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, "c", [&](rapidjson::Value& v, auto&) { v.SetBool(value); });
+    SetEntry(*m_Store, key, "c", [&](rapidjson::Value& v, auto&) { v.SetBool(value); });
     m_Dirty = true;
 }
 
 void UserDefaults::SetString(const std::string& key, const std::string& value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    SetEntry(m_Store->document, key, kTypeString,
+    SetEntry(*m_Store, key, kTypeString,
              [&](rapidjson::Value& v, auto& allocator)
              { v.SetString(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator); });
     m_Dirty = true;
@@ -264,11 +288,8 @@ void UserDefaults::SetString(const std::string& key, const std::string& value)
 void UserDefaults::RemoveObjectForKey(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    auto& document = m_Store->document;
-    auto member = FindKey(document, key);
-    if (member == document.MemberEnd())
+    if (!m_Store->Erase(key))
         return;
-    document.EraseMember(member);
     m_Dirty = true;
 }
 

@@ -99,6 +99,34 @@ TEST(UserDefaults, WritesReplaceAnyTypeAndOnlySynchronizeReachesTheFile)
     EXPECT_FALSE(defaults.HasKey("k"));
 }
 
+// Keys are found by an index kept beside the entries: a repeated key in the file keeps
+// its last value in the place of its first, and removals keep the other keys found and
+// in their order.
+TEST(UserDefaults, RepeatedKeysAndRemovalsKeepEachKeyFoundAndInOrder)
+{
+    TempDir dir;
+    const std::string path = dir / "prefs.json";
+    ASSERT_TRUE(vanta::test::WriteFile(path, R"({"a": {"t": "i", "v": 1}, "b": {"t": "i", "v": 2},
+                                                 "c": {"t": "i", "v": 3}, "a": {"t": "i", "v": 4}})"));
+    UserDefaults defaults(path);
+    auto integer = [&](const char* key) {
+        auto value = defaults.ValueForKey(key);
+        return value && value->IsNumber() ? value->integer : -1;
+    };
+    EXPECT_EQ(integer("a"), 4);
+    defaults.RemoveObjectForKey("a");
+    EXPECT_EQ(integer("a"), -1);
+    EXPECT_EQ(integer("b"), 2);
+    EXPECT_EQ(integer("c"), 3);
+    defaults.SetInteger("d", 5);
+    defaults.SetInteger("b", 6);
+    defaults.RemoveObjectForKey("c");
+    EXPECT_EQ(integer("b"), 6);
+    EXPECT_EQ(integer("d"), 5);
+    ASSERT_TRUE(defaults.Synchronize());
+    EXPECT_EQ(vanta::test::ReadFile(path), R"({"b":{"t":"i","v":6},"d":{"t":"i","v":5}})");
+}
+
 TEST(UserDefaults, UnreadableFileIsMovedAsideNotOverwritten)
 {
     TempDir dir;

@@ -7,10 +7,12 @@
 
 namespace plat
 {
-ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out)
+ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out, FileKinds kinds)
 {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so a FIFO with no writer cannot hold the open; what the
+    // path is comes from the open descriptor (no race with a path that changes).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == EISDIR ? ReadResult::NotAFile : ReadResult::Missing;
     struct stat info{};
@@ -19,7 +21,8 @@ ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string
         ::close(fd);
         return ReadResult::Failed;
     }
-    if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
+    const bool stream = S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !(stream && kinds == FileKinds::AlsoStreams))
     {
         ::close(fd);
         return ReadResult::NotAFile;
@@ -28,6 +31,12 @@ ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string
     {
         ::close(fd);
         return ReadResult::TooLarge;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        ::close(fd);
+        return ReadResult::Failed;
     }
     // Devices and pipes announce no size: read up to one byte past the limit.
     char buffer[65536];

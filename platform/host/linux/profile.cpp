@@ -300,7 +300,7 @@ bool DeviceProfile::Load(const std::string& nameOrFile, DeviceProfile& profile, 
         return true;
     }
     std::string text;
-    ReadResult read = ReadFileLimited(nameOrFile, kMaxProfileBytes, text);
+    ReadResult read = ReadFileLimited(nameOrFile, kMaxProfileBytes, text, FileKinds::AlsoStreams);
     if (read == ReadResult::Missing)
     {
         error = "cannot read the profile " + nameOrFile + " (neither a file nor a built-in profile)";

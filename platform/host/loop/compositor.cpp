@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace plat
 {
 namespace
@@ -60,15 +64,30 @@ bool WritePng(const std::string& path, const Image& image, std::string& error)
         error = "no image to write to " + path;
         return false;
     }
+    // The file is written whole under a temporary name and renamed over the target: a
+    // target that is not a regular file (a device, a FIFO, a folder, a link) would be
+    // replaced, not written, so it is refused.
+    struct stat existing;
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    {
+        error = "cannot write " + path + ": it exists and is not a regular file";
+        return false;
+    }
     std::error_code fsError;
     std::filesystem::path target(path);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), fsError);
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    std::FILE* file = fd >= 0 && ::fchmod(fd, 0644) == 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file)
     {
         error = "cannot write " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
         return false;
     }
     PngWriteState state;
@@ -153,9 +172,16 @@ bool Compositor::SetFrameHashFile(const std::string& path, std::string& error)
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), fsError);
     m_HashPath = resolved;
-    m_HashFile = std::fopen(resolved.c_str(), "w");
+    // The hash list is written line by line, so a device or a pipe with a reader may take
+    // it; the open does not wait for a FIFO's reader (one without is refused).
+    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        m_HashFile = ::fdopen(fd, "w");
     if (!m_HashFile)
     {
+        if (fd >= 0)
+            ::close(fd);
         error = "cannot write the frame-hash file " + resolved;
         return false;
     }

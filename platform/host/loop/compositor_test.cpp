@@ -3,6 +3,7 @@
 #include "plat/process.h"
 #include "plat/profile.h"
 #include "plat/view.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/PngDecode.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,35 @@ TEST_F(CompositorTest, HashFileWriteErrorsCount)
     compositor.EndOfPass(1);
     EXPECT_EQ(compositor.ErrorCount(), 1);
     EXPECT_FALSE(compositor.Finish(1));
+}
+
+// A screenshot is written whole and renamed over its target, which would replace a
+// node that is not a file (a device, a FIFO, a folder, a link): such a target is refused
+// and left as it was. The frame-hash file is a stream: a FIFO with no reader is refused
+// at once, without waiting for one.
+TEST_F(CompositorTest, TargetsThatAreNotRegularFilesAreRefusedAndKept)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::filesystem::create_directories(folder / "folder");
+    ASSERT_TRUE(vanta::test::MakeFifo((folder / "fifo.png").string()));
+    std::filesystem::create_symlink(folder / "elsewhere.png", folder / "link.png");
+    PresentFrame(0);
+    for (const char* name : {"fifo.png", "folder", "link.png"})
+        compositor.RequestScreenshot(name);
+    compositor.EndOfPass(1);
+    EXPECT_EQ(compositor.ErrorCount(), 3);
+    EXPECT_TRUE(vanta::test::IsFifo((folder / "fifo.png").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.png"));
+
+    bool opened = true;
+    std::string error;
+    EXPECT_TRUE(vanta::test::RunGuarded({(folder / "fifo.png").string()},
+                                        [&] { opened = compositor.SetFrameHashFile("fifo.png", error); }))
+        << "the hash file waited for a reader";
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find("cannot write the frame-hash file"), std::string::npos);
 }
 
 TEST_F(CompositorTest, PixelsAreNeededOnlyForAnOutput)

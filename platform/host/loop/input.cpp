@@ -460,7 +460,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
 bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error, int source)
 {
     std::string text;
-    ReadResult read = ReadFileLimited(path, kMaxInputScriptBytes, text);
+    ReadResult read = ReadFileLimited(path, kMaxInputScriptBytes, text, FileKinds::AlsoStreams);
     if (read != ReadResult::Ok)
     {
         error = "cannot read the input script " + path +

@@ -395,7 +395,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (!options.gameCenterConfig.empty())
         {
             std::string text;
-            ReadResult read = ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text);
+            ReadResult read =
+                ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text, FileKinds::AlsoStreams);
             if (read != ReadResult::Ok)
                 return UsageError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
                                   DescribeReadResult(read, kMaxGameCenterConfigBytes));
@@ -417,7 +418,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     if (!options.storeConfig.empty())
     {
         std::string text;
-        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text);
+        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text, FileKinds::AlsoStreams);
         if (read != ReadResult::Ok)
             return UsageError("cannot read the store configuration " + options.storeConfig + ": " +
                               DescribeReadResult(read, kMaxStoreConfigBytes));

@@ -186,7 +186,14 @@ View::View(Size bounds, bool glLayer) : m_Bounds(bounds)
         m_Layer = std::make_unique<GLLayer>(this);
 }
 
-View::~View() = default;
+View::~View()
+{
+    // A view destroyed in its window leaves it; too late to tell the view, its touches
+    // are dropped without an event.
+    if (m_Window)
+        m_Window->Detach(this);
+    TouchInjector::Get().CancelTouchesOn(this, false);
+}
 
 void View::SetBounds(Size bounds)
 {
@@ -210,27 +217,45 @@ Window::~Window()
 {
     if (g_KeyWindow == this)
         g_KeyWindow = nullptr;
+    for (View* view : m_Subviews)
+        view->m_Window = nullptr;
 }
 
 void Window::AddSubview(View* view)
 {
-    RemoveSubview(view);
+    if (view->m_Window && view->m_Window != this)
+        view->m_Window->RemoveSubview(view);
+    Detach(view);
     m_Subviews.push_back(view);
+    view->m_Window = this;
     if (!view->GetScreen())
         view->SetScreen(m_Screen);
 }
 
+bool Window::Detach(View* view)
+{
+    auto kept = std::remove(m_Subviews.begin(), m_Subviews.end(), view);
+    const bool found = kept != m_Subviews.end();
+    m_Subviews.erase(kept, m_Subviews.end());
+    if (found)
+        view->m_Window = nullptr;
+    return found;
+}
+
 void Window::RemoveSubview(View* view)
 {
-    m_Subviews.erase(std::remove(m_Subviews.begin(), m_Subviews.end(), view), m_Subviews.end());
+    // As on the phone, the fingers on a view that leaves the window are cancelled.
+    if (Detach(view))
+        TouchInjector::Get().CancelTouchesOn(view, true);
 }
 
 void Window::BringSubviewToFront(View* view)
 {
     if (std::find(m_Subviews.begin(), m_Subviews.end(), view) == m_Subviews.end())
         return;
-    RemoveSubview(view);
+    Detach(view);
     m_Subviews.push_back(view);
+    view->m_Window = this;
 }
 
 namespace
@@ -493,6 +518,38 @@ void TouchInjector::Retire(int finger, TouchPhase phase)
         retired->view->touchesEnded(TouchSet{retired}, event);
     else
         retired->view->touchesCancelled(TouchSet{retired}, event);
+}
+
+void TouchInjector::CancelTouchesOn(View* view, bool tellView)
+{
+    if (!view)
+        return;
+    TouchSet cancelled;
+    for (auto it = m_Fingers.begin(); it != m_Fingers.end();)
+    {
+        if (it->touch->view != view)
+        {
+            ++it;
+            continue;
+        }
+        it->touch->phase = TouchPhase::Cancelled;
+        it->touch->timestamp = Clock::GetMonotonicSeconds();
+        cancelled.push_back(it->touch.get());
+        m_Ended.push_back(std::move(it->touch));
+        it = m_Fingers.erase(it);
+    }
+    if (tellView && !cancelled.empty())
+    {
+        TouchEvent event;
+        for (const Finger& entry : m_Fingers)
+            event.allTouches.push_back(entry.touch.get());
+        event.allTouches.insert(event.allTouches.end(), cancelled.begin(), cancelled.end());
+        view->touchesCancelled(cancelled, event);
+    }
+    // Ended touches stay alive for their identity, but never point at a view that may go.
+    for (const std::unique_ptr<Touch>& touch : m_Ended)
+        if (touch->view == view)
+            touch->view = nullptr;
 }
 
 void TouchInjector::Reset()

@@ -114,6 +114,66 @@ TEST_F(HostViewTest, ScriptedTouchesReachTheFrontView)
     EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 0);
 }
 
+// A view in front of the game view (as the launch splash is) leaves the window while
+// fingers are on it and is destroyed: the fingers are cancelled on it, their later moves
+// and ends reach no view, and new fingers go to the view now in front.
+TEST_F(HostViewTest, FingersOnAViewThatLeavesAreCancelledThere)
+{
+    auto splash = std::make_unique<RecordingView>();
+    window->AddSubview(splash.get());
+    std::vector<plat::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("1 touch down 1 10 10\n"
+                                       "1 tap 30 40\n"
+                                       "1 drag 0 0 100 100 10\n"
+                                       "+3 touch move 1 20 20\n"
+                                       "+1 touch up 1 20 20\n"
+                                       "+1 tap 50 60\n",
+                                       "script", commands, error))
+        << error;
+    plat::Host::Get().SetScript(commands);
+    plat::DisplayLink link([] {});
+    plat::Host::Get().RunPass();
+    ASSERT_EQ(splash->events.size(), 3u);
+    EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 3);
+
+    // Bringing a view to the front or adding it again keeps its fingers.
+    window->BringSubviewToFront(splash.get());
+    window->AddSubview(splash.get());
+    EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 3);
+
+    window->RemoveSubview(splash.get());
+    EXPECT_EQ(splash->events, (std::vector<std::string>{"began 10,10 taps=1 all=1", "began 30,40 taps=1 all=2",
+                                                        "began 0,0 taps=1 all=3", "cancelled 10,10 taps=1 all=3",
+                                                        "cancelled 30,40 taps=1 all=3", "cancelled 0,0 taps=1 all=3"}));
+    EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 0);
+    splash.reset();
+    for (int i = 0; i < 14; ++i)
+        plat::Host::Get().RunPass();
+    EXPECT_EQ(view->events, (std::vector<std::string>{"began 50,60 taps=1 all=1", "ended 50,60 taps=1 all=1"}));
+    EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 0);
+}
+
+// A view destroyed with fingers on it, without leaving its window first: it leaves the
+// window, its fingers are dropped without an event, and their later events reach nothing.
+TEST_F(HostViewTest, FingersOnADestroyedViewAreDropped)
+{
+    auto front = std::make_unique<RecordingView>();
+    window->AddSubview(front.get());
+    plat::TouchInjector& touches = plat::TouchInjector::Get();
+    touches.Down(0, {5.0f, 5.0f});
+    touches.Down(1, {6.0f, 6.0f});
+    touches.Up(1, {6.0f, 6.0f}); // an ended touch, kept for its identity
+    window->BringSubviewToFront(front.get());
+    front.reset();
+    EXPECT_EQ(window->GetSubviews(), (std::vector<plat::View*>{view.get()}));
+    EXPECT_EQ(touches.FingersDown(), 0);
+    touches.Move(0, {7.0f, 7.0f});
+    touches.Up(0, {7.0f, 7.0f});
+    touches.Down(2, {8.0f, 8.0f});
+    EXPECT_EQ(view->events, (std::vector<std::string>{"began 8,8 taps=1 all=1"}));
+}
+
 TEST_F(HostViewTest, DeviceOrientationRotatesWhenTheControllerAllowsIt)
 {
     EXPECT_EQ(view->GetBounds().width, 320.0f);

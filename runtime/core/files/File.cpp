@@ -8,7 +8,10 @@
 #include <set>
 #include <utility>
 
+#include <cerrno>
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +43,37 @@ const char* StreamModeFor(FileOpenMode mode)
         return "ab";
     }
     return nullptr;
+}
+
+// Opens a resolved path for reading without blocking on a FIFO that has no writer; the
+// descriptor blocks again once it is known what it is. With regularOnly anything but a
+// regular file (a FIFO, a device, a folder, a socket) is refused: -1 with errno EINVAL.
+int OpenForReading(const std::string& resolved, bool regularOnly)
+{
+    const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || (regularOnly && !S_ISREG(status.st_mode)) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+FILE* OpenStreamForReading(const std::string& resolved, bool regularOnly)
+{
+    const int fd = OpenForReading(resolved, regularOnly);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = fdopen(fd, "rb");
+    if (!stream)
+        close(fd);
+    return stream;
 }
 
 bool StatPath(const std::string& path, struct stat& status)
@@ -121,6 +155,8 @@ FILE* OpenFileStream(const std::string& path, FileOpenMode mode)
     const char* streamMode = StreamModeFor(mode);
     if (!streamMode)
         return nullptr;
+    if (mode == FileOpenMode::Read)
+        return OpenStreamForReading(PathToAbsolutePath(path), false);
     return std::fopen(PathToAbsolutePath(path).c_str(), streamMode);
 }
 
@@ -272,12 +308,12 @@ bool File::Flush()
 
 bool ReadWholeFile(std::string& out, const std::string& path)
 {
-    FILE* stream = std::fopen(PathToAbsolutePath(path).c_str(), "rb");
+    FILE* stream = OpenStreamForReading(PathToAbsolutePath(path), false);
     if (!stream)
         return false;
-    // A directory opens for reading but cannot be read; its "size" may be huge.
+    // Only a regular file has a size to read: a folder, a FIFO or a device is refused.
     struct stat status;
-    if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode))
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
     {
         std::fclose(stream);
         out.clear();
@@ -314,7 +350,7 @@ bool WriteWholeFile(const void* data, size_t size, const std::string& path)
 
 bool ReadBytesFromFile(const std::string& path, void* buffer, size_t size)
 {
-    FILE* stream = std::fopen(PathToAbsolutePath(path).c_str(), "rb");
+    FILE* stream = OpenStreamForReading(PathToAbsolutePath(path), true);
     if (!stream)
         return false;
     fseeko(stream, 0, SEEK_END);
@@ -329,13 +365,11 @@ bool ReadBytesFromFile(const std::string& path, void* buffer, size_t size)
 
 int64_t FileSizeAtPath(const std::string& path)
 {
-    FILE* stream = std::fopen(PathToAbsolutePath(path).c_str(), "rb");
-    if (!stream)
+    // Asked of the path, not of an open file: opening a FIFO could wait for a writer.
+    struct stat status;
+    if (!StatPath(path, status) || !S_ISREG(status.st_mode))
         return 0;
-    fseeko(stream, 0, SEEK_END);
-    off_t size = ftello(stream);
-    std::fclose(stream);
-    return size;
+    return static_cast<int64_t>(status.st_size);
 }
 
 // ---------------------------------------------------------------------------

@@ -80,17 +80,18 @@ std::string GetCurrentDirectory();
 // A path starting with "/" unchanged; anything else joined to the current directory.
 std::string PathToAbsolutePath(const std::string& path);
 // Opens the resolved path with the mode's C stream mode; null on failure or for an unknown mode.
+// Reading never waits on the open (a FIFO without a writer reads as empty).
 FILE* OpenFileStream(const std::string& path, FileOpenMode mode);
 
 // The whole file into out; false (out untouched) when the file cannot be opened,
-// false with out emptied when it cannot be read completely.
+// false with out emptied when it cannot be read completely or is not a regular file.
 bool ReadWholeFile(std::string& out, const std::string& path);
 // Creates or truncates the file and writes the bytes; a failed open is logged.
 // False when any byte could not be written, including at the final flush.
 bool WriteWholeFile(const void* data, size_t size, const std::string& path);
-// The first size bytes of the file; false when the file is shorter.
+// The first size bytes of the file; false when the file is shorter or not a regular file.
 bool ReadBytesFromFile(const std::string& path, void* buffer, size_t size);
-// Size in bytes, 0 when the file cannot be opened.
+// Size in bytes, 0 when the path is not a regular file (missing, a folder, a FIFO, a device).
 int64_t FileSizeAtPath(const std::string& path);
 // Existing regular file, respectively directory (symbolic links followed).
 bool FileExists(const std::string& path);

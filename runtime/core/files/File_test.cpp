@@ -1,6 +1,7 @@
 #include "runtime/core/files/File.h"
 
 #include "runtime/core/files/Log.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -251,6 +252,36 @@ TEST(File, WholeFileReadsAndSizes)
 
     EXPECT_EQ(FileSizeAtPath(dir / "bin"), 4);
     EXPECT_EQ(FileSizeAtPath(dir / "missing"), 0);
+}
+
+// A FIFO where a file is expected (a cache entry, a state file) has no writer: the
+// readers answer at once instead of waiting for one.
+TEST(File, ReadersDoNotWaitOnAFifo)
+{
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_TRUE(vanta::test::MakeFifo(fifo));
+    int64_t size = -1;
+    bool whole = true, bytes = true, opened = false;
+    size_t read = 1;
+    std::string text = "old";
+    ASSERT_TRUE(vanta::test::RunGuarded({fifo}, [&] {
+        size = FileSizeAtPath(fifo);
+        whole = ReadWholeFile(text, fifo);
+        char buffer[4];
+        bytes = ReadBytesFromFile(fifo, buffer, 1);
+        File file;
+        opened = file.Open(fifo, FileOpenMode::Read, FileOpenFlags::Silent);
+        if (opened)
+            read = file.Read(buffer, sizeof(buffer));
+    })) << "a reader waited on the FIFO";
+    EXPECT_EQ(size, 0);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(bytes);
+    EXPECT_TRUE(opened) << "a stream may be opened";
+    EXPECT_EQ(read, 0u) << "and reads as empty without a writer";
+    EXPECT_EQ(FileSizeAtPath(dir.Path()), 0) << "a folder has no size either";
 }
 
 TEST(File, ListingSkipsHiddenTemporaryAndVersionControlEntries)

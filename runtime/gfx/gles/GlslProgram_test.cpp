@@ -8,6 +8,7 @@
 #include "runtime/gfx/gles/ProgramBinaryCache.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/HeadlessGLES.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 #include "runtime/core/files/File.h"
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -307,6 +309,21 @@ TEST_F(GlslProgramTest, CorruptedCacheFileIsRecompiledAndReplaced)
         EXPECT_TRUE(program.IsSupported());
         EXPECT_EQ(calls.Count("glCompileShader"), 2u);
         EXPECT_LT(FileSizeAtPath(file), int64_t(1) << 20);
+    }
+    // A FIFO in the binary's place is no binary: passed over without waiting for a
+    // writer, and replaced by the binary stored after the compile.
+    {
+        ASSERT_EQ(std::remove(file.c_str()), 0);
+        ASSERT_TRUE(vanta::test::MakeFifo(file));
+        GLCallCounter calls;
+        bool supported = false;
+        EXPECT_TRUE(vanta::test::RunGuarded({file}, [&] {
+            CreateGpuProgramOutput output;
+            GlslGpuProgramGLES program(kSolidColor, output);
+            supported = program.IsSupported();
+        })) << "the program-binary cache waited on a FIFO";
+        EXPECT_TRUE(supported);
+        EXPECT_EQ(calls.Count("glCompileShader"), 2u);
     }
     // The replaced file is taken again.
     GLCallCounter calls;

@@ -11,14 +11,22 @@ namespace plat
 enum class ReadResult
 {
     Ok,
-    Missing,   // cannot be opened
-    NotAFile,  // a folder or something else that is not a regular file or a device
-    TooLarge,  // more than the limit
-    Failed,    // a read error
+    Missing,  // cannot be opened
+    NotAFile, // a folder, a FIFO, a device or anything else that is not a regular file
+    TooLarge, // more than the limit
+    Failed,   // a read error
 };
 
-// Reads the whole file when it holds at most maxBytes.
-ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out);
+enum class FileKinds
+{
+    RegularOnly, // state files: anything else is refused
+    AlsoStreams, // a file the person named on the command line may also be a device or a pipe
+};
+
+// Reads the whole file when it holds at most maxBytes. Never blocks on the open: a FIFO
+// without a writer is refused (or, with AlsoStreams, reads as empty).
+ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
+                           FileKinds kinds = FileKinds::RegularOnly);
 
 // A short reason for a result other than Ok ("is a folder", "is larger than N bytes", ...).
 std::string DescribeReadResult(ReadResult result, size_t maxBytes);

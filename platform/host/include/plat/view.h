@@ -11,6 +11,7 @@ namespace plat
 {
 class GLLayer;
 class View;
+class Window;
 
 struct Point
 {
@@ -163,6 +164,8 @@ public:
     virtual void touchesCancelled(const TouchSet&, const TouchEvent&) {}
 
 private:
+    friend class Window;
+
     Size m_Bounds;
     float m_ContentScale = 1.0f;
     bool m_MultipleTouch = false;
@@ -172,6 +175,7 @@ private:
     std::unique_ptr<GLLayer> m_Layer;
     Screen* m_Screen = nullptr;
     std::string m_Name;
+    Window* m_Window = nullptr; // the window it is a subview of
 };
 
 // A view controller: which orientations it supports and the rotation callbacks.
@@ -242,6 +246,8 @@ public:
     void SetHidden(bool hidden) { m_Hidden = hidden; }
     // Subviews in front-to-back order of addition; the last is in front.
     void AddSubview(View* view);
+    // Takes the view out of the window; the fingers on it are cancelled (the view hears
+    // touchesCancelled) and their later moves and ends reach no view.
     void RemoveSubview(View* view);
     void BringSubviewToFront(View* view);
     const std::vector<View*>& GetSubviews() const { return m_Subviews; }
@@ -256,6 +262,10 @@ public:
     static Window* Key();
 
 private:
+    friend class View;
+    // Out of the subview list without touching the fingers on it; false when absent.
+    bool Detach(View* view);
+
     Screen* m_Screen;
     bool m_Hidden = true;
     std::vector<View*> m_Subviews;
@@ -295,6 +305,10 @@ public:
     void Cancel(int finger);
     // Every finger lifted (without events), touches forgotten (tests).
     void Reset();
+    // The view leaves the window or is destroyed: each finger on it is cancelled and
+    // forgotten, so no touch keeps pointing at it. With tellView the view hears
+    // touchesCancelled first; a view being destroyed is not told.
+    void CancelTouchesOn(View* view, bool tellView);
     int FingersDown() const;
 
 private:
