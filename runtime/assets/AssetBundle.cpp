@@ -122,18 +122,25 @@ Object* AssetBundle::LoadByName(const std::string& name, int classID)
     return results.empty() ? nullptr : results.front();
 }
 
+bool AssetBundle::FindEntryInfo(const std::string& name, AssetInfo& info) const
+{
+    if (name.empty())
+    {
+        info = m_MainAsset;
+        return true;
+    }
+    Range range = GetPathRange(name);
+    if (range.first == range.second)
+        return false;
+    info = range.first->second;
+    return true;
+}
+
 void AssetBundle::PreloadAsset(const std::string& name)
 {
     AssetInfo info;
-    if (name.empty())
-        info = m_MainAsset;
-    else
-    {
-        Range range = GetPathRange(name);
-        if (range.first == range.second)
-            return;
-        info = range.first->second;
-    }
+    if (!FindEntryInfo(name, info))
+        return;
     if (Object::FindByInstanceID(info.asset.GetInstanceID()))
         return;
     if (info.preloadSize <= 0)
@@ -144,16 +151,7 @@ void AssetBundle::PreloadAsset(const std::string& name)
 PreloadLevelOperation* AssetBundle::LoadEntryAsync(const std::string& name)
 {
     AssetInfo info;
-    if (name.empty())
-        info = m_MainAsset;
-    else
-    {
-        Range range = GetPathRange(name);
-        if (range.first == range.second)
-            return PreloadLevelOperation::CreateCompleted();
-        info = range.first->second;
-    }
-    if (Object::FindByInstanceID(info.asset.GetInstanceID()) || info.preloadSize <= 0)
+    if (!FindEntryInfo(name, info) || Object::FindByInstanceID(info.asset.GetInstanceID()) || info.preloadSize <= 0)
         return PreloadLevelOperation::CreateCompleted();
     // The slice comes from the file: only the part inside the table is read.
     const int64_t begin = std::max<int64_t>(info.preloadIndex, 0);

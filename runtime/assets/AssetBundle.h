@@ -127,6 +127,8 @@ public:
     Container m_Container;
 
 private:
+    // The named entry's info (empty name: the main asset); false for an unknown name.
+    bool FindEntryInfo(const std::string& name, AssetInfo& info) const;
     void PreloadSlice(const AssetInfo& info);
 
     WebStream* m_WebStream = nullptr;

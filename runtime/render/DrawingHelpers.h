@@ -4,6 +4,7 @@
 // planes, the camera clip-plane shader values, the device world matrix and the
 // per-object lightmap set-up.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/FloatToInt.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Matrix.h"
 
@@ -25,14 +26,7 @@ struct RectInt
 // pixel that still leaves room for the rectangle arithmetic (no screen comes near it).
 inline int PixelFromFloat(float value)
 {
-    constexpr float kLimit = 536870912.0f; // 2^29: a difference of two stays an int
-    if (!(value == value))
-        return 0;
-    if (value >= kLimit)
-        return static_cast<int>(kLimit);
-    if (value <= -kLimit)
-        return -static_cast<int>(kLimit);
-    return static_cast<int>(value);
+    return ClampedFloatToInt(value, 536870912.0f); // 2^29: a difference of two stays an int
 }
 
 // x and y rounded to the nearest pixel; the far edges rounded the same way, with

@@ -635,14 +635,21 @@ private:
         }
         request.url = std::move(transfer.redirectTo);
         transfer.redirectTo.clear();
+        ClearAnswer(transfer);
+        ApplyRequest(transfer);
+        curl_multi_add_handle(m_Multi, transfer.easy);
+    }
+
+    // Forgets what the last attempt answered, before the transfer is sent again (a
+    // redirect's next hop, a retry with credentials).
+    static void ClearAnswer(Transfer& transfer)
+    {
         transfer.status = 0;
         transfer.fields.clear();
         transfer.challenged = false;
         transfer.abortNow = false;
         transfer.endAfterResponse = false;
         transfer.lastUpload = -1;
-        ApplyRequest(transfer);
-        curl_multi_add_handle(m_Multi, transfer.easy);
     }
 
     // The first connection brings the persistent cookies of the last run into the
@@ -700,12 +707,7 @@ private:
         if (found == m_Transfers.end())
             return;
         Transfer& transfer = *found->second;
-        transfer.status = 0;
-        transfer.fields.clear();
-        transfer.challenged = false;
-        transfer.abortNow = false;
-        transfer.endAfterResponse = false;
-        transfer.lastUpload = -1;
+        ClearAnswer(transfer);
         curl_easy_setopt(transfer.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
         curl_easy_setopt(transfer.easy, CURLOPT_USERNAME, user.c_str());
         curl_easy_setopt(transfer.easy, CURLOPT_PASSWORD, password.c_str());

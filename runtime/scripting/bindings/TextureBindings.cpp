@@ -4,6 +4,7 @@
 // from scripts are readable until Apply makes them not.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
+#include "runtime/core/math/FloatToInt.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/core/memory/DynamicArray.h"
@@ -239,14 +240,7 @@ void Texture2D_Apply(ScriptingObject* self, bool updateMipmaps, bool makeNoLonge
 // sums stay within 32 bits.
 int PixelCoordinate(float value)
 {
-    constexpr float kLimit = 1073741824.0f;
-    if (!(value == value))
-        return 0;
-    if (value >= kLimit)
-        return static_cast<int>(kLimit);
-    if (value <= -kLimit)
-        return -static_cast<int>(kLimit);
-    return static_cast<int>(value);
+    return ClampedFloatToInt(value, 1073741824.0f);
 }
 
 void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, Rectf* source, int32_t destX, int32_t destY,
