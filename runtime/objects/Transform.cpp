@@ -290,10 +290,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
 
     // The messages below run script code, which may destroy this transform or either parent.
     ObjectDeletionDeferral deferral;
-    InstanceID selfID = GetInstanceID();
-    InstanceID newParentID = newParent ? newParent->GetInstanceID() : 0;
     SendBeforeParentChange();
-    if (GetInstanceID() != selfID || (newParent && newParent->GetInstanceID() != newParentID))
+    if (!IsObjectAlive(this) || (newParent && !IsObjectAlive(newParent)))
         return false;
 
     Vector3f worldPosition;
@@ -327,7 +325,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
     if (newParent && IsObjectAlive(newParent))
         Broadcast(newParent->GetGameObjectPtr(), kOnTransformChildrenChanged);
 
-    if (GetInstanceID() == selfID)
+    if (IsObjectAlive(this))
         MarkHierarchyChanged();
     return true;
 }
@@ -339,12 +337,11 @@ void Transform::RemoveFromParent(int mode)
         return;
     bool announce = mode == 1 && GetGameObjectPtr();
     ObjectDeletionDeferral deferral;
-    InstanceID selfID = GetInstanceID();
     if (announce)
     {
         SendBeforeParentChange();
         // A handler that destroyed this transform has taken it from its parent already.
-        if (GetInstanceID() != selfID)
+        if (!IsObjectAlive(this))
             return;
     }
 
@@ -415,7 +412,6 @@ void Transform::NotifyChanged(uint32_t mask)
 
     // Handlers may destroy this transform or its children: the walk stops or skips them.
     ObjectDeletionDeferral deferral;
-    InstanceID selfID = GetInstanceID();
     if (m_ChangeMessageInterest != 0 || (effective & kTransformChangedParent))
     {
         if (GameObject* gameObject = GetGameObjectPtr())
@@ -425,20 +421,19 @@ void Transform::NotifyChanged(uint32_t mask)
                 MessageData data = MessageData::Int(static_cast<int>(effective));
                 gameObject->BroadcastToComponents(kOnTransformChanged, data);
             }
-            if ((effective & (kTransformChangedParent | kTransformChangedSiblingOrder)) &&
-                GetInstanceID() == selfID)
+            if ((effective & (kTransformChangedParent | kTransformChangedSiblingOrder)) && IsObjectAlive(this))
             {
                 gameObject->RefreshActivation();
                 Broadcast(gameObject, kOnTransformParentChanged);
             }
         }
     }
-    if (GetInstanceID() != selfID)
+    if (!IsObjectAlive(this))
         return;
 
     uint32_t childMask = changes | kTransformChangedFromAncestor | kTransformChangedPosition;
     // A message handler may change the list: its length is read again each time.
-    for (uint32_t i = 0; i < m_Children.Size() && GetInstanceID() == selfID; ++i)
+    for (uint32_t i = 0; i < m_Children.Size() && IsObjectAlive(this); ++i)
         if (Transform* child = m_Children[i].Get(); child && IsObjectAlive(child))
             child->NotifyChanged(childMask);
 }
@@ -461,10 +456,9 @@ void Transform::SendBeforeParentChange()
 void Transform::SendMessageToHierarchy(const ComponentMessage& message, MessageData& data)
 {
     ObjectDeletionDeferral deferral;
-    InstanceID selfID = GetInstanceID();
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->BroadcastToComponents(message, data);
-    for (uint32_t i = 0; i < m_Children.Size() && GetInstanceID() == selfID; ++i)
+    for (uint32_t i = 0; i < m_Children.Size() && IsObjectAlive(this); ++i)
         if (Transform* child = m_Children[i].Get(); child && IsObjectAlive(child))
             child->SendMessageToHierarchy(message, data);
 }
