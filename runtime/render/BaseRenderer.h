@@ -7,15 +7,14 @@
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/serialize/PPtr.h"
+#include "runtime/shaders/Material.h"
 
 #include <cstdint>
+#include <vector>
 
 struct MaterialPropertyBlock;
 class BatchableRenderer;
-namespace Vanta
-{
-class Material;
-}
+class Shader;
 
 // What the concrete class is (the byte given to the constructor).
 enum RendererType : uint8_t
@@ -131,3 +130,34 @@ protected:
 
 // The seed of the property-block hash.
 inline constexpr uint32_t kPropertyBlockHashSeed = 0x9747b28c;
+
+// What ApplyPropertyBlockToMaterial changed in a material, to be put back once the
+// pass is set up: the material is shared, and its own values must stay what its other
+// renderers, its scripts and its saved form see. Kept by the caller across draws so
+// that its storage is reused.
+class MaterialPropertyRestore
+{
+public:
+    MaterialPropertyRestore() = default;
+    MaterialPropertyRestore(const MaterialPropertyRestore&) = delete;
+    MaterialPropertyRestore& operator=(const MaterialPropertyRestore&) = delete;
+    ~MaterialPropertyRestore() { Restore(); }
+
+    // Keeps the property's current values before it is changed.
+    void Keep(Vanta::Material& material, FastPropertyName name, int kind);
+    // Puts every kept value back, latest first, and forgets them.
+    void Restore();
+    bool IsEmpty() const { return m_Kept.empty(); }
+
+private:
+    Vanta::Material* m_Material = nullptr;
+    std::vector<Vanta::Material::PropertyBackup> m_Kept;
+};
+
+// Right before the renderer's material is set up for a draw with the shader's sub-shader:
+// every float (one column), vector (four columns) and matrix entry of the renderer's
+// property block whose name the sub-shader uses is written into the material
+// (Material::SetFloat, SetColor, SetMatrix); other entries are skipped. Nothing happens
+// without a block. The values the material had are kept in `restore`.
+void ApplyPropertyBlockToMaterial(const BaseRenderer& renderer, Vanta::Material& material, Shader* shader,
+                                  int subShaderIndex, MaterialPropertyRestore& restore);

@@ -44,7 +44,7 @@ struct ForwardObjectRecord
     Vanta::Material* material;
     Shader* shader;
     BatchableRenderer* batchable;
-    const MaterialPropertyBlock* propertyBlock;
+    const BaseRenderer* renderer;
     const TransformInfo* transform;
     size_t lightDataOffset;
     float inverseScale;
@@ -452,7 +452,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.material = entry.material;
         object.shader = entry.shader;
         object.batchable = entry.batchable;
-        object.propertyBlock = entry.propertyBlock;
+        object.renderer = node.renderer;
         object.transform = &node.transformInfo;
         object.inverseScale = node.transformInfo.invScale;
         object.lodFade = node.lodFade;
@@ -537,6 +537,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     RenderQueueHookCursor hooks(loop, output);
     BatchRenderer batch;
     ForwardDrawState cached;
+    // A renderer's property block goes into its material only while a pass is set up.
+    MaterialPropertyRestore restore;
     const VertexChannelMap* channels = nullptr;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float kNoSH[27] = {};
@@ -567,11 +569,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         if (settings)
             settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
-        if (object.propertyBlock)
-            device.SetMaterialProperties(*object.propertyBlock);
 
         if (lightMode == kLightModeForwardAdd)
         {
+            ApplyPropertyBlockToMaterial(*object.renderer, *object.material, object.shader, object.subShaderIndex,
+                                         restore);
             for (int i = 0; i < lights.pixelLightCount; ++i)
             {
                 const VisibleLight* light = lights.GetLight(i);
@@ -592,6 +594,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                 if (!directional)
                     restoreScissor();
             }
+            restore.Restore();
             channels = nullptr;
             continue;
         }
@@ -617,7 +620,10 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                     SetupObjectLightmap(object.lightmapIndex);
                     break;
             }
+            ApplyPropertyBlockToMaterial(*object.renderer, *object.material, object.shader, object.subShaderIndex,
+                                         restore);
             channels = object.material->SetPassWithShader(passIndex, object.shader, object.subShaderIndex);
+            restore.Restore();
         }
         if (channels && object.batchable)
             batch.Add(object.batchable, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),

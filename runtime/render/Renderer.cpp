@@ -91,6 +91,16 @@ Renderer::~Renderer()
 
 IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 
+PropertyBlock& Renderer::GetOrCreatePropertyBlock()
+{
+    if (!m_OwnedPropertyBlock)
+    {
+        m_OwnedPropertyBlock = new PropertyBlock();
+        SetPropertyBlockPointer(m_OwnedPropertyBlock);
+    }
+    return *m_OwnedPropertyBlock;
+}
+
 void Renderer::RegisterClass()
 {
     // Abstract: the record has no factory.

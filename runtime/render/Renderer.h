@@ -15,6 +15,7 @@
 class Transform;
 class LODGroup;
 class Renderer;
+class PropertyBlock;
 
 // A renderer's link in the pending-update list (sentinel head; front insertion).
 struct RendererListNode
@@ -116,6 +117,10 @@ public:
     void SetMaterialCount(int count);
     void SetMaterialAt(int index, PPtr<Vanta::Material> material) { m_Materials[static_cast<uint32_t>(index)] = material; }
     const DynamicArray<PPtr<Vanta::Material>>& GetMaterials() const { return m_Materials; }
+    // The renderer's material property overrides, made empty on first use and shared with
+    // the BaseRenderer part. Whoever changes them refreshes the hash afterwards
+    // (UpdatePropertyBlockHash), which tells the render loops that blocks differ.
+    PropertyBlock& GetOrCreatePropertyBlock();
     const DynamicArray<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
     bool IsStaticBatched() const { return !m_SubsetIndices.Empty(); }
     void FixSubsetIndices();
@@ -153,7 +158,7 @@ protected:
     DynamicArray<uint32_t> m_SubsetIndices{kMemRenderer};
     PPtr<Transform> m_StaticBatchRoot;
     LODGroup* m_LODGroup = nullptr;
-    MaterialPropertyBlock* m_OwnedPropertyBlock = nullptr;
+    PropertyBlock* m_OwnedPropertyBlock = nullptr;
     bool m_Enabled = true;
     bool m_SceneFlag = true;
     bool m_UseLightProbes = false;

@@ -131,6 +131,27 @@ public:
     const PPtr<Shader>& GetShaderReference() const { return m_Shader; }
     // Recomputes the hashes that read the property.
     void UpdateHashesForProperty(FastPropertyName name);
+
+    // A property's values as they stand, in the saved entries and in the working sheet,
+    // so that a value set for one draw can be put back exactly afterwards.
+    enum PropertyKind
+    {
+        kPropertyFloat,
+        kPropertyVector, // colours included
+        kPropertyMatrix,
+    };
+    struct PropertyBackup
+    {
+        FastPropertyName name;
+        PropertyKind kind = kPropertyFloat;
+        bool inSaved = false;
+        bool inSheet = false;
+        int sheetCount = 0; // matrices: the array's length
+        float saved[4] = {};
+        float sheet[16] = {};
+    };
+    PropertyBackup BackupProperty(FastPropertyName name, PropertyKind kind) const;
+    void RestoreProperty(const PropertyBackup& backup);
     // The saved values and the working sheet become copies of the source's.
     void CopyPropertiesFromMaterial(Material& source);
 

@@ -197,6 +197,105 @@ void Material::UpdateHashesForProperty(FastPropertyName name)
     }
 }
 
+Material::PropertyBackup Material::BackupProperty(FastPropertyName name, PropertyKind kind) const
+{
+    PropertyBackup backup;
+    backup.name = name;
+    backup.kind = kind;
+    const ShaderLang::PropertySheet* sheet = m_Properties;
+    switch (kind)
+    {
+        case kPropertyFloat:
+        {
+            auto saved = m_SavedProperties.m_Floats.find(name);
+            if ((backup.inSaved = saved != m_SavedProperties.m_Floats.end()))
+                backup.saved[0] = saved->second;
+            if (sheet)
+            {
+                auto it = sheet->GetFloats().find(name);
+                if ((backup.inSheet = it != sheet->GetFloats().end()))
+                    backup.sheet[0] = it->second;
+            }
+            break;
+        }
+        case kPropertyVector:
+        {
+            auto saved = m_SavedProperties.m_Colors.find(name);
+            if ((backup.inSaved = saved != m_SavedProperties.m_Colors.end()))
+            {
+                const ColorRGBAf& c = saved->second;
+                backup.saved[0] = c.r, backup.saved[1] = c.g, backup.saved[2] = c.b, backup.saved[3] = c.a;
+            }
+            if (sheet)
+            {
+                auto it = sheet->GetVectors().find(name);
+                if ((backup.inSheet = it != sheet->GetVectors().end()))
+                {
+                    const Vector4f& v = it->second;
+                    backup.sheet[0] = v.x, backup.sheet[1] = v.y, backup.sheet[2] = v.z, backup.sheet[3] = v.w;
+                }
+            }
+            break;
+        }
+        case kPropertyMatrix:
+            if (sheet)
+            {
+                int count = 0;
+                const float* values = sheet->FindArray(name, count);
+                if ((backup.inSheet = values != nullptr))
+                {
+                    backup.sheetCount = std::clamp(count, 0, 16);
+                    std::copy(values, values + backup.sheetCount, backup.sheet);
+                }
+            }
+            break;
+    }
+    return backup;
+}
+
+void Material::RestoreProperty(const PropertyBackup& backup)
+{
+    const FastPropertyName name = backup.name;
+    ShaderLang::PropertySheet* sheet = m_Properties;
+    switch (backup.kind)
+    {
+        case kPropertyFloat:
+            if (backup.inSaved)
+                m_SavedProperties.m_Floats[name] = backup.saved[0];
+            if (sheet)
+            {
+                if (backup.inSheet)
+                    sheet->SetFloat(name, backup.sheet[0]);
+                else
+                    sheet->RemoveFloat(name);
+            }
+            break;
+        case kPropertyVector:
+            if (backup.inSaved)
+                m_SavedProperties.m_Colors[name] =
+                    ColorRGBAf(backup.saved[0], backup.saved[1], backup.saved[2], backup.saved[3]);
+            if (sheet)
+            {
+                if (backup.inSheet)
+                    sheet->SetVector(name, Vector4f(backup.sheet[0], backup.sheet[1], backup.sheet[2], backup.sheet[3]));
+                else
+                    sheet->RemoveVector(name);
+            }
+            break;
+        case kPropertyMatrix:
+            if (sheet)
+            {
+                if (backup.inSheet)
+                    sheet->SetArray(name, backup.sheetCount, backup.sheet);
+                else
+                    sheet->RemoveArray(name);
+            }
+            break;
+    }
+    m_DisplayListsStale = true;
+    UpdateHashesForProperty(name);
+}
+
 void Material::CopyPropertiesFromMaterial(Material& source)
 {
     m_SavedProperties = source.m_SavedProperties;

@@ -161,6 +161,22 @@ void PropertySheet::SetArray(FastPropertyName name, int count, const float* valu
     m_Arrays[name] = ArrayRange{offset, count};
 }
 
+void PropertySheet::RemoveArray(FastPropertyName name)
+{
+    auto it = m_Arrays.find(name);
+    if (it == m_Arrays.end())
+        return;
+    const ArrayRange range = it->second;
+    m_Arrays.erase(it);
+    // Only the last range can go without moving the others.
+    bool last = range.offset + range.count == static_cast<int32_t>(m_ArrayStore.Size());
+    for (const auto& [other, otherRange] : m_Arrays)
+        if (otherRange.offset >= range.offset)
+            last = false;
+    if (last && range.count > 0)
+        m_ArrayStore.ResizeUninitialized(static_cast<uint32_t>(range.offset));
+}
+
 void PropertySheet::EnsureTextureCompanions(FastPropertyName name, TexEnvEntry& entry)
 {
     struct Companion

@@ -63,6 +63,11 @@ public:
     void SetVectorElement(FastPropertyName name, int index, float value);
     void SetArray(FastPropertyName name, int count, const float* values);
     void SetBuffer(FastPropertyName name, int32_t id) { m_Buffers[name] = id; }
+    // Take a name's value out again (to undo a value set for one draw). An array whose
+    // values end the store gives their room back.
+    void RemoveFloat(FastPropertyName name) { m_Floats.erase(name); }
+    void RemoveVector(FastPropertyName name) { m_Vectors.erase(name); }
+    void RemoveArray(FastPropertyName name);
     void AddColorProperty(FastPropertyName name) { m_ColorNames.insert(name); }
     bool IsColorProperty(FastPropertyName name) const { return m_ColorNames.count(name) != 0; }
 

@@ -54,6 +54,7 @@ public:
     const TagMap& GetTags() const { return m_Tags; }
     uint32_t GetChannelNeeds() const { return m_ChannelNeeds; }
     DynamicArray<FastPropertyName>& GetFixedFunctionPropertyNames() { return m_FixedFunctionNames; }
+    const DynamicArray<FastPropertyName>& GetFixedFunctionPropertyNames() const { return m_FixedFunctionNames; }
     int GetLOD() const { return m_LOD; }
     void SetLOD(int lod) { m_LOD = lod; }
     int GetRenderingPaths() const { return m_RenderingPaths; }
