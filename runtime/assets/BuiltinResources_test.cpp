@@ -5,6 +5,7 @@
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tools/serialized/BuiltinResourceRows.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -95,14 +96,19 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
         EXPECT_EQ(object->GetInstanceID(), RowID(c.row));
         EXPECT_STREQ(object->GetName(), c.name);
     }
-    // The default font's rows hold whole records, which this program's stand-ins for
-    // Font (its layer sits above this one) and Texture2D (TextureStandIn) cannot read
-    // whole; the text layer's tests load them with the real classes.
-    const Object::ClassRecord* font = Object::ClassIDToRecord(Object::CStringToClassID("Font"));
-    ASSERT_TRUE(font && font->isPlaceholder);
+    // The default font's and the meshes' rows hold whole records, which this program's
+    // stand-ins for Font and Mesh (their layers sit above this one) and Texture2D
+    // (TextureStandIn) cannot read whole; the text and render layers' tests load them
+    // with the real classes.
+    for (const char* name : {"Font", "Mesh"})
+    {
+        const Object::ClassRecord* record = Object::ClassIDToRecord(Object::CStringToClassID(name));
+        ASSERT_TRUE(record && record->isPlaceholder) << name;
+    }
     ASSERT_EQ(Object::ClassIDToRecord(28)->size, static_cast<int>(sizeof(assets_test::TextureStandIn)));
     for (const auto& message : log.Messages())
         EXPECT_TRUE(message.text.rfind("Mismatched serialization in the builtin class 'Font'", 0) == 0 ||
+                    message.text.rfind("Mismatched serialization in the builtin class 'Mesh'", 0) == 0 ||
                     message.text.rfind("Mismatched serialization in the builtin class 'Texture2D'", 0) == 0)
             << message.text;
 }
@@ -120,4 +126,21 @@ TEST_F(BuiltinResourcesTest, AKnownRowThatCannotBeLoadedSaysSo)
     EXPECT_EQ(GetBuiltinResourceStore().GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "The resource Arial.ttf could not be loaded from the resource file!");
+}
+
+TEST(BuiltinResourceText, TheGeneratedRowsAreTheGeneratorsOwn)
+{
+    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt", std::ios::binary);
+    ASSERT_TRUE(source.good());
+    std::stringstream text;
+    text << source.rdbuf();
+    std::string regenerated, error;
+    ASSERT_TRUE(serialized::ReplaceBuiltinGeneratedRows(text.str(), regenerated, error)) << error;
+    EXPECT_TRUE(regenerated == text.str()) << "run vanta-builtin-rows on content/builtin/default_resources.txt";
+
+    // A row of another class under a generated id is refused; missing rows are appended.
+    EXPECT_FALSE(serialized::ReplaceBuiltinGeneratedRows("object 10202 Texture2D\n", regenerated, error));
+    EXPECT_EQ(error, "object 10202 is a Texture2D, not a Mesh");
+    ASSERT_TRUE(serialized::ReplaceBuiltinGeneratedRows("# nothing\n", regenerated, error)) << error;
+    EXPECT_EQ(regenerated, "# nothing\n" + serialized::BuiltinGeneratedRows());
 }

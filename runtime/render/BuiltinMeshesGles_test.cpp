@@ -1,0 +1,240 @@
+// The primitive meshes of the engine's built-in resource file (written from
+// content/builtin/default_resources.txt by the content tool) on the OpenGL ES 2 and 3
+// devices: each loads by name with its size and with triangles that face the way their
+// normals do, and the cube drawn by a camera shows the face turned towards it.
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/render/GlesSceneTestSupport.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+using namespace gles_scene_test;
+
+// Culls back faces and shows the normal as a colour (n * 0.5 + 0.5).
+const char kNormalColorShader[] = R"(Shader "Test/Normal Color" {
+    SubShader {
+        Pass {
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "normal" Normal
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec3 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesNormal * 0.5 + 0.5; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec3 color;
+void main() { gl_FragColor = vec4(color, 1.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "normal" Normal
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec3 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesNormal * 0.5 + 0.5; }
+#endif
+#ifdef FRAGMENT
+in lowp vec3 color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = vec4(color, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
+class BuiltinMeshesOnGles : public SceneOnGles
+{
+protected:
+    void SetUp() override
+    {
+        SceneOnGles::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
+        ASSERT_TRUE(source.good());
+        std::stringstream text;
+        text << source.rdbuf();
+        serialized::SerializedFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
+        ASSERT_TRUE(writer.WriteToFile(m_Dir / "vanta default resources"));
+        PersistentManager& manager = GetPersistentManager();
+        manager.SetPathRemap("library/vanta default resources", ""); // a mapping is never replaced
+        manager.SetPathRemap("library/vanta default resources", m_Dir / "vanta default resources");
+        GetBuiltinResourceStore().Clear();
+        InitializeBuiltinResources();
+    }
+    void ReleaseDeviceObjects() override
+    {
+        for (const BuiltinResourceEntry& entry : GetBuiltinResourceStore().GetEntries())
+            if (Object* object = Object::FindByInstanceID(entry.instanceID))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(BuiltinResourceStore::kResourceFilePath);
+        GetBuiltinResourceStore().Clear();
+    }
+    static Mesh* BuiltinMesh(const char* name)
+    {
+        Object* object = GetBuiltinResourceStore().GetResource(Mesh::kClassID, name);
+        return object && object->GetStoredClassID() == Mesh::kClassID ? static_cast<Mesh*>(object) : nullptr;
+    }
+
+    vanta::test::TempDir m_Dir;
+};
+
+// Channel 0 positions, 1 normals.
+Vector3f ChannelValue(const Mesh& mesh, int channel, uint32_t index)
+{
+    const VertexStrideIterator<Vector3f> it = mesh.GetVertexData().MakeVector3Iterator(channel);
+    return *reinterpret_cast<const Vector3f*>(it.pointer + static_cast<size_t>(it.stride) * index);
+}
+Vector3f Vertex(const Mesh& mesh, uint32_t index)
+{
+    return ChannelValue(mesh, 0, index);
+}
+} // namespace
+
+TEST_P(BuiltinMeshesOnGles, EachMeshLoadsWithItsSizeAndFacesTheWayOfItsNormals)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f centre, extent;
+        bool closed; // normals point away from the centre
+    };
+    const float ico = 1.0f; // the light volumes reach at least a unit from their centre
+    const Case cases[] = {
+        {"Cube.fbx", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true},
+        {"Sphere.fbx", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true},
+        {"New-Sphere.fbx", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true},
+        {"Cylinder.fbx", {0, 0, 0}, {0.5f, 1, 0.5f}, true},
+        {"New-Cylinder.fbx", {0, 0, 0}, {0.5f, 1, 0.5f}, true},
+        {"Capsule.fbx", {0, 0, 0}, {0.5f, 1, 0.5f}, true},
+        {"New-Capsule.fbx", {0, 0, 0}, {0.5f, 1, 0.5f}, true},
+        {"Plane.fbx", {0, 0, 0}, {5, 0, 5}, false},
+        {"New-Plane.fbx", {0, 0, 0}, {5, 0, 5}, false},
+        {"Quad.fbx", {0, 0, 0}, {0.5f, 0.5f, 0}, false},
+        {"icosphere.fbx", {0, 0, 0}, {ico, ico, ico}, true},
+        {"icosahedron.fbx", {0, 0, 0}, {ico, ico, ico}, true},
+        {"pyramid.fbx", {0, 0, 0.5f}, {1, 1, 0.5f}, true},
+    };
+    vanta::test::LogCapture log;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh* mesh = BuiltinMesh(c.name);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetSubMeshCount(), 1);
+        const uint32_t vertexCount = mesh->GetVertexCount();
+        ASSERT_GT(vertexCount, 0u);
+        EXPECT_TRUE(mesh->GetVertexData().HasChannel(1)) << "normals";
+        EXPECT_TRUE(mesh->GetVertexData().HasChannel(3)) << "texture coordinates";
+        EXPECT_TRUE(mesh->GetVertexData().HasChannel(5)) << "tangents";
+
+        const AABB& bounds = mesh->GetLocalAABB();
+        const bool lightVolume = std::string(c.name).find("ico") == 0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(bounds.m_Center[axis], c.centre[axis], 1e-5f) << axis;
+            if (lightVolume)
+                EXPECT_GE(bounds.m_Extent[axis], c.extent[axis]) << axis;
+            else
+                EXPECT_NEAR(bounds.m_Extent[axis], c.extent[axis], 1e-5f) << axis;
+        }
+
+        const uint16_t* indices = mesh->GetSubMeshIndexData(0);
+        const uint32_t indexCount = mesh->GetSubMesh(0).indexCount;
+        ASSERT_NE(indices, nullptr);
+        ASSERT_EQ(indexCount % 3, 0u);
+        int wrongWay = 0, inward = 0;
+        for (uint32_t i = 0; i < indexCount; i += 3)
+        {
+            ASSERT_LT(indices[i], vertexCount);
+            ASSERT_LT(indices[i + 1], vertexCount);
+            ASSERT_LT(indices[i + 2], vertexCount);
+            const Vector3f a = Vertex(*mesh, indices[i]), b = Vertex(*mesh, indices[i + 1]),
+                           d = Vertex(*mesh, indices[i + 2]);
+            const Vector3f facing = Cross(b - a, d - a);
+            Vector3f normal(0, 0, 0);
+            for (int k = 0; k < 3; ++k)
+                normal += ChannelValue(*mesh, 1, indices[i + k]);
+            if (Dot(facing, normal) <= 0)
+                ++wrongWay;
+            if (c.closed && Dot(normal, (a + b + d) / 3.0f - bounds.m_Center) <= 0)
+                ++inward;
+            if (lightVolume)
+            {
+                // The face's plane lies at least a unit from the centre.
+                const Vector3f n = Normalize(facing);
+                EXPECT_GE(Dot(n, a), 1.0f) << "triangle " << i / 3;
+            }
+        }
+        EXPECT_EQ(wrongWay, 0);
+        EXPECT_EQ(inward, 0);
+    }
+    for (const auto& message : log.Messages())
+        ADD_FAILURE() << message.text;
+}
+
+TEST_P(BuiltinMeshesOnGles, TheCubeDrawsTheFaceTurnedTowardsTheCamera)
+{
+    Mesh* cube = BuiltinMesh("Cube.fbx");
+    ASSERT_NE(cube, nullptr);
+    Shader* shader = MakeShader(kNormalColorShader);
+    ASSERT_TRUE(shader->IsSupported());
+    MeshRenderer* renderer = MakeRenderer("cube", Vector3f(0, 0, 3), MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1)));
+    auto* filter = static_cast<MeshFilter*>(renderer->GetGameObject().FindComponentOfExactClass(MeshFilter::kClassID));
+    ASSERT_NE(filter, nullptr);
+    filter->SetSharedMesh(cube);
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.visibleNodes.Size(), 1u);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The near face at depth 2.5 spans half a unit each way: about 22 pixels.
+    const float halfWidth = 0.5f * 64.0f / (2.5f * 0.57735027f);
+    struct Probe
+    {
+        int x, y;
+        Pixel expected;
+    };
+    const Pixel towards = {128, 128, 0, 255}; // normal (0, 0, -1)
+    const Probe probes[] = {
+        {64, 64, towards},
+        {64 + static_cast<int>(halfWidth) - 3, 64 + static_cast<int>(halfWidth) - 3, towards},
+        {64 - static_cast<int>(halfWidth) - 4, 64, {0, 0, 0, 255}},
+        {64, 64 + static_cast<int>(halfWidth) + 4, {0, 0, 0, 255}},
+    };
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(testing::Message() << "pixel " << probe.x << ", " << probe.y);
+        const Pixel got = At(probe.x, probe.y);
+        EXPECT_TRUE(Near(got, probe.expected, 2)) << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BuiltinMeshesOnGles, ::testing::Values(2, 3), VersionName);
