@@ -1,8 +1,10 @@
-// The primitive meshes of the engine's built-in resource file (written from
-// content/builtin/default_resources.txt by the content tool) on the OpenGL ES 2 and 3
-// devices: each loads by name with its size and with triangles that face the way their
-// normals do, and the cube drawn by a camera shows the face turned towards it.
+// The engine's built-in resource file (written from content/builtin/default_resources.txt
+// by the content tool) on the OpenGL ES 2 and 3 devices: each primitive mesh loads by
+// name with its size and with triangles that face the way their normals do, the cube
+// drawn by a camera shows the face turned towards it, and the default font's material
+// draws the quad mesh with the soft spot texture's alpha times its colour.
 #include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/TempDir.h"
@@ -62,7 +64,7 @@ void main() { _glesFragData = vec4(color, 1.0); }
     Fallback Off
 })";
 
-class BuiltinMeshesOnGles : public SceneOnGles
+class BuiltinResourcesOnGles : public SceneOnGles
 {
 protected:
     void SetUp() override
@@ -113,7 +115,7 @@ Vector3f Vertex(const Mesh& mesh, uint32_t index)
 }
 } // namespace
 
-TEST_P(BuiltinMeshesOnGles, EachMeshLoadsWithItsSizeAndFacesTheWayOfItsNormals)
+TEST_P(BuiltinResourcesOnGles, EachMeshLoadsWithItsSizeAndFacesTheWayOfItsNormals)
 {
     struct Case
     {
@@ -195,7 +197,7 @@ TEST_P(BuiltinMeshesOnGles, EachMeshLoadsWithItsSizeAndFacesTheWayOfItsNormals)
         ADD_FAILURE() << message.text;
 }
 
-TEST_P(BuiltinMeshesOnGles, TheCubeDrawsTheFaceTurnedTowardsTheCamera)
+TEST_P(BuiltinResourcesOnGles, TheCubeDrawsTheFaceTurnedTowardsTheCamera)
 {
     Mesh* cube = BuiltinMesh("Cube.fbx");
     ASSERT_NE(cube, nullptr);
@@ -237,4 +239,67 @@ TEST_P(BuiltinMeshesOnGles, TheCubeDrawsTheFaceTurnedTowardsTheCamera)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, BuiltinMeshesOnGles, ::testing::Values(2, 3), VersionName);
+TEST_P(BuiltinResourcesOnGles, TheFontMaterialDrawsTheTextureAlphaTimesItsColour)
+{
+    vanta::test::LogCapture log;
+    Object* found = GetBuiltinResourceStore().GetResource(Vanta::Material::kClassID, "Arial.ttf");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->GetStoredClassID(), Vanta::Material::kClassID);
+    auto* material = static_cast<Vanta::Material*>(found);
+    Shader* shader = material->GetShader();
+    ASSERT_NE(shader, nullptr);
+    EXPECT_STREQ(shader->GetName(), "GUI/Text Shader");
+    EXPECT_EQ(shader, GetBuiltinResourceStore().GetResource(Shader::kClassID, "Font.shader"));
+    ASSERT_TRUE(shader->IsSupported());
+    EXPECT_EQ(material->GetColor(FastPropertyName("_Color")), ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(material->GetRenderQueue(), 3000); // drawn over what is there
+    Object* soft = GetBuiltinResourceStore().GetResource(Texture2D::kClassID, "Soft.psd");
+    ASSERT_NE(soft, nullptr);
+    ASSERT_EQ(soft->GetStoredClassID(), Texture2D::kClassID);
+    EXPECT_EQ(static_cast<Texture2D*>(soft)->GetDataWidth(), 64);
+    Mesh* quad = BuiltinMesh("Quad.fbx");
+    ASSERT_NE(quad, nullptr);
+
+    material->SetTexture(FastPropertyName("_MainTex"), static_cast<Texture*>(soft));
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    MeshRenderer* renderer = MakeRenderer("text", Vector3f(0, 0, 2), material);
+    auto* filter = static_cast<MeshFilter*>(renderer->GetGameObject().FindComponentOfExactClass(MeshFilter::kClassID));
+    ASSERT_NE(filter, nullptr);
+    filter->SetSharedMesh(quad);
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.visibleNodes.Size(), 1u);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (const auto& message : log.Messages())
+        ADD_FAILURE() << message.text;
+
+    // The quad's half unit at depth 2 is about 28 pixels. The spot's alpha is 1 in the
+    // middle, one half halfway out (a smooth step) and nothing at the rim; blended over
+    // the opaque background, alpha a leaves a * a + (1 - a) in the target's alpha.
+    const float halfWidth = 0.5f * 64.0f / (2.0f * 0.57735027f);
+    struct Probe
+    {
+        int x;
+        Pixel expected;
+        int tolerance;
+    };
+    const Probe probes[] = {
+        {64, {255, 0, 0, 255}, 3},
+        {64 + static_cast<int>(halfWidth * 0.5f), {128, 0, 0, 191}, 12},
+        {64 + static_cast<int>(halfWidth) - 1, {0, 0, 0, 255}, 6},
+        {64 + static_cast<int>(halfWidth) + 6, {0, 0, 0, 255}, 0},
+    };
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(testing::Message() << "pixel " << probe.x);
+        const Pixel got = At(probe.x, 64);
+        EXPECT_TRUE(Near(got, probe.expected, probe.tolerance)) << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BuiltinResourcesOnGles, ::testing::Values(2, 3), VersionName);
