@@ -99,7 +99,6 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
         const uint8_t lightmapIndex = renderer.GetLightmapIndexByte();
         const uint16_t distanceSortingOrder = static_cast<uint16_t>(renderer.GetDistanceSortingOrder());
         const int32_t sortingKey = renderer.GetSortingKey();
-        const MaterialPropertyBlock* propertyBlock = renderer.GetPropertyBlock();
         const uint32_t propertyBlockHash = renderer.GetPropertyBlockHash();
         const uint8_t rendererType = static_cast<uint8_t>(renderer.GetRendererType());
         for (int i = 0; i < count; ++i)
@@ -158,7 +157,6 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
                 .shader = replacement ? replacement : shader,
                 .sortingKey = sortingKey,
                 .batchable = batchable,
-                .propertyBlock = propertyBlock,
                 .propertyBlockHash = propertyBlockHash,
                 .rendererType = rendererType,
             });

@@ -19,7 +19,6 @@ class RenderQueueHook;
 class RenderTexture;
 class Shader;
 struct CameraCullOutput;
-struct MaterialPropertyBlock;
 struct VisibleNode;
 namespace Vanta
 {
@@ -49,10 +48,8 @@ struct RenderQueueEntry
     // The renderer's sorting word: layer position in the low half, order in the high.
     int32_t sortingKey;
     // What drawing needs of the renderer, taken while the list is built: the renderer
-    // as the batcher draws it (null when it cannot), its property block and the
-    // block's hash, its kind.
+    // as the batcher draws it (null when it cannot), its property block's hash, its kind.
     BatchableRenderer* batchable;
-    const MaterialPropertyBlock* propertyBlock;
     uint32_t propertyBlockHash;
     uint8_t rendererType;
 
