@@ -47,8 +47,10 @@ public:
             *end = m_Scratch + kBlockSize;
             return;
         }
+        // The span ends on a block boundary, so a write that runs past it always moves
+        // the buffered writer to another block (and locks it here).
         *begin = m_Data->Data() + start;
-        *end = m_Data->Data() + m_Data->Size();
+        *end = m_Data->Data() + (m_Data->Size() - m_Data->Size() % kBlockSize);
     }
     void UnlockBlock(int) override {}
     size_t GetBlockSize() const override { return kBlockSize; }

@@ -176,6 +176,17 @@ TEST_F(ObjectCopyTest, WritingAgainReusesTheBufferAndHoldsExactlyTheNewBytes)
     EXPECT_EQ(buffer.Data(), storage);
     EXPECT_EQ(buffer.Capacity(), capacity);
 
+    // Storage whose capacity is not a whole number of blocks: writes that cross its end
+    // grow it rather than run past it.
+    const uint32_t total = static_cast<uint32_t>(largeBytes.size());
+    for (uint32_t odd = total - 250; odd < total; odd += 7)
+    {
+        DynamicArray<uint8_t> uneven;
+        uneven.Reserve(odd);
+        WriteObjectToMemory(*large, uneven, 0);
+        EXPECT_EQ(std::vector<uint8_t>(uneven.begin(), uneven.end()), largeBytes) << odd;
+    }
+
     // Caller-owned storage is never written: the write moves into owned storage.
     std::vector<uint8_t> external(64, 0xee);
     DynamicArray<uint8_t> wrapped;
