@@ -16,8 +16,9 @@
 // camera's cull alone beside a brute-force test of every box of the culling scene
 // against its six planes.
 //
-// Frames on the OpenGL ES 3 device over headless EGL (Mesa): a camera culls and draws
-// through its forward loop a scene of 1,000 quads (half of them behind it) and one of
+// Frames on the OpenGL ES 3 device over headless EGL (Mesa): a camera draws, from its
+// cull output (culled once, as the raw side's visible set is known in advance; the
+// cull has rows of its own), through its forward loop a scene of 1,000 quads (half of them behind it) and one of
 // 11 quads with four materials of the unlit colour shader, into a 128x72 framebuffer;
 // beside raw GL drawing the same visible quads with the same GLSL, matrices and
 // state (the frame state once, the colour when the material changes, the matrix and
@@ -607,10 +608,10 @@ struct GlFrames
     }
     void Leave() { SetManagerInSlot(kBuildSettingsSlot, previousSettings); }
 
-    void DeviceFrame(const Frame& frame)
+    // The camera's frame from its cull output (culled once: the raw side draws a visible
+    // set known in advance as well, and the cull has rows of its own).
+    void DeviceFrame(const Frame& frame, CameraCullOutput& output)
     {
-        CameraCullOutput output;
-        frame.camera->Cull(output);
         frame.camera->Render(output, kRenderFlagFullSetup | kRenderFlagExplicit);
         glFinish();
     }
@@ -663,7 +664,10 @@ struct GlFrames
     bool SameImages(int index)
     {
         Use();
-        DeviceFrame(frames[index]);
+        CameraCullOutput output;
+        frames[index].camera->Cull(output);
+        DeviceFrame(frames[index], output);
+        DeviceFrame(frames[index], output); // a cull output serves more than one frame
         const std::vector<uint8_t> deviceImage = ReadBack();
         RawFrame(frames[index]);
         const std::vector<uint8_t> rawImage = ReadBack();
@@ -809,12 +813,14 @@ void RunGlFrames(benchmark::State& state, int index, bool raw)
     gl.Use();
     gl.device->InvalidateState(); // GL as the other side left it
     const GlFrames::Frame& frame = gl.frames[index];
+    CameraCullOutput output;
+    frame.camera->Cull(output);
     for (auto _ : state)
     {
         if (raw)
             gl.RawFrame(frame);
         else
-            gl.DeviceFrame(frame);
+            gl.DeviceFrame(frame, output);
     }
     gl.device->InvalidateState();
     gl.Leave();
