@@ -332,26 +332,42 @@ __attribute__((target("avx2"))) int32_t Bilinear8888QuadsAvx2(const BlitRowConte
     const uint8_t* shapes = layout.pairShapes.data();
     const uint32_t* pixelWeights = layout.pixelWeights.data();
     const int32_t quads = layout.quads;
-    for (; i + 4 <= quads; i += 4)
-    {
-        const size_t k = static_cast<size_t>(i) / 2;
+    // Two pairs of destination pixels: pixels i and i + 2 in the low halves of the result,
+    // i + 1 and i + 3 in the high halves (32-bit lanes per channel).
+    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
+        const size_t k = static_cast<size_t>(at) / 2;
         const __m256i shuffle0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k]]));
         const __m256i shuffle1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k + 1]]));
         const __m256i four =
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + i)));
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + at)));
         const __m256i weights0 = _mm256_permutevar8x32_epi32(four, spread);
         const __m256i weights1 = _mm256_permutevar8x32_epi32(four, spreadSecond);
-        const size_t column0 = columns[i], column1 = columns[i + 2];
+        const size_t column0 = columns[at], column1 = columns[at + 2];
         const __m256i first = Avx2Down(Avx2AcrossPair(ctx.src, column0, shuffle0, weights0),
                                        Avx2AcrossPair(ctx.srcNext, column0, shuffle0, weights0), wy);
         const __m256i second = Avx2Down(Avx2AcrossPair(ctx.src, column1, shuffle1, weights1),
                                         Avx2AcrossPair(ctx.srcNext, column1, shuffle1, weights1), wy);
-        // Halves: pixels i and i + 2 low, i + 1 and i + 3 high.
-        const __m256i words = _mm256_packs_epi32(first, second);
+        return _mm256_packs_epi32(first, second);
+    };
+    for (; i + 8 <= quads; i += 8)
+    {
+        // Bytes: pixels i, i + 2, i + 4, i + 6 low; i + 1, i + 3, i + 5, i + 7 high.
+        const __m256i bytes = _mm256_packus_epi16(quad(i), quad(i + 4));
+        const __m128i even = _mm256_castsi256_si128(bytes), odd = _mm256_extracti128_si256(bytes, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4 + 16),
+                         _mm_unpackhi_epi32(even, odd));
+    }
+    for (; i + 4 <= quads; i += 4)
+    {
+        const __m256i words = quad(i);
         const __m256i bytes = _mm256_packus_epi16(words, words);
         const __m128i pixels = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), pixels);
     }
+    // Clean upper halves: the SSE2 code that follows (and any other) runs without the
+    // processor's penalty for mixing them.
+    _mm256_zeroupper();
     return i;
 }
 
@@ -369,6 +385,8 @@ void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), out);
         }
     }
+    if (i == ctx.count)
+        return;
     const uint32_t fy = ctx.yFraction >> 8;
     // Two destination pixels at a time in 16-bit lanes: each product and each sum of
     // two weighted channels stays below 65536 (255 * 256 at most).
