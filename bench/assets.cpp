@@ -2,7 +2,7 @@
 // (game objects with a transform and a component that refers to a material, which
 // refers to a texture), beside a naive mark of the same references into a
 // std::unordered_set, measured in the same run; and the CRC check of a cached 32 MB
-// bundle entry beside zlib's crc32 over the same file read whole.
+// bundle entry beside zlib's crc32 over the same file read in 1 MB pieces.
 #include "bench/support/RatioReporter.h"
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/assets/CachedBundleStream.h"
@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -168,15 +169,26 @@ void BM_CachedEntryCRC(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kEntryBytes));
 }
 
-void BM_ZlibCrc32WholeFile(benchmark::State& state)
+// What a careful programmer would write: the file read in 1 MB pieces into one buffer
+// made before the loop, each piece added to zlib's crc32.
+void BM_ZlibCrc32Streamed(benchmark::State& state)
 {
     CachedEntry& entry = GetEntry();
     const std::string path = JoinPath(entry.folder, "CAB-data");
+    std::vector<unsigned char> buffer(1u << 20);
     for (auto _ : state)
     {
-        std::string bytes;
-        ReadWholeFile(bytes, path);
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+        {
+            state.SkipWithError("the entry cannot be opened");
+            break;
+        }
+        uLong crc = crc32(0L, Z_NULL, 0);
+        size_t read;
+        while ((read = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+            crc = crc32(crc, buffer.data(), static_cast<uInt>(read));
+        std::fclose(file);
         if (crc != entry.expected)
             state.SkipWithError("zlib disagrees with itself");
     }
@@ -185,7 +197,7 @@ void BM_ZlibCrc32WholeFile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CachedEntryCRC)->Name("CachedCrc/Entry32MB")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibCrc32WholeFile)->Name("CachedCrc/ZlibCrc32WholeFile32MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibCrc32Streamed)->Name("CachedCrc/ZlibCrc32Streamed32MB")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass)->Name("UnloadUnusedAssets/Pass50000Live")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveUnorderedSetMark)->Name("UnloadUnusedAssets/NaiveUnorderedSetMark50000Live")->Unit(benchmark::kMillisecond);
 
@@ -194,7 +206,7 @@ int main(int argc, char** argv)
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Items per second relative to the baseline in the same run (objects of the unused-asset pass against a "
-        "naive mark; bytes of the cached-entry CRC check against zlib's crc32 over the file read whole):",
+        "naive mark; bytes of the cached-entry CRC check against zlib's crc32 over the file read in 1 MB pieces):",
         {{"UnloadUnusedAssets/Pass50000Live", "UnloadUnusedAssets/NaiveUnorderedSetMark50000Live"},
-         {"CachedCrc/Entry32MB", "CachedCrc/ZlibCrc32WholeFile32MB"}});
+         {"CachedCrc/Entry32MB", "CachedCrc/ZlibCrc32Streamed32MB"}});
 }

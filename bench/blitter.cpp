@@ -100,7 +100,11 @@ BENCHMARK(BM_GenericRGBA32ToARGB32)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter(
         "Bytes per second relative to memcpy of the same 16 MB in the same run (targets: dedicated >= 0.33x, "
         "generic >= 0.1x):",

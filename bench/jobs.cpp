@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("JobScheduler", &BM_JobScheduler)->Arg(size)->UseRealTime();
         benchmark::RegisterBenchmark("ThreadPerCore", &BM_ThreadPerCore)->Arg(size)->UseRealTime();
     }
-    // Best of randomly interleaved repetitions: load from elsewhere on the machine hits
+    // Median of randomly interleaved repetitions: load from elsewhere on the machine hits
     // the scheduler and the plain loop alike.
     std::vector<char*> args = vanta::bench::WithDefaultFlags(
         argc, argv,

@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ShortLived/label-Default", &BM_PairedShortLived<LabelDefault>)->UseManualTime();
     benchmark::RegisterBenchmark("ShortLived/label-TempAlloc", &BM_PairedShortLived<LabelTempAlloc>)->UseManualTime();
 
-    // Many short repetitions run randomly interleaved and each figure is the best of its
+    // Many short repetitions run randomly interleaved and each figure is the median of its
     // repetitions, so that load from elsewhere on the machine (and a virtual machine's
     // changes of speed) hit the allocators and their glibc baselines alike.
     std::vector<char*> args = vanta::bench::WithDefaultFlags(

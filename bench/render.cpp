@@ -15,6 +15,16 @@
 // set when the material changes, the world matrix, MeshRenderer::Render). And the
 // camera's cull alone beside a brute-force test of every box of the culling scene
 // against its six planes.
+//
+// Frames on the OpenGL ES 3 device over headless EGL (Mesa): a camera draws, from its
+// cull output (culled once, as the raw side's visible set is known in advance; the
+// cull has rows of its own), through its forward loop a scene of 1,000 quads (half of them behind it) and one of
+// 11 quads with four materials of the unlit colour shader, into a 128x72 framebuffer;
+// beside raw GL drawing the same visible quads with the same GLSL, matrices and
+// state (the frame state once, the colour when the material changes, the matrix and
+// the draw per quad; dynamic batching is off, so the device too draws each quad by
+// itself). Both end each frame in glFinish; before measuring, a frame of
+// each is read back and the two must match pixel for pixel.
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/GpuProgram.h"
@@ -22,6 +32,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/BuildSettings.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
@@ -41,9 +52,23 @@
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/gles/DataBufferGLES30.h"
+#include "runtime/gfx/gles/GlesCaps.h"
+#include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
+
 #include "bench/support/RatioReporter.h"
 
+#include "plat/gl.h"
+
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -361,7 +386,10 @@ struct DrawScene
             return SqrMagnitude(a->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition) <
                    SqrMagnitude(b->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition);
         });
+        caps = GetGraphicsCaps();
     }
+
+    GraphicsCaps caps; // as set up for the recording device
 
     // What the recording device keeps of a frame, dropped between frames.
     void ForgetFrame()
@@ -378,10 +406,18 @@ DrawScene& GetDrawScene()
     return *s_Scene;
 }
 
+// The recording device and the graphics caps it was set up with (the GL device of the
+// frame rows sets caps of its own).
+void UseRecordingDevice(DrawScene& scene)
+{
+    SetCurrentGfxDevice(&scene.device);
+    GetGraphicsCaps() = scene.caps;
+}
+
 void BM_Camera_RenderLoop(benchmark::State& state)
 {
     DrawScene& scene = GetDrawScene();
-    SetCurrentGfxDevice(&scene.device);
+    UseRecordingDevice(scene);
     for (auto _ : state)
     {
         CameraCullOutput output;
@@ -397,7 +433,7 @@ void BM_Camera_RenderLoop(benchmark::State& state)
 void BM_Baseline_DrawVisibleObjects(benchmark::State& state)
 {
     DrawScene& scene = GetDrawScene();
-    SetCurrentGfxDevice(&scene.device);
+    UseRecordingDevice(scene);
     GfxDevice& device = scene.device;
     for (auto _ : state)
     {
@@ -456,6 +492,357 @@ void BM_Baseline_BruteForceCull(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * culling.GetNodeCount());
 }
+
+constexpr int kGlWidth = 128, kGlHeight = 72; // a tenth of the 1280x720 window each way
+const ColorRGBAf kGlBackground(0.25f, 0.5f, 0.75f, 1.0f);
+
+// The unlit colour shader's GLSL for OpenGL ES 3, compiled by hand for raw GL.
+const char kRawVertex[] = "#version 300 es\n"
+                          "in vec4 _glesVertex;\n"
+                          "uniform highp mat4 glstate_matrix_mvp;\n"
+                          "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+const char kRawFragment[] = "#version 300 es\n"
+                            "uniform lowp vec4 _Color;\n"
+                            "out mediump vec4 _glesFragData;\n"
+                            "void main() { _glesFragData = _Color; }\n";
+
+GLuint CompileRaw(GLenum type, const char* text)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    return ok ? shader : 0;
+}
+
+// The OpenGL ES 3 device on a context of its own with a 128x72 back buffer (colour,
+// depth and stencil), and two scenes of quads on layers of their own: 1,000 placed as
+// the recording scene's (half behind the camera) and 11 in front of it. The raw side
+// has its own program, vertex array and buffers holding the quad's positions.
+struct GlFrames
+{
+    struct Frame
+    {
+        Camera* camera = nullptr;
+        std::vector<MeshRenderer*> visible; // in the forward loop's order
+        std::vector<Matrix4x4f> worlds;     // their world matrices (the scenes do not move)
+        std::vector<size_t> materialOf;     // their material's index
+    };
+
+    std::shared_ptr<plat::GLContext> context;
+    std::unique_ptr<GfxDevice> device;
+    GraphicsCaps caps;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
+    Shader* shader = nullptr;
+    Vanta::Material* materials[4] = {};
+    ColorRGBAf colors[4];
+    Mesh* quad = nullptr;
+    Frame frames[2];
+    GLuint program = 0, vertexArray = 0, buffers[2] = {};
+    GLint mvpLocation = -1, colorLocation = -1;
+    BuildSettings* settings = nullptr;
+    Object* previousSettings = nullptr;
+    std::string error;
+
+    bool Start()
+    {
+        GetDrawScene(); // the recording scene first: it installs stand-in program creators
+        context = plat::GLContext::Create(3);
+        if (!context || !plat::GLContext::SetCurrent(context.get()))
+            return Fail("no OpenGL ES 3 context through EGL (surfaceless Mesa)");
+        device.reset(CreateRealGfxDevice(kGfxRendererOpenGLES30));
+        if (!device)
+            return Fail("no OpenGL ES 3 device");
+        settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, 0));
+        if (!settings)
+            return Fail("no build settings to turn dynamic batching off with");
+        settings->SetEnableDynamicBatching(false);
+        GetGraphicsCapsGLES().hasBinaryShaders = false; // no program-binary files from a benchmark
+        caps = GetGraphicsCaps();
+        SetCurrentGfxDevice(device.get());
+        MakeBackBuffer();
+        shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        if (!shader->SetScriptText(scene_test::kUnlitColorShader, false) || !shader->IsSupported())
+            return Fail("the unlit colour shader does not run on the OpenGL ES 3 device");
+        for (int m = 0; m < 4; ++m)
+        {
+            colors[m] = ColorRGBAf(static_cast<float>(m & 1), static_cast<float>((m >> 1) & 1), 0.5f, 1);
+            materials[m] = static_cast<Vanta::Material*>(
+                Object::Produce(Vanta::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            materials[m]->Reset();
+            materials[m]->SetShader(shader);
+            materials[m]->SetColor(FastPropertyName("_Color"), colors[m]);
+        }
+        quad = mesh_test::MakeQuad("GlBenchQuad");
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (int i = 0; i < kDrawnRenderers; ++i)
+        {
+            const float z = (i % 2) ? -30.0f + 10.0f * unit(random) : 40.0f + 20.0f * unit(random);
+            AddQuad(kGlLayerMany, Vector3f(15.0f * unit(random), 8.0f * unit(random), z), i);
+        }
+        for (int i = 0; i < kFewRenderers; ++i)
+            AddQuad(kGlLayerFew, Vector3f(-5.0f + static_cast<float>(i), 2.0f * unit(random), 12.0f + static_cast<float>(i)), i);
+        FlushRendererUpdates();
+        Use();
+        frames[0] = MakeFrame(kGlLayerMany);
+        frames[1] = MakeFrame(kGlLayerFew);
+        Leave();
+        if (frames[0].visible.size() != kDrawnRenderers / 2 || frames[1].visible.size() != kFewRenderers)
+            return Fail("the frame scenes do not show the quads they should");
+        return MakeRawSide();
+    }
+
+    // Dynamic batching off while the frame rows run: both sides draw each quad by itself,
+    // so the rows compare the device's cost per draw with raw GL's.
+    void Use()
+    {
+        plat::GLContext::SetCurrent(context.get());
+        SetCurrentGfxDevice(device.get());
+        GetGraphicsCaps() = caps;
+        previousSettings = GetManagerInSlot(kBuildSettingsSlot);
+        SetManagerInSlot(kBuildSettingsSlot, settings);
+    }
+    void Leave() { SetManagerInSlot(kBuildSettingsSlot, previousSettings); }
+
+    // The camera's frame from its cull output (culled once: the raw side draws a visible
+    // set known in advance as well, and the cull has rows of its own).
+    void DeviceFrame(const Frame& frame, CameraCullOutput& output)
+    {
+        frame.camera->Render(output, kRenderFlagFullSetup | kRenderFlagExplicit);
+        glFinish();
+    }
+
+    void RawFrame(const Frame& frame)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kGlWidth, kGlHeight);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(kGlBackground.r, kGlBackground.g, kGlBackground.b, kGlBackground.a);
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glUseProgram(program);
+        glBindVertexArray(vertexArray);
+        Matrix4x4f viewProjection;
+        MultiplyMatrices4x4(&frame.camera->GetProjectionMatrix(), &frame.camera->GetWorldToCameraMatrix(),
+                            &viewProjection);
+        size_t current = SIZE_MAX;
+        for (size_t i = 0; i < frame.visible.size(); ++i)
+        {
+            if (frame.materialOf[i] != current)
+            {
+                current = frame.materialOf[i];
+                glUniform4f(colorLocation, colors[current].r, colors[current].g, colors[current].b, colors[current].a);
+            }
+            Matrix4x4f mvp;
+            MultiplyMatrices4x4(&viewProjection, &frame.worlds[i], &mvp);
+            glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.GetPtr());
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glBindVertexArray(0);
+        glFinish();
+    }
+
+    std::vector<uint8_t> ReadBack()
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(kGlWidth) * kGlHeight * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glReadPixels(0, 0, kGlWidth, kGlHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // One frame of each side, read back: they must be the same image, with quads in it.
+    bool SameImages(int index)
+    {
+        Use();
+        CameraCullOutput output;
+        frames[index].camera->Cull(output);
+        DeviceFrame(frames[index], output);
+        DeviceFrame(frames[index], output); // a cull output serves more than one frame
+        const std::vector<uint8_t> deviceImage = ReadBack();
+        RawFrame(frames[index]);
+        const std::vector<uint8_t> rawImage = ReadBack();
+        device->InvalidateState();
+        Leave();
+        size_t background = 0;
+        for (size_t i = 0; i < deviceImage.size(); i += 4)
+            background += std::abs(deviceImage[i] - 64) <= 1 && std::abs(deviceImage[i + 1] - 128) <= 1 &&
+                          std::abs(deviceImage[i + 2] - 191) <= 1;
+        if (deviceImage != rawImage || background == 0 || background == deviceImage.size() / 4)
+            return Fail("the device and raw GL frames differ (or show no quad)");
+        return true;
+    }
+
+private:
+    static constexpr int kFewRenderers = 11;
+    static constexpr int kGlLayerMany = 10, kGlLayerFew = 11;
+
+    bool Fail(const char* message)
+    {
+        error = message;
+        return false;
+    }
+
+    size_t MaterialIndex(const Vanta::Material* material) const
+    {
+        for (size_t m = 0; m < 4; ++m)
+            if (materials[m] == material)
+                return m;
+        return 0;
+    }
+
+    void MakeBackBuffer()
+    {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kGlWidth, kGlHeight);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kGlWidth, kGlHeight);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, kGlWidth, kGlHeight, true, 1, true);
+        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, kGlWidth, kGlHeight, true, 1, true);
+        RegisterBackBufferFramebufferGLES30(colorSurface, depthSurface, framebuffer);
+        SetAndBindBackBufferGLES30(colorSurface, depthSurface);
+    }
+
+    void AddQuad(int layer, const Vector3f& position, int index)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("gl quad");
+        gameObject->SetLayer(layer);
+        gameObject->GetTransformComponent()->SetPosition(position);
+        auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
+        filter->Reset();
+        gameObject->AddComponentInternal(filter);
+        filter->SetSharedMesh(quad);
+        auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+        renderer->Reset();
+        gameObject->AddComponentInternal(renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(materials[index % 4]));
+        gameObject->Activate();
+    }
+
+    Frame MakeFrame(int layer)
+    {
+        Frame frame;
+        GameObject* eye = objects_test::NewGameObjectWithTransform("gl camera");
+        frame.camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+        frame.camera->Reset();
+        eye->AddComponentInternal(frame.camera);
+        eye->Activate();
+        frame.camera->SetCullingMask(1u << layer);
+        frame.camera->SetRenderingPath(kRenderPathForward);
+        frame.camera->SetRect(Rectf(0, 0, 0.1f, 0.1f));
+        frame.camera->SetClearFlags(kClearSolidColor);
+        frame.camera->SetBackgroundColor(kGlBackground);
+        CameraCullOutput output;
+        frame.camera->Cull(output);
+        for (const VisibleNode& node : output.visibleNodes)
+            frame.visible.push_back(static_cast<MeshRenderer*>(node.renderer));
+        const Vector3f eyePosition = frame.camera->GetPosition();
+        std::sort(frame.visible.begin(), frame.visible.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+            if (a->GetMaterial(0) != b->GetMaterial(0))
+                return a->GetMaterial(0)->GetInstanceID() < b->GetMaterial(0)->GetInstanceID();
+            return SqrMagnitude(a->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition) <
+                   SqrMagnitude(b->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition);
+        });
+        for (MeshRenderer* renderer : frame.visible)
+        {
+            Matrix4x4f world;
+            renderer->GetGameObject().GetTransformComponent()->GetLocalToWorldMatrix(world);
+            frame.worlds.push_back(world);
+            frame.materialOf.push_back(MaterialIndex(renderer->GetMaterial(0)));
+        }
+        return frame;
+    }
+
+    bool MakeRawSide()
+    {
+        const GLuint vertex = CompileRaw(GL_VERTEX_SHADER, kRawVertex);
+        const GLuint fragment = CompileRaw(GL_FRAGMENT_SHADER, kRawFragment);
+        if (!vertex || !fragment)
+            return Fail("the raw GL shaders do not compile");
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "_glesVertex");
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked)
+            return Fail("the raw GL program does not link");
+        mvpLocation = glGetUniformLocation(program, "glstate_matrix_mvp");
+        colorLocation = glGetUniformLocation(program, "_Color");
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof mesh_test::kQuadPositions, mesh_test::kQuadPositions, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof mesh_test::kQuadIndices, mesh_test::kQuadIndices, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return mvpLocation >= 0 && colorLocation >= 0 ? true : Fail("the raw GL program lacks its uniforms");
+    }
+};
+
+GlFrames* g_GlFrames = nullptr; // null when there is no OpenGL ES 3 context
+
+void RunGlFrames(benchmark::State& state, int index, bool raw)
+{
+    GlFrames& gl = *g_GlFrames;
+    gl.Use();
+    gl.device->InvalidateState(); // GL as the other side left it
+    const GlFrames::Frame& frame = gl.frames[index];
+    CameraCullOutput output;
+    frame.camera->Cull(output);
+    for (auto _ : state)
+    {
+        if (raw)
+            gl.RawFrame(frame);
+        else
+            gl.DeviceFrame(frame, output);
+    }
+    gl.device->InvalidateState();
+    gl.Leave();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(frame.visible.size()));
+}
+
+void BM_GLES3Frame_1000Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, 0, false);
+}
+void BM_GLES3Frame_RawGL1000Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, 0, true);
+}
+void BM_GLES3Frame_11Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, 1, false);
+}
+void BM_GLES3Frame_RawGL11Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, 1, true);
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_PrecomputedProjection);
@@ -471,9 +858,27 @@ BENCHMARK(BM_Camera_Cull);
 
 int main(int argc, char** argv)
 {
+    // The GL frame rows, when there is an OpenGL ES 3 context; their scenes are made
+    // before any row runs, so every row sees the same culling scene throughout.
+    static GlFrames s_GlFrames;
+    if (s_GlFrames.Start() && s_GlFrames.SameImages(0) && s_GlFrames.SameImages(1))
+    {
+        g_GlFrames = &s_GlFrames;
+        benchmark::RegisterBenchmark("BM_GLES3Frame_1000Renderers", &BM_GLES3Frame_1000Renderers);
+        benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL1000Renderers", &BM_GLES3Frame_RawGL1000Renderers);
+        benchmark::RegisterBenchmark("BM_GLES3Frame_11Renderers", &BM_GLES3Frame_11Renderers);
+        benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL11Renderers", &BM_GLES3Frame_RawGL11Renderers);
+    }
+    else
+    {
+        std::fprintf(stderr, "no GL frame rows: %s\n", s_GlFrames.error.c_str());
+        return 1;
+    }
     return vanta::bench::RunWithBaselines(
         argc, argv, "Throughput relative to the plain loop of the same work in the same run (higher is faster):",
         {
+            {"BM_GLES3Frame_1000Renderers", "BM_GLES3Frame_RawGL1000Renderers"},
+            {"BM_GLES3Frame_11Renderers", "BM_GLES3Frame_RawGL11Renderers"},
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},

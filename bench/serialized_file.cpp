@@ -1,14 +1,15 @@
 // Loading a serialized file of 10,000 small objects through the persistent manager:
 // read on a loading thread's path (LoadFileCompletelyThreaded) and integrated on the
-// main thread, per object and as "x_fread": the time divided by the time of reading
-// the same file's bytes with fread, measured in the same run.
+// main thread, in objects per second beside reading the same file whole with fread
+// (the same objects per read), measured as its own benchmark interleaved with it.
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -31,7 +32,6 @@ struct Fixture
 {
     std::string path;
     std::vector<uint8_t> buffer;
-    double freadSeconds = 0;
 
     Fixture()
     {
@@ -47,18 +47,6 @@ struct Fixture
         writer.WriteToFile(path);
         std::vector<uint8_t> bytes = writer.Write();
         buffer.resize(bytes.size());
-        // Baseline: fread of the whole file, best of several runs.
-        freadSeconds = 1e9;
-        for (int run = 0; run < 20; ++run)
-        {
-            auto start = std::chrono::steady_clock::now();
-            FILE* file = std::fopen(path.c_str(), "rb");
-            size_t read = std::fread(buffer.data(), 1, buffer.size(), file);
-            std::fclose(file);
-            benchmark::DoNotOptimize(read);
-            freadSeconds = std::min(freadSeconds,
-                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
     }
     ~Fixture() { std::remove(path.c_str()); }
 };
@@ -74,13 +62,10 @@ void BM_LoadAndIntegrate(benchmark::State& state)
     Fixture& fixture = GetFixture();
     PersistentManager& manager = GetPersistentManager();
     std::vector<InstanceID> ids(kObjects);
-    double total = 0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
         manager.LoadFileCompletelyThreaded(fixture.path, nullptr, nullptr, -1, false, nullptr);
         manager.IntegrateAllThreadedObjects();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         state.PauseTiming();
         std::vector<Object*> objects;
@@ -93,11 +78,26 @@ void BM_LoadAndIntegrate(benchmark::State& state)
         manager.UnloadUnusedSerializedFiles();
         state.ResumeTiming();
     }
-    double perRound = total / static_cast<double>(state.iterations());
-    state.counters["ns_per_object"] = perRound * 1e9 / kObjects;
-    state.counters["x_fread"] = perRound / fixture.freadSeconds;
+    state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond);
+
+// The floor of any load: the file's bytes read whole with fread.
+void BM_FreadWholeFile(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    for (auto _ : state)
+    {
+        FILE* file = std::fopen(fixture.path.c_str(), "rb");
+        size_t read = file ? std::fread(fixture.buffer.data(), 1, fixture.buffer.size(), file) : 0;
+        if (file)
+            std::fclose(file);
+        benchmark::DoNotOptimize(read);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreadWholeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int Silence(int, const char*, va_list)
 {
@@ -107,9 +107,8 @@ int Silence(int, const char*, va_list)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     SetConsoleHook(&Silence); // the unloading summary line
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "Objects per second relative to reading the same file whole with fread in the same run:",
+        {{"BM_LoadAndIntegrate", "BM_FreadWholeFile"}});
 }

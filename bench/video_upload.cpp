@@ -1,6 +1,7 @@
-// One 1280 x 720 BGRA video frame through the frame sampler's upload path (the pixels
-// swizzled to RGBA on the CPU, then glTexImage2D), beside glTexImage2D of the same
-// frame already in RGBA (the driver's own cost, the floor of any upload).
+// One 1280 x 720 BGRA video frame through the frame sampler's upload path (a BGRA
+// texture where the driver takes one, otherwise swizzled to RGBA on the CPU), beside
+// glTexImage2D of the same frame already in RGBA (the driver's own cost, the floor of
+// any upload).
 #include "Classes/PlayerEntry.h"
 #include "Classes/Vanta/CMVideoSampling.h"
 #include "Classes/VantaAppController.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("VideoFrameUpload/DirectRGBA", &BM_DirectRGBA);
     return vanta::bench::RunWithBaselines(
         argc, argv,
-        "Pixels per second of a 1280x720 BGRA frame uploaded by the video frame sampler (swizzled to RGBA on the "
-        "CPU) against glTexImage2D of the same frame already in RGBA (higher is faster; target at least 0.5x):",
+        "Pixels per second of a 1280x720 BGRA frame uploaded by the video frame sampler against glTexImage2D of "
+        "the same frame already in RGBA (higher is faster; target at least 0.5x):",
         {{"VideoFrameUpload/SamplerBGRA", "VideoFrameUpload/DirectRGBA"}}, vanta::bench::kDriverRepetitions);
 }

@@ -154,7 +154,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FileStream", &BM_FileStream)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WebStream", &BM_WebStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter(
         "Decoded bytes per second relative to the LZMA SDK's one-call decoder in the same run:",
         [](const std::string&) { return std::string("LzmaDecoder/real_time"); }, "bytes_per_second", "MB/s");

@@ -1,9 +1,10 @@
 #pragma once
 // After Google Benchmark's own table, prints each benchmark's rate beside the
 // rate of its baseline measured in the same run, so the figures are ratios that
-// compare across noisy machines. With repetitions (ideally randomly interleaved,
-// see WithDefaultFlags) each rate is the best of its repetitions: noise from other
-// work on the machine only ever slows a run down.
+// compare across noisy machines. Every program runs randomly interleaved
+// repetitions by default (kInterleavedRepetitions, or kDriverRepetitions for work
+// that goes through a GPU driver), and each rate is the median of its repetitions:
+// a lucky repetition on either side cannot carry the ratio.
 //
 // A benchmark can also carry its baseline itself, measured paired: the two take
 // turns in short slices on the same thread, and the baseline's rate goes into the
@@ -58,14 +59,9 @@ public:
                 m_Paired[name].push_back({found->second.value, paired->second.value});
                 continue;
             }
-            auto known = m_Rates.find(name);
-            if (known == m_Rates.end())
-            {
+            if (!m_Rates.count(name))
                 m_Order.push_back(name);
-                m_Rates[name] = found->second.value;
-            }
-            else if (found->second.value > known->second)
-                known->second = found->second.value;
+            m_Rates[name].push_back(found->second.value);
         }
     }
 
@@ -84,11 +80,12 @@ public:
             auto base = m_Rates.find(baseline);
             if (baseline.empty() || baseline == name || base == m_Rates.end())
                 continue;
-            double rate = m_Rates[name];
-            double ratio = rate / base->second;
+            double rate = Median(m_Rates[name]);
+            double baseRate = Median(base->second);
+            double ratio = rate / baseRate;
             std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx%s\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
-                        baseline.c_str(), base->second / 1e6, m_Unit.c_str(), ratio, note.c_str());
+            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %sx%s\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
+                        baseline.c_str(), baseRate / 1e6, m_Unit.c_str(), FormatRatio(ratio).c_str(), note.c_str());
         }
     }
 
@@ -98,8 +95,22 @@ private:
         double rate, baseline;
     };
 
+    // Two decimals, or three significant digits for ratios below 0.1 (so 0.004 and
+    // 0.012 stay apart).
+    static std::string FormatRatio(double ratio)
+    {
+        char text[32];
+        if (ratio >= 0.1 || ratio <= 0)
+            std::snprintf(text, sizeof(text), "%6.2f", ratio);
+        else
+            std::snprintf(text, sizeof(text), "%6.3g", ratio);
+        return text;
+    }
+
     static double Median(std::vector<double> values)
     {
+        if (values.empty())
+            return 0;
         std::sort(values.begin(), values.end());
         size_t middle = values.size() / 2;
         return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
@@ -116,9 +127,9 @@ private:
         }
         double ratio = Median(ratios);
         std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-        std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %6.2fx%s\n", name.c_str(), Median(rates) / 1e6,
-                    m_Unit.c_str(), "its paired baseline (medians)", Median(baselines) / 1e6, m_Unit.c_str(), ratio,
-                    note.c_str());
+        std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %sx%s\n", name.c_str(), Median(rates) / 1e6,
+                    m_Unit.c_str(), "its paired baseline (medians)", Median(baselines) / 1e6, m_Unit.c_str(),
+                    FormatRatio(ratio).c_str(), note.c_str());
     }
 
     std::string m_Heading;
@@ -127,7 +138,7 @@ private:
     std::string m_Counter;
     std::string m_Unit;
     std::vector<std::string> m_Order;
-    std::map<std::string, double> m_Rates;
+    std::map<std::string, std::vector<double>> m_Rates;
     std::map<std::string, std::vector<PairedRun>> m_Paired;
 };
 
@@ -169,7 +180,7 @@ inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::s
 }
 
 // Many short repetitions run randomly interleaved, so that each row's figure (the
-// best of its repetitions) and its baseline's see the same load from elsewhere on
+// median of its repetitions) and its baseline's see the same load from elsewhere on
 // the machine. Flags given on the command line win.
 inline const std::vector<const char*> kInterleavedRepetitions = {
     "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"};
@@ -178,13 +189,14 @@ inline const std::vector<const char*> kDriverRepetitions = {
     "--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"};
 
 // The main of a benchmark program whose baselines come from a table: runs the
-// benchmarks named on the command line and prints the ratio rows.
+// benchmarks named on the command line (with interleaved repetitions unless other
+// default flags are given) and prints the ratio rows.
 inline int RunWithBaselines(int argc, char** argv, const std::string& heading,
                             std::map<std::string, std::string> baselines,
-                            const std::vector<const char*>& defaultFlags = {},
+                            const std::vector<const char*>& defaultFlags = kInterleavedRepetitions,
                             std::string counter = "items_per_second", std::string unit = "M/s")
 {
-    std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags);
+    std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags.empty() ? kInterleavedRepetitions : defaultFlags);
     int count = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)), std::move(counter), std::move(unit));

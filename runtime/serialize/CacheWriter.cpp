@@ -21,10 +21,9 @@ void MemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
     {
         if (m_Data->Capacity() < needed)
             m_Data->Reserve(static_cast<uint32_t>(std::max<size_t>(2 * static_cast<size_t>(m_Data->Capacity()), needed)));
-        uint32_t old = m_Data->Size();
+        // Not cleared: the buffered writer only moves forward, so every byte below the
+        // final length is written before the stream is finished.
         m_Data->ResizeUninitialized(static_cast<uint32_t>(needed));
-        if (m_Data->Size() == needed)
-            std::memset(m_Data->Data() + old, 0, needed - old);
     }
     ++m_LockCount;
     *begin = m_Data->Data() + kBlockSize * static_cast<size_t>(block);

@@ -3,10 +3,71 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <algorithm>
+
+namespace
+{
+// The memory writer of object copies. The caller's array keeps its storage from one
+// write to the next and grows (doubling) only when a write runs past its capacity.
+// A locked block reaches to the end of the storage, so the buffered writer copies a
+// large array in one piece instead of block by block; the array is handed back at
+// the written length without a trimming copy.
+class ReusedMemoryCacheWriter : public CacheWriterBase
+{
+public:
+    explicit ReusedMemoryCacheWriter(DynamicArray<uint8_t>& data) : m_Data(&data) { m_Data->Clear(); }
+
+    bool FinishWriting(size_t length) override
+    {
+        if (m_Failed)
+        {
+            m_Data->Clear();
+            return false;
+        }
+        if (length > m_Data->Size())
+            m_Data->Resize(static_cast<uint32_t>(length), 0);
+        else
+            m_Data->ResizeUninitialized(static_cast<uint32_t>(length));
+        return m_Data->Size() == length;
+    }
+    void LockBlock(int block, uint8_t** begin, uint8_t** end) override
+    {
+        const size_t start = kBlockSize * static_cast<size_t>(block);
+        const size_t needed = start + kBlockSize;
+        if (m_Data->Capacity() < needed && needed <= DynamicArray<uint8_t>::kMaxCapacity)
+            m_Data->Reserve(static_cast<uint32_t>(std::max<size_t>(2 * size_t(m_Data->Capacity()), needed)));
+        if (m_Data->Size() < m_Data->Capacity())
+            m_Data->ResizeUninitialized(m_Data->Capacity()); // not cleared: the writer only moves forward
+        if (m_Data->Size() < needed)
+        {
+            // The array could not grow (reported by the allocator): write into a scratch
+            // block; FinishWriting then reports the failure.
+            m_Failed = true;
+            *begin = m_Scratch;
+            *end = m_Scratch + kBlockSize;
+            return;
+        }
+        // The span ends on a block boundary, so a write that runs past it always moves
+        // the buffered writer to another block (and locks it here).
+        *begin = m_Data->Data() + start;
+        *end = m_Data->Data() + (m_Data->Size() - m_Data->Size() % kBlockSize);
+    }
+    void UnlockBlock(int) override {}
+    size_t GetBlockSize() const override { return kBlockSize; }
+    std::string GetPath() const override { return "MemoryStream"; }
+    size_t GetLength() const override { return m_Data->Size(); }
+
+private:
+    static constexpr size_t kBlockSize = MemoryCacheWriter::kBlockSize;
+    DynamicArray<uint8_t>* m_Data;
+    uint8_t m_Scratch[kBlockSize];
+    bool m_Failed = false;
+};
+} // namespace
+
 void WriteObjectToMemory(Object& object, DynamicArray<uint8_t>& buffer, uint32_t flags)
 {
-    buffer.ClearAndFree();
-    MemoryCacheWriter memoryWriter(buffer);
+    ReusedMemoryCacheWriter memoryWriter(buffer);
     WriteTransfer transfer(flags);
     transfer.GetCache().InitWrite(memoryWriter);
     object.TransferWrite(transfer);

@@ -27,6 +27,18 @@ void AlignedByte::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
+// An object's bytes written through the general memory cache writer.
+std::vector<uint8_t> WriteThroughMemoryCache(Object& object)
+{
+    DynamicArray<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    WriteTransfer transfer(0);
+    transfer.GetCache().InitWrite(cache);
+    object.TransferWrite(transfer);
+    transfer.GetCache().FinishWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 class ObjectCopyTest : public ::testing::Test
 {
 protected:
@@ -114,7 +126,7 @@ TEST_F(ObjectCopyTest, WriteAndReadThroughMemory)
     DynamicArray<uint8_t> buffer(kMemTempAlloc);
     WriteObjectToMemory(*source, buffer, 0);
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 4), WriteToBytes(source->everything.number));
-    EXPECT_EQ(buffer.Capacity(), buffer.Size());
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), WriteThroughMemoryCache(*source));
 
     // Stopping short of the end is not an error.
     uint8_t extra = 0x77;
@@ -135,4 +147,57 @@ TEST_F(ObjectCopyTest, WriteAndReadThroughMemory)
 
     DestroyObjectNow(source);
     DestroyObjectNow(destination);
+}
+
+// A buffer written again keeps its storage: a write that fits is neither reallocated
+// nor trimmed, and the buffer always ends at exactly the bytes of the latest write,
+// whatever it held before (more bytes, fewer bytes, or storage it does not own).
+TEST_F(ObjectCopyTest, WritingAgainReusesTheBufferAndHoldsExactlyTheNewBytes)
+{
+    auto* large = Produce<TestObject>();
+    auto* small = Produce<TestObject>();
+    large->everything = MakeEverything();
+    large->everything.bytes.assign(3000, 0x5a); // past several 256-byte blocks
+    small->everything.number = 11;
+    const std::vector<uint8_t> largeBytes = WriteThroughMemoryCache(*large);
+    const std::vector<uint8_t> smallBytes = WriteThroughMemoryCache(*small);
+    ASSERT_GT(largeBytes.size(), 3000u);
+
+    DynamicArray<uint8_t> buffer;
+    WriteObjectToMemory(*large, buffer, 0);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), largeBytes);
+    const uint8_t* storage = buffer.Data();
+    const uint32_t capacity = buffer.Capacity();
+
+    WriteObjectToMemory(*small, buffer, 0);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), smallBytes);
+    WriteObjectToMemory(*large, buffer, 0);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), largeBytes);
+    EXPECT_EQ(buffer.Data(), storage);
+    EXPECT_EQ(buffer.Capacity(), capacity);
+
+    // Storage whose capacity is not a whole number of blocks: writes that cross its end
+    // grow it rather than run past it.
+    const uint32_t total = static_cast<uint32_t>(largeBytes.size());
+    for (uint32_t odd = total - 250; odd < total; odd += 7)
+    {
+        DynamicArray<uint8_t> uneven;
+        uneven.Reserve(odd);
+        WriteObjectToMemory(*large, uneven, 0);
+        EXPECT_EQ(std::vector<uint8_t>(uneven.begin(), uneven.end()), largeBytes) << odd;
+    }
+
+    // Caller-owned storage is never written: the write moves into owned storage.
+    std::vector<uint8_t> external(64, 0xee);
+    DynamicArray<uint8_t> wrapped;
+    wrapped.AssignExternal(external.data(), external.data() + external.size());
+    objects_test::LogCapture log;
+    WriteObjectToMemory(*large, wrapped, 0);
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_EQ(std::vector<uint8_t>(wrapped.begin(), wrapped.end()), largeBytes);
+    EXPECT_TRUE(wrapped.OwnsData());
+    EXPECT_EQ(external, std::vector<uint8_t>(64, 0xee));
+
+    DestroyObjectNow(large);
+    DestroyObjectNow(small);
 }

@@ -269,6 +269,25 @@ uint32_t SwapRedBlue(uint32_t v)
     return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
 }
 
+// GL_BGRA_EXT of GL_EXT_texture_format_BGRA8888: the internal format and the format.
+constexpr GLenum kGLBGRA = 0x80E1;
+
+// Whether the current context takes BGRA textures (GL_EXT_texture_format_BGRA8888).
+bool HasBGRATextures()
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions)
+        return false;
+    static const char kName[] = "GL_EXT_texture_format_BGRA8888";
+    for (const char* at = std::strstr(extensions, kName); at; at = std::strstr(at + 1, kName))
+    {
+        const char after = at[sizeof(kName) - 1];
+        if ((at == extensions || at[-1] == ' ') && (after == ' ' || after == '\0'))
+            return true;
+    }
+    return false;
+}
+
 void SwizzleRow(const uint8_t* from, uint32_t* to, size_t pixels)
 {
     size_t x = 0;
@@ -304,6 +323,13 @@ void TexImageBGRA(uint32_t target, int level, int width, int height, const uint8
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (bytesPerRow == pixels * 4u && HasBGRATextures())
+    {
+        // The driver takes BGRA as it is (a BGRA texture samples as RGBA): no swizzle.
+        glTexImage2D(target, level, kGLBGRA, width, height, 0, kGLBGRA, GL_UNSIGNED_BYTE, bgra);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        return;
+    }
     // The storage first, then bands of rows swizzled into a buffer small enough to stay
     // in the processor's cache while the driver copies it.
     glTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -206,6 +209,168 @@ inline __m128i AverageAdjacent(const uint8_t* p)
     return AverageDown(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
 }
 
+// The horizontal taps of a row layout, the same for every row of one blit: each
+// destination pixel's left column and its weights (256 - fx four times, then fx four
+// times, for the left and right pixel's channels). `paired` counts the leading pixels
+// whose right-hand neighbour is the next column (all but those on the last column).
+struct BilinearColumns
+{
+    uint32_t xStart = 0, xStep = 0;
+    int32_t count = -1, srcWidth = 0;
+    int32_t paired = 0;
+    std::vector<uint32_t> columns;
+    std::vector<int16_t> weights;
+    // For the 256-bit filter, per pair of destination pixels (2 k, 2 k + 1) whose four
+    // taps lie within the 16 bytes from the first one's left column: byte shuffles
+    // that spread the taps over 16-bit lanes as left, right pairs per channel (one
+    // pixel per 128-bit half) and the weights 256 - fx, fx per pair of lanes. `quads`
+    // counts the leading pixels, in fours, whose two pairs both qualify.
+    int32_t quads = 0;
+    std::vector<uint8_t> pairShapes;     // per pair: index into PairShuffles
+    std::vector<uint32_t> pixelWeights;  // per pixel: 256 - fx | fx << 16
+
+    void Prepare(const BlitRowContext& ctx)
+    {
+        if (ctx.xStart == xStart && ctx.xStep == xStep && ctx.count == count && ctx.srcWidth == srcWidth)
+            return;
+        xStart = ctx.xStart;
+        xStep = ctx.xStep;
+        count = ctx.count;
+        srcWidth = ctx.srcWidth;
+        const size_t pixels = static_cast<size_t>(std::max(count, 0));
+        columns.resize(pixels);
+        weights.resize(pixels * 8);
+        paired = 0;
+        uint32_t x = xStart;
+        for (size_t i = 0; i < pixels; ++i, x += xStep)
+        {
+            columns[i] = x >> 16;
+            const int16_t fx = static_cast<int16_t>((x & 0xffff) >> 8);
+            for (int k = 0; k < 4; ++k)
+            {
+                weights[i * 8 + static_cast<size_t>(k)] = static_cast<int16_t>(256 - fx);
+                weights[i * 8 + 4 + static_cast<size_t>(k)] = fx;
+            }
+            if (paired == static_cast<int32_t>(i) && static_cast<int64_t>(columns[i]) + 1 < srcWidth)
+                paired = static_cast<int32_t>(i) + 1;
+        }
+        const size_t pairs = pixels / 2;
+        pairShapes.resize(pairs);
+        pixelWeights.resize(pixels);
+        for (size_t i = 0; i < pixels; ++i)
+            pixelWeights[i] = static_cast<uint32_t>(256 - weights[i * 8 + 4]) | static_cast<uint32_t>(weights[i * 8 + 4]) << 16;
+        const uint32_t lastColumn = static_cast<uint32_t>(std::max(srcWidth - 1, 0));
+        bool leading = true;
+        quads = 0;
+        for (size_t k = 0; k < pairs; ++k)
+        {
+            // Taps relative to the first pixel's left column: its right one (0 or 1),
+            // the second pixel's left one and its right one (at most 3).
+            const uint32_t base = columns[2 * k];
+            const uint32_t right0 = std::min(base + 1, lastColumn) - base;
+            const uint32_t left1 = columns[2 * k + 1] - base;
+            const uint32_t right1 = std::min(columns[2 * k + 1] + 1, lastColumn) - base;
+            const bool fits = static_cast<int64_t>(base) + 4 <= srcWidth && right1 < 4 && right1 - left1 <= 1;
+            pairShapes[k] = fits ? static_cast<uint8_t>(right0 | left1 << 1 | (right1 - left1) << 3) : 0;
+            leading = leading && fits;
+            if (leading && k % 2 == 1)
+                quads = static_cast<int32_t>(2 * (k + 1));
+        }
+    }
+};
+
+// The byte shuffles of the pair shapes: per 128-bit half, (left, right) 16-bit pairs
+// per channel from the 16 bytes at the first pixel's left column.
+struct PairShuffles
+{
+    alignas(32) uint8_t masks[16][32];
+
+    PairShuffles()
+    {
+        std::memset(masks, 0x80, sizeof masks);
+        for (uint32_t shape = 0; shape < 16; ++shape)
+        {
+            const uint32_t taps[2][2] = {{0, shape & 1}, {(shape >> 1) & 3, ((shape >> 1) & 3) + (shape >> 3)}};
+            for (int half = 0; half < 2; ++half)
+                for (uint32_t c = 0; c < 4; ++c)
+                {
+                    masks[shape][half * 16 + c * 4] = static_cast<uint8_t>(std::min(taps[half][0], 3u) * 4 + c);
+                    masks[shape][half * 16 + c * 4 + 2] = static_cast<uint8_t>(std::min(taps[half][1], 3u) * 4 + c);
+                }
+        }
+    }
+};
+
+// Two destination pixels of one source row: 16 bytes from the first one's left column
+// in both 128-bit halves, shuffled to (left, right) 16-bit pairs per channel and
+// weighted: 32-bit lanes hold (left * (256 - fx) + right * fx) >> 8, channels of pixel
+// 2 k in the low half, of pixel 2 k + 1 in the high half.
+__attribute__((target("avx2"), always_inline)) inline __m256i Avx2AcrossPair(const uint8_t* row, size_t column,
+                                                                             __m256i shuffle, __m256i weights)
+{
+    const __m256i bytes = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + column * 4)));
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(bytes, shuffle), weights), 8);
+}
+
+// (upper * (256 - fy) + lower * fy) >> 8 per 32-bit lane.
+__attribute__((target("avx2"), always_inline)) inline __m256i Avx2Down(__m256i upper, __m256i lower, __m256i wy)
+{
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_or_si256(upper, _mm256_slli_epi32(lower, 16)), wy), 8);
+}
+
+// The leading `quads` destination pixels of a row, four at a time, from index i (even).
+// Returns the next pixel index.
+__attribute__((target("avx2"))) int32_t Bilinear8888QuadsAvx2(const BlitRowContext& ctx, int32_t i,
+                                                             const BilinearColumns& layout, uint32_t fy)
+{
+    static const PairShuffles s_Shuffles;
+    const __m256i wy = _mm256_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    // Pixel 0's weights to the low half, pixel 1's to the high half.
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i spreadSecond = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const uint32_t* columns = layout.columns.data();
+    const uint8_t* shapes = layout.pairShapes.data();
+    const uint32_t* pixelWeights = layout.pixelWeights.data();
+    const int32_t quads = layout.quads;
+    // Two pairs of destination pixels: pixels i and i + 2 in the low halves of the result,
+    // i + 1 and i + 3 in the high halves (32-bit lanes per channel).
+    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
+        const size_t k = static_cast<size_t>(at) / 2;
+        const __m256i shuffle0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k]]));
+        const __m256i shuffle1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k + 1]]));
+        const __m256i four =
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + at)));
+        const __m256i weights0 = _mm256_permutevar8x32_epi32(four, spread);
+        const __m256i weights1 = _mm256_permutevar8x32_epi32(four, spreadSecond);
+        const size_t column0 = columns[at], column1 = columns[at + 2];
+        const __m256i first = Avx2Down(Avx2AcrossPair(ctx.src, column0, shuffle0, weights0),
+                                       Avx2AcrossPair(ctx.srcNext, column0, shuffle0, weights0), wy);
+        const __m256i second = Avx2Down(Avx2AcrossPair(ctx.src, column1, shuffle1, weights1),
+                                        Avx2AcrossPair(ctx.srcNext, column1, shuffle1, weights1), wy);
+        return _mm256_packs_epi32(first, second);
+    };
+    for (; i + 8 <= quads; i += 8)
+    {
+        // Bytes: pixels i, i + 2, i + 4, i + 6 low; i + 1, i + 3, i + 5, i + 7 high.
+        const __m256i bytes = _mm256_packus_epi16(quad(i), quad(i + 4));
+        const __m128i even = _mm256_castsi256_si128(bytes), odd = _mm256_extracti128_si256(bytes, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4 + 16),
+                         _mm_unpackhi_epi32(even, odd));
+    }
+    for (; i + 4 <= quads; i += 4)
+    {
+        const __m256i words = quad(i);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m128i pixels = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), pixels);
+    }
+    // Clean upper halves: the SSE2 code that follows (and any other) runs without the
+    // processor's penalty for mixing them.
+    _mm256_zeroupper();
+    return i;
+}
+
 void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
 {
     const BlitRowContext ctx = context;
@@ -220,7 +385,43 @@ void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), out);
         }
     }
+    if (i == ctx.count)
+        return;
     const uint32_t fy = ctx.yFraction >> 8;
+    // Two destination pixels at a time in 16-bit lanes: each product and each sum of
+    // two weighted channels stays below 65536 (255 * 256 at most).
+    thread_local BilinearColumns t_Columns;
+    BilinearColumns& layout = t_Columns;
+    layout.Prepare(ctx);
+    const uint32_t* columns = layout.columns.data();
+    const int16_t* weights = layout.weights.data();
+    const int32_t paired = layout.paired;
+    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
+    if (s_Avx2)
+        i = Bilinear8888QuadsAvx2(ctx, i, layout, fy);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wyUpper = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i wyLower = _mm_set1_epi16(static_cast<short>(fy));
+    for (; i + 2 <= paired; i += 2)
+    {
+        const size_t left0 = static_cast<size_t>(columns[i]) * 4, left1 = static_cast<size_t>(columns[i + 1]) * 4;
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(i) * 8));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(i) * 8 + 8));
+        // Left and right pixel of each tap pair, weighted.
+        const __m128i u0 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ctx.src + left0)), zero), w0);
+        const __m128i u1 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ctx.src + left1)), zero), w1);
+        const __m128i l0 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ctx.srcNext + left0)), zero), w0);
+        const __m128i l1 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ctx.srcNext + left1)), zero), w1);
+        const __m128i upper = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(u0, u1), _mm_unpackhi_epi64(u0, u1)), 8);
+        const __m128i lower = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(l0, l1), _mm_unpackhi_epi64(l0, l1)), 8);
+        const __m128i down =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wyUpper), _mm_mullo_epi16(lower, wyLower)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), _mm_packus_epi16(down, down));
+    }
     const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
     const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
     uint32_t x = ctx.xStart + static_cast<uint32_t>(i) * ctx.xStep;

@@ -101,6 +101,8 @@ const int kSizes[][4] = {
     // source width, height → destination width, height
     {2, 2, 3, 3},   {4, 4, 2, 2}, {7, 5, 16, 3}, {16, 9, 5, 17}, {1, 1, 3, 2}, {3, 1, 9, 1}, {33, 17, 32, 18},
     {16, 8, 8, 4},  {18, 6, 9, 3}, {10, 3, 5, 3}, {24, 2, 12, 1}, {3, 40, 1, 20},
+    // Rows long enough for the filters that take pixels in pairs, reduced and enlarged.
+    {70, 5, 51, 4}, {41, 3, 64, 5}, {64, 4, 47, 3},
 };
 }
 

@@ -2,8 +2,13 @@
 
 #include "runtime/gfx/image/CompressedBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -276,6 +281,146 @@ void DecodeLevel(int width, int height, int blocksX, int blocksY, const uint8_t*
         }
     }
 }
+
+#if defined(__SSE2__)
+// Per pair of pixels in one block: their two 2-bit modulation values (low bits the
+// first pixel's) and the block's punch-through bit give the weights of the pair's
+// lanes and the mask that clears a punch-through texel's alpha.
+struct PairModulation
+{
+    __m128i weights[32];
+    __m128i keep[32];
+
+    PairModulation()
+    {
+        for (int index = 0; index < 32; ++index)
+        {
+            const bool punchThrough = index >= 16;
+            int16_t weight[8], keepLane[8];
+            for (int pixel = 0; pixel < 2; ++pixel)
+            {
+                const int value = (index >> (2 * pixel)) & 3;
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    weight[pixel * 4 + lane] =
+                        static_cast<int16_t>(punchThrough ? kPunchThroughWeights[value] : kNormalWeights[value]);
+                    keepLane[pixel * 4 + lane] = lane == 3 && punchThrough && value == 2 ? 0 : -1;
+                }
+            }
+            std::memcpy(&weights[index], weight, sizeof weight);
+            std::memcpy(&keep[index], keepLane, sizeof keepLane);
+        }
+    }
+};
+
+// Two pixels from their colours A (`a`, lanes of pixel 0 then pixel 1) and B (`b`)
+// before scaling, with their weights and alpha mask: RowColour::At's scaling to
+// 8 bits (the alpha lanes hold twice their value, so one shift halves the colour
+// channels and restores alpha; then c += c >> 5, alpha c >> 4, as a high multiply) and
+// (a * 8 + (b - a) * weight) >> 3. Every value stays within 0..2047.
+[[gnu::always_inline]] inline __m128i MixPair(__m128i a, __m128i b, __m128i weights, __m128i keep)
+{
+    const __m128i topUp = _mm_setr_epi16(1 << 11, 1 << 11, 1 << 11, 1 << 12, 1 << 11, 1 << 11, 1 << 11, 1 << 12);
+    a = _mm_srli_epi16(a, 1);
+    a = _mm_add_epi16(a, _mm_mulhi_epu16(a, topUp));
+    b = _mm_srli_epi16(b, 1);
+    b = _mm_add_epi16(b, _mm_mulhi_epu16(b, topUp));
+    const __m128i mixed =
+        _mm_srai_epi16(_mm_add_epi16(_mm_slli_epi16(a, 3), _mm_mullo_epi16(_mm_sub_epi16(b, a), weights)), 3);
+    return _mm_and_si128(mixed, keep);
+}
+
+// 4 bpp with the arithmetic of DecodeLevel<false>, a neighbourhood of blocks P Q / R S
+// (four pixels of a row) at a time. Each block's two colours are unpacked once, as
+// lanes A.r A.g A.b 2A.a B.r B.g B.b 2B.a; along a row the neighbourhood gives
+// c(u) = base + u * step for both colours at once.
+void DecodeLevel4bppSse2(int width, int height, int blocksX, int blocksY, const uint8_t* source,
+                         uint8_t* destination)
+{
+    static const PairModulation s_Pairs;
+    std::vector<uint32_t> rowParts(static_cast<size_t>(blocksY)), columnParts(static_cast<size_t>(blocksX));
+    for (int r = 0; r < blocksY; ++r)
+        rowParts[r] = TwiddleIndex(static_cast<uint32_t>(r), 0, blocksX, blocksY);
+    for (int c = 0; c < blocksX; ++c)
+        columnParts[c] = TwiddleIndex(0, static_cast<uint32_t>(c), blocksX, blocksY);
+
+    const size_t blockCount = static_cast<size_t>(blocksX) * static_cast<size_t>(blocksY);
+    std::vector<int16_t> colourLanes(blockCount * 8);
+    for (size_t i = 0; i < blockCount; ++i)
+    {
+        Rgba a, b;
+        UnpackPVRTCColors(ReadWord(source + i * 8 + 4), a, b);
+        const int lanes[8] = {a.r, a.g, a.b, 2 * a.a, b.r, b.g, b.b, 2 * b.a};
+        for (int k = 0; k < 8; ++k)
+            colourLanes[i * 8 + static_cast<size_t>(k)] = static_cast<int16_t>(lanes[k]);
+    }
+    const int16_t* colours = colourLanes.data();
+    const uint32_t* rowPart = rowParts.data();
+    const uint32_t* columnPart = columnParts.data();
+    const __m128i* pairWeights = s_Pairs.weights;
+    const __m128i* pairKeep = s_Pairs.keep;
+
+    for (int y = 0; y < height; ++y)
+    {
+        const int row0 = ((y - 2) & (height - 1)) / 4;
+        const int row1 = (row0 + 1) % blocksY;
+        const int ym = y & 3;
+        const int v = ym < 2 ? ym + 2 : ym - 2;
+        // Rows 0 and 1 of a block take their modulation from the lower blocks.
+        const uint32_t modulationRow = ym < 2 ? rowPart[row1] : rowPart[row0];
+        const int rowBit = 8 * ym;
+        const __m128i vv = _mm_set1_epi16(static_cast<short>(v));
+        uint8_t* const rowOut = destination + static_cast<size_t>(y) * width * 4;
+        // Neighbourhood n covers the pixels x = 4 n + 2 .. 4 n + 5 (u = 0 .. 3), wrapped
+        // around the row: pixels 0 and 1 belong to the last one. A row narrower than
+        // 4 pixels has only pixels 0 and 1 of neighbourhood 0.
+        const int neighbourhoods = width >= 4 ? width / 4 : 1;
+        for (int n = 0; n < neighbourhoods; ++n)
+        {
+            const int column1 = n + 1 < blocksX ? n + 1 : 0;
+            const uint32_t left = columnPart[n], right = columnPart[column1];
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + size_t(rowPart[row0] | left) * 8));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + size_t(rowPart[row0] | right) * 8));
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + size_t(rowPart[row1] | left) * 8));
+            const __m128i sc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + size_t(rowPart[row1] | right) * 8));
+            // base = 16 p + 4 v (r - p); step = 4 (q - p) + v ((s - r) - (q - p)).
+            const __m128i qp = _mm_sub_epi16(q, p);
+            const __m128i c0 = _mm_add_epi16(_mm_slli_epi16(p, 4),
+                                             _mm_slli_epi16(_mm_mullo_epi16(vv, _mm_sub_epi16(r, p)), 2));
+            const __m128i step =
+                _mm_add_epi16(_mm_slli_epi16(qp, 2), _mm_mullo_epi16(vv, _mm_sub_epi16(_mm_sub_epi16(sc, r), qp)));
+            const __m128i c1 = _mm_add_epi16(c0, step), c2 = _mm_add_epi16(c1, step), c3 = _mm_add_epi16(c2, step);
+            // u 0, 1 (x mod 4 = 2, 3) take the left block's modulation, u 2, 3 (x mod 4 = 0, 1) the right's.
+            const uint8_t* leftBlock = source + size_t(modulationRow | left) * 8;
+            const uint8_t* rightBlock = source + size_t(modulationRow | right) * 8;
+            const unsigned leftPair = ((ReadWord(leftBlock) >> (rowBit + 4)) & 15u) | (leftBlock[4] & 1u) << 4;
+            const unsigned rightPair = ((ReadWord(rightBlock) >> rowBit) & 15u) | (rightBlock[4] & 1u) << 4;
+            const __m128i first = MixPair(_mm_unpacklo_epi64(c0, c1), _mm_unpackhi_epi64(c0, c1),
+                                          pairWeights[leftPair], pairKeep[leftPair]);
+            const __m128i second = MixPair(_mm_unpacklo_epi64(c2, c3), _mm_unpackhi_epi64(c2, c3),
+                                           pairWeights[rightPair], pairKeep[rightPair]);
+            const __m128i pixels = _mm_packus_epi16(first, second);
+            if (width >= 4)
+            {
+                uint8_t* out = rowOut + size_t(4 * n + 2) * 4;
+                if (n + 1 < neighbourhoods)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+                else
+                {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(rowOut), _mm_unpackhi_epi64(pixels, pixels));
+                }
+            }
+            else
+            {
+                uint8_t two[8];
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(two), _mm_unpackhi_epi64(pixels, pixels));
+                std::memcpy(rowOut, two, static_cast<size_t>(width) * 4);
+            }
+        }
+    }
+}
+#endif
 } // namespace
 
 
@@ -293,7 +438,11 @@ bool DecodePVRTC(int format, int width, int height, const uint8_t* source, size_
     if (twoBpp)
         DecodeLevel<true>(width, height, blocksX, blocksY, source, destination);
     else
+#if defined(__SSE2__)
+        DecodeLevel4bppSse2(width, height, blocksX, blocksY, source, destination);
+#else
         DecodeLevel<false>(width, height, blocksX, blocksY, source, destination);
+#endif
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -124,3 +125,56 @@ TEST(PVRTCDecoderTest, RefusedFormatsAndSizesLeaveTheDestination)
     EXPECT_EQ(out[8 * 4], 0x3C);
 }
 } // namespace
+
+// Random blocks at every size class (fewer than two blocks a side, square, wide, tall)
+// decode to images whose hashes were recorded from a plain per-pixel decoder, so a
+// faster path cannot drift by one in any channel or at the wrapped edges.
+TEST(PVRTCDecoderTest, RandomBlocksDecodeToTheRecordedImages)
+{
+    const struct
+    {
+        int format, width, height;
+        uint64_t hash;
+    } cases[] = {
+        {33, 64, 32, 0xcd4e175b35f1bd6full},
+        {33, 32, 64, 0x433d143e4746115eull},
+        {33, 8, 8, 0xef110960a5ebea96ull},
+        {33, 4, 4, 0x2f8be59f7b8fab08ull},
+        {33, 2, 2, 0xab814dcdd7c787b4ull},
+        {33, 16, 4, 0x7551ae7cb9074843ull},
+        {33, 256, 256, 0x63cf02c9344e1114ull},
+        {32, 64, 32, 0x4c6983a8a98e1586ull},
+        {32, 32, 64, 0xaf4091bc30d24904ull},
+        {32, 8, 8, 0xe791306f10b437ffull},
+        {32, 4, 4, 0x7472b3733c88285aull},
+        {32, 2, 2, 0x154b5bcab64dc06cull},
+        {32, 16, 4, 0x3af415198ea637a0ull},
+        {32, 256, 256, 0xfe8cca07a45c2963ull},
+        {31, 64, 32, 0x7584a0002d938cf6ull},
+        {31, 32, 64, 0x6870f915a4aadf36ull},
+        {31, 8, 8, 0x11b5475b8af38d6full},
+        {31, 4, 4, 0x96aeb406f3684deaull},
+        {31, 2, 2, 0x94a079c2d556cb78ull},
+        {31, 16, 4, 0x71b807134af81091ull},
+        {31, 256, 256, 0xe1c2606caa751de4ull},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.width << "x" << c.height);
+        const int bw = c.format <= 31 ? 8 : 4;
+        const int blocksX = c.width / bw < 2 ? 2 : c.width / bw, blocksY = c.height / 4 < 2 ? 2 : c.height / 4;
+        std::vector<uint8_t> data(static_cast<size_t>(blocksX) * blocksY * 8);
+        uint32_t state = static_cast<uint32_t>(c.width * 131 + c.height * 7 + c.format);
+        for (uint8_t& byte : data)
+        {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(state >> 24);
+        }
+        std::vector<uint8_t> out(static_cast<size_t>(c.width) * c.height * 4);
+        ASSERT_TRUE(DecodePVRTC(c.format, c.width, c.height, data.data(), data.size(), out.data()));
+        uint64_t hash = 1469598103934665603ull;
+        for (uint8_t byte : out)
+            hash = (hash ^ byte) * 1099511628211ull;
+        EXPECT_EQ(hash, c.hash);
+    }
+}

@@ -2,8 +2,9 @@
 // Media stand-ins: pixel buffers (CPU memory, 32-bit BGRA rows), sample buffers that
 // carry one, and the GLES texture cache, which makes a GL texture on its context and
 // uploads a pixel buffer into it (the platform's zero-copy path cannot hold here).
-// GLES refuses GL_BGRA with the internal format GL_RGBA on Mesa, so BGRA pixels go up
-// through TexImageBGRA, which swizzles them to RGBA on the CPU first.
+// BGRA pixels go up through TexImageBGRA: as BGRA textures where the driver has
+// GL_EXT_texture_format_BGRA8888 (Mesa does), otherwise swizzled to RGBA on the CPU
+// (GLES refuses GL_BGRA with the internal format GL_RGBA).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -414,8 +415,10 @@ private:
 namespace gl
 {
 // glTexImage2D of BGRA pixels (rows bytesPerRow apart, first row first) into the
-// bound texture of the target as GL_RGBA / GL_UNSIGNED_BYTE: the pixels are swizzled
-// to RGBA on the CPU first. The current context is used.
+// bound texture of the target: tightly packed rows go up unchanged as a GL_BGRA_EXT
+// texture where the current context has GL_EXT_texture_format_BGRA8888; otherwise the
+// pixels are swizzled on the CPU into a GL_RGBA / GL_UNSIGNED_BYTE texture. Either
+// samples as the same RGBA colours.
 void TexImageBGRA(uint32_t target, int level, int width, int height, const uint8_t* bgra, size_t bytesPerRow);
 } // namespace gl
 } // namespace plat
