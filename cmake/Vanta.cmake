@@ -118,8 +118,9 @@ function(vanta_benchmark name)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   vanta_link_new_delete(bench_${name})
   target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  # The smoke run only shows that every row runs: one short repetition each.
   add_test(NAME bench_${name}.smoke
-    COMMAND bench_${name} --benchmark_min_time=0.001)
+    COMMAND bench_${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
   set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench)
 endfunction()
 
