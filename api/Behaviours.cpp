@@ -1,7 +1,9 @@
 #include "api/Behaviours.h"
 
 #include "api/services/Debug.h"
+#include "api/Camera.h"
 #include "api/GameObject.h"
+#include "api/Light.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
@@ -34,22 +36,23 @@ Ref<objrt::Array<Ref<Component>>> Component::GetComponents(Ref<System::Type> typ
 namespace
 {
 // A shortcut's internal call: the component of that kind on the same game object.
-#define VANTA_COMPONENT_SHORTCUT(Name)                                                                              \
-    Ref<Component> Component::get_##Name()                                                                          \
+#define VANTA_COMPONENT_SHORTCUT(Type, Name)                                                                        \
+    Ref<Type> Component::get_##Name()                                                                               \
     {                                                                                                               \
         static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Component::get_" #Name "()"); \
-        return Ref<Component>::FromRaw(call(this));                                                                 \
+        return Ref<Type>::FromRaw(call(this));                                                                      \
     }
 }
-VANTA_COMPONENT_SHORTCUT(rigidbody)
-VANTA_COMPONENT_SHORTCUT(camera)
-VANTA_COMPONENT_SHORTCUT(animation)
-VANTA_COMPONENT_SHORTCUT(renderer)
-VANTA_COMPONENT_SHORTCUT(audio)
-VANTA_COMPONENT_SHORTCUT(guiText)
-VANTA_COMPONENT_SHORTCUT(guiTexture)
-VANTA_COMPONENT_SHORTCUT(collider)
-VANTA_COMPONENT_SHORTCUT(particleSystem)
+VANTA_COMPONENT_SHORTCUT(Component, rigidbody)
+VANTA_COMPONENT_SHORTCUT(Camera, camera)
+VANTA_COMPONENT_SHORTCUT(Light, light)
+VANTA_COMPONENT_SHORTCUT(Component, animation)
+VANTA_COMPONENT_SHORTCUT(Component, renderer)
+VANTA_COMPONENT_SHORTCUT(Component, audio)
+VANTA_COMPONENT_SHORTCUT(Component, guiText)
+VANTA_COMPONENT_SHORTCUT(Component, guiTexture)
+VANTA_COMPONENT_SHORTCUT(Component, collider)
+VANTA_COMPONENT_SHORTCUT(Component, particleSystem)
 #undef VANTA_COMPONENT_SHORTCUT
 
 Ref<Component> Component::GetComponent(Ref<String> type)
@@ -252,6 +255,7 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
     using ComponentList = System::Collections::Generic::List<Ref<T>>;
     c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
     c.Property("camera", &T::get_camera, nullptr, Public);
+    c.Property("light", &T::get_light, nullptr, Public);
     c.Property("animation", &T::get_animation, nullptr, Public);
     c.Property("renderer", &T::get_renderer, nullptr, Public);
     c.Property("audio", &T::get_audio, nullptr, Public);

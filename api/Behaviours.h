@@ -14,7 +14,9 @@
 
 namespace VantaEngine
 {
+class Camera;
 class GameObject;
+class Light;
 class Transform;
 
 // Whether a message without receiver is an error; the engine accepts either and
@@ -36,10 +38,11 @@ public:
     objrt::Ref<GameObject> InternalGetGameObject();
 
     // The component shortcuts: the first component of that kind on the same game object,
-    // or null. They are typed as Component until the script classes of those components
-    // exist; the object returned is of its own class.
+    // or null (camera and light take only that exact class). Those whose script classes
+    // do not exist yet are typed as Component; the object returned is of its own class.
     objrt::Ref<Component> get_rigidbody();
-    objrt::Ref<Component> get_camera();
+    objrt::Ref<Camera> get_camera();
+    objrt::Ref<Light> get_light();
     objrt::Ref<Component> get_animation();
     objrt::Ref<Component> get_renderer();
     objrt::Ref<Component> get_audio();

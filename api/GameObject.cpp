@@ -1,5 +1,7 @@
 #include "api/GameObject.h"
 
+#include "api/Camera.h"
+#include "api/Light.h"
 #include "api/Transform.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
@@ -74,20 +76,21 @@ Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSe
         call(this, type.Raw(), useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse));
 }
 
-#define VANTA_GAME_OBJECT_SHORTCUT(Name)                                                                            \
-    Ref<Component> GameObject::get_##Name()                                                                         \
+#define VANTA_GAME_OBJECT_SHORTCUT(Type, Name)                                                                      \
+    Ref<Type> GameObject::get_##Name()                                                                              \
     {                                                                                                               \
         static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.GameObject::get_" #Name "()"); \
-        return Ref<Component>::FromRaw(call(this));                                                                 \
+        return Ref<Type>::FromRaw(call(this));                                                                      \
     }
-VANTA_GAME_OBJECT_SHORTCUT(rigidbody)
-VANTA_GAME_OBJECT_SHORTCUT(camera)
-VANTA_GAME_OBJECT_SHORTCUT(animation)
-VANTA_GAME_OBJECT_SHORTCUT(renderer)
-VANTA_GAME_OBJECT_SHORTCUT(audio)
-VANTA_GAME_OBJECT_SHORTCUT(guiText)
-VANTA_GAME_OBJECT_SHORTCUT(guiTexture)
-VANTA_GAME_OBJECT_SHORTCUT(collider)
+VANTA_GAME_OBJECT_SHORTCUT(Component, rigidbody)
+VANTA_GAME_OBJECT_SHORTCUT(Camera, camera)
+VANTA_GAME_OBJECT_SHORTCUT(Light, light)
+VANTA_GAME_OBJECT_SHORTCUT(Component, animation)
+VANTA_GAME_OBJECT_SHORTCUT(Component, renderer)
+VANTA_GAME_OBJECT_SHORTCUT(Component, audio)
+VANTA_GAME_OBJECT_SHORTCUT(Component, guiText)
+VANTA_GAME_OBJECT_SHORTCUT(Component, guiTexture)
+VANTA_GAME_OBJECT_SHORTCUT(Component, collider)
 #undef VANTA_GAME_OBJECT_SHORTCUT
 
 void GameObject::GetComponentsForListInternal(Ref<Type> searchType, Ref<Type> listElementType, bool recursive,
@@ -238,6 +241,7 @@ OBJRT_REGISTER(VantaEngine::GameObject, "VantaEngine", "GameObject")
     c.Property("transform", &T::get_transform, nullptr, Public);
     c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
     c.Property("camera", &T::get_camera, nullptr, Public);
+    c.Property("light", &T::get_light, nullptr, Public);
     c.Property("animation", &T::get_animation, nullptr, Public);
     c.Property("renderer", &T::get_renderer, nullptr, Public);
     c.Property("audio", &T::get_audio, nullptr, Public);

@@ -8,6 +8,8 @@
 
 namespace VantaEngine
 {
+class Camera;
+class Light;
 class Transform;
 
 class GameObject : public Object
@@ -66,10 +68,11 @@ public:
     template <class T> objrt::Ref<T> AddComponent();
 
     objrt::Ref<Transform> get_transform();
-    // The component shortcuts, typed as Component until those components' script
-    // classes exist; the first component of that kind, or null.
+    // The component shortcuts: the first component of that kind, or null. Those whose
+    // script classes do not exist yet are typed as Component.
     objrt::Ref<Component> get_rigidbody();
-    objrt::Ref<Component> get_camera();
+    objrt::Ref<Camera> get_camera();
+    objrt::Ref<Light> get_light();
     objrt::Ref<Component> get_animation();
     objrt::Ref<Component> get_renderer();
     objrt::Ref<Component> get_audio();

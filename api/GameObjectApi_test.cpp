@@ -2,7 +2,9 @@
 // player loop: component lookup by type and name, messages by name, invokes by name,
 // object search, destruction and identity, creation of game objects, the transform
 // calls and the internal-call stubs.
+#include "api/Camera.h"
 #include "api/GameObject.h"
+#include "api/Light.h"
 #include "api/Transform.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
@@ -13,6 +15,8 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/lighting/Light.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -773,15 +777,18 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
-    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_camera, &VE::Component::get_animation,
-                     &VE::Component::get_renderer, &VE::Component::get_audio, &VE::Component::get_guiText,
-                     &VE::Component::get_guiTexture, &VE::Component::get_collider,
-                     &VE::Component::get_particleSystem})
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_renderer,
+                     &VE::Component::get_audio, &VE::Component::get_guiText, &VE::Component::get_guiTexture,
+                     &VE::Component::get_collider, &VE::Component::get_particleSystem})
         EXPECT_FALSE(((*mover).*get)());
-    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_camera, &VE::GameObject::get_animation,
-                     &VE::GameObject::get_renderer, &VE::GameObject::get_audio, &VE::GameObject::get_guiText,
-                     &VE::GameObject::get_guiTexture, &VE::GameObject::get_collider})
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_renderer,
+                     &VE::GameObject::get_audio, &VE::GameObject::get_guiText, &VE::GameObject::get_guiTexture,
+                     &VE::GameObject::get_collider})
         EXPECT_FALSE(((*wrapper).*get)());
+    EXPECT_FALSE(mover->get_camera());
+    EXPECT_FALSE(wrapper->get_camera());
+    EXPECT_FALSE(mover->get_light());
+    EXPECT_FALSE(wrapper->get_light());
 
     Component* box = objects_test::RecordingComponent::Create(kBoxCollider, "box");
     gameObject->AddComponentInternal(box);
@@ -793,6 +800,52 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     EXPECT_EQ(Native<Component>(mover->get_camera()), camera);
     EXPECT_EQ(Native<Component>(wrapper->get_camera()), camera);
     EXPECT_FALSE(mover->get_rigidbody());
+}
+
+// A script component reaches the camera and the light of its game object typed, by
+// type and through both shortcuts, and tints the engine's light.
+TEST_F(GameObjectApiTest, ScriptReachesCameraAndLightTypedAndTintsTheLight)
+{
+    GameObject* gameObject = NewGameObject("lit");
+    auto* camera = static_cast<::Camera*>(Object::Produce(::Camera::kClassID, 0, kMemBaseObject, 0));
+    camera->Reset();
+    gameObject->AddComponentInternal(camera);
+    auto* light = static_cast<::Light*>(Object::Produce(::Light::kClassID, 0, kMemBaseObject, 0));
+    light->Reset();
+    light->SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    light->SetIntensity(1.5f);
+    gameObject->AddComponentInternal(light);
+    Ref<api_test::LightTinter> script = AddScript<api_test::LightTinter>(*gameObject);
+    ASSERT_TRUE(script);
+    Frames(1);
+    ASSERT_EQ(Count(ScriptCalls(), "LightTinter.Start"), 1);
+
+    // One wrapper per component, of the component's own script class.
+    System::Object* cameraWrapper = GetScriptingWrapper(camera);
+    System::Object* lightWrapper = GetScriptingWrapper(light);
+    EXPECT_EQ(ScriptingObjectGetClass(cameraWrapper), VE::Camera::StaticClass());
+    EXPECT_EQ(ScriptingObjectGetClass(lightWrapper), VE::Light::StaticClass());
+    for (const Ref<VE::Camera>& found : {script->m_CameraByType, script->m_Camera, script->m_GameObjectCamera})
+        EXPECT_EQ(found.Raw(), cameraWrapper);
+    for (const Ref<VE::Light>& found : {script->m_Light, script->m_GameObjectLight})
+        EXPECT_EQ(found.Raw(), lightWrapper);
+
+    // Read from the light, then written to it.
+    EXPECT_EQ(script->m_ColorBefore.r, 0.25f);
+    EXPECT_EQ(script->m_ColorBefore.g, 0.5f);
+    EXPECT_EQ(script->m_ColorBefore.b, 0.75f);
+    EXPECT_EQ(script->m_ColorBefore.a, 1.0f);
+    EXPECT_EQ(script->m_IntensityBefore, 1.5f);
+    EXPECT_EQ(light->GetColor(), ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(light->GetIntensity(), 3.0f);
+    VE::Color read = script->m_Light->get_color();
+    EXPECT_EQ(read.g, 0.5f);
+
+    // A light gone from the game object: the shortcuts answer null.
+    DestroyObjectImmediate(light);
+    EXPECT_FALSE(script->get_light());
+    EXPECT_FALSE(script->get_gameObject()->get_light());
+    EXPECT_TRUE(script->get_camera());
 }
 
 TEST_F(GameObjectApiTest, ComponentMembersRouteThroughTheGameObject)

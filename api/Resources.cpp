@@ -28,6 +28,13 @@ Ref<VantaEngine::Object> Resources::GetBuiltinResource(Ref<System::Type> type, R
     return Ref<VantaEngine::Object>::FromRaw(call(type.Raw(), path.Get()));
 }
 
+void Resources::UnloadAsset(Ref<VantaEngine::Object> assetToUnload)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    call(assetToUnload.Raw());
+}
+
 Ref<AsyncOperation> Resources::UnloadUnusedAssets()
 {
     static auto call = OBJRT_ICALL(System::Object*(), "VantaEngine.Resources::UnloadUnusedAssets()");
@@ -61,5 +68,6 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     c.Method<Loader>("LoadAssetAtPath", &T::LoadAssetAtPath, Public);
     c.Method("LoadAll", &T::LoadAll, Public);
     c.Method("GetBuiltinResource", &T::GetBuiltinResource, Public);
+    c.Method("UnloadAsset", &T::UnloadAsset, Public);
     c.Method("UnloadUnusedAssets", &T::UnloadUnusedAssets, Public);
 }

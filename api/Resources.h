@@ -29,6 +29,9 @@ public:
     // otherwise. ArgumentException "Invalid path" for an empty name.
     static objrt::Ref<VantaEngine::Object> GetBuiltinResource(objrt::Ref<System::Type> type,
                                                               objrt::Ref<System::String> path);
+    // Deletes the asset from memory at once; a later use of it loads it again from its
+    // file. Nothing for null; game objects and components are refused with an error.
+    static void UnloadAsset(objrt::Ref<VantaEngine::Object> assetToUnload);
     // Queues the unloading of assets nothing uses any more.
     static objrt::Ref<AsyncOperation> UnloadUnusedAssets();
     // No asset database at run time: always null.

@@ -3,6 +3,7 @@
 // coroutines and their yields, execution order, and a script component loaded from a
 // content file whose script registry is stored with it.
 #include "api/CommonClasses.h"
+#include "api/Resources.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -465,8 +466,10 @@ TEST_F(LoadedScriptBehaviourTest, UnloadedAssetsComeBackFromTheirFile)
     System::Object* wrapper = GetScriptingWrapper(script);
     ASSERT_NE(wrapper, nullptr);
 
-    static auto unloadAsset =
-        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    // Resources.UnloadAsset as script code calls it.
+    auto unloadAsset = [](System::Object* asset) {
+        VantaEngine::Resources::UnloadAsset(objrt::Ref<VantaEngine::Object>::FromRaw(asset));
+    };
     unloadAsset(wrapper);
     EXPECT_EQ(Object::FindByInstanceID(scriptID), nullptr);
     // A later use of the instance id loads it again from its file.
@@ -723,8 +726,10 @@ TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
 
 TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
 {
-    static auto unloadAsset =
-        OBJRT_ICALL(void(System::Object*), "VantaEngine.Resources::UnloadAsset(VantaEngine.Object)");
+    // Resources.UnloadAsset as script code calls it.
+    auto unloadAsset = [](System::Object* asset) {
+        VantaEngine::Resources::UnloadAsset(objrt::Ref<VantaEngine::Object>::FromRaw(asset));
+    };
     unloadAsset(nullptr); // nothing for null
 
     auto* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -751,7 +756,10 @@ TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
     unloadAsset(GetScriptingWrapper(gameObject));
     unloadAsset(GetScriptingWrapper(gameObject->GetTransformComponent()));
     unloadAsset(behaviour->GetInstance());
-    EXPECT_EQ(log.CountMessages("UnloadAsset can only unload assets, not game objects or components."), 3);
+    // Raised from script code: the message carries the script's stack.
+    EXPECT_EQ(log.CountMessages("UnloadAsset can only unload assets, not game objects or components.\n"
+                                "VantaEngine.Resources:UnloadAsset(Object)"),
+              3);
     EXPECT_EQ(Object::FindByInstanceID(gameObject->GetInstanceID()), gameObject);
     EXPECT_EQ(gameObject->GetComponentCount(), 2);
 }

@@ -29,6 +29,20 @@ void Mover::TakesDouble(double value)
     RecordScriptCall(this, ("TakesDouble " + std::to_string(value)).c_str());
 }
 
+void LightTinter::Start()
+{
+    m_CameraByType = GetComponent<VantaEngine::Camera>();
+    m_Camera = get_camera();
+    m_GameObjectCamera = get_gameObject()->get_camera();
+    m_Light = get_light();
+    m_GameObjectLight = get_gameObject()->get_light();
+    m_ColorBefore = m_GameObjectLight->get_color();
+    m_IntensityBefore = m_GameObjectLight->get_intensity();
+    m_GameObjectLight->set_color(VantaEngine::Color(1.0f, 0.5f, 0.25f, 1.0f));
+    m_GameObjectLight->set_intensity(m_IntensityBefore * 2.0f);
+    RecordScriptCall(this, "Start");
+}
+
 void Health::Damage()
 {
     RecordScriptCall(this, "Damage");
@@ -77,6 +91,11 @@ OBJRT_REGISTER(api_test::Mover, "ApiTests", "Mover")
     c.Method("Tick", &T::Tick, Private);
     c.Method("TickWith", &T::TickWith, Private);
     c.Method("TakesDouble", &T::TakesDouble, Public);
+}
+
+OBJRT_REGISTER(api_test::LightTinter, "ApiTests", "LightTinter")
+{
+    c.Method("Start", &api_test::LightTinter::Start, Private);
 }
 
 OBJRT_REGISTER(api_test::FastMover, "ApiTests", "FastMover") {}

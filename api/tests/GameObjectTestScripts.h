@@ -3,7 +3,9 @@
 // namespace "ApiTests"). Methods record "<class>.<what>" in the list of
 // BehaviourTestScripts.h.
 #include "api/Behaviours.h"
+#include "api/Camera.h"
 #include "api/CommonClasses.h"
+#include "api/Light.h"
 #include "objrt/interfaces.h"
 
 namespace api_test
@@ -29,6 +31,24 @@ public:
     void TickWith(int32_t);
     // Reached by a message whose argument needs the runtime's conversion.
     void TakesDouble(double value);
+};
+
+// On Start: finds its game object's camera by type and through both shortcuts, reads
+// the light's colour and intensity, then tints the light and doubles its intensity.
+class LightTinter : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(LightTinter, VantaEngine::RiziBehaviour)
+
+public:
+    void Start();
+
+    objrt::Ref<VantaEngine::Camera> m_CameraByType;
+    objrt::Ref<VantaEngine::Camera> m_Camera;
+    objrt::Ref<VantaEngine::Camera> m_GameObjectCamera;
+    objrt::Ref<VantaEngine::Light> m_Light;
+    objrt::Ref<VantaEngine::Light> m_GameObjectLight;
+    VantaEngine::Color m_ColorBefore;
+    float m_IntensityBefore;
 };
 
 class FastMover : public Mover

@@ -152,6 +152,9 @@ public:
     const std::string& GetNamespace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }
     bool IsEditorScript() const { return m_IsEditorScript; }
+    // The hash of the script's serialized field layout, as stored with the script; asset
+    // bundles built against another layout are refused.
+    uint32_t GetSerializationHash() const { return m_PropertiesHash; }
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
 

@@ -12,10 +12,20 @@
 
 namespace bundle_test
 {
+// A script the bundle was built against: its names and its field-layout hash.
+struct BundleScript
+{
+    std::string className;
+    std::string nameSpace;
+    std::string assemblyName;
+    uint32_t hash = 0;
+};
+
 struct BundleSpec
 {
     std::string fileName = "CAB-0123";
     bool withBundleObject = true;
+    std::vector<BundleScript> scripts;
     std::vector<std::pair<int32_t, uint32_t>> classHashes;
     uint32_t runtimeCompatibility = 1;
 };
@@ -52,8 +62,12 @@ inline std::string BundleText(const BundleSpec& spec)
                 "  pptr asset 0 6\n"
                 "  int32 preloadIndex 0\n" // m_MainAsset
                 "  int32 preloadSize 2\n"
-                "  pptr asset 0 2\n"
-                "  int32 m_ScriptCompatibility 0\n";
+                "  pptr asset 0 2\n";
+        text += "  int32 m_ScriptCompatibility " + std::to_string(spec.scripts.size()) + "\n";
+        for (const BundleScript& script : spec.scripts)
+            text += "  string className \"" + script.className + "\"\n  string nameSpace \"" + script.nameSpace +
+                    "\"\n  string assemblyName \"" + script.assemblyName + "\"\n  uint32 hash " +
+                    std::to_string(script.hash) + "\n";
         text += "  int32 m_ClassCompatibility " + std::to_string(spec.classHashes.size()) + "\n";
         for (auto [classID, hash] : spec.classHashes)
             text += "  int32 first " + std::to_string(classID) + "\n  uint32 second " + std::to_string(hash) + "\n";

@@ -16,6 +16,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetLoadingHooks.h"
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/assets/BundleCache.h"
 #include "runtime/assets/PreloadQueue.h"
@@ -34,6 +35,9 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tools/serialized/SerializedFileWriter.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -581,4 +585,115 @@ TEST_F(ScriptWWWTest, LoadFromCacheOrDownloadHandsOutOnlyTheBundle)
 
     DestroyPreloadQueue();
     SetWebStreamBundleCache(nullptr);
+}
+
+// A bundle built against another field layout of a script the player has loaded is
+// refused from script code, with one warning per mismatching script; scripts the
+// player does not have, and matching ones, pass.
+TEST_F(ScriptWWWTest, ABundleBuiltAgainstAnotherScriptLayoutIsRefused)
+{
+    struct RestoreHooks
+    {
+        AssetLoadingScriptHooks saved = GetAssetLoadingScriptHooks();
+        ~RestoreHooks() { GetAssetLoadingScriptHooks() = saved; }
+    } restoreHooks;
+    InstallAssetLoadingBindings();
+
+    // The player's scripts as its data stores them, with their field-layout hashes.
+    vanta::test::TempDir dir;
+    std::string text = "version 9\nengine \"4.6.4p4\"\n";
+    const struct
+    {
+        const char* className;
+        const char* nameSpace;
+        uint32_t hash;
+    } loaded[] = {{"Hero", "Game", 0x11111111u}, {"Villain", "", 0x44u}, {"Shop", "Game", 0x55u}};
+    int64_t pathID = 0;
+    for (const auto& script : loaded)
+        text += FormatString("object %d 115\n  string m_Name \"%s\"\n  string m_Script \"\"\n"
+                             "  string m_PathName \"Assets/%s.cs\"\n  int32 m_ExecutionOrder 0\n"
+                             "  uint32 m_PropertiesHash %u\n  string m_ClassName \"%s\"\n"
+                             "  string m_Namespace \"%s\"\n  string m_AssemblyName \"Assembly-CSharp.dll\"\n"
+                             "  bool m_IsEditorScript 0\n  align\n",
+                             static_cast<int>(++pathID), script.className, script.className, script.hash,
+                             script.className, script.nameSpace);
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(text, writer, error)) << error;
+    const std::string path = dir / "playerScripts";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    std::vector<InstanceID> scripts;
+    for (int64_t id = 1; id <= pathID; ++id)
+    {
+        InstanceID script = GetPersistentManager().InstanceIDForPathAndLocalID(path, id);
+        auto* loadedScript = dynamic_cast<RiziScript*>(ResolveObjectPPtr(script));
+        ASSERT_NE(loadedScript, nullptr);
+        scripts.push_back(script);
+        m_Registry->AddScript(script);
+    }
+    EXPECT_EQ(static_cast<RiziScript*>(Object::FindByInstanceID(scripts[0]))->GetSerializationHash(), 0x11111111u);
+
+    auto serve = [this](const std::string& name, const bundle_test::BundleSpec& spec) {
+        std::string failure;
+        std::string file = bundle_test::BundleFileBytes(spec, &failure);
+        EXPECT_TRUE(failure.empty()) << failure;
+        std::string stream = bundle_test::BundleStream({{spec.fileName, file}});
+        m_Server.Routes().Get("/" + name, [stream](const httplib::Request&, httplib::Response& response) {
+            response.set_content(stream, "application/octet-stream");
+        });
+        return String::NewUtf8(m_Server.Url("/" + name));
+    };
+    auto finish = [](const Ref<ScriptWWW>& request) {
+        return PumpMainQueueUntil([&] {
+            UpdateAllWebStreams();
+            return request->get_isDone();
+        });
+    };
+
+    bundle_test::BundleSpec mismatching;
+    mismatching.fileName = "CAB-mismatching";
+    mismatching.scripts = {{"Hero", "Game", "Assembly-CSharp.dll", 0x22222222u},
+                           {"Missing", "Game", "Assembly-CSharp.dll", 0x66u},
+                           {"Shop", "Game", "Assembly-CSharp.dll", 0x55u},
+                           {"Villain", "", "Assembly-CSharp.dll", 0x33u}};
+    const auto mismatchingUrl = serve("mismatching.vanta3d", mismatching);
+    vanta::test::LogCapture log;
+    auto refused = objrt::New<ScriptWWW>(mismatchingUrl);
+    ASSERT_TRUE(finish(refused));
+    EXPECT_FALSE(refused->get_assetBundle());
+    // Logged while script code asks for the bundle: each message carries the script's stack.
+    const std::string stack = "\nVantaEngine.WWW:get_assetBundle()";
+    EXPECT_EQ(log.Texts(kLogScriptingWarning),
+              (std::vector<std::string>{"AssetBundle loading failed because the Game.Hero script serialization hash "
+                                        "does not match. Supported: 11111111, loading: 22222222\n" +
+                                            stack,
+                                        "AssetBundle loading failed because the Villain script serialization hash "
+                                        "does not match. Supported: 00000044, loading: 00000033\n" +
+                                            stack}));
+    EXPECT_EQ(log.Texts(kLogError),
+              (std::vector<std::string>{"The asset bundle '" + Utf8(mismatchingUrl) +
+                                        "' could not be loaded because it references scripts that are not compatible "
+                                        "with the currently loaded ones. Rebuild the AssetBundle to fix this error." +
+                                        stack}));
+    // Refused and unloaded: its file is closed again.
+    EXPECT_FALSE(GetPersistentManager().IsStreamOpen("CAB-mismatching"));
+    refused->Dispose();
+
+    bundle_test::BundleSpec matching;
+    matching.fileName = "CAB-matching";
+    matching.scripts = {{"Hero", "Game", "Assembly-CSharp.dll", 0x11111111u},
+                        // Not the player's script: another assembly, or no namespace.
+                        {"Hero", "Game", "Other.dll", 0x1u},
+                        {"Hero", "", "Assembly-CSharp.dll", 0x2u}};
+    log.Clear();
+    auto accepted = objrt::New<ScriptWWW>(serve("matching.vanta3d", matching));
+    ASSERT_TRUE(finish(accepted));
+    auto bundle = accepted->get_assetBundle();
+    ASSERT_TRUE(bundle) << log.ConsoleText();
+    EXPECT_TRUE(log.Messages().empty()) << log.ConsoleText();
+    static_cast<AssetBundle*>(ScriptingObjectToEngineObject(bundle.Raw(), AssetBundle::kClassID))->Unload(true);
+    accepted->Dispose();
+
+    for (InstanceID script : scripts)
+        DestroyObjectNow(Object::FindByInstanceID(script));
 }

@@ -1,13 +1,20 @@
 // Delegates: creation forms, multicast order, combination and removal,
-// equality, dynamic invocation and closures under collection.
+// equality, dynamic invocation, closures under collection and asynchronous calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestClasses.h"
 #include "objrt/delegate.h"
+#include "objrt/gc.h"
 #include "objrt/reflection.h"
+#include "objrt/threads.h"
 
 using namespace objrt_test;
 using objrt::Ref;
@@ -399,4 +406,133 @@ TEST(Delegates, LambdaCapturesSurviveCollection)
     for (int i = 0; i < 20; ++i)
         expected += "t" + std::to_string(i) + ";";
     EXPECT_EQ(sink->m_Log->ToUtf8(), expected);
+}
+
+namespace
+{
+// What an asynchronous call and its callback saw, written on the worker.
+struct AsyncProbe
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread::id callThread;
+    std::thread::id callbackThread;
+    bool callAttached = false;
+    uintptr_t callbackResult = 0;   // addresses, compared only
+    uintptr_t callbackState = 0;
+    bool callbackSawCompleted = false;
+    int callbacks = 0;
+
+    bool WaitForCallbacks(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return callbacks >= count; });
+    }
+};
+
+std::string MessageOf(const objrt::ManagedException& e)
+{
+    return e.Object()->_message->ToUtf8();
+}
+}
+
+TEST(Delegates, BeginInvokeRunsOnAnAttachedWorkerAndEndInvokeReturnsOrRaises)
+{
+    using Scale = System::Func<int32_t, int32_t, float>;
+    auto probe = std::make_unique<AsyncProbe>();
+    AsyncProbe* p = probe.get();
+    Ref<Scale> scale = NewDelegate<Scale>([p](int32_t v, float f) {
+        {
+            std::lock_guard<std::mutex> lock(p->mutex);
+            p->callThread = std::this_thread::get_id();
+            p->callAttached = objrt::threads::Current() != nullptr;
+        }
+        // The worker allocates and survives a collection with its references on its stack.
+        Ref<String> text = String::NewUtf8(std::to_string(v));
+        objrt::gc::Collect();
+        return static_cast<int32_t>(static_cast<float>(std::stoi(text->ToUtf8())) * f);
+    });
+    Ref<System::AsyncCallback> callback = NewDelegate<System::AsyncCallback>([p](Ref<System::IAsyncResult> r) {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        p->callbackThread = std::this_thread::get_id();
+        p->callbackResult = reinterpret_cast<uintptr_t>(r.Raw());
+        p->callbackState = reinterpret_cast<uintptr_t>(r->get_AsyncState().Raw());
+        p->callbackSawCompleted = r->get_IsCompleted();
+        ++p->callbacks;
+        p->changed.notify_all();
+    });
+    Ref<String> state = String::NewUtf8("state");
+    Ref<System::IAsyncResult> call = scale->BeginInvoke(3, 2.5f, callback, state);
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(call->get_CompletedSynchronously());
+    EXPECT_EQ(call->get_AsyncState().Raw(), state.Raw());
+    EXPECT_EQ(scale->EndInvoke(call), 7);
+    EXPECT_TRUE(call->get_IsCompleted());
+    ASSERT_TRUE(p->WaitForCallbacks(1));
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        EXPECT_NE(p->callThread, std::this_thread::get_id());
+        EXPECT_TRUE(p->callAttached);
+        EXPECT_EQ(p->callbackThread, p->callThread);
+        EXPECT_EQ(p->callbackResult, reinterpret_cast<uintptr_t>(call.Raw()));
+        EXPECT_EQ(p->callbackState, reinterpret_cast<uintptr_t>(state.Raw()));
+        EXPECT_TRUE(p->callbackSawCompleted);
+    }
+
+    // One EndInvoke per call, on the delegate that began it.
+    try
+    {
+        scale->EndInvoke(call);
+        ADD_FAILURE() << "a second EndInvoke raises";
+    }
+    catch (const objrt::Thrown<System::InvalidOperationException>& e)
+    {
+        EXPECT_EQ(MessageOf(e), "EndInvoke can only be called once for each asynchronous operation.");
+    }
+    Ref<Listener> l = NewListener("a");
+    Ref<Scale> other = NewDelegate<Scale>(l, &Listener::Scale);
+    Ref<System::IAsyncResult> otherCall = other->BeginInvoke(4, 0.5f, nullptr, nullptr);
+    try
+    {
+        scale->EndInvoke(otherCall);
+        ADD_FAILURE() << "another delegate's call raises";
+    }
+    catch (const objrt::Thrown<System::InvalidOperationException>& e)
+    {
+        EXPECT_EQ(MessageOf(e), "The IAsyncResult object provided does not match this delegate.");
+    }
+    EXPECT_EQ(other->EndInvoke(otherCall), 2);
+    EXPECT_THROW(other->EndInvoke(nullptr), objrt::Thrown<System::ArgumentException>);
+
+    // The call's exception comes out of EndInvoke; the callback runs all the same.
+    Ref<IntAction> failing = objrt::Combine(Handler(l), NewDelegate<IntAction>(l, &Listener::Fail));
+    Ref<System::IAsyncResult> failed = failing->BeginInvoke(5, callback, nullptr);
+    try
+    {
+        failing->EndInvoke(failed);
+        ADD_FAILURE() << "the call's exception is raised by EndInvoke";
+    }
+    catch (const objrt::Thrown<System::InvalidOperationException>& e)
+    {
+        EXPECT_EQ(MessageOf(e), "listener failed");
+    }
+    EXPECT_EQ(l->m_Log->ToUtf8(), "a5;"); // a combined delegate calls its list in order
+    EXPECT_TRUE(p->WaitForCallbacks(2));
+}
+
+TEST(Delegates, ManyAsynchronousCallsAllComplete)
+{
+    using Square = System::Func<int32_t, int32_t>;
+    Ref<Square> square = NewDelegate<Square>([](int32_t v) {
+        Ref<String> text = String::NewUtf8(std::to_string(v * v));
+        return std::stoi(text->ToUtf8());
+    });
+    // More calls than there are workers: the rest wait in the queue.
+    constexpr int32_t kCalls = 40;
+    auto calls = objrt::Array<Ref<System::IAsyncResult>>::New(kCalls);
+    for (int32_t i = 0; i < kCalls; ++i)
+        (*calls)[i] = square->BeginInvoke(i, nullptr, nullptr);
+    objrt::gc::Collect();
+    for (int32_t i = 0; i < kCalls; ++i)
+        EXPECT_EQ(square->EndInvoke((*calls)[i]), i * i);
 }

@@ -10,6 +10,7 @@
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -124,6 +125,18 @@ void Object_DontDestroyOnLoad(ScriptingObject* target)
     DontDestroyOnLoad(target ? ScriptingObjectToEngineObject(target, kClassObject) : nullptr);
 }
 
+// Asset bundles: the serialization hash of the loaded script a bundle names.
+bool FindScriptHash(const std::string& className, const std::string& nameSpace, const std::string& assemblyName,
+                    uint32_t* hash, std::string* fullName)
+{
+    RiziScript* script = FindRiziScriptByFullName(className, nameSpace, assemblyName);
+    if (!script)
+        return false;
+    *hash = script->GetSerializationHash();
+    *fullName = script->GetFullClassName();
+    return true;
+}
+
 // Unloading unused assets: the engine objects script code reaches.
 struct LivenessPass
 {
@@ -200,6 +213,7 @@ void InstallAssetLoadingBindings()
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
+    hooks.findScriptHash = &FindScriptHash;
     hooks.beginLiveness = &BeginLiveness;
     hooks.addBehaviour = &AddBehaviour;
     hooks.endLiveness = &EndLiveness;

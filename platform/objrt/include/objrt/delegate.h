@@ -11,8 +11,12 @@
 //   objrt::AddHandler(task->TaskCompleted, done);
 //   task->TaskCompleted->Invoke(false);
 //
+// BeginInvoke runs a delegate on one of the runtime's worker threads and
+// EndInvoke waits for it, returning its result or raising its exception.
+//
 // Named delegate classes derive from DelegateOf<Signature> and are
-// registered like any class (objrt::RegisterDelegateClass(c) adds Invoke):
+// registered like any class (objrt::RegisterDelegateClass(c) adds Invoke,
+// BeginInvoke and EndInvoke):
 //   class UlviAction : public objrt::DelegateOf<void(Ref<Array<Ref<Object>>>)> { OBJRT_CLASS(UlviAction, ...) };
 #include <cstring>
 #include <string>
@@ -78,6 +82,22 @@ class MulticastDelegate : public Delegate
 {
     OBJRT_CLASS(MulticastDelegate, Delegate)
 };
+
+// The state of an asynchronous delegate call, as BeginInvoke returns it.
+class IAsyncResult : public objrt::Interface
+{
+    OBJRT_INTERFACE(IAsyncResult)
+
+public:
+    // The state object given to BeginInvoke.
+    virtual objrt::Ref<Object> get_AsyncState() = 0;
+    // True once the call has returned or thrown (the callback may still be running).
+    virtual bool get_IsCompleted() = 0;
+    // Always false: the call runs on a worker thread.
+    virtual bool get_CompletedSynchronously() = 0;
+};
+
+class AsyncCallback;
 }
 
 namespace objrt
@@ -93,6 +113,12 @@ System::Object* FinishInstance(System::Object* obj, ClassInfo* klass);
 void* DynamicValueArg(System::Object* arg, ClassInfo* paramClass, int index);
 void CheckDynamicRefArg(System::Object* arg, ClassInfo* paramClass, int index);
 System::Delegate* CombineImpl(System::Delegate* a, System::Delegate* b);
+// Queues the delegate's call with boxed arguments on a worker thread; returns
+// the call's System.Runtime.Remoting.Messaging.AsyncResult.
+System::Object* BeginAsyncCall(System::Delegate* d, ArrayObject* args, System::Object* callback, System::Object* state);
+// Waits for the call that BeginAsyncCall began on d; returns its boxed result
+// or raises its exception.
+System::Object* EndAsyncCall(System::Delegate* d, System::Object* result);
 System::Delegate* RemoveImpl(System::Delegate* source, System::Delegate* value);
 bool MethodMatches(const MethodInfo* m, const std::vector<TypeRecord>& params, const TypeRecord& ret);
 
@@ -182,6 +208,11 @@ template <class U> inline System::Object* BoxResult(U& v)
     else
         return Box(v).Raw();
 }
+template <class A> inline System::Object* BoxArgument(const A& a)
+{
+    std::remove_cvref_t<A> copy = a;
+    return BoxResult(copy);
+}
 }
 
 // The C++ base of delegate classes of one signature. It adds no data: every
@@ -213,6 +244,15 @@ public:
         auto* last = static_cast<System::Delegate*>(entries[n - 1].Raw());
         return reinterpret_cast<Tramp>(last->m_tramp)(last, static_cast<A>(args)...);
     }
+
+    // Starts the call on a worker thread attached to the runtime (arguments
+    // are taken by value; by-reference parameters are not written back).
+    // Once it has returned or thrown, the callback, when given, runs on that
+    // thread with the call's IAsyncResult, whose AsyncState is `state`.
+    Ref<System::IAsyncResult> BeginInvoke(A... args, Ref<System::AsyncCallback> callback, Ref<System::Object> state);
+    // Waits for a call begun by this delegate's BeginInvoke and returns its
+    // result; the call's exception is raised here. Once per call.
+    R EndInvoke(Ref<System::IAsyncResult> result);
 
     // DynamicInvoke of this signature.
     static System::Object* Dynamic(System::Delegate* d, ArrayObject* args)
@@ -246,6 +286,36 @@ private:
         return result;
     }
 };
+}
+
+namespace System
+{
+// The callback of an asynchronous delegate call.
+class AsyncCallback : public objrt::DelegateOf<void(objrt::Ref<IAsyncResult>)>
+{
+    OBJRT_CLASS(AsyncCallback, objrt::DelegateOf<void(objrt::Ref<IAsyncResult>)>)
+};
+}
+
+namespace objrt
+{
+template <class R, class... A>
+Ref<System::IAsyncResult> DelegateOf<R(A...)>::BeginInvoke(A... args, Ref<System::AsyncCallback> callback,
+                                                           Ref<System::Object> state)
+{
+    auto boxed = Array<Ref<System::Object>>::New(static_cast<int32_t>(sizeof...(A)));
+    [[maybe_unused]] int32_t i = 0;
+    ((boxed->Data()[i++] = Ref<System::Object>::FromRaw(detail::BoxArgument(args))), ...);
+    return Ref<System::IAsyncResult>::FromRaw(
+        detail::BeginAsyncCall(this, boxed->Object(), callback.Raw(), state.Raw()));
+}
+
+template <class R, class... A> R DelegateOf<R(A...)>::EndInvoke(Ref<System::IAsyncResult> result)
+{
+    [[maybe_unused]] System::Object* r = detail::EndAsyncCall(this, result.Raw());
+    if constexpr (!std::is_void_v<R>)
+        return detail::FromResult<R>(r);
+}
 
 namespace detail
 {
@@ -378,6 +448,8 @@ template <class D> inline void RegisterDelegateClass(ClassBuilder<D>& c)
 {
     c.Sealed();
     c.Method("Invoke", &D::Invoke, attrs::Public | attrs::Virtual);
+    c.Method("BeginInvoke", &D::BeginInvoke, attrs::Public | attrs::Virtual);
+    c.Method("EndInvoke", &D::EndInvoke, attrs::Public | attrs::Virtual);
 }
 
 namespace detail
