@@ -283,7 +283,7 @@ void InitEngineGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         StartupFailure("gfx intialization failed");
-    SetHardwareStatsSettings(HardwareStatsSettingsFromBundle());
+    SetHardwareStatsSettings(HardwareStatsSettingsForPlayer());
     SendHardwareStatsReport(GetHardwareReportSlot());
     if (g_Hooks.startMotionSensors)
         g_Hooks.startMotionSensors();

@@ -1,12 +1,28 @@
 // Remote-notification payloads (the launch option, the script's notify-remote and the
 // platform's deliveries) read into their records: any text gives a record, the same
-// one each time, whose user info holds each key once and never "aps".
+// one each time, whose user info holds each key once and never "aps", and whose
+// dictionaries at every level hold each key once.
 #include "Classes/Vanta/LocalNotifications.h"
 #include "fuzz/support/Check.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
+
+namespace
+{
+void CheckKeysOnce(const PayloadValue& value)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, member] : value.members)
+    {
+        vanta::fuzz::Check(keys.insert(key).second);
+        CheckKeysOnce(member);
+    }
+    for (const PayloadValue& item : value.items)
+        CheckKeysOnce(item);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             Check(key != "aps");
             Check(keys.insert(key).second);
+            CheckKeysOnce(value);
         }
     }
     return 0;

@@ -4,6 +4,9 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
+#include "plat/compositor.h"
+#include "plat/files.h"
+#include "plat/gamekit.h"
 #include "plat/profile.h"
 
 #include <algorithm>
@@ -60,6 +63,59 @@ int ControllerOrientation(const plat::ViewController& controller)
 {
     int orientation = controller.GetInterfaceOrientation();
     return orientation >= 1 && orientation <= 4 ? orientation : 1;
+}
+
+// The compositor draws the splash while it is up: its picture, turned as the view is.
+constexpr const char* kSplashOverlay = "splash";
+// Launch images are at most a tablet screen's pixels; a larger file is no launch image.
+constexpr size_t kMaxLaunchImageBytes = 64u << 20;
+
+// Quarter turns clockwise on the screen (y down) of a rotation: 0..3.
+int QuarterTurns(const plat::AffineTransform& t)
+{
+    const double turns = std::atan2(t.b, t.a) / 1.5707963267948966;
+    return ((static_cast<int>(std::lround(turns)) % 4) + 4) % 4;
+}
+
+plat::Image Turned(const plat::Image& in, int turns)
+{
+    if (turns == 0)
+        return in;
+    plat::Image out;
+    out.width = turns == 2 ? in.width : in.height;
+    out.height = turns == 2 ? in.height : in.width;
+    out.rgba.resize(in.rgba.size());
+    const size_t w = static_cast<size_t>(in.width), h = static_cast<size_t>(in.height);
+    for (size_t y = 0; y < static_cast<size_t>(out.height); ++y)
+        for (size_t x = 0; x < static_cast<size_t>(out.width); ++x)
+        {
+            size_t sx, sy;
+            if (turns == 1) // the picture's top goes right
+                sx = y, sy = h - 1 - x;
+            else if (turns == 3) // its top goes left
+                sx = w - 1 - y, sy = x;
+            else
+                sx = w - 1 - x, sy = h - 1 - y;
+            std::memcpy(&out.rgba[(y * static_cast<size_t>(out.width) + x) * 4u], &in.rgba[(sy * w + sx) * 4u], 4);
+        }
+    return out;
+}
+
+void ShowSplashPicture(const SplashScreen& splash)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    std::string bytes;
+    plat::Image picture;
+    if (splash.GetImagePath().empty() ||
+        plat::ReadFileLimited(splash.GetImagePath(), kMaxLaunchImageBytes, bytes) != plat::ReadResult::Ok ||
+        !plat::DecodeGamePicture(std::vector<uint8_t>(bytes.begin(), bytes.end()), picture.width, picture.height,
+                                 picture.rgba))
+    {
+        // A missing or unreadable picture shows nothing.
+        compositor.RemoveOverlay(kSplashOverlay);
+        return;
+    }
+    compositor.SetOverlay(kSplashOverlay, Turned(picture, QuarterTurns(splash.GetTransform())));
 }
 } // namespace
 
@@ -148,6 +204,7 @@ void SplashScreenController::create(plat::Window* window)
         orientation = FixedOrientation();
     ApplyOrientationToView(*this, *g_Splash, orientation);
     g_Splash->SetShownOrientation(orientation);
+    ShowSplashPicture(*g_Splash);
 }
 
 bool SplashScreenController::shouldAutorotateToInterfaceOrientation(int orientation) const
@@ -189,6 +246,7 @@ void SplashScreenController::willRotateToInterfaceOrientation(int orientation, d
     {
         g_Splash->updateOrientation(orientation);
         g_Splash->SetShownOrientation(orientation);
+        ShowSplashPicture(*g_Splash);
     }
 }
 
@@ -198,6 +256,7 @@ void SplashScreenController::didRotateFromInterfaceOrientation(int)
     {
         ApplyOrientationToView(*this, *g_Splash, FixedOrientation());
         g_Splash->SetShownOrientation(FixedOrientation());
+        ShowSplashPicture(*g_Splash);
     }
 }
 
@@ -243,6 +302,7 @@ void ShowLaunchSplash(plat::Window* window)
 
 void HideLaunchSplash()
 {
+    plat::Compositor::Get().RemoveOverlay(kSplashOverlay);
     if (g_Splash)
     {
         if (g_SplashWindow)

@@ -4,7 +4,8 @@
 // orientation, or the launch-screen file (LaunchScreen.png in the bundle) on phones
 // of system 8.0 or newer whose launch storyboard is "LaunchScreen". Its controller
 // reports the orientations of the bundle's information; tablets and 736-point phones
-// rotate the splash and swap its image, other phones keep it in one orientation.
+// rotate the splash and swap its image, other phones keep it in one orientation. The
+// compositor draws the splash's picture over the screen while it is up.
 #include "plat/view.h"
 
 #include <memory>

@@ -562,8 +562,13 @@ void InstallGlesDeviceHooks()
 {
     GfxShellHooks& gfx = GetGfxShellHooks();
     gfx.prepareGLESRendering = &InitGLESContext;
-    // Contexts on this platform are never lost.
+    // Contexts on this platform are never lost: always usable, restored as they were.
     gfx.queryGLContextLost = [] { return false; };
+    gfx.isGLContextValid = [] { return true; };
+    gfx.restoreGLContext = [](bool& recreated) {
+        recreated = false;
+        return true;
+    };
     gfx.makeGLContextCurrent = &MakeDeviceContextCurrent;
     gfx.clearGLContextCurrent = &ClearDeviceContext;
     DisplayHooks display;

@@ -3,6 +3,7 @@
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
+#include "runtime/assets/PlayerSettings.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -32,14 +33,17 @@ void SetHardwareStatsSettings(const HardwareStatsSettings& settings)
     g_Settings = settings;
 }
 
-HardwareStatsSettings HardwareStatsSettingsFromBundle()
+HardwareStatsSettings HardwareStatsSettingsForPlayer()
 {
     plat::Bundle& bundle = plat::Bundle::Main();
     HardwareStatsSettings settings;
     settings.endpoint = bundle.InfoString("VantaHardwareStatsURL").value_or("");
     settings.hashPrefix = bundle.InfoString("VantaHardwareStatsHashPrefix").value_or("");
-    settings.enabled = bundle.InfoBool("VantaEnableHWStatistics").value_or(false);
-    settings.applicationIdentifier = bundle.GetIdentifier();
+    if (const PlayerSettings* player = GetPlayerSettingsPtr())
+    {
+        settings.enabled = player->enableHWStatistics;
+        settings.applicationIdentifier = player->iPhoneBundleIdentifier;
+    }
     return settings;
 }
 

@@ -19,9 +19,10 @@ struct HardwareReportValues
     bool hasDepthTextures = false, hasShadowSamplers = false;
 };
 
-// Where the report goes and the 28-character text put in front of the hashed values;
-// settings of the player, not fixed in the code. The report is sent only when both
-// are set and the player's settings ask for it.
+// Where the report goes and the 28-character text put in front of the hashed values
+// (configuration, not fixed in the code), whether the project asks for the report and
+// the application identifier it carries. The report is sent only when endpoint and
+// prefix are set and it is enabled.
 struct HardwareStatsSettings
 {
     std::string endpoint;
@@ -31,10 +32,11 @@ struct HardwareStatsSettings
     std::string applicationIdentifier;
 };
 void SetHardwareStatsSettings(const HardwareStatsSettings& settings);
-// The settings from the bundle's information: "VantaHardwareStatsURL",
-// "VantaHardwareStatsHashPrefix" and "VantaEnableHWStatistics"; the application
-// identifier is the bundle's.
-HardwareStatsSettings HardwareStatsSettingsFromBundle();
+// The player's settings: endpoint and prefix from the bundle's information
+// ("VantaHardwareStatsURL", "VantaHardwareStatsHashPrefix"); the switch and the
+// application identifier from the player settings (enableHWStatistics,
+// iPhoneBundleIdentifier). Without player settings the report is off.
+HardwareStatsSettings HardwareStatsSettingsForPlayer();
 const HardwareStatsSettings& GetHardwareStatsSettings();
 
 // Form encoding: a blank becomes "+", bytes outside 32..126 and the characters

@@ -7,6 +7,7 @@
 #include "runtime/assets/WWW.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/PlayerPrefs.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,19 +117,23 @@ TEST(HardwareReportTest, VersionCleanUpFlagsAndHash)
     EXPECT_NE(HardwareReportHash("another prefix of 28 letters", v), hash);
 }
 
-TEST(HardwareReportTest, SettingsComeFromTheBundleInformation)
+TEST(HardwareReportTest, EndpointAndPrefixComeFromTheBundleTheSwitchFromThePlayerSettings)
 {
     vanta::test::TempDir bundle;
+    // The bundle's information cannot switch the report on: that is the player settings' part.
     ASSERT_TRUE(vanta::test::WriteFile(bundle.Path() + "/Info.json", R"({"VantaHardwareStatsURL": "http://127.0.0.1:9/hw",
         "VantaHardwareStatsHashPrefix": "p", "VantaEnableHWStatistics": true})"));
     const std::string before = plat::Bundle::Main().GetPath();
+    Object* playerSettings = GetManagerInSlot(kPlayerSettingsSlot);
+    SetManagerInSlot(kPlayerSettingsSlot, nullptr);
     plat::Bundle::Main().SetPath(bundle.Path());
-    HardwareStatsSettings settings = HardwareStatsSettingsFromBundle();
+    HardwareStatsSettings settings = HardwareStatsSettingsForPlayer();
     plat::Bundle::Main().SetPath(before);
+    SetManagerInSlot(kPlayerSettingsSlot, playerSettings);
     EXPECT_EQ(settings.endpoint, "http://127.0.0.1:9/hw");
     EXPECT_EQ(settings.hashPrefix, "p");
-    EXPECT_TRUE(settings.enabled);
-    EXPECT_EQ(settings.applicationIdentifier, plat::Bundle::Main().GetIdentifier());
+    EXPECT_FALSE(settings.enabled);
+    EXPECT_EQ(settings.applicationIdentifier, "");
 }
 
 // The report against a server on 127.0.0.1.

@@ -22,15 +22,47 @@ struct NativeLocalNotification
     std::unique_ptr<plat::LocalNotification> notification;
 };
 
+// One value of a payload as it arrived: null, a boolean, a number (a whole number kept
+// as a signed or, above the signed range, an unsigned 64-bit integer; any other as a
+// double), a text, an array or a dictionary. A dictionary holds each key once, in the
+// order of first appearance, with the last value given for it.
+struct PayloadValue
+{
+    enum class Kind
+    {
+        Null,
+        Bool,
+        Integer,
+        Unsigned,
+        Real,
+        Text,
+        Array,
+        Dictionary,
+    };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    int64_t integer = 0;
+    uint64_t unsignedInteger = 0;
+    double real = 0.0;
+    std::string text;
+    std::vector<PayloadValue> items;
+    std::vector<std::pair<std::string, PayloadValue>> members;
+
+    bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Real; }
+    // A dictionary's value for the key, or null.
+    const PayloadValue* Find(const std::string& key) const;
+    bool operator==(const PayloadValue&) const = default;
+};
+
 struct NativeRemoteNotification
 {
     std::string alertBody;
     bool showView = true;
     int32_t badge = 0;
     std::string soundName;
-    // Every top-level key other than "aps" with its value (JSON text), in payload order;
+    // Every top-level key other than "aps" with the payload's value, in payload order;
     // absent when there is none.
-    std::optional<std::vector<std::pair<std::string, std::string>>> userInfo;
+    std::optional<std::vector<std::pair<std::string, PayloadValue>>> userInfo;
 };
 
 // Fills a record from a payload (JSON text). Text that is not a JSON object gives the

@@ -5,9 +5,51 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace
 {
-using UserInfo = std::vector<std::pair<std::string, std::string>>;
+using UserInfo = std::vector<std::pair<std::string, PayloadValue>>;
+
+PayloadValue Null()
+{
+    return PayloadValue();
+}
+PayloadValue Int(int64_t i)
+{
+    PayloadValue v;
+    v.kind = PayloadValue::Kind::Integer;
+    v.integer = i;
+    return v;
+}
+PayloadValue Real(double d)
+{
+    PayloadValue v;
+    v.kind = PayloadValue::Kind::Real;
+    v.real = d;
+    return v;
+}
+PayloadValue Text(const std::string& text)
+{
+    PayloadValue v;
+    v.kind = PayloadValue::Kind::Text;
+    v.text = text;
+    return v;
+}
+PayloadValue Array(std::vector<PayloadValue> items)
+{
+    PayloadValue v;
+    v.kind = PayloadValue::Kind::Array;
+    v.items = std::move(items);
+    return v;
+}
+PayloadValue Dictionary(UserInfo members)
+{
+    PayloadValue v;
+    v.kind = PayloadValue::Kind::Dictionary;
+    v.members = std::move(members);
+    return v;
+}
 
 class LocalNotificationsTest : public ::testing::Test
 {
@@ -26,6 +68,9 @@ protected:
 
 TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
 {
+    PayloadValue big;
+    big.kind = PayloadValue::Kind::Unsigned;
+    big.unsignedInteger = 18446744073709551615u;
     const struct
     {
         const char* payload;
@@ -39,17 +84,29 @@ TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
         {R"({"aps": {"alert": {"body": "look", "show-view": false}}})", "look", false, 0, "", std::nullopt},
         {R"({"aps": {"alert": {"show-view": 0}}})", "", false, 0, "", std::nullopt},
         {R"({"aps": {"alert": {"show-view": "YES"}}})", "", true, 0, "", std::nullopt},
+        // User info keeps the values themselves: numbers stay numbers, dictionaries dictionaries.
         {R"({"level": 7, "aps": {"badge": "12"}, "gift": {"id": "g"}})", "", true, 12, "",
-         UserInfo{{"level", "7"}, {"gift", R"({"id":"g"})"}}},
-        {R"({"b": "x", "a": [1, 2]})", "", true, 0, "", UserInfo{{"b", "x"}, {"a", "[1,2]"}}},
-        {R"({"a": 1, "b": null, "a": 2})", "", true, 0, "", UserInfo{{"a", "2"}, {"b", ""}}},
-        // Values other than texts keep their JSON spelling: shortest numbers, escapes.
-        {R"({"n": [1.5, -0.0, 1e21, 18446744073709551615, -9223372036854775808, 0.1], "s": {"q": "a\"b\u0001\t/"}})",
-         "", true, 0, "",
-         UserInfo{{"n", "[1.5,-0.0,1e21,18446744073709551615,-9223372036854775808,0.1]"},
-                  {"s", R"({"q":"a\"b\u0001\t/"})"}}},
+         UserInfo{{"level", Int(7)}, {"gift", Dictionary({{"id", Text("g")}})}}},
+        {R"({"b": "x", "a": [1, 2.5, true]})", "", true, 0, "", [] {
+             PayloadValue yes;
+             yes.kind = PayloadValue::Kind::Bool;
+             yes.boolean = true;
+             return UserInfo{{"b", Text("x")}, {"a", Array({Int(1), Real(2.5), yes})}};
+         }()},
+        // A key given twice keeps its place and its last value, at every level.
+        {R"({"a": 1, "b": null, "a": 2, "d": {"k": 1, "j": 2, "k": 3}})", "", true, 0, "",
+         UserInfo{{"a", Int(2)}, {"b", Null()}, {"d", Dictionary({{"k", Int(3)}, {"j", Int(2)}})}}},
+        {R"({"n": [1e21, 18446744073709551615, -9223372036854775808, 0.1]})", "", true, 0, "",
+         UserInfo{{"n", Array({Real(1e21), big, Int(INT64_MIN), Real(0.1)})}}},
+        // Texts made of values other than texts take their JSON spelling: shortest
+        // numbers, escapes.
+        {R"({"aps": {"alert": {"body": [1.5, -0.0, 1e21, 18446744073709551615, -9223372036854775808, 0.1,
+                                         {"q": "a\"b\u0001\t/"}]}, "sound": 5}})",
+         R"([1.5,-0.0,1e21,18446744073709551615,-9223372036854775808,0.1,{"q":"a\"b\u0001\t/"}])", true, 0, "5",
+         std::nullopt},
         {R"({"aps": {"badge": 1e300}})", "", true, 0x7fffffff, "", std::nullopt},
         {R"({"aps": {"badge": -3.9}})", "", true, -3, "", std::nullopt},
+        {R"({"aps": {"badge": -9223372036854775808}})", "", true, INT32_MIN, "", std::nullopt},
         {R"({"aps": "not a dictionary"})", "", true, 0, "", std::nullopt},
         {R"(["not", "an", "object"])", "", true, 0, "", std::nullopt},
         {"{\"aps\": {\"alert\": \"cut", "", true, 0, "", std::nullopt},
@@ -73,7 +130,7 @@ TEST_F(LocalNotificationsTest, PayloadsBecomeRecords)
         {
             many += "\"k" + std::to_string(i) + "\":" + std::to_string(round * i) + ",";
             if (round == 1)
-                expected.emplace_back("k" + std::to_string(i), std::to_string(i));
+                expected.emplace_back("k" + std::to_string(i), Int(i));
         }
     many += "\"aps\":{\"badge\":2}}";
     NativeRemoteNotification record = ParseRemoteNotification(many);
@@ -103,9 +160,13 @@ TEST_F(LocalNotificationsTest, TheControllerHandsOverNotificationsTokensAndError
     EXPECT_EQ(GetReceivedLocalNotifications()[1]->notification->soundName, "ding");
     ClearLocalNotifications();
     EXPECT_TRUE(GetReceivedLocalNotifications().empty());
-    hooks.onRemoteNotification(R"({"aps": {"alert": "hi"}})");
+    hooks.onRemoteNotification(R"({"aps": {"alert": "hi"}, "level": 7, "ratio": 0.5})");
     ASSERT_EQ(GetReceivedRemoteNotifications().size(), 1u);
-    EXPECT_EQ(GetReceivedRemoteNotifications()[0]->alertBody, "hi");
+    const NativeRemoteNotification& remote = *GetReceivedRemoteNotifications()[0];
+    EXPECT_EQ(remote.alertBody, "hi");
+    // The payload's numbers arrive as numbers.
+    ASSERT_TRUE(remote.userInfo);
+    EXPECT_EQ(remote.userInfo, (UserInfo{{"level", Int(7)}, {"ratio", Real(0.5)}}));
 }
 
 TEST_F(LocalNotificationsTest, ScriptNotificationsAreScheduledAndCancelled)

@@ -2,11 +2,11 @@
 #include "Classes/Vanta/LocalNotifications.h"
 #include "plat/files.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -16,8 +16,6 @@
 
 namespace
 {
-using Value = rapidjson::Value;
-
 // Payloads nest no deeper than this; deeper text is read as no payload.
 constexpr unsigned kMaxPayloadNesting = 64;
 } // namespace
@@ -27,10 +25,16 @@ bool PayloadNestingWithinLimit(const std::string& text)
     return plat::JsonNestingWithin(text, kMaxPayloadNesting);
 }
 
+const PayloadValue* PayloadValue::Find(const std::string& key) const
+{
+    for (const auto& [name, value] : members)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
 namespace
 {
-using Allocator = rapidjson::MemoryPoolAllocator<>;
-
 // Builds the payload's values on a stack of its own. rapidjson's document builds them
 // on its internal stack, whose first push does arithmetic on a null pointer (the 1.1.0
 // release), and so do its string buffer and writer; the sanitizer builds stop on that.
@@ -39,24 +43,58 @@ using Allocator = rapidjson::MemoryPoolAllocator<>;
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder>
 {
 public:
-    explicit ValueBuilder(Allocator& allocator) : m_Allocator(allocator) {}
-
-    bool Null() { return Push(Value()); }
-    bool Bool(bool b) { return Push(Value(b)); }
-    bool Int(int i) { return Push(Value(i)); }
-    bool Uint(unsigned u) { return Push(Value(u)); }
-    bool Int64(int64_t i) { return Push(Value(i)); }
-    bool Uint64(uint64_t u) { return Push(Value(u)); }
-    bool Double(double d) { return Push(Value(d)); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return Push(Value(text, length, m_Allocator)); }
+    bool Null() { return Push(PayloadValue()); }
+    bool Bool(bool b)
+    {
+        PayloadValue value;
+        value.kind = PayloadValue::Kind::Bool;
+        value.boolean = b;
+        return Push(std::move(value));
+    }
+    bool Int(int i) { return Integer(i); }
+    bool Uint(unsigned u) { return Integer(u); }
+    bool Int64(int64_t i) { return Integer(i); }
+    bool Uint64(uint64_t u)
+    {
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return Integer(static_cast<int64_t>(u));
+        PayloadValue value;
+        value.kind = PayloadValue::Kind::Unsigned;
+        value.unsignedInteger = u;
+        return Push(std::move(value));
+    }
+    bool Double(double d)
+    {
+        PayloadValue value;
+        value.kind = PayloadValue::Kind::Real;
+        value.real = d;
+        return Push(std::move(value));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        PayloadValue value;
+        value.kind = PayloadValue::Kind::Text;
+        value.text.assign(text, length);
+        return Push(std::move(value));
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return String(text, length, copy); }
     bool StartObject() { return true; }
     bool EndObject(rapidjson::SizeType members)
     {
         const size_t first = m_Values.size() - 2 * static_cast<size_t>(members);
-        Value object(rapidjson::kObjectType);
+        PayloadValue object;
+        object.kind = PayloadValue::Kind::Dictionary;
+        // A key given twice keeps its first place and its last value, as in a dictionary;
+        // the index spares a search per key.
+        std::unordered_map<std::string, size_t> index;
         for (size_t i = first; i < m_Values.size(); i += 2)
-            object.AddMember(m_Values[i], m_Values[i + 1], m_Allocator);
+        {
+            auto [at, added] = index.try_emplace(m_Values[i].text, object.members.size());
+            if (added)
+                object.members.emplace_back(std::move(m_Values[i].text), std::move(m_Values[i + 1]));
+            else
+                object.members[at->second].second = std::move(m_Values[i + 1]);
+        }
         m_Values.erase(m_Values.begin() + static_cast<std::ptrdiff_t>(first), m_Values.end());
         return Push(std::move(object));
     }
@@ -64,37 +102,44 @@ public:
     bool EndArray(rapidjson::SizeType count)
     {
         const size_t first = m_Values.size() - static_cast<size_t>(count);
-        Value array(rapidjson::kArrayType);
-        array.Reserve(count, m_Allocator);
+        PayloadValue array;
+        array.kind = PayloadValue::Kind::Array;
+        array.items.reserve(count);
         for (size_t i = first; i < m_Values.size(); ++i)
-            array.PushBack(m_Values[i], m_Allocator);
+            array.items.push_back(std::move(m_Values[i]));
         m_Values.erase(m_Values.begin() + static_cast<std::ptrdiff_t>(first), m_Values.end());
         return Push(std::move(array));
     }
 
     // The one value read, or null when there is not exactly one.
-    Value* Root() { return m_Values.size() == 1 ? &m_Values.front() : nullptr; }
+    PayloadValue* Root() { return m_Values.size() == 1 ? &m_Values.front() : nullptr; }
 
 private:
-    bool Push(Value&& value)
+    bool Integer(int64_t i)
+    {
+        PayloadValue value;
+        value.kind = PayloadValue::Kind::Integer;
+        value.integer = i;
+        return Push(std::move(value));
+    }
+    bool Push(PayloadValue&& value)
     {
         m_Values.push_back(std::move(value));
         return true;
     }
 
-    Allocator& m_Allocator;
-    std::vector<Value> m_Values;
+    std::vector<PayloadValue> m_Values;
 };
 
 // JSON text as rapidjson's writer spells it: compact, control characters, quotes and
 // backslashes escaped, numbers in their shortest form.
-void AppendQuoted(std::string& out, const char* text, size_t length)
+void AppendQuoted(std::string& out, const std::string& text)
 {
     static const char kHex[] = "0123456789ABCDEF";
     out += '"';
-    for (size_t i = 0; i < length; ++i)
+    for (char ch : text)
     {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const unsigned char c = static_cast<unsigned char>(ch);
         switch (c)
         {
         case '"':
@@ -132,56 +177,54 @@ void AppendQuoted(std::string& out, const char* text, size_t length)
     out += '"';
 }
 
-void AppendJson(std::string& out, const Value& value)
+void AppendJson(std::string& out, const PayloadValue& value)
 {
-    switch (value.GetType())
+    char buffer[32];
+    char* end = buffer;
+    switch (value.kind)
     {
-    case rapidjson::kNullType:
+    case PayloadValue::Kind::Null:
         out += "null";
         break;
-    case rapidjson::kFalseType:
-        out += "false";
+    case PayloadValue::Kind::Bool:
+        out += value.boolean ? "true" : "false";
         break;
-    case rapidjson::kTrueType:
-        out += "true";
-        break;
-    case rapidjson::kStringType:
-        AppendQuoted(out, value.GetString(), value.GetStringLength());
-        break;
-    case rapidjson::kNumberType:
-    {
-        char buffer[32];
-        char* end;
-        if (value.IsDouble())
-            end = rapidjson::internal::dtoa(value.GetDouble(), buffer);
-        else if (value.IsInt64())
-            end = rapidjson::internal::i64toa(value.GetInt64(), buffer);
-        else
-            end = rapidjson::internal::u64toa(value.GetUint64(), buffer);
+    case PayloadValue::Kind::Integer:
+        end = rapidjson::internal::i64toa(value.integer, buffer);
         out.append(buffer, static_cast<size_t>(end - buffer));
         break;
-    }
-    case rapidjson::kObjectType:
+    case PayloadValue::Kind::Unsigned:
+        end = rapidjson::internal::u64toa(value.unsignedInteger, buffer);
+        out.append(buffer, static_cast<size_t>(end - buffer));
+        break;
+    case PayloadValue::Kind::Real:
+        end = rapidjson::internal::dtoa(value.real, buffer);
+        out.append(buffer, static_cast<size_t>(end - buffer));
+        break;
+    case PayloadValue::Kind::Text:
+        AppendQuoted(out, value.text);
+        break;
+    case PayloadValue::Kind::Dictionary:
     {
         out += '{';
         bool first = true;
-        for (const auto& member : value.GetObject())
+        for (const auto& [name, member] : value.members)
         {
             if (!first)
                 out += ',';
             first = false;
-            AppendQuoted(out, member.name.GetString(), member.name.GetStringLength());
+            AppendQuoted(out, name);
             out += ':';
-            AppendJson(out, member.value);
+            AppendJson(out, member);
         }
         out += '}';
         break;
     }
-    case rapidjson::kArrayType:
+    case PayloadValue::Kind::Array:
     {
         out += '[';
         bool first = true;
-        for (const Value& item : value.GetArray())
+        for (const PayloadValue& item : value.items)
         {
             if (!first)
                 out += ',';
@@ -194,29 +237,21 @@ void AppendJson(std::string& out, const Value& value)
     }
 }
 
-// A value as the record keeps it: a text as it is, null as empty, anything else as JSON.
-std::string Text(const Value& value)
+// A value as the record's texts keep it: a text as it is, null as empty, anything else
+// as JSON.
+std::string Text(const PayloadValue& value)
 {
-    if (value.IsString())
-        return std::string(value.GetString(), value.GetStringLength());
-    if (value.IsNull())
+    if (value.kind == PayloadValue::Kind::Text)
+        return value.text;
+    if (value.kind == PayloadValue::Kind::Null)
         return std::string();
     std::string json;
     AppendJson(json, value);
     return json;
 }
 
-// A number's integer value: a number truncated and held in 32 bits, a text's leading
-// digits, 0 otherwise.
-int32_t IntegerValue(const Value& value)
+int32_t Clamp32(double number)
 {
-    double number = 0.0;
-    if (value.IsNumber())
-        number = value.GetDouble();
-    else if (value.IsString())
-        number = std::strtod(value.GetString(), nullptr);
-    else if (value.IsBool())
-        number = value.GetBool() ? 1.0 : 0.0;
     if (!std::isfinite(number))
         return 0;
     number = std::trunc(number);
@@ -227,30 +262,53 @@ int32_t IntegerValue(const Value& value)
     return static_cast<int32_t>(number);
 }
 
+// A value's integer value: a number truncated and held in 32 bits, a text's leading
+// digits, 0 otherwise.
+int32_t IntegerValue(const PayloadValue& value)
+{
+    switch (value.kind)
+    {
+    case PayloadValue::Kind::Integer:
+        return static_cast<int32_t>(std::clamp<int64_t>(value.integer, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    case PayloadValue::Kind::Unsigned:
+        return std::numeric_limits<int32_t>::max();
+    case PayloadValue::Kind::Real:
+        return Clamp32(value.real);
+    case PayloadValue::Kind::Text:
+        return Clamp32(std::strtod(value.text.c_str(), nullptr));
+    case PayloadValue::Kind::Bool:
+        return value.boolean ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
 // A value's truth: true, a number other than 0, or a text starting with Y, y, T, t or
 // a non-zero digit.
-bool BoolValue(const Value& value)
+bool BoolValue(const PayloadValue& value)
 {
-    if (value.IsBool())
-        return value.GetBool();
-    if (value.IsNumber())
-        return value.GetDouble() != 0.0;
-    if (value.IsString())
+    switch (value.kind)
     {
-        const char* s = value.GetString();
+    case PayloadValue::Kind::Bool:
+        return value.boolean;
+    case PayloadValue::Kind::Integer:
+        return value.integer != 0;
+    case PayloadValue::Kind::Unsigned:
+        return true;
+    case PayloadValue::Kind::Real:
+        return value.real != 0.0;
+    case PayloadValue::Kind::Text:
+    {
+        const char* s = value.text.c_str();
         while (*s == ' ' || *s == '+' || *s == '-' || *s == '0')
             ++s;
         return *s == 'Y' || *s == 'y' || *s == 'T' || *s == 't' || (*s >= '1' && *s <= '9');
     }
-    return false;
+    default:
+        return false;
+    }
 }
-
-const Value* Member(const Value& object, const char* key)
-{
-    auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
 } // namespace
 
 NativeRemoteNotification ParseRemoteNotification(const std::string& payload)
@@ -260,52 +318,42 @@ NativeRemoteNotification ParseRemoteNotification(const std::string& payload)
         return record;
     // Parsed in place: the copy's strings are decoded where they stand.
     std::string text = payload;
-    Allocator allocator;
-    ValueBuilder builder(allocator);
+    ValueBuilder builder;
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(text.data());
-    const Value* root = nullptr;
+    PayloadValue* root = nullptr;
     if (!reader.Parse<rapidjson::kParseInsituFlag>(stream, builder).IsError())
         root = builder.Root();
-    if (!root || !root->IsObject())
+    if (!root || root->kind != PayloadValue::Kind::Dictionary)
         return record;
-    // Where each user-info key stands, so that a repeated key costs no search.
-    std::unordered_map<std::string, size_t> userInfoIndex;
-    for (const auto& member : root->GetObject())
+    for (auto& [key, value] : root->members)
     {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
         if (key != "aps")
         {
             if (!record.userInfo)
                 record.userInfo.emplace();
-            // A key given twice keeps its last value, as in a dictionary.
-            auto [at, added] = userInfoIndex.try_emplace(key, record.userInfo->size());
-            if (added)
-                record.userInfo->emplace_back(std::move(key), Text(member.value));
-            else
-                (*record.userInfo)[at->second].second = Text(member.value);
+            record.userInfo->emplace_back(key, std::move(value));
             continue;
         }
-        const Value& aps = member.value;
-        if (!aps.IsObject())
+        const PayloadValue& aps = value;
+        if (aps.kind != PayloadValue::Kind::Dictionary)
             continue;
-        if (const Value* alert = Member(aps, "alert"))
+        if (const PayloadValue* alert = aps.Find("alert"))
         {
-            if (alert->IsObject())
+            if (alert->kind == PayloadValue::Kind::Dictionary)
             {
-                if (const Value* body = Member(*alert, "body"))
+                if (const PayloadValue* body = alert->Find("body"))
                     record.alertBody = Text(*body);
-                if (const Value* showView = Member(*alert, "show-view"))
+                if (const PayloadValue* showView = alert->Find("show-view"))
                     record.showView = BoolValue(*showView);
             }
             else
                 record.alertBody = Text(*alert);
         }
-        if (const Value* badge = Member(aps, "badge"))
+        if (const PayloadValue* badge = aps.Find("badge"))
             record.badge = IntegerValue(*badge);
-        if (const Value* sound = Member(aps, "sound"))
+        if (const PayloadValue* sound = aps.Find("sound"))
             record.soundName = Text(*sound);
     }
     return record;
 }
-

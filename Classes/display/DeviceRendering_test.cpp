@@ -9,6 +9,7 @@
 #include "Classes/VantaAppController.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerLoop.h"
@@ -152,8 +153,10 @@ struct ChildRun
     std::string output;
 };
 
-// Runs the player in a child with the arguments; its output goes to a file.
-ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, void (*renderHook)())
+// Runs the player in a child with the arguments; its output goes to a file. `install`
+// runs after the shell's own hooks are in place.
+ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& extra, void (*renderHook)(),
+                    void (*install)() = nullptr)
 {
     std::vector<std::string> args = {"vanta-player", "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
                                      "--size",       "120x160",  "--scale",         "2",          "--frames",
@@ -182,6 +185,8 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
         if (renderHook)
             GetPlayerLoopHooks()[kHookCanvasRenderOverlay] = renderHook;
+        if (install)
+            install();
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -330,5 +335,81 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
     EXPECT_NE(run.output.find("cameras: Main Camera -1 Corner Camera 1; current Corner Camera\n"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("Mismatched serialization"), std::string::npos) << run.output;
+}
+
+// The shell's context as a test drives it, in the child: it becomes unusable during the
+// third rendered frame; restoring it then makes it anew (or fails, with g_RestoreFails).
+bool g_ContextLost = false, g_RestoreFails = false;
+int g_RenderedFrames = 0;
+
+void LoseContextOnTheThirdFrame()
+{
+    std::printf("frame %d generation %u\n", ++g_RenderedFrames, GetGlesSharedState().contextGeneration);
+    if (g_RenderedFrames == 3)
+        g_ContextLost = true;
+}
+
+void InstallLosableContext()
+{
+    GfxShellHooks& gfx = GetGfxShellHooks();
+    gfx.isGLContextValid = [] { return !g_ContextLost; };
+    gfx.restoreGLContext = [](bool& recreated) {
+        std::printf("restore\n");
+        if (g_RestoreFails)
+            return false;
+        g_ContextLost = false;
+        recreated = true;
+        return true;
+    };
+}
+
+void InstallUnrestorableContext()
+{
+    g_RestoreFails = true;
+    InstallLosableContext();
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The player loop asks the OpenGL ES 3 device before each frame whether it can render;
+// the device asks the shell. A context made anew has the device reload its resources and
+// the level draws as before; one that cannot be restored skips every frame from then on.
+// The OpenGL ES 2 device never asks.
+TEST(PlayerDeviceRenderingTest, TheOpenGLES3DeviceAsksTheShellWhetherItsContextIsUsable)
+{
+    vanta::test::TempDir temp;
+    const std::string skipped = "Skipped frame because GfxDevice is in invalid state (device lost)";
+
+    ChildRun recreated = RunInChild(temp / "recreated", {"--gfx", "auto", "--screenshot-at", "7:at7.png"},
+                                    &LoseContextOnTheThirdFrame, &InstallLosableContext);
+    ASSERT_EQ(recreated.status, 0) << recreated.output;
+    EXPECT_EQ(Count(recreated.output, "restore\n"), 1u) << recreated.output;
+    EXPECT_EQ(Count(recreated.output, skipped), 0u) << recreated.output;
+    // The frame after the loss runs on reloaded resources.
+    EXPECT_NE(recreated.output.find("frame 3 generation 0\nrestore\nframe 4 generation 1\n"), std::string::npos)
+        << recreated.output;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(temp / "recreated/out/at7.png", width, height, rgba));
+    ExpectDemoScene(rgba, width, height);
+
+    ChildRun lost = RunInChild(temp / "lost", {"--gfx", "auto"}, &LoseContextOnTheThirdFrame,
+                               &InstallUnrestorableContext);
+    ASSERT_EQ(lost.status, 0) << lost.output;
+    EXPECT_GT(Count(lost.output, skipped), 0u) << lost.output;
+    EXPECT_EQ(Count(lost.output, "frame 4 "), 0u) << lost.output;
+
+    ChildRun gles2 = RunInChild(temp / "gles2", {"--gfx", "gles2"}, &LoseContextOnTheThirdFrame,
+                                &InstallUnrestorableContext);
+    ASSERT_EQ(gles2.status, 0) << gles2.output;
+    EXPECT_EQ(Count(gles2.output, "restore\n"), 0u) << gles2.output;
+    EXPECT_EQ(Count(gles2.output, skipped), 0u) << gles2.output;
+    EXPECT_NE(gles2.output.find("frame 4 "), std::string::npos) << gles2.output;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The hardware report from the real player: a fresh run folder posts the report once
 // to the configured endpoint (mapped to a server on 127.0.0.1); a second run in the
-// same folder finds the mark and posts nothing.
+// same folder finds the mark and posts nothing. The demo's player settings switch the
+// report on and give its application identifier.
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -40,10 +41,10 @@ PlayerRun RunPlayer(const std::string& arguments)
 TEST(PlayerHardwareReportTest, AFreshRunFolderPostsOnceAndASecondRunNothing)
 {
     vanta::test::TempDir temp;
-    // The demo bundle with the report switched on.
+    // The demo bundle with an endpoint for the report.
     const std::string bundle = temp / "app";
     std::filesystem::copy(VANTA_DEMO_BUNDLE, bundle, std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(vanta::test::WriteFile(bundle + "/Info.json", R"({"VantaEnableHWStatistics": true,
+    ASSERT_TRUE(vanta::test::WriteFile(bundle + "/Info.json", R"({
         "VantaHardwareStatsURL": "http://stats.example/hw", "VantaHardwareStatsHashPrefix": "demo"})"));
 
     std::mutex mutex;
@@ -70,6 +71,8 @@ TEST(PlayerHardwareReportTest, AFreshRunFolderPostsOnceAndASecondRunNothing)
             fields += c == '&';
         EXPECT_EQ(fields, 18u) << bodies[0];
         EXPECT_EQ(bodies[0].rfind("os=", 0), 0u) << bodies[0];
+        // The demo's iPhoneBundleIdentifier, not the bundle's own identifier.
+        EXPECT_NE(bodies[0].find("&appId=com.Morva.Morva&"), std::string::npos) << bodies[0];
     }
     PlayerRun second = RunPlayer(arguments);
     ASSERT_EQ(second.status, 0) << second.output;

@@ -1,5 +1,7 @@
 #include "runtime/imgui/GUIDispatcher.h"
 
+#include "runtime/player/InputManager.h"
+
 #include <algorithm>
 
 namespace
@@ -90,6 +92,8 @@ void GUIDispatcher::SendQueuedEvents()
 
 void GUIDispatcher::Repaint()
 {
+    if (InputManager* input = GetInputManager())
+        input->ClearInputResetFlag();
     InputEvent copy = m_LastEvent;
     copy.type = InputEvent::kRepaint;
     DispatchEvent(copy, false);

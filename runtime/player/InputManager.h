@@ -143,6 +143,12 @@ public:
     void ClearFrameState();
     // Every axis and key state, the joystick values and the deltas back to zero.
     void ResetInputState();
+    // The input-reset flag: the player loop samples it before the GUI events and at the
+    // frame's end and resets the input when it became set in between; the GUI's
+    // repaint clears it.
+    void RequestInputReset() { m_InputResetFlag = 1; }
+    void ClearInputResetFlag() { m_InputResetFlag = 0; }
+    bool IsInputResetFlagSet() const { return m_InputResetFlag != 0; }
 
     // --- Queries ----------------------------------------------------------------
     // Codes outside 0..569 answer false.
@@ -196,6 +202,7 @@ private:
     InputVector2 m_ImeCursorPosition;
     int32_t m_ImeMode = 0;
     uint8_t m_QuitRequested = 0;
+    uint8_t m_InputResetFlag = 0;
     bool m_TouchToMouse = true;
 };
 

@@ -234,7 +234,9 @@ bool PlayerLoop()
     g_Hooks.Call(kHookPhysicsAfterFixedSteps);
     g_Hooks.Call(kHookPhysics2DAfterFixedSteps);
 
-    // Events to scripts.
+    // Events to scripts. The input-reset flag as it stands before them: set from here
+    // to the frame's end, the input is reset then.
+    const bool inputResetFlagBefore = input && input->IsInputResetFlagSet();
     CallService(g_Services.guiSendQueuedEvents);
     CallService(g_Services.sendMouseEvents);
 
@@ -307,7 +309,11 @@ bool PlayerLoop()
     CallService(g_Services.cullingEndOfFrame);
     CallService(g_Services.screenManagerEndOfFrame);
     if (input)
+    {
         input->ClearFrameState();
+        if (!inputResetFlagBefore && input->IsInputResetFlagSet())
+            input->ResetInputState();
+    }
     CallService(g_Services.inputEventQueueDropConsumed);
     ++g_EngineFrameCounter;
     CallService(g_Services.switchFailedShadersToErrorShader);

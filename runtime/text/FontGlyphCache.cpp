@@ -171,6 +171,8 @@ bool Font::ResetDynamicTexture()
     Texture2D* texture = GetTexture2D();
     if (!texture)
         return false;
+    // The glyphs go straight to the device: the texture's own data never holds them.
+    texture->MarkNotReloadable();
     const int width = static_cast<int>(m_TextureWidth), height = static_cast<int>(m_TextureHeight);
     if (texture->GetDataWidth() != width || texture->GetDataHeight() != height || !texture->IsUploaded())
     {

@@ -352,6 +352,30 @@ TEST_F(GlyphCacheTest, ANestedRebuildCallsTheScriptSideOnce)
     EXPECT_EQ(TextureRebuildDepth, 0);
 }
 
+// The glyphs exist only on the device: a reload of every texture after the context was
+// lost leaves the font texture alone instead of clearing it to its own (empty) data.
+TEST_F(GlyphCacheTest, TheFontTextureIsNotReloadedWithTheOtherTextures)
+{
+    Font* font = StubFont(16);
+    ASSERT_TRUE(Request(*font, "AB"));
+    Texture2D* texture = font->GetTexture2D();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->IsKeptOnDevice());
+    const size_t uploads = scene.device.subDataUploads.size();
+    scene.device.uploadedTextures.clear();
+    scene.device.deletedTextures.clear();
+    ReloadGraphicsResources(kReloadTextures);
+    const TextureID id = texture->GetTextureID();
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(std::count(scene.device.deletedTextures.begin(), scene.device.deletedTextures.end(), id), 0);
+    EXPECT_EQ(std::count(scene.device.uploadedTextures.begin(), scene.device.uploadedTextures.end(), id), 0);
+    EXPECT_EQ(scene.device.subDataUploads.size(), uploads);
+    // Its characters are still there: asking again packs nothing.
+    const int calls = g_StubCalls;
+    EXPECT_TRUE(Request(*font, "AB"));
+    EXPECT_EQ(g_StubCalls, calls);
+}
+
 TEST_F(GlyphCacheTest, StaticFontsAndFontsWithoutTextureRequestNothing)
 {
     Font* font = scene.Make<Font>();

@@ -18,6 +18,8 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/InputManager.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -65,6 +67,7 @@ enum ProbeMode
     kUnbalanced,      // on MouseDown: a push without a pop, using the event when asked
     kThrow,           // on MouseDown: pushes a group and throws (the GUI's exit exception when asked)
     kDestroyTarget,   // on MouseDown: destroys the game object of s_Target
+    kResetOnRepaint,  // on Repaint: sets the input manager's input-reset flag
 };
 
 std::string Position(const Vector2& p)
@@ -138,6 +141,10 @@ public:
             break;
         case kPopWithoutPush:
             GUIClip::Pop();
+            break;
+        case kResetOnRepaint:
+            if (type == static_cast<int>(EventType::Repaint))
+                GetInputManager()->RequestInputReset();
             break;
         case kDestroyTarget:
             if (type == static_cast<int>(EventType::MouseDown))
@@ -544,5 +551,35 @@ TEST_F(OnGUITest, ScriptStringsToShaderPropertyIds)
     EXPECT_EQ(ScriptingStringToPropertyName(nullptr), -1);
     ScriptingString* name = ScriptingStringNew("_MainTex");
     EXPECT_EQ(ScriptingStringToPropertyName(name), FastPropertyName("_MainTex").index);
+}
+
+// The input-reset flag: set during a frame after the GUI events, it resets the input at
+// the frame's end unless the GUI's repaint cleared it in between; set already before the
+// events, it resets nothing.
+TEST_F(OnGUITest, TheInputIsResetWhenTheResetFlagIsSetAfterTheRepaint)
+{
+    constexpr int kSpace = 32;
+    InputManager& input = *GetInputManager();
+    input.ClearInputResetFlag();
+    AddProbe("probe", imgui_test::kRecord);
+    // Set during Update: the repaint clears it.
+    GetPlayerLoopHooks()[kHookCanvasAfterUpdateA] = [] { GetInputManager()->RequestInputReset(); };
+    input.SetKeyState(kSpace, true);
+    Frame();
+    GetPlayerLoopHooks()[kHookCanvasAfterUpdateA] = nullptr;
+    EXPECT_FALSE(input.IsInputResetFlagSet());
+    EXPECT_TRUE(input.GetKey(kSpace));
+
+    // Set by OnGUI during the repaint: the held key is let go at the frame's end.
+    AddProbe("resetter", imgui_test::kResetOnRepaint);
+    Frame();
+    EXPECT_TRUE(input.IsInputResetFlagSet());
+    EXPECT_FALSE(input.GetKey(kSpace));
+
+    // Set from the frame before: nothing is reset.
+    input.SetKeyState(kSpace, true);
+    Frame();
+    EXPECT_TRUE(input.GetKey(kSpace));
+    input.ClearInputResetFlag();
 }
 } // namespace

@@ -1,5 +1,7 @@
-// vanta-content: writes a serialized file from its text description.
+// vanta-content: writes a serialized file, or a PNG picture (an output named *.png),
+// from its text description.
 //   vanta-content <description.txt> <output file>
+#include "tools/serialized/ImageDescription.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -22,8 +24,25 @@ int main(int argc, char** argv)
     std::stringstream text;
     text << input.rdbuf();
 
-    serialized::SerializedFileWriter writer;
     std::string error;
+    const std::string output = argv[2];
+    if (output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0)
+    {
+        plat::Image image;
+        if (!serialized::ParseImageText(text.str(), image, error))
+        {
+            std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());
+            return 1;
+        }
+        if (!plat::WritePng(output, image, error))
+        {
+            std::fprintf(stderr, "vanta-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    serialized::SerializedFileWriter writer;
     if (!serialized::ParseContentText(text.str(), writer, error))
     {
         std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -120,10 +121,95 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
         std::memcpy(m_Main.rgba.data() + stride * static_cast<size_t>(y),
                     rgbaBottomUp + stride * static_cast<size_t>(height - 1 - y), stride);
     ++m_Presented;
+    if (!m_Overlays.empty())
+    {
+        m_Frame = m_Main;
+        Compose();
+    }
     // The CRC only for the hash file; the "hash" command computes it when it asks.
     m_MainHashKnown = false;
     if (m_HashFile)
         m_PassHashes.push_back(MainFrameHash());
+}
+
+void Compositor::SetOverlay(const std::string& name, Image image)
+{
+    if (image.width < 1 || image.height < 1 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u)
+    {
+        RemoveOverlay(name);
+        return;
+    }
+    if (m_Overlays.empty())
+        m_Frame = std::move(m_Main);
+    auto it = std::find_if(m_Overlays.begin(), m_Overlays.end(), [&](const auto& o) { return o.first == name; });
+    if (it != m_Overlays.end())
+        it->second = std::move(image);
+    else
+        m_Overlays.emplace_back(name, std::move(image));
+    Compose();
+}
+
+void Compositor::RemoveOverlay(const std::string& name)
+{
+    auto it = std::find_if(m_Overlays.begin(), m_Overlays.end(), [&](const auto& o) { return o.first == name; });
+    if (it == m_Overlays.end())
+        return;
+    m_Overlays.erase(it);
+    if (m_Overlays.empty())
+    {
+        m_Main = std::move(m_Frame);
+        m_Frame = Image();
+        m_MainHashKnown = false;
+    }
+    else
+        Compose();
+}
+
+bool Compositor::HasOverlay(const std::string& name) const
+{
+    return std::any_of(m_Overlays.begin(), m_Overlays.end(), [&](const auto& o) { return o.first == name; });
+}
+
+void Compositor::Compose()
+{
+    if (m_Frame.width > 0)
+        m_Main = m_Frame;
+    else
+    {
+        // No frame yet: black of the main screen's backing size.
+        const Screen& screen = Screen::Main();
+        m_Main.width = static_cast<int>(screen.GetBounds().width * screen.GetScale() + 0.5f);
+        m_Main.height = static_cast<int>(screen.GetBounds().height * screen.GetScale() + 0.5f);
+        if (m_Main.width < 1 || m_Main.height < 1)
+        {
+            m_Main = Image();
+            return;
+        }
+        m_Main.rgba.assign(static_cast<size_t>(m_Main.width) * static_cast<size_t>(m_Main.height) * 4u, 0);
+        for (size_t i = 3; i < m_Main.rgba.size(); i += 4)
+            m_Main.rgba[i] = 255;
+    }
+    const size_t w = static_cast<size_t>(m_Main.width), h = static_cast<size_t>(m_Main.height);
+    for (const auto& [name, overlay] : m_Overlays)
+    {
+        const size_t ow = static_cast<size_t>(overlay.width), oh = static_cast<size_t>(overlay.height);
+        for (size_t y = 0; y < h; ++y)
+        {
+            const uint8_t* row = overlay.rgba.data() + (y * oh / h) * ow * 4u;
+            uint8_t* out = m_Main.rgba.data() + y * w * 4u;
+            for (size_t x = 0; x < w; ++x, out += 4)
+            {
+                // Nearest pixel, drawn over with its alpha.
+                const uint8_t* p = row + (x * ow / w) * 4u;
+                const unsigned a = p[3];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<uint8_t>((p[c] * a + out[c] * (255u - a) + 127u) / 255u);
+                out[3] = static_cast<uint8_t>(a + (out[3] * (255u - a) + 127u) / 255u);
+            }
+        }
+    }
+    m_MainHashKnown = false;
 }
 
 bool Compositor::NeedsPixels() const

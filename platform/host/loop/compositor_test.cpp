@@ -279,3 +279,46 @@ TEST_F(CompositorTest, ANormalExitFromInsideAFrameFinishesTheOutputs)
     plat::Process::SetExitHook(nullptr);
 }
 } // namespace
+
+namespace
+{
+// Overlays lie over black of the screen's backing size before the first frame and over
+// each frame after it, half-transparent ones blended; without them the frame shows as
+// presented again.
+TEST_F(CompositorTest, OverlaysAreDrawnOverTheFramesWhileTheyAreSet)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    const plat::Size bounds = plat::Screen::Main().GetBounds();
+    const float scale = plat::Screen::Main().GetScale();
+    // A 1 × 2 picture: its top half red, its bottom half half-transparent blue.
+    plat::Image picture{1, 2, {255, 0, 0, 255, 0, 0, 255, 128}};
+    compositor.SetOverlay("splash", picture);
+    EXPECT_TRUE(compositor.HasOverlay("splash"));
+    const plat::Image& screen = compositor.MainFrame();
+    ASSERT_EQ(screen.width, static_cast<int>(bounds.width * scale + 0.5f));
+    ASSERT_EQ(screen.height, static_cast<int>(bounds.height * scale + 0.5f));
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &compositor.MainFrame().rgba[(static_cast<size_t>(y) * compositor.MainFrame().width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(screen.width - 1, screen.height - 1), (std::vector<int>{0, 0, 128, 255}));
+    const uint32_t before = compositor.MainFrameHash();
+
+    // A frame arrives: the overlay stretches over its 2 × 3 pixels.
+    PresentFrame(40);
+    ASSERT_EQ(compositor.MainFrame().width, 2);
+    EXPECT_EQ(pixel(1, 0), (std::vector<int>{255, 0, 0, 255}));
+    // Frame row 2 from the top (red 0, green 40, blue 1) under half-transparent blue.
+    EXPECT_EQ(pixel(1, 2), (std::vector<int>{0, 20, 128, 255}));
+    EXPECT_NE(compositor.MainFrameHash(), before);
+
+    compositor.RemoveOverlay("splash");
+    EXPECT_FALSE(compositor.HasOverlay("splash"));
+    EXPECT_EQ(pixel(1, 0), (std::vector<int>{20, 40, 1, 255}));
+    EXPECT_EQ(pixel(0, 2), (std::vector<int>{0, 40, 0, 255}));
+    // An empty picture sets nothing.
+    compositor.SetOverlay("splash", plat::Image{});
+    EXPECT_FALSE(compositor.HasOverlay("splash"));
+}
+} // namespace

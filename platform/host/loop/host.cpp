@@ -526,6 +526,18 @@ void Host::RunPass()
 
 int Host::Run()
 {
+    if (m_Ticks == 0)
+    {
+        // The screen as the launch left it, before the first display-link tick (the
+        // launch splash): the screenshots due at tick 0.
+        Compositor& compositor = Compositor::Get();
+        compositor.EndOfPass(0);
+        if (compositor.ErrorCount() > 0)
+        {
+            m_StopRequested = true;
+            m_Status = kExitOutputFailed;
+        }
+    }
     if (m_FrameLimit >= 0 && static_cast<long>(m_Ticks) >= m_FrameLimit)
         m_StopRequested = true;
     while (!m_StopRequested)

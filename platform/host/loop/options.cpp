@@ -46,7 +46,7 @@ const char kHostUsage[] =
     "                            merged by due time, but each file's lines go in their order, so a line\n"
     "                            due before the line above it in its file waits for that line\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
-    "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N; repeatable\n"
+    "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N (0: as launched); repeatable\n"
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
     "                            in six digits, e.g. shot-000010.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"

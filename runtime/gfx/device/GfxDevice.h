@@ -517,8 +517,14 @@ struct GfxShellHooks
     // display's rendering and makes the display's context current; false when there
     // is no context. Not set: the context current on the calling thread is used.
     bool (*prepareGLESRendering)(int api) = nullptr;
-    // Whether the device's OpenGL ES context was lost; not set: never.
+    // The OpenGL ES 2 device: whether its OpenGL ES context was lost; not set: never.
     bool (*queryGLContextLost)() = nullptr;
+    // The OpenGL ES 3 device: whether the shell's context is usable; not set: always.
+    bool (*isGLContextValid)() = nullptr;
+    // The OpenGL ES 3 device: the shell restores its context; false when it cannot,
+    // recreated set when the context was made anew (its objects are gone). Not set:
+    // restored as it was.
+    bool (*restoreGLContext)(bool& recreated) = nullptr;
     // Makes the device's context current on the calling thread, or clears it.
     void (*makeGLContextCurrent)() = nullptr;
     void (*clearGLContextCurrent)() = nullptr;

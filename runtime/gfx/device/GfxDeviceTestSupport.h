@@ -485,10 +485,13 @@ public:
         invertProjection = invert;
         GfxThreadableDevice::SetInvertProjectionMatrix(invert);
     }
-    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int,
-                         TextureUsageMode, TextureColorSpace) override
+    // The textures of every whole-image upload and deletion, in order.
+    std::vector<TextureID> uploadedTextures, deletedTextures;
+    void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int,
+                         uint32_t, int, TextureUsageMode, TextureColorSpace) override
     {
         Record("UploadTexture2D");
+        uploadedTextures.push_back(texture);
     }
     // Every sub-rectangle upload with its rectangle and, unless keepSubDataBytes is
     // cleared, its bytes.
@@ -523,6 +526,7 @@ public:
     void DeleteTexture(TextureID texture) override
     {
         Record("DeleteTexture");
+        deletedTextures.push_back(texture);
         TextureIdMapErase(texture);
     }
     bool IsStatsResetAfterPresent() const override { return true; }

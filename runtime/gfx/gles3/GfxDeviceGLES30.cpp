@@ -285,6 +285,24 @@ void GfxDeviceGLES30::EndFrame()
     m_InsideFrame = false;
 }
 
+bool GfxDeviceGLES30::IsValidState()
+{
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    return !hooks.isGLContextValid || hooks.isGLContextValid();
+}
+
+bool GfxDeviceGLES30::HandleInvalidState()
+{
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    bool recreated = false;
+    if (hooks.restoreGLContext && !hooks.restoreGLContext(recreated))
+        return false;
+    if (recreated)
+        ReloadResources();
+    InvalidateState();
+    return true;
+}
+
 void GfxDeviceGLES30::ReloadResources()
 {
     ++GetGlesSharedState().contextGeneration;

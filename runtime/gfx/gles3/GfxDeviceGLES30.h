@@ -177,6 +177,11 @@ public:
     // ---- frames ----
     void BeginFrame() override;
     void EndFrame() override;
+    // Whether the shell's context is usable (GfxShellHooks::isGLContextValid).
+    bool IsValidState() override;
+    // The shell restores its context: false when it cannot; when the context was
+    // recreated its resources are reloaded; the GL state is forgotten in any case.
+    bool HandleInvalidState() override;
     void ReloadResources() override;
 
     // ---- immediate mode ----

@@ -85,6 +85,9 @@ public:
     bool IsUploaded() const { return m_Uploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     bool IsKeptOnDevice() const { return m_KeepOnDevice; }
+    // Contents that exist only on the device (made at run time): global texture reloads
+    // neither unload the texture nor upload it again from its data or its file.
+    void MarkNotReloadable() { m_KeepOnDevice = true; }
     bool IsPowerOfTwo() const { return m_IsPowerOfTwo; }
     uint32_t GetCreationFlags() const { return m_CreationFlags; }
     // Data mip levels: the mip count of the larger side with mip maps, else 1.

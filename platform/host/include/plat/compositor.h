@@ -1,9 +1,10 @@
 #pragma once
 // The compositor: receives the frames that GL layers present on the main screen (the
 // only frames it keeps: other screens' frames are not read back), keeps the last one,
-// and at the end of each host pass writes the due screenshots (PNG,
-// RGBA, view orientation, backing-pixel size) and one CRC line per frame presented
-// on the main screen. Main thread only.
+// draws the overlays of the UIKit stand-ins over it on the CPU (the launch splash while
+// it is up), and at the end of each host pass writes the due screenshots of the composed
+// screen (PNG, RGBA, view orientation, backing-pixel size) and one CRC line per frame
+// presented on the main screen. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -55,6 +56,15 @@ public:
     // so far.
     void EndOfPass(uint64_t tick);
 
+    // A picture over the main screen while it is set (one per name, drawn in the order
+    // the names were first set), stretched over the whole screen: RGBA rows top first,
+    // already turned to the view orientation. Before the first frame it lies over black
+    // of the main screen's backing size. An empty image removes the overlay.
+    void SetOverlay(const std::string& name, Image image);
+    void RemoveOverlay(const std::string& name);
+    bool HasOverlay(const std::string& name) const;
+
+    // The main screen as composed: the last frame with the overlays over it.
     const Image& MainFrame() const { return m_Main; }
     uint64_t PresentedFrames() const { return m_Presented; }
     // CRC-32 of the main screen's last frame, over its width and height (32-bit, little
@@ -77,8 +87,13 @@ private:
     void WriteShot(const std::string& path);
     void WriteHashLines();
     void Fail(const std::string& message);
+    // m_Main from the last frame (m_Frame while overlays are set) and the overlays.
+    void Compose();
 
     Image m_Main;
+    // The last presented frame itself while overlays are set (m_Main holds it otherwise).
+    Image m_Frame;
+    std::vector<std::pair<std::string, Image>> m_Overlays;
     mutable uint32_t m_MainHash = 0;
     mutable bool m_MainHashKnown = true;
     uint64_t m_Presented = 0;
