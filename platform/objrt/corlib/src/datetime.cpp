@@ -655,7 +655,7 @@ void FormatSpanDefault(U16& out, TimeSpan t, char mode)
     const uint64_t rest = a % TimeSpan::TicksPerDay;
     const uint64_t h = rest / TimeSpan::TicksPerHour, m = (rest / TimeSpan::TicksPerMinute) % 60,
                    s = (rest / TimeSpan::TicksPerSecond) % 60, f = rest % TimeSpan::TicksPerSecond;
-    char buf[64];
+    char buf[128]; // five 64-bit numbers at most
     if (mode == 'c')
     {
         if (days)
