@@ -309,6 +309,11 @@ void LoadMainDataLevel()
         time->ResetClocks();
 }
 
+const char* GetEngineVersionText()
+{
+    return kEngineVersionText;
+}
+
 bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive)
 {
     return s_LevelLoader.loadLevel && s_LevelLoader.loadLevel(name, index, additive);
