@@ -21,11 +21,13 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/EngineVersion.h"
 #include "runtime/shaders/GrabPass.h"
 
 #include <csignal>

@@ -1,4 +1,5 @@
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/EngineVersion.h"
 
 
 #include "runtime/core/files/File.h"

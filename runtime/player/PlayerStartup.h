@@ -38,8 +38,6 @@ void PlayerLoadFirstLevel();
 // until it is active, and prints "Loaded level 0: N objects" (-1 when the file cannot
 // be opened or no level loader is installed).
 void LoadMainDataLevel();
-// The engine's version as "Initialize engine version: ..." prints it.
-const char* GetEngineVersionText();
 // Queues a level load as the script call Application.LoadLevel does (completed in the
 // next frame's preload step); false when there is no such level or no loader.
 bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive);

@@ -1,4 +1,5 @@
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 
 #include "runtime/core/threads/Thread.h"
 

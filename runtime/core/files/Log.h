@@ -72,10 +72,6 @@ void SetConsoleHook(ConsoleHook hook);
 void SetPostLogCallback(PostLogCallback callback);
 // Redirects console output (standard output until set); null restores the default.
 void SetConsoleOutput(FILE* stream);
-// Quiet console: standard output gets only error and assertion lines. Lines for a
-// stream set with SetConsoleOutput all still go there; its errors are also copied to
-// standard output.
-void SetConsoleQuiet(bool quiet);
 
 void AddLogListener(LogListener listener);
 void RemoveLogListener(LogListener listener);
