@@ -60,9 +60,9 @@ protected:
         testing::internal::CaptureStderr();
         int status = plat::HostInit(argc, argvp, options);
         errors = testing::internal::GetCapturedStderr();
-        if (status < 0)
+        if (status < 0 && !options.version)
         {
-            // The engine sees only its own arguments.
+            // The engine sees only its own arguments (--version stops before they are sorted).
             EXPECT_EQ(argc, 2);
             EXPECT_STREQ(argvp[1], "-batchmode");
         }
