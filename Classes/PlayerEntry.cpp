@@ -21,11 +21,13 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/EngineVersion.h"
 #include "runtime/shaders/GrabPass.h"
 
 #include <csignal>
@@ -49,6 +51,10 @@ namespace
 {
 ShellHooks g_Hooks;
 std::terminate_handler g_PreviousTerminate = nullptr;
+// Where the console does not reach the person (--log FILE, --quiet), a start-up
+// failure also says so on standard error; the file's name, or empty.
+bool g_ConsoleHidden = false;
+std::string g_LogFile;
 
 // A table whose address the registration line names.
 const char kScriptModuleTable[] = "VantaEngine";
@@ -101,6 +107,15 @@ void LogUncaughtException()
 [[noreturn]] void StartupFailure(const char* message)
 {
     PrintConsole("   %s\n", message);
+    if (g_ConsoleHidden)
+    {
+        if (g_LogFile.empty())
+            std::fprintf(stderr, "vanta-player: start-up failed: %s\n", message);
+        else
+            std::fprintf(stderr, "vanta-player: start-up failed: %s (the log is in %s)\n", message,
+                         g_LogFile.c_str());
+        std::fflush(stderr);
+    }
     plat::Process::Exit(plat::kExitStartupFailure);
 }
 
@@ -138,15 +153,18 @@ void ForgetDeviceRenderState()
 
 // The scripted-input test aid "load-level NAME|INDEX [additive]": what the script
 // call Application.LoadLevel asks for (digits only name a build index).
+// A level that cannot be loaded ends the run with status 2 (the engine has logged why).
 void LoadLevelFromScriptedInput(const plat::ScriptCommand& command)
 {
     const std::string& level = command.args[0];
     const bool additive = command.args.size() == 2;
     const bool isIndex = level.find_first_not_of("0123456789") == std::string::npos;
-    if (isIndex)
-        PlayerRequestLevelLoad(std::string(), std::atoi(level.c_str()), additive);
-    else
-        PlayerRequestLevelLoad(level, -1, additive);
+    const bool queued = isIndex ? PlayerRequestLevelLoad(std::string(), std::atoi(level.c_str()), additive)
+                                : PlayerRequestLevelLoad(level, -1, additive);
+    if (queued)
+        return;
+    plat::NoteScriptLine(command, "load-level " + level + ": the level cannot be loaded");
+    plat::Host::Get().StopWithStatus(plat::kExitUsage);
 }
 } // namespace
 
@@ -177,6 +195,11 @@ int RunPlayerProcess(int argc, char** argv)
     plat::HostOptions options;
     if (int status = plat::HostInit(argc, argv, options); status >= 0)
         return status;
+    if (options.version)
+    {
+        std::printf("vanta-player, engine version %s\n", GetEngineVersionText());
+        return plat::kExitNormal;
+    }
     SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
     if (options.printDeviceInfo)
     {
@@ -188,12 +211,14 @@ int RunPlayerProcess(int argc, char** argv)
         FILE* log = std::fopen(options.logFile.c_str(), "w");
         if (!log)
         {
-            std::fprintf(stderr, "vanta-player: cannot write the log file %s\n%s", options.logFile.c_str(),
-                         plat::kHostUsage);
+            std::fprintf(stderr, "vanta-player: cannot write the log file %s\n", options.logFile.c_str());
             return plat::kExitUsage;
         }
         SetConsoleOutput(log); // closed by the process's exit
+        g_LogFile = options.logFile;
     }
+    SetConsoleQuiet(options.quiet);
+    g_ConsoleHidden = options.quiet || !options.logFile.empty();
     SetShellSystemRoot(options.stateRoot + "/sysroot");
     plat::Host::Get().Configure(options);
     InstallShellServiceHooks();
@@ -224,7 +249,8 @@ void InitShellEnvironment()
     ShellSystemFontCatalogueFlag = true;
     ShellModernUIFlag = true;
     ComputeSystemVersionFlags(plat::CurrentProfile().systemVersion);
-    std::fputc('\n', stdout);
+    // Standard output without a position (a pipe, a terminal) is copied to the system
+    // log. Nothing is written to find out: the output does not start with an empty line.
     std::fflush(stdout);
     if (std::ftell(stdout) < 0)
         SetConsoleHook(&ForwardLogToSystemLog);

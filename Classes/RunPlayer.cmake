@@ -1,8 +1,11 @@
 # Runs the player once and checks its exit status and output.
 #   cmake -DPLAYER=<exe> -DARGS=<list> -DEXPECT_STATUS=<n> -DEXPECT_OUTPUT=<regex>
 #         [-DEMPTY_DIR=<folder made empty first>] [-DDEEP_FILE=<file of 2,000,000 "[" made first>]
-#         [-DREJECT_OUTPUT=<regex the output must not match>] [-DEXPECT_FILE=<file that must exist after>]
+#         [-DREJECT_OUTPUT=<regex the output must not match>] [-DEXPECT_FILE=<files that must exist after>]
 #         [-DFIFO=<FIFO made first, in place of whatever was there>]
+#         [-DEXPECT_ERRORS=<regex standard error must match>] [-DREJECT_STDOUT=<regex standard output
+#         must not match>] [-DEXPECT_FILE_TEXT=<regex the first EXPECT_FILE's text must match>]
+#         [-DWORKING_DIRECTORY=<folder the player starts in, made first>]
 #         -P RunPlayer.cmake
 if(DEFINED EMPTY_DIR)
   file(REMOVE_RECURSE ${EMPTY_DIR})
@@ -24,7 +27,11 @@ if(DEFINED FIFO)
     message(FATAL_ERROR "cannot make the FIFO ${FIFO}")
   endif()
 endif()
-execute_process(COMMAND ${PLAYER} ${ARGS}
+if(NOT DEFINED WORKING_DIRECTORY)
+  set(WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+file(MAKE_DIRECTORY ${WORKING_DIRECTORY})
+execute_process(COMMAND ${PLAYER} ${ARGS} WORKING_DIRECTORY ${WORKING_DIRECTORY}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT status STREQUAL "${EXPECT_STATUS}")
@@ -36,6 +43,21 @@ endif()
 if(DEFINED REJECT_OUTPUT AND "${output}${errors}" MATCHES "${REJECT_OUTPUT}")
   message(FATAL_ERROR "the output matches what it must not: ${REJECT_OUTPUT}")
 endif()
-if(DEFINED EXPECT_FILE AND NOT EXISTS ${EXPECT_FILE})
-  message(FATAL_ERROR "missing file: ${EXPECT_FILE}")
+foreach(expected IN LISTS EXPECT_FILE)
+  if(NOT EXISTS ${expected})
+    message(FATAL_ERROR "missing file: ${expected}")
+  endif()
+endforeach()
+if(DEFINED EXPECT_ERRORS AND NOT "${errors}" MATCHES "${EXPECT_ERRORS}")
+  message(FATAL_ERROR "standard error does not match: ${EXPECT_ERRORS}")
+endif()
+if(DEFINED REJECT_STDOUT AND "${output}" MATCHES "${REJECT_STDOUT}")
+  message(FATAL_ERROR "standard output matches what it must not: ${REJECT_STDOUT}")
+endif()
+if(DEFINED EXPECT_FILE_TEXT)
+  list(GET EXPECT_FILE 0 first)
+  file(READ ${first} text)
+  if(NOT "${text}" MATCHES "${EXPECT_FILE_TEXT}")
+    message(FATAL_ERROR "${first} does not match: ${EXPECT_FILE_TEXT}")
+  endif()
 endif()

@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "plat/bundle.h"
 #include "plat/files.h"
+#include "plat/host.h"
 #include "plat/localnotify.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
@@ -26,10 +27,10 @@ namespace
 {
 VantaAppController* g_Current = nullptr;
 
+// The shell's lifecycle lines: progress, left out with --quiet.
 void Log(const char* line)
 {
-    std::puts(line);
-    std::fflush(stdout);
+    plat::PrintProgress("%s\n", line);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/EngineVersion.h"
 
 
 #include "runtime/core/files/File.h"
@@ -307,6 +308,11 @@ void LoadMainDataLevel()
     PrintConsole("Loaded level 0: %d objects\n", count);
     if (TimeManager* time = GetTimeManager())
         time->ResetClocks();
+}
+
+const char* GetEngineVersionText()
+{
+    return kEngineVersionText;
 }
 
 bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive)

@@ -1,6 +1,7 @@
 #include "plat/gamekit.h"
 
 #include "plat/files.h"
+#include "plat/jsonkeys.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
@@ -269,6 +270,16 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
         return false;
     }
     result.answerOnMainQueue = callbacks == "main";
+    CollectUnknownKeys(document,
+                       {"available", "localPlayer", "localPlayer.authenticate", "localPlayer.promptFrames",
+                        "localPlayer.alias", "localPlayer.playerID", "localPlayer.underage", "friends", "players",
+                        "players[].id", "players[].alias", "players[].photo", "achievements", "achievements[].id",
+                        "achievements[].percent", "achievements[].hidden", "achievements[].date", "descriptions",
+                        "descriptions[].id", "descriptions[].title", "descriptions[].achieved",
+                        "descriptions[].unachieved", "descriptions[].hidden", "descriptions[].points",
+                        "descriptions[].image", "scores", "scores[].category", "scores[].player", "scores[].value",
+                        "scores[].date", "scores[].formatted", "scores[].rank", "failures", "callbacks"},
+                       result.unknownKeys);
     config = std::move(result);
     return true;
 }

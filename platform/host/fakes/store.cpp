@@ -1,4 +1,5 @@
 #include "plat/store.h"
+#include "plat/jsonkeys.h"
 
 #include "plat/clock.h"
 #include "plat/files.h"
@@ -249,6 +250,11 @@ bool ParseStoreConfig(const std::string& text, StoreConfig& config, std::string&
             result.products.push_back(std::move(product));
         }
     }
+    CollectUnknownKeys(document,
+                       {"canMakePayments", "latency", "failProductRequests", "invalid", "products", "products[].id",
+                        "products[].title", "products[].description", "products[].price", "products[].locale",
+                        "products[].outcome"},
+                       result.unknownKeys);
     config = std::move(result);
     return true;
 }

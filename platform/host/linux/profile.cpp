@@ -1,6 +1,7 @@
 #include "plat/profile.h"
 
 #include "plat/files.h"
+#include "plat/jsonkeys.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -284,6 +285,20 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     }
     if (!r.Ok())
         return false;
+    p.unknownKeys.clear();
+    CollectUnknownKeys(document,
+                       {"system", "system.name", "system.version", "system.model", "system.processorType",
+                        "system.cpuCount", "system.memoryMB", "system.idiom", "identity", "identity.deviceName",
+                        "identity.vendorId", "identity.advertisingId", "identity.trackingEnabled", "screen",
+                        "screen.width", "screen.height", "screen.scale", "screen.nativeScale", "orientation",
+                        "refreshRate", "capabilities", "capabilities.metal", "capabilities.gles3",
+                        "capabilities.gameKit", "capabilities.localNotificationClass",
+                        "capabilities.remoteRegistrationError", "locale", "locale.country", "locale.timeZoneSeconds",
+                        "locale.languages", "capture", "capture.access", "capture.devices", "capture.devices[].name",
+                        "capture.devices[].position", "capture.devices[].lockable", "capture.devices[].activeFormat",
+                        "capture.devices[].presets", "capture.devices[].frameRates", "reachability",
+                        "reachability.flags"},
+                       p.unknownKeys);
     profile = p;
     return true;
 }

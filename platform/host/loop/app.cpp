@@ -1,8 +1,8 @@
 #include "plat/app.h"
 
+#include "plat/host.h"
 #include "plat/notify.h"
 
-#include <cstdio>
 
 namespace plat
 {
@@ -27,8 +27,7 @@ bool Application::OpenURL(const std::string& url)
     if (!valid)
         return false;
     m_OpenedURLs.push_back(url);
-    std::printf("OpenURL: %s\n", url.c_str());
-    std::fflush(stdout);
+    PrintProgress("OpenURL: %s\n", url.c_str());
     return true;
 }
 

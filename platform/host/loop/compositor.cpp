@@ -129,7 +129,7 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
     // The CRC only for the hash file; the "hash" command computes it when it asks.
     m_MainHashKnown = false;
     if (m_HashFile)
-        m_PassHashes.push_back(MainFrameHash());
+        m_PassHashes.push_back({m_Tick, m_InTick, MainFrameHash()});
 }
 
 void Compositor::SetOverlay(const std::string& name, Image image)
@@ -312,10 +312,10 @@ void Compositor::WriteHashLines()
 {
     if (m_HashFile && !m_PassHashes.empty())
     {
-        uint64_t number = m_Presented - m_PassHashes.size();
         bool written = true;
-        for (uint32_t hash : m_PassHashes)
-            written = std::fprintf(m_HashFile, "%llu %08x\n", static_cast<unsigned long long>(++number), hash) > 0 &&
+        for (const HashLine& line : m_PassHashes)
+            written = std::fprintf(m_HashFile, line.inTick ? "%llu %08x\n" : "after-%llu %08x\n",
+                                   static_cast<unsigned long long>(line.tick), line.hash) > 0 &&
                       written;
         if (std::fflush(m_HashFile) != 0 || !written)
         {

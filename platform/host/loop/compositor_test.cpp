@@ -69,11 +69,16 @@ TEST_F(CompositorTest, ScreenshotsAreTopRowFirstAndHashesOneLinePerFrame)
     compositor.AddScreenshotAt(2, "shots/at2.png");
     compositor.SetScreenshotEvery(3);
 
+    compositor.SetTick(0, false);
+    PresentFrame(1); // before the first tick (the activation's frame): marked
+    compositor.SetTick(1, true);
     PresentFrame(1);
     compositor.EndOfPass(1);
     EXPECT_FALSE(std::filesystem::exists(folder / "shots/at2.png"));
+    compositor.SetTick(2, true);
     PresentFrame(2);
-    PresentFrame(2); // two presents in one pass: two lines
+    compositor.SetTick(2, false);
+    PresentFrame(2); // two presents in one pass: two lines, the second outside the tick
     compositor.RequestScreenshot("asked.png");
     compositor.EndOfPass(2);
     compositor.EndOfPass(3); // nothing presented: no line; the every-3 shot of the last frame
@@ -98,12 +103,13 @@ TEST_F(CompositorTest, ScreenshotsAreTopRowFirstAndHashesOneLinePerFrame)
         numbers.push_back(number);
         hashes.push_back(hash);
     }
-    ASSERT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_NE(hashes[0], hashes[1]);
-    EXPECT_EQ(hashes[1], hashes[2]);
+    ASSERT_EQ(numbers, (std::vector<std::string>{"after-0", "1", "2", "after-2"}));
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_NE(hashes[1], hashes[2]);
+    EXPECT_EQ(hashes[2], hashes[3]);
     char expected[16];
     std::snprintf(expected, sizeof(expected), "%08x", compositor.MainFrameHash());
-    EXPECT_EQ(hashes[2], expected);
+    EXPECT_EQ(hashes[3], expected);
 }
 
 TEST_F(CompositorTest, WithoutAHashFileTheHashIsComputedWhenAsked)
@@ -249,6 +255,7 @@ TEST_F(CompositorTest, ANormalExitFromInsideAFrameFinishesTheOutputs)
     plat::Compositor& compositor = plat::Compositor::Get();
     std::string error;
     ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    compositor.SetTick(1, true);
     PresentFrame(1); // the game quits inside this frame: no end of pass follows
     plat::Process::SetExitHook([](int status) { throw status; });
     int status = -1;

@@ -16,6 +16,7 @@
 #include "plat/view.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -55,12 +56,21 @@ LifecycleEvent EventNamed(const std::string& name)
 }
 
 ScriptCommandHook g_ScriptCommandHook = nullptr;
+bool g_Quiet = false;
 
-// A script line that could not take effect (the run goes on).
+// The first stop signal's number (0: none yet); written by the handler only.
+volatile sig_atomic_t g_StopSignal = 0;
+
+void StopSignalArrived(int signal)
+{
+    if (g_StopSignal != 0)
+        _exit(kExitSignalBase + signal);
+    g_StopSignal = signal;
+}
+
 void Note(const ScriptCommand& command, const std::string& text)
 {
-    std::fprintf(stderr, "vanta-player: %s:%d: %s\n", command.file.c_str(), command.line, text.c_str());
-    std::fflush(stderr);
+    NoteScriptLine(command, text);
 }
 
 Vector3d VectorArgs(const std::vector<std::string>& a)
@@ -144,6 +154,51 @@ void SleepSeconds(double seconds)
     }
 }
 } // namespace
+
+void NoteScriptLine(const ScriptCommand& command, const std::string& text)
+{
+    std::fprintf(stderr, "vanta-player: %s:%d: %s\n", command.file.c_str(), command.line, text.c_str());
+    std::fflush(stderr);
+}
+
+void SetQuietOutput(bool quiet)
+{
+    g_Quiet = quiet;
+}
+
+bool IsQuietOutput()
+{
+    return g_Quiet;
+}
+
+void PrintProgress(const char* format, ...)
+{
+    if (g_Quiet)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+void InstallStopSignalHandlers()
+{
+    g_StopSignal = 0;
+    struct sigaction action{};
+    action.sa_handler = &StopSignalArrived;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void UninstallStopSignalHandlers()
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    g_StopSignal = 0;
+}
 
 bool StartWatchdog(double seconds)
 {
@@ -241,12 +296,12 @@ bool Host::Deliver(const ScriptCommand& command)
     else if (command.command == "store")
     {
         if (!StoreFake::Get().Answer(command.args[0], command.args[1]))
-            std::printf("store: no payment of %s waits for an answer\n", command.args[1].c_str());
+            Note(command, "store: no payment of " + command.args[1] + " waits for an answer");
     }
     else if (command.command == "alert")
     {
         if (!Alert::Answer(static_cast<int>(command.amount)))
-            std::printf("alert: no alert with a button %d is shown\n", static_cast<int>(command.amount));
+            Note(command, "alert: no alert with a button " + std::to_string(command.amount) + " is shown");
     }
     else if (command.command == "ad")
         AdFake::Get().Click();
@@ -498,15 +553,21 @@ void Host::RunPass()
     // before the frame reads them.
     if (MotionSource::Get().ReleaseDueSamples(passStart) > 0)
         MotionSource::Get().WaitUntilDelivered();
+    Compositor& compositor = Compositor::Get();
+    compositor.SetTick(m_Ticks, false);
     MainQueue::Get().Drain();
     if (!m_Terminated)
     {
-        if (DisplayLink::FireDue(m_Pass) > 0)
+        // The frame of a tick is drawn by the block the link posts: frames presented
+        // in this drain belong to the tick.
+        const bool ticked = DisplayLink::FireDue(m_Pass) > 0;
+        if (ticked)
             ++m_Ticks;
+        compositor.SetTick(m_Ticks, ticked);
         MainQueue::Get().Drain();
+        compositor.SetTick(m_Ticks, false);
     }
     DismissModalWhenDue();
-    Compositor& compositor = Compositor::Get();
     compositor.EndOfPass(m_Ticks);
     if (compositor.ErrorCount() > 0)
     {
@@ -522,6 +583,16 @@ void Host::RunPass()
         Clock::AdvanceRefreshes(1);
     if (m_SecondsLimit >= 0.0 && Clock::GetMonotonicSeconds() >= m_SecondsLimit)
         m_StopRequested = true;
+    StopOnSignal();
+}
+
+void Host::StopOnSignal()
+{
+    if (g_StopSignal == 0 || m_SignalSeen)
+        return;
+    m_SignalSeen = true;
+    m_StopRequested = true;
+    m_Status = kExitSignalBase + g_StopSignal;
 }
 
 int Host::Run()
@@ -540,6 +611,7 @@ int Host::Run()
     }
     if (m_FrameLimit >= 0 && static_cast<long>(m_Ticks) >= m_FrameLimit)
         m_StopRequested = true;
+    StopOnSignal(); // one that came during the launch
     while (!m_StopRequested)
         RunPass();
     return m_Status;
@@ -549,15 +621,17 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
 {
     Application& application = Application::Shared();
     application.SetDelegate(&delegate);
+    InstallStopSignalHandlers();
     delegate.didFinishLaunching(launchOptions);
     NotificationCenter::Default().Post({notification::kApplicationDidFinishLaunching, &application, {}});
     DeliverLifecycleEvent(LifecycleEvent::Activate);
 
     Host& host = Host::Get();
     int status = host.Run();
-    std::printf("Ran %llu frames (%s), shutting down.\n", static_cast<unsigned long long>(host.TickCount()),
-                host.WasTerminated() ? "terminated" : "stopped by the host");
-    std::fflush(stdout);
+    PrintProgress("Ran %llu frames (%s), shutting down.\n", static_cast<unsigned long long>(host.TickCount()),
+                  host.WasTerminated()  ? "terminated"
+                  : host.StopSignal()   ? "stopped by a signal"
+                                        : "stopped by the host");
     if (!host.WasTerminated())
     {
         // The host's stop sequence.
@@ -568,13 +642,15 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
         DeliverLifecycleEvent(LifecycleEvent::Terminate);
     }
     application.SetDelegate(nullptr);
+    UninstallStopSignalHandlers();
     // Hash lines of frames presented by the stop sequence, and the outputs that were
     // asked for but never came due.
     if (!Compositor::Get().Finish(host.TickCount()) && status == kExitNormal)
         status = kExitOutputFailed;
     // The stop sequence's pausing frame included.
     if (Compositor::Get().PresentedFrames() > 0)
-        std::printf("Presented %llu frames.\n", static_cast<unsigned long long>(Compositor::Get().PresentedFrames()));
+        PrintProgress("Presented %llu frames.\n",
+                      static_cast<unsigned long long>(Compositor::Get().PresentedFrames()));
     std::fflush(stdout);
     return status;
 }

@@ -46,6 +46,8 @@ const char kHostUsage[] =
     "                            merged by due time, but each file's lines go in their order, so a line\n"
     "                            due before the line above it in its file waits for that line\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
+    "  --quiet                   standard output shows only errors (the log file, when given,\n"
+    "                            still gets every line)\n"
     "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N (0: as launched); repeatable\n"
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
     "                            in six digits, e.g. shot-000010.png)\n"
@@ -65,18 +67,62 @@ const char kHostUsage[] =
     "  --notification-tap        a local notification that fires while the application is not\n"
     "                            active is opened at its next activation (it stays delivered)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
+    "  --version                 print the engine's version and exit\n"
     "  --help                    print this text and exit\n"
-    "Engine arguments (for example -batchmode) are passed on to the engine.\n"
-    "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error, 4 watchdog,\n"
-    "5 a screenshot or the frame-hash file could not be written (or a screenshot's tick\n"
-    "never came).\n";
+    "Engine arguments (-batchmode, -automated) are passed on to the engine.\n"
+    "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error or a script line\n"
+    "that failed, 4 watchdog, 5 a screenshot or the frame-hash file could not be written\n"
+    "(or a screenshot's tick never came), 130 or 143 stopped by SIGINT or SIGTERM.\n";
 
 namespace
 {
+const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
+                                   "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
+                                   "--seconds", "--max-wall-seconds", "--input", "--log",
+                                   "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
+                                   "--net", "--gamecenter-config", "--gamecenter-callbacks",
+                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
+const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap"};
+
+// A command-line argument that is wrong: the message, then the usage text.
 int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "vanta-player: %s\n%s", message.c_str(), kHostUsage);
     return kExitUsage;
+}
+
+// A file named on the command line that cannot be used: the message alone.
+int InputError(const std::string& message)
+{
+    std::fprintf(stderr, "vanta-player: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+// Keys of a configuration file that nothing reads (a typo is not ignored silently).
+void ReportUnknownKeys(const std::string& file, const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys)
+        std::fprintf(stderr, "vanta-player: %s: unknown key \"%s\" (ignored)\n", file.c_str(), key.c_str());
+    std::fflush(stderr);
+}
+
+// "-frames" for "--frames": a single-dash form of a player option that the engine does
+// not read itself.
+bool IsSingleDashPlayerOption(const char* arg, std::string& option)
+{
+    if (arg[0] != '-' || arg[1] == '-' || arg[1] == '\0')
+        return false;
+    for (const char* engine : kEngineArguments)
+        if (std::strcmp(arg + 1, engine) == 0)
+            return false;
+    option = std::string("-") + arg;
+    for (const char* flag : kValueFlags)
+        if (option == flag)
+            return true;
+    for (const char* flag : kSwitchFlags)
+        if (option == flag)
+            return true;
+    return false;
 }
 
 std::string Absolute(const std::string& path)
@@ -108,12 +154,6 @@ bool ParseSeconds(const char* text, double& value)
     return true;
 }
 
-const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
-                                   "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
-                                   "--seconds", "--max-wall-seconds", "--input", "--log",
-                                   "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
-                                   "--net", "--gamecenter-config", "--gamecenter-callbacks",
-                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
 // A JSON object of bounded nesting; false with a reason otherwise.
 bool IsJsonObject(const std::string& json, std::string& reason)
 {
@@ -142,7 +182,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
 {
     static std::vector<char*> s_Remaining;
     s_Remaining.clear();
-    // --help wins over everything else on the line, bad options included.
+    // --help wins over everything else on the line, bad options included; then
+    // --version.
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--help") == 0)
@@ -152,12 +193,24 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             return kExitNormal;
         }
     }
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            options.version = true;
+            return -1;
+        }
+    }
     s_Remaining.push_back(argc > 0 ? argv[0] : const_cast<char*>("vanta-player"));
     for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
         if (std::strncmp(arg, "--", 2) != 0)
         {
+            std::string option;
+            if (IsSingleDashPlayerOption(arg, option))
+                return UsageError(std::string("unknown option ") + arg + "; player options start with two dashes: " +
+                                  option);
             s_Remaining.push_back(argv[i]);
             continue;
         }
@@ -174,6 +227,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (std::strcmp(arg, "--notification-tap") == 0)
         {
             options.notificationTap = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--quiet") == 0)
+        {
+            options.quiet = true;
             continue;
         }
         bool takesValue = false;
@@ -335,10 +393,12 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         return kExitNormal;
     }
 
+    SetQuietOutput(options.quiet);
     DeviceProfile profile;
     std::string error;
     if (!DeviceProfile::Load(options.profile, profile, error))
-        return UsageError(error);
+        return InputError(error);
+    ReportUnknownKeys(options.profile, profile.unknownKeys);
     if (options.width > 0)
     {
         profile.mainScreen.widthPoints = options.width;
@@ -354,14 +414,14 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     int source = 0;
     for (const std::string& file : options.inputFiles)
         if (!LoadInputScript(file, options.script, error, source++))
-            return UsageError(error);
+            return InputError(error);
 
     if (options.printDeviceInfo)
         return -1;
 
     std::string bundle = Absolute(options.bundle);
     if (!std::filesystem::is_directory(bundle))
-        return UsageError("cannot read the bundle folder " + bundle);
+        return InputError("cannot read the bundle folder " + bundle);
     Bundle::Main().SetPath(bundle);
 
     std::string home = options.home.empty() ? Absolute(options.runDir) + "/home" : Absolute(options.home);
@@ -370,7 +430,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     {
         std::filesystem::create_directories(home + folder, fsError);
         if (fsError)
-            return UsageError("cannot create the sandbox folder " + home + folder);
+            return InputError("cannot create the sandbox folder " + home + folder);
     }
     SetHomeDirectory(home);
     options.stateRoot = Absolute(options.runDir) + "/device";
@@ -385,7 +445,10 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         compositor.AddScreenshotAt(tick, path);
     compositor.SetScreenshotEvery(options.screenshotEvery);
     if (!options.frameHashFile.empty() && !compositor.SetFrameHashFile(options.frameHashFile, error))
-        return UsageError(error);
+    {
+        std::fprintf(stderr, "vanta-player: %s\n", error.c_str());
+        return kExitOutputFailed;
+    }
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
@@ -398,10 +461,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             ReadResult read =
                 ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text, FileKinds::AlsoStreams);
             if (read != ReadResult::Ok)
-                return UsageError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
+                return InputError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
                                   DescribeReadResult(read, kMaxGameCenterConfigBytes));
             if (!ParseGameServiceConfig(text, gameService, error))
-                return UsageError(options.gameCenterConfig + ": " + error);
+                return InputError(options.gameCenterConfig + ": " + error);
+            ReportUnknownKeys(options.gameCenterConfig, gameService.unknownKeys);
         }
         if (!options.gameCenterCallbacks.empty())
             gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
@@ -420,10 +484,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         std::string text;
         ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text, FileKinds::AlsoStreams);
         if (read != ReadResult::Ok)
-            return UsageError("cannot read the store configuration " + options.storeConfig + ": " +
+            return InputError("cannot read the store configuration " + options.storeConfig + ": " +
                               DescribeReadResult(read, kMaxStoreConfigBytes));
         if (!ParseStoreConfig(text, store, error))
-            return UsageError(options.storeConfig + ": " + error);
+            return InputError(options.storeConfig + ": " + error);
+        ReportUnknownKeys(options.storeConfig, store.unknownKeys);
     }
     StoreFake::Install(store);
     if (!StartWatchdog(options.maxWallSeconds))

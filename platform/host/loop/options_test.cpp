@@ -60,9 +60,9 @@ protected:
         testing::internal::CaptureStderr();
         int status = plat::HostInit(argc, argvp, options);
         errors = testing::internal::GetCapturedStderr();
-        if (status < 0)
+        if (status < 0 && !options.version)
         {
-            // The engine sees only its own arguments.
+            // The engine sees only its own arguments (--version stops before they are sorted).
             EXPECT_EQ(argc, 2);
             EXPECT_STREQ(argvp[1], "-batchmode");
         }
@@ -180,6 +180,79 @@ TEST_F(HostOptionsTest, BadNetworkFlagsAreUsageErrors)
     }
     // Nothing was mapped by the refused command lines.
     EXPECT_EQ(plat::net::ApplyUrlMap("https://a.example/x"), "https://a.example/x");
+}
+// What a refused command line prints: the usage text after a wrong argument, the
+// reason alone for a file that cannot be used; an output that cannot be opened is
+// status 5.
+TEST_F(HostOptionsTest, RefusalsSayWhyAndShowTheUsageOnlyForArguments)
+{
+    vanta::test::WriteFile(m_Temp / "bad.txt", "# one bad line\n10 touch down 0 12\n");
+    struct Case
+    {
+        std::vector<std::string> flags;
+        int status;
+        const char* message;
+        bool usage;
+    };
+    const Case cases[] = {
+        {{"-frames", "10"}, plat::kExitUsage, "unknown option -frames; player options start with two dashes: --frames",
+         true},
+        {{"-quiet"}, plat::kExitUsage, "player options start with two dashes: --quiet", true},
+        {{"--frames", "ten"}, plat::kExitUsage, "--frames needs a whole number of frames, not 'ten'", true},
+        {{"--input", m_Temp / "bad.txt"}, plat::kExitUsage, "bad.txt:2: touch needs", false},
+        {{"--profile", m_Temp / "no-such-profile.json"}, plat::kExitUsage, "cannot read the profile", false},
+        {{"--frame-hash", "/proc/no-such-folder/hashes.txt"}, plat::kExitOutputFailed,
+         "cannot write the frame-hash file /proc/no-such-folder/hashes.txt", false},
+    };
+    for (const Case& c : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), c.status) << c.message;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("usage: vanta-player") != std::string::npos, c.usage) << errors;
+    }
+}
+
+TEST_F(HostOptionsTest, VersionAndQuietAndTheEnginesOwnArguments)
+{
+    plat::HostOptions options;
+    std::string errors;
+    // --version ends the parsing at once (the player prints the engine's version).
+    EXPECT_EQ(Init({"--version", "--frames", "ten"}, options, errors), -1) << errors;
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(errors, "");
+
+    plat::HostOptions quiet;
+    ASSERT_EQ(Init({"--quiet"}, quiet, errors), -1) << errors;
+    EXPECT_TRUE(quiet.quiet);
+    EXPECT_TRUE(plat::IsQuietOutput());
+    testing::internal::CaptureStdout();
+    plat::PrintProgress("left out\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    plat::SetQuietOutput(false);
+}
+
+// Keys of a profile, store or Game Center file that nothing reads are reported with
+// the file and the key; the run goes on.
+TEST_F(HostOptionsTest, UnknownConfigurationKeysAreReported)
+{
+    vanta::test::WriteFile(m_Temp / "profile.json", R"({"screen": {"widht": 10}, "orientation": 3})");
+    vanta::test::WriteFile(m_Temp / "store.json", R"({"latencey": 2, "products": [{"id": "a", "price": "1", "tilte": "A"}]})");
+    vanta::test::WriteFile(m_Temp / "gamecenter.json", R"({"localPlayer": {"alias": "Ann", "playerId": "G:1"}})");
+    plat::HostOptions options;
+    std::string errors;
+    ASSERT_EQ(Init({"--profile", m_Temp / "profile.json", "--store-config", m_Temp / "store.json",
+                    "--gamecenter-config", m_Temp / "gamecenter.json"},
+                   options, errors),
+              -1)
+        << errors;
+    for (const std::string expected :
+         {"profile.json: unknown key \"screen.widht\" (ignored)", "store.json: unknown key \"latencey\" (ignored)",
+          "store.json: unknown key \"products[].tilte\" (ignored)",
+          "gamecenter.json: unknown key \"localPlayer.playerId\" (ignored)"})
+        EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+    EXPECT_EQ(errors.find("orientation"), std::string::npos) << errors;
 }
 } // namespace
 

@@ -85,6 +85,9 @@ TEST(Values, DateTimeArithmeticAndParts)
     EXPECT_EQ(objrt::time::ToUnixSeconds(DateTime::Make(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)), 0);
     EXPECT_EQ(objrt::time::ToUnixSeconds(DateTime::Make(2001, 9, 9, 1, 46, 40, 0, DateTimeKind::Utc)), 1000000000);
     EXPECT_EQ(objrt::time::FromUnixSeconds(1234567890).ToString(u"yyyy-MM-dd HH:mm:ss"), S("2009-02-13 23:31:30"));
+    // A long run of year letters pads with zeros to its length, however long.
+    EXPECT_EQ(U(objrt::time::FromUnixSeconds(1234567890).ToString(std::u16string(40, u'y'))),
+              std::string(36, '0') + "2009");
     EXPECT_EQ(objrt::time::ToUnixSeconds(DateTime::Make(1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc)), -1);
 
     // The clock can be replaced (the host's virtual clock).

@@ -1,4 +1,5 @@
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 
 #include "runtime/core/threads/Thread.h"
 
@@ -18,6 +19,7 @@ std::atomic<bool> g_LogCallbackAnyThread{false};
 std::atomic<ConsoleHook> g_ConsoleHook{nullptr};
 std::atomic<PostLogCallback> g_PostLogCallback{nullptr};
 std::atomic<FILE*> g_ConsoleOutput{nullptr};
+std::atomic<bool> g_ConsoleQuiet{false};
 
 // The listeners: an immutable list published through one pointer. Readers only load it
 // (while counted as active); writers, serialised by a mutex, publish a changed copy and
@@ -209,6 +211,11 @@ void SetConsoleOutput(FILE* stream)
     g_ConsoleOutput.store(stream, std::memory_order_release);
 }
 
+void SetConsoleQuiet(bool quiet)
+{
+    g_ConsoleQuiet.store(quiet, std::memory_order_release);
+}
+
 void AddLogListener(LogListener listener)
 {
     std::lock_guard<std::mutex> lock(g_ListenerWriteMutex);
@@ -281,6 +288,20 @@ int PrintConsoleV(int level, const char* format, va_list args)
         out = stdout;
     if (!out)
         return 0;
+    const bool error = level == kConsoleError || level == kConsoleAssert;
+    if (g_ConsoleQuiet.load(std::memory_order_acquire))
+    {
+        if (!error && out == stdout)
+            return 0;
+        if (error && out != stdout && stdout)
+        {
+            va_list copy;
+            va_copy(copy, args);
+            std::vfprintf(stdout, format, copy);
+            va_end(copy);
+            std::fflush(stdout);
+        }
+    }
     int written = std::vfprintf(out, format, args);
     std::fflush(out);
     return written;

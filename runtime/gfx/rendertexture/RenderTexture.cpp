@@ -226,7 +226,8 @@ void RenderTexture::SetSRGBReadWrite(bool sRGB)
         ErrorStringObject("Changing srgb mode of render texture that is loaded not supported!", this);
         return;
     }
-    const int hdrFormat = Device() ? Device()->GetDefaultHDRRenderTextureFormat() : kRTFormatARGBHalf;
+    const int hdrFormat =
+        Device() ? static_cast<int>(Device()->GetDefaultHDRRenderTextureFormat()) : static_cast<int>(kRTFormatARGBHalf);
     m_SRGB = sRGB && GetActiveColorSpace() == kLinearColorSpace && m_ColorFormat != hdrFormat;
 }
 

@@ -29,9 +29,11 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
                                                    uint32_t flags, int readWrite, int antiAliasing)
 {
     GfxDevice* device = CurrentGfxDevicePtr();
-    const int hdrFormat = device ? device->GetDefaultHDRRenderTextureFormat() : kRTFormatARGBHalf;
+    const int hdrFormat =
+        device ? static_cast<int>(device->GetDefaultHDRRenderTextureFormat()) : static_cast<int>(kRTFormatARGBHalf);
     if (colorFormat == kRTFormatDefault)
-        colorFormat = device ? device->GetDefaultRenderTextureFormat() : kRTFormatARGB32;
+        colorFormat = device ? static_cast<int>(device->GetDefaultRenderTextureFormat())
+                             : static_cast<int>(kRTFormatARGB32);
     if (colorFormat == kRTFormatDefaultHDR)
         colorFormat = hdrFormat;
     const int dimension = (flags & kTempRTCubemap) ? kTexDimCube : kTexDim2D;

@@ -4,7 +4,8 @@
 // draws the overlays of the UIKit stand-ins over it on the CPU (the launch splash while
 // it is up), and at the end of each host pass writes the due screenshots of the composed
 // screen (PNG, RGBA, view orientation, backing-pixel size) and one CRC line per frame
-// presented on the main screen. Main thread only.
+// presented on the main screen, numbered by the display-link tick it was presented at.
+// Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -43,8 +44,17 @@ public:
 
     // Output settings: relative paths are taken from outFolder.
     void SetOutFolder(const std::string& folder) { m_OutFolder = folder; }
-    // --frame-hash: one line "<n> <crc32>" per frame presented on the main screen.
+    // --frame-hash: one line per frame presented on the main screen: "<tick> <crc32>"
+    // for a frame of display-link tick <tick>, "after-<tick> <crc32>" for a frame
+    // presented outside a tick (activation, the stop sequence) after <tick> ticks.
     bool SetFrameHashFile(const std::string& path, std::string& error);
+    // The host runs display-link tick `tick` (frames presented now belong to it), or,
+    // with inTick false, runs outside a tick after `tick` ticks.
+    void SetTick(uint64_t tick, bool inTick)
+    {
+        m_Tick = tick;
+        m_InTick = inTick;
+    }
     // --screenshot-at TICK:PATH and --screenshot-every N (shot-<tick>.png).
     void AddScreenshotAt(uint64_t tick, const std::string& path);
     void SetScreenshotEvery(uint64_t ticks) { m_Every = ticks; }
@@ -97,7 +107,15 @@ private:
     mutable uint32_t m_MainHash = 0;
     mutable bool m_MainHashKnown = true;
     uint64_t m_Presented = 0;
-    std::vector<uint32_t> m_PassHashes;
+    struct HashLine
+    {
+        uint64_t tick;
+        bool inTick;
+        uint32_t hash;
+    };
+    std::vector<HashLine> m_PassHashes;
+    uint64_t m_Tick = 0;
+    bool m_InTick = false;
     std::string m_OutFolder;
     std::FILE* m_HashFile = nullptr;
     std::vector<std::pair<uint64_t, std::string>> m_At;

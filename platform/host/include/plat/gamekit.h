@@ -116,6 +116,7 @@ struct GameServiceConfig
     std::vector<std::string> failures; // operation names that answer with an error
     // Completions on the main queue instead of the worker thread.
     bool answerOnMainQueue = false;
+    std::vector<std::string> unknownKeys; // keys of the file that nothing reads
 };
 
 // The largest configuration file read.

@@ -18,6 +18,8 @@ enum ExitStatus
     kExitExpectationFailed = 3,
     kExitWatchdog = 4,
     kExitOutputFailed = 5, // a screenshot or the frame-hash file could not be written
+    // A stop asked for by SIGINT or SIGTERM: 128 + the signal's number (130, 143).
+    kExitSignalBase = 128,
 };
 
 // The platform flags of the command line (they start with "--").
@@ -54,6 +56,8 @@ struct HostOptions
     std::string storeConfig;         // --store-config FILE
     bool printDeviceInfo = false;
     bool help = false;
+    bool version = false; // --version: the player prints the engine's version
+    bool quiet = false;   // --quiet: standard output shows only errors
     std::vector<ScriptCommand> script; // the --input files, parsed
 };
 
@@ -62,9 +66,22 @@ extern const char kHostUsage[];
 // Takes the "--" flags out of argv (argc and argv then hold the program name and
 // the engine's arguments), loads the profile, applies --size/--scale/--orientation,
 // prepares the sandbox folders, the bundle path, the clock mode, the input scripts
-// and the watchdog. Returns -1 when the player may go on, else the exit status
-// (0 for --help, after printing the usage; 2 for a usage error, after a message).
+// and the watchdog. Returns -1 when the player may go on (at once with --version set),
+// else the exit status (0 for --help, after printing the usage; 2 for a usage error
+// or an input file that cannot be used, after a message; 5 for a frame-hash file that
+// cannot be opened). Unknown keys of the profile and the service files are reported
+// on standard error; the run goes on.
 int HostInit(int& argc, char**& argv, HostOptions& options);
+
+// Arguments with one dash that the engine reads itself ("-batchmode", "-automated"): any
+// other single-dash form of a player option ("-frames") is refused as a likely typo.
+inline constexpr const char* kEngineArguments[] = {"batchmode", "automated"};
+
+// --quiet: the host's and the shell's progress lines ("Ran N frames.", lifecycle
+// lines) are left out of standard output. PrintProgress prints one unless quiet.
+void SetQuietOutput(bool quiet);
+bool IsQuietOutput();
+void PrintProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The device's system fonts: links in <stateRoot>/sysroot/System/Library/Fonts/Core/
 // to the host's DejaVu font files (fonts-dejavu-core), made by HostInit. An existing
@@ -82,6 +99,16 @@ inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
 // leaves a note on standard error. Null removes it.
 using ScriptCommandHook = void (*)(const ScriptCommand& command);
 void SetScriptCommandHook(ScriptCommandHook hook);
+
+// A script line that cannot take effect: "vanta-player: <file>:<line>: <text>" on
+// standard error; the run goes on.
+void NoteScriptLine(const ScriptCommand& command, const std::string& text);
+
+// SIGINT and SIGTERM stop the host as a frame limit does (the stop sequence runs and the
+// process exits with 128 + the signal's number); a second one ends the process at once
+// with that status. Installed by ApplicationMain; Uninstall restores the defaults.
+void InstallStopSignalHandlers();
+void UninstallStopSignalHandlers();
 
 // The host loop: runs passes until a stop condition, a script "quit" or a lifecycle
 // terminate. See ApplicationMain.
@@ -102,10 +129,18 @@ public:
     int Run();
 
     void RequestStop() { m_StopRequested = true; }
+    // Stops the run with the given exit status (a script line that failed).
+    void StopWithStatus(int status)
+    {
+        m_StopRequested = true;
+        m_Status = status;
+    }
     bool IsStopped() const { return m_StopRequested; }
     bool WasTerminated() const { return m_Terminated; }
     uint64_t PassCount() const { return m_Pass; }
     uint64_t TickCount() const { return m_Ticks; }
+    // The signal that stopped the run (0: none).
+    int StopSignal() const { return m_SignalSeen ? m_Status - kExitSignalBase : 0; }
     size_t PendingTouchCount() const { return m_PendingTouches.size(); }
 
     // Back to the state at process start (tests).
@@ -128,6 +163,9 @@ private:
     double m_SecondsLimit = -1.0;
     bool m_RealClock = false;
     bool IsDue(const ScriptCommand& command, uint64_t lastDeliveredPass, double now) const;
+    // A SIGINT or SIGTERM has come: stop as a frame limit does, with its status.
+    void StopOnSignal();
+    bool m_SignalSeen = false;
 
     struct ScriptStream
     {
@@ -154,7 +192,7 @@ private:
 
 // Replaces the platform's application main: hands the delegate to the shared
 // application, calls did-finish-launching and did-become-active, then runs the host
-// loop. When the host stops (frame or time limit, script quit), the stop sequence
-// runs: resign, enter background, will terminate. Returns the exit status.
+// loop. When the host stops (frame or time limit, script quit, SIGINT or SIGTERM), the
+// stop sequence runs: resign, enter background, will terminate. Returns the exit status.
 int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOptions);
 } // namespace plat

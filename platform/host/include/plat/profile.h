@@ -45,6 +45,8 @@ struct CaptureDeviceInfo
 struct DeviceProfile
 {
     std::string name = "phone-ios81";
+    // Keys of the profile's file that nothing reads ("screen.widht"); reported, not used.
+    std::vector<std::string> unknownKeys;
     std::string systemName = "iPhone OS";
     std::string systemVersion = "8.1";
     std::string model = "iPhone5,2";

@@ -53,6 +53,7 @@ struct StoreConfig
     std::vector<StoreProduct> products;
     std::vector<std::string> invalid;
     std::map<std::string, StoreOutcome> outcomes;
+    std::vector<std::string> unknownKeys; // keys of the file that nothing reads
 };
 inline constexpr size_t kMaxStoreConfigBytes = 1u << 20;
 // False with the reason for a text that is no such configuration.

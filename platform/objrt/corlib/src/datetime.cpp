@@ -49,11 +49,20 @@ void Ascii(U16& out, const char* s)
         out += static_cast<char16_t>(*s++);
 }
 
+// The number with zeros in front up to minDigits characters (a sign counts), as
+// "%0*lld" would write it, however long the format's run of letters is.
 void Number(U16& out, int64_t v, int minDigits)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", minDigits, static_cast<long long>(v));
-    Ascii(out, buf);
+    const bool negative = v < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%llu", magnitude);
+    if (negative)
+        out += u'-';
+    for (int length = static_cast<int>(std::strlen(digits)) + (negative ? 1 : 0); length < minDigits; ++length)
+        out += u'0';
+    Ascii(out, digits);
 }
 
 int64_t DateToTicks(int32_t year, int32_t month, int32_t day)

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's version as "Initialize engine version: ..." prints it.
+const char* GetEngineVersionText();
