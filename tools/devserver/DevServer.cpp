@@ -574,9 +574,12 @@ bool Server::Start(std::string* error)
             st.Record(req, 404, nullptr);
             res.status = 404;
         }
-        return httplib::Server::HandlerResponse::Handled;
     };
-    s.http.set_pre_routing_handler(route);
+    // Every method and path goes to the one router, after the body has been read.
+    s.http.Get(".*", route);
+    s.http.Post(".*", route);
+    s.http.Put(".*", route);
+    s.http.Delete(".*", route);
     if (s.options.port != 0)
         s.port = s.http.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1;
     else

@@ -147,12 +147,22 @@ int main(int argc, char** argv)
         }
         close(report[0]);
         setsid();
+        // The detached server keeps none of the caller's streams open (a test runner
+        // waits for them to close); its messages go to DIR/devserver.log.
         int null = open("/dev/null", O_RDWR);
         if (null >= 0)
         {
             dup2(null, STDIN_FILENO);
             dup2(null, STDOUT_FILENO);
             close(null);
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(options.stateDir, ec);
+        int log = open((options.stateDir + "/devserver.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (log >= 0)
+        {
+            dup2(log, STDERR_FILENO);
+            close(log);
         }
     }
     auto tellParent = [&](char status) {
