@@ -26,8 +26,15 @@ namespace
 {
 // How long a stalled answer holds its connection at most.
 constexpr auto kStallLimit = std::chrono::seconds(120);
-// The inflated size of a zlib bomb answer.
-constexpr size_t kBombBytes = 64u << 20;
+// The inflated size of a zlib bomb answer, above any client's inflation cap.
+constexpr size_t kBombBytes = 48u << 20;
+
+// The bomb, compressed once.
+const std::string& Bomb()
+{
+    static const std::string bomb = Deflate(std::string(kBombBytes, ' '));
+    return bomb;
+}
 
 std::string PathKey(const std::string& target)
 {
@@ -75,6 +82,7 @@ struct Fault
     int delayMs = 0;
     bool stall = false;
     int times = 0;                 // answers left to fault; 0: every answer
+    std::string cookie;            // a "Set-Cookie" header of the answer
 };
 
 std::optional<Fault> ParseFault(const rapidjson::Value& v)
@@ -104,6 +112,8 @@ std::optional<Fault> ParseFault(const rapidjson::Value& v)
             f.stall = x.GetBool();
         else if (name == "times" && x.IsInt() && x.GetInt() >= 0)
             f.times = x.GetInt();
+        else if (name == "cookie" && x.IsString())
+            f.cookie = x.GetString();
         else if (name == "status_message" || name == "call_data" || name == "config_data" ||
                  name == "sync_data" || name == "files_data" || name == "time" || name == "answer")
             f.parts.AddMember(rapidjson::Value(name.c_str(), a), rapidjson::Value(x, a), a);
@@ -272,7 +282,7 @@ struct Server::State
         if (f != nullptr && f->body == "not-zlib")
             body = text;
         else if (f != nullptr && f->body == "bomb")
-            body = Deflate(std::string(kBombBytes, ' '));
+            body = Bomb();
         else
             body = Deflate(text);
         std::string sum = Checksum(body, securitySalt);
@@ -284,6 +294,8 @@ struct Server::State
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (mode != "none")
             res.set_header("UB_CHECKSUM", sum);
+        if (f != nullptr && !f->cookie.empty())
+            res.set_header("Set-Cookie", f->cookie);
         res.status = 200;
         res.set_content(body, "application/octet-stream");
     }
@@ -555,7 +567,8 @@ bool Server::Start(std::string* error)
         return fail("cannot write the request record");
 
     s.http.set_payload_max_length(kMaxBodyBytes);
-    s.http.set_keep_alive_max_count(100);
+    // One request per connection: stopping never waits for an idle kept-alive one.
+    s.http.set_keep_alive_max_count(1);
     auto route = [this](const httplib::Request& req, httplib::Response& res) {
         State& st = *state_;
         std::string key = PathKey(req.target);
