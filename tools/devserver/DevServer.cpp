@@ -32,7 +32,7 @@ constexpr size_t kBombBytes = 48u << 20;
 // The bomb, compressed once.
 const std::string& Bomb()
 {
-    static const std::string bomb = Deflate(std::string(kBombBytes, ' '));
+    static const std::string bomb = Deflate(std::string(kBombBytes, ' '), 1);
     return bomb;
 }
 
