@@ -4,6 +4,8 @@
 // (ConfigData), and UlviBaseUtilities, which builds request bodies, wraps and
 // checksums them, and offers the small shared routines of the base library.
 #include "game/base/Records.h"
+#include "game/base/Response.h"
+#include "game/base/WireCodec.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
@@ -38,27 +40,10 @@ public:
     void SetClientValues(objrt::Ref<UB_DEFAULT> gbDefault);
 };
 
-// The server configuration of connect and session answers.
-class ConfigData : public System::Object
-{
-    OBJRT_CLASS(ConfigData, System::Object)
-
-public:
-    int32_t _id;
-    objrt::Ref<System::String> localization_file_name;
-    objrt::Ref<System::String> dlc_base_url;
-    int32_t game_state_upload_delta;
-    int32_t logs_upload_delta;
-    objrt::Ref<System::String> live_version;
-    objrt::Ref<System::String> cognito_pool_id;
-    objrt::Ref<System::String> languages;
-    void ctor() { System::Object::ctor(); }
-};
 }
 
 namespace UlviBase
 {
-using Bytes = objrt::Array<uint8_t>;
 
 enum class NetworkType : int32_t
 {
@@ -113,23 +98,4 @@ public:
     static int32_t RootWidthFor(int32_t w, int32_t h);
 };
 
-// The transport steps of a request body and an answer, shared by the HTTP task
-// and its tests.
-namespace wire
-{
-// Inflated answers larger than this are refused (a compression bomb).
-inline constexpr size_t kMaxInflatedBytes = 32u << 20;
-
-// The UTF-8 bytes of {"UB_ZIP_DATA": Base64 of zlib level 9 of the body}.
-objrt::Ref<Bytes> Wrap(objrt::Ref<Bytes> body);
-std::string Deflate(std::string_view data, int level = 9);
-// A whole zlib stream inflated; null when damaged, trailed by other bytes or
-// larger than the limit.
-std::optional<std::string> Inflate(std::string_view zlib, size_t limit = kMaxInflatedBytes);
-std::string Checksum(std::string_view data, std::string_view salt);
-std::string Base64(std::string_view data);
-std::optional<std::string> FromBase64(std::string_view text);
-std::string_view View(const objrt::Ref<Bytes>& bytes);
-objrt::Ref<Bytes> ToBytes(std::string_view data);
-}
 }
