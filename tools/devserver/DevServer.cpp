@@ -182,6 +182,8 @@ struct Server::State
             line.AddMember("body", rapidjson::Value(*body, a), a);
         else
             line.AddMember("body", rapidjson::Value(), a);
+        if (!options.recordRequests)
+            return;
         std::string text = Write(line);
         std::lock_guard lock(mutex);
         record << text << '\n';
@@ -487,6 +489,26 @@ struct Server::State
         res.set_content("{}", "application/json");
     }
 
+    void Route(const httplib::Request& req, httplib::Response& res, Server& server)
+    {
+        std::string key = PathKey(req.target);
+        if (key.rfind("base/", 0) == 0)
+            GameServer(req, res, key);
+        else if (key.rfind("accounts/", 0) == 0 || key.rfind("push_notification/", 0) == 0)
+            AccountService(req, res, key);
+        else if (key.rfind("content/", 0) == 0 && req.method == "GET")
+            Content(req, res, key);
+        else if (key == "upload/" && req.method == "POST")
+            Upload(req, res);
+        else if (key.rfind("_dev/", 0) == 0)
+            Dev(req, res, key, server);
+        else
+        {
+            Record(req, 404, nullptr);
+            res.status = 404;
+        }
+    }
+
     void Dev(const httplib::Request& req, httplib::Response& res, const std::string& key, Server& server)
     {
         if (key == "_dev/clear")
@@ -569,25 +591,7 @@ bool Server::Start(std::string* error)
     s.http.set_payload_max_length(kMaxBodyBytes);
     // One request per connection: stopping never waits for an idle kept-alive one.
     s.http.set_keep_alive_max_count(1);
-    auto route = [this](const httplib::Request& req, httplib::Response& res) {
-        State& st = *state_;
-        std::string key = PathKey(req.target);
-        if (key.rfind("base/", 0) == 0)
-            st.GameServer(req, res, key);
-        else if (key.rfind("accounts/", 0) == 0 || key.rfind("push_notification/", 0) == 0)
-            st.AccountService(req, res, key);
-        else if (key.rfind("content/", 0) == 0 && req.method == "GET")
-            st.Content(req, res, key);
-        else if (key == "upload/" && req.method == "POST")
-            st.Upload(req, res);
-        else if (key.rfind("_dev/", 0) == 0)
-            st.Dev(req, res, key, *this);
-        else
-        {
-            st.Record(req, 404, nullptr);
-            res.status = 404;
-        }
-    };
+    auto route = [this](const httplib::Request& req, httplib::Response& res) { state_->Route(req, res, *this); };
     // Every method and path goes to the one router, after the body has been read.
     s.http.Get(".*", route);
     s.http.Post(".*", route);
@@ -640,6 +644,30 @@ void Server::ClearFaults()
 {
     std::lock_guard lock(state_->mutex);
     state_->faults.clear();
+}
+
+Answer Server::Handle(const std::string& method, const std::string& target, const std::string& body,
+                      const std::string& clientId)
+{
+    httplib::Request req;
+    req.method = method;
+    req.target = target;
+    size_t query = target.find('?');
+    req.path = httplib::detail::decode_url(target.substr(0, query), false);
+    if (query != std::string::npos)
+        httplib::detail::parse_query_text(target.substr(query + 1), req.params);
+    req.body = body;
+    if (!clientId.empty())
+        req.headers.emplace("UCLIENTID", clientId);
+    httplib::Response res;
+    res.status = 200;
+    state_->Route(req, res, *this);
+    Answer answer;
+    answer.status = res.status;
+    answer.body = res.body;
+    if (res.has_header("UB_CHECKSUM"))
+        answer.checksum = res.get_header_value("UB_CHECKSUM");
+    return answer;
 }
 
 std::string Server::RecordPath() const

@@ -18,6 +18,15 @@ struct Options
     std::string stateDir;         // requests.jsonl, content/, uploads/
     std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
     std::string seedFile;         // optional seed: answers and faults per path
+    bool recordRequests = true;   // append each request to DIR/requests.jsonl
+};
+
+// An answer as Server::Handle gives it.
+struct Answer
+{
+    int status = 0;
+    std::string body;
+    std::string checksum;  // the "UB_CHECKSUM" header, when sent
 };
 
 // Bounds of untrusted input.
@@ -50,6 +59,10 @@ public:
     // seed file and POST /_dev/fault use); false for text that is not one.
     bool SetFault(const std::string& key, const std::string& faultJson);
     void ClearFaults();
+    // Answers one request without the network (the routes of the HTTP port; no
+    // multipart parsing). For tests and fuzzing of started servers.
+    Answer Handle(const std::string& method, const std::string& target, const std::string& body,
+                  const std::string& clientId);
     // The absolute path of the request record.
     std::string RecordPath() const;
 
