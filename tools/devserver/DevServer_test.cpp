@@ -345,6 +345,20 @@ TEST_F(DevServerTest, OversizedOrDeepBodiesAreWrong)
     EXPECT_TRUE(!r || r->status == 413);
 }
 
+TEST_F(DevServerTest, DemoSeedAnswersConnect)
+{
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/demo.json");
+    std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(seed.empty());
+    Start(seed);
+    const std::string body = Wrap("{}");
+    rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", body, Checksum(body, kSalt)));
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_STREQ(answer["config_data"]["live_version"].GetString(), "1.0");
+    std::string call = Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or("");
+    EXPECT_EQ(call, "{\"player_key\":\"demo-player\",\"server_identifier\":\"local\"}");
+}
+
 TEST_F(DevServerTest, StartNeedsBothServerKeys)
 {
     std::ofstream(dir / "settings.txt") << "SecurityKey=k\nSecuritySalt=" << kSalt << "\n";
