@@ -427,7 +427,9 @@ struct Server::State
     void Content(const httplib::Request& req, httplib::Response& res, const std::string& key)
     {
         std::string relative = httplib::detail::decode_url(key.substr(std::string("content/").size()), false);
-        if (relative.empty() || HasDotDot(relative) || relative.find('\0') != std::string::npos)
+        // Only relative paths below DIR/content: an absolute one would replace the folder.
+        if (relative.empty() || relative.front() == '/' || HasDotDot(relative) ||
+            relative.find('\0') != std::string::npos)
         {
             Record(req, 403, nullptr);
             res.status = 403;

@@ -304,7 +304,7 @@ TEST_F(DevServerTest, ContentAndUploadStayInsideTheStateFolder)
     };
     for (Case c : {Case{"/content/dlc/a.txt", 200}, {"/content/dlc/missing.txt", 404},
                    {"/content/../secret.txt", 403}, {"/content/dlc/%2e%2e/%2e%2e/../secret.txt", 403},
-                   {"/content/dlc/..%2f..%2f..%2fsecret.txt", 403}})
+                   {"/content/dlc/..%2f..%2f..%2fsecret.txt", 403}, {"/content/%2fetc%2fhostname", 403}})
     {
         auto r = client->Get(c.path);
         ASSERT_TRUE(r) << c.path;
