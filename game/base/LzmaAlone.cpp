@@ -45,8 +45,10 @@ std::optional<std::string> DecodeLzmaAlone(std::string_view data, size_t maxOutp
         return std::nullopt;
     // The output is the dictionary: it never wraps, so back references are checked
     // against what was decoded, and no dictionary of the stated size is allocated.
+    // The stated length is untrusted: the buffer grows with the output up to it.
+    size_t target = known ? static_cast<size_t>(length) : maxOutput;
     std::string out;
-    size_t capacity = known ? static_cast<size_t>(length) : std::min<size_t>(maxOutput, 1u << 20);
+    size_t capacity = std::min<size_t>(target, 64u << 10);
     out.resize(capacity);
     dec.dic = reinterpret_cast<Byte*>(out.data());
     dec.dicBufSize = capacity;
@@ -60,7 +62,7 @@ std::optional<std::string> DecodeLzmaAlone(std::string_view data, size_t maxOutp
     {
         if (dec.dicPos == dec.dicBufSize)
         {
-            if (known || capacity >= maxOutput)
+            if (capacity >= target)
             {
                 // Known length reached: the stream may end here, with or without a mark.
                 if (known)
@@ -73,7 +75,7 @@ std::optional<std::string> DecodeLzmaAlone(std::string_view data, size_t maxOutp
                 }
                 break;
             }
-            capacity = std::min(maxOutput, capacity * 2);
+            capacity = std::min(target, capacity * 2);
             out.resize(capacity);
             dec.dic = reinterpret_cast<Byte*>(out.data());
             dec.dicBufSize = capacity;
