@@ -225,6 +225,10 @@ TEST_F(OnlineTest, UnreadableAnswersEndSucceededWithoutPopup)
     int* counter = &succeeded;
     HttpTask::S().OnHttpRequestSucceed =
         objrt::NewDelegate<UlviAction>([counter](Ref<HttpTask::Args>) { ++*counter; });
+    // The server compresses its bomb once, on first use: done here, outside the
+    // frames of the call, so that a slow machine does not turn it into a time-out.
+    ASSERT_TRUE(Fault("base/gacha/do/", R"({"body": "bomb", "times": 1})"));
+    ASSERT_EQ(m_Server->Handle("POST", "/base/gacha/do/?", "{}", "").status, 200);
     for (const char* fault : {R"({"body": "not-zlib", "times": 1})", R"({"body": "bomb", "times": 1})"})
     {
         SCOPED_TRACE(fault);
