@@ -4,7 +4,13 @@
 // Triple DES CFB-8 passes of OpenSSL's EVP over the same bytes; and one key looked
 // up in the localized-text database through the SQLite wrapper (open, prepare, bind,
 // step, the row as a table, close) beside the same calls made on SQLite directly.
+// The server wire: a request body built, wrapped and checksummed beside zlib level 9,
+// Base64 and two SHA-1 of the same text; an answer checked, inflated and read into
+// its record beside two SHA-1, inflation and a RapidJSON document of the same bytes.
 #include "game/base/DeploymentSettings.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Response.h"
+#include "game/base/Wire.h"
 #include "game/base/Encryption.h"
 #include "game/base/Service.h"
 #include "game/base/Task.h"
@@ -21,6 +27,9 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <rapidjson/document.h>
+#include <zlib.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -218,6 +227,125 @@ void BM_Baseline_SqliteLookupRaw(benchmark::State& state)
 }
 }
 
+// ---- the server wire
+
+// The request's parameters: a battle result of a few dozen values.
+objrt::Ref<UlviBase::Dict> WireParams()
+{
+    auto params = objrt::New<UlviBase::Dict>();
+    for (int i = 0; i < 40; ++i)
+        params->set_Item(System::String::NewUtf8("unit_" + std::to_string(i)), objrt::Box(int32_t{i * 37}));
+    params->set_Item(System::String::NewUtf8("result"), System::String::NewUtf8("win"));
+    return params;
+}
+
+const std::string kWireSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
+
+void PrepareWire()
+{
+    ThePlayer();
+    // The default block as after login, without the device plugin's calls.
+    auto saver = UlviBase::Service::Get<UlviBase::GameStateManager>();
+    if (!saver->m_UB_DEFAULT)
+    {
+        auto block = objrt::Ref<game::UB_DEFAULT>::FromRaw(game::UB_DEFAULT::StaticClass()->NewRaw());
+        block->device_token = System::String::NewUtf8("0f8fad5b-d9cb-469f-a165-70867728950e");
+        block->device_type = 1;
+        block->client_version = System::String::NewUtf8("1.1.9");
+        saver->m_UB_DEFAULT = block;
+    }
+}
+
+void BM_WireRequest(benchmark::State& state)
+{
+    PrepareWire();
+    objrt::Ref<UlviBase::Dict> params = WireParams();
+    for (auto _ : state)
+    {
+        objrt::Ref<System::String> text = UlviBase::UlviBaseUtilities::GetPostData(params, false, false, true);
+        objrt::Ref<UlviBase::Bytes> body = UlviBase::wire::Wrap(UlviBase::wire::ToBytes(objrt::ToUtf8(text)));
+        std::string sum = UlviBase::wire::Checksum(UlviBase::wire::View(body), kWireSalt);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+std::string Sha1Hex(std::string_view data)
+{
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
+    std::string hex;
+    for (unsigned char b : digest)
+    {
+        hex.push_back("0123456789abcdef"[b >> 4]);
+        hex.push_back("0123456789abcdef"[b & 15]);
+    }
+    return hex;
+}
+
+void BM_Baseline_WireRequest(benchmark::State& state)
+{
+    PrepareWire();
+    std::string text = objrt::ToUtf8(UlviBase::UlviBaseUtilities::GetPostData(WireParams(), false, false, true));
+    for (auto _ : state)
+    {
+        uLongf size = compressBound(static_cast<uLong>(text.size()));
+        std::string z(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), 9);
+        std::string b64(4 * ((size + 2) / 3) + 1, '\0');
+        int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(z.data()),
+                                static_cast<int>(size));
+        b64.resize(static_cast<size_t>(n));
+        std::string sum = Sha1Hex(Sha1Hex(b64) + kWireSalt);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+std::string WireAnswerBytes()
+{
+    std::string json = R"({"status_data":{"status_no":0,"status_message":"","time":1797557584},"call_data":")";
+    json += std::string(600, 'Q');
+    json += R"(","config_data":{"_id":3,"live_version":"1.1.9","dlc_base_url":"http://127.0.0.1/","languages":"en,ja"}})";
+    return UlviBase::wire::Deflate(json, 9);
+}
+
+void BM_WireAnswer(benchmark::State& state)
+{
+    ThePlayer();
+    std::string raw = WireAnswerBytes();
+    std::string sum = UlviBase::wire::Checksum(raw, kWireSalt);
+    for (auto _ : state)
+    {
+        bool ok = UlviBase::AnswerChecksumMatches(raw, sum, kWireSalt);
+        objrt::Ref<UlviBase::HttpResponse> answer = UlviBase::ReadGameAnswer(raw);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(answer.Raw());
+    }
+}
+
+void BM_Baseline_WireAnswer(benchmark::State& state)
+{
+    std::string raw = WireAnswerBytes();
+    std::string sum = Sha1Hex(Sha1Hex(raw) + kWireSalt);
+    for (auto _ : state)
+    {
+        bool ok = Sha1Hex(Sha1Hex(raw) + kWireSalt) == sum;
+        std::string text(64 * 1024, '\0');
+        uLongf size = static_cast<uLongf>(text.size());
+        uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                   static_cast<uLong>(raw.size()));
+        rapidjson::Document doc;
+        doc.Parse(text.data(), size);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+}
+
+BENCHMARK(BM_WireRequest)->Name("WireRequest/post_data_wrap_checksum");
+BENCHMARK(BM_Baseline_WireRequest)->Name("Baseline/WireRequest/zlib9_base64_two_sha1");
+BENCHMARK(BM_WireAnswer)->Name("WireAnswer/check_inflate_typed_read");
+BENCHMARK(BM_Baseline_WireAnswer)->Name("Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom");
+
 BENCHMARK(BM_TaskStep)->Name("TaskStep/1000_running_tasks");
 BENCHMARK(BM_Baseline_BareCoroutines)->Name("Baseline/TaskStep/1000_bare_coroutines");
 BENCHMARK(BM_StringEncryption)->Name("StringEncryption/64KB_encrypt_decrypt");
@@ -236,6 +364,8 @@ int main(int argc, char** argv)
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
+            {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
+            {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
         });
     return 0;
 }

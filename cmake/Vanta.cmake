@@ -136,9 +136,10 @@ function(vanta_fuzz_target name)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(fuzz_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-    # A target of the platform layer alone runs without the engine's allocators.
+    # A target of the platform layer (or of third-party code) alone runs without the
+    # engine's allocators.
     set(engine_deps ${A_DEPS})
-    list(FILTER engine_deps EXCLUDE REGEX "^(host|objrt|objrt_corlib)$")
+    list(FILTER engine_deps EXCLUDE REGEX "^(host|objrt|objrt_corlib|lzma_sdk)$")
     if(engine_deps)
       vanta_link_new_delete(fuzz_${name})
     endif()

@@ -1,48 +1,100 @@
 # vanta_deployment_settings(<file> [<random source>]): writes a deployment-settings
-# file with a fresh random application key and the local account-service addresses,
-# once: an existing file is kept, so data encrypted under it stays readable across
-# builds. The key's characters come from the system's random source (/dev/urandom
-# unless another file is named), one byte each, mapped onto the alphabet by
-# rejection: only bytes below the largest multiple of the alphabet's size are used,
-# so every character is equally likely.
-function(vanta_deployment_settings file)
-  if(EXISTS ${file})
-    return()
-  endif()
-  set(_source /dev/urandom)
-  if(ARGC GREATER 1)
-    set(_source ${ARGV1})
-  endif()
-  set(_alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@[]^_{|}~")
+# file with a fresh random application key (64 characters), request-checksum key
+# ("SecuritySalt", 75) and answer key ("EncryptionSalt", 48), and the local
+# account-service addresses. An existing file is kept, so data encrypted under its
+# key stays readable across builds; only the two server keys are added to it when
+# it lacks them. The characters come from the system's random source
+# (/dev/urandom unless another file is named), one byte each, mapped onto the
+# alphabet by rejection: only bytes below the largest multiple of the alphabet's
+# size are used, so every character is equally likely.
+set(_VANTA_SETTINGS_ALPHABET
+  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@[]^_{|}~")
+
+# <out> = <count> characters of the alphabet drawn from <source>.
+function(_vanta_random_text out count source)
+  set(_alphabet "${_VANTA_SETTINGS_ALPHABET}")
   string(LENGTH "${_alphabet}" _size)
   math(EXPR _limit "256 / ${_size} * ${_size}")
-  set(_key "")
+  set(_text "")
   set(_length 0)
   set(_offset 0)
-  # 256 bytes give 64 usable ones with overwhelming likelihood; more are read if not.
-  while(_length LESS 64)
-    if(_offset GREATER_EQUAL 4096)
-      message(FATAL_ERROR "vanta_deployment_settings: ${_source} gave too few usable random bytes")
+  # 256 bytes give 177 usable ones on average; more are read while too few came.
+  while(_length LESS ${count})
+    if(_offset GREATER_EQUAL 8192)
+      message(FATAL_ERROR "vanta_deployment_settings: ${source} gave too few usable random bytes")
     endif()
-    file(READ ${_source} _bytes OFFSET ${_offset} LIMIT 256 HEX)
+    file(READ ${source} _bytes OFFSET ${_offset} LIMIT 256 HEX)
     math(EXPR _offset "${_offset} + 256")
     string(LENGTH "${_bytes}" _hexLength)
     set(_at 0)
-    while(_at LESS _hexLength AND _length LESS 64)
+    while(_at LESS _hexLength AND _length LESS ${count})
       string(SUBSTRING "${_bytes}" ${_at} 2 _hex)
       math(EXPR _at "${_at} + 2")
       math(EXPR _byte "0x${_hex}")
       if(_byte LESS _limit)
         math(EXPR _index "${_byte} % ${_size}")
         string(SUBSTRING "${_alphabet}" ${_index} 1 _char)
-        string(APPEND _key "${_char}")
+        string(APPEND _text "${_char}")
         math(EXPR _length "${_length} + 1")
       endif()
     endwhile()
   endwhile()
+  set(${out} "${_text}" PARENT_SCOPE)
+endfunction()
+
+function(vanta_deployment_settings file)
+  set(_source /dev/urandom)
+  if(ARGC GREATER 1)
+    set(_source ${ARGV1})
+  endif()
+  if(EXISTS ${file})
+    file(READ ${file} _text)
+    set(_need 0)
+    foreach(_name SecuritySalt EncryptionSalt)
+      string(FIND "\n${_text}" "\n${_name}=" _found)
+      if(_found EQUAL -1)
+        set(_has_${_name} FALSE)
+      else()
+        set(_has_${_name} TRUE)
+      endif()
+    endforeach()
+    if(NOT _has_SecuritySalt)
+      math(EXPR _need "${_need} + 75")
+    endif()
+    if(NOT _has_EncryptionSalt)
+      math(EXPR _need "${_need} + 48")
+    endif()
+    if(_need EQUAL 0)
+      return()
+    endif()
+    _vanta_random_text(_random ${_need} ${_source})
+    if(NOT _text STREQUAL "" AND NOT _text MATCHES "\n$")
+      string(APPEND _text "\n")
+    endif()
+    set(_at 0)
+    if(NOT _has_SecuritySalt)
+      string(SUBSTRING "${_random}" 0 75 _salt)
+      string(APPEND _text "SecuritySalt=${_salt}\n")
+      set(_at 75)
+    endif()
+    if(NOT _has_EncryptionSalt)
+      string(SUBSTRING "${_random}" ${_at} 48 _salt)
+      string(APPEND _text "EncryptionSalt=${_salt}\n")
+    endif()
+    # Written whole: a new file, then a rename over the old one.
+    file(WRITE ${file}.tmp "${_text}")
+    file(RENAME ${file}.tmp ${file})
+    return()
+  endif()
+  _vanta_random_text(_random 187 ${_source})
+  string(SUBSTRING "${_random}" 0 64 _key)
+  string(SUBSTRING "${_random}" 64 75 _salt)
+  string(SUBSTRING "${_random}" 139 48 _token)
   file(WRITE ${file}
     "# Settings of this deployment. Generated; keep it out of version control.\n"
     "SecurityKey=${_key}\n"
+    "SecuritySalt=${_salt}\n"
+    "EncryptionSalt=${_token}\n"
     "AccountServiceDevelopmentUrl=http://127.0.0.1:8610/\n"
     "AccountServiceProductionUrl=http://127.0.0.1:8610/\n"
     "PublisherPageUrl=http://127.0.0.1:8611/\n")

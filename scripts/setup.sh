@@ -13,7 +13,7 @@ packages=(
   libsqlite3-dev libminizip-dev unzip
   libfreetype-dev fonts-dejavu-core
   flex bison
-  openssl
+  openssl xz-utils python3
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)

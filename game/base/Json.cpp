@@ -2,6 +2,9 @@
 
 #include "game/base/Records.h"
 #include "System/Collections/Generic/List.h"
+#include "objrt/reflection.h"
+
+#include <rapidjson/document.h>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -298,5 +301,219 @@ Ref<String> Json::Serialize(Ref<System::Object> value)
     Writer writer(buffer);
     Write(writer, value, 0);
     return String::NewUtf8(std::string_view(buffer.GetString(), buffer.GetSize()));
+}
+}
+
+namespace UlviBase
+{
+namespace
+{
+using objrt::ClassInfo;
+using objrt::ElementType;
+using objrt::TypeRecord;
+
+// Classes nest no deeper than this in one read.
+constexpr int kMaxReadDepth = 64;
+
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth);
+
+// Whether instances of the class can be made from its metadata.
+bool Makeable(const ClassInfo* klass)
+{
+    return !klass->isInterface && !klass->isValueType && !klass->isArray &&
+           (klass->typeAttrs & objrt::typeattrs::Abstract) == 0;
+}
+
+template <class I> bool WholeNumber(const rapidjson::Value& v, I* out)
+{
+    if (v.IsInt64())
+    {
+        int64_t n = v.GetInt64();
+        if constexpr (std::is_signed_v<I>)
+        {
+            if (n < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+                n > static_cast<int64_t>(std::numeric_limits<I>::max()))
+                return false;
+        }
+        else if (n < 0 || static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<I>::max()))
+            return false;
+        *out = static_cast<I>(n);
+        return true;
+    }
+    if (v.IsUint64())
+    {
+        uint64_t n = v.GetUint64();
+        if (n > static_cast<uint64_t>(std::numeric_limits<I>::max()))
+            return false;
+        *out = static_cast<I>(n);
+        return true;
+    }
+    if (v.IsDouble())
+    {
+        // A whole number written with a fraction or exponent; compared in long
+        // double so that the bounds of 64-bit types are exact.
+        double d = v.GetDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d)
+            return false;
+        long double ld = d;
+        if (ld < static_cast<long double>(std::numeric_limits<I>::min()) ||
+            ld > static_cast<long double>(std::numeric_limits<I>::max()))
+            return false;
+        *out = static_cast<I>(d);
+        return true;
+    }
+    return false;
+}
+
+// Stores the JSON value into storage of the given type; false when it does not convert.
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth)
+{
+    ElementType kind = type.kind;
+    ClassInfo* klass = type.klass;
+    if (kind == ElementType::ValueType && klass != nullptr && klass->isEnum && klass->elementClass != nullptr)
+    {
+        TypeRecord underlying;
+        underlying.kind = klass->elementClass->kind;
+        underlying.klass = klass->elementClass;
+        return Store(slot, underlying, v, depth);
+    }
+    switch (kind)
+    {
+    case ElementType::Boolean:
+        if (!v.IsBool())
+            return false;
+        *static_cast<objrt::Bool*>(slot) = objrt::Bool(v.GetBool());
+        return true;
+    case ElementType::I1: return WholeNumber(v, static_cast<int8_t*>(slot));
+    case ElementType::U1: return WholeNumber(v, static_cast<uint8_t*>(slot));
+    case ElementType::I2: return WholeNumber(v, static_cast<int16_t*>(slot));
+    case ElementType::U2: return WholeNumber(v, static_cast<uint16_t*>(slot));
+    case ElementType::I4: return WholeNumber(v, static_cast<int32_t*>(slot));
+    case ElementType::U4: return WholeNumber(v, static_cast<uint32_t*>(slot));
+    case ElementType::I8: return WholeNumber(v, static_cast<int64_t*>(slot));
+    case ElementType::U8: return WholeNumber(v, static_cast<uint64_t*>(slot));
+    case ElementType::R4:
+        if (!v.IsNumber())
+            return false;
+        *static_cast<float*>(slot) = static_cast<float>(v.GetDouble());
+        return true;
+    case ElementType::R8:
+        if (!v.IsNumber())
+            return false;
+        *static_cast<double*>(slot) = v.GetDouble();
+        return true;
+    case ElementType::String:
+        if (v.IsNull())
+            *static_cast<System::String**>(slot) = nullptr;
+        else if (v.IsString())
+            *static_cast<System::String**>(slot) = static_cast<System::String*>(
+                String::NewUtf8(std::string_view(v.GetString(), v.GetStringLength())).Raw());
+        else
+            return false;
+        return true;
+    case ElementType::Object: {
+        if (v.IsNull())
+        {
+            *static_cast<System::Object**>(slot) = nullptr;
+            return true;
+        }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        v.Accept(writer);
+        Ref<System::Object> value = Json::Deserialize(std::string_view(buffer.GetString(), buffer.GetSize()));
+        if (!value)
+            return false;
+        *static_cast<System::Object**>(slot) = value.Raw();
+        return true;
+    }
+    case ElementType::Class: {
+        if (v.IsNull())
+        {
+            *static_cast<System::Object**>(slot) = nullptr;
+            return true;
+        }
+        if (!v.IsObject() || klass == nullptr || !Makeable(klass) || depth >= kMaxReadDepth)
+            return false;
+        System::Object* inner = *static_cast<System::Object**>(slot);
+        if (inner == nullptr || !inner->klass()->IsSubclassOf(klass))
+        {
+            Ref<System::Object> made(klass->NewRaw());
+            System::Object* exc = nullptr;
+            objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
+            if (exc != nullptr)
+                return false;
+            *static_cast<System::Object**>(slot) = made.Raw();
+            inner = made.Raw();
+        }
+        return ReadObject(inner, v, depth + 1);
+    }
+    default:
+        return false;
+    }
+}
+
+// The storage a property setter takes, on the stack: one reference or value of
+// at most eight bytes (the kinds Store accepts).
+struct PropertyValue
+{
+    alignas(8) unsigned char bytes[8];
+};
+
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth)
+{
+    if (!json.IsObject())
+        return false;
+    ClassInfo* klass = target->klass();
+    for (auto& member : json.GetObject())
+    {
+        const char* name = member.name.GetString();
+        if (const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, name);
+            field != nullptr && !field->IsStatic())
+        {
+            if (!Store(field->Address(target), field->type, member.value, depth))
+                return false;
+            continue;
+        }
+        const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, name);
+        if (property == nullptr || property->setter == nullptr)
+            continue;
+        if (property->type.kind == ElementType::Class || property->type.kind == ElementType::ValueType)
+            return false;
+        PropertyValue value{};
+        if (!Store(value.bytes, property->type, member.value, depth))
+            return false;
+        void* args[1] = {value.bytes};
+        if (property->type.kind == ElementType::String || property->type.kind == ElementType::Object)
+            args[0] = *reinterpret_cast<System::Object**>(value.bytes);
+        System::Object* exc = nullptr;
+        property->setter->invoker(property->setter, target, args, &exc);
+        if (exc != nullptr)
+            return false;
+    }
+    return true;
+}
+}
+
+bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
+{
+    if (!target)
+        return false;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(utf8.data(), utf8.size());
+    if (doc.HasParseError() || !doc.IsObject())
+        return false;
+    return ReadObject(target.Raw(), doc, 0);
+}
+
+Ref<System::Object> Json::Read(objrt::ClassInfo* klass, std::string_view utf8)
+{
+    if (klass == nullptr || !Makeable(klass))
+        return nullptr;
+    Ref<System::Object> made(klass->NewRaw());
+    System::Object* exc = nullptr;
+    objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
+    if (exc != nullptr || !ReadInto(made, utf8))
+        return nullptr;
+    return made;
 }
 }

@@ -20,5 +20,22 @@ public:
     // The JSON text of a value: dictionaries keyed by strings, arrays and lists,
     // strings, booleans and numbers; any other object as its text form.
     static objrt::Ref<System::String> Serialize(objrt::Ref<System::Object> value);
+
+    // Reads a JSON object into a managed object, member by member: a member sets the
+    // field of exactly its name (the class's own or inherited, any access), or else
+    // the settable property of that name; members without either are ignored.
+    // Numbers go into integer fields when whole and in range, into floating-point
+    // fields always; strings into text fields; objects into fields of a registered
+    // class (an instance made with its parameterless constructor when the field is
+    // null) or into object fields as Deserialize builds them; null into reference
+    // fields. False, with the target partly filled, when the text is not one JSON
+    // object or any member cannot be converted to its field's type.
+    static bool ReadInto(objrt::Ref<System::Object> target, std::string_view utf8);
+    // A new instance of the class read from the text; null when the read fails.
+    static objrt::Ref<System::Object> Read(objrt::ClassInfo* klass, std::string_view utf8);
+    template <class T> static objrt::Ref<T> Read(std::string_view utf8)
+    {
+        return Read(objrt::ClassOf<T>(), utf8).template As<T>();
+    }
 };
 }

@@ -1,3 +1,29 @@
 #include "game/ui/SceneService.h"
 
-OBJRT_REGISTER(game::SceneService, "", "SceneService") {}
+#include "game/base/D.h"
+
+namespace game
+{
+objrt::Ref<System::String> SceneService::get_CurrentScene()
+{
+    return m_currentScene ? m_currentScene : get_StartScene();
+}
+
+void SceneService::Restart(objrt::Ref<System::String>)
+{
+    ++m_restarts;
+    m_currentScene = get_StartScene();
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SceneService, "", "SceneService")
+{
+    using T = game::SceneService;
+    c.Field("m_currentScene", &T::m_currentScene, Private);
+    c.Field("m_restarts", &T::m_restarts, Private);
+    c.Property("CurrentScene", &T::get_CurrentScene, &T::set_CurrentScene, Public);
+    c.Property("StartScene", &T::get_StartScene, nullptr, Public);
+    c.Method("Restart", &T::Restart, Public);
+}

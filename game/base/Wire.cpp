@@ -1,0 +1,240 @@
+#include "game/base/Wire.h"
+
+#include "api/Screen.h"
+#include "api/services/Application.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/SystemInfo.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Json.h"
+#include "game/plugins/UtilityBinding.h"
+#include "objrt/crypto.h"
+#include "objrt/enc.h"
+#include "objrt/exceptions.h"
+#include "System/DateTime.h"
+
+#include <cmath>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+void UB_DEFAULT::ctor()
+{
+    System::Object::ctor();
+    device_token = VantaEngine::SystemInfo::get_deviceUniqueIdentifier();
+    device_type = 1;
+    language = static_cast<uint8_t>(VantaEngine::PlayerPrefs::GetInt(String::NewUtf8("language"), 0));
+    client_version = UtilityBinding::getBundleVersion();
+}
+
+Ref<UlviBase::Dict> UB_DEFAULT::toDictionary(bool config)
+{
+    auto d = objrt::New<UlviBase::Dict>();
+    auto put = [&](const char* key, Ref<System::Object> value) { d->set_Item(String::NewUtf8(key), value); };
+    put("device_type", objrt::Box(device_type));
+    put("language", objrt::Box(language));
+    put("device_token", device_token);
+    put("client_time", objrt::Box(UlviBase::UlviBaseUtilities::CurrentTimeStamp()));
+    put("publisher_id", publisher_id);
+    put("account_type", account_type);
+    put("client_version", client_version);
+    if (player_key)
+    {
+        put("player_key", player_key);
+        Ref<String> token = UtilityBinding::getSessionToken(player_key);
+        put("session_token", token ? token : String::Empty());
+    }
+    if (server_identifier)
+        put("server_identifier", server_identifier);
+    if (config)
+        put("game_configs", String::NewUtf8("1"));
+    return d;
+}
+
+void UB_DEFAULT::SetClientValues(Ref<UB_DEFAULT> gbDefault)
+{
+    device_token = gbDefault->device_token;
+    device_type = gbDefault->device_type;
+    publisher_id = gbDefault->publisher_id;
+    client_version = gbDefault->client_version;
+    language = gbDefault->language;
+}
+}
+
+namespace UlviBase
+{
+using objrt::Ref;
+using System::String;
+
+void UlviBaseUtilities::Statics::Init(Statics& s)
+{
+    s.designedWidth = 640;
+    s.designedHeight = 960;
+}
+
+Ref<String> UlviBaseUtilities::GetPostData(Ref<Dict> gb_api_params, bool playerInfo, bool fileVersion, bool config)
+{
+    auto body = objrt::New<Dict>();
+    Ref<GameStateManager> saver = Service::Get<GameStateManager>();
+    body->set_Item(String::NewUtf8("UB_DEFAULT"), saver->get_UBDefault()->toDictionary(config));
+    if (gb_api_params)
+        body->set_Item(String::NewUtf8("UB_API_PARAMS"), gb_api_params);
+    if (playerInfo)
+    {
+        // Without a configured loader this raises, as the callers must configure it first.
+        Ref<Player> player = GameLoader::get_Instance()->get_GameStateManager()->get_GamePlayer();
+        if (player)
+            body->set_Item(String::NewUtf8("UB_PLAYER_INFO"), player->GetCustomData());
+    }
+    if (fileVersion)
+    {
+        Ref<MetaManager> meta = GameLoader::get_Instance()->get_MetaDataManager();
+        Ref<StringTable> hash = meta ? meta->GetLocalMetaHash() : nullptr;
+        if (hash)
+            body->set_Item(String::NewUtf8("UB_FILES_VERSION"), hash);
+    }
+    return Json::Serialize(body);
+}
+
+Ref<String> UlviBaseUtilities::calculateServerChecksum(Ref<Bytes> data, Ref<String> salt)
+{
+    std::string saltText = salt ? objrt::ToUtf8(salt) : std::string();
+    return String::NewUtf8(wire::Checksum(wire::View(data), saltText));
+}
+
+Ref<String> UlviBaseUtilities::EncodeBytesToBase64(Ref<Bytes> bytes)
+{
+    return objrt::enc::ToBase64String(bytes);
+}
+
+Ref<Bytes> UlviBaseUtilities::DecodeBase64String(Ref<String> text)
+{
+    return objrt::enc::FromBase64String(text);
+}
+
+int64_t UlviBaseUtilities::CurrentTimeStamp()
+{
+    double seconds = objrt::time::ToUnixSecondsExact(System::DateTime::get_UtcNow());
+    return static_cast<int64_t>(std::trunc(seconds));
+}
+
+double UlviBaseUtilities::GetCurrentTime()
+{
+    return objrt::time::ToUnixSecondsExact(System::DateTime::get_UtcNow());
+}
+
+void UlviBaseUtilities::setConfigData(Ref<game::ConfigData> data)
+{
+    if (data)
+        S().config_data = data;
+}
+
+bool UlviBaseUtilities::IsNetworkNotAvailable()
+{
+    return VantaEngine::Application::get_internetReachability() == VantaEngine::NetworkReachability::NotReachable;
+}
+
+Ref<String> UlviBaseUtilities::getConnectionType()
+{
+    switch (VantaEngine::Application::get_internetReachability())
+    {
+    case VantaEngine::NetworkReachability::ReachableViaLocalAreaNetwork: return String::NewUtf8("Wifi");
+    case VantaEngine::NetworkReachability::ReachableViaCarrierDataNetwork: return String::NewUtf8("3G");
+    default: return String::NewUtf8("3G/Wifi");
+    }
+}
+
+Ref<String> UlviBaseUtilities::GetNetwork(NetworkType type)
+{
+    switch (type)
+    {
+    case NetworkType::Facebook: return String::NewUtf8("facebook");
+    case NetworkType::Twitter: return String::NewUtf8("twitter");
+    case NetworkType::Gree: return String::NewUtf8("gree");
+    default: return String::NewUtf8("ulvi");
+    }
+}
+
+int32_t UlviBaseUtilities::RootHeightFor(int32_t w, int32_t h)
+{
+    // A screen without size (before the first layout) counts as the design size,
+    // rather than dividing by zero into a float that no integer holds.
+    if (w <= 0 || h <= 0)
+        return 960;
+    if (static_cast<float>(h) / static_cast<float>(w) <= 960.0f / 640.0f)
+        return 960;
+    return static_cast<int32_t>(std::floor(static_cast<float>(h) * (640.0f / static_cast<float>(w))));
+}
+
+int32_t UlviBaseUtilities::RootWidthFor(int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0)
+        return 640;
+    if (static_cast<float>(w) / static_cast<float>(h) <= 640.0f / 960.0f)
+        return 640;
+    return static_cast<int32_t>(std::floor(static_cast<float>(w) * (960.0f / static_cast<float>(h))));
+}
+
+int32_t UlviBaseUtilities::get_RootScreenHeight()
+{
+    return RootHeightFor(VantaEngine::Screen::get_width(), VantaEngine::Screen::get_height());
+}
+
+int32_t UlviBaseUtilities::get_RootScreenWidth()
+{
+    return RootWidthFor(VantaEngine::Screen::get_width(), VantaEngine::Screen::get_height());
+}
+
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UB_DEFAULT, "", "UB_DEFAULT")
+{
+    using T = game::UB_DEFAULT;
+    c.Field("client_time", &T::client_time, Public);
+    c.Field("device_token", &T::device_token, Public);
+    c.Field("device_type", &T::device_type, Public);
+    c.Field("language", &T::language, Public);
+    c.Field("player_key", &T::player_key, Public);
+    c.Field("server_identifier", &T::server_identifier, Public);
+    c.Field("publisher_id", &T::publisher_id, Public);
+    c.Field("account_type", &T::account_type, Public);
+    c.Field("client_version", &T::client_version, Public);
+    c.Ctor<void()>(&T::ctor);
+    c.Method("toDictionary", &T::toDictionary, Public);
+    c.Method("SetClientValues", &T::SetClientValues, Public);
+}
+
+
+OBJRT_REGISTER(UlviBase::NetworkType, "UlviBase", "NetworkType")
+{
+    c.Enum({{"None", -1}, {"Facebook", 0}, {"Twitter", 1}, {"Gree", 2}, {"UlviLive", 3}, {"Guest", 4}});
+}
+
+OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
+{
+    using T = UlviBase::UlviBaseUtilities;
+    c.StaticField("designedWidth", &T::Statics::designedWidth, Public);
+    c.StaticField("designedHeight", &T::Statics::designedHeight, Public);
+    c.StaticField("config_data", &T::Statics::config_data, Private);
+    c.StaticField("_deviceTypeKey", &T::Statics::_deviceTypeKey, Private);
+    c.Method("GetPostData", &T::GetPostData, Public);
+    c.Method("calculateServerChecksum", &T::calculateServerChecksum, Public);
+    c.Method("EncodeBytesToBase64", &T::EncodeBytesToBase64, Public);
+    c.Method("DecodeBase64String", &T::DecodeBase64String, Public);
+    c.Method("CurrentTimeStamp", &T::CurrentTimeStamp, Public);
+    c.Method("GetCurrentTime", &T::GetCurrentTime, Public);
+    c.Method("setConfigData", &T::setConfigData, Public);
+    c.Method("getConfigData", &T::getConfigData, Public);
+    c.Method("IsNetworkNotAvailable", &T::IsNetworkNotAvailable, Public);
+    c.Method("getConnectionType", &T::getConnectionType, Public);
+    c.Method("GetNetwork", &T::GetNetwork, Public);
+    c.Property("RootScreenHeight", &T::get_RootScreenHeight, nullptr, Public);
+    c.Property("RootScreenWidth", &T::get_RootScreenWidth, nullptr, Public);
+    c.Property("RootScreenHRate", &T::get_RootScreenHRate, nullptr, Public);
+    c.Property("RootScreenWRate", &T::get_RootScreenWRate, nullptr, Public);
+    c.Property("IsHigherScreen", &T::get_IsHigherScreen, nullptr, Public);
+    c.Property("IsWiderScreen", &T::get_IsWiderScreen, nullptr, Public);
+}

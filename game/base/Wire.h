@@ -1,0 +1,101 @@
+#pragma once
+// The request format of the account service and the game server: the default
+// request block (UB_DEFAULT), the server configuration of connect answers
+// (ConfigData), and UlviBaseUtilities, which builds request bodies, wraps and
+// checksums them, and offers the small shared routines of the base library.
+#include "game/base/Records.h"
+#include "game/base/Response.h"
+#include "game/base/WireCodec.h"
+#include "objrt/prelude.h"
+#include "objrt/register.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game
+{
+// The default block of every game-server request.
+class UB_DEFAULT : public System::Object
+{
+    OBJRT_CLASS(UB_DEFAULT, System::Object)
+
+public:
+    double client_time;
+    objrt::Ref<System::String> device_token;
+    uint8_t device_type;
+    uint8_t language;
+    objrt::Ref<System::String> player_key;
+    objrt::Ref<System::String> server_identifier;
+    objrt::Ref<System::String> publisher_id;
+    objrt::Ref<System::String> account_type;
+    objrt::Ref<System::String> client_version;
+
+    // The device's identifier, type 1, the stored language and the bundle version.
+    void ctor();
+    // The block as the request body carries it, keys in wire order.
+    objrt::Ref<UlviBase::Dict> toDictionary(bool config);
+    // Copies the device-side fields; the player-side ones stay.
+    void SetClientValues(objrt::Ref<UB_DEFAULT> gbDefault);
+};
+
+}
+
+namespace UlviBase
+{
+
+enum class NetworkType : int32_t
+{
+    None = -1,
+    Facebook = 0,
+    Twitter = 1,
+    Gree = 2,
+    UlviLive = 3,
+    Guest = 4,
+};
+
+class UlviBaseUtilities : public System::Object
+{
+    OBJRT_CLASS(UlviBaseUtilities, System::Object)
+
+public:
+    struct Statics
+    {
+        int32_t designedWidth;
+        int32_t designedHeight;
+        objrt::Ref<game::ConfigData> config_data;
+        objrt::Ref<System::String> _deviceTypeKey;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<UlviBaseUtilities>(); }
+
+    // The request body's inner JSON text.
+    static objrt::Ref<System::String> GetPostData(objrt::Ref<Dict> gb_api_params, bool playerInfo, bool fileVersion,
+                                                  bool config);
+    // SHA-1 (lowercase hex of SHA-1 (data), then salt), as 40 lowercase hex digits.
+    static objrt::Ref<System::String> calculateServerChecksum(objrt::Ref<Bytes> data, objrt::Ref<System::String> salt);
+    static objrt::Ref<System::String> EncodeBytesToBase64(objrt::Ref<Bytes> bytes);
+    // Raises FormatException for text that is not standard Base64.
+    static objrt::Ref<Bytes> DecodeBase64String(objrt::Ref<System::String> text);
+
+    static int64_t CurrentTimeStamp();
+    static double GetCurrentTime();
+    static void setConfigData(objrt::Ref<game::ConfigData> data);
+    static objrt::Ref<game::ConfigData> getConfigData() { return S().config_data; }
+    static bool IsNetworkNotAvailable();
+    static objrt::Ref<System::String> getConnectionType();
+    static objrt::Ref<System::String> GetNetwork(NetworkType type);
+
+    static int32_t get_RootScreenHeight();
+    static int32_t get_RootScreenWidth();
+    static float get_RootScreenHRate() { return static_cast<float>(get_RootScreenHeight()) / 960.0f; }
+    static float get_RootScreenWRate() { return static_cast<float>(get_RootScreenWidth()) / 640.0f; }
+    static bool get_IsHigherScreen() { return get_RootScreenHRate() > 1.0f; }
+    static bool get_IsWiderScreen() { return get_RootScreenWRate() > 1.0f; }
+    // The design size for a screen of w × h pixels (any of them zero: the design size).
+    static int32_t RootHeightFor(int32_t w, int32_t h);
+    static int32_t RootWidthFor(int32_t w, int32_t h);
+};
+
+}

@@ -1,0 +1,117 @@
+#include "game/base/WireCodec.h"
+
+#include "objrt/crypto.h"
+#include "objrt/enc.h"
+#include "objrt/exceptions.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace UlviBase
+{
+using objrt::Ref;
+using System::String;
+
+namespace wire
+{
+std::string_view View(const Ref<Bytes>& bytes)
+{
+    if (!bytes || bytes->Length() == 0)
+        return {};
+    return {reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->Length())};
+}
+
+Ref<Bytes> ToBytes(std::string_view data)
+{
+    auto bytes = Bytes::New(static_cast<int32_t>(data.size()));
+    if (!data.empty())
+        std::memcpy(bytes->Data(), data.data(), data.size());
+    return bytes;
+}
+
+std::string Deflate(std::string_view data, int level)
+{
+    uLongf bound = compressBound(static_cast<uLong>(data.size()));
+    std::string out(bound, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), level) != Z_OK)
+        objrt::ThrowInvalidOperation("zlib compression failed");
+    out.resize(bound);
+    return out;
+}
+
+std::optional<std::string> Inflate(std::string_view zlib, size_t limit)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    std::string out;
+    char chunk[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlib.data()));
+    stream.avail_in = static_cast<uInt>(zlib.size());
+    int status = Z_OK;
+    while (status == Z_OK)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        size_t produced = sizeof chunk - stream.avail_out;
+        if (out.size() + produced > limit)
+        {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        out.append(chunk, produced);
+        if (status == Z_BUF_ERROR && produced != 0)
+            status = Z_OK;
+    }
+    bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        return std::nullopt;
+    return out;
+}
+
+std::string Checksum(std::string_view data, std::string_view salt)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    auto hex = [](const Ref<Bytes>& digest) {
+        std::string out;
+        out.reserve(40);
+        for (int32_t i = 0; i < digest->Length(); ++i)
+        {
+            out += kDigits[(*digest)[i] >> 4];
+            out += kDigits[(*digest)[i] & 15];
+        }
+        return out;
+    };
+    std::string inner = hex(objrt::crypto::Sha1(ToBytes(data)));
+    inner.append(salt);
+    return hex(objrt::crypto::Sha1(ToBytes(inner)));
+}
+
+std::string Base64(std::string_view data)
+{
+    return objrt::ToUtf8(objrt::enc::ToBase64String(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+}
+
+std::optional<std::string> FromBase64(std::string_view text)
+{
+    Ref<String> s = String::NewUtf8(text);
+    Ref<Bytes> out;
+    if (!objrt::enc::TryFromBase64(s->View(), out) || !out)
+        return std::nullopt;
+    return std::string(View(out));
+}
+
+Ref<Bytes> Wrap(Ref<Bytes> body)
+{
+    std::string wrapped = "{\"UB_ZIP_DATA\":\"";
+    wrapped += Base64(Deflate(View(body), 9));
+    wrapped += "\"}";
+    return ToBytes(wrapped);
+}
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The popup service as far as the base library reaches it: the error popup with
+// one button whose action runs when the player presses it, and the handler of a
+// forced client update. The popup's layer is not drawn yet: the popup is logged
+// and kept until pressed.
+#include "game/base/Service.h"
+#include "game/plugins/UlviAction.h"
+
+namespace game
+{
+enum class GameErrorType : int32_t
+{
+    NotEnoughCoins = 0,
+    OtherErrors = 1,
+};
+
+class PopupService : public UlviBase::CSingleton
+{
+    OBJRT_CLASS(PopupService, UlviBase::CSingleton)
+
+public:
+    objrt::Ref<System::String> m_errorTitle;
+    objrt::Ref<System::String> m_errorMessage;
+    objrt::Ref<System::String> m_errorButton;
+    objrt::Ref<UlviAction> m_errorAction;
+    objrt::Ref<UlviAction> m_forceUpdateHandler;
+    objrt::Bool m_forceUpdateShown;
+
+    // Subscribes the forced-update handler.
+    void Awake();
+    void OnDestroy();
+    void ShowErrorPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, GameErrorType errorType,
+                        objrt::Ref<System::String> buttonName, objrt::Ref<UlviAction> action, bool aboveEverything);
+    bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
+    // The player presses the error popup's button: the popup closes, then its action runs.
+    void PressErrorButton();
+    void ForceUpdateRequired(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+};
+}

@@ -1,0 +1,679 @@
+#include "tools/devserver/DevServer.h"
+
+#include "tools/devserver/Wire.h"
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace devserver
+{
+namespace
+{
+// How long a stalled answer holds its connection at most.
+constexpr auto kStallLimit = std::chrono::seconds(120);
+// The inflated size of a zlib bomb answer, above any client's inflation cap.
+constexpr size_t kBombBytes = 48u << 20;
+
+// The bomb, compressed once.
+const std::string& Bomb()
+{
+    static const std::string bomb = Deflate(std::string(kBombBytes, ' '), 1);
+    return bomb;
+}
+
+std::string PathKey(const std::string& target)
+{
+    std::string path = target.substr(0, target.find('?'));
+    size_t start = path.find_first_not_of('/');
+    return start == std::string::npos ? std::string() : path.substr(start);
+}
+
+bool HasDotDot(const std::string& relative)
+{
+    std::string segment;
+    std::istringstream in(relative);
+    while (std::getline(in, segment, '/'))
+        if (segment == "..")
+            return true;
+    return false;
+}
+
+std::string Write(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool ParseBounded(rapidjson::Document& doc, const std::string& text)
+{
+    if (!NestingWithin(text, kMaxJsonDepth))
+        return false;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return !doc.HasParseError();
+}
+
+// What to do to the answers of one path.
+struct Fault
+{
+    rapidjson::Document parts;     // answer members that replace the normal ones
+    bool hasStatus = false;
+    int statusNo = 0;
+    std::string checksum;          // "", "none", "wrong", "upper"
+    std::string body;              // "", "not-zlib", "bomb"
+    int httpStatus = 0;            // non-zero: an HTTP error answer
+    std::string httpCode;          // its "HTTP_CODE" header, when set
+    int delayMs = 0;
+    bool stall = false;
+    int times = 0;                 // answers left to fault; 0: every answer
+    std::string cookie;            // a "Set-Cookie" header of the answer
+};
+
+std::optional<Fault> ParseFault(const rapidjson::Value& v)
+{
+    if (!v.IsObject())
+        return std::nullopt;
+    Fault f;
+    f.parts.SetObject();
+    auto& a = f.parts.GetAllocator();
+    for (auto& m : v.GetObject())
+    {
+        std::string name = m.name.GetString();
+        const rapidjson::Value& x = m.value;
+        if (name == "status_no" && x.IsInt())
+            f.hasStatus = true, f.statusNo = x.GetInt();
+        else if (name == "checksum" && x.IsString())
+            f.checksum = x.GetString();
+        else if (name == "body" && x.IsString())
+            f.body = x.GetString();
+        else if (name == "http_status" && x.IsInt() && x.GetInt() >= 100 && x.GetInt() <= 599)
+            f.httpStatus = x.GetInt();
+        else if (name == "http_code" && (x.IsString() || x.IsInt()))
+            f.httpCode = x.IsString() ? x.GetString() : std::to_string(x.GetInt());
+        else if (name == "delay_ms" && x.IsInt() && x.GetInt() >= 0)
+            f.delayMs = std::min(x.GetInt(), 120000);
+        else if (name == "stall" && x.IsBool())
+            f.stall = x.GetBool();
+        else if (name == "times" && x.IsInt() && x.GetInt() >= 0)
+            f.times = x.GetInt();
+        else if (name == "cookie" && x.IsString())
+            f.cookie = x.GetString();
+        else if (name == "status_message" || name == "call_data" || name == "config_data" ||
+                 name == "sync_data" || name == "files_data" || name == "time" || name == "answer")
+            f.parts.AddMember(rapidjson::Value(name.c_str(), a), rapidjson::Value(x, a), a);
+        else
+            return std::nullopt;
+    }
+    return f;
+}
+}
+
+std::string ReadSetting(const std::string& file, const std::string& name)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && line.compare(0, eq, name) == 0 && eq == name.size())
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+struct Server::State
+{
+    Options options;
+    std::string securitySalt;
+    std::string encryptionSalt;
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+
+    std::mutex mutex;  // guards everything below
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::map<std::string, std::shared_ptr<Fault>> faults;
+    rapidjson::Document answers;  // seeded answer parts per path key
+    std::ofstream record;
+
+    // Takes the fault of a key for one answer (counting down limited ones).
+    std::shared_ptr<Fault> TakeFault(const std::string& key)
+    {
+        std::lock_guard lock(mutex);
+        auto it = faults.find(key);
+        if (it == faults.end())
+            return nullptr;
+        std::shared_ptr<Fault> f = it->second;
+        if (f->times > 0 && --f->times == 0)
+            faults.erase(it);
+        return f;
+    }
+
+    void Record(const httplib::Request& req, int status, const rapidjson::Value* body)
+    {
+        rapidjson::Document line;
+        line.SetObject();
+        auto& a = line.GetAllocator();
+        line.AddMember("method", rapidjson::Value(req.method.c_str(), a), a);
+        line.AddMember("path", rapidjson::Value(req.target.c_str(), static_cast<rapidjson::SizeType>(req.target.size()), a), a);
+        line.AddMember("status", status, a);
+        if (body != nullptr)
+            line.AddMember("body", rapidjson::Value(*body, a), a);
+        else
+            line.AddMember("body", rapidjson::Value(), a);
+        if (!options.recordRequests)
+            return;
+        std::string text = Write(line);
+        std::lock_guard lock(mutex);
+        record << text << '\n';
+        record.flush();
+    }
+
+    // Waits out a fault's delay or stall; false when the server stops meanwhile.
+    bool Wait(const Fault& f)
+    {
+        std::unique_lock lock(mutex);
+        if (f.stall)
+        {
+            stopped.wait_for(lock, kStallLimit, [&] { return stopping; });
+            return false;
+        }
+        if (f.delayMs > 0)
+            return !stopped.wait_for(lock, std::chrono::milliseconds(f.delayMs), [&] { return stopping; });
+        return true;
+    }
+
+    // A copy of the seeded answer object of a key (an empty object without).
+    void SeededAnswer(const std::string& key, rapidjson::Document& out)
+    {
+        out.SetObject();
+        std::lock_guard lock(mutex);
+        if (answers.IsObject())
+            if (auto it = answers.FindMember(key.c_str()); it != answers.MemberEnd() && it->value.IsObject())
+                out.CopyFrom(it->value, out.GetAllocator());
+    }
+
+    // An encrypted block: Base64 of RC4 of the value's JSON text.
+    std::string Block(const rapidjson::Value& value)
+    {
+        std::string text = value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : Write(value);
+        std::optional<std::string> sealed = Rc4(encryptionSalt, text);
+        return Base64Encode(sealed.value_or(std::string()));
+    }
+
+    static int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+    void SendHttpError(httplib::Response& res, const Fault& f)
+    {
+        res.status = f.httpStatus;
+        if (!f.httpCode.empty())
+            res.set_header("HTTP_CODE", f.httpCode);
+        res.set_content("{\"error\":\"fault\"}", "application/json");
+    }
+
+    // The game server's answer with the status and the parts of the seed and the fault.
+    void SendGameAnswer(httplib::Response& res, const std::string& key, int statusNo, const Fault* f)
+    {
+        rapidjson::Document seeded;
+        SeededAnswer(key, seeded);
+        auto part = [&](const char* name) -> const rapidjson::Value* {
+            if (f != nullptr)
+                if (auto it = f->parts.FindMember(name); it != f->parts.MemberEnd())
+                    return &it->value;
+            if (auto it = seeded.FindMember(name); it != seeded.MemberEnd())
+                return &it->value;
+            return nullptr;
+        };
+        if (f != nullptr && f->hasStatus)
+            statusNo = f->statusNo;
+        else if (auto it = seeded.FindMember("status_no"); it != seeded.MemberEnd() && it->value.IsInt() && statusNo == 0)
+            statusNo = it->value.GetInt();
+
+        rapidjson::Document answer;
+        answer.SetObject();
+        auto& a = answer.GetAllocator();
+        rapidjson::Value status(rapidjson::kObjectType);
+        status.AddMember("status_no", statusNo, a);
+        const rapidjson::Value* message = part("status_message");
+        status.AddMember("status_message",
+                         message != nullptr && message->IsString() ? rapidjson::Value(*message, a) : rapidjson::Value("", a), a);
+        const rapidjson::Value* time = part("time");
+        if (time != nullptr && time->IsNumber())
+            status.AddMember("time", rapidjson::Value(*time, a), a);
+        else
+            status.AddMember("time", Now(), a);
+        answer.AddMember("status_data", status, a);
+        const rapidjson::Value* call = part("call_data");
+        rapidjson::Value empty(rapidjson::kObjectType);
+        if (call == nullptr || !call->IsNull())
+            answer.AddMember("call_data", rapidjson::Value(Block(call != nullptr ? *call : empty).c_str(), a), a);
+        if (const rapidjson::Value* config = part("config_data"); config != nullptr && !config->IsNull())
+            answer.AddMember("config_data", rapidjson::Value(*config, a), a);
+        if (const rapidjson::Value* sync = part("sync_data"); sync != nullptr && !sync->IsNull())
+            answer.AddMember("sync_data", rapidjson::Value(Block(*sync).c_str(), a), a);
+        if (const rapidjson::Value* files = part("files_data"); files != nullptr && !files->IsNull())
+            answer.AddMember("files_data", rapidjson::Value(*files, a), a);
+        SendCompressed(res, Write(answer), f);
+    }
+
+    // A zlib body with its checksum header, altered as the fault says.
+    void SendCompressed(httplib::Response& res, const std::string& text, const Fault* f)
+    {
+        std::string body;
+        if (f != nullptr && f->body == "not-zlib")
+            body = text;
+        else if (f != nullptr && f->body == "bomb")
+            body = Bomb();
+        else
+            body = Deflate(text);
+        std::string sum = Checksum(body, securitySalt);
+        std::string mode = f != nullptr ? f->checksum : std::string();
+        if (mode == "wrong")
+            sum = Checksum(body + "x", securitySalt);
+        else if (mode == "upper")
+            for (char& c : sum)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (mode != "none")
+            res.set_header("UB_CHECKSUM", sum);
+        if (f != nullptr && !f->cookie.empty())
+            res.set_header("Set-Cookie", f->cookie);
+        res.status = 200;
+        res.set_content(body, "application/octet-stream");
+    }
+
+    // Opens the transport wrapper {"UB_ZIP_DATA": Base64 of zlib}; null when it is not one.
+    std::optional<std::string> Unwrap(const std::string& body)
+    {
+        rapidjson::Document wrapper;
+        if (!ParseBounded(wrapper, body) || !wrapper.IsObject())
+            return std::nullopt;
+        auto it = wrapper.FindMember("UB_ZIP_DATA");
+        if (it == wrapper.MemberEnd() || !it->value.IsString())
+            return std::nullopt;
+        std::optional<std::string> zipped = Base64Decode({it->value.GetString(), it->value.GetStringLength()});
+        if (!zipped)
+            return std::nullopt;
+        return Inflate(*zipped, kMaxInflatedBytes);
+    }
+
+    void GameServer(const httplib::Request& req, httplib::Response& res, const std::string& key)
+    {
+        std::shared_ptr<Fault> f = TakeFault(key);
+        if (f && !Wait(*f))
+        {
+            Record(req, -1, nullptr);
+            res.status = 503;
+            return;
+        }
+        if (key == "base/time/" && req.method == "GET")
+        {
+            if (f && f->httpStatus != 0)
+            {
+                Record(req, f->httpStatus, nullptr);
+                return SendHttpError(res, *f);
+            }
+            rapidjson::Document time;
+            time.SetObject();
+            time.AddMember("time", Now(), time.GetAllocator());
+            Record(req, 0, nullptr);
+            return SendCompressed(res, Write(time), f.get());
+        }
+        if (req.method != "POST")
+        {
+            Record(req, 405, nullptr);
+            res.status = 405;
+            return;
+        }
+        int status = 0;
+        rapidjson::Document inner;
+        inner.SetNull();
+        if (!req.has_param("UB_CHECKSUM"))
+            status = kStatusMissingChecksum;
+        else if (req.get_param_value("UB_CHECKSUM") != Checksum(req.body, securitySalt))
+            status = kStatusChecksumMismatch;
+        if (std::optional<std::string> text = Unwrap(req.body); text && ParseBounded(inner, *text))
+            ;
+        else
+        {
+            inner.SetNull();
+            if (status == 0)
+                status = kStatusWrongBody;
+        }
+        if (f && f->httpStatus != 0)
+        {
+            Record(req, f->httpStatus, inner.IsNull() ? nullptr : &inner);
+            return SendHttpError(res, *f);
+        }
+        int sent = f && f->hasStatus ? f->statusNo : status;
+        Record(req, sent, inner.IsNull() ? nullptr : &inner);
+        SendGameAnswer(res, key, status, f.get());
+    }
+
+    void AccountService(const httplib::Request& req, httplib::Response& res, const std::string& key)
+    {
+        std::shared_ptr<Fault> f = TakeFault(key);
+        if (f && !Wait(*f))
+        {
+            Record(req, -1, nullptr);
+            res.status = 503;
+            return;
+        }
+        std::optional<std::string> form;
+        if (!req.body.empty())
+            form = Unwrap(req.body);
+        rapidjson::Value body;
+        rapidjson::Document holder;
+        if (form)
+            holder.SetString(form->c_str(), static_cast<rapidjson::SizeType>(form->size()), holder.GetAllocator());
+        if (!req.has_header("UCLIENTID") || req.get_header_value("UCLIENTID").empty())
+        {
+            Record(req, 400, form ? &holder : nullptr);
+            res.status = 400;
+            res.set_content("{\"error\":\"missing UCLIENTID\"}", "application/json");
+            return;
+        }
+        if (!req.body.empty() && !form)
+        {
+            Record(req, 400, nullptr);
+            res.status = 400;
+            res.set_content("{\"error\":\"undecodable body\"}", "application/json");
+            return;
+        }
+        if (f && f->httpStatus != 0)
+        {
+            Record(req, f->httpStatus, form ? &holder : nullptr);
+            return SendHttpError(res, *f);
+        }
+        rapidjson::Document answer;
+        SeededAnswer(key, answer);
+        if (f)
+            if (auto it = f->parts.FindMember("answer"); it != f->parts.MemberEnd())
+                answer.CopyFrom(it->value, answer.GetAllocator());
+        auto& a = answer.GetAllocator();
+        if (answer.IsObject() && !answer.HasMember("status_data"))
+        {
+            rapidjson::Value status(rapidjson::kObjectType);
+            status.AddMember("status_no", f && f->hasStatus ? f->statusNo : 0, a);
+            status.AddMember("status_message", "", a);
+            status.AddMember("time", Now(), a);
+            answer.AddMember("status_data", status, a);
+        }
+        Record(req, f && f->hasStatus ? f->statusNo : 0, form ? &holder : nullptr);
+        res.status = 200;
+        res.set_content(Write(answer), "application/json");
+    }
+
+    void Content(const httplib::Request& req, httplib::Response& res, const std::string& key)
+    {
+        std::string relative = httplib::detail::decode_url(key.substr(std::string("content/").size()), false);
+        // Only relative paths below DIR/content: an absolute one would replace the folder.
+        if (relative.empty() || relative.front() == '/' || HasDotDot(relative) ||
+            relative.find('\0') != std::string::npos)
+        {
+            Record(req, 403, nullptr);
+            res.status = 403;
+            return;
+        }
+        std::shared_ptr<Fault> f = TakeFault(key);
+        if (f && !Wait(*f))
+        {
+            Record(req, -1, nullptr);
+            res.status = 503;
+            return;
+        }
+        if (f && f->httpStatus != 0)
+        {
+            Record(req, f->httpStatus, nullptr);
+            return SendHttpError(res, *f);
+        }
+        fs::path file = fs::path(options.stateDir) / "content" / relative;
+        std::ifstream in(file, std::ios::binary);
+        std::error_code ec;
+        if (!in || !fs::is_regular_file(file, ec))
+        {
+            Record(req, 404, nullptr);
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Record(req, 200, nullptr);
+        res.status = 200;
+        res.set_content(bytes, "application/octet-stream");
+    }
+
+    void Upload(const httplib::Request& req, httplib::Response& res)
+    {
+        rapidjson::Document body;
+        body.SetObject();
+        auto& a = body.GetAllocator();
+        rapidjson::Value fields(rapidjson::kObjectType), files(rapidjson::kArrayType);
+        std::error_code ec;
+        fs::create_directories(fs::path(options.stateDir) / "uploads", ec);
+        for (const auto& [name, item] : req.files)
+        {
+            if (item.filename.empty())
+            {
+                fields.AddMember(rapidjson::Value(name.c_str(), a), rapidjson::Value(item.content.c_str(), a), a);
+                continue;
+            }
+            std::string base = fs::path(item.filename).filename().string();
+            if (base.empty() || base == "." || base == "..")
+                continue;
+            std::ofstream(fs::path(options.stateDir) / "uploads" / base, std::ios::binary) << item.content;
+            files.PushBack(rapidjson::Value(base.c_str(), a), a);
+        }
+        body.AddMember("fields", fields, a);
+        body.AddMember("files", files, a);
+        Record(req, 200, &body);
+        res.status = 200;
+        res.set_content("{}", "application/json");
+    }
+
+    void Route(const httplib::Request& req, httplib::Response& res, Server& server)
+    {
+        std::string key = PathKey(req.target);
+        if (key.rfind("base/", 0) == 0)
+            GameServer(req, res, key);
+        else if (key.rfind("accounts/", 0) == 0 || key.rfind("push_notification/", 0) == 0)
+            AccountService(req, res, key);
+        else if (key.rfind("content/", 0) == 0 && req.method == "GET")
+            Content(req, res, key);
+        else if (key == "upload/" && req.method == "POST")
+            Upload(req, res);
+        else if (key.rfind("_dev/", 0) == 0)
+            Dev(req, res, key, server);
+        else
+        {
+            Record(req, 404, nullptr);
+            res.status = 404;
+        }
+    }
+
+    void Dev(const httplib::Request& req, httplib::Response& res, const std::string& key, Server& server)
+    {
+        if (key == "_dev/clear")
+        {
+            server.ClearFaults();
+            res.status = 200;
+            return;
+        }
+        if (key == "_dev/fault" && req.method == "POST")
+        {
+            rapidjson::Document doc;
+            if (ParseBounded(doc, req.body) && doc.IsObject() && doc.HasMember("path") && doc["path"].IsString() &&
+                doc.HasMember("fault") && server.SetFault(doc["path"].GetString(), Write(doc["fault"])))
+            {
+                res.status = 200;
+                return;
+            }
+            res.status = 400;
+            return;
+        }
+        res.status = 404;
+    }
+};
+
+Server::Server(Options options) : state_(std::make_unique<State>())
+{
+    state_->options = std::move(options);
+}
+
+Server::~Server()
+{
+    Stop();
+}
+
+bool Server::Start(std::string* error)
+{
+    State& s = *state_;
+    auto fail = [&](std::string text) {
+        if (error != nullptr)
+            *error = std::move(text);
+        return false;
+    };
+    if (s.options.stateDir.empty())
+        return fail("no state folder");
+    std::error_code ec;
+    fs::create_directories(fs::path(s.options.stateDir) / "content", ec);
+    if (ec)
+        return fail("cannot create the state folder " + s.options.stateDir);
+    s.options.stateDir = fs::absolute(s.options.stateDir).string();
+    if (!s.options.settingsFile.empty())
+    {
+        if (!fs::is_regular_file(s.options.settingsFile, ec))
+            return fail("cannot read the settings file " + s.options.settingsFile);
+        s.securitySalt = ReadSetting(s.options.settingsFile, "SecuritySalt");
+        s.encryptionSalt = ReadSetting(s.options.settingsFile, "EncryptionSalt");
+    }
+    if (s.securitySalt.empty() || s.encryptionSalt.empty())
+        return fail("the settings have no SecuritySalt or EncryptionSalt");
+    s.answers.SetObject();
+    if (!s.options.seedFile.empty())
+    {
+        std::ifstream in(s.options.seedFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document seed;
+        if (!in.good() && !in.eof())
+            return fail("cannot read the seed " + s.options.seedFile);
+        if (!ParseBounded(seed, text) || !seed.IsObject())
+            return fail("the seed is not a JSON object: " + s.options.seedFile);
+        if (auto it = seed.FindMember("answers"); it != seed.MemberEnd() && it->value.IsObject())
+            s.answers.CopyFrom(it->value, s.answers.GetAllocator());
+        if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
+            for (auto& m : it->value.GetObject())
+                if (!SetFault(m.name.GetString(), Write(m.value)))
+                    return fail(std::string("a seeded fault is not valid: ") + m.name.GetString());
+    }
+    s.record.open(fs::path(s.options.stateDir) / "requests.jsonl", std::ios::app);
+    if (!s.record)
+        return fail("cannot write the request record");
+
+    s.http.set_payload_max_length(kMaxBodyBytes);
+    // One request per connection: stopping never waits for an idle kept-alive one.
+    s.http.set_keep_alive_max_count(1);
+    auto route = [this](const httplib::Request& req, httplib::Response& res) { state_->Route(req, res, *this); };
+    // Every method and path goes to the one router, after the body has been read.
+    s.http.Get(".*", route);
+    s.http.Post(".*", route);
+    s.http.Put(".*", route);
+    s.http.Delete(".*", route);
+    if (s.options.port != 0)
+        s.port = s.http.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1;
+    else
+        s.port = s.http.bind_to_any_port("127.0.0.1");
+    if (s.port <= 0)
+        return fail("cannot bind 127.0.0.1");
+    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
+    return true;
+}
+
+int Server::Port() const
+{
+    return state_->port;
+}
+
+void Server::Stop()
+{
+    State& s = *state_;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+    }
+    s.stopped.notify_all();
+    if (s.thread.joinable())
+    {
+        s.http.stop();
+        s.thread.join();
+    }
+}
+
+bool Server::SetFault(const std::string& key, const std::string& faultJson)
+{
+    rapidjson::Document doc;
+    if (!ParseBounded(doc, faultJson))
+        return false;
+    std::optional<Fault> f = ParseFault(doc);
+    if (!f)
+        return false;
+    std::lock_guard lock(state_->mutex);
+    state_->faults[PathKey(key)] = std::make_shared<Fault>(std::move(*f));
+    return true;
+}
+
+void Server::ClearFaults()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->faults.clear();
+}
+
+Answer Server::Handle(const std::string& method, const std::string& target, const std::string& body,
+                      const std::string& clientId)
+{
+    httplib::Request req;
+    req.method = method;
+    req.target = target;
+    size_t query = target.find('?');
+    req.path = httplib::detail::decode_url(target.substr(0, query), false);
+    if (query != std::string::npos)
+        httplib::detail::parse_query_text(target.substr(query + 1), req.params);
+    req.body = body;
+    if (!clientId.empty())
+        req.headers.emplace("UCLIENTID", clientId);
+    httplib::Response res;
+    res.status = 200;
+    state_->Route(req, res, *this);
+    Answer answer;
+    answer.status = res.status;
+    answer.body = res.body;
+    if (res.has_header("UB_CHECKSUM"))
+        answer.checksum = res.get_header_value("UB_CHECKSUM");
+    return answer;
+}
+
+std::string Server::RecordPath() const
+{
+    return (fs::path(state_->options.stateDir) / "requests.jsonl").string();
+}
+}

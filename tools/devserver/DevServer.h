@@ -1,0 +1,76 @@
+#pragma once
+// The local development server: the game server, the account service, content
+// files and an upload sink on one HTTP port of 127.0.0.1, with a record of every
+// request and faults that tests or a developer set per path.
+//
+// Paths are matched by their key: the path without its query and without leading
+// slashes, so "/base/player/login/?&UB_CHECKSUM=..." and "//base/player/login/?"
+// both have the key "base/player/login/".
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace devserver
+{
+struct Options
+{
+    int port = 0;                 // 0: a free port
+    std::string stateDir;         // requests.jsonl, content/, uploads/
+    std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
+    std::string seedFile;         // optional seed: answers and faults per path
+    bool recordRequests = true;   // append each request to DIR/requests.jsonl
+};
+
+// An answer as Server::Handle gives it.
+struct Answer
+{
+    int status = 0;
+    std::string body;
+    std::string checksum;  // the "UB_CHECKSUM" header, when sent
+};
+
+// Bounds of untrusted input.
+constexpr size_t kMaxBodyBytes = 8u << 20;
+constexpr size_t kMaxInflatedBytes = 16u << 20;
+constexpr int kMaxJsonDepth = 64;
+
+// Wire status numbers of the game server's own checks.
+constexpr int kStatusMissingChecksum = 13;
+constexpr int kStatusChecksumMismatch = 15;
+constexpr int kStatusWrongBody = 16;
+
+class Server
+{
+public:
+    explicit Server(Options options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Reads the settings and the seed, binds 127.0.0.1 and starts serving on a
+    // thread of its own. False with a message when it cannot.
+    bool Start(std::string* error);
+    // The bound port (0 before Start).
+    int Port() const;
+    // Ends stalled answers and stops serving; called by the destructor too.
+    void Stop();
+
+    // Sets the fault of a path key from its JSON object text (the form that the
+    // seed file and POST /_dev/fault use); false for text that is not one.
+    bool SetFault(const std::string& key, const std::string& faultJson);
+    void ClearFaults();
+    // Answers one request without the network (the routes of the HTTP port; no
+    // multipart parsing). For tests and fuzzing of started servers.
+    Answer Handle(const std::string& method, const std::string& target, const std::string& body,
+                  const std::string& clientId);
+    // The absolute path of the request record.
+    std::string RecordPath() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Reads "Name=Value" settings the way the game does; empty when missing.
+std::string ReadSetting(const std::string& file, const std::string& name);
+}

@@ -1,0 +1,378 @@
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/Wire.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace devserver;
+
+// 75 and 48 characters, as the settings generator makes them.
+const std::string kSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
+const std::string kToken = "A48characterSyncKeyForTheDevServerTests012345678";
+
+// Known answers made with the openssl command line (sha1; enc -rc4 over 768 zero
+// bytes followed by the text, the first 768 output bytes dropped).
+TEST(DevServerWire, MatchesOpensslVectors)
+{
+    EXPECT_EQ(Sha1Hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(Sha1Hex("{\"UB_ZIP_DATA\":\"eNqrrgUAAXUA+Q==\"}"), "c1b4c5b76f99b55bdd4024e8b5406f77c3888a6e");
+    EXPECT_EQ(Checksum("{\"UB_ZIP_DATA\":\"eNqrrgUAAXUA+Q==\"}", kSalt), "353b7cccea50e78a81e0c3e68f826f248d616d04");
+    EXPECT_EQ(Checksum("", kSalt), "c8b1b3c03d1aec8219c1097bddafe965d6024976");
+
+    const std::string key = "0123456789abcdef";
+    ASSERT_EQ(Rc4(key, "{}").value_or(""), std::string("\x07\xb3", 2));
+    EXPECT_EQ(Base64Encode(Rc4(key, "{\"status\":\"ok\"}").value_or("")), "B+xR9SPXZ2KMHT0oIOy6");
+    EXPECT_EQ(Base64Encode(Rc4(key, "{\"status\":\"ok\"}", 0).value_or("")), "/0ozLZw61esrzHjxq7Eu");
+    // The cipher is its own inverse under the full 48-character key.
+    std::optional<std::string> sealed = Rc4(kToken, "{\"a\":[1,2,3]}");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(Rc4(kToken, *sealed).value_or(""), "{\"a\":[1,2,3]}");
+    EXPECT_FALSE(Rc4("", "x"));
+
+    EXPECT_EQ(Base64Encode(Deflate("{}")), "eNqrrgUAAXUA+Q==");
+}
+
+TEST(DevServerWire, DecodersRefuseDamagedInput)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+    };
+    for (Case c : {Case{"", true}, {"Zm9v", true}, {"Zm8=", true}, {"Zg==", true}, {"Zg=", false},
+                   {"Z===", false}, {"Zm9v!A==", false}, {"Zg==Zg==", false}, {"Zm 9v", false}})
+        EXPECT_EQ(Base64Decode(c.text).has_value(), c.ok) << c.text;
+    EXPECT_EQ(Base64Decode(Base64Encode("any\0bytes\xff")).value_or(""), "any\0bytes\xff");
+
+    std::string z = Deflate(std::string(1000, 'a'));
+    EXPECT_EQ(Inflate(z, 1000).value_or("").size(), 1000u);
+    EXPECT_FALSE(Inflate(z, 999)) << "over the limit";
+    EXPECT_FALSE(Inflate(z.substr(0, z.size() - 1), 1000)) << "truncated";
+    EXPECT_FALSE(Inflate(z + "x", 1000)) << "trailing bytes";
+    EXPECT_FALSE(Inflate("{}", 1000)) << "not zlib";
+
+    EXPECT_TRUE(NestingWithin("[[[\"[[[[\"]]]", 3));
+    EXPECT_FALSE(NestingWithin("[[[[]]]]", 3));
+    EXPECT_TRUE(NestingWithin("{\"a\\\"[[[[\":1}", 1));
+}
+
+// One server per test, on a free port, with its state in a temporary folder.
+class DevServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(dir / "settings.txt") << "# test\nSecurityKey=k\nSecuritySalt=" << kSalt
+                                            << "\nEncryptionSalt=" << kToken << "\n";
+    }
+
+    void Start(const std::string& seed = {})
+    {
+        Options o;
+        o.stateDir = dir / "state";
+        o.settingsFile = dir / "settings.txt";
+        if (!seed.empty())
+        {
+            std::ofstream(dir / "seed.json") << seed;
+            o.seedFile = dir / "seed.json";
+        }
+        server = std::make_unique<Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+        client->set_read_timeout(10, 0);
+    }
+
+    static std::string Wrap(const std::string& inner)
+    {
+        return "{\"UB_ZIP_DATA\":\"" + Base64Encode(Deflate(inner)) + "\"}";
+    }
+
+    httplib::Result PostGame(const std::string& path, const std::string& body, const std::string& checksum)
+    {
+        std::string target = path + (checksum.empty() ? "" : "&UB_CHECKSUM=" + checksum);
+        return client->Post(target.c_str(), body, "application/json");
+    }
+
+    // The answer of the game server after checking its checksum header.
+    rapidjson::Document GameAnswer(const httplib::Result& r)
+    {
+        rapidjson::Document doc;
+        EXPECT_TRUE(r);
+        if (!r)
+            return doc;
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->get_header_value("UB_CHECKSUM"), Checksum(r->body, kSalt));
+        std::optional<std::string> text = Inflate(r->body, 1 << 20);
+        EXPECT_TRUE(text);
+        doc.Parse(text.value_or("null").c_str());
+        return doc;
+    }
+
+    std::vector<std::string> RecordLines()
+    {
+        std::ifstream in(server->RecordPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    vanta::test::TempDir tmp;
+    std::filesystem::path dir = tmp.Path();
+    std::unique_ptr<Server> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(DevServerTest, GameServerChecksTheChecksumAndTheBody)
+{
+    Start();
+    const std::string good = Wrap("{\"UB_DEFAULT\":{\"device_type\":1,\"language\":0}}");
+    const std::string undecodable = "{\"UB_ZIP_DATA\":\"bm90IHpsaWI=\"}";
+    struct Case
+    {
+        const char* path;
+        std::string body;
+        std::string checksum;
+        int status;
+    };
+    std::vector<Case> cases = {
+        {"/base/player/login/?", good, "", kStatusMissingChecksum},
+        {"/base/player/login/?", good, Checksum(good + " ", kSalt), kStatusChecksumMismatch},
+        {"/base/player/login/?", good, Checksum(good, kSalt).substr(0, 39) + "A", kStatusChecksumMismatch},
+        {"/base/player/login/?", undecodable, Checksum(undecodable, kSalt), kStatusWrongBody},
+        {"/base/player/login/?", "not json", Checksum("not json", kSalt), kStatusWrongBody},
+        {"/base/player/login/?", good, Checksum(good, kSalt), 0},
+        {"//base/player/session/?", good, Checksum(good, kSalt), 0},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document answer = GameAnswer(PostGame(c.path, c.body, c.checksum));
+        ASSERT_TRUE(answer.IsObject()) << c.path;
+        EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), c.status) << c.body;
+        EXPECT_TRUE(answer["status_data"]["time"].IsNumber());
+        // call_data is RC4 (drop 768) of "{}" under the answer key.
+        std::optional<std::string> call = Base64Decode(answer["call_data"].GetString());
+        ASSERT_TRUE(call);
+        EXPECT_EQ(Rc4(kToken, *call).value_or(""), "{}");
+    }
+
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_EQ(lines.size(), cases.size());
+    std::string checksum = Checksum(good, kSalt);
+    EXPECT_EQ(lines.back(),
+              "{\"method\":\"POST\",\"path\":\"//base/player/session/?&UB_CHECKSUM=" + checksum +
+                  "\",\"status\":0,\"body\":{\"UB_DEFAULT\":{\"device_type\":1,\"language\":0}}}");
+    EXPECT_NE(lines[3].find("\"status\":16,\"body\":null"), std::string::npos) << lines[3];
+}
+
+TEST_F(DevServerTest, TimeAnswerIsCompressedWithoutAChecksumOnTheRequest)
+{
+    Start();
+    auto r = client->Get("/base/time/?");
+    rapidjson::Document answer = GameAnswer(r);
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_GT(answer["time"].GetInt64(), 1700000000);
+}
+
+TEST_F(DevServerTest, AccountServiceNeedsTheClientIdAndAnswersPlainJson)
+{
+    Start(R"({"answers": {"accounts/login/guest/": {"access_token": "t1", "game_user_id": 7}}})");
+    const std::string body = Wrap("dn=phone&ak=app");
+    auto refused = client->Post("/accounts/login/guest/?", body, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+
+    httplib::Headers headers = {{"UCLIENTID", "client-1"}};
+    auto r = client->Post("/accounts/login/guest/?", headers, body, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    rapidjson::Document answer;
+    answer.Parse(r->body.c_str());
+    ASSERT_TRUE(answer.IsObject()) << r->body;
+    EXPECT_STREQ(answer["access_token"].GetString(), "t1");
+    EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0);
+
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":400,\"body\":\"dn=phone&ak=app\"}");
+    EXPECT_EQ(lines[1], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":0,\"body\":\"dn=phone&ak=app\"}");
+}
+
+TEST_F(DevServerTest, FaultsChangeTheAnswersOfTheirPath)
+{
+    Start(R"({"faults": {"base/shop/main/": {"status_no": 403, "times": 1}}})");
+    const std::string good = Wrap("{}");
+    const std::string sum = Checksum(good, kSalt);
+
+    // Seeded, once: then the normal answer again.
+    EXPECT_EQ(GameAnswer(PostGame("/base/shop/main/?", good, sum))["status_data"]["status_no"].GetInt(), 403);
+    EXPECT_EQ(GameAnswer(PostGame("/base/shop/main/?", good, sum))["status_data"]["status_no"].GetInt(), 0);
+
+    auto set = [&](const std::string& fault) {
+        auto r = client->Post("/_dev/fault", "{\"path\":\"base/gacha/do/?\",\"fault\":" + fault + "}", "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << fault;
+    };
+    set(R"({"checksum": "none"})");
+    auto r = PostGame("/base/gacha/do/?", good, sum);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->has_header("UB_CHECKSUM"));
+
+    set(R"({"checksum": "wrong"})");
+    r = PostGame("/base/gacha/do/?", good, sum);
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->get_header_value("UB_CHECKSUM"), Checksum(r->body, kSalt));
+    EXPECT_EQ(r->get_header_value("UB_CHECKSUM").size(), 40u);
+
+    set(R"({"checksum": "upper"})");
+    r = PostGame("/base/gacha/do/?", good, sum);
+    ASSERT_TRUE(r);
+    std::string upper = Checksum(r->body, kSalt);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(r->get_header_value("UB_CHECKSUM"), upper);
+
+    set(R"({"body": "not-zlib"})");
+    r = PostGame("/base/gacha/do/?", good, sum);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body.front(), '{');
+    EXPECT_EQ(r->get_header_value("UB_CHECKSUM"), Checksum(r->body, kSalt));
+
+    set(R"({"http_status": 500, "http_code": 503})");
+    r = PostGame("/base/gacha/do/?", good, sum);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(r->get_header_value("HTTP_CODE"), "503");
+
+    set(R"({"call_data": {"units": [1, 2]}, "config_data": {"live_version": "1.2"}, "status_message": "hi"})");
+    rapidjson::Document answer = GameAnswer(PostGame("/base/gacha/do/?", good, sum));
+    EXPECT_STREQ(answer["status_data"]["status_message"].GetString(), "hi");
+    EXPECT_STREQ(answer["config_data"]["live_version"].GetString(), "1.2");
+    EXPECT_EQ(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or(""),
+              "{\"units\":[1,2]}");
+
+    set(R"({"delay_ms": 300})");
+    auto before = std::chrono::steady_clock::now();
+    r = PostGame("/base/gacha/do/?", good, sum);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+
+    // Unknown members and bad values are refused.
+    auto bad = client->Post("/_dev/fault", R"({"path":"base/x/","fault":{"colour":1}})", "application/json");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, 400);
+    EXPECT_FALSE(server->SetFault("base/x/", "[1]"));
+}
+
+TEST_F(DevServerTest, StalledAnswerEndsWhenTheServerStops)
+{
+    Start(R"({"faults": {"content/big.bin": {"stall": true}}})");
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server->Stop();
+    });
+    auto before = std::chrono::steady_clock::now();
+    auto r = client->Get("/content/big.bin");
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_TRUE(!r || r->status != 200);
+}
+
+TEST_F(DevServerTest, ContentAndUploadStayInsideTheStateFolder)
+{
+    Start();
+    std::filesystem::create_directories(dir / "state" / "content" / "dlc");
+    std::ofstream(dir / "state" / "content" / "dlc" / "a.txt") << "hello";
+    std::ofstream(dir / "secret.txt") << "secret";
+
+    struct Case
+    {
+        const char* path;
+        int status;
+    };
+    for (Case c : {Case{"/content/dlc/a.txt", 200}, {"/content/dlc/missing.txt", 404},
+                   {"/content/../secret.txt", 403}, {"/content/dlc/%2e%2e/%2e%2e/../secret.txt", 403},
+                   {"/content/dlc/..%2f..%2f..%2fsecret.txt", 403}, {"/content/%2fetc%2fhostname", 403}})
+    {
+        auto r = client->Get(c.path);
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, c.status) << c.path;
+        if (c.status == 200)
+        {
+            EXPECT_EQ(r->body, "hello");
+        }
+    }
+
+    httplib::MultipartFormDataItems items = {
+        {"player", "p1", "", ""},
+        {"log.zip", "zipped", "log.zip", "application/zip"},
+        {"evil", "x", "../../evil.zip", "application/zip"},
+    };
+    auto r = client->Post("/upload/", items);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(vanta::test::ReadFile(dir / "state" / "uploads" / "log.zip"), "zipped");
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "uploads" / "evil.zip"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "evil.zip"));
+    std::string last = RecordLines().back();
+    EXPECT_NE(last.find("\"body\":{\"fields\":{\"player\":\"p1\"},\"files\":["), std::string::npos) << last;
+}
+
+TEST_F(DevServerTest, OversizedOrDeepBodiesAreWrong)
+{
+    Start();
+    std::string deep = std::string(200, '[') + std::string(200, ']');
+    std::string bomb = "{\"UB_ZIP_DATA\":\"" + Base64Encode(Deflate(std::string(kMaxInflatedBytes + 1, ' '))) + "\"}";
+    for (const std::string& body : {Wrap(deep), bomb, std::string(200, '{')})
+    {
+        rapidjson::Document answer = GameAnswer(PostGame("/base/player/login/?", body, Checksum(body, kSalt)));
+        ASSERT_TRUE(answer.IsObject());
+        EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), kStatusWrongBody);
+    }
+    auto r = PostGame("/base/player/login/?", std::string(kMaxBodyBytes + 1, ' '), "x");
+    EXPECT_TRUE(!r || r->status == 413);
+}
+
+TEST_F(DevServerTest, DemoSeedAnswersConnect)
+{
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/demo.json");
+    std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(seed.empty());
+    Start(seed);
+    const std::string body = Wrap("{}");
+    rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", body, Checksum(body, kSalt)));
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_STREQ(answer["config_data"]["live_version"].GetString(), "1.0");
+    std::string call = Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or("");
+    EXPECT_EQ(call, "{\"player_key\":\"demo-player\",\"server_identifier\":\"local\"}");
+}
+
+TEST_F(DevServerTest, StartNeedsBothServerKeys)
+{
+    std::ofstream(dir / "settings.txt") << "SecurityKey=k\nSecuritySalt=" << kSalt << "\n";
+    Options o;
+    o.stateDir = dir / "state";
+    o.settingsFile = dir / "settings.txt";
+    Server s(o);
+    std::string error;
+    EXPECT_FALSE(s.Start(&error));
+    EXPECT_NE(error.find("EncryptionSalt"), std::string::npos);
+    EXPECT_EQ(error.find(kSalt), std::string::npos) << "keys are never shown";
+
+    o.settingsFile = dir / "missing.txt";
+    Server m(o);
+    EXPECT_FALSE(m.Start(&error));
+}
+}
