@@ -55,6 +55,7 @@
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
 #include "runtime/gfx/gles/GlesCaps.h"
+#include "runtime/gfx/gles3/GLES30TestSupport.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 
@@ -533,9 +534,7 @@ struct GlFrames
     std::shared_ptr<plat::GLContext> context;
     std::unique_ptr<GfxDevice> device;
     GraphicsCaps caps;
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    RenderSurfaceBase* colorSurface = nullptr;
-    RenderSurfaceBase* depthSurface = nullptr;
+    gles3_test::ShellBackBuffer backBuffer{0, 0, 0, nullptr, nullptr, kGlWidth, kGlHeight};
     Shader* shader = nullptr;
     Vanta::Material* materials[4] = {};
     ColorRGBAf colors[4];
@@ -563,7 +562,7 @@ struct GlFrames
         GetGraphicsCapsGLES().hasBinaryShaders = false; // no program-binary files from a benchmark
         caps = GetGraphicsCaps();
         SetCurrentGfxDevice(device.get());
-        MakeBackBuffer();
+        backBuffer.Create();
         shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         if (!shader->SetScriptText(scene_test::kUnlitColorShader, false) || !shader->IsSupported())
             return Fail("the unlit colour shader does not run on the OpenGL ES 3 device");
@@ -618,7 +617,7 @@ struct GlFrames
 
     void RawFrame(const Frame& frame)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
         glViewport(0, 0, kGlWidth, kGlHeight);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -655,7 +654,7 @@ struct GlFrames
     std::vector<uint8_t> ReadBack()
     {
         std::vector<uint8_t> pixels(static_cast<size_t>(kGlWidth) * kGlHeight * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
         glReadPixels(0, 0, kGlWidth, kGlHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
@@ -698,26 +697,6 @@ private:
             if (materials[m] == material)
                 return m;
         return 0;
-    }
-
-    void MakeBackBuffer()
-    {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kGlWidth, kGlHeight);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kGlWidth, kGlHeight);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, kGlWidth, kGlHeight, true, 1, true);
-        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, kGlWidth, kGlHeight, true, 1, true);
-        RegisterBackBufferFramebufferGLES30(colorSurface, depthSurface, framebuffer);
-        SetAndBindBackBufferGLES30(colorSurface, depthSurface);
     }
 
     void AddQuad(int layer, const Vector3f& position, int index)

@@ -18,24 +18,24 @@ struct ShellBackBuffer
     GLuint framebuffer = 0, color = 0, depth = 0;
     RenderSurfaceBase* colorSurface = nullptr;
     RenderSurfaceBase* depthSurface = nullptr;
-    int size = 64;
+    int width = 64, height = 64;
 
     void Create()
     {
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, size, size, true, 1, true);
-        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, size, size, true, 1, true);
+        colorSurface = CreateBackBufferColorSurfaceGLES30(nullptr, 0, color, width, height, true, 1, true);
+        depthSurface = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, depth, width, height, true, 1, true);
         RegisterBackBufferFramebufferGLES30(colorSurface, depthSurface, framebuffer);
         SetAndBindBackBufferGLES30(colorSurface, depthSurface);
     }

@@ -192,7 +192,7 @@ protected:
         ASSERT_NE(m_Device, nullptr);
         SetCurrentGfxDevice(m_Device.get());
         m_Back.Create();
-        m_Device->SetViewport(0, 0, m_Back.size, m_Back.size);
+        m_Device->SetViewport(0, 0, m_Back.width, m_Back.height);
         const float clear[4] = {0, 0, 0, 0};
         m_Device->Clear(kClearColor, clear, 1.0f, 0);
         m_Device->GetFrameStats().ResetCounters();
@@ -251,7 +251,7 @@ protected:
     {
         RenderSurfaceHandle color = m_Device->GetBackBufferColorSurface();
         m_Device->SetRenderTargets(1, &color, m_Device->GetBackBufferDepthSurface(), 0, kNoFace);
-        m_Device->SetViewport(0, 0, m_Back.size, m_Back.size);
+        m_Device->SetViewport(0, 0, m_Back.width, m_Back.height);
     }
     int Changes() { return m_Device->GetFrameStats().counters.unused; }
 
