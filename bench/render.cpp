@@ -79,6 +79,24 @@
 
 namespace
 {
+// A game object on the layer at the position, drawing the mesh with the material.
+void AddQuadRenderer(const char* name, Mesh* mesh, Vanta::Material* material, int layer, const Vector3f& position)
+{
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+    gameObject->SetLayer(layer);
+    gameObject->GetTransformComponent()->SetPosition(position);
+    auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
+    filter->Reset();
+    gameObject->AddComponentInternal(filter);
+    filter->SetSharedMesh(mesh);
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+    renderer->Reset();
+    gameObject->AddComponentInternal(renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
+    gameObject->Activate();
+}
+
 constexpr int kPoints = 1024;
 
 struct Scene
@@ -351,20 +369,9 @@ struct DrawScene
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         for (int i = 0; i < kDrawnRenderers; ++i)
         {
-            GameObject* gameObject = objects_test::NewGameObjectWithTransform("quad");
-            gameObject->SetLayer(kDrawLayer);
             const float z = (i % 2) ? -30.0f + 10.0f * unit(random) : 40.0f + 20.0f * unit(random);
-            gameObject->GetTransformComponent()->SetPosition(Vector3f(15.0f * unit(random), 8.0f * unit(random), z));
-            auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
-            filter->Reset();
-            gameObject->AddComponentInternal(filter);
-            filter->SetSharedMesh(quad);
-            auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
-            renderer->Reset();
-            gameObject->AddComponentInternal(renderer);
-            renderer->SetMaterialCount(1);
-            renderer->SetMaterialAt(0, PPtr<Vanta::Material>(materials[i % 4]));
-            gameObject->Activate();
+            const Vector3f position(15.0f * unit(random), 8.0f * unit(random), z);
+            AddQuadRenderer("quad", quad, materials[i % 4], kDrawLayer, position);
         }
         GameObject* eye = objects_test::NewGameObjectWithTransform("draw camera");
         camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
@@ -701,19 +708,7 @@ private:
 
     void AddQuad(int layer, const Vector3f& position, int index)
     {
-        GameObject* gameObject = objects_test::NewGameObjectWithTransform("gl quad");
-        gameObject->SetLayer(layer);
-        gameObject->GetTransformComponent()->SetPosition(position);
-        auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
-        filter->Reset();
-        gameObject->AddComponentInternal(filter);
-        filter->SetSharedMesh(quad);
-        auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
-        renderer->Reset();
-        gameObject->AddComponentInternal(renderer);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(materials[index % 4]));
-        gameObject->Activate();
+        AddQuadRenderer("gl quad", quad, materials[index % 4], layer, position);
     }
 
     Frame MakeFrame(int layer)
