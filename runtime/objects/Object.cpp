@@ -29,6 +29,8 @@ Mutex& RegistryMutex()
 // The last run-time id handed out; guarded by the registry lock.
 int g_RuntimeInstanceIDCounter = -10;
 constexpr int kReservedRuntimeInstanceIDs = -10000;
+// How many run-time ids ahead the id map's slot is fetched.
+constexpr int kInstanceMapPrefetchAhead = 8;
 
 ObjectInstanceMap* g_InstanceMap = nullptr;
 
@@ -216,8 +218,11 @@ Object* Object::AssignNewInstanceID(Object* object)
     object->m_InstanceID = g_RuntimeInstanceIDCounter;
     object->SetStoredClassID(object->GetClassID());
     RegisterInstance(object);
-    // The table slot of the next run-time id is fetched while the caller goes on.
+    // The table slots of the next run-time ids are fetched while the caller goes on:
+    // the next one's, and one several objects ahead, which has time to arrive from
+    // memory (objects made in a row land in scattered slots).
     g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2);
+    g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2 * kInstanceMapPrefetchAhead);
     return object;
 }
 
