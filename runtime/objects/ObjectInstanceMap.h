@@ -133,7 +133,8 @@ public:
 
     // Starts fetching the slot an id will be looked for in (the registry knows the
     // next id it hands out before the object that gets it exists).
-    void Prefetch(InstanceID id) const { __builtin_prefetch(&m_Slots[Home(id)], 1); }
+    // (A read prefetch: the compiler drops write prefetches for targets without them.)
+    void Prefetch(InstanceID id) const { __builtin_prefetch(&m_Slots[Home(id)]); }
 
     iterator begin() { return iterator(m_Slots.data(), EndSlot()); }
     iterator end() { return iterator(EndSlot(), EndSlot()); }
