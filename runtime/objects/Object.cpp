@@ -213,16 +213,23 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, i
 
 Object* Object::AssignNewInstanceID(Object* object)
 {
-    ObjectRegistryLock lock;
-    g_RuntimeInstanceIDCounter -= 2;
-    object->m_InstanceID = g_RuntimeInstanceIDCounter;
-    object->SetStoredClassID(object->GetClassID());
-    RegisterInstance(object);
+    const void* nextSlot;
+    const void* laterSlot;
+    {
+        ObjectRegistryLock lock;
+        g_RuntimeInstanceIDCounter -= 2;
+        object->m_InstanceID = g_RuntimeInstanceIDCounter;
+        object->SetStoredClassID(object->GetClassID());
+        RegisterInstance(object);
+        nextSlot = g_InstanceMap->HomeSlotAddress(g_RuntimeInstanceIDCounter - 2);
+        laterSlot = g_InstanceMap->HomeSlotAddress(g_RuntimeInstanceIDCounter - 2 * kInstanceMapPrefetchAhead);
+    }
     // The table slots of the next run-time ids are fetched while the caller goes on:
     // the next one's, and one several objects ahead, which has time to arrive from
-    // memory (objects made in a row land in scattered slots).
-    g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2);
-    g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2 * kInstanceMapPrefetchAhead);
+    // memory (objects made in a row land in scattered slots). Issued after the lock's
+    // scope: the compiler drops a prefetch that a scope's clean-up follows.
+    __builtin_prefetch(nextSlot);
+    __builtin_prefetch(laterSlot);
     return object;
 }
 
