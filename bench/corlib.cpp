@@ -5,6 +5,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -60,12 +61,18 @@ void BM_DictionaryIntStd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kKeys * 2);
 }
 
-// Lookups by string key (the player-state dictionary shape), keys made once.
+// Lookups by string key (the player-state dictionary shape), keys made once. The
+// lookups use keys equal to the stored ones but not the same objects, as keys read
+// or built elsewhere are (the very same object would compare by identity).
 void BM_DictionaryStringManaged(benchmark::State& state)
 {
     auto keys = objrt::Array<objrt::Ref<System::String>>::New(kKeys);
+    auto probes = objrt::Array<objrt::Ref<System::String>>::New(kKeys);
     for (int32_t i = 0; i < kKeys; ++i)
+    {
         (*keys)[i] = System::String::NewUtf8("key_" + std::to_string(i));
+        (*probes)[i] = System::String::NewUtf8("key_" + std::to_string(i));
+    }
     auto d = objrt::New<Dictionary<objrt::Ref<System::String>, int32_t>>();
     for (int32_t i = 0; i < kKeys; ++i)
         d->Add((*keys)[i], i);
@@ -73,7 +80,7 @@ void BM_DictionaryStringManaged(benchmark::State& state)
     {
         int64_t sum = 0;
         for (int32_t i = 0; i < kKeys; ++i)
-            sum += d->get_Item((*keys)[i]);
+            sum += d->get_Item((*probes)[i]);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kKeys);
@@ -155,7 +162,9 @@ void BM_ListSortStd(benchmark::State& state)
         std::vector<int32_t> list;
         for (int32_t i = 0; i < kKeys; ++i)
             list.push_back((i * 7919) % kKeys);
-        std::stable_sort(list.begin(), list.end());
+        // List<int>.Sort sorts numbers with an unstable sort too (equal numbers
+        // are indistinguishable).
+        std::sort(list.begin(), list.end());
         benchmark::DoNotOptimize(list[0]);
     }
     state.SetItemsProcessed(state.iterations() * kKeys);
@@ -237,7 +246,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"Dictionary/int", "Dictionary/std-int"},
     {"Dictionary/string", "Dictionary/std-u16string"},
     {"List/add-read", "List/std-vector"},
-    {"List/sort", "List/std-stable_sort"},
+    {"List/sort", "List/std-sort"},
     {"Format/int-D8", "Format/snprintf-int"},
     {"Format/double-F2", "Format/snprintf-double"},
     {"Format/composite", "Format/snprintf-composite"},
@@ -259,7 +268,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged)->UseRealTime();
     benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd)->UseRealTime();
     benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged)->UseRealTime();
-    benchmark::RegisterBenchmark("List/std-stable_sort", &BM_ListSortStd)->UseRealTime();
+    benchmark::RegisterBenchmark("List/std-sort", &BM_ListSortStd)->UseRealTime();
     benchmark::RegisterBenchmark("Format/int-D8", &BM_FormatIntManaged)->UseRealTime();
     benchmark::RegisterBenchmark("Format/snprintf-int", &BM_FormatIntSnprintf)->UseRealTime();
     benchmark::RegisterBenchmark("Format/double-F2", &BM_FormatFloatManaged)->UseRealTime();

@@ -1,8 +1,11 @@
 // One frame's Update pass over 10,000 script components, per behaviour, beside the
 // native behaviour pass over 10,000 native behaviours measured in the same run (the
 // same manager code with one virtual call each): the ratio is the cost of reaching
-// script code through the method table and an invocation.
+// script code through the method table and an invocation. And an engine warning
+// logged with its script stack trace extracted (engine code: the trace comes out
+// blank) beside the same warning logged without one.
 #include "api/Behaviours.h"
+#include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <new>
 
 namespace bench_scripting
@@ -113,6 +117,29 @@ void BM_ScriptUpdatePass(benchmark::State& state)
     SetTimePerBehaviour(state);
 }
 
+// Console output goes to /dev/null, so that both rows measure the logging itself.
+void LogWarnings(benchmark::State& state, int mode)
+{
+    TheScenes();
+    FILE* sink = std::fopen("/dev/null", "w");
+    SetConsoleOutput(sink);
+    for (auto _ : state)
+        LogEngineMessage("The referenced script on this Behaviour is missing!", 0, "", 42, mode);
+    SetConsoleOutput(nullptr);
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LogWarningWithStackTrace(benchmark::State& state)
+{
+    LogWarnings(state, kLogScriptingWarning);
+}
+
+void BM_Baseline_LogWarningWithoutStackTrace(benchmark::State& state)
+{
+    LogWarnings(state, kLogScriptingWarning | kLogDontExtractStacktrace);
+}
+
 void BM_Baseline_NativeUpdatePass(benchmark::State& state)
 {
     BehaviourManager& manager = TheScenes().nativeManager;
@@ -127,6 +154,8 @@ void BM_Baseline_NativeUpdatePass(benchmark::State& state)
 
 BENCHMARK(BM_ScriptUpdatePass);
 BENCHMARK(BM_Baseline_NativeUpdatePass);
+BENCHMARK(BM_LogWarningWithStackTrace);
+BENCHMARK(BM_Baseline_LogWarningWithoutStackTrace);
 
 int main(int argc, char** argv)
 {
@@ -134,9 +163,10 @@ int main(int argc, char** argv)
     InstallScriptingHooks();
     InitScriptingRuntime();
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Script components updated per second relative to native behaviours in the same run:",
+        argc, argv, "Script components updated (warnings logged) per second relative to the baseline in the same run:",
         {
             {"BM_ScriptUpdatePass", "BM_Baseline_NativeUpdatePass"},
+            {"BM_LogWarningWithStackTrace", "BM_Baseline_LogWarningWithoutStackTrace"},
         },
         vanta::bench::kInterleavedRepetitions);
 }

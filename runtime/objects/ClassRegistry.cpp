@@ -13,6 +13,9 @@ namespace object_detail
 uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
 ClassRecordMap* g_ClassRecords = nullptr;
 ClassNameMap* g_ClassNames = nullptr;
+// The records of ids below the limit by id (objects are made by id all the time);
+// map nodes never move, so the pointers stay valid while the map lives.
+const Object::ClassRecord* g_RecordsByID[kClassIDLimit];
 
 void CreateClassMaps()
 {
@@ -28,6 +31,7 @@ void DestroyClassMaps()
     g_ClassNames = nullptr;
     delete g_ClassRecords;
     g_ClassRecords = nullptr;
+    std::memset(g_RecordsByID, 0, sizeof(g_RecordsByID));
     std::memset(g_DerivedClassMatrix, 0, sizeof(g_DerivedClassMatrix));
 }
 }
@@ -62,6 +66,8 @@ void Object::RegisterClassRecord(int classID, int baseClassID, const char* name,
 
     ClassRecord& record = (*g_ClassRecords)[classID];
     record = ClassRecord{base, factory, classID, name ? name : "", size, isAbstract, false};
+    if (static_cast<unsigned>(classID) < static_cast<unsigned>(kClassIDLimit))
+        g_RecordsByID[classID] = &record;
     // The name map's keys are the record's own characters; map nodes never move.
     (*g_ClassNames)[record.name.c_str()] = classID;
 }
@@ -82,6 +88,8 @@ void Object::MarkClassAsPlaceholder(int classID)
 
 const Object::ClassRecord* Object::ClassIDToRecord(int classID)
 {
+    if (static_cast<unsigned>(classID) < static_cast<unsigned>(kClassIDLimit))
+        return g_RecordsByID[classID];
     if (!g_ClassRecords)
         return nullptr;
     auto it = g_ClassRecords->find(classID);

@@ -37,7 +37,14 @@ public:
     virtual void Deactivate(int mode);
 
     // The owning game object (resolved on first use), or null when not attached.
-    GameObject* GetGameObjectPtr() const;
+    GameObject* GetGameObjectPtr() const
+    {
+        if (GameObject* resolved = m_GameObject.GetResolvedOrNull())
+            return resolved;
+        return ResolveGameObjectPtr();
+    }
+    // The owning game object when the reference is resolved already (no loading); else null.
+    GameObject* GetGameObjectIfResolved() const { return m_GameObject.GetResolvedOrNull(); }
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     LazyObjectRef<GameObject>& GetGameObjectRef() { return m_GameObject; }
     void SetGameObjectInternal(GameObject* gameObject);
@@ -64,5 +71,7 @@ public:
     }
 
 private:
+    GameObject* ResolveGameObjectPtr() const;
+
     mutable LazyObjectRef<GameObject> m_GameObject;
 };

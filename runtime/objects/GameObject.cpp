@@ -146,7 +146,7 @@ void Component::Deactivate(int)
 {
 }
 
-GameObject* Component::GetGameObjectPtr() const
+GameObject* Component::ResolveGameObjectPtr() const
 {
     return m_GameObject.Get();
 }
@@ -567,10 +567,8 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
 // ---------------------------------------------------------------------------
 // GameObject: activation
 
-bool GameObject::IsActiveInHierarchy()
+bool GameObject::ComputeActiveInHierarchy()
 {
-    if (m_ActiveCache != kActiveNotComputed)
-        return m_ActiveCache != 0;
     bool active = m_IsActive && !IsPersistent();
     // Damaged data can lead the way up back to this game object (a second transform
     // of its own above its transform); met again, it counts as inactive.

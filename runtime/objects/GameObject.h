@@ -98,7 +98,14 @@ public:
     Container& GetComponentContainer() { return m_Components; }
 
     // Activation.
-    bool IsActiveInHierarchy();
+    bool IsActiveInHierarchy()
+    {
+        if (m_ActiveCache != kActiveNotComputed)
+            return m_ActiveCache != 0;
+        return ComputeActiveInHierarchy();
+    }
+    // Starts fetching the cached active state (update passes ask it for every behaviour).
+    void PrefetchActiveState() const { __builtin_prefetch(&m_ActiveCache); }
     bool IsSelfActive() const { return m_IsActive != 0; }
     void SetActive(int value);
     void Activate();
@@ -150,6 +157,7 @@ public:
     }
 
 private:
+    bool ComputeActiveInHierarchy();
     void ActivateRecursively(int mode, PostLoadQueue& queue);
     void AddMissingTransform();
     void UnlinkActiveNode();

@@ -29,6 +29,8 @@ Mutex& RegistryMutex()
 // The last run-time id handed out; guarded by the registry lock.
 int g_RuntimeInstanceIDCounter = -10;
 constexpr int kReservedRuntimeInstanceIDs = -10000;
+// How many run-time ids ahead the id map's slot is fetched.
+constexpr int kInstanceMapPrefetchAhead = 8;
 
 ObjectInstanceMap* g_InstanceMap = nullptr;
 
@@ -211,13 +213,23 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, i
 
 Object* Object::AssignNewInstanceID(Object* object)
 {
-    ObjectRegistryLock lock;
-    g_RuntimeInstanceIDCounter -= 2;
-    object->m_InstanceID = g_RuntimeInstanceIDCounter;
-    object->SetStoredClassID(object->GetClassID());
-    RegisterInstance(object);
-    // The table slot of the next run-time id is fetched while the caller goes on.
-    g_InstanceMap->Prefetch(g_RuntimeInstanceIDCounter - 2);
+    const void* nextSlot;
+    const void* laterSlot;
+    {
+        ObjectRegistryLock lock;
+        g_RuntimeInstanceIDCounter -= 2;
+        object->m_InstanceID = g_RuntimeInstanceIDCounter;
+        object->SetStoredClassID(object->GetClassID());
+        RegisterInstance(object);
+        nextSlot = g_InstanceMap->HomeSlotAddress(g_RuntimeInstanceIDCounter - 2);
+        laterSlot = g_InstanceMap->HomeSlotAddress(g_RuntimeInstanceIDCounter - 2 * kInstanceMapPrefetchAhead);
+    }
+    // The table slots of the next run-time ids are fetched while the caller goes on:
+    // the next one's, and one several objects ahead, which has time to arrive from
+    // memory (objects made in a row land in scattered slots). Issued after the lock's
+    // scope: the compiler drops a prefetch that a scope's clean-up follows.
+    __builtin_prefetch(nextSlot);
+    __builtin_prefetch(laterSlot);
     return object;
 }
 

@@ -131,9 +131,11 @@ public:
         --m_Size;
     }
 
-    // Starts fetching the slot an id will be looked for in (the registry knows the
-    // next id it hands out before the object that gets it exists).
-    void Prefetch(InstanceID id) const { __builtin_prefetch(&m_Slots[Home(id)], 1); }
+    // Where the slot an id will be looked for in lies, for fetching it ahead (the
+    // registry knows the next id it hands out before the object that gets it exists).
+    // Fetch it with a read prefetch: the compiler drops write prefetches for targets
+    // without them.
+    const void* HomeSlotAddress(InstanceID id) const { return m_Slots.data() + Home(id); }
 
     iterator begin() { return iterator(m_Slots.data(), EndSlot()); }
     iterator end() { return iterator(EndSlot(), EndSlot()); }

@@ -53,6 +53,16 @@ Behaviour::Behaviour(MemoryLabel label, int mode) : Component(label, mode)
     m_LateUpdateNode.owner = this;
 }
 
+void Behaviour::PrefetchUpdateData() const
+{
+    // The concrete class's own fields start right after the behaviour's.
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Behaviour));
+    if (const GameObject* gameObject = GetGameObjectIfResolved())
+        gameObject->PrefetchActiveState();
+    if (ScriptingObjectPtr wrapper = GetManagedWrapper())
+        __builtin_prefetch(wrapper);
+}
+
 Behaviour::~Behaviour()
 {
     // A behaviour destroyed while registered must not stay in a manager's list.
@@ -149,6 +159,14 @@ int BaseBehaviourManager::CountRegistered() const
     return count;
 }
 
+namespace
+{
+// How many behaviours ahead a pass fetches a behaviour, and what its update reads
+// besides (which needs the behaviour itself to have arrived).
+constexpr size_t kPrefetchDistance = 8;
+constexpr size_t kLinkedPrefetchDistance = 4;
+}
+
 template <class Call>
 void BaseBehaviourManager::RunPass(Call call)
 {
@@ -170,9 +188,14 @@ void BaseBehaviourManager::RunPass(Call call)
         {
             for (; i < count; ++i)
             {
-                // Behaviours live apart in memory: fetch one a few turns ahead.
-                if (i + 4 < count)
-                    __builtin_prefetch(live.SlotAt(i + 4).owner);
+                // Behaviours live apart in memory: fetch one a few turns ahead, and
+                // what its update reads besides itself once it is here.
+                if (i + kPrefetchDistance < count)
+                    __builtin_prefetch(live.SlotAt(i + kPrefetchDistance).owner);
+                if (i + kLinkedPrefetchDistance < count)
+                    if (const Behaviour* ahead = live.SlotAt(i + kLinkedPrefetchDistance).owner;
+                        ahead && ahead->UpdateReadsLinkedData())
+                        ahead->PrefetchUpdateData();
                 if (Behaviour* owner = live.SlotAt(i).owner)
                     call(*owner);
             }

@@ -121,12 +121,25 @@ public:
 
     static void RegisterClass();
 
+    // Whether the concrete class's update reads more than the behaviour's first bytes.
+    bool UpdateReadsLinkedData() const { return m_UpdateReadsLinkedData != 0; }
+    // Starts fetching what such an update reads: the concrete class's own fields, the
+    // game object's active state and the script object. An update pass calls it a few
+    // behaviours ahead, so that these arrive while the behaviours before run.
+    void PrefetchUpdateData() const;
+
     // "m_Enabled" is a UInt8 with these meta flags, followed by alignment.
     static constexpr uint32_t kMetaEnabled = 0x101;
+
+protected:
+    // Set by a concrete class whose update reads its game object's active state, its
+    // script object or its own fields (see PrefetchUpdateData).
+    void SetUpdateReadsLinkedData() { m_UpdateReadsLinkedData = 1; }
 
 private:
     uint8_t m_Enabled = 1;
     uint8_t m_AddedToManager = 0;
+    uint8_t m_UpdateReadsLinkedData = 0;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;

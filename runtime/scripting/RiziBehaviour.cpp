@@ -103,6 +103,7 @@ int GetScriptConstructingDepth()
 
 RiziBehaviour::RiziBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode)
 {
+    SetUpdateReadsLinkedData();
 }
 
 RiziBehaviour::~RiziBehaviour()
@@ -143,8 +144,8 @@ bool RiziBehaviour::IsActiveInHierarchy() const
     return gameObject && gameObject->IsActiveInHierarchy();
 }
 
-ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
-                                     ScriptingObject** exception)
+inline ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, ScriptingObject* instance,
+                                            bool logException, ScriptingObject** exception)
 {
     // What an invocation without arguments does, without making one: messages run
     // every frame for every behaviour.
@@ -304,7 +305,7 @@ void RiziBehaviour::RunPendingStart()
 
 void RiziBehaviour::RunUpdateMessage(int slot)
 {
-    ScriptingObject* instance = GetInstance();
+    ScriptingObject* instance = ToScriptingObject(GetManagedWrapper());
     if (!instance)
         return;
     if (!m_DidStart)
@@ -313,8 +314,13 @@ void RiziBehaviour::RunUpdateMessage(int slot)
         if (!IsBound(instance))
             return;
     }
-    ScriptingMethodHandle method = GetMethod(slot);
-    if (!method || !IsActiveInHierarchy())
+    // Runs every frame for every behaviour: the method table and the game object's
+    // state are read here directly rather than through the general helpers.
+    ScriptingMethodHandle method = m_Cache ? m_Cache->Method(slot) : kEmptyScriptingMethod;
+    if (!method)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy())
         return;
     ScriptingObject* exception = nullptr;
     Call(method, instance, true, &exception);

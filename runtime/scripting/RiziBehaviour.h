@@ -183,13 +183,14 @@ private:
     void TransferScriptFields(ScriptFieldTransferKind kind, void* transfer);
     void CheckMissingScript();
 
-    PPtr<RiziScript> m_Script;
-    std::string m_Name;
+    // What every update reads comes first: one cache line the update passes fetch ahead.
     RiziScriptCache* m_Cache = nullptr;
-    CoroutineListNode m_Coroutines;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_Destroying = 0;
+    PPtr<RiziScript> m_Script;
+    std::string m_Name;
+    CoroutineListNode m_Coroutines;
 };
 
 // The scripting layer's part of the component rules and of loading: the component

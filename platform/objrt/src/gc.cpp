@@ -46,11 +46,30 @@ void GC_CALLBACK FinalizerNotifier()
     g_FinalizersPending.store(true, std::memory_order_release);
 }
 
-void MaybeStress()
+[[gnu::always_inline]] inline void MaybeStress()
 {
     uint32_t every = g_Stress.load(std::memory_order_relaxed);
     if (every != 0 && g_AllocCount.fetch_add(1, std::memory_order_relaxed) % every == 0)
         GC_gcollect();
+}
+
+// The checks before every managed allocation (debug builds), inlined into the
+// allocation routines: they run for every object made.
+[[gnu::always_inline]] inline void CheckAllocation()
+{
+#if OBJRT_CHECKS
+    if (!g_GcStarted.load(std::memory_order_relaxed))
+    {
+        std::fprintf(stderr, "objrt: managed allocation before objrt::Init\n");
+        std::abort();
+    }
+    if (!detail::ThreadIsRegistered())
+    {
+        std::fprintf(stderr, "objrt: managed allocation from a thread that is not attached "
+                             "(call objrt::threads::Attach first)\n");
+        std::abort();
+    }
+#endif
 }
 
 [[noreturn]] void OutOfMemory()
@@ -118,19 +137,7 @@ void GcInit(const InitOptions& options)
 
 void CheckAllocationAllowed()
 {
-#if OBJRT_CHECKS
-    if (!g_GcStarted.load(std::memory_order_relaxed))
-    {
-        std::fprintf(stderr, "objrt: managed allocation before objrt::Init\n");
-        std::abort();
-    }
-    if (!GC_thread_is_registered())
-    {
-        std::fprintf(stderr, "objrt: managed allocation from a thread that is not attached "
-                             "(call objrt::threads::Attach first)\n");
-        std::abort();
-    }
-#endif
+    CheckAllocation();
 }
 }
 
@@ -138,7 +145,7 @@ namespace gc
 {
 void* Alloc(std::size_t bytes, bool pointerFree)
 {
-    detail::CheckAllocationAllowed();
+    CheckAllocation();
     MaybeStress();
     void* p = pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
     if (p == nullptr)
@@ -150,7 +157,7 @@ void* Alloc(std::size_t bytes, bool pointerFree)
 
 void* AllocUncleared(std::size_t bytes)
 {
-    detail::CheckAllocationAllowed();
+    CheckAllocation();
     MaybeStress();
     void* p = GC_MALLOC_ATOMIC(bytes);
     if (p == nullptr)

@@ -30,6 +30,15 @@ void GcInit(const InitOptions& options);
 void RegisterAllClasses();
 void ExceptionsInit();
 void ThreadsInitMain();
+// Whether the calling thread is registered with the collector, remembered per
+// thread once it is (asking the collector takes its allocation lock, and every
+// allocation of a debug build asks). Only Detach unregisters a thread.
+extern __thread bool t_ThreadKnownRegistered __attribute__((tls_model("initial-exec")));
+bool AskThreadIsRegistered();
+inline bool ThreadIsRegistered()
+{
+    return t_ThreadKnownRegistered || AskThreadIsRegistered();
+}
 
 // Well-known classes.
 ClassInfo* ObjectClass();

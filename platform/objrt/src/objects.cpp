@@ -115,8 +115,30 @@ System::Object* ClassInfo::NewRaw()
 
 BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
 {
-    auto* box = static_cast<BoxedObject*>(detail::NewBox(valueClass));
-    std::memcpy(box->Payload(), data, static_cast<std::size_t>(valueClass->valueSize));
+    const auto size = static_cast<std::size_t>(valueClass->instanceSize);
+    const auto payload = static_cast<std::size_t>(valueClass->valueSize);
+    // Results of invocations are boxed all the time. A pointer-free box is filled
+    // here at once, so it is taken uncleared (scanned memory comes cleared anyway).
+    void* p = valueClass->pointerFree ? gc::AllocUncleared(size) : gc::Alloc(size, false);
+    auto* box = static_cast<BoxedObject*>(detail::FinishInstance(::new (p) BoxedObject(), valueClass));
+    char* to = static_cast<char*>(box->Payload());
+    switch (payload)
+    {
+    case 1:
+        std::memcpy(to, data, 1);
+        break;
+    case 4:
+        std::memcpy(to, data, 4);
+        break;
+    case 8:
+        std::memcpy(to, data, 8);
+        break;
+    default:
+        std::memcpy(to, data, payload);
+        break;
+    }
+    if (kObjectHeaderSize + payload < size)
+        std::memset(to + payload, 0, size - kObjectHeaderSize - payload);
     return box;
 }
 
@@ -460,6 +482,22 @@ ArrayObject* ArrayObject::New(ClassInfo* elementClass, int32_t length)
     detail::ObjectAccess::SetClass(a, arrayClass);
     a->m_Length = length;
     return a;
+}
+
+ArrayObject* ArrayObject::Empty(ClassInfo* elementClass)
+{
+    ClassInfo* arrayClass = ClassInfo::ArrayClassOf(elementClass);
+    if (System::Object* shared = arrayClass->emptyArray.load(std::memory_order_acquire))
+        return static_cast<ArrayObject*>(shared);
+    void* p = gc::AllocUncollectable(kArrayDataOffset, true);
+    auto* a = ::new (p) ArrayObject();
+    detail::ObjectAccess::SetClass(a, arrayClass);
+    a->m_Length = 0;
+    System::Object* expected = nullptr;
+    if (arrayClass->emptyArray.compare_exchange_strong(expected, a, std::memory_order_acq_rel))
+        return a;
+    gc::FreeUncollectable(p);   // another thread made it first
+    return static_cast<ArrayObject*>(expected);
 }
 
 ClassInfo* ArrayObject::ElementClass() const

@@ -25,7 +25,7 @@ System::Threading::Thread* Attach()
 {
     if (t_ThreadHandle != 0)
         return static_cast<System::Threading::Thread*>(gc::HandleTarget(t_ThreadHandle));
-    if (!GC_thread_is_registered())
+    if (!detail::ThreadIsRegistered())
     {
         GC_stack_base base;
         if (GC_get_stack_base(&base) != GC_SUCCESS)
@@ -34,6 +34,7 @@ System::Threading::Thread* Attach()
             return nullptr;
         }
         t_RegisteredHere = GC_register_my_thread(&base) == GC_SUCCESS;
+        detail::t_ThreadKnownRegistered = t_RegisteredHere;
     }
     auto* thread = static_cast<System::Threading::Thread*>(System::Threading::Thread::StaticClass()->NewRaw());
     thread->m_ManagedThreadId = g_NextId.fetch_add(1);
@@ -55,6 +56,7 @@ void Detach(System::Threading::Thread* thread)
     if (t_RegisteredHere)
     {
         t_RegisteredHere = false;
+        detail::t_ThreadKnownRegistered = false;
         GC_unregister_my_thread();
     }
 }
@@ -66,7 +68,7 @@ System::Threading::Thread* Current()
 
 bool IsAttached()
 {
-    return GC_thread_is_registered() != 0;
+    return detail::ThreadIsRegistered();
 }
 
 bool IsMainThread()
@@ -77,6 +79,16 @@ bool IsMainThread()
 
 namespace objrt::detail
 {
+__thread bool t_ThreadKnownRegistered = false;
+
+bool AskThreadIsRegistered()
+{
+    if (GC_thread_is_registered() == 0)
+        return false;
+    t_ThreadKnownRegistered = true;
+    return true;
+}
+
 void ThreadsInitMain()
 {
     threads::g_MainThread = pthread_self();

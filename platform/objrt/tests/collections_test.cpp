@@ -372,6 +372,36 @@ TEST(Collections, ListOperations)
     EXPECT_EQ(numbers->FindAll(objrt::NewDelegate<System::Predicate<int32_t>>([](int32_t v) { return v > 20; }))->get_Count(), 2);
 }
 
+// New lists share one empty storage array per element type; filling one list, or
+// emptying and refilling it, never shows in another.
+TEST(Collections, NewListsShareNoElements)
+{
+    auto a = objrt::New<List<int32_t>>();
+    auto b = objrt::New<List<int32_t>>();
+    auto c = objrt::New<List<int32_t>>(0);
+    EXPECT_EQ(a->get_Capacity(), 0);
+    EXPECT_EQ(c->get_Capacity(), 0);
+    a->Add(7);
+    EXPECT_EQ(a->get_Capacity(), 4);
+    EXPECT_EQ(b->get_Count(), 0);
+    EXPECT_EQ(b->get_Capacity(), 0);
+    b->Add(8);
+    c->Add(9);
+    EXPECT_EQ(a->get_Item(0), 7);
+    EXPECT_EQ(b->get_Item(0), 8);
+    EXPECT_EQ(c->get_Item(0), 9);
+    a->Clear();
+    a->set_Capacity(0);
+    auto d = objrt::New<List<int32_t>>();
+    d->Add(1);
+    EXPECT_EQ(a->get_Count(), 0);
+    EXPECT_EQ(b->get_Item(0), 8);
+    // Lists of another element type get storage of their own type.
+    auto strings = objrt::New<List<StringRef>>();
+    EXPECT_EQ(strings->Object()->_items->ElementClass(), String::StaticClass());
+    EXPECT_EQ(b->Object()->_items->ElementClass(), objrt::ClassOf<int32_t>());
+}
+
 TEST(Collections, SortErrorsLeaveTheListUnchanged)
 {
     auto list = objrt::New<List<Ref<System::Object>>>();

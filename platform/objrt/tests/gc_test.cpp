@@ -255,7 +255,10 @@ TEST(Threads, AttachedWorkerAllocatesAndDetaches)
     bool ok = false;
     int32_t workerId = 0;
     bool currentAfterDetach = true;
+    bool attachedBefore = true;
+    bool attachedAfterDetach = true;
     std::thread worker([&] {
+        attachedBefore = objrt::threads::IsAttached();
         System::Threading::Thread* t = objrt::threads::Attach();
         workerId = t->m_ManagedThreadId;
         Ref<Array<Ref<String>>> strings = Array<Ref<String>>::New(100);
@@ -266,6 +269,8 @@ TEST(Threads, AttachedWorkerAllocatesAndDetaches)
              System::Threading::Thread::get_CurrentThread().Raw() == t;
         objrt::threads::Detach(t);
         currentAfterDetach = objrt::threads::Current() != nullptr;
+        // The thread's registration, remembered once known, is forgotten again.
+        attachedAfterDetach = objrt::threads::IsAttached();
     });
     // The main thread keeps allocating and collecting meanwhile.
     for (int i = 0; i < 50; ++i)
@@ -275,6 +280,8 @@ TEST(Threads, AttachedWorkerAllocatesAndDetaches)
     EXPECT_TRUE(ok);
     EXPECT_NE(workerId, mainThread->m_ManagedThreadId);
     EXPECT_FALSE(currentAfterDetach);
+    EXPECT_FALSE(attachedBefore);
+    EXPECT_FALSE(attachedAfterDetach);
 }
 
 namespace

@@ -20,8 +20,11 @@
 namespace
 {
 constexpr int kHeaderSize = objrt::kObjectHeaderSize;
+constexpr uint32_t kTypeString = 14;
 constexpr uint32_t kTypeValueType = 17;
 constexpr uint32_t kTypeClass = 18;
+constexpr uint32_t kTypeGenericInst = 21;
+constexpr uint32_t kTypeObject = 28;
 constexpr uint32_t kTypeSzArray = 29;
 constexpr uint32_t kMetaHideInEditorFlag = 1;
 constexpr uint32_t kMetaVectorFlag = 0x200000;
@@ -96,6 +99,25 @@ ScriptingObject* NewConstructedObject(ScriptingClass* klass)
     ScriptingObject* object = ScriptingObjectNew(klass);
     ScriptingObjectConstruct(object);
     return object;
+}
+
+// The script string a read stores for `text` (up to its first NUL): the string the
+// slot holds already when that reads the same (strings never change, so keeping it
+// is the same as making an equal one, and saves the collector the garbage), else a
+// new one.
+ScriptingString* StringForReadText(ScriptingString* current, const std::string& text)
+{
+    const size_t length = std::strlen(text.c_str());
+    if (current && static_cast<size_t>(current->Length()) == length)
+    {
+        const char16_t* units = current->Chars();
+        size_t i = 0;
+        while (i < length && static_cast<unsigned char>(text[i]) < 0x80 && units[i] == static_cast<unsigned char>(text[i]))
+            ++i;
+        if (i == length)
+            return current;
+    }
+    return ScriptingStringNewWithLength(text.data(), length);
 }
 
 // A script string as UTF-8 up to its first U+0000; null gives the empty text.
@@ -284,7 +306,7 @@ void TransferStringField(const ScriptFieldCommandData& data, CommandRunContext& 
     {
         std::string text;
         transfer.Transfer(text, data.name, data.metaFlags);
-        StoreAt(address, ScriptingStringNew(text.c_str()));
+        StoreAt(address, StringForReadText(LoadAt<ScriptingString*>(address), text));
     }
     else if constexpr (T::IsWriting())
     {
@@ -680,7 +702,8 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         for (uint32_t i = 0; i < count; ++i)
         {
             transfer.TransferString(text);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), ScriptingStringNew(text.c_str()));
+            auto* current = static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
+            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), StringForReadText(current, text));
         }
     }
     else if constexpr (T::IsWriting())
@@ -1006,6 +1029,34 @@ const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind)
     }
 }
 
+namespace
+{
+bool HoldsReference(uint32_t typeCode)
+{
+    return typeCode == kTypeString || typeCode == kTypeClass || typeCode == kTypeGenericInst ||
+           typeCode == kTypeObject || typeCode == kTypeSzArray;
+}
+
+// Starts fetching the objects the object's own reference fields point to (strings,
+// arrays, lists, nested and engine value objects), so that the handlers find them
+// arrived instead of waiting for each in turn: each one lives elsewhere in the heap.
+void PrefetchReferencedObjects(const SerializationCommand* begin, const SerializationCommand* end,
+                               const InstanceRef& instance)
+{
+    if (!instance.instance || !instance.isObject)
+        return;
+    const uint8_t* object = static_cast<const uint8_t*>(instance.instance);
+    for (const SerializationCommand* command = begin; command < end;
+         command += 1 + std::min<size_t>(command->data.subCommandCount, static_cast<size_t>(end - command - 1)))
+    {
+        if (!command->data.name || !HoldsReference(command->data.typeCode))
+            continue;
+        if (const void* target = LoadAt<const void*>(object + command->data.offset))
+            __builtin_prefetch(target);
+    }
+}
+}
+
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance)
 {
     CommandRunContext context;
@@ -1022,6 +1073,7 @@ void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const Instance
 void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
                                   const InstanceRef& instance)
 {
+    PrefetchReferencedObjects(commands.begin(), commands.end(), instance);
     CommandIterator iterator;
     iterator.current = commands.begin();
     iterator.end = commands.end();

@@ -194,6 +194,50 @@ TEST_F(ScriptFieldTest, StringsReadBackNeverNull)
     EXPECT_EQ(WriteFields(holder.Get()), (Bytes{1, 0, 0, 0, 'x', 0, 0, 0}));
 }
 
+// A read may keep the string a field holds when it reads the same; every other text
+// must come out as read.
+TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
+{
+    struct Case
+    {
+        const char* held;   // null: the field holds no string
+        std::string read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abc", "abc", "abc"},
+        {"abc", "abd", "abd"},
+        {"abc", "ab", "ab"},
+        {"ab", "abc", "abc"},
+        {"", "x", "x"},
+        {"x", "", ""},
+        {nullptr, "x", "x"},
+        {"caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"cafe", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a", std::string("a\0b", 3), "a"},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes stream{static_cast<uint8_t>(c.read.size()), 0, 0, 0};
+        stream.insert(stream.end(), c.read.begin(), c.read.end());
+        while (stream.size() % 4)
+            stream.push_back(0);
+
+        auto holder = objrt::New<StringHolder>();
+        holder->text = c.held ? Text(c.held) : nullptr;
+        ReadFields(holder.Get(), stream);
+        EXPECT_EQ(Utf8(holder->text), c.expected) << "field holding " << (c.held ? c.held : "null");
+
+        auto strings = objrt::New<StringArrayHolder>();
+        strings->items = MakeArray<Ref<String>>({c.held ? Text(c.held) : nullptr});
+        Bytes elements{1, 0, 0, 0};
+        elements.insert(elements.end(), stream.begin(), stream.end());
+        ReadFields(strings.Get(), elements);
+        ASSERT_EQ(strings->items->Length(), 1);
+        EXPECT_EQ(Utf8((*strings->items)[0]), c.expected) << "element holding " << (c.held ? c.held : "null");
+    }
+}
+
 TEST_F(ScriptFieldTest, ListsKeepTheirStorageWhenTheCountIsUnchanged)
 {
     auto holder = objrt::New<UShortListHolder>();

@@ -111,7 +111,9 @@ void ListCore::ThrowModified()
 void ListCore::ctor()
 {
     System::Object::ctor();
-    _items = NewStorage(ElementClass(), 0);
+    // Lists start with the element type's shared empty array (most stay small, and
+    // a list made and filled at once would otherwise allocate one array more).
+    _items = ArrayObject::Empty(ElementClass());
 }
 
 void ListCore::ctor(int32_t capacity)
@@ -119,7 +121,7 @@ void ListCore::ctor(int32_t capacity)
     System::Object::ctor();
     if (capacity < 0)
         ThrowArgumentOutOfRange("capacity");
-    _items = NewStorage(ElementClass(), capacity);
+    _items = capacity == 0 ? ArrayObject::Empty(ElementClass()) : NewStorage(ElementClass(), capacity);
 }
 
 ClassInfo* ListCore::ElementClass()

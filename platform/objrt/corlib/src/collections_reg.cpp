@@ -157,8 +157,8 @@ OBJRT_REGISTER_IN(kCorlibImage, objrt::ListImpl, "System.Collections.Generic", "
     c.Class()->fields.back()->type = ArrayOfParam(0);
     c.Field("_size", &T::_size, Private);
     c.Field("_version", &T::_version, Private);
-    // EmptyArray: a static shared by every instance; lists made here start
-    // with an empty array of their own instead, so it stays null.
+    // EmptyArray: a static shared by every instance; lists made here start with
+    // the element type's shared empty array (ArrayObject::Empty), so it stays null.
     c.StaticField("EmptyArray", &T::Statics::EmptyArray, Private | objrt::attrs::InitOnly);
     c.Class()->fields.back()->type = ArrayOfParam(0);
     ListMembers(c.Class());

@@ -19,6 +19,8 @@ public:
     // A zero-filled array of `length` elements of the element class; a
     // negative length raises System.OverflowException.
     static ArrayObject* New(ClassInfo* elementClass, int32_t length);
+    // The one array of length 0 of the element class, shared (never collected).
+    static ArrayObject* Empty(ClassInfo* elementClass);
 
     int32_t Length() const { return m_Length; }
     ClassInfo* ElementClass() const;

@@ -258,6 +258,8 @@ public:
     TypeRecord byValType;
     std::atomic<System::Type*> systemType{nullptr};
     std::atomic<ClassInfo*> arrayClass{nullptr};
+    // Array classes: the shared array of length 0 (uncollectable, made on first use).
+    std::atomic<System::Object*> emptyArray{nullptr};
 
     System::Object* (*newRaw)(ClassInfo* klass) = nullptr;   // null for abstract classes and interfaces
     void (*thrower)(System::Object* exception) = nullptr;   // throws the exception's C++ carrier
