@@ -43,7 +43,7 @@ protected:
         // The device's own program creators replace the fixture's stand-ins.
         ASSERT_NE(GetGpuProgramCreators().createGlsl, standIns.createGlsl);
         SetCurrentGfxDevice(m_Device.get());
-        m_Back.size = kSize;
+        m_Back.width = m_Back.height = kSize;
         m_Back.Create();
     }
     void TearDown() override

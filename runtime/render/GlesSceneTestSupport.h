@@ -59,7 +59,7 @@ protected:
             CreateBackBufferES2();
         else
         {
-            m_Back3.size = kSize;
+            m_Back3.width = m_Back3.height = kSize;
             m_Back3.Create();
             m_Framebuffer = m_Back3.framebuffer;
         }
