@@ -207,15 +207,7 @@ TEST_P(BuiltinResourcesOnGles, TheCubeDrawsTheFaceTurnedTowardsTheCamera)
     auto* filter = static_cast<MeshFilter*>(renderer->GetGameObject().FindComponentOfExactClass(MeshFilter::kClassID));
     ASSERT_NE(filter, nullptr);
     filter->SetSharedMesh(cube);
-    Camera* camera = MakeCamera();
-    camera->SetClearFlags(kClearSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-    FlushRendererUpdates();
-    CameraCullOutput output;
-    camera->Cull(output);
-    ASSERT_EQ(output.visibleNodes.Size(), 1u);
-    camera->Render(output, kRenderFlagFullSetup);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_NO_FATAL_FAILURE(DrawWithCameraOnBlack(1));
 
     // The near face at depth 2.5 spans half a unit each way: about 22 pixels.
     const float halfWidth = 0.5f * 64.0f / (2.5f * 0.57735027f);
@@ -266,15 +258,7 @@ TEST_P(BuiltinResourcesOnGles, TheFontMaterialDrawsTheTextureAlphaTimesItsColour
     auto* filter = static_cast<MeshFilter*>(renderer->GetGameObject().FindComponentOfExactClass(MeshFilter::kClassID));
     ASSERT_NE(filter, nullptr);
     filter->SetSharedMesh(quad);
-    Camera* camera = MakeCamera();
-    camera->SetClearFlags(kClearSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-    FlushRendererUpdates();
-    CameraCullOutput output;
-    camera->Cull(output);
-    ASSERT_EQ(output.visibleNodes.Size(), 1u);
-    camera->Render(output, kRenderFlagFullSetup);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_NO_FATAL_FAILURE(DrawWithCameraOnBlack(1));
     for (const auto& message : log.Messages())
         ADD_FAILURE() << message.text;
 

@@ -64,6 +64,20 @@ protected:
             m_Framebuffer = m_Back3.framebuffer;
         }
     }
+    // Draws the scene once with a new camera clearing to black; `visible` renderers
+    // must pass its culling.
+    void DrawWithCameraOnBlack(size_t visible)
+    {
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), visible);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
     void TearDown() override
     {
         // Objects holding device programs and buffers go while the device exists.

@@ -51,15 +51,7 @@ TEST_P(PropertyBlocksOnGles, RenderersSharingAMaterialDrawTheirOwnBlockColours)
         green->UpdatePropertyBlockHash();
         ASSERT_NE(red->GetPropertyBlockHash(), green->GetPropertyBlockHash());
 
-        Camera* camera = MakeCamera();
-        camera->SetClearFlags(kClearSolidColor);
-        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-        FlushRendererUpdates();
-        CameraCullOutput output;
-        camera->Cull(output);
-        ASSERT_EQ(output.visibleNodes.Size(), 3u);
-        camera->Render(output, kRenderFlagFullSetup);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ASSERT_NO_FATAL_FAILURE(DrawWithCameraOnBlack(3));
 
         const float pixelsPerUnit = 64.0f / (10.0f * 0.57735027f);
         const int left = static_cast<int>(64 - 2 * pixelsPerUnit), right = static_cast<int>(64 + 2 * pixelsPerUnit);
