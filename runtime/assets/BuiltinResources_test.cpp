@@ -1,4 +1,5 @@
 // The built-in resource table over the resource file our content tool writes.
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/AssetsTestSupport.h"
 
@@ -22,31 +23,11 @@ protected:
     void SetUp() override
     {
         assets_test::StartAssetsEngine();
-        std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-        ASSERT_TRUE(source.good());
-        std::stringstream text;
-        text << source.rdbuf();
-        serialized::SerializedFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteToFile(m_Dir / "vanta default resources"));
-        RemapResourceFile(m_Dir / "vanta default resources");
-        GetBuiltinResourceStore().Clear();
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
     }
     void TearDown() override
     {
-        PersistentManager& manager = GetPersistentManager();
-        for (const BuiltinResourceEntry& entry : GetBuiltinResourceStore().GetEntries())
-            if (Object* object = Object::FindByInstanceID(entry.instanceID))
-                DestroyObjectNow(object);
-        manager.UnloadStream(BuiltinResourceStore::kResourceFilePath);
-        GetBuiltinResourceStore().Clear();
-    }
-    static void RemapResourceFile(const std::string& path)
-    {
-        PersistentManager& manager = GetPersistentManager();
-        manager.SetPathRemap("library/vanta default resources", ""); // a mapping is never replaced
-        manager.SetPathRemap("library/vanta default resources", path);
+        assets_test::UnloadBuiltinResources();
     }
     static InstanceID RowID(int localIdentifier)
     {
@@ -120,7 +101,7 @@ TEST_F(BuiltinResourcesTest, AKnownRowThatCannotBeLoadedSaysSo)
     std::string error;
     ASSERT_TRUE(serialized::ParseContentText("version 9\nengine \"4.6.4p4\"\n", writer, error)) << error;
     ASSERT_TRUE(writer.WriteToFile(m_Dir / "empty"));
-    RemapResourceFile(m_Dir / "empty");
+    assets_test::PointBuiltinResourcesAt(m_Dir / "empty");
     InitializeBuiltinResources();
     vanta::test::LogCapture log;
     EXPECT_EQ(GetBuiltinResourceStore().GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);

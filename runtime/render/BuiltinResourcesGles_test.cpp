@@ -3,6 +3,7 @@
 // name with its size and with triangles that face the way their normals do, the cube
 // drawn by a camera shows the face turned towards it, and the default font's material
 // draws the quad mesh with the soft spot texture's alpha times its colour.
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/render/GlesSceneTestSupport.h"
@@ -72,27 +73,12 @@ protected:
         SceneOnGles::SetUp();
         if (HasFatalFailure())
             return;
-        std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-        ASSERT_TRUE(source.good());
-        std::stringstream text;
-        text << source.rdbuf();
-        serialized::SerializedFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteToFile(m_Dir / "vanta default resources"));
-        PersistentManager& manager = GetPersistentManager();
-        manager.SetPathRemap("library/vanta default resources", ""); // a mapping is never replaced
-        manager.SetPathRemap("library/vanta default resources", m_Dir / "vanta default resources");
-        GetBuiltinResourceStore().Clear();
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
     }
     void ReleaseDeviceObjects() override
     {
-        for (const BuiltinResourceEntry& entry : GetBuiltinResourceStore().GetEntries())
-            if (Object* object = Object::FindByInstanceID(entry.instanceID))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(BuiltinResourceStore::kResourceFilePath);
-        GetBuiltinResourceStore().Clear();
+        assets_test::UnloadBuiltinResources();
     }
     static Mesh* BuiltinMesh(const char* name)
     {

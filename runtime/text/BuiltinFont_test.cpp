@@ -1,6 +1,7 @@
 // The engine's default font "Arial.ttf" as the content tool writes it into the
 // built-in resource file: a dynamic font over DejaVu Sans, and the last resort of
 // every font's character search.
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/text/FontEngine.h"
@@ -23,27 +24,12 @@ class BuiltinFontTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-        ASSERT_TRUE(source.good());
-        std::stringstream text;
-        text << source.rdbuf();
-        serialized::SerializedFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteToFile(m_Dir / "vanta default resources"));
-        PersistentManager& manager = GetPersistentManager();
-        manager.SetPathRemap("library/vanta default resources", "");
-        manager.SetPathRemap("library/vanta default resources", m_Dir / "vanta default resources");
-        GetBuiltinResourceStore().Clear();
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
     }
     void TearDown() override
     {
-        for (const BuiltinResourceEntry& entry : GetBuiltinResourceStore().GetEntries())
-            if (Object* object = Object::FindByInstanceID(entry.instanceID))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(BuiltinResourceStore::kResourceFilePath);
-        GetBuiltinResourceStore().Clear();
+        assets_test::UnloadBuiltinResources();
     }
     static Font* DefaultFont()
     {
