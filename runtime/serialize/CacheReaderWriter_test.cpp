@@ -232,6 +232,23 @@ TEST_F(CacheTest, MemoryWriterGrowsInBlocksAndTrimsToTheLength)
     EXPECT_EQ(empty.Data(), nullptr);
 }
 
+TEST_F(CacheTest, MemoryWriterPastTheArrayLimitWritesNothingAndReportsTheFailure)
+{
+    DynamicArray<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    BufferedCacheWriter writer;
+    writer.InitWrite(cache);
+    const uint32_t value = 0x12345678;
+    writer.Write(value);
+    // A position past what the array can hold (2 GiB): the writer gets a scratch block,
+    // never memory past the array, and the stream reports the failure.
+    writer.SetPosition(size_t(DynamicArray<uint8_t>::kMaxCapacity) + 1);
+    writer.Write(value);
+    EXPECT_FALSE(writer.FinishWriting());
+    EXPECT_EQ(cache.GetLockCount(), 0);
+    EXPECT_EQ(bytes.Size(), 0u);
+}
+
 TEST_F(CacheTest, BlockWriterKeepsItsBlocksAndReadsBackWithoutCopy)
 {
     BlockMemoryCacheWriter blocks(kMemTempAlloc);

@@ -16,22 +16,38 @@ void* CacheWriterBase::GetAddressOfMemory()
 
 void MemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
 {
-    size_t needed = kBlockSize * (static_cast<size_t>(block) + 1);
-    if (needed > m_Data->Size())
+    const size_t needed = kBlockSize * (static_cast<size_t>(block) + 1);
+    constexpr size_t kMax = DynamicArray<uint8_t>::kMaxCapacity;
+    if (needed > m_Data->Size() && needed <= kMax)
     {
         if (m_Data->Capacity() < needed)
-            m_Data->Reserve(static_cast<uint32_t>(std::max<size_t>(2 * static_cast<size_t>(m_Data->Capacity()), needed)));
+            m_Data->Reserve(static_cast<uint32_t>(std::min(std::max<size_t>(2 * size_t(m_Data->Capacity()), needed), kMax)));
         // Not cleared: the buffered writer only moves forward, so every byte below the
         // final length is written before the stream is finished.
-        m_Data->ResizeUninitialized(static_cast<uint32_t>(needed));
+        if (m_Data->Capacity() >= needed)
+            m_Data->ResizeUninitialized(static_cast<uint32_t>(needed));
     }
     ++m_LockCount;
+    if (m_Data->Size() < needed)
+    {
+        // The array could not grow (too large, or the allocator failed): write into a
+        // scratch block so nothing lands past the array; FinishWriting reports it.
+        m_Failed = true;
+        *begin = m_Scratch;
+        *end = m_Scratch + kBlockSize;
+        return;
+    }
     *begin = m_Data->Data() + kBlockSize * static_cast<size_t>(block);
     *end = *begin + kBlockSize;
 }
 
 bool MemoryCacheWriter::FinishWriting(size_t length)
 {
+    if (m_Failed)
+    {
+        m_Data->Clear();
+        return false;
+    }
     uint32_t size = static_cast<uint32_t>(length);
     if (size > m_Data->Size())
         m_Data->Resize(size, 0);

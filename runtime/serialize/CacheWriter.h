@@ -45,6 +45,8 @@ public:
 private:
     DynamicArray<uint8_t>* m_Data;
     int m_LockCount = 0;
+    bool m_Failed = false;
+    uint8_t m_Scratch[kBlockSize];
 };
 
 // Writes into a list of 256-byte blocks that never move once allocated; the blocks
