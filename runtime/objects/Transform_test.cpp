@@ -748,8 +748,9 @@ TEST_F(TransformTest, ListenersMayDestroyTheirOwnGameObject)
             seen = seen || (d.object == destroyed && d.message == name);
         }
         EXPECT_EQ(after, 0) << name << ": nothing reaches a destroyed object";
-        if (c.destroyMoved)
+        if (c.destroyMoved) {
             EXPECT_EQ(oldParent->GetChildrenCount(), 0) << name;
+        }
         g_DestroyOnMessage = nullptr;
     }
     g_DestroyMessageID = -1;

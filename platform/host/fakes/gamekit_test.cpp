@@ -147,8 +147,8 @@ TEST(GameServiceFakeTest, ProgressAndReportedScoresPersistInTheStateFolder)
     vanta::test::TempDir dir;
     plat::GameServiceConfig config;
     config.stateFolder = dir / "gamecenter";
-    config.achievements = {plat::GameAchievement{"configured", 10.0}};
-    config.scores = {plat::GameScore{"b", "G:2", 50}};
+    config.achievements = {plat::GameAchievement{.identifier = "configured", .percentComplete = 10.0}};
+    config.scores = {plat::GameScore{.category = "b", .playerID = "G:2", .value = 50}};
     {
         plat::GameServiceFake service(config);
         service.ReportAchievement("a", 40.0, [](bool) {});
