@@ -55,9 +55,11 @@
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
 #include "runtime/gfx/gles/GlesCaps.h"
+#include "runtime/gfx/gles3/CapsGLES30.h"
 #include "runtime/gfx/gles3/GLES30TestSupport.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -504,7 +506,7 @@ void BM_Baseline_BruteForceCull(benchmark::State& state)
 constexpr int kGlWidth = 128, kGlHeight = 72; // a tenth of the 1280x720 window each way
 const ColorRGBAf kGlBackground(0.25f, 0.5f, 0.75f, 1.0f);
 
-// The unlit colour shader's GLSL for OpenGL ES 3, compiled by hand for raw GL.
+// The unlit colour shader's GLSL for OpenGL ES 3 and 2, compiled by hand for raw GL.
 const char kRawVertex[] = "#version 300 es\n"
                           "in vec4 _glesVertex;\n"
                           "uniform highp mat4 glstate_matrix_mvp;\n"
@@ -513,6 +515,11 @@ const char kRawFragment[] = "#version 300 es\n"
                             "uniform lowp vec4 _Color;\n"
                             "out mediump vec4 _glesFragData;\n"
                             "void main() { _glesFragData = _Color; }\n";
+const char kRawVertex2[] = "attribute vec4 _glesVertex;\n"
+                           "uniform highp mat4 glstate_matrix_mvp;\n"
+                           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+const char kRawFragment2[] = "uniform lowp vec4 _Color;\n"
+                             "void main() { gl_FragColor = _Color; }\n";
 
 GLuint CompileRaw(GLenum type, const char* text)
 {
@@ -524,12 +531,16 @@ GLuint CompileRaw(GLenum type, const char* text)
     return ok ? shader : 0;
 }
 
-// The OpenGL ES 3 device on a context of its own with a 128x72 back buffer (colour,
-// depth and stencil), and two scenes of quads on layers of their own: 1,000 placed as
-// the recording scene's (half behind the camera) and 11 in front of it. The raw side
-// has its own program, vertex array and buffers holding the quad's positions.
+// An OpenGL ES device (3 or 2) on a context of its own with a 128x72 back buffer
+// (colour, depth and, on ES 3, stencil), and two scenes of quads on layers of their
+// own: 1,000 placed as the recording scene's (half behind the camera) and 11 in front
+// of it. The raw side has its own program and buffers holding the quad's positions (a
+// vertex array on ES 3). Each device has its own shader, materials and mesh; Use()
+// makes its context, device and the globals its creation set current again.
 struct GlFrames
 {
+    explicit GlFrames(int esVersion) : version(esVersion) {}
+
     struct Frame
     {
         Camera* camera = nullptr;
@@ -538,9 +549,16 @@ struct GlFrames
         std::vector<size_t> materialOf;     // their material's index
     };
 
+    int version;
     std::shared_ptr<plat::GLContext> context;
     std::unique_ptr<GfxDevice> device;
     GraphicsCaps caps;
+    GraphicsCapsGLES glesCaps;
+    GraphicsCapsGLES30 gles30Caps;
+    GpuProgramCreators creators;
+    GLuint color2 = 0, depth2 = 0, framebuffer2 = 0;
+    RenderSurfaceBase* backColor2 = nullptr;
+    RenderSurfaceBase* backDepth2 = nullptr;
     gles3_test::ShellBackBuffer backBuffer{0, 0, 0, nullptr, nullptr, kGlWidth, kGlHeight};
     Shader* shader = nullptr;
     Vanta::Material* materials[4] = {};
@@ -556,23 +574,31 @@ struct GlFrames
     bool Start()
     {
         GetDrawScene(); // the recording scene first: it installs stand-in program creators
-        context = plat::GLContext::Create(3);
+        context = plat::GLContext::Create(version);
         if (!context || !plat::GLContext::SetCurrent(context.get()))
-            return Fail("no OpenGL ES 3 context through EGL (surfaceless Mesa)");
-        device.reset(CreateRealGfxDevice(kGfxRendererOpenGLES30));
+            return Fail("no OpenGL ES context through EGL (surfaceless Mesa)");
+        if (version == 2)
+            ResetRenderSurfacesGLES();
+        device.reset(CreateRealGfxDevice(version == 2 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES30));
         if (!device)
-            return Fail("no OpenGL ES 3 device");
+            return Fail("no OpenGL ES device");
         settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, 0));
         if (!settings)
             return Fail("no build settings to turn dynamic batching off with");
         settings->SetEnableDynamicBatching(false);
         GetGraphicsCapsGLES().hasBinaryShaders = false; // no program-binary files from a benchmark
         caps = GetGraphicsCaps();
+        glesCaps = GetGraphicsCapsGLES();
+        gles30Caps = GetGraphicsCapsGLES30();
+        creators = GetGpuProgramCreators();
         SetCurrentGfxDevice(device.get());
-        backBuffer.Create();
+        if (version == 2)
+            CreateBackBuffer2();
+        else
+            backBuffer.Create();
         shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         if (!shader->SetScriptText(scene_test::kUnlitColorShader, false) || !shader->IsSupported())
-            return Fail("the unlit colour shader does not run on the OpenGL ES 3 device");
+            return Fail("the unlit colour shader does not run on the OpenGL ES device");
         for (int m = 0; m < 4; ++m)
         {
             colors[m] = ColorRGBAf(static_cast<float>(m & 1), static_cast<float>((m >> 1) & 1), 0.5f, 1);
@@ -585,17 +611,19 @@ struct GlFrames
         quad = mesh_test::MakeQuad("GlBenchQuad");
         std::mt19937 random(11);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        const int layerMany = version == 2 ? kGlLayerMany2 : kGlLayerMany;
+        const int layerFew = version == 2 ? kGlLayerFew2 : kGlLayerFew;
         for (int i = 0; i < kDrawnRenderers; ++i)
         {
             const float z = (i % 2) ? -30.0f + 10.0f * unit(random) : 40.0f + 20.0f * unit(random);
-            AddQuad(kGlLayerMany, Vector3f(15.0f * unit(random), 8.0f * unit(random), z), i);
+            AddQuad(layerMany, Vector3f(15.0f * unit(random), 8.0f * unit(random), z), i);
         }
         for (int i = 0; i < kFewRenderers; ++i)
-            AddQuad(kGlLayerFew, Vector3f(-5.0f + static_cast<float>(i), 2.0f * unit(random), 12.0f + static_cast<float>(i)), i);
+            AddQuad(layerFew, Vector3f(-5.0f + static_cast<float>(i), 2.0f * unit(random), 12.0f + static_cast<float>(i)), i);
         FlushRendererUpdates();
         Use();
-        frames[0] = MakeFrame(kGlLayerMany);
-        frames[1] = MakeFrame(kGlLayerFew);
+        frames[0] = MakeFrame(layerMany);
+        frames[1] = MakeFrame(layerFew);
         Leave();
         if (frames[0].visible.size() != kDrawnRenderers / 2 || frames[1].visible.size() != kFewRenderers)
             return Fail("the frame scenes do not show the quads they should");
@@ -609,6 +637,13 @@ struct GlFrames
         plat::GLContext::SetCurrent(context.get());
         SetCurrentGfxDevice(device.get());
         GetGraphicsCaps() = caps;
+        GetGraphicsCapsGLES() = glesCaps;
+        GetGraphicsCapsGLES30() = gles30Caps;
+        GetGpuProgramCreators() = creators;
+        if (version == 2)
+            SetBackBufferSurfacesGLES(backColor2, backDepth2);
+        else if (backBuffer.colorSurface)
+            SetAndBindBackBufferGLES30(backBuffer.colorSurface, backBuffer.depthSurface);
         previousSettings = GetManagerInSlot(kBuildSettingsSlot);
         SetManagerInSlot(kBuildSettingsSlot, settings);
     }
@@ -622,9 +657,11 @@ struct GlFrames
         glFinish();
     }
 
+    GLuint Framebuffer() const { return version == 2 ? framebuffer2 : backBuffer.framebuffer; }
+
     void RawFrame(const Frame& frame)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
         glViewport(0, 0, kGlWidth, kGlHeight);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -637,7 +674,15 @@ struct GlFrames
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glUseProgram(program);
-        glBindVertexArray(vertexArray);
+        if (version == 2)
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
+        }
+        else
+            glBindVertexArray(vertexArray);
         Matrix4x4f viewProjection;
         MultiplyMatrices4x4(&frame.camera->GetProjectionMatrix(), &frame.camera->GetWorldToCameraMatrix(),
                             &viewProjection);
@@ -654,14 +699,15 @@ struct GlFrames
             glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.GetPtr());
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
-        glBindVertexArray(0);
+        if (version == 3)
+            glBindVertexArray(0);
         glFinish();
     }
 
     std::vector<uint8_t> ReadBack()
     {
         std::vector<uint8_t> pixels(static_cast<size_t>(kGlWidth) * kGlHeight * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
         glReadPixels(0, 0, kGlWidth, kGlHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
@@ -690,7 +736,27 @@ struct GlFrames
 
 private:
     static constexpr int kFewRenderers = 11;
-    static constexpr int kGlLayerMany = 10, kGlLayerFew = 11;
+    static constexpr int kGlLayerMany = 10, kGlLayerFew = 11, kGlLayerMany2 = 12, kGlLayerFew2 = 13;
+
+    // The shell's kind of back buffer on ES 2: colour and 16-bit depth renderbuffers.
+    void CreateBackBuffer2()
+    {
+        glGenRenderbuffers(1, &color2);
+        glBindRenderbuffer(GL_RENDERBUFFER, color2);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kGlWidth, kGlHeight);
+        glGenRenderbuffers(1, &depth2);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth2);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kGlWidth, kGlHeight);
+        glGenFramebuffers(1, &framebuffer2);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer2);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color2);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth2);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        backColor2 = CreateColorRenderSurfaceGLES(nullptr, 0, color2, kGlWidth, kGlHeight, true, 1, true);
+        backDepth2 = CreateDepthRenderSurfaceGLES(nullptr, 0, depth2, kGlWidth, kGlHeight, false, 1, true);
+        RegisterSurfaceFramebufferGLES(backColor2, backDepth2, framebuffer2);
+        SetBackBufferSurfacesGLES(backColor2, backDepth2);
+    }
 
     bool Fail(const char* message)
     {
@@ -747,8 +813,8 @@ private:
 
     bool MakeRawSide()
     {
-        const GLuint vertex = CompileRaw(GL_VERTEX_SHADER, kRawVertex);
-        const GLuint fragment = CompileRaw(GL_FRAGMENT_SHADER, kRawFragment);
+        const GLuint vertex = CompileRaw(GL_VERTEX_SHADER, version == 2 ? kRawVertex2 : kRawVertex);
+        const GLuint fragment = CompileRaw(GL_FRAGMENT_SHADER, version == 2 ? kRawFragment2 : kRawFragment);
         if (!vertex || !fragment)
             return Fail("the raw GL shaders do not compile");
         program = glCreateProgram();
@@ -764,8 +830,11 @@ private:
             return Fail("the raw GL program does not link");
         mvpLocation = glGetUniformLocation(program, "glstate_matrix_mvp");
         colorLocation = glGetUniformLocation(program, "_Color");
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
+        if (version == 3)
+        {
+            glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);
+        }
         glGenBuffers(2, buffers);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, sizeof mesh_test::kQuadPositions, mesh_test::kQuadPositions, GL_STATIC_DRAW);
@@ -773,17 +842,18 @@ private:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof mesh_test::kQuadIndices, mesh_test::kQuadIndices, GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
-        glBindVertexArray(0);
+        if (version == 3)
+            glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         return mvpLocation >= 0 && colorLocation >= 0 ? true : Fail("the raw GL program lacks its uniforms");
     }
 };
 
-GlFrames* g_GlFrames = nullptr; // null when there is no OpenGL ES 3 context
+GlFrames* g_GlFrames[2] = {}; // the ES 3 and ES 2 sides
 
-void RunGlFrames(benchmark::State& state, int index, bool raw)
+void RunGlFrames(benchmark::State& state, GlFrames& gl, int index, bool raw)
 {
-    GlFrames& gl = *g_GlFrames;
     gl.Use();
     gl.device->InvalidateState(); // GL as the other side left it
     const GlFrames::Frame& frame = gl.frames[index];
@@ -803,19 +873,35 @@ void RunGlFrames(benchmark::State& state, int index, bool raw)
 
 void BM_GLES3Frame_1000Renderers(benchmark::State& state)
 {
-    RunGlFrames(state, 0, false);
+    RunGlFrames(state, *g_GlFrames[0], 0, false);
 }
 void BM_GLES3Frame_RawGL1000Renderers(benchmark::State& state)
 {
-    RunGlFrames(state, 0, true);
+    RunGlFrames(state, *g_GlFrames[0], 0, true);
 }
 void BM_GLES3Frame_11Renderers(benchmark::State& state)
 {
-    RunGlFrames(state, 1, false);
+    RunGlFrames(state, *g_GlFrames[0], 1, false);
 }
 void BM_GLES3Frame_RawGL11Renderers(benchmark::State& state)
 {
-    RunGlFrames(state, 1, true);
+    RunGlFrames(state, *g_GlFrames[0], 1, true);
+}
+void BM_GLES2Frame_1000Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[1], 0, false);
+}
+void BM_GLES2Frame_RawGL1000Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[1], 0, true);
+}
+void BM_GLES2Frame_11Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[1], 1, false);
+}
+void BM_GLES2Frame_RawGL11Renderers(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[1], 1, true);
 }
 } // namespace
 
@@ -832,27 +918,32 @@ BENCHMARK(BM_Camera_Cull);
 
 int main(int argc, char** argv)
 {
-    // The GL frame rows, when there is an OpenGL ES 3 context; their scenes are made
-    // before any row runs, so every row sees the same culling scene throughout.
-    static GlFrames s_GlFrames;
-    if (s_GlFrames.Start() && s_GlFrames.SameImages(0) && s_GlFrames.SameImages(1))
-    {
-        g_GlFrames = &s_GlFrames;
-        benchmark::RegisterBenchmark("BM_GLES3Frame_1000Renderers", &BM_GLES3Frame_1000Renderers);
-        benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL1000Renderers", &BM_GLES3Frame_RawGL1000Renderers);
-        benchmark::RegisterBenchmark("BM_GLES3Frame_11Renderers", &BM_GLES3Frame_11Renderers);
-        benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL11Renderers", &BM_GLES3Frame_RawGL11Renderers);
-    }
-    else
-    {
-        std::fprintf(stderr, "no GL frame rows: %s\n", s_GlFrames.error.c_str());
-        return 1;
-    }
+    // The GL frame rows on both devices; their scenes are made before any row runs, so
+    // every row sees the same culling scene throughout.
+    static GlFrames s_Gles3(3), s_Gles2(2);
+    for (GlFrames* gl : {&s_Gles3, &s_Gles2})
+        if (!gl->Start() || !gl->SameImages(0) || !gl->SameImages(1))
+        {
+            std::fprintf(stderr, "no OpenGL ES %d frame rows: %s\n", gl->version, gl->error.c_str());
+            return 1;
+        }
+    g_GlFrames[0] = &s_Gles3;
+    g_GlFrames[1] = &s_Gles2;
+    benchmark::RegisterBenchmark("BM_GLES3Frame_1000Renderers", &BM_GLES3Frame_1000Renderers);
+    benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL1000Renderers", &BM_GLES3Frame_RawGL1000Renderers);
+    benchmark::RegisterBenchmark("BM_GLES3Frame_11Renderers", &BM_GLES3Frame_11Renderers);
+    benchmark::RegisterBenchmark("BM_GLES3Frame_RawGL11Renderers", &BM_GLES3Frame_RawGL11Renderers);
+    benchmark::RegisterBenchmark("BM_GLES2Frame_1000Renderers", &BM_GLES2Frame_1000Renderers);
+    benchmark::RegisterBenchmark("BM_GLES2Frame_RawGL1000Renderers", &BM_GLES2Frame_RawGL1000Renderers);
+    benchmark::RegisterBenchmark("BM_GLES2Frame_11Renderers", &BM_GLES2Frame_11Renderers);
+    benchmark::RegisterBenchmark("BM_GLES2Frame_RawGL11Renderers", &BM_GLES2Frame_RawGL11Renderers);
     return vanta::bench::RunWithBaselines(
         argc, argv, "Throughput relative to the plain loop of the same work in the same run (higher is faster):",
         {
             {"BM_GLES3Frame_1000Renderers", "BM_GLES3Frame_RawGL1000Renderers"},
             {"BM_GLES3Frame_11Renderers", "BM_GLES3Frame_RawGL11Renderers"},
+            {"BM_GLES2Frame_1000Renderers", "BM_GLES2Frame_RawGL1000Renderers"},
+            {"BM_GLES2Frame_11Renderers", "BM_GLES2Frame_RawGL11Renderers"},
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},

@@ -2,6 +2,7 @@
 
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
+#include "objrt/stacktrace.h"
 #include "objrt/threads.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
@@ -170,6 +171,11 @@ void ExtractLogStackTrace(std::string&, std::string& processedStackTrace, std::s
     const CommonScriptingClasses* common = CommonClasses();
     ScriptingMethodHandle extract = common ? common->extractStackTrace : kEmptyScriptingMethod;
     if (!extract || ScriptingMethodGetParamCount(extract) != 0)
+        return;
+    // Engine code logs many warnings with no script on the stack (loading, for one):
+    // their trace would be blank, and finding the file and line of every frame first
+    // is what the extraction costs. A message from a script always has its frames.
+    if (!(mode & kLogFromScript) && !objrt::stacktrace::MayHoldManagedFrames(objrt::stacktrace::Capture()))
         return;
     InvocationArguments none;
     ScriptingObject* exception = nullptr;

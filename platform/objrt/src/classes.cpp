@@ -1,5 +1,6 @@
 // Class queries, names, array classes, generic instances, type objects and
 // lookup by name.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -547,6 +548,40 @@ ClassInfo* FindClassByName(const char* fullName)
     if (fullName == nullptr || *fullName == 0)
         return nullptr;
     return ParseTypeName(Trim(fullName));
+}
+
+namespace detail
+{
+std::size_t RegisteredClassCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(RegistryMutex());
+    std::size_t total = 0;
+    for (Image* image : Domain::Get()->Images())
+        total += image->classes.size();
+    return total;
+}
+
+std::vector<std::string> ManagedCppScopes(std::size_t& classCount)
+{
+    std::lock_guard<std::recursive_mutex> lock(RegistryMutex());
+    std::vector<std::string> scopes;
+    classCount = 0;
+    for (Image* image : Domain::Get()->Images())
+    {
+        classCount += image->classes.size();
+        for (ClassInfo* k : image->classes)
+        {
+            if (k->cppTypeName.empty() || k->isArray)
+                continue;
+            const std::string& name = k->cppTypeName;
+            std::size_t end = std::min(name.find("::"), name.find('<'));
+            scopes.push_back(name.substr(0, end));
+        }
+    }
+    std::sort(scopes.begin(), scopes.end());
+    scopes.erase(std::unique(scopes.begin(), scopes.end()), scopes.end());
+    return scopes;
+}
 }
 
 ClassInfo* ClassFromCppName(const std::string& cppName)

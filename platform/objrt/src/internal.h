@@ -24,6 +24,10 @@ void LinkClass(ClassInfo* k);
 // Runs a registered class's registration body now if start-up has not reached it yet.
 void EnsureBuilt(ClassInfo* k);
 bool InitFinished();
+// The outermost C++ scopes (namespaces, or the class itself in the global namespace)
+// of the registered classes, and how many classes there were when they were taken.
+std::vector<std::string> ManagedCppScopes(std::size_t& classCount);
+std::size_t RegisteredClassCount();
 
 // Start-up steps.
 void GcInit(const InitOptions& options);

@@ -21,7 +21,17 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 }
 #endif
 
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -227,6 +237,181 @@ const std::vector<Frame>& FramesFor(uintptr_t pc)
         ToManaged(f);
     return cache->emplace(pc, std::move(p.frames)).first->second;
 }
+
+// The executable's function symbols, read from its own symbol table: which
+// function an address lies in, without the debug information (libbacktrace's
+// first use reads the debug sections of every loaded library).
+struct FunctionSymbol
+{
+    uintptr_t start;
+    uintptr_t end;
+    uint32_t name; // offset in the string table
+};
+
+class ExecutableFunctions
+{
+public:
+    // False when the executable's symbol table could not be read.
+    bool Load()
+    {
+        int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info = {};
+        void* mapped = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
+            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED)
+            return false;
+        // Kept mapped: the names are read from it for as long as the process runs.
+        return Read(static_cast<const unsigned char*>(mapped), static_cast<size_t>(info.st_size));
+    }
+
+    // The function holding `pc`, or null.
+    const FunctionSymbol* Find(uintptr_t pc) const
+    {
+        auto it = std::upper_bound(m_Functions.begin(), m_Functions.end(), pc,
+                                   [](uintptr_t value, const FunctionSymbol& f) { return value < f.start; });
+        if (it == m_Functions.begin())
+            return nullptr;
+        --it;
+        return pc < it->end ? &*it : nullptr;
+    }
+    size_t IndexOf(const FunctionSymbol* f) const { return static_cast<size_t>(f - m_Functions.data()); }
+    size_t Count() const { return m_Functions.size(); }
+    const char* Name(const FunctionSymbol& f) const { return m_Names + f.name; }
+
+private:
+    bool Read(const unsigned char* file, size_t size)
+    {
+        Elf64_Ehdr header;
+        std::memcpy(&header, file, sizeof header);
+        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+            header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > size ||
+            (size - header.e_shoff) / sizeof(Elf64_Shdr) < header.e_shnum)
+            return false;
+        auto section = [&](size_t i) {
+            Elf64_Shdr s;
+            std::memcpy(&s, file + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
+            return s;
+        };
+        for (size_t i = 0; i < header.e_shnum; ++i)
+        {
+            const Elf64_Shdr symbols = section(i);
+            if (symbols.sh_type != SHT_SYMTAB || symbols.sh_link >= header.e_shnum ||
+                symbols.sh_entsize != sizeof(Elf64_Sym) || symbols.sh_offset > size ||
+                size - symbols.sh_offset < symbols.sh_size)
+                continue;
+            const Elf64_Shdr names = section(symbols.sh_link);
+            if (names.sh_type != SHT_STRTAB || names.sh_offset > size || size - names.sh_offset < names.sh_size ||
+                names.sh_size == 0 || file[names.sh_offset + names.sh_size - 1] != 0 || names.sh_size > UINT32_MAX)
+                return false;
+            m_Names = reinterpret_cast<const char*>(file + names.sh_offset);
+            const uintptr_t bias = LoadBias();
+            const size_t count = symbols.sh_size / sizeof(Elf64_Sym);
+            for (size_t n = 0; n < count; ++n)
+            {
+                Elf64_Sym symbol;
+                std::memcpy(&symbol, file + symbols.sh_offset + n * sizeof(Elf64_Sym), sizeof symbol);
+                const int type = ELF64_ST_TYPE(symbol.st_info);
+                if ((type != STT_FUNC && type != STT_GNU_IFUNC) || symbol.st_shndx == SHN_UNDEF ||
+                    symbol.st_size == 0 || symbol.st_name >= names.sh_size)
+                    continue;
+                const uintptr_t start = bias + symbol.st_value;
+                m_Functions.push_back({start, start + symbol.st_size, symbol.st_name});
+            }
+            std::sort(m_Functions.begin(), m_Functions.end(),
+                      [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.start < b.start; });
+            return !m_Functions.empty();
+        }
+        return false;
+    }
+
+    // Where the executable was loaded (the first object the loader lists).
+    static uintptr_t LoadBias()
+    {
+        uintptr_t bias = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                *static_cast<uintptr_t*>(data) = info->dlpi_addr;
+                return 1;
+            },
+            &bias);
+        return bias;
+    }
+
+    std::vector<FunctionSymbol> m_Functions;
+    const char* m_Names = nullptr;
+};
+
+// Per address: whether it can lie in a managed method. A managed method is a member
+// of a registered class, and can be inlined only into code that sees its class, so
+// the function holding the address must name one of the registered classes' outermost
+// scopes (their namespace, or the class in the global namespace).
+class ManagedAddresses
+{
+public:
+    bool MayHold(uintptr_t pc)
+    {
+        Refresh();
+        if (!m_Usable)
+            return true;
+        auto known = m_ByAddress.find(pc);
+        if (known != m_ByAddress.end())
+            return known->second;
+        bool may = false;
+        // Return addresses point after the call; the call itself is what lies in the function.
+        if (const FunctionSymbol* f = m_Functions.Find(pc - 1))
+        {
+            int8_t& verdict = m_ByFunction[m_Functions.IndexOf(f)];
+            if (verdict < 0)
+                verdict = NamesAManagedScope(detail::Demangle(m_Functions.Name(*f))) ? 1 : 0;
+            may = verdict != 0;
+        }
+        m_ByAddress.emplace(pc, may);
+        return may;
+    }
+
+private:
+    void Refresh()
+    {
+        if (!m_Loaded)
+        {
+            m_Loaded = true;
+            m_Usable = m_Functions.Load();
+        }
+        if (!m_Usable || detail::RegisteredClassCount() == m_ClassCount)
+            return;
+        // Classes were registered since: every verdict is taken again.
+        m_Scopes = detail::ManagedCppScopes(m_ClassCount);
+        m_ByAddress.clear();
+        m_ByFunction.assign(m_Functions.Count(), -1);
+    }
+
+    bool NamesAManagedScope(const std::string& function) const
+    {
+        // Every name followed by "::" is a scope the function belongs to or mentions.
+        for (size_t at = function.find("::"); at != std::string::npos; at = function.find("::", at + 2))
+        {
+            size_t begin = at;
+            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(function[begin - 1])) ||
+                                 function[begin - 1] == '_'))
+                --begin;
+            if (begin < at && std::binary_search(m_Scopes.begin(), m_Scopes.end(), function.substr(begin, at - begin)))
+                return true;
+        }
+        return false;
+    }
+
+    ExecutableFunctions m_Functions;
+    bool m_Loaded = false;
+    bool m_Usable = false;
+    size_t m_ClassCount = SIZE_MAX;
+    std::vector<std::string> m_Scopes;
+    std::vector<int8_t> m_ByFunction;
+    std::unordered_map<uintptr_t, bool> m_ByAddress;
+};
 }
 
 std::vector<uintptr_t> Capture(int skip, int maxFrames)
@@ -236,6 +421,16 @@ std::vector<uintptr_t> Capture(int skip, int maxFrames)
     CaptureState s{&pcs, skip + 1, maxFrames};
     _Unwind_Backtrace(&OnFrame, &s);
     return pcs;
+}
+
+bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
+{
+    static auto* managed = new ManagedAddresses();
+    std::lock_guard<std::mutex> lock(Mutex());
+    for (uintptr_t pc : pcs)
+        if (managed->MayHold(pc))
+            return true;
+    return false;
 }
 
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)

@@ -1,5 +1,6 @@
 // Managed exceptions as C++ exceptions, creation by name and stack traces.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TestClasses.h"
 #include "objrt/reflection.h"
@@ -123,6 +124,32 @@ TEST(Exceptions, StackTraceNamesTheRegisteredMethod)
 
     std::string text = e->ToString()->ToUtf8();
     EXPECT_EQ(text.rfind("System.InvalidOperationException: bad state\n  at ", 0), 0u) << text;
+}
+
+TEST(Exceptions, OnlyStacksThroughManagedCodeMayHoldManagedFrames)
+{
+    using objrt::stacktrace::MayHoldManagedFrames;
+    // Raised inside a registered method: the stack captured at the throw holds it.
+    Ref<Animal> a = objrt::New<Animal>();
+    System::Object* exc = nullptr;
+    objrt::reflection::FindMethod(ClassOf<Animal>(), "ThrowManaged")->Invoke(a.Raw(), nullptr, &exc);
+    ASSERT_NE(exc, nullptr);
+    auto* e = static_cast<System::Exception*>(exc);
+    ASSERT_TRUE(e->_stackTraceIps);
+    std::vector<uintptr_t> thrown;
+    for (int64_t pc : *e->_stackTraceIps.Get())
+        thrown.push_back(static_cast<uintptr_t>(pc));
+    EXPECT_TRUE(MayHoldManagedFrames(thrown));
+
+    // A return address inside a registered class's method, alone.
+    const uintptr_t twice = reinterpret_cast<uintptr_t>(&Animal::Twice) + 1;
+    EXPECT_TRUE(MayHoldManagedFrames({twice}));
+    // Test code, the test framework, the C library: no managed method anywhere.
+    EXPECT_FALSE(MayHoldManagedFrames(objrt::stacktrace::Capture()));
+    EXPECT_FALSE(MayHoldManagedFrames({reinterpret_cast<uintptr_t>(&::write) + 1}));
+    EXPECT_FALSE(MayHoldManagedFrames({}));
+    // Asking again gives the same answers (they are remembered per address).
+    EXPECT_TRUE(MayHoldManagedFrames({reinterpret_cast<uintptr_t>(&::write) + 1, twice}));
 }
 
 TEST(Exceptions, InnerExceptionsInText)

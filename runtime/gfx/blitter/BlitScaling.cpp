@@ -371,6 +371,122 @@ __attribute__((target("avx2"))) int32_t Bilinear8888QuadsAvx2(const BlitRowConte
     return i;
 }
 
+// The leading `quads` pixels of one source row filtered across, four at a time, from
+// index i (even): (left * (256 - fx) + right * fx) >> 8 per channel. Returns the next
+// pixel index.
+__attribute__((target("avx2"))) int32_t Across8888QuadsAvx2(const uint8_t* row, uint8_t* out, int32_t i,
+                                                           const BilinearColumns& layout)
+{
+    static const PairShuffles s_Shuffles;
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i spreadSecond = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const uint32_t* columns = layout.columns.data();
+    const uint8_t* shapes = layout.pairShapes.data();
+    const uint32_t* pixelWeights = layout.pixelWeights.data();
+    const int32_t quads = layout.quads;
+    // Pixels i and i + 2 in the low halves, i + 1 and i + 3 in the high halves.
+    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
+        const size_t k = static_cast<size_t>(at) / 2;
+        const __m256i shuffle0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k]]));
+        const __m256i shuffle1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k + 1]]));
+        const __m256i four =
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + at)));
+        return _mm256_packs_epi32(
+            Avx2AcrossPair(row, columns[at], shuffle0, _mm256_permutevar8x32_epi32(four, spread)),
+            Avx2AcrossPair(row, columns[at + 2], shuffle1, _mm256_permutevar8x32_epi32(four, spreadSecond)));
+    };
+    for (; i + 8 <= quads; i += 8)
+    {
+        const __m256i bytes = _mm256_packus_epi16(quad(i), quad(i + 4));
+        const __m128i even = _mm256_castsi256_si128(bytes), odd = _mm256_extracti128_si256(bytes, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4 + 16),
+                         _mm_unpackhi_epi32(even, odd));
+    }
+    for (; i + 4 <= quads; i += 4)
+    {
+        const __m256i words = quad(i);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m128i pixels = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), pixels);
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+// One source row filtered across into `out` (count pixels).
+void Across8888(const BlitRowContext& ctx, const uint8_t* row, uint8_t* out, const BilinearColumns& layout)
+{
+    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
+    int32_t i = s_Avx2 ? Across8888QuadsAvx2(row, out, 0, layout) : 0;
+    const uint32_t* columns = layout.columns.data();
+    const int16_t* weights = layout.weights.data();
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 2 <= layout.paired; i += 2)
+    {
+        const size_t left0 = static_cast<size_t>(columns[i]) * 4, left1 = static_cast<size_t>(columns[i + 1]) * 4;
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(i) * 8));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(i) * 8 + 8));
+        const __m128i u0 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + left0)), zero), w0);
+        const __m128i u1 = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + left1)), zero), w1);
+        const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(u0, u1), _mm_unpackhi_epi64(u0, u1)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), _mm_packus_epi16(across, across));
+    }
+    const uint32_t lastColumn = static_cast<uint32_t>(ctx.srcWidth - 1);
+    uint32_t x = ctx.xStart + static_cast<uint32_t>(i) * ctx.xStep;
+    for (; i < ctx.count; ++i, x += ctx.xStep)
+    {
+        const uint32_t column = x >> 16, next = std::min(column + 1, lastColumn);
+        const uint32_t fx = (x & 0xffff) >> 8;
+        const uint8_t* left = row + static_cast<size_t>(column) * 4;
+        const uint8_t* right = row + static_cast<size_t>(next) * 4;
+        for (size_t c = 0; c < 4; ++c)
+            out[static_cast<size_t>(i) * 4 + c] = static_cast<uint8_t>((left[c] * (256 - fx) + right[c] * fx) >> 8);
+    }
+}
+
+// The filtered form of source row `row`, from the blit's kept rows or made now in the
+// slot that does not hold `keep` (the other row the destination row needs).
+const uint8_t* FilteredAcross(const BlitRowContext& ctx, const uint8_t* row, const uint8_t* keep,
+                              const BilinearColumns& layout)
+{
+    BlitAcrossRows& rows = *ctx.across;
+    for (int slot = 0; slot < 2; ++slot)
+        if (rows.source[slot] == row)
+            return rows.filtered[slot].data();
+    const int slot = rows.source[0] == keep ? 1 : 0;
+    std::vector<uint8_t>& out = rows.filtered[slot];
+    out.resize(static_cast<size_t>(ctx.count) * 4);
+    Across8888(ctx, row, out.data(), layout);
+    rows.source[slot] = row;
+    return out.data();
+}
+
+// (upper * (256 - fy) + lower * fy) >> 8 per byte of two filtered rows.
+void Down8888(uint8_t* dst, const uint8_t* upper, const uint8_t* lower, size_t bytes, uint32_t fy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wyUpper = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i wyLower = _mm_set1_epi16(static_cast<short>(fy));
+    size_t at = 0;
+    for (; at + 16 <= bytes; at += 16)
+    {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+        const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), wyUpper),
+                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wyLower)),
+                                           8);
+        const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), wyUpper),
+                                                          _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wyLower)),
+                                            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_packus_epi16(low, high));
+    }
+    for (; at < bytes; ++at)
+        dst[at] = static_cast<uint8_t>((upper[at] * (256 - fy) + lower[at] * fy) >> 8);
+}
+
 void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
 {
     const BlitRowContext ctx = context;
@@ -393,6 +509,15 @@ void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
     thread_local BilinearColumns t_Columns;
     BilinearColumns& layout = t_Columns;
     layout.Prepare(ctx);
+    if (ctx.across && i == 0 && ctx.count > 0)
+    {
+        // Filtered across once per source row: the next destination row mostly reads
+        // one of the same two source rows again.
+        const uint8_t* upper = FilteredAcross(ctx, ctx.src, ctx.srcNext, layout);
+        const uint8_t* lower = ctx.srcNext == ctx.src ? upper : FilteredAcross(ctx, ctx.srcNext, ctx.src, layout);
+        Down8888(ctx.dst, upper, lower, static_cast<size_t>(ctx.count) * 4, fy);
+        return;
+    }
     const uint32_t* columns = layout.columns.data();
     const int16_t* weights = layout.weights.data();
     const int32_t paired = layout.paired;

@@ -279,6 +279,8 @@ void BlitImage(const BlitterImage& dst, const BlitterImage& src, int mode)
     row.xStart = xSteps.start;
     row.xStep = xSteps.step;
     row.srcWidth = src.m_Width;
+    BlitAcrossRows across;
+    row.across = bilinear ? &across : nullptr;
     uint32_t y = ySteps.start;
     for (int i = 0; i < dst.m_Height; ++i, y += ySteps.step)
     {

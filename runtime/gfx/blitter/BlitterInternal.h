@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian integers");
 
@@ -25,6 +26,15 @@ struct BlitChannelShift
     uint32_t mask;
 };
 
+// Source rows already filtered across by a bilinear row function, kept for the next
+// destination rows of the same blit (which read the same source rows again). One per
+// scaled blit; row functions that do not filter across ignore it.
+struct BlitAcrossRows
+{
+    const uint8_t* source[2] = {nullptr, nullptr};
+    std::vector<uint8_t> filtered[2];
+};
+
 // The row of one blit a row function works on. Row functions read it and never
 // write it.
 struct BlitRowContext
@@ -37,6 +47,7 @@ struct BlitRowContext
     uint32_t xStep;         // 16.16
     uint32_t yFraction;     // low 16 bits of the source row position
     int32_t srcWidth;       // bilinear: the right-hand neighbour of the last column is the column itself
+    BlitAcrossRows* across; // bilinear: rows filtered across for the rows that follow, or null
 };
 
 struct BlitConverter;

@@ -26,6 +26,11 @@ struct Frame
 // Return addresses of the calling thread, innermost first, after skipping
 // `skip` frames of the caller's own.
 std::vector<uintptr_t> Capture(int skip = 0, int maxFrames = 64);
+// Whether any of the addresses can lie in a managed method (inlined ones included).
+// False only when each lies outside the executable's functions or in a function that
+// names none of the registered classes' outermost C++ scopes; true when the
+// executable's symbols cannot be read. Cheap: no debug information is read.
+bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs);
 // Frames for the addresses, inline frames included (cached per address).
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs);
 // The managed frames only, one line each in the runtime's format:
