@@ -86,7 +86,7 @@ protected:
         if (!seed.empty())
         {
             std::ofstream(dir / "seed.json") << seed;
-            o.seedFile = dir / "seed.json";
+            o.seed = dir / "seed.json";
         }
         server = std::make_unique<Server>(o);
         std::string error;
