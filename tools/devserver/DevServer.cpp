@@ -677,7 +677,8 @@ struct Server::State
             fs::path path = bucketDir / target;
             std::error_code ec;
             fs::create_directories(path.parent_path(), ec);
-            if (ec || fs::is_directory(path, ec))
+            std::error_code probe;
+            if (ec || fs::is_directory(path, probe))
                 return StoreRefuse(req, res, {409, "InvalidRequest", "The key names a folder of other objects."}, &body);
             fs::path temp = path.parent_path() / ("." + path.filename().string() + ".upload-" + RandomHex(6));
             {
