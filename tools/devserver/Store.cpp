@@ -97,7 +97,13 @@ std::optional<Credentials> CredentialStore::Issue(const std::string& poolId, con
             return std::nullopt;
         c.identityId = "local:" + id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" +
                        id.substr(16, 4) + "-" + id.substr(20);
+        if (identityOrder_.size() >= kMaxCredentials)
+        {
+            identities_.erase(identityOrder_.front());
+            identityOrder_.pop_front();
+        }
         identities_[c.identityId] = poolId;
+        identityOrder_.push_back(c.identityId);
     }
     std::string akid = RandomHex(8), secret = RandomHex(20), token = RandomHex(32);
     if (akid.empty() || secret.empty() || token.empty())
@@ -111,7 +117,7 @@ std::optional<Credentials> CredentialStore::Issue(const std::string& poolId, con
     if (issueOrder_.size() >= kMaxCredentials)
     {
         byToken_.erase(issueOrder_.front());
-        issueOrder_.erase(issueOrder_.begin());
+        issueOrder_.pop_front();
     }
     byToken_[c.sessionToken] = c;
     issueOrder_.push_back(c.sessionToken);

@@ -5,6 +5,7 @@
 // and read by GET. Every request names its session token; only tokens this
 // server issued and that have not expired are taken.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,7 +17,7 @@ namespace devserver
 {
 // How long issued credentials stay valid.
 constexpr int64_t kCredentialLifetimeSeconds = 3600;
-// Bound of the credentials kept at once (the oldest go first).
+// Bound of the credentials and of the identities kept at once (the oldest go first).
 constexpr size_t kMaxCredentials = 4096;
 
 struct Credentials
@@ -55,8 +56,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> pools_;
     std::map<std::string, std::string> identities_;  // identity id -> pool id
+    std::deque<std::string> identityOrder_;
     std::map<std::string, Credentials> byToken_;
-    std::vector<std::string> issueOrder_;
+    std::deque<std::string> issueOrder_;
 };
 
 // One field of a multipart form; `filename` is set for file parts.

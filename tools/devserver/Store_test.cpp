@@ -186,6 +186,17 @@ TEST_F(DevServerStoreTest, SignedUploadIsReadBackWithItsToken)
     ASSERT_TRUE(byQuery);
     EXPECT_EQ(byQuery->status, 200);
 
+    // A key cannot name a folder of other objects, nor lie below an object.
+    for (const char* key : {"players/p1", "players/p1/gameState/inner"})
+    {
+        Upload clash;
+        clash.key = key;
+        auto r = Post("saves", Form(c, clash));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 409) << key;
+    }
+    EXPECT_EQ(vanta::test::ReadFile(dir / "state" / "objects" / "saves" / "players" / "p1" / "gameState"), "state bytes");
+
     auto missing = Get("/store/saves/players/p1/other", c.sessionToken);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
