@@ -16,7 +16,7 @@ class BoxRenderer : public BaseRenderer
 {
 public:
     explicit BoxRenderer(float x) : BaseRenderer(kRendererIntermediate), center(x, 0, 0) {}
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override
     {
         ++updates;
