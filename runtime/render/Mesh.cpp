@@ -1,5 +1,7 @@
 #include "runtime/render/Mesh.h"
 
+#include "runtime/render/MeshCompression.h"
+
 #include "runtime/core/files/IndexFreeList.h"
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
@@ -101,12 +103,12 @@ void Mesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_KeepIndices, "m_KeepIndices", 1);
     transfer.Align();
 
-    // A compressed mesh stores its data in the compressed block only; an object copy
-    // always carries the raw data.
+    // A compressed mesh stores its data in the compressed block only (the plain fields
+    // stay empty); an object copy always carries the plain data.
     const bool raw = m_MeshCompression == 0 || (transfer.GetFlags() & kTransferCopyThroughMemory) != 0 ||
                      TransferFunction::IsTypeTreeTransfer();
     if constexpr (TransferFunction::IsReading())
-        m_CompressedDataSkipped = !raw;
+        m_CompressedProblem.clear();
     if (raw)
     {
         transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
@@ -123,10 +125,14 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.Transfer(vertices, "m_VertexData", 1);
     }
     transfer.Align();
-    // Compression and decompression are not built: the block is written empty and read
-    // to be skipped, so a compressed mesh loads without vertex data.
     CompressedMesh compressed;
+    if constexpr (TransferFunction::IsWriting())
+        if (!raw)
+            compressed.Compress(*this, m_MeshCompression);
     transfer.Transfer(compressed, "m_CompressedMesh", 1);
+    if constexpr (TransferFunction::IsReading())
+        if (!raw)
+            m_CompressedProblem = compressed.Decompress(*this);
     transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);
 }
@@ -362,8 +368,8 @@ void Mesh::PostLoad(int mode)
 
 std::string Mesh::FindStoredDataProblem() const
 {
-    if (m_CompressedDataSkipped)
-        return "it is stored compressed, which this player cannot expand";
+    if (!m_CompressedProblem.empty())
+        return m_CompressedProblem;
     const char* layoutProblem = nullptr;
     if (!m_VertexData.IsLayoutUsable(&layoutProblem))
         return layoutProblem;
