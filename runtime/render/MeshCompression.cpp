@@ -407,6 +407,10 @@ std::string CompressedMesh::Decompress(Mesh& mesh) const
 
     const uint32_t n = vertices.numItems / 3;
     const uint64_t n64 = n;
+    // Laid out with every channel in full precision (60 bytes a vertex, streams aligned
+    // to 16), the vertices must stay addressable with 32 bits.
+    if (n64 * 60u + 64u > UINT32_MAX)
+        return "it has more vertices than a vertex store can hold";
     const bool countsFit =
         vertices.numItems % 3 == 0 && (uv.numItems == 0 || uv.numItems == 2 * n64 || uv.numItems == 4 * n64) &&
         bindPoses.numItems % 16 == 0 && (normals.numItems == 0 || normals.numItems == 2 * n64) &&

@@ -397,6 +397,13 @@ TEST_F(MeshCompressionTest, DamagedStreamsAreRefusedByTheLoadCheck)
              c.boneIndices.numItems = 11;
          },
          counts},
+        {"more vertices than a store can address",
+         [](CompressedMesh& c) {
+             c.vertices.bitSize = 1;
+             c.vertices.numItems = 3u * 71582789u;
+             c.vertices.data.assign((c.vertices.numItems + 7) / 8, 0);
+         },
+         "it has more vertices than a vertex store can hold"},
         {"zero-bit indices past the sub-meshes",
          [](CompressedMesh& c) {
              c.triangles = PackedBitVector();

@@ -246,7 +246,7 @@ TEST_F(MeshFilesTest, SubMeshesSharingALargeIndexBufferAreCheckedInOnePass)
 TEST_F(MeshFilesTest, ACompressedMeshTakesItsGeometryFromTheCompressedBlock)
 {
     // The plain fields of a compressed mesh are not read: with an empty compressed block
-    // the mesh has no indices for its sub-mesh.
+    // the mesh has no vertices for its blend shape.
     QuadForm compressed;
     compressed.meshCompression = 1;
     Mesh* mesh = Read(mesh_test::QuadBytes(compressed));
@@ -261,7 +261,7 @@ TEST_F(MeshFilesTest, ACompressedMeshTakesItsGeometryFromTheCompressedBlock)
     mesh->PostLoad(0);
     const auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Mesh 'Quad' cannot be drawn: sub-mesh 0 lies outside the index buffer.");
+    EXPECT_EQ(messages[0].text, "Mesh 'Quad' cannot be drawn: a blend-shape vertex refers to vertex 3 of only 0.");
     EXPECT_EQ(mesh->GetSharedVBO(0), nullptr);
     EXPECT_EQ(mesh->GetSubMeshCount(), 1);
 }
