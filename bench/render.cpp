@@ -171,7 +171,7 @@ class BoxRenderer final : public Renderer
 public:
     explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
     int GetClassID() const override { return 26; }
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateLocalAABB() override { m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/shaders/Material.h"
 
@@ -13,8 +14,8 @@
 #include <vector>
 
 struct MaterialPropertyBlock;
-class BatchableRenderer;
 class Shader;
+class VertexChannelMap;
 
 // What the concrete class is (the byte given to the constructor).
 enum RendererType : uint8_t
@@ -39,19 +40,22 @@ struct TransformInfo
     int transformType = 0;
 };
 
-class BaseRenderer
+// Every renderer is drawn through the renderer batch: mesh and sprite renderers go to
+// their kinds' batch routines, every other kind is drawn on its own.
+class BaseRenderer : public BatchableRenderer
 {
 public:
     // Lightmap index byte meaning "none".
     static constexpr uint8_t kNoLightmap = 255;
 
     explicit BaseRenderer(RendererType type) : m_RendererType(type) {}
-    virtual ~BaseRenderer() = default;
+    ~BaseRenderer() override = default;
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
-    // Draws one material slot.
-    virtual void Render(int subsetIndex, uint32_t channels) = 0;
+    // Draws one material slot with the world matrix already set, its vertex channels
+    // bound as the pass's channel map asks.
+    virtual void Render(int subsetIndex, const VertexChannelMap& channels) = 0;
     // Recomputes the transform info (world matrix, type, bounds).
     virtual void UpdateTransformInfo() = 0;
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
@@ -69,8 +73,14 @@ public:
     // True for a renderer destroyed since it was culled: it is kept readable by the
     // deletion deferral around the camera's render, but is neither drawn nor told anything.
     virtual bool IsDestroyed() const { return false; }
-    // The renderer as the batcher draws it; null for renderers the batcher cannot take.
-    virtual BatchableRenderer* AsBatchable() { return nullptr; }
+    // BatchableRenderer: the batch kind follows the renderer kind.
+    BatchRendererType GetBatchRendererType() const final
+    {
+        return m_RendererType == kRendererMesh     ? kBatchMeshRenderer
+               : m_RendererType == kRendererSprite ? kBatchSpriteRenderer
+                                                   : kBatchNone;
+    }
+    void RenderSubMesh(int subMeshIndex, const VertexChannelMap& channels) final { Render(subMeshIndex, channels); }
 
     // The transform info, refreshed first when either dirty flag is set (which clears
     // both); the world bounds are copied to `worldAABB`.

@@ -17,6 +17,7 @@
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/GraphicsSettings.h"
+#include "runtime/render/culling/CullingScene.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
@@ -79,7 +80,8 @@ void OnTransformChangedMessage(Object* receiver, int, MessageData&)
 }
 } // namespace
 
-Camera::Camera(MemoryLabel label, int mode) : Behaviour(label, mode)
+Camera::Camera(MemoryLabel label, int mode)
+    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRendererList>())
 {
     BackBufferSurfaces(m_TargetColorBuffers[0], m_TargetDepthBuffer);
 }

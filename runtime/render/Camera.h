@@ -92,6 +92,7 @@ struct CameraLayerMask
     }
 };
 
+class IntermediateRendererList;
 class Camera : public Behaviour
 {
 public:
@@ -180,6 +181,7 @@ public:
     bool HasImplicitAspect() const { return m_ImplicitAspect; }
 
     bool IsValidToRender() const;
+    IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     // 0 vertex-lit, 1 forward or 2 light pre-pass, after the player setting and the
     // device's abilities.
     int GetRenderingPath() const;
@@ -324,6 +326,9 @@ private:
     bool m_IsCulling = false;
     InstanceID m_CurrentTargetTexture = 0;
     std::unique_ptr<CameraRenderLoop> m_RenderLoop;
+    // This camera's renderers for its next render (cleared at the end of each render
+    // that does not keep them).
+    std::unique_ptr<IntermediateRendererList> m_IntermediateRenderers;
 };
 
 // The camera's pixel rectangle with the window origin dropped; without a camera the

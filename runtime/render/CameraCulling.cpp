@@ -10,6 +10,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightCulling.h"
 #include "runtime/shaders/Material.h"
@@ -110,6 +111,8 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     query.layerCullType = m_LayerCullSpherical ? kLayerCullSpherical : kLayerCullPlanar;
     if (scene)
         scene->FillNodeLists(query);
+    query.lists[kCullListCamera] = {m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
+                                    m_IntermediateRenderers->GetCount()};
     CullingOutput visible;
     for (int kind = 0; kind < kCullListCount; ++kind)
     {

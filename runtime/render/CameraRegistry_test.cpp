@@ -235,7 +235,7 @@ class NodeRenderer : public BaseRenderer
 {
 public:
     NodeRenderer() : BaseRenderer(kRendererIntermediate) {}
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }

@@ -95,7 +95,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
         const int count = renderer.GetMaterialCount();
         // What every entry of the renderer shares.
         const int staticKey = renderer.GetStaticBatchKey();
-        BatchableRenderer* batchable = renderer.AsBatchable();
+        BatchableRenderer* batchable = &renderer;
         const uint8_t lightmapIndex = renderer.GetLightmapIndexByte();
         const uint16_t distanceSortingOrder = static_cast<uint16_t>(renderer.GetDistanceSortingOrder());
         const int32_t sortingKey = renderer.GetSortingKey();

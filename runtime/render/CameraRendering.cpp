@@ -22,6 +22,7 @@
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/culling/CullingScene.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/Shader.h"
@@ -134,6 +135,11 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
 
     // The textures grab passes took during the render go back to the pool.
     ReleaseGrabTextures();
+
+    // This camera's one-frame renderers go, unless a later render (the second eye) draws
+    // them too.
+    if (!(renderFlags & kRenderFlagKeepIntermediate))
+        m_IntermediateRenderers->Clear(0);
 }
 
 void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,68 @@ TEST_F(CameraSceneTest, TwoEqualStateRenderersDrawAsOneRunAndDifferentMaterialsA
     EXPECT_EQ(RenderAndCountDraws(*camera), 2u);
     ASSERT_EQ(BatchRuns().size(), 1u);
     EXPECT_EQ(BatchRuns()[0].size(), 2u);
+}
+
+namespace
+{
+// A renderer of a kind the batch has no routine for; it records the channel maps it
+// is drawn with.
+class KindRenderer : public BaseRenderer
+{
+public:
+    KindRenderer(RendererType type, Vanta::Material* material, const Vector3f& position)
+        : BaseRenderer(type), m_Material(material), m_Position(position)
+    {
+    }
+    void Render(int subset, const VertexChannelMap& channels) override
+    {
+        drawn.push_back({subset, channels.GetSourceMask()});
+    }
+    void UpdateTransformInfo() override
+    {
+        m_TransformInfo.worldMatrix = Matrix4x4f::Identity();
+        m_TransformInfo.worldAABB = AABB(m_Position, Vector3f(0.5f, 0.5f, 0.5f));
+        m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Vanta::Material> GetMaterial(int) const override { return PPtr<Vanta::Material>(m_Material); }
+    void SetSceneHandle(int handle) override { this->handle = handle; }
+
+    std::vector<std::pair<int, uint32_t>> drawn;
+    int handle = -1;
+
+private:
+    Vanta::Material* m_Material;
+    Vector3f m_Position;
+};
+} // namespace
+
+// Renderers of every kind are drawn with the pass's channel map: kinds without a batch
+// routine alone, between runs of mesh renderers that still batch.
+TEST_F(CameraSceneTest, EveryRendererKindDrawsWithThePassChannelMap)
+{
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    Vanta::Material* shared = MakeMaterial(shader, ColorRGBAf(1, 0, 0, 1));
+    MakeRenderer("first", Vector3f(-1, 0, 10), shared);
+    MakeRenderer("second", Vector3f(1, 0, 10), shared);
+    std::vector<std::unique_ptr<KindRenderer>> others;
+    for (RendererType type : {kRendererSkinnedMesh, kRendererParticle, kRendererIntermediate})
+        others.push_back(std::make_unique<KindRenderer>(type, shared, Vector3f(0, 2, 10)));
+    for (auto& other : others)
+        other->handle = GetCullingScene().AddRenderer(*other);
+    Camera* camera = MakeCamera();
+    RenderAndCountDraws(*camera);
+    for (auto& other : others)
+    {
+        ASSERT_EQ(other->drawn.size(), 1u) << int(other->GetRendererType());
+        EXPECT_EQ(other->drawn[0].first, 0);
+        EXPECT_NE(other->drawn[0].second & (1u << kShaderChannelVertex), 0u);
+    }
+    ASSERT_EQ(BatchRuns().size(), 1u);
+    EXPECT_EQ(BatchRuns()[0].size(), 2u);
+    for (auto& other : others)
+        GetCullingScene().RemoveRenderer(other->handle);
 }
 
 TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)

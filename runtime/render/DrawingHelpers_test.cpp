@@ -106,7 +106,7 @@ class CountingRenderer : public BaseRenderer
 {
 public:
     CountingRenderer() : BaseRenderer(kRendererIntermediate) {}
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override
     {
         ++updates;

@@ -1,5 +1,7 @@
 #include "runtime/render/Mesh.h"
 
+#include "runtime/render/MeshCompression.h"
+
 #include "runtime/core/files/IndexFreeList.h"
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
@@ -101,12 +103,12 @@ void Mesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_KeepIndices, "m_KeepIndices", 1);
     transfer.Align();
 
-    // A compressed mesh stores its data in the compressed block only; an object copy
-    // always carries the raw data.
+    // A compressed mesh stores its data in the compressed block only (the plain fields
+    // stay empty); an object copy always carries the plain data.
     const bool raw = m_MeshCompression == 0 || (transfer.GetFlags() & kTransferCopyThroughMemory) != 0 ||
                      TransferFunction::IsTypeTreeTransfer();
     if constexpr (TransferFunction::IsReading())
-        m_CompressedDataSkipped = !raw;
+        m_CompressedProblem.clear();
     if (raw)
     {
         transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
@@ -123,10 +125,14 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.Transfer(vertices, "m_VertexData", 1);
     }
     transfer.Align();
-    // Compression and decompression are not built: the block is written empty and read
-    // to be skipped, so a compressed mesh loads without vertex data.
     CompressedMesh compressed;
+    if constexpr (TransferFunction::IsWriting())
+        if (!raw)
+            compressed.Compress(*this, m_MeshCompression);
     transfer.Transfer(compressed, "m_CompressedMesh", 1);
+    if constexpr (TransferFunction::IsReading())
+        if (!raw)
+            m_CompressedProblem = compressed.Decompress(*this);
     transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);
 }
@@ -362,8 +368,8 @@ void Mesh::PostLoad(int mode)
 
 std::string Mesh::FindStoredDataProblem() const
 {
-    if (m_CompressedDataSkipped)
-        return "it is stored compressed, which this player cannot expand";
+    if (!m_CompressedProblem.empty())
+        return m_CompressedProblem;
     const char* layoutProblem = nullptr;
     if (!m_VertexData.IsLayoutUsable(&layoutProblem))
         return layoutProblem;
@@ -387,6 +393,33 @@ std::string Mesh::FindStoredDataProblem() const
     }
     if (!m_Skin.Empty() && m_Skin.Size() != vertexCount)
         return "its skin weights do not match its vertex count";
+    // Skinning reads one bind-pose matrix per bone index of every vertex.
+    if (!m_Skin.Empty() && !m_BindPose.Empty())
+    {
+        const uint32_t bones = m_BindPose.Size();
+        for (const BoneInfluence& influence : m_Skin)
+            for (int32_t bone : influence.boneIndex)
+                if (bone < 0 || static_cast<uint32_t>(bone) >= bones)
+                    return "its skin refers to bone " + std::to_string(bone) + " of only " + std::to_string(bones) +
+                           " bind poses";
+    }
+    // Blend shapes are applied as deltas to the vertices their records name.
+    const uint32_t shapeVertices = m_Shapes.vertices.Size();
+    for (const BlendShapeVertex& delta : m_Shapes.vertices)
+        if (delta.index >= vertexCount)
+            return "a blend-shape vertex refers to vertex " + std::to_string(delta.index) + " of only " +
+                   std::to_string(vertexCount);
+    for (const MeshBlendShape& frame : m_Shapes.shapes)
+        if (static_cast<uint64_t>(frame.firstVertex) + frame.vertexCount > shapeVertices)
+            return "a blend-shape frame lies outside the blend-shape vertices";
+    for (const MeshBlendShapeChannel& channel : m_Shapes.channels)
+        if (channel.frameIndex < 0 || channel.frameCount < 1 ||
+            static_cast<uint64_t>(channel.frameIndex) + static_cast<uint64_t>(channel.frameCount) >
+                std::min(m_Shapes.shapes.Size(), m_Shapes.fullWeights.Size()))
+            return "a blend-shape channel lies outside its frames";
+    for (float weight : m_Shapes.fullWeights)
+        if (!(weight > 0))
+            return "a blend-shape frame has a full weight that is not above 0";
     // The indices are read once: the byte offsets of every index at or above the vertex
     // count, for even and odd offsets (a sub-mesh may start at either), in ascending
     // order. A sub-mesh's first bad index is then found by a search, however many

@@ -180,72 +180,6 @@ struct BlendShapeData
     }
 };
 
-// Bit-packed values of the compressed form (integer form).
-struct PackedBitVector
-{
-    uint32_t numItems = 0;
-    std::vector<uint8_t> data;
-    uint8_t bitSize = 0;
-
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(numItems, "m_NumItems");
-        transfer.Transfer(data, "m_Data");
-        transfer.Transfer(bitSize, "m_BitSize");
-        transfer.Align();
-    }
-};
-
-// The float form: values quantised over [start, start + range].
-struct PackedBitVectorFloat
-{
-    uint32_t numItems = 0;
-    float range = 0;
-    float start = 0;
-    std::vector<uint8_t> data;
-    uint8_t bitSize = 0;
-
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(numItems, "m_NumItems");
-        transfer.Transfer(range, "m_Range");
-        transfer.Transfer(start, "m_Start");
-        transfer.Transfer(data, "m_Data");
-        transfer.Transfer(bitSize, "m_BitSize");
-        transfer.Align();
-    }
-};
-
-// The stored form of a compressed mesh. Reading keeps it only to skip it: decompression
-// is not built, so a compressed mesh loads without vertex data.
-struct CompressedMesh
-{
-    PackedBitVectorFloat vertices, uv, bindPoses, normals, tangents;
-    PackedBitVector weights, normalSigns, tangentSigns, boneIndices, triangles, colors;
-
-    static const char* GetTypeString() { return "CompressedMesh"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(1);
-        transfer.Transfer(vertices, "m_Vertices");
-        transfer.Transfer(uv, "m_UV");
-        transfer.Transfer(bindPoses, "m_BindPoses");
-        transfer.Transfer(normals, "m_Normals");
-        transfer.Transfer(tangents, "m_Tangents");
-        transfer.Transfer(weights, "m_Weights");
-        transfer.Transfer(normalSigns, "m_NormalSigns");
-        transfer.Transfer(tangentSigns, "m_TangentSigns");
-        transfer.Transfer(boneIndices, "m_BoneIndices");
-        transfer.Transfer(triangles, "m_Triangles");
-        transfer.Transfer(colors, "m_Colors");
-    }
-};
-
 // What the vertex-buffer description step hands a buffer: the vertex store's layout with
 // the second-UV fallback applied.
 using VertexUploadData = VertexBufferData;
@@ -428,6 +362,6 @@ private:
     bool m_DynamicHint = false;
     bool m_ColorsSwizzled = false;
     bool m_CleanedUp = false;
-    // The last read skipped a compressed block it cannot expand.
-    bool m_CompressedDataSkipped = false;
+    // Why the last read could not expand its compressed block; empty when it could.
+    std::string m_CompressedProblem;
 };

@@ -243,8 +243,10 @@ TEST_F(MeshFilesTest, SubMeshesSharingALargeIndexBufferAreCheckedInOnePass)
     }
 }
 
-TEST_F(MeshFilesTest, ACompressedMeshLoadsWithoutVertexData)
+TEST_F(MeshFilesTest, ACompressedMeshTakesItsGeometryFromTheCompressedBlock)
 {
+    // The plain fields of a compressed mesh are not read: with an empty compressed block
+    // the mesh has no vertices for its blend shape.
     QuadForm compressed;
     compressed.meshCompression = 1;
     Mesh* mesh = Read(mesh_test::QuadBytes(compressed));
@@ -259,7 +261,7 @@ TEST_F(MeshFilesTest, ACompressedMeshLoadsWithoutVertexData)
     mesh->PostLoad(0);
     const auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Mesh 'Quad' cannot be drawn: it is stored compressed, which this player cannot expand.");
+    EXPECT_EQ(messages[0].text, "Mesh 'Quad' cannot be drawn: a blend-shape vertex refers to vertex 3 of only 0.");
     EXPECT_EQ(mesh->GetSharedVBO(0), nullptr);
     EXPECT_EQ(mesh->GetSubMeshCount(), 1);
 }

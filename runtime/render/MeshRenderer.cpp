@@ -61,16 +61,6 @@ bool ScaleMatricesEqual(const Matrix4x4f& a, const Matrix4x4f& b)
     return true;
 }
 
-// A mesh renderer draws with the default layout of the channels it is asked for.
-VertexChannelMap DefaultChannelMap(uint32_t channels)
-{
-    VertexChannelMap map;
-    for (int c = 0; c < kShaderChannelCount; ++c)
-        if (channels & (1u << c))
-            map.Bind(static_cast<ShaderChannel>(c), VertexChannelMap::DefaultTargetForChannel(c));
-    return map;
-}
-
 // The sub-mesh at the index, clamped to the mesh's sub-meshes (an empty record without any).
 const SubMesh& SubMeshClamped(const Mesh& mesh, int index)
 {
@@ -311,11 +301,6 @@ void MeshRenderer::OnDidModifyMesh()
 
 // ---------------------------------------------------------------------------
 // Drawing
-
-void MeshRenderer::Render(int subsetIndex, uint32_t channels)
-{
-    Render(subsetIndex, DefaultChannelMap(channels));
-}
 
 void MeshRenderer::Render(int subsetIndex, const VertexChannelMap& channels)
 {

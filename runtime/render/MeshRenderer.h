@@ -12,7 +12,7 @@
 
 class VertexChannelMap;
 
-class MeshRenderer : public Renderer, public BatchableRenderer
+class MeshRenderer : public Renderer
 {
 public:
     using Super = Renderer;
@@ -57,15 +57,7 @@ public:
     int GetMeshSortKey() const override;
 
     // One sub-mesh with the world matrix already set.
-    void Render(int subsetIndex, uint32_t channels) override;
-    void Render(int subsetIndex, const VertexChannelMap& channels);
-    // BatchableRenderer.
-    BatchableRenderer* AsBatchable() override { return this; }
-    BatchRendererType GetBatchRendererType() const override { return kBatchMeshRenderer; }
-    void RenderSubMesh(int subMeshIndex, const VertexChannelMap& channels) override
-    {
-        Render(subMeshIndex, channels);
-    }
+    void Render(int subsetIndex, const VertexChannelMap& channels) override;
 
     // The batch routine of runs of mesh renderers.
     static void RenderMultiple(const BatchInstance* instances, size_t count, const VertexChannelMap& channels);

@@ -21,7 +21,7 @@ public:
 
     explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
     int GetClassID() const override { return kTestClassID; }
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateLocalAABB() override
     {
         m_TransformInfo.localAABB = box;

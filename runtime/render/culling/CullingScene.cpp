@@ -167,7 +167,7 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
 
 CullingScene::~CullingScene()
 {
-    ClearIntermediateRenderers();
+    m_Intermediate.Clear(0);
 }
 
 int CullingScene::AddRenderer(BaseRenderer& renderer)
@@ -337,28 +337,36 @@ void CullingScene::ApplyPendingVisibilityReset()
         ResetVisibility();
 }
 
-void CullingScene::AddIntermediateRenderer(BaseRenderer* renderer, const AABB& bounds, int layer)
+void IntermediateRendererList::Add(BaseRenderer* renderer, int layer)
 {
     if (!renderer)
         return;
     CullNode node;
     node.renderer = renderer;
     node.layer = layer;
-    m_IntermediateNodes.PushBack(node);
-    m_IntermediateBounds.PushBack(bounds);
+    AABB bounds;
+    renderer->GetWorldAABB(bounds);
+    m_Nodes.PushBack(node);
+    m_Bounds.PushBack(bounds);
 }
 
-void CullingScene::ClearIntermediateRenderers()
+void IntermediateRendererList::Clear(int start)
 {
-    for (CullNode& node : m_IntermediateNodes)
-        delete node.renderer;
-    m_IntermediateNodes.Clear();
-    m_IntermediateBounds.Clear();
+    const uint32_t from = static_cast<uint32_t>(std::max(start, 0));
+    // A renderer's destructor may not add to the list it is in; the sizes are read once.
+    const uint32_t end = m_Nodes.Size();
+    for (uint32_t i = from; i < end; ++i)
+        delete m_Nodes[i].renderer;
+    if (from < m_Nodes.Size())
+    {
+        m_Nodes.Resize(from);
+        m_Bounds.Resize(std::min(from, m_Bounds.Size()));
+    }
 }
 
 void CullingScene::EndOfFrame()
 {
-    ClearIntermediateRenderers();
+    m_Intermediate.Clear(0);
     m_VisibilityResetPending = true;
 }
 
@@ -383,8 +391,8 @@ void CullingScene::FillNodeLists(SceneCullingQuery& query) const
     const uint32_t statics = static_cast<uint32_t>(m_StaticCount);
     query.lists[kCullListStatic] = {m_Bounds.Data(), m_Nodes.Data(), m_StaticCount};
     query.lists[kCullListDynamic] = {m_Bounds.Data() + statics, m_Nodes.Data() + statics, GetDynamicNodeCount()};
-    query.lists[kCullListIntermediate] = {m_IntermediateBounds.Data(), m_IntermediateNodes.Data(),
-                                          GetIntermediateCount()};
+    query.lists[kCullListIntermediate] = {m_Intermediate.GetBounds(), m_Intermediate.GetNodes(),
+                                          m_Intermediate.GetCount()};
 }
 
 void CullingScene::SetNodeLayer(int handle, int layer)

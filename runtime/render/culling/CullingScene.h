@@ -27,6 +27,30 @@ struct CullNode
     uint8_t removalPending = 0;
 };
 
+// One frame's renderers that belong to no game object, with the world bounds each had
+// when it was added: the scene keeps one list that every camera draws, and each camera
+// one of its own. The list owns its renderers and destroys them when it is cleared.
+class IntermediateRendererList
+{
+public:
+    IntermediateRendererList() = default;
+    ~IntermediateRendererList() { Clear(0); }
+    IntermediateRendererList(const IntermediateRendererList&) = delete;
+    IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
+
+    // Appends a node on the layer with the renderer's world bounds.
+    void Add(BaseRenderer* renderer, int layer);
+    // Destroys the renderers from `start` on and shrinks both arrays to `start`.
+    void Clear(int start = 0);
+    const CullNode* GetNodes() const { return m_Nodes.Data(); }
+    const AABB* GetBounds() const { return m_Bounds.Data(); }
+    int GetCount() const { return static_cast<int>(m_Bounds.Size()); }
+
+private:
+    DynamicArray<CullNode> m_Nodes{kMemRenderer};
+    DynamicArray<AABB> m_Bounds{kMemRenderer};
+};
+
 // The five node lists every cull walks, by index.
 enum CullNodeListKind
 {
@@ -129,9 +153,9 @@ public:
     void ApplyPendingVisibilityReset();
     bool IsVisibilityResetPending() const { return m_VisibilityResetPending; }
 
-    // Renderers of one frame's immediate draws (owned by the scene from here on).
-    void AddIntermediateRenderer(BaseRenderer* renderer, const AABB& bounds, int layer);
-    int GetIntermediateCount() const { return static_cast<int>(m_IntermediateNodes.Size()); }
+    // Renderers of one frame's immediate draws, drawn by every camera of the frame.
+    IntermediateRendererList& GetIntermediateRenderers() { return m_Intermediate; }
+    int GetIntermediateCount() const { return m_Intermediate.GetCount(); }
     // End of frame: the intermediate renderers are destroyed and both arrays emptied;
     // the visibility reset is armed for the next frame.
     void EndOfFrame();
@@ -163,10 +187,7 @@ public:
     ~CullingScene();
 
 private:
-    void ClearIntermediateRenderers();
-
-    DynamicArray<CullNode> m_IntermediateNodes{kMemRenderer};
-    DynamicArray<AABB> m_IntermediateBounds{kMemRenderer};
+    IntermediateRendererList m_Intermediate;
     DynamicArray<int32_t> m_PendingRemovals{kMemRenderer};
     DynamicArray<CullNode> m_Nodes{kMemRenderer};
     DynamicArray<AABB> m_Bounds{kMemRenderer};

@@ -16,7 +16,7 @@ class BoxRenderer : public BaseRenderer
 {
 public:
     explicit BoxRenderer(float x) : BaseRenderer(kRendererIntermediate), center(x, 0, 0) {}
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override
     {
         ++updates;
@@ -252,8 +252,8 @@ TEST(CullingSceneTest, IntermediateRenderersAreDestroyedAtTheEndOfTheFrame)
     };
     int destroyed = 0;
     auto scene = std::make_unique<CullingScene>();
-    scene->AddIntermediateRenderer(new Counted(destroyed), AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0);
-    scene->AddIntermediateRenderer(new Counted(destroyed), AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0);
+    scene->GetIntermediateRenderers().Add(new Counted(destroyed), 0);
+    scene->GetIntermediateRenderers().Add(new Counted(destroyed), 0);
     SceneCullingQuery query;
     scene->FillNodeLists(query);
     EXPECT_EQ(query.lists[kCullListIntermediate].count, 2);
@@ -261,7 +261,7 @@ TEST(CullingSceneTest, IntermediateRenderersAreDestroyedAtTheEndOfTheFrame)
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(scene->GetIntermediateCount(), 0);
     // Those of a frame that never ended go with the scene.
-    scene->AddIntermediateRenderer(new Counted(destroyed), AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0);
+    scene->GetIntermediateRenderers().Add(new Counted(destroyed), 0);
     scene.reset();
     EXPECT_EQ(destroyed, 3);
 }

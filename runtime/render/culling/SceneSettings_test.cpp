@@ -29,7 +29,7 @@ class CountingRenderer : public BaseRenderer
 {
 public:
     CountingRenderer() : BaseRenderer(kRendererIntermediate) {}
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override { m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 0; }

@@ -1,0 +1,105 @@
+#include "runtime/render/IntermediateRenderer.h"
+
+#include "runtime/core/math/Intersection.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
+#include "runtime/gfx/vbo/VBO.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/culling/CullingScene.h"
+
+#include <algorithm>
+
+void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds,
+                                      PPtr<Vanta::Material> material, int layer, bool castShadows,
+                                      bool receiveShadows)
+{
+    m_Material = material;
+    m_Layer = static_cast<uint32_t>(layer) < 32u ? layer : 0;
+    m_CastShadows = castShadows;
+    m_ReceiveShadows = receiveShadows;
+    TransformInfo& info = m_TransformInfo;
+    info.worldMatrix = matrix;
+    float scale = 1.0f;
+    info.transformType = ClassifyMatrixScale(matrix, scale, 1e-5f);
+    info.invScale = 1.0f / scale;
+    info.localAABB = localBounds;
+    info.worldAABB = TransformAABB(localBounds, matrix);
+    RendererBecameVisible();
+    m_TransformDirty = false;
+    m_BoundsDirty = false;
+}
+
+void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
+                                          PPtr<Vanta::Material> material, int layer, bool castShadows,
+                                          bool receiveShadows, int subMeshIndex)
+{
+    m_Mesh = mesh;
+    if (mesh)
+    {
+        mesh->AddIntermediateUser(m_MeshNode);
+        if (subMeshIndex < 0 || subMeshIndex >= mesh->GetSubMeshCount())
+            subMeshIndex = 0;
+    }
+    m_SubMeshIndex = subMeshIndex;
+    IntermediateRenderer::Initialize(matrix, localBounds, material, layer, castShadows, receiveShadows);
+}
+
+void MeshIntermediateRenderer::Render(int, const VertexChannelMap& channels)
+{
+    if (!m_Mesh)
+        return;
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!device)
+        return;
+    if (MaterialPropertyBlock* block = GetPropertyBlock())
+        device->SetMaterialProperties(*block);
+    VBO* vbo = m_Mesh->GetSharedVBO(channels.GetSourceMask());
+    if (!vbo || m_Mesh->GetSubMeshCount() == 0)
+        return;
+    const SubMesh& sub = m_Mesh->GetSubMesh(std::clamp(m_SubMeshIndex, 0, m_Mesh->GetSubMeshCount() - 1));
+    vbo->DrawVBO(channels, sub.firstByte, sub.indexCount, static_cast<GfxPrimitiveType>(sub.topology),
+                 sub.firstVertex, sub.vertexCount);
+}
+
+namespace
+{
+MeshIntermediateRenderer* AddToList(MeshIntermediateRenderer* renderer, const Matrix4x4f& matrix, Mesh* mesh,
+                                    const AABB& localBounds, PPtr<Vanta::Material> material, int layer,
+                                    bool castShadows, bool receiveShadows, int subMeshIndex, Camera* camera)
+{
+    renderer->Initialize(matrix, mesh, localBounds, material, layer, castShadows, receiveShadows, subMeshIndex);
+    IntermediateRendererList& list =
+        camera ? camera->GetIntermediateRenderers() : GetCullingScene().GetIntermediateRenderers();
+    list.Add(renderer, renderer->GetLayer());
+    return renderer;
+}
+} // namespace
+
+MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh,
+                                                      PPtr<Vanta::Material> material, int layer, bool castShadows,
+                                                      bool receiveShadows, int subMeshIndex, Camera* camera)
+{
+    const AABB bounds = mesh ? mesh->GetLocalAABB() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return AddMeshIntermediateRendererWithBounds(matrix, mesh, bounds, material, layer, castShadows, receiveShadows,
+                                                 subMeshIndex, camera);
+}
+
+MeshIntermediateRenderer* AddMeshIntermediateRendererWithBounds(const Matrix4x4f& matrix, Mesh* mesh,
+                                                                const AABB& localBounds,
+                                                                PPtr<Vanta::Material> material, int layer,
+                                                                bool castShadows, bool receiveShadows,
+                                                                int subMeshIndex, Camera* camera)
+{
+    return AddToList(new MeshIntermediateRenderer(), matrix, mesh, localBounds, material, layer, castShadows,
+                     receiveShadows, subMeshIndex, camera);
+}
+
+MeshIntermediateRenderer* AddMeshIntermediateRendererWithDistanceSortingOrder(
+    const Matrix4x4f& matrix, Mesh* mesh, int distanceSortingOrder, const AABB& localBounds,
+    PPtr<Vanta::Material> material, int layer, bool castShadows, bool receiveShadows, int subMeshIndex,
+    Camera* camera)
+{
+    return AddToList(new MeshIntermediateRendererWithDistanceSortingOrder(distanceSortingOrder), matrix, mesh,
+                     localBounds, material, layer, castShadows, receiveShadows, subMeshIndex, camera);
+}
