@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace audiokit::test;
 
@@ -161,6 +163,50 @@ TEST_F(AudioKit, CaptureFileIsA16BitStereoWavWhoseSizesAreCompletedAtClose)
     EXPECT_EQ(capture.Frames(), 120 * kFramesPerRefresh);
     EXPECT_EQ(capture.dataSize, capture.Frames() * 4);
     EXPECT_EQ(capture.riffSize, 36 + capture.dataSize);
+}
+
+TEST_F(AudioKit, RunsOnTheVirtualClockRepeatExactly)
+{
+    std::string ogg = EncodeOgg(Sine(523.0, 0.4, 0.3), 44100);
+    auto run = [&] {
+        TearDown();
+        SetUp();
+        FMOD::DSP* echo = nullptr;
+        m_System->createDSPByType(FMOD_DSP_TYPE_ECHO, &echo);
+        echo->setParameter(FMOD_DSP_ECHO_DELAY, 40.0f);
+        m_Master->addDSP(echo, nullptr);
+        FMOD::Channel* stream = Play(FromMemory(ogg, FMOD_2D | FMOD_CREATESTREAM | FMOD_LOOP_NORMAL));
+        stream->setFrequency(30000.0f);
+        Advance(3);
+        FMOD::Channel* late = Play(Raw(Sine(300.0, 0.3, 0.05), FMOD_2D | FMOD_LOOP_OFF), true);
+        uint64_t start = Clock() + 777;
+        late->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, unsigned(start));
+        late->setPaused(false);
+        stream->setPan(0.3f);
+        Advance(7);
+        return Finish().samples;
+    };
+    std::vector<int16_t> first = run();
+    EXPECT_EQ(first.size(), 10 * kFramesPerRefresh * 2);
+    EXPECT_EQ(run(), first);
+}
+
+TEST(AudioKitRealClock, MixKeepsPaceWithTheRealClock)
+{
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
+    audiokit::SetCaptureFile("");
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    unsigned hi = 0, lo = 0;
+    for (int i = 0; i < 400 && lo < 2205; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        system->getDSPClock(&hi, &lo);
+    }
+    EXPECT_GE(lo, 2205u) << "50 ms of output";
+    EXPECT_EQ(system->release(), FMOD_OK);
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
 }
 
 TEST_F(AudioKit, DspClockFollowsTheVirtualClockExactly)

@@ -696,6 +696,12 @@ void Gains(const ChannelImpl* c, bool mono, float* left, float* right)
     }
 }
 
+// The level a channel sends to the 3D reverbs.
+float SendGain(const ChannelImpl* c, bool send)
+{
+    return !send || c->reverb.Room <= -10000 ? 0.0f : std::pow(10.0f, float(c->reverb.Room) / 2000.0f);
+}
+
 // Mixes frames frames of the channel from the system clock clock on into its group's
 // buffer. Returns false when the channel has finished.
 bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool send)
@@ -773,15 +779,14 @@ bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool 
                     target[2 * i + 1] += d[2 * i + 1] * gr;
                 }
             }
-            if (send)
+            float sendGain = SendGain(c, send);
+            if (sendGain > 0.0f)
                 for (int i = 0; i < count; ++i)
                 {
-                    float sendGain = c->reverb.Room <= -10000 ? 0.0f : std::pow(10.0f, float(c->reverb.Room) / 2000.0f);
-                    if (sendGain == 0.0f)
-                        break;
-                    float v = mono ? data[start + i] : data[(start + i) * 2];
-                    s->reverbSend[size_t(offset + i) * 2] += v * gl * sendGain;
-                    s->reverbSend[size_t(offset + i) * 2 + 1] += (mono ? v : data[(start + i) * 2 + 1]) * gr * sendGain;
+                    float l = mono ? data[start + i] : data[(start + i) * 2];
+                    float r = mono ? l : data[(start + i) * 2 + 1];
+                    s->reverbSend[size_t(offset + i) * 2] += l * gl * sendGain;
+                    s->reverbSend[size_t(offset + i) * 2 + 1] += r * gr * sendGain;
                 }
         }
         p += count;
@@ -795,7 +800,7 @@ bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool 
         alive = Fetch(c, start, needed, src.data());
         if (target)
         {
-            float sendGain = !send || c->reverb.Room <= -10000 ? 0.0f : std::pow(10.0f, float(c->reverb.Room) / 2000.0f);
+            float sendGain = SendGain(c, send);
             double q = p - double(start);
             for (int i = 0; i < count; ++i)
             {
