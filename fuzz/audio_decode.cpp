@@ -38,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (FMOD_SOUND_TYPE type : kTypes)
         for (FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM})
         {
+            // A module accepted as a sample is rendered whole (minutes of music); its
+            // parsing and playing are covered by the stream.
+            bool mayBeModule = type == FMOD_SOUND_TYPE_UNKNOWN || type == FMOD_SOUND_TYPE_XM ||
+                               type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_S3M ||
+                               type == FMOD_SOUND_TYPE_MOD;
+            if (mode == FMOD_CREATESAMPLE && mayBeModule)
+                continue;
             FMOD_CREATESOUNDEXINFO info{};
             info.cbsize = sizeof info;
             info.length = unsigned(size);

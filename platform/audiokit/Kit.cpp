@@ -1206,6 +1206,9 @@ FMOD_RESULT System_Create(System** system)
     {
         registered = true;
         plat::Clock::AddChangeListener(OnClockChange, nullptr);
+        // The notification center must outlive the exit handler that closes systems
+        // (and removes their observers): made first, it is destroyed after it.
+        plat::NotificationCenter::Default();
         std::atexit(CloseAllAtExit);
     }
     auto* s = new SystemImpl;
