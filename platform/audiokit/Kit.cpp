@@ -1044,11 +1044,18 @@ void CloseSystem(SystemImpl* s, std::unique_lock<std::recursive_mutex>& kit)
     s->initialized = false;
 }
 
+// At exit every system still there is closed (its capture file completed) and freed.
 void CloseAllAtExit()
 {
     std::unique_lock<std::recursive_mutex> kit(KitLock());
-    for (SystemImpl* s : std::vector<SystemImpl*>(g_Systems))
+    while (!g_Systems.empty())
+    {
+        SystemImpl* s = g_Systems.back();
         CloseSystem(s, kit);
+        EraseFrom(g_Systems, s);
+        Unregister(s);
+        delete s;
+    }
 }
 
 std::string Utf16ToUtf8(const char* bytes)
