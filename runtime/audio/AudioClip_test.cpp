@@ -186,17 +186,17 @@ TEST_F(AudioClipTest, DownloadFileCallbacksReadOnlyWhatHasArrived)
     EXPECT_EQ(exinfo.useropen(nullptr, 0, &size, &handle, &cursor), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(exinfo.useropen(name, 0, &size, &handle, &cursor), FMOD_ERR_NOTREADY);
 
-    download->Arrive(40);
+    download->Arrive(50);
     ASSERT_EQ(exinfo.useropen(name, 0, &size, &handle, &cursor), FMOD_OK);
-    EXPECT_EQ(size, 100u); // 40 bytes at 40 % progress
+    EXPECT_EQ(size, 100u); // 50 bytes at 50 % progress
     uint8_t buffer[64] = {};
     unsigned int read = 0;
     EXPECT_EQ(exinfo.userread(handle, buffer, 30, &read, cursor), FMOD_OK);
     EXPECT_EQ(read, 30u);
     EXPECT_EQ(exinfo.userread(handle, buffer, 30, &read, cursor), FMOD_ERR_FILE_EOF);
-    EXPECT_EQ(read, 10u);
+    EXPECT_EQ(read, 20u);
     EXPECT_EQ(buffer[0], 30);
-    EXPECT_EQ(exinfo.userseek(handle, 50, cursor), FMOD_ERR_FILE_COULDNOTSEEK);
+    EXPECT_EQ(exinfo.userseek(handle, 60, cursor), FMOD_ERR_FILE_COULDNOTSEEK);
     EXPECT_EQ(exinfo.userseek(handle, 20, cursor), FMOD_OK);
     download->Arrive(100);
     EXPECT_EQ(exinfo.userread(handle, buffer, 64, &read, cursor), FMOD_OK);
