@@ -1,0 +1,207 @@
+#include "platform/audiokit/tests/Signals.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <lame/lame.h>
+#include <vorbis/vorbisenc.h>
+
+namespace audiokit::test
+{
+std::vector<float> Sine(double frequency, double amplitude, double seconds, int rate)
+{
+    std::vector<float> out(size_t(seconds * rate));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = float(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate));
+    return out;
+}
+
+namespace
+{
+void Put32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += char(v >> (8 * i));
+}
+void Put16(std::string& s, uint16_t v)
+{
+    s += char(v);
+    s += char(v >> 8);
+}
+} // namespace
+
+std::string EncodeWav16(const std::vector<float>& samples, int rate, int channels)
+{
+    std::string s = "RIFF";
+    Put32(s, uint32_t(36 + samples.size() * 2));
+    s += "WAVEfmt ";
+    Put32(s, 16);
+    Put16(s, 1);
+    Put16(s, uint16_t(channels));
+    Put32(s, uint32_t(rate));
+    Put32(s, uint32_t(rate * 2 * channels));
+    Put16(s, uint16_t(2 * channels));
+    Put16(s, 16);
+    s += "data";
+    Put32(s, uint32_t(samples.size() * 2));
+    for (float f : samples)
+        Put16(s, uint16_t(int16_t(std::lrint(std::fmax(-1.0, std::fmin(1.0, f)) * 32767.0))));
+    return s;
+}
+
+std::string EncodeOgg(const std::vector<float>& samples, int rate)
+{
+    std::string out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, 0.5f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    auto emit = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page))
+        {
+            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+        }
+    };
+    emit(true);
+    size_t done = 0;
+    for (;;)
+    {
+        size_t n = std::min<size_t>(1024, samples.size() - done);
+        if (n > 0)
+        {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            std::memcpy(buffer[0], samples.data() + done, n * sizeof(float));
+        }
+        vorbis_analysis_wrote(&dsp, int(n));
+        done += n;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1)
+        {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet))
+            {
+                ogg_stream_packetin(&stream, &packet);
+                emit(false);
+            }
+        }
+        if (n == 0)
+            break;
+    }
+    emit(true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+std::string EncodeMp3(const std::vector<float>& samples, int rate)
+{
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, rate);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, 128);
+    lame_init_params(lame);
+    std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200);
+    int n = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(), int(samples.size()), buffer.data(),
+                                          int(buffer.size()));
+    std::string out(reinterpret_cast<const char*>(buffer.data()), size_t(n > 0 ? n : 0));
+    n = lame_encode_flush(lame, buffer.data(), int(buffer.size()));
+    out.append(reinterpret_cast<const char*>(buffer.data()), size_t(n > 0 ? n : 0));
+    lame_close(lame);
+    return out;
+}
+
+bool ReadCapture(const std::string& path, Capture& capture)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+        return false;
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    auto u16 = [&](size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); };
+    capture.riffSize = u32(4);
+    capture.formatTag = u16(20);
+    capture.channels = u16(22);
+    capture.rate = int(u32(24));
+    capture.bits = u16(34);
+    capture.dataSize = u32(40);
+    size_t count = (bytes.size() - 44) / 2;
+    capture.samples.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        capture.samples[i] = int16_t(u16(44 + 2 * i));
+    return true;
+}
+
+double MeasureFrequency(const Capture& capture, size_t from, size_t to, bool right)
+{
+    auto at = [&](size_t i) { return right ? capture.Right(i) : capture.Left(i); };
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = from + 1; i < to && i < capture.Frames(); ++i)
+    {
+        float a = at(i - 1), b = at(i);
+        if (a < 0 && b >= 0)
+        {
+            double t = double(i - 1) + double(-a / (b - a));
+            if (first < 0)
+                first = t;
+            else
+                ++crossings;
+            last = t;
+        }
+    }
+    if (crossings == 0)
+        return 0.0;
+    return capture.rate * crossings / (last - first);
+}
+
+double Peak(const Capture& capture, size_t from, size_t to, bool right)
+{
+    double peak = 0;
+    for (size_t i = from; i < to && i < capture.Frames(); ++i)
+        peak = std::fmax(peak, std::fabs(right ? capture.Right(i) : capture.Left(i)));
+    return peak;
+}
+
+double Rms(const Capture& capture, size_t from, size_t to, bool right)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = from; i < to && i < capture.Frames(); ++i, ++n)
+    {
+        double v = right ? capture.Right(i) : capture.Left(i);
+        sum += v * v;
+    }
+    return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+} // namespace audiokit::test
