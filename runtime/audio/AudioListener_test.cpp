@@ -34,8 +34,8 @@ TEST_F(AudioListenerTest, VelocityIsTheStepOverTheFixedDeltaTime)
     std::vector<std::string> calls = CallsOf(audiokit::TakeCallLog(), "System::set3DListenerAttributes");
     ASSERT_EQ(calls.size(), 2u);
     // Listener 0, position, velocity, forward, up.
-    EXPECT_NE(calls[0].find("(0, 0, 0) (0, 0, 0)"), std::string::npos) << calls[0];
-    EXPECT_NE(calls[1].find("(1, 0, 0) (50, 0, 0)"), std::string::npos) << calls[1];
+    EXPECT_EQ(ArgumentsOf(calls[0]), "0 (0,0,0) (0,0,0) (0,0,1) (0,1,0)");
+    EXPECT_EQ(ArgumentsOf(calls[1]), "0 (1,0,0) (50,0,0) (0,0,1) (0,1,0)");
     while (time->StepFixedTime())
     {
     }

@@ -74,7 +74,7 @@ TEST_F(AudioManagerTest, SpeakerModeFollowsTheDriverExceptForMode7)
     {
         int requested;
         std::string expectedCall;
-    } cases[] = {{6, "System::setSpeakerMode 2"}, {7, "System::setSpeakerMode 7"}, {2, "System::setSpeakerMode 2"}};
+    } cases[] = {{6, "2"}, {7, "7"}, {2, "2"}};
     for (const Case& c : cases)
     {
         MakeManager([&](AudioManager& m) { m.speakerMode = c.requested; }, false);
@@ -82,7 +82,7 @@ TEST_F(AudioManagerTest, SpeakerModeFollowsTheDriverExceptForMode7)
         EXPECT_TRUE(manager->StartSoundSystem());
         std::vector<std::string> calls = CallsOf(audiokit::TakeCallLog(), "System::setSpeakerMode");
         ASSERT_EQ(calls.size(), 1u) << c.requested;
-        EXPECT_EQ(calls[0], c.expectedCall);
+        EXPECT_EQ(ArgumentsOf(calls[0]), c.expectedCall);
         EXPECT_EQ(manager->GetActiveSpeakerMode(), c.requested);
         DestroyObjectNow(manager);
         manager = nullptr;
@@ -142,7 +142,9 @@ TEST_F(AudioManagerTest, ARouteChangeSelectsTheFirstDriverAndReportsItsFailure)
     audiokit::SetCallLog(true);
     PostRouteChange();
     manager->Update();
-    EXPECT_EQ(CallsOf(audiokit::TakeCallLog(), "System::setDriver"), std::vector<std::string>{"System::setDriver 0"});
+    std::vector<std::string> calls = CallsOf(audiokit::TakeCallLog(), "System::setDriver");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(ArgumentsOf(calls[0]), "0");
 
     audiokit::InjectFailure("System::setDriver", FMOD_ERR_OUTPUT_INIT);
     LogCapture log;
@@ -234,7 +236,9 @@ TEST_F(AudioManagerTest, TheScriptPoolAnswersALargerRequestWithACopy)
     unsigned int length = 0;
     int buffers = 0;
     manager->GetSystem()->getDSPBufferSize(&length, &buffers);
-    EXPECT_EQ(pool.GetLength(), static_cast<int>(length) * 2);
+    int outputChannels = 0, inputChannels = 0;
+    manager->GetSystem()->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
+    EXPECT_EQ(pool.GetLength(), static_cast<int>(length) * std::max(outputChannels, inputChannels));
 
     const AudioScriptHooks& hooks = GetAudioScriptHooks();
     const uintptr_t shared = pool.GetFilterBuffer(pool.GetLength());

@@ -295,4 +295,12 @@ inline std::vector<std::string> CallsOf(const std::vector<std::string>& log, con
             found.push_back(line);
     return found;
 }
+// A call's arguments: the line without the operation's name and the handle it was called on.
+inline std::string ArgumentsOf(const std::string& line)
+{
+    size_t at = line.find(' ');
+    if (at != std::string::npos && line.compare(at + 1, 1, "#") == 0)
+        at = line.find(' ', at + 1);
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
+}
 } // namespace audio_test
