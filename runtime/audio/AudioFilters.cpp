@@ -50,6 +50,13 @@ constexpr AudioReverbPresetRow kReverbPresets[kReverbPresetCount] = {
     {-1000, -151, 7.56f, 0.91f, -626, 0.02f, 774, 0.03f, 100.0f, 100.0f},     // psychotic
 };
 
+// A DSP handle outlives its system's close; the kit then refuses it.
+bool IsStale(FMOD::DSP* dsp)
+{
+    bool active = false;
+    return dsp && dsp->getActive(&active) == FMOD_ERR_INVALID_HANDLE;
+}
+
 FMOD::System* KitSystem()
 {
     AudioManager* manager = GetAudioManager();
@@ -110,6 +117,8 @@ void AudioFilter::CreateDSP()
 
 FMOD::DSP* AudioFilter::GetDSP()
 {
+    if (IsStale(dsp))
+        dsp = nullptr;
     CreateDSP();
     return dsp;
 }
@@ -456,6 +465,8 @@ void AudioCustomFilter::CreateDSP()
 
 FMOD::DSP* AudioCustomFilter::GetDSP()
 {
+    if (IsStale(dsp))
+        dsp = nullptr; // made again after the sound system restarted
     CreateDSP();
     return dsp;
 }

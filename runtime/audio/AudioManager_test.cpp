@@ -184,19 +184,33 @@ TEST_F(AudioManagerTest, VolumeAndSettingsReachTheKitOnPostLoad)
     EXPECT_EQ(manager->GetActiveVolume(), 0.25f);
 }
 
-TEST_F(AudioManagerTest, ChangingTheSpeakerModeRestartsTheSystem)
+TEST_F(AudioManagerTest, ChangingTheSpeakerModeRestartsTheSystemAndRemakesItsDSPs)
 {
     MakeManager();
-    FMOD::ChannelGroup* before = manager->GetFXIgnoreVolGroup();
+    GameObject* gameObject = MakeGameObject("ears");
+    AddComponent<AudioListener>(*gameObject);
+    AudioEchoFilter* echo = AddComponent<AudioEchoFilter>(*gameObject);
+    gameObject->Activate();
+    FMOD::DSP* before = echo->PeekDSP();
+    ASSERT_NE(before, nullptr);
+    AudioCustomFilter scriptFilter(echo);
+    ASSERT_NE(scriptFilter.GetDSP(), nullptr);
+
     manager->speakerMode = 1;
     audiokit::SetCallLog(true);
     manager->PostLoad(0);
     std::vector<std::string> log = audiokit::TakeCallLog();
     EXPECT_EQ(CallsOf(log, "System::close").size(), 1u);
     EXPECT_EQ(CallsOf(log, "System::init").size(), 1u);
+    EXPECT_EQ(CallsOf(log, "ChannelGroup::addDSP").size(), 1u); // the listener's echo again
     EXPECT_EQ(manager->GetActiveSpeakerMode(), 1);
     EXPECT_NE(manager->GetFXIgnoreVolGroup(), nullptr);
-    (void)before;
+    ASSERT_NE(echo->PeekDSP(), nullptr);
+    bool active = false;
+    EXPECT_EQ(echo->PeekDSP()->getActive(&active), FMOD_OK);
+    FMOD::DSP* remade = scriptFilter.GetDSP();
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->getActive(&active), FMOD_OK);
 }
 
 TEST_F(AudioManagerTest, TheNewestActiveListenerIsInForce)
