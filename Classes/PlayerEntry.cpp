@@ -10,6 +10,7 @@
 #include "Classes/Vanta/WWWConnection.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/PlayerPrefs.h"
+#include "platform/audiokit/AudioKit.h"
 #include "plat/host.h"
 #include "plat/process.h"
 #include "plat/profile.h"
@@ -220,6 +221,7 @@ int RunPlayerProcess(int argc, char** argv)
     SetConsoleQuiet(options.quiet);
     g_ConsoleHidden = options.quiet || !options.logFile.empty();
     SetShellSystemRoot(options.stateRoot + "/sysroot");
+    audiokit::SetCaptureFile(options.audioCaptureFile);
     plat::Host::Get().Configure(options);
     InstallShellServiceHooks();
 

@@ -139,7 +139,7 @@ function(vanta_fuzz_target name)
     # A target of the platform layer (or of third-party code) alone runs without the
     # engine's allocators.
     set(engine_deps ${A_DEPS})
-    list(FILTER engine_deps EXCLUDE REGEX "^(host|objrt|objrt_corlib|lzma_sdk)$")
+    list(FILTER engine_deps EXCLUDE REGEX "^(host|objrt|objrt_corlib|lzma_sdk|audiokit)$")
     if(engine_deps)
       vanta_link_new_delete(fuzz_${name})
     endif()

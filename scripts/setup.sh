@@ -13,6 +13,8 @@ packages=(
   libsqlite3-dev libminizip-dev unzip
   libfreetype-dev fonts-dejavu-core
   flex bison
+  libvorbis-dev libmpg123-dev libopenmpt-dev
+  libmp3lame-dev
   openssl xz-utils python3
 )
 if [[ "${1:-}" == "--fuzz" ]]; then

@@ -134,6 +134,22 @@ TEST_F(AudioKit, TonesDecodeToTheirFrequencyFromEachFormat)
     }
 }
 
+TEST_F(AudioKit, TrackerModulesLoadAndPlay)
+{
+    FMOD::Sound* sound = FromMemory(EncodeMod(), FMOD_2D | FMOD_LOOP_OFF);
+    ASSERT_NE(sound, nullptr);
+    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+    ASSERT_EQ(sound->getFormat(&type, nullptr, nullptr, nullptr), FMOD_OK);
+    EXPECT_EQ(type, FMOD_SOUND_TYPE_MOD);
+    unsigned ms = 0;
+    ASSERT_EQ(sound->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+    EXPECT_GT(ms, 500u);
+    Play(sound);
+    Advance(10);
+    Capture capture = Finish();
+    EXPECT_GT(Peak(capture, 0, capture.Frames()), 0.01);
+}
+
 TEST_F(AudioKit, CaptureFileIsA16BitStereoWavWhoseSizesAreCompletedAtClose)
 {
     Advance(120);

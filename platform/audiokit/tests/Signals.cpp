@@ -131,6 +131,41 @@ std::string EncodeMp3(const std::vector<float>& samples, int rate)
     return out;
 }
 
+std::string EncodeMod()
+{
+    std::string s(20, '\0');
+    s.replace(0, 4, "test");
+    auto be16 = [&](uint16_t v) {
+        s += char(v >> 8);
+        s += char(v);
+    };
+    const uint16_t sampleWords = 32;
+    for (int i = 0; i < 31; ++i)
+    {
+        s += std::string(22, '\0');
+        be16(i == 0 ? sampleWords : 0);
+        s += char(0);                  // finetune
+        s += char(i == 0 ? 64 : 0);    // volume
+        be16(0);                       // repeat start
+        be16(i == 0 ? sampleWords : 1); // repeat length: the whole sample loops
+    }
+    s += char(1);   // song length
+    s += char(127); // restart
+    s += std::string(128, '\0');
+    s += "M.K.";
+    std::string pattern(64 * 4 * 4, '\0');
+    const uint16_t period = 428;
+    pattern[0] = char((1 & 0xf0) | (period >> 8));
+    pattern[1] = char(period & 0xff);
+    pattern[2] = char((1 & 0x0f) << 4);
+    // Row 16: pattern break ends the song early.
+    pattern[16 * 16 + 2] = 0x0d;
+    s += pattern;
+    for (int i = 0; i < sampleWords * 2; ++i)
+        s += char(i < sampleWords ? 100 : -100);
+    return s;
+}
+
 bool ReadCapture(const std::string& path, Capture& capture)
 {
     FILE* f = std::fopen(path.c_str(), "rb");

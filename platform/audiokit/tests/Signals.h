@@ -14,6 +14,8 @@ std::vector<float> Sine(double frequency, double amplitude, double seconds, int 
 std::string EncodeWav16(const std::vector<float>& samples, int rate, int channels = 1);
 std::string EncodeOgg(const std::vector<float>& samples, int rate);
 std::string EncodeMp3(const std::vector<float>& samples, int rate);
+// A four-channel tracker module playing one looped square-wave note for a few rows.
+std::string EncodeMod();
 
 // The 16-bit stereo samples of a captured WAV file and its format facts.
 struct Capture

@@ -52,6 +52,7 @@ const char kHostUsage[] =
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
     "                            in six digits, e.g. shot-000010.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
+    "  --audio-capture FILE      the audio mix as a 16-bit stereo 44100 Hz WAV file\n"
     "                            (relative output paths are under <run-dir>/out)\n"
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
     "                            (the longest FROM wins); repeatable\n"
@@ -79,7 +80,7 @@ namespace
 const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
-                                   "--screenshot-at", "--screenshot-every", "--frame-hash", "--url-map",
+                                   "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
                                    "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
 const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap"};
@@ -330,6 +331,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         else if (name == "--frame-hash")
             options.frameHashFile = value;
+        else if (name == "--audio-capture")
+            options.audioCaptureFile = value;
         else if (name == "--url-map")
         {
             const char* equals = std::strchr(value, '=');
@@ -437,6 +440,16 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     SetStateRoot(options.stateRoot);
     LinkHostSystemFonts(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
+    if (!options.audioCaptureFile.empty())
+    {
+        std::filesystem::path capture(options.audioCaptureFile);
+        if (capture.is_relative())
+            capture = std::filesystem::path(options.outDir) / capture;
+        options.audioCaptureFile = capture.lexically_normal().string();
+        std::filesystem::create_directories(capture.lexically_normal().parent_path(), fsError);
+        if (fsError)
+            return InputError("cannot create the folder of the audio capture file " + options.audioCaptureFile);
+    }
     NotificationFake::Get().SetStateFolder(options.stateRoot + "/notifications");
     NotificationFake::Get().SetTapDelivered(options.notificationTap);
     Compositor& compositor = Compositor::Get();

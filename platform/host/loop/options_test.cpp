@@ -13,11 +13,10 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,6 +230,32 @@ TEST_F(HostOptionsTest, VersionAndQuietAndTheEnginesOwnArguments)
     plat::PrintProgress("left out\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     plat::SetQuietOutput(false);
+}
+
+TEST_F(HostOptionsTest, AudioCaptureFileLiesUnderTheRunOutputFolderUnlessAbsolute)
+{
+    struct Case
+    {
+        std::vector<std::string> flags;
+        std::string expected;
+    } cases[] = {
+        {{}, ""},
+        {{"--audio-capture", "a.wav"}, m_Temp / "run/out/a.wav"},
+        {{"--audio-capture", "sub/../takes/b.wav"}, m_Temp / "run/out/takes/b.wav"},
+        {{"--audio-capture", m_Temp / "elsewhere/c.wav"}, m_Temp / "elsewhere/c.wav"},
+    };
+    for (const Case& c : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        ASSERT_EQ(Init(c.flags, options, errors), -1) << errors;
+        EXPECT_EQ(options.audioCaptureFile, c.expected);
+        if (!c.expected.empty())
+            EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(c.expected).parent_path()));
+    }
+    plat::HostOptions options;
+    std::string errors;
+    EXPECT_EQ(Init({"--audio-capture"}, options, errors), plat::kExitUsage);
 }
 
 // Keys of a profile, store or Game Center file that nothing reads are reported with

@@ -44,6 +44,9 @@ struct HostOptions
     std::vector<std::pair<uint64_t, std::string>> screenshotsAt; // --screenshot-at TICK:PATH
     uint64_t screenshotEvery = 0;                                 // --screenshot-every N
     std::string frameHashFile;                                    // --frame-hash FILE
+    // --audio-capture FILE: the audio kit writes its mix there as a WAV file; HostInit
+    // makes a relative path absolute under <run-dir>/out and creates its folder.
+    std::string audioCaptureFile;
     std::string outDir; // <run-dir>/out (set by HostInit)
     // --url-map FROM=TO, in command-line order (installed by HostInit).
     std::vector<std::pair<std::string, std::string>> urlMap;
