@@ -1,6 +1,7 @@
 #include "api/services/WWW.h"
 
 #include "api/AssetBundle.h"
+#include "api/Audio.h"
 #include "api/Textures.h"
 
 #include "api/StackTraceUtility.h"
@@ -101,6 +102,14 @@ Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*, bool), "VantaEngine.WWW::GetTexture(System.Boolean)");
     return Ref<Texture2D>::FromRaw(call(this, markNonReadable));
+}
+
+Ref<AudioClip> WWW::GetAudioClipInternal(bool threeD, bool stream, bool compressed, AudioType audioType)
+{
+    static auto call =
+        OBJRT_ICALL(System::Object*(System::Object*, bool, bool, bool, int32_t),
+                    "VantaEngine.WWW::GetAudioClipInternal(System.Boolean,System.Boolean,System.Boolean,VantaEngine.AudioType)");
+    return Ref<AudioClip>::FromRaw(call(this, threeD, stream, compressed, static_cast<int32_t>(audioType)));
 }
 
 void WWW::LoadImageIntoTexture(Ref<Texture2D> tex)
@@ -358,4 +367,8 @@ OBJRT_REGISTER(VantaEngine::WWW, "VantaEngine", "WWW")
     c.Property("texture", &T::get_texture, nullptr, Public);
     c.Method("GetTexture", &T::GetTexture, Private);
     c.Method("LoadImageIntoTexture", &T::LoadImageIntoTexture, Public);
+    c.Method<Ref<VantaEngine::AudioClip>(bool)>("GetAudioClip", &T::GetAudioClip, Public);
+    c.Method<Ref<VantaEngine::AudioClip>(bool, bool)>("GetAudioClip", &T::GetAudioClip, Public);
+    c.Method<Ref<VantaEngine::AudioClip>(bool, bool, VantaEngine::AudioType)>("GetAudioClip", &T::GetAudioClip, Public);
+    c.Method("GetAudioClipInternal", &T::GetAudioClipInternal, Private);
 }

@@ -32,6 +32,7 @@ enum class AudioType : int32_t
 };
 
 class AssetBundle;
+class AudioClip;
 class Texture2D;
 class WWWForm;
 
@@ -87,6 +88,15 @@ public:
     objrt::Ref<Texture2D> GetTexture(bool markNonReadable);
     // Decodes the answer into the texture; nothing while the answer is not ready.
     void LoadImageIntoTexture(objrt::Ref<Texture2D> tex);
+    // A new clip fed by the answer (null without audio, or when the clip cannot be
+    // made, the reason logged); no overload asks for a compressed clip.
+    objrt::Ref<AudioClip> GetAudioClip(bool threeD) { return GetAudioClip(threeD, false, AudioType::UNKNOWN); }
+    objrt::Ref<AudioClip> GetAudioClip(bool threeD, bool stream) { return GetAudioClip(threeD, stream, AudioType::UNKNOWN); }
+    objrt::Ref<AudioClip> GetAudioClip(bool threeD, bool stream, AudioType audioType)
+    {
+        return GetAudioClipInternal(threeD, stream, false, audioType);
+    }
+    objrt::Ref<AudioClip> GetAudioClipInternal(bool threeD, bool stream, bool compressed, AudioType audioType);
     // The bundle the answer holds (opened on first read); null until the data is ready.
     objrt::Ref<AssetBundle> get_assetBundle();
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).

@@ -1,5 +1,7 @@
 #include "game/base/Service.h"
 
+#include "api/Audio.h"
+#include "api/GameObject.h"
 #include "api/VantaObject.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
@@ -96,8 +98,8 @@ void Service::Awake()
 {
     m_notification = objrt::New<IOSNotification>();
     VantaEngine::Object::DontDestroyOnLoad(Ref<VantaEngine::Object>(this));
-    // The game's only audio listener lives on the host; the engine has no listener
-    // component yet, so nothing is added.
+    // The game's only audio listener lives on the host.
+    get_gameObject()->AddComponent<VantaEngine::AudioListener>();
     m_tLastLogSave = VantaEngine::Time::get_time();
 }
 

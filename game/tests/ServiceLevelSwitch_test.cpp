@@ -57,7 +57,7 @@ TEST_F(ServiceLevelSwitchTest, TheHostKeepsTheSameComponentsAfterALevelSwitch)
     ASSERT_NE(host, nullptr);
     const InstanceID hostID = host->GetInstanceID();
     const auto before = Components(host);
-    ASSERT_EQ(before.size(), 5u); // the transform and four scripts
+    ASSERT_EQ(before.size(), 6u); // the transform, four scripts and the audio listener
     // The host asked to be kept: handed to the level loader as the script call does
     // (the fixture records the request in place of the engine).
     for (InstanceID id : game_test::KeptObjects())

@@ -351,6 +351,9 @@ void PreloadLevelOperation::IntegrateMainThread()
 void UnloadCurrentLevel()
 {
     const double start = plat::Clock::GetMonotonicSeconds();
+    // Video textures of the level stop delivering frames while it goes.
+    if (IAudio* audio = GetIAudio())
+        audio->PauseAllVideoTextures();
 
     std::vector<InstanceID> ids;
     {

@@ -57,6 +57,9 @@ public:
     bool IsDone();
     int GetThreadPriority() const { return m_ThreadPriority; }
     bool IsStreamDecided() const { return m_StreamDecided; }
+    // The audio clip the download feeds (the clip sets and clears it), or null.
+    Object* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(Object* clip) { m_AudioClip = clip; }
     // The complete size the web stream's header announces once parsed; 0 otherwise.
     int GetStreamDeclaredSize();
 
@@ -86,6 +89,7 @@ protected:
     uint32_t m_CRC;
     int m_ThreadPriority = 2;
     std::atomic<int> m_RefCount{1};
+    Object* m_AudioClip = nullptr;
 };
 
 // A new platform download holding one reference for the caller. Sends a POST when

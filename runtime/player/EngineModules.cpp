@@ -181,6 +181,44 @@ void SetITerrainManager(ITerrainManager* terrain)
     g_TerrainManager = terrain;
 }
 
+AudioClip* IAudio::CreateClipFromDownload(WWW*, bool, bool, bool, int)
+{
+    return nullptr;
+}
+
+AudioClip* IAudio::CreateOggClipFromDownload(WWW*)
+{
+    return nullptr;
+}
+
+bool IAudio::IsSupportedAudioExtension(const char*)
+{
+    return false;
+}
+
+FMOD::DSP* IAudio::GetScriptFilterDSP(AudioCustomFilter*)
+{
+    return nullptr;
+}
+
+AudioCustomFilter* IAudio::CreateScriptFilter(Behaviour*)
+{
+    return nullptr;
+}
+
+FMOD::DSP* IAudio::PeekScriptFilterDSP(AudioCustomFilter*)
+{
+    return nullptr;
+}
+
+void IAudio::SetDSPBypass(FMOD::DSP*, bool)
+{
+}
+
+void IAudio::ApplyAudioSettings(int)
+{
+}
+
 IAudio* GetIAudio()
 {
     return g_Audio;

@@ -94,7 +94,18 @@ const OptionalModuleEntry& GetOptionalModuleEntry(int index);
 // ---------------------------------------------------------------------------
 // Module interfaces: one global pointer each, null until the module installs it.
 
-// The audio module as the player sees it.
+// The audio module as the engine sees it: the player loop, pause, quit and level
+// change, the download binding and the script components reach audio and video only
+// through it, and skip them when no module installed one.
+class AudioClip;
+class AudioCustomFilter;
+class Behaviour;
+class WWW;
+namespace FMOD
+{
+class DSP;
+}
+
 class IAudio
 {
 public:
@@ -102,9 +113,21 @@ public:
     virtual void SetPause(bool paused) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
-    virtual void StopVideoTextures() = 0;
-    virtual void UpdateVideoTextures() = 0;
-    virtual void NotifyLevelChange() = 0;
+    virtual void StopAllVideoTextures() = 0;
+    virtual void UpdateAllVideoTextures() = 0;
+    virtual void PauseAllVideoTextures() = 0;
+    // A new clip fed by the download, or null (the reason logged).
+    virtual AudioClip* CreateClipFromDownload(WWW* download, bool threeD, bool stream, bool compressed, int type);
+    virtual AudioClip* CreateOggClipFromDownload(WWW* download);
+    virtual bool IsSupportedAudioExtension(const char* extension);
+    // Script filters of script components: the DSP (made when missing), a new filter
+    // for the component, the DSP without making it, and the bypass switch.
+    virtual FMOD::DSP* GetScriptFilterDSP(AudioCustomFilter* filter);
+    virtual AudioCustomFilter* CreateScriptFilter(Behaviour* component);
+    virtual FMOD::DSP* PeekScriptFilterDSP(AudioCustomFilter* filter);
+    virtual void SetDSPBypass(FMOD::DSP* dsp, bool bypass);
+    // The audio settings put in force again (the audio manager's post-load step).
+    virtual void ApplyAudioSettings(int mode);
 };
 
 // Defined by their modules.

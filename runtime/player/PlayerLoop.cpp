@@ -287,7 +287,7 @@ bool PlayerLoop()
     RunBehaviourPass(GetUpdateManagerPtr());
     if (DeviceIsValidState())
         if (IAudio* audio = GetIAudio())
-            audio->UpdateVideoTextures();
+            audio->UpdateAllVideoTextures();
     g_Hooks.Call(kHookCanvasAfterUpdateA);
     g_Hooks.Call(kHookCanvasWillRender);
     g_Hooks.Call(kHookCanvasAfterUpdateB);

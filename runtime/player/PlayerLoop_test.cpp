@@ -107,9 +107,9 @@ public:
     void SetPause(bool) override { Record("audio pause"); }
     void FixedUpdate() override { Record("audio fixed update"); }
     void Update() override { Record("audio update"); }
-    void StopVideoTextures() override { Record("audio stop video"); }
-    void UpdateVideoTextures() override { Record("audio video textures"); }
-    void NotifyLevelChange() override { Record("audio level change"); }
+    void StopAllVideoTextures() override { Record("audio stop video"); }
+    void UpdateAllVideoTextures() override { Record("audio video textures"); }
+    void PauseAllVideoTextures() override { Record("audio level change"); }
 };
 
 // The network manager's per-frame step.

@@ -394,7 +394,7 @@ bool SendQuitMessageToScripts(bool force)
     if (!force && input && !input->IsQuitRequested())
         return false;
     if (IAudio* audio = GetIAudio())
-        audio->StopVideoTextures();
+        audio->StopAllVideoTextures();
     // The network managers (slots 13 and 14) have no network layer to leave yet.
     ClearCursorState();
     if (s_PreloadQueue.stop)

@@ -1,5 +1,8 @@
 #include "runtime/scripting/RiziBehaviour.h"
 
+#include "runtime/audio/AudioFilters.h"
+#include "runtime/player/EngineModules.h"
+
 #include "runtime/render/CameraRegistry.h"
 
 #include "objrt/object.h"
@@ -115,6 +118,39 @@ RiziBehaviour::~RiziBehaviour()
     }
     if (g_SubsystemHooks.leaveActiveState)
         g_SubsystemHooks.leaveActiveState(*this);
+    delete m_AudioFilter;
+    m_AudioFilter = nullptr;
+}
+
+FMOD::DSP* RiziBehaviour::GetOrCreateAudioFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (!audio)
+        return nullptr;
+    if (!m_AudioFilter)
+    {
+        if (!GetMethod(kSlotOnAudioFilterRead) || !IsActiveInHierarchy())
+            return nullptr;
+        m_AudioFilter = audio->CreateScriptFilter(this);
+        if (!m_AudioFilter)
+            return nullptr;
+    }
+    return audio->GetScriptFilterDSP(m_AudioFilter);
+}
+
+FMOD::DSP* RiziBehaviour::GetAudioFilterDSP() const
+{
+    IAudio* audio = GetIAudio();
+    return audio && m_AudioFilter ? audio->PeekScriptFilterDSP(m_AudioFilter) : nullptr;
+}
+
+void RiziBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (!audio)
+        return;
+    if (FMOD::DSP* dsp = GetOrCreateAudioFilterDSP())
+        audio->SetDSPBypass(dsp, bypass);
 }
 
 void RiziBehaviour::ReleaseInstance()
@@ -202,6 +238,7 @@ void RiziBehaviour::EnterActiveState()
     }
     if (g_SubsystemHooks.enterActiveState)
         g_SubsystemHooks.enterActiveState(*this);
+    SetAudioFilterBypass(false);
     if (GetMethod(kSlotOnRenderObject))
         if (CameraRegistry* registry = GetCameraRegistryPtr())
             registry->AddRenderObjectBehaviour(GetInstanceID());
@@ -219,6 +256,7 @@ void RiziBehaviour::LeaveActiveState()
         g_SubsystemHooks.leaveActiveState(*this);
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->RemoveRenderObjectBehaviour(GetInstanceID());
+    SetAudioFilterBypass(true);
     ScriptingObject* exception = nullptr;
     if (IsBound(instance) && m_DidAwake)
         if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))

@@ -17,8 +17,13 @@
 #include <string>
 #include <type_traits>
 
+class AudioCustomFilter;
 class RiziBehaviour;
 class ReadTransfer;
+namespace FMOD
+{
+class DSP;
+}
 class WriteTransfer;
 class RemapPPtrsTransfer;
 class TypeTreeTransfer;
@@ -172,7 +177,17 @@ public:
     // is active in the hierarchy (the camera registry's render-object pass).
     void CallOnRenderObject();
 
+    // The script filter's DSP through the audio module: made (with the filter) when
+    // missing, only when the script defines "OnAudioFilterRead" and the game object is
+    // active; null without the module or such a filter.
+    FMOD::DSP* GetOrCreateAudioFilterDSP();
+    // The DSP only when the filter exists.
+    FMOD::DSP* GetAudioFilterDSP() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioFilter; }
+
 private:
+    // Bypass off (entering the active state) or on (leaving it), when a filter exists or can be made.
+    void SetAudioFilterBypass(bool bypass);
     bool IsActiveInHierarchy() const;
     // Calls without argument through the invocation of the bridge; null target means the script object.
     ScriptingObject* Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
@@ -191,6 +206,7 @@ private:
     PPtr<RiziScript> m_Script;
     std::string m_Name;
     CoroutineListNode m_Coroutines;
+    AudioCustomFilter* m_AudioFilter = nullptr;
 };
 
 // The scripting layer's part of the component rules and of loading: the component

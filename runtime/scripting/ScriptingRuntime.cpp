@@ -1,4 +1,5 @@
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptAudioFilters.h"
 
 #include "runtime/render/Camera.h"
 
@@ -123,6 +124,7 @@ void InstallScriptingHooks()
     InstallScriptingRuntimeHooks();
     InstallScriptComponentHooks();
     InstallFontScriptHooks();
+    InstallAudioScriptHooks();
     GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
     objrt::SetLogSink(&ObjrtLogSink);
 }

@@ -403,7 +403,9 @@ void SerializedFile::LoadObjectData(int32_t pathID, InstanceID instanceID, int c
         object->TransferRead(transfer);
         const size_t end = transfer.GetCache().EndRead();
         const int consumed = static_cast<int>(end - start);
-        if (consumed != info->byteSize)
+        // A stand-in for a class whose subsystem is not linked reads only its base's
+        // fields: the rest of its record is not a layout fault.
+        if (consumed != info->byteSize && !object->IsPlaceholder())
         {
             if (info->classID == kClassRiziBehaviour)
                 ErrorString(FormatString("A script behaviour has a different serialization layout when loading. "

@@ -10,6 +10,8 @@
 #include "api/services/WWW.h"
 #include "api/services/WWWForm.h"
 #include "api/Textures.h"
+#include "api/Audio.h"
+#include "runtime/audio/AudioTestSupport.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -97,6 +99,7 @@ protected:
         // Textures decoded from answers (before the object model starts, once per process).
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterAssetClasses);
+        AddClassRegistration(&RegisterAudioClasses);
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -696,4 +699,48 @@ TEST_F(ScriptWWWTest, ABundleBuiltAgainstAnotherScriptLayoutIsRefused)
 
     for (InstanceID script : scripts)
         DestroyObjectNow(Object::FindByInstanceID(script));
+}
+
+// Clips from answers come only through the audio module: none without it; with it a
+// WAV answer becomes a playable clip and an Ogg answer none (the reason logged).
+TEST_F(ScriptWWWTest, AnswersBecomeAudioClipsThroughTheAudioModule)
+{
+    const std::vector<uint8_t> wav = audio_test::SineWav(0.25);
+    m_Server.Routes().Get(R"(/sound/(\w+\.\w+))", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(wav.begin(), wav.end()), "application/octet-stream");
+    });
+    auto tone = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/sound/tone.wav")));
+    auto music = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/sound/music.ogg")));
+    ASSERT_TRUE(Finish(tone));
+    ASSERT_TRUE(Finish(music));
+    SetIAudio(nullptr);
+    EXPECT_FALSE(tone->GetAudioClip(false));
+
+    auto* manager =
+        static_cast<AudioManager*>(Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kAudioManagerSlot, manager);
+    manager->PostLoad(0);
+    AudioModule module;
+    SetIAudio(&module);
+
+    auto clip = tone->GetAudioClip(false, false, VantaEngine::AudioType::UNKNOWN);
+    ASSERT_TRUE(clip);
+    auto* native = static_cast<AudioClip*>(ScriptingObjectToEngineObject(clip.Raw(), AudioClip::kClassID));
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(native->EnsureLoaded());
+    EXPECT_FLOAT_EQ(native->GetLength(), 0.25f);
+    EXPECT_FALSE(native->m_3D);
+
+    {
+        vanta::test::LogCapture log;
+        EXPECT_FALSE(music->GetAudioClip(true));
+        EXPECT_NE(log.ConsoleText().find("Streaming of 'ogg' on this platform is not supported"), std::string::npos);
+    }
+    tone->Dispose();
+    music->Dispose();
+    DestroyObjectNow(native);
+    SetIAudio(nullptr);
+    DestroyObjectNow(manager);
+    SetManagerInSlot(kAudioManagerSlot, nullptr);
 }

@@ -6,6 +6,8 @@
 #include "runtime/assets/AssetBundleLoading.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/assets/WWWCached.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/Coroutine.h"
@@ -166,10 +168,19 @@ ScriptingArray* WWW_get_bytes(ScriptingObject* self)
     return bytes;
 }
 
-// No audio module in the player: no clip, before any other test.
-ScriptingObject* WWW_GetAudioClipInternal(ScriptingObject*, bool, bool, bool, int32_t)
+// A new clip fed by the download, through the audio module; without the module no
+// clip, before any other test.
+ScriptingObject* WWW_GetAudioClipInternal(ScriptingObject* self, bool threeD, bool stream, bool compressed,
+                                          int32_t audioType)
 {
-    return nullptr;
+    IAudio* audio = GetIAudio();
+    if (!audio)
+        return nullptr;
+    WWW& download = Checked(self);
+    if (RefusedAsCached(download))
+        return nullptr;
+    AudioClip* clip = audio->CreateClipFromDownload(&download, threeD, stream, compressed, audioType);
+    return clip ? GetScriptingWrapper(clip) : nullptr;
 }
 
 // A new texture decoded from the answer (the decoder's error image when the answer is
