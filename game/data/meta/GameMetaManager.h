@@ -47,6 +47,10 @@ public:
     void copyFilesFromBundle();
     objrt::Coro LoadFilesData();
     objrt::Coro LoadFile(objrt::Ref<System::String> tableName);
+    // Fills the named table from the decrypted text of its file (Base64 of the
+    // gzip of the JSON); nothing for empty text. Bad Base64, gzip or JSON and
+    // records that do not fit raise to the caller.
+    void LoadTableText(objrt::Ref<System::String> tableName, objrt::Ref<System::String> text);
     // Fills the named table from its dictionary form; nothing for null.
     void PopulateTable(objrt::Ref<System::String> tableName, objrt::Ref<UlviBase::Dict> dict);
     // Fills every registered table that `info` holds under its name.
