@@ -11,6 +11,9 @@
 set(_VANTA_SETTINGS_ALPHABET
   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@[]^_{|}~")
 
+# The store page that the update confirmations open.
+set(_VANTA_SETTINGS_APP_URL "itms-apps://itunes.apple.com/app/id000000000")
+
 # <out> = <count> characters of the alphabet drawn from <source>.
 function(_vanta_random_text out count source)
   set(_alphabet "${_VANTA_SETTINGS_ALPHABET}")
