@@ -13,8 +13,8 @@ objrt::Ref<System::String> TextAsset::get_text()
 
 objrt::Ref<objrt::Array<uint8_t>> TextAsset::get_bytes()
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.TextAsset::get_bytes()");
-    return objrt::Ref<System::Object>(call(this)).Cast<objrt::Array<uint8_t>>();
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*), "VantaEngine.TextAsset::get_bytes()");
+    return objrt::Ref<objrt::Array<uint8_t>>::FromRaw(call(this));
 }
 }
 

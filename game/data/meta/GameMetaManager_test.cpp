@@ -3,6 +3,8 @@
 // swapped in and saved, and files that cannot be read.
 #include "game/data/meta/GameMetaManager.h"
 
+#include "api/Resources.h"
+#include "api/TextAsset.h"
 #include "api/services/PlayerPrefs.h"
 #include "game/base/D.h"
 #include "game/base/DeploymentSettings.h"
@@ -156,6 +158,21 @@ protected:
     std::vector<TextAsset*> m_Assets;
     std::string m_DataPath;
 };
+
+TEST_F(GameMetaManagerTest, AShippedTextResourceReadsAsTextAndAsBytes)
+{
+    ShipDefaults({"unit_stats"}, "v1");
+    m_Assets[0]->AssignScriptText(std::string("caf\xc3\xa9\0x", 7));
+    Ref<VantaEngine::TextAsset> asset =
+        VantaEngine::Resources::Load<VantaEngine::TextAsset>(String::NewUtf8("DefaultState/Unit_Stats"));
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->get_text()->View(), std::u16string_view(u"caf\u00e9\0x", 6));
+    Ref<objrt::Array<uint8_t>> bytes = asset->get_bytes();
+    ASSERT_EQ(bytes->Length(), 7);
+    EXPECT_EQ((*bytes)[4], 0xa9);
+    EXPECT_EQ((*bytes)[5], 0);
+    EXPECT_FALSE(VantaEngine::Resources::Load<VantaEngine::TextAsset>(String::NewUtf8("DefaultState/none")));
+}
 
 TEST_F(GameMetaManagerTest, AFreshManagerRegistersTheTablesWithoutVersions)
 {
