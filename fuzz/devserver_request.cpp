@@ -1,7 +1,10 @@
 // Requests to the development server: any method, target, header and body give an
 // answer, never a crash, a read out of bounds or a file outside the state folder.
 // Input: the first byte picks the method and path family, then the target's tail
-// up to the first newline, then the body.
+// up to the first newline, then the body. With the top bit set the body is a form
+// upload to the object store instead: lines "name=value", the last one the file,
+// signed with credentials of the seeded pool when the line "sign" appears (so
+// the policy document and the key reach the checks behind the signature).
 #include <cstdint>
 #include <string>
 
@@ -12,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
+
+#include "tools/devserver/Store.h"
 
 namespace
 {
@@ -25,9 +31,13 @@ devserver::Server& Instance()
         std::filesystem::create_directories(dir + "/state/content");
         std::ofstream(dir + "/settings.txt") << "SecuritySalt=" << kSalt << "\nEncryptionSalt=" << kToken << "\n";
         std::ofstream(dir + "/state/content/a.txt") << "content";
+        std::filesystem::create_directories(dir + "/seed/masterdata");
+        std::ofstream(dir + "/seed/demo.json") << R"({"identity_pools": ["pool"]})";
+        std::ofstream(dir + "/seed/masterdata/units.json") << R"({"data": {"1": {"_id": 1}}, "key": "2"})";
         devserver::Options options;
         options.stateDir = dir + "/state";
         options.settingsFile = dir + "/settings.txt";
+        options.seed = dir + "/seed";
         options.recordRequests = false;
         auto* s = new devserver::Server(options);
         if (!s->Start(nullptr))
@@ -35,6 +45,98 @@ devserver::Server& Instance()
         return s;
     }();
     return *server;
+}
+
+// Credentials of the seeded pool, issued once.
+const devserver::Credentials& Issued()
+{
+    static devserver::Credentials c = [] {
+        devserver::Answer a = Instance().Handle("POST", "/identity/", R"({"IdentityPoolId":"pool"})", "");
+        devserver::Credentials out;
+        size_t at = 0;
+        auto take = [&](const std::string& name) {
+            at = a.body.find("\"" + name + "\":\"");
+            size_t from = at + name.size() + 4;
+            return a.body.substr(from, a.body.find('"', from) - from);
+        };
+        out.accessKeyId = take("AccessKeyId");
+        out.secretKey = take("SecretKey");
+        out.sessionToken = take("SessionToken");
+        if (out.sessionToken.empty())
+            __builtin_trap();
+        return out;
+    }();
+    return c;
+}
+
+int Upload(const std::string& bucket, const std::string& body)
+{
+    std::vector<devserver::FormPart> parts;
+    bool sign = false;
+    std::string policy;
+    size_t start = 0;
+    while (start <= body.size() && parts.size() < 32)
+    {
+        size_t end = body.find('\n', start);
+        std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? body.size() + 1 : end + 1;
+        if (line == "sign")
+        {
+            sign = true;
+            continue;
+        }
+        size_t eq = line.find('=');
+        devserver::FormPart p{line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1), ""};
+        if (p.name == "policy")
+            policy = p.value;
+        parts.push_back(std::move(p));
+    }
+    if (!parts.empty())
+        parts.back().filename = "file";
+    if (sign)
+    {
+        const devserver::Credentials& c = Issued();
+        parts.push_back({"x-amz-security-token", c.sessionToken, ""});
+        parts.push_back({"x-amz-credential", c.accessKeyId + "/20250101/r/s3/aws4_request", ""});
+        parts.push_back({"x-amz-signature",
+                         devserver::HexOf(devserver::HmacSha256(devserver::SigningKey(c.secretKey, "20250101", "r", "s3"), policy)),
+                         ""});
+    }
+    devserver::Answer answer = Instance().HandleForm("/store/" + bucket + "/", parts);
+    vanta::fuzz::Check(answer.status >= 200 && answer.status <= 599);
+    return 0;
+}
+
+// The newer families, under the top bit of the first byte: bits 5 and 6 pick a
+// store upload, an identity request, a game request that reports master-data
+// versions, or a store request (bit 2: with the issued session token).
+int Extended(uint8_t first, const std::string& tail, const std::string& body)
+{
+    static const char* const kMethods[] = {"GET", "POST", "PUT", "DELETE"};
+    devserver::Answer answer;
+    switch ((first >> 5) & 3)
+    {
+    case 0: return Upload(tail, body);
+    case 1: answer = Instance().Handle("POST", "/identity/" + tail, body, ""); break;
+    case 2:
+    {
+        std::string target = "/base/player/session/?" + tail + "&UB_CHECKSUM=" + devserver::Checksum(body, kSalt);
+        answer = Instance().Handle("POST", target, body, "");
+        break;
+    }
+    default:
+    {
+        std::string target = "/store/" + tail;
+        if ((first & 4) != 0)
+            target += (target.find('?') == std::string::npos ? "?" : "&") +
+                      std::string("X-Amz-Security-Token=") + Issued().sessionToken;
+        answer = Instance().Handle(kMethods[first & 3], target, body, "");
+    }
+    }
+    vanta::fuzz::Check(answer.status >= 100 && answer.status <= 599);
+    if (answer.status == 200 && answer.checksum.size() == 40)
+        vanta::fuzz::Check(answer.checksum == devserver::Checksum(answer.body, kSalt));
+    return 0;
 }
 }
 
@@ -49,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t newline = input.find('\n');
     std::string tail = input.substr(0, newline);
     std::string body = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    if ((data[0] & 0x80) != 0)
+        return Extended(data[0], tail, body);
     std::string target = std::string(kPrefixes[(data[0] >> 2) % 8]) + tail;
     bool withChecksum = (data[0] & 0x20) != 0;
     if (withChecksum)

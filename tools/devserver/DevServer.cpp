@@ -1,5 +1,7 @@
 #include "tools/devserver/DevServer.h"
 
+#include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
 
 #include <httplib.h>
@@ -7,7 +9,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -157,6 +161,10 @@ struct Server::State
     rapidjson::Document answers;  // seeded answer parts per path key
     std::ofstream record;
 
+    // Fixed once Start has read the seed.
+    rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
+    CredentialStore credentials{[this] { return Now(); }};
+
     // Takes the fault of a key for one answer (counting down limited ones).
     std::shared_ptr<Fault> TakeFault(const std::string& key)
     {
@@ -170,13 +178,16 @@ struct Server::State
         return f;
     }
 
-    void Record(const httplib::Request& req, int status, const rapidjson::Value* body)
+    // Appends a line to the request record; `path` replaces the target as received
+    // where that carries a secret.
+    void Record(const httplib::Request& req, int status, const rapidjson::Value* body, const std::string* path = nullptr)
     {
         rapidjson::Document line;
         line.SetObject();
         auto& a = line.GetAllocator();
+        const std::string& shown = path != nullptr ? *path : req.target;
         line.AddMember("method", rapidjson::Value(req.method.c_str(), a), a);
-        line.AddMember("path", rapidjson::Value(req.target.c_str(), static_cast<rapidjson::SizeType>(req.target.size()), a), a);
+        line.AddMember("path", rapidjson::Value(shown.c_str(), static_cast<rapidjson::SizeType>(shown.size()), a), a);
         line.AddMember("status", status, a);
         if (body != nullptr)
             line.AddMember("body", rapidjson::Value(*body, a), a);
@@ -222,7 +233,7 @@ struct Server::State
         return Base64Encode(sealed.value_or(std::string()));
     }
 
-    static int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+    int64_t Now() const { return options.clock ? options.clock() : static_cast<int64_t>(std::time(nullptr)); }
 
     void SendHttpError(httplib::Response& res, const Fault& f)
     {
@@ -233,7 +244,32 @@ struct Server::State
     }
 
     // The game server's answer with the status and the parts of the seed and the fault.
-    void SendGameAnswer(httplib::Response& res, const std::string& key, int statusNo, const Fault* f)
+    // The seeded tables whose version differs from the one the envelope reports
+    // (a table it does not name differs too); null when it reports none or every
+    // version matches.
+    std::optional<rapidjson::Value> PushedTables(const rapidjson::Value* envelope, rapidjson::Document::AllocatorType& a)
+    {
+        if (envelope == nullptr || !envelope->IsObject() || !masterData.IsObject())
+            return std::nullopt;
+        auto reported = envelope->FindMember("UB_FILES_VERSION");
+        if (reported == envelope->MemberEnd() || !reported->value.IsObject())
+            return std::nullopt;
+        rapidjson::Value files(rapidjson::kObjectType);
+        for (const auto& table : masterData.GetObject())
+        {
+            const rapidjson::Value& version = table.value["key"];
+            auto held = reported->value.FindMember(table.name);
+            if (held != reported->value.MemberEnd() && held->value.IsString() && held->value == version)
+                continue;
+            files.AddMember(rapidjson::Value(table.name, a), rapidjson::Value(table.value, a), a);
+        }
+        if (files.MemberCount() == 0)
+            return std::nullopt;
+        return files;
+    }
+
+    void SendGameAnswer(httplib::Response& res, const std::string& key, int statusNo, const Fault* f,
+                        const rapidjson::Value* envelope = nullptr, const std::string& why = {})
     {
         rapidjson::Document seeded;
         SeededAnswer(key, seeded);
@@ -257,7 +293,9 @@ struct Server::State
         status.AddMember("status_no", statusNo, a);
         const rapidjson::Value* message = part("status_message");
         status.AddMember("status_message",
-                         message != nullptr && message->IsString() ? rapidjson::Value(*message, a) : rapidjson::Value("", a), a);
+                         message != nullptr && message->IsString() ? rapidjson::Value(*message, a)
+                                                                   : rapidjson::Value(why.c_str(), a),
+                         a);
         const rapidjson::Value* time = part("time");
         if (time != nullptr && time->IsNumber())
             status.AddMember("time", rapidjson::Value(*time, a), a);
@@ -272,8 +310,16 @@ struct Server::State
             answer.AddMember("config_data", rapidjson::Value(*config, a), a);
         if (const rapidjson::Value* sync = part("sync_data"); sync != nullptr && !sync->IsNull())
             answer.AddMember("sync_data", rapidjson::Value(Block(*sync).c_str(), a), a);
-        if (const rapidjson::Value* files = part("files_data"); files != nullptr && !files->IsNull())
-            answer.AddMember("files_data", rapidjson::Value(*files, a), a);
+        if (const rapidjson::Value* files = part("files_data"); files != nullptr)
+        {
+            if (!files->IsNull())
+                answer.AddMember("files_data", rapidjson::Value(*files, a), a);
+        }
+        else if (statusNo == 0)
+        {
+            if (std::optional<rapidjson::Value> pushed = PushedTables(envelope, a))
+                answer.AddMember("files_data", *pushed, a);
+        }
         SendCompressed(res, Write(answer), f);
     }
 
@@ -317,8 +363,23 @@ struct Server::State
         return Inflate(*zipped, kMaxInflatedBytes);
     }
 
+    // Whether a path key has a seeded answer or a fault of its own.
+    bool Seeded(const std::string& key)
+    {
+        std::lock_guard lock(mutex);
+        return faults.count(key) != 0 || (answers.IsObject() && answers.HasMember(key.c_str()));
+    }
+
     void GameServer(const httplib::Request& req, httplib::Response& res, const std::string& key)
     {
+        const Endpoint* endpoint = FindEndpoint(key);
+        if (endpoint == nullptr && !Seeded(key))
+        {
+            Record(req, 404, nullptr);
+            res.status = 404;
+            res.set_content("unknown game server path", "text/plain");
+            return;
+        }
         std::shared_ptr<Fault> f = TakeFault(key);
         if (f && !Wait(*f))
         {
@@ -339,7 +400,7 @@ struct Server::State
             Record(req, 0, nullptr);
             return SendCompressed(res, Write(time), f.get());
         }
-        if (req.method != "POST")
+        if (req.method != (endpoint != nullptr ? endpoint->method : "POST"))
         {
             Record(req, 405, nullptr);
             res.status = 405;
@@ -360,6 +421,9 @@ struct Server::State
             if (status == 0)
                 status = kStatusWrongBody;
         }
+        std::string why;
+        if (status == 0 && endpoint != nullptr && !EnvelopeFits(*endpoint, inner, &why))
+            status = kStatusWrongBody;
         if (f && f->httpStatus != 0)
         {
             Record(req, f->httpStatus, inner.IsNull() ? nullptr : &inner);
@@ -367,7 +431,7 @@ struct Server::State
         }
         int sent = f && f->hasStatus ? f->statusNo : status;
         Record(req, sent, inner.IsNull() ? nullptr : &inner);
-        SendGameAnswer(res, key, status, f.get());
+        SendGameAnswer(res, key, status, f.get(), inner.IsNull() ? nullptr : &inner, why);
     }
 
     void AccountService(const httplib::Request& req, httplib::Response& res, const std::string& key)
@@ -491,7 +555,217 @@ struct Server::State
         res.set_content("{}", "application/json");
     }
 
-    void Route(const httplib::Request& req, httplib::Response& res, Server& server)
+    // Temporary credentials for an identity of a seeded pool. The request is
+    // {"IdentityPoolId": pool, "IdentityId": optional earlier id}; the answer
+    // {"IdentityId", "Credentials": {"AccessKeyId", "SecretKey", "SessionToken",
+    // "Expiration" (seconds since 1970)}}. The record keeps the request only.
+    void Identity(const httplib::Request& req, httplib::Response& res)
+    {
+        auto refuse = [&](int status, const char* type, const std::string& message, const rapidjson::Value* body) {
+            Record(req, status, body);
+            rapidjson::Document error;
+            error.SetObject();
+            error.AddMember("__type", rapidjson::StringRef(type), error.GetAllocator());
+            error.AddMember("message", rapidjson::Value(message.c_str(), error.GetAllocator()), error.GetAllocator());
+            res.status = status;
+            res.set_content(Write(error), "application/json");
+        };
+        if (req.method != "POST")
+            return refuse(405, "MethodNotAllowed", "the identity service takes POST", nullptr);
+        rapidjson::Document doc;
+        if (!ParseBounded(doc, req.body) || !doc.IsObject() || !doc.HasMember("IdentityPoolId") ||
+            !doc["IdentityPoolId"].IsString())
+            return refuse(400, "InvalidParameterException", "the body names no IdentityPoolId", nullptr);
+        std::string identity;
+        if (auto it = doc.FindMember("IdentityId"); it != doc.MemberEnd() && it->value.IsString())
+            identity = it->value.GetString();
+        std::optional<Credentials> c = credentials.Issue(doc["IdentityPoolId"].GetString(), identity);
+        if (!c)
+            return refuse(400, "ResourceNotFoundException", "unknown identity pool", &doc);
+        Record(req, 200, &doc);
+        rapidjson::Document answer;
+        answer.SetObject();
+        auto& a = answer.GetAllocator();
+        rapidjson::Value creds(rapidjson::kObjectType);
+        creds.AddMember("AccessKeyId", rapidjson::Value(c->accessKeyId.c_str(), a), a);
+        creds.AddMember("SecretKey", rapidjson::Value(c->secretKey.c_str(), a), a);
+        creds.AddMember("SessionToken", rapidjson::Value(c->sessionToken.c_str(), a), a);
+        creds.AddMember("Expiration", c->expiration, a);
+        answer.AddMember("IdentityId", rapidjson::Value(c->identityId.c_str(), a), a);
+        answer.AddMember("Credentials", creds, a);
+        res.status = 200;
+        res.set_content(Write(answer), "application/json");
+    }
+
+    // The target with the values of secret query parameters masked.
+    static std::string MaskedTarget(const std::string& target)
+    {
+        size_t query = target.find('?');
+        if (query == std::string::npos)
+            return target;
+        std::string out = target.substr(0, query + 1);
+        std::istringstream in(target.substr(query + 1));
+        bool first = true;
+        for (std::string pair; std::getline(in, pair, '&');)
+        {
+            std::string name = pair.substr(0, pair.find('='));
+            std::string lower = name;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower == "x-amz-security-token" || lower == "x-amz-signature")
+                pair = name + "=****";
+            out += (first ? "" : "&") + pair;
+            first = false;
+        }
+        return out;
+    }
+
+    void StoreRefuse(const httplib::Request& req, httplib::Response& res, const StoreError& error,
+                     const rapidjson::Value* body = nullptr)
+    {
+        std::string path = MaskedTarget(req.target);
+        Record(req, error.status, body, &path);
+        res.status = error.status;
+        res.set_content(StoreErrorXml(error), "application/xml");
+    }
+
+    // The object store, path style: POST /store/<bucket>/ uploads a signed form,
+    // GET /store/<bucket>/<key> reads an object back.
+    void Store(const httplib::Request& req, httplib::Response& res, const std::string& key,
+               const std::vector<FormField>& fields)
+    {
+        std::string rest = key.substr(std::string("store/").size());
+        size_t slash = rest.find('/');
+        std::string bucket = rest.substr(0, slash);
+        std::string objectKey = slash == std::string::npos ? std::string()
+                                                           : httplib::detail::decode_url(rest.substr(slash + 1), false);
+        if (!ValidBucket(bucket))
+            return StoreRefuse(req, res, {400, "InvalidBucketName", "The specified bucket is not valid."});
+        fs::path bucketDir = fs::path(options.stateDir) / "objects" / bucket;
+        if (req.method == "POST")
+        {
+            if (!objectKey.empty())
+                return StoreRefuse(req, res, {405, "MethodNotAllowed", "POST goes to the bucket, the key is a field."});
+            // The record holds the fields with the secrets masked, and the file's size.
+            rapidjson::Document body;
+            body.SetObject();
+            auto& a = body.GetAllocator();
+            rapidjson::Value shown(rapidjson::kObjectType), file(rapidjson::kObjectType);
+            const FormField* upload = nullptr;
+            for (const FormField& f : fields)
+            {
+                if (f.filename)
+                {
+                    upload = &f;
+                    file.AddMember("filename", rapidjson::Value(f.filename->c_str(), a), a);
+                    file.AddMember("size", static_cast<uint64_t>(f.value.size()), a);
+                    continue;
+                }
+                std::string lower = f.name;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                bool secret = lower == "x-amz-security-token" || lower == "x-amz-signature";
+                if (!shown.HasMember(f.name.c_str()))
+                    shown.AddMember(rapidjson::Value(f.name.c_str(), a),
+                                    rapidjson::Value(secret ? "****" : f.value.c_str(), a), a);
+            }
+            body.AddMember("fields", shown, a);
+            body.AddMember("file", file, a);
+            std::string target;
+            if (std::optional<StoreError> error = CheckPostPolicy(fields, bucket, credentials, &target))
+                return StoreRefuse(req, res, *error, &body);
+            fs::path path = bucketDir / target;
+            std::error_code ec;
+            fs::create_directories(path.parent_path(), ec);
+            std::error_code probe;
+            if (ec || fs::is_directory(path, probe))
+                return StoreRefuse(req, res, {409, "InvalidRequest", "The key names a folder of other objects."}, &body);
+            fs::path temp = path.parent_path() / ("." + path.filename().string() + ".upload-" + RandomHex(6));
+            {
+                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                out.write(upload->value.data(), static_cast<std::streamsize>(upload->value.size()));
+                if (!out)
+                    ec = std::make_error_code(std::errc::io_error);
+            }
+            if (!ec)
+                fs::rename(temp, path, ec);
+            if (ec)
+            {
+                fs::remove(temp, ec);
+                return StoreRefuse(req, res, {500, "InternalError", "The object could not be written."}, &body);
+            }
+            std::string masked = MaskedTarget(req.target);
+            const FormField* status = nullptr;
+            for (const FormField& f : fields)
+                if (!f.filename && f.name == "success_action_status")
+                    status = &f;
+            res.status = status != nullptr && (status->value == "200" || status->value == "201")
+                             ? std::stoi(status->value)
+                             : 204;
+            Record(req, res.status, &body, &masked);
+            if (res.status == 201)
+                res.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Bucket>" + bucket +
+                                    "</Bucket><Key>" + target + "</Key></PostResponse>",
+                                "application/xml");
+            return;
+        }
+        if (req.method != "GET")
+            return StoreRefuse(req, res, {405, "MethodNotAllowed", "The store takes POST uploads and GET."});
+        std::string token = req.get_header_value("x-amz-security-token");
+        if (token.empty())
+            for (const auto& [name, value] : req.params)
+            {
+                std::string lower = name;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower == "x-amz-security-token")
+                    token = value;
+            }
+        if (token.empty())
+            return StoreRefuse(req, res, {403, "AccessDenied", "The request names no session token."});
+        Credentials c;
+        switch (credentials.Check(token, &c))
+        {
+        case CredentialStore::TokenState::Unknown:
+            return StoreRefuse(req, res, {403, "InvalidToken", "The provided token is malformed or otherwise invalid."});
+        case CredentialStore::TokenState::Expired:
+            return StoreRefuse(req, res, {403, "ExpiredToken", "The provided token has expired."});
+        case CredentialStore::TokenState::Valid: break;
+        }
+        // A signed request names its access key: it must be the token's.
+        std::string authorization = req.get_header_value("Authorization");
+        if (size_t at = authorization.find("Credential="); at != std::string::npos &&
+            authorization.compare(at + 11, c.accessKeyId.size() + 1, c.accessKeyId + "/") != 0)
+            return StoreRefuse(req, res, {403, "InvalidAccessKeyId", "The access key id does not belong to the session token."});
+        if (!ValidObjectKey(objectKey))
+            return StoreRefuse(req, res, {400, "InvalidArgument", "The object key is not allowed."});
+        fs::path path = bucketDir / objectKey;
+        std::error_code ec;
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !fs::is_regular_file(path, ec))
+            return StoreRefuse(req, res, {404, "NoSuchKey", "The specified key does not exist."});
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string masked = MaskedTarget(req.target);
+        Record(req, 200, nullptr, &masked);
+        res.status = 200;
+        res.set_content(bytes, "application/octet-stream");
+    }
+
+    static std::vector<FormField> FieldsOf(const httplib::Request& req)
+    {
+        std::vector<FormField> fields;
+        for (const auto& [name, item] : req.files)
+        {
+            FormField f{item.name, item.content, std::nullopt};
+            if (!item.filename.empty())
+                f.filename = item.filename;
+            fields.push_back(std::move(f));
+        }
+        return fields;
+    }
+
+    void Route(const httplib::Request& req, httplib::Response& res, Server& server,
+               const std::vector<FormField>* form = nullptr)
     {
         std::string key = PathKey(req.target);
         if (key.rfind("base/", 0) == 0)
@@ -502,6 +776,10 @@ struct Server::State
             Content(req, res, key);
         else if (key == "upload/" && req.method == "POST")
             Upload(req, res);
+        else if (key == "identity/" || key == "identity")
+            Identity(req, res);
+        else if (key.rfind("store/", 0) == 0)
+            Store(req, res, key, form != nullptr ? *form : FieldsOf(req));
         else if (key.rfind("_dev/", 0) == 0)
             Dev(req, res, key, server);
         else
@@ -534,6 +812,43 @@ struct Server::State
         res.status = 404;
     }
 };
+
+namespace
+{
+// Reads masterdata/<table>.json: each an object {"data": {id text: record}, "key":
+// version text}; table names are lowercase letters, digits and '_'.
+bool LoadMasterData(const fs::path& folder, rapidjson::Document& tables, std::string* error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return true;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    auto& a = tables.GetAllocator();
+    for (const fs::path& file : files)
+    {
+        std::string name = file.stem().string();
+        bool plain = !name.empty();
+        for (char c : name)
+            plain &= std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document table;
+        if (!plain || !ParseBounded(table, text) || !table.IsObject() || !table.HasMember("data") ||
+            !table["data"].IsObject() || !table.HasMember("key") || !table["key"].IsString())
+        {
+            if (error != nullptr)
+                *error = "the master-data table " + file.string() + " is not {\"data\": {...}, \"key\": version}";
+            return false;
+        }
+        tables.AddMember(rapidjson::Value(name.c_str(), a), rapidjson::Value(table, a), a);
+    }
+    return true;
+}
+}
 
 Server::Server(Options options) : state_(std::make_unique<State>())
 {
@@ -570,15 +885,36 @@ bool Server::Start(std::string* error)
     if (s.securitySalt.empty() || s.encryptionSalt.empty())
         return fail("the settings have no SecuritySalt or EncryptionSalt");
     s.answers.SetObject();
-    if (!s.options.seedFile.empty())
+    s.masterData.SetObject();
+    std::string seedFile = s.options.seed;
+    if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
-        std::ifstream in(s.options.seedFile, std::ios::binary);
+        if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
+            return false;
+        seedFile = (fs::path(seedFile) / "demo.json").string();
+        if (!fs::exists(seedFile, ec))
+            seedFile.clear();
+    }
+    if (!seedFile.empty())
+    {
+        std::ifstream in(seedFile, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         rapidjson::Document seed;
         if (!in.good() && !in.eof())
-            return fail("cannot read the seed " + s.options.seedFile);
+            return fail("cannot read the seed " + seedFile);
         if (!ParseBounded(seed, text) || !seed.IsObject())
-            return fail("the seed is not a JSON object: " + s.options.seedFile);
+            return fail("the seed is not a JSON object: " + seedFile);
+        if (auto it = seed.FindMember("identity_pools"); it != seed.MemberEnd())
+        {
+            if (!it->value.IsArray())
+                return fail("identity_pools of the seed is not a list of pool ids");
+            for (const auto& pool : it->value.GetArray())
+            {
+                if (!pool.IsString() || pool.GetStringLength() == 0)
+                    return fail("identity_pools of the seed is not a list of pool ids");
+                s.credentials.AddPool(pool.GetString());
+            }
+        }
         if (auto it = seed.FindMember("answers"); it != seed.MemberEnd() && it->value.IsObject())
             s.answers.CopyFrom(it->value, s.answers.GetAllocator());
         if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
@@ -669,6 +1005,32 @@ Answer Server::Handle(const std::string& method, const std::string& target, cons
     answer.body = res.body;
     if (res.has_header("UB_CHECKSUM"))
         answer.checksum = res.get_header_value("UB_CHECKSUM");
+    return answer;
+}
+
+Answer Server::HandleForm(const std::string& target, const std::vector<FormPart>& parts)
+{
+    httplib::Request req;
+    req.method = "POST";
+    req.target = target;
+    size_t query = target.find('?');
+    req.path = httplib::detail::decode_url(target.substr(0, query), false);
+    if (query != std::string::npos)
+        httplib::detail::parse_query_text(target.substr(query + 1), req.params);
+    std::vector<FormField> fields;
+    for (const FormPart& p : parts)
+    {
+        FormField f{p.name, p.value, std::nullopt};
+        if (!p.filename.empty())
+            f.filename = p.filename;
+        fields.push_back(std::move(f));
+    }
+    httplib::Response res;
+    res.status = 200;
+    state_->Route(req, res, *this, &fields);
+    Answer answer;
+    answer.status = res.status;
+    answer.body = res.body;
     return answer;
 }
 

@@ -1,24 +1,40 @@
 #pragma once
 // The local development server: the game server, the account service, content
-// files and an upload sink on one HTTP port of 127.0.0.1, with a record of every
-// request and faults that tests or a developer set per path.
+// files, an upload sink, an identity service and an object store on one HTTP port
+// of 127.0.0.1, with a record of every request and faults that tests or a
+// developer set per path.
 //
 // Paths are matched by their key: the path without its query and without leading
 // slashes, so "/base/player/login/?&UB_CHECKSUM=..." and "//base/player/login/?"
 // both have the key "base/player/login/".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace devserver
 {
 struct Options
 {
     int port = 0;                 // 0: a free port
-    std::string stateDir;         // requests.jsonl, content/, uploads/
+    std::string stateDir;         // requests.jsonl, content/, uploads/, objects/
     std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
-    std::string seedFile;         // optional seed: answers and faults per path
+    // Optional seed: a JSON file ("answers" and "faults" per path, "identity_pools")
+    // or a folder holding such a file as demo.json and the master-data tables as
+    // masterdata/<table>.json ({"data": {id: record}, "key": version}).
+    std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
+    // Seconds since 1970; the system clock when empty.
+    std::function<int64_t()> clock;
+};
+
+// One part of a multipart form, for Server::HandleForm.
+struct FormPart
+{
+    std::string name;
+    std::string value;
+    std::string filename;  // non-empty for a file
 };
 
 // An answer as Server::Handle gives it.
@@ -63,6 +79,8 @@ public:
     // multipart parsing). For tests and fuzzing of started servers.
     Answer Handle(const std::string& method, const std::string& target, const std::string& body,
                   const std::string& clientId);
+    // Answers one multipart POST without the network, as Handle does.
+    Answer HandleForm(const std::string& target, const std::vector<FormPart>& parts);
     // The absolute path of the request record.
     std::string RecordPath() const;
 

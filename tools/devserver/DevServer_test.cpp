@@ -1,4 +1,5 @@
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Wire.h"
 
 #include "tests/support/TempDir.h"
@@ -80,14 +81,22 @@ protected:
 
     void Start(const std::string& seed = {})
     {
-        Options o;
-        o.stateDir = dir / "state";
-        o.settingsFile = dir / "settings.txt";
+        std::string path;
         if (!seed.empty())
         {
             std::ofstream(dir / "seed.json") << seed;
-            o.seedFile = dir / "seed.json";
+            path = dir / "seed.json";
         }
+        StartSeeded(path);
+    }
+
+    // Starts with a seed file or folder as it stands.
+    void StartSeeded(const std::string& seedPath)
+    {
+        Options o;
+        o.stateDir = dir / "state";
+        o.settingsFile = dir / "settings.txt";
+        o.seed = seedPath;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -374,5 +383,176 @@ TEST_F(DevServerTest, StartNeedsBothServerKeys)
     o.settingsFile = dir / "missing.txt";
     Server m(o);
     EXPECT_FALSE(m.Start(&error));
+}
+// Every tabled path answers with its method; other "base/" paths are unknown.
+TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
+{
+    Start(R"({"answers": {"base/seeded/only/": {"status_message": "seeded"}}})");
+    const std::string body = Wrap("{\"UB_DEFAULT\":{\"device_type\":1}}");
+    int count = 0;
+    for (const Endpoint* e = AllEndpoints(); e->key != nullptr; ++e, ++count)
+    {
+        std::string path = std::string("/") + e->key + "?";
+        httplib::Result r = std::string(e->method) == "GET" ? client->Get(path.c_str()) : PostGame(path, body, Checksum(body, kSalt));
+        rapidjson::Document answer = GameAnswer(r);
+        ASSERT_TRUE(answer.IsObject()) << e->key;
+        if (std::string(e->method) == "POST")
+            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0) << e->key;
+    }
+    EXPECT_GE(count, 49);
+
+    struct Case
+    {
+        const char* method;
+        const char* path;
+        int http;
+    };
+    for (Case c : {Case{"POST", "/base/no/such/path/?", 404}, {"GET", "/base/gacha/main/?", 405},
+                   {"POST", "/base/time/?", 405}, {"POST", "/base/seeded/only/?", 200}, {"POST", "/base?", 404}})
+    {
+        Answer a = server->Handle(c.method, std::string(c.path) + "&UB_CHECKSUM=" + Checksum(body, kSalt), body, "");
+        EXPECT_EQ(a.status, c.http) << c.method << " " << c.path;
+    }
+}
+
+// The "UB_API_PARAMS" block, when sent, has the endpoint's form.
+TEST_F(DevServerTest, ParamsOfTheWrongFormAreAWrongBody)
+{
+    Start();
+    struct Case
+    {
+        const char* path;
+        const char* envelope;
+        int status;
+    };
+    const Case cases[] = {
+        {"base/player/login/", R"({"UB_API_PARAMS":{"time":1400000000}})", 0},
+        {"base/player/login/", R"({"UB_API_PARAMS":{"time":"1400000000"}})", kStatusWrongBody},
+        {"base/player/login/", R"({"UB_API_PARAMS":{"time":1.5}})", kStatusWrongBody},
+        {"base/player/login/", R"({"UB_API_PARAMS":{}})", kStatusWrongBody},
+        {"base/player/connect/", R"({"UB_API_PARAMS":{}})", kStatusWrongBody},
+        {"base/gacha/do_online/", R"({"UB_API_PARAMS":{"gacha_type_id":3,"gacha_state":1,"gacha_seq":2}})", 0},
+        {"base/gacha/do_online/", R"({"UB_API_PARAMS":{"gacha_type_id":3,"gacha_state":true,"gacha_seq":2}})", kStatusWrongBody},
+        {"base/inbox/update_currency/", R"({"UB_API_PARAMS":{"is_broadcast":"1","message_id":4}})", 0},
+        {"base/inbox/update_currency/", R"({"UB_API_PARAMS":{"is_broadcast":1,"message_id":4}})", kStatusWrongBody},
+        {"base/inbox/update/", R"({"UB_API_PARAMS":{"viewed_broadcast_message":[1,2],"viewed_player_message":null,"claimed_broadcast_message":[],"claimed_player_message":null}})", 0},
+        {"base/inbox/update/", R"({"UB_API_PARAMS":{"viewed_broadcast_message":[1,2],"viewed_player_message":null,"claimed_broadcast_message":[]}})", kStatusWrongBody},
+        {"base/friend/update/", R"({"UB_API_PARAMS":{"del_friend_key":["k1"]}})", 0},
+        {"base/friend/update/", R"({"UB_API_PARAMS":{"del_friend_key":[1]}})", kStatusWrongBody},
+        {"base/shop/diamond/", R"({"UB_API_PARAMS":{"payment_type":1,"dob":null,"country":"JA"}})", 0},
+        {"base/shop/diamond/", R"({"UB_API_PARAMS":{"payment_type":1,"region":"JA"}})", kStatusWrongBody},
+        {"base/shop_peddler/refresh/", R"({"UB_API_PARAMS":{}})", 0},
+        {"base/shop_peddler/refresh/", R"({"UB_API_PARAMS":{"shop_type":1}})", kStatusWrongBody},
+        {"base/promo/subscription_ack/", R"({"UB_API_PARAMS":{"diamond_pack_id":1,"sales_promo_id":2,"ack_time":1400000000.25}})", 0},
+        {"base/event/start/", R"({"UB_API_PARAMS":{"anything":[1,{"x":2}]}})", 0},
+        {"base/event/start/", R"({"UB_API_PARAMS":[1]})", kStatusWrongBody},
+        {"base/player/session/", R"({"UB_FILES_VERSION":{"unit_stats":"3"}})", 0},
+        {"base/player/session/", R"({"UB_FILES_VERSION":{"unit_stats":3}})", kStatusWrongBody},
+        {"base/player/session/", R"({"UB_FILES_VERSION":["unit_stats"]})", kStatusWrongBody},
+    };
+    for (const Case& c : cases)
+    {
+        std::string body = Wrap(c.envelope);
+        rapidjson::Document answer = GameAnswer(PostGame(std::string("/") + c.path + "?", body, Checksum(body, kSalt)));
+        ASSERT_TRUE(answer.IsObject());
+        EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), c.status) << c.path << " " << c.envelope;
+        if (c.status != 0)
+            EXPECT_STRNE(answer["status_data"]["status_message"].GetString(), "") << c.envelope;
+    }
+}
+
+// The names of the seeded tables of a "files_data" block.
+std::vector<std::string> PushedNames(const rapidjson::Document& answer)
+{
+    std::vector<std::string> names;
+    if (auto it = answer.FindMember("files_data"); it != answer.MemberEnd())
+        for (const auto& m : it->value.GetObject())
+            names.emplace_back(m.name.GetString());
+    return names;
+}
+
+TEST_F(DevServerTest, TablesWhoseVersionDiffersArePushed)
+{
+    std::filesystem::create_directories(dir / "seed" / "masterdata");
+    std::ofstream(dir / "seed" / "masterdata" / "alpha.json") << R"({"data": {"1": {"_id": 1, "n": "a"}}, "key": "4"})";
+    std::ofstream(dir / "seed" / "masterdata" / "beta.json") << R"({"data": {}, "key": "7"})";
+    std::ofstream(dir / "seed" / "masterdata" / "gamma.json") << R"({"data": {"2": {"_id": 2}}, "key": "1"})";
+    std::ofstream(dir / "seed" / "demo.json") << R"({"identity_pools": ["p"]})";
+    StartSeeded(dir / "seed");
+
+    struct Case
+    {
+        const char* versions;  // the UB_FILES_VERSION member, or "" for none
+        std::vector<std::string> pushed;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {R"({"alpha":"0","beta":"0","gamma":"0"})", {"alpha", "beta", "gamma"}},
+        {R"({"alpha":"4","beta":"7","gamma":"1"})", {}},
+        {R"({"alpha":"4","beta":"6","gamma":"1"})", {"beta"}},
+        {R"({"alpha":"4","gamma":"1","unknown":"3"})", {"beta"}},
+        {R"({})", {"alpha", "beta", "gamma"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::string envelope = std::string("{\"UB_DEFAULT\":{}") + (*c.versions ? std::string(",\"UB_FILES_VERSION\":") + c.versions : "") + "}";
+        std::string body = Wrap(envelope);
+        rapidjson::Document answer = GameAnswer(PostGame("/base/player/session/?", body, Checksum(body, kSalt)));
+        ASSERT_TRUE(answer.IsObject());
+        EXPECT_EQ(PushedNames(answer), c.pushed) << envelope;
+        if (!c.pushed.empty() && c.pushed[0] == "alpha")
+        {
+            const rapidjson::Value& alpha = answer["files_data"]["alpha"];
+            EXPECT_STREQ(alpha["key"].GetString(), "4");
+            EXPECT_STREQ(alpha["data"]["1"]["n"].GetString(), "a");
+        }
+    }
+    // An answer refused for its checksum pushes nothing.
+    std::string body = Wrap(R"({"UB_FILES_VERSION":{}})");
+    rapidjson::Document refused = GameAnswer(PostGame("/base/player/session/?", body, Checksum(body + "x", kSalt)));
+    EXPECT_EQ(refused["status_data"]["status_no"].GetInt(), kStatusChecksumMismatch);
+    EXPECT_TRUE(PushedNames(refused).empty());
+}
+
+TEST_F(DevServerTest, SeedFolderWithABrokenTableDoesNotStart)
+{
+    for (const char* text : {R"({"data": {}})", R"({"data": [], "key": "1"})", R"({"data": {}, "key": 1})", "not json"})
+    {
+        std::filesystem::create_directories(dir / "seed" / "masterdata");
+        std::ofstream(dir / "seed" / "masterdata" / "broken.json") << text;
+        Options o;
+        o.stateDir = dir / "state";
+        o.settingsFile = dir / "settings.txt";
+        o.seed = dir / "seed";
+        Server s(o);
+        std::string error;
+        EXPECT_FALSE(s.Start(&error)) << text;
+        EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    }
+}
+
+// The shipped seed: every table of the game's registry with a version.
+TEST_F(DevServerTest, ShippedSeedPushesAllTablesToAFreshClient)
+{
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    std::string versions;
+    for (const auto& entry : std::filesystem::directory_iterator(VANTA_DEVSERVER_SEEDS "/masterdata"))
+        versions += (versions.empty() ? "" : ",") + ("\"" + entry.path().stem().string() + "\":\"0\"");
+    std::string body = Wrap("{\"UB_FILES_VERSION\":{" + versions + "}}");
+    rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", body, Checksum(body, kSalt)));
+    ASSERT_TRUE(answer.IsObject());
+    std::vector<std::string> names = PushedNames(answer);
+    EXPECT_EQ(names.size(), 59u);
+    for (const auto& m : answer["files_data"].GetObject())
+    {
+        ASSERT_TRUE(m.value["key"].IsString()) << m.name.GetString();
+        EXPECT_STRNE(m.value["key"].GetString(), "0") << m.name.GetString();
+        ASSERT_TRUE(m.value["data"].IsObject()) << m.name.GetString();
+        EXPECT_GE(m.value["data"].MemberCount(), 2u) << m.name.GetString();
+        for (const auto& record : m.value["data"].GetObject())
+            EXPECT_EQ(std::to_string(record.value["_id"].GetUint()), record.name.GetString()) << m.name.GetString();
+    }
+    // The demo seed's answers come with the folder.
+    EXPECT_STREQ(answer["config_data"]["live_version"].GetString(), "1.0");
 }
 }

@@ -3,13 +3,22 @@
 zlib, Base64 and SHA-1, and RC4 written here), sent to a running development
 server: the answer carries a valid checksum header, its call_data decrypts to
 JSON, a wrong checksum gets status 15, and the request record holds the body.
+A client that reports no master data gets every seeded table in "files_data",
+one that reports the seeded versions none. Temporary credentials from the
+identity service sign a form upload to the object store (Signature Version 4,
+written here with hmac and hashlib) that reads back with its session token;
+unsigned uploads and unknown tokens are refused.
 
-usage: OutsideClient_test.py READY_FILE SETTINGS_FILE STATE_DIR
+usage: OutsideClient_test.py READY_FILE SETTINGS_FILE STATE_DIR SEED_DIR
 """
 import base64
+import datetime
 import hashlib
+import hmac
 import json
+import os
 import sys
+import urllib.error
 import urllib.request
 import zlib
 
@@ -54,8 +63,111 @@ def post(port, path, body, sum_):
         return answer.status, dict(answer.headers), answer.read()
 
 
+def call(port, method, path, body=None, headers=None):
+    request = urllib.request.Request(f"http://127.0.0.1:{port}/{path}", data=body, headers=headers or {},
+                                     method=method)
+    try:
+        with urllib.request.urlopen(request, timeout=10) as answer:
+            return answer.status, answer.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.read()
+
+
+def game_answer(port, path, inner, salt):
+    wrapped = json.dumps({"UB_ZIP_DATA": base64.b64encode(zlib.compress(inner.encode(), 9)).decode()}).encode()
+    _, _, body = post(port, path, wrapped, checksum(wrapped, salt))
+    return json.loads(zlib.decompress(body))
+
+
+def master_data_checks(port, salt, seed):
+    failures = []
+    folder = os.path.join(seed, "masterdata")
+    versions = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            versions[name[:-len(".json")]] = json.load(f)["key"]
+    if len(versions) != 59:
+        failures.append(f"the seed holds {len(versions)} tables, not 59")
+    fresh = {"UB_DEFAULT": {"device_type": 1}, "UB_FILES_VERSION": {name: "0" for name in versions}}
+    answer = game_answer(port, "base/player/connect/?", json.dumps(fresh), salt)
+    pushed = answer.get("files_data", {})
+    if sorted(pushed) != sorted(versions):
+        failures.append(f"a client without master data got {len(pushed)} tables")
+    for name, table in pushed.items():
+        if table.get("key") != versions[name] or not isinstance(table.get("data"), dict) or not table["data"]:
+            failures.append(f"the pushed table {name} is not {{data, key}}")
+    current = {"UB_DEFAULT": {"device_type": 1}, "UB_FILES_VERSION": versions}
+    answer = game_answer(port, "base/player/session/?", json.dumps(current), salt)
+    if "files_data" in answer:
+        failures.append(f"a client with the seeded versions got {len(answer['files_data'])} tables")
+    return failures
+
+
+def sign(key, text):
+    return hmac.new(key, text.encode(), hashlib.sha256).digest()
+
+
+def multipart(fields, file_bytes):
+    boundary = "outside-client-boundary"
+    parts = []
+    for name, value in fields:
+        parts.append(f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode())
+    parts.append(f'--{boundary}\r\nContent-Disposition: form-data; name="file"; filename="blob"\r\n'
+                 f'Content-Type: application/octet-stream\r\n\r\n'.encode() + file_bytes + b"\r\n")
+    parts.append(f"--{boundary}--\r\n".encode())
+    return b"".join(parts), {"Content-Type": f"multipart/form-data; boundary={boundary}"}
+
+
+def store_checks(port):
+    failures = []
+    status, body = call(port, "POST", "identity/", json.dumps({"IdentityPoolId": "local:demo-identity-pool"}).encode(),
+                        {"Content-Type": "application/json"})
+    if status != 200:
+        return [f"the identity service answered {status}"], {"SessionToken": "\0", "SecretKey": "\0"}
+    creds = json.loads(body)["Credentials"]
+    now = datetime.datetime.now(datetime.timezone.utc)
+    date = now.strftime("%Y%m%d")
+    credential = f"{creds['AccessKeyId']}/{date}/us-east-1/s3/aws4_request"
+    policy = base64.b64encode(json.dumps({
+        "expiration": (now + datetime.timedelta(minutes=10)).strftime("%Y-%m-%dT%H:%M:%S.000Z"),
+        "conditions": [{"bucket": "outside"}, ["starts-with", "$key", "client/"],
+                       ["content-length-range", 1, 1 << 20], {"x-amz-credential": credential}],
+    }).encode()).decode()
+    key = sign(("AWS4" + creds["SecretKey"]).encode(), date)
+    for part in ("us-east-1", "s3", "aws4_request"):
+        key = sign(key, part)
+    signature = hmac.new(key, policy.encode(), hashlib.sha256).hexdigest()
+    content = os.urandom(64)
+    fields = [("key", "client/blob"), ("x-amz-algorithm", "AWS4-HMAC-SHA256"), ("x-amz-credential", credential),
+              ("x-amz-date", now.strftime("%Y%m%dT%H%M%SZ")), ("x-amz-security-token", creds["SessionToken"]),
+              ("policy", policy), ("x-amz-signature", signature)]
+    body, headers = multipart(fields, content)
+    status, answer = call(port, "POST", "store/outside/", body, headers)
+    if status != 204:
+        failures.append(f"a signed upload got {status}: {answer[:200]!r}")
+    status, answer = call(port, "GET", "store/outside/client/blob", None, {"x-amz-security-token": creds["SessionToken"]})
+    if status != 200 or answer != content:
+        failures.append(f"the uploaded object read back as {status}")
+
+    unsigned, headers = multipart([f for f in fields if f[0] not in ("policy", "x-amz-signature")], content)
+    status, answer = call(port, "POST", "store/outside/", unsigned, headers)
+    if status != 403 or b"<Error>" not in answer:
+        failures.append(f"an unsigned upload got {status}")
+    forged, headers = multipart([(n, "0" * 64 if n == "x-amz-security-token" else v) for n, v in fields], content)
+    status, _ = call(port, "POST", "store/outside/", forged, headers)
+    if status != 403:
+        failures.append(f"an upload with an unknown token got {status}")
+    status, _ = call(port, "GET", "store/outside/client/blob", None, {"x-amz-security-token": "0" * 64})
+    if status != 403:
+        failures.append(f"a read with an unknown token got {status}")
+    status, _ = call(port, "GET", "store/outside/client/blob")
+    if status != 403:
+        failures.append(f"a read without a token got {status}")
+    return failures, creds
+
+
 def main():
-    ready, settings, state = sys.argv[1:4]
+    ready, settings, state, seed = sys.argv[1:5]
     with open(ready, encoding="ascii") as f:
         port = int(f.readline())
     salt = setting(settings, "SecuritySalt")
@@ -86,9 +198,17 @@ def main():
     if json.loads(inner) not in bodies:
         failures.append("the request record does not hold the body")
 
+    failures += master_data_checks(port, salt, seed)
+    store_failures, creds = store_checks(port)
+    failures += store_failures
+    with open(f"{state}/requests.jsonl", encoding="utf-8") as f:
+        record = f.read()
+    if creds["SessionToken"] in record or creds["SecretKey"] in record:
+        failures.append("the request record holds a secret")
+
     for failure in failures:
         print("FAIL:", failure)
-    print(f"{3 - len(failures) if len(failures) <= 3 else 0} passed, {len(failures)} failed")
+    print("passed" if not failures else f"{len(failures)} failed")
     return 1 if failures else 0
 
 

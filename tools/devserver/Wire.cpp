@@ -1,6 +1,8 @@
 #include "tools/devserver/Wire.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <openssl/provider.h>
 #include <zlib.h>
 
@@ -61,6 +63,29 @@ std::string Checksum(std::string_view data, std::string_view salt)
     std::string inner = Sha1Hex(data);
     inner.append(salt);
     return Sha1Hex(inner);
+}
+
+std::string HmacSha256(std::string_view key, std::string_view data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+             data.size(), digest, &length) == nullptr)
+        return {};
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string HexOf(std::string_view bytes)
+{
+    return Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+std::string RandomHex(size_t bytes)
+{
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        return {};
+    return HexOf(raw);
 }
 
 std::optional<std::string> Rc4(std::string_view key, std::string_view data, size_t drop)

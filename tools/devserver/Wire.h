@@ -16,6 +16,14 @@ std::string Sha1Hex(std::string_view data);
 // SHA-1 (hex of SHA-1 (data), then salt), in lowercase hexadecimal.
 std::string Checksum(std::string_view data, std::string_view salt);
 
+// The raw 32-byte HMAC-SHA256 of the data under the key.
+std::string HmacSha256(std::string_view key, std::string_view data);
+// Lowercase hexadecimal of any bytes.
+std::string HexOf(std::string_view bytes);
+// Random bytes from the system's generator, in lowercase hexadecimal (2 digits a
+// byte); empty when the generator fails.
+std::string RandomHex(size_t bytes);
+
 // RC4 under the key's bytes after dropping the first `drop` keystream bytes.
 // OpenSSL keeps RC4 in its legacy provider, which is loaded into a library
 // context of its own, so the process's default context stays as it was. Null

@@ -1,5 +1,5 @@
 // vanta-devserver: the local development server on 127.0.0.1.
-//   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE]
+//   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR]
 //                   [--ready-file F] [--detach]
 //   vanta-devserver --stop F
 // --ready-file gets the port on line 1 and the process id on line 2 once the
@@ -32,7 +32,7 @@ void OnSignal(int)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE] [--ready-file F] "
+                 "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--ready-file F] "
                  "[--detach]\n       vanta-devserver --stop F\n");
     return 2;
 }
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--settings" && value(options.settingsFile))
             ;
-        else if (arg == "--seed" && value(options.seedFile))
+        else if (arg == "--seed" && value(options.seed))
             ;
         else if (arg == "--ready-file" && value(readyFile))
             ;
