@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     UlviBase::HttpTask::S().e_token = System::String::NewUtf8(kKey);
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    objrt::Ref<System::String> block;
+    objrt::Ref<System::String> block = nullptr;
     if (data[0] & 1)
     {
         auto bytes = objrt::Array<uint8_t>::New(static_cast<int32_t>(rest.size()));

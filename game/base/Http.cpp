@@ -253,8 +253,9 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
                 answer->CheckSyncData();
             }
         }
-        catch (const objrt::ManagedException&)
+        catch (...)
         {
+            // Any failure of the reading or of applying the blocks.
             readable = false;
         }
         if (!readable)

@@ -197,7 +197,7 @@ Ref<StringTable> UlviBaseUtilities::GetDeviceAndTokenParams()
     add(UlviBaseConstants::KEY_DEVICE_UNIQUE_IDENTIFIER, VantaEngine::SystemInfo::get_deviceUniqueIdentifier());
     add(UlviBaseConstants::KEY_CLIENT_APP_KEY, UlviBaseDomain::get_ClientAppKey());
     add(UlviBaseConstants::KEY_GAME_SERVER_CLIENT_ID, UlviBaseConstants::get_GameServerClientId());
-    Ref<String> token;
+    Ref<String> token = nullptr;
     Ref<Dict> info = GetUlviAccessInfo();
     if (info && info->get_Count() > 0)
     {

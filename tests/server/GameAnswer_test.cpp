@@ -5,6 +5,7 @@
 
 #include "game/base/Json.h"
 #include "game/base/server/GameAnswer.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/ui/PopupService.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
@@ -77,8 +78,8 @@ TEST_F(GameAnswerTest, PushedTablesAreHandedOverOnceAndRaiseTheRefetchEvent)
         {R"({"status_data":{"status_no":0}})", true, false, 0, 0},
         {R"({"files_data":null})", true, false, 0, 0},
         {R"({"files_data":{}})", true, true, 1, 1},
-        {R"({"files_data":{"MUnitTable":{"data":{"1":{"_id":1}},"key":"4"},"NotATable":{"data":{},"key":"1"}}})", true,
-         true, 1, 1},
+        {R"({"files_data":{"class_type":{"data":{"1":{"_id":1}},"key":"4"},"not_a_table":{"data":{},"key":"1"}}})",
+         true, true, 1, 1},
         {R"({"files_data":{}})", false, false, 1, 1},
     };
     for (const Case& c : cases)
@@ -95,7 +96,19 @@ TEST_F(GameAnswerTest, PushedTablesAreHandedOverOnceAndRaiseTheRefetchEvent)
         EXPECT_EQ(Refetched(), c.refetched);
         EXPECT_EQ(Updated(), 0);
         if (c.pushes)
-            EXPECT_TRUE(m_Meta->lastPushed && m_Meta->lastPushed->klass() != objrt::ClassOf<RecordingMetaManager>());
+        {
+            // A fresh manager carries the pushed tables: named ones with their
+            // version, the others empty, unregistered names ignored.
+            Ref<game::GameMetaManager> pushed = m_Meta->lastPushed.As<game::GameMetaManager>();
+            ASSERT_TRUE(pushed);
+            Ref<UlviBase::StringTable> hash = pushed->GetLocalMetaHash();
+            EXPECT_EQ(hash->get_Count(), game::GameMetaManager::kTableCount);
+            bool named = std::string(c.answer).find("class_type") != std::string::npos;
+            EXPECT_EQ(objrt::ToUtf8(hash->get_Item(S("class_type"))), named ? "4" : "0");
+            EXPECT_FALSE(hash->ContainsKey(S("not_a_table")));
+            if (named)
+                EXPECT_TRUE(pushed->GetMetaObject(1, S("class_type")));
+        }
         // It takes effect once.
         EXPECT_FALSE(answer->CheckMetaFiles());
         EXPECT_FALSE(answer->files_data);
@@ -206,6 +219,8 @@ TEST_F(GameAnswerTest, ABadBlockFailsTheRequestQuietly)
         R"({"sync_data": {"primary_currency": "x"}, "times": 1})",
         R"({"sync_data": [1], "times": 1})",
         R"({"files_data": 5, "times": 1})",
+        R"({"files_data": {"class_type": "x"}, "times": 1})",
+        R"({"files_data": {"class_type": {"data": {"1": {"_id": -1}}, "key": "2"}}, "times": 1})",
     };
     size_t count = 0;
     for (const char* fault : faults)
@@ -220,6 +235,8 @@ TEST_F(GameAnswerTest, ABadBlockFailsTheRequestQuietly)
         EXPECT_FALSE(UlviBase::Service::Get<game::PopupService>()->get_IsErrorShown());
     }
     EXPECT_EQ(m_GamePlayer->get_premium_currency(), 0);
+    // Pushed tables that do not fit are never handed over.
+    EXPECT_EQ(m_Meta->pushes, 0);
 }
 }
 

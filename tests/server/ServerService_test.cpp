@@ -389,7 +389,7 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
         }
         EXPECT_EQ(blocks, e.blocks);
         if (body.HasMember("UB_FILES_VERSION"))
-            EXPECT_EQ(Compact(body["UB_FILES_VERSION"]), R"({"MUnitTable":"3","MSkillTable":"0"})");
+            EXPECT_EQ(Compact(body["UB_FILES_VERSION"]), R"({"class_type":"3","player_xp":"0"})");
         if (!e.params)
             EXPECT_FALSE(body.HasMember("UB_API_PARAMS"));
         else if (e.params[0] == '{')

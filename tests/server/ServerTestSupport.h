@@ -38,8 +38,8 @@ public:
     objrt::Ref<UlviBase::StringTable> GetLocalMetaHash() override
     {
         auto hash = objrt::New<UlviBase::StringTable>();
-        hash->Add(System::String::NewUtf8("MUnitTable"), System::String::NewUtf8("3"));
-        hash->Add(System::String::NewUtf8("MSkillTable"), System::String::NewUtf8("0"));
+        hash->Add(System::String::NewUtf8("class_type"), System::String::NewUtf8("3"));
+        hash->Add(System::String::NewUtf8("player_xp"), System::String::NewUtf8("0"));
         return hash;
     }
 };

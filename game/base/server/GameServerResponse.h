@@ -34,8 +34,8 @@ void ApplySyncBlock(objrt::Ref<System::String> block);
 
 template <class T> class GameServerResponse : public HttpResponse
 {
-    // The carrier of the pushed tables while they are handed over; never read
-    // from the answer.
+    // The carrier of the pushed tables while they are handed over. An answer that
+    // fills it (a member "data") has its pushed tables ignored.
     objrt::Ref<T> data;
 
 public:

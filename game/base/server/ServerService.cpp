@@ -282,7 +282,7 @@ TaskRef ServerService::MigrateDevice(int32_t tag, Action callback)
 TaskRef ServerService::UpdateFriends(Ref<StringList> addedFriends, Ref<StringList> deletedFriends, int32_t tag,
                                   Action callback)
 {
-    Ref<Dict> set;
+    Ref<Dict> set = nullptr;
     if (addedFriends || deletedFriends)
     {
         set = objrt::New<Dict>();
