@@ -162,13 +162,12 @@ TEST_F(GameAnswerTest, BlocksThatDoNotDecodeRaiseAndLeaveThePlayerAlone)
     EXPECT_THROW(Answer(R"({"call_data":"%%%"})")->GetDecodedResponse(), objrt::ManagedException);
 }
 
-// Disabled: against the merged endpoint table the session answer is not applied (no push
-// reaches the live manager); to be looked into.
-TEST_F(GameAnswerTest, DISABLED_ASessionWithPushedTablesCompletesOnlyWhenTheTablesAreSaved)
+TEST_F(GameAnswerTest, ASessionWithPushedTablesCompletesOnlyWhenTheTablesAreSaved)
 {
     ASSERT_TRUE(m_Server->SetFault("base/player/session/", R"({"files_data": {}})"));
     ASSERT_TRUE(Server()->Session(4, Recorder()));
-    ASSERT_TRUE(UntilRecorded(1));
+    // The answer arrives and is applied, and the request still waits.
+    ASSERT_TRUE(StepUntil([&] { return m_Meta->pushes >= 1; }, 400, 2));
     for (int i = 0; i < 60; ++i)
         Step();
     EXPECT_EQ(m_Meta->pushes, 1);
