@@ -7,6 +7,10 @@
 // The server wire: a request body built, wrapped and checksummed beside zlib level 9,
 // Base64 and two SHA-1 of the same text; an answer checked, inflated and read into
 // its record beside two SHA-1, inflation and a RapidJSON document of the same bytes.
+// The master data: the disk load of 59 table files of 200 rows each through the
+// master-data manager (frames included) beside the same files decoded by hand
+// (Base64, Triple DES CFB-8 with OpenSSL's EVP, Base64, zlib's gzip reader and a
+// RapidJSON document).
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Response.h"
@@ -14,6 +18,12 @@
 #include "game/base/Encryption.h"
 #include "game/base/Service.h"
 #include "game/base/Task.h"
+#include "game/base/D.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/TableFile.h"
+#include "api/services/PlayerPrefs.h"
+#include "objrt/icalls.h"
+#include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
@@ -34,6 +44,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <memory>
 #include <string>
@@ -341,6 +353,127 @@ void BM_Baseline_WireAnswer(benchmark::State& state)
     }
 }
 
+// ---- master data
+
+constexpr int kMetaTables = 59;
+constexpr int kMetaRows = 200;
+
+std::string MetaTableJson(int table)
+{
+    std::string json = "{\"data\":{";
+    for (int row = 0; row < kMetaRows; ++row)
+    {
+        int id = table * 1000 + row;
+        json += (row ? "," : "") + ("\"" + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                                    ",\"_assets\":{\"ad\":{\"k\":\"unit_" + std::to_string(id) + "\",\"i\":\"3\"}}}");
+    }
+    return json + "},\"key\":\"v1\"}";
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+System::String* MetaBundleVersion()
+{
+    return System::String::NewUtf8("1.0").Get();
+}
+
+// The 59 table files in the data folder of the database's sandbox, the bundle
+// version they were made for, and the same tables encrypted by hand for the
+// baseline.
+struct MetaFiles
+{
+    std::vector<std::string> baselineFiles;
+    unsigned char key[24] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4};
+    unsigned char iv[8] = {1, 3, 5, 7, 9, 11, 13, 15};
+    MetaFiles()
+    {
+        ThePlayer();
+        TheDatabase();
+        objrt::icalls::Add("UtilityBinding::_getBundleVersion()", &MetaBundleVersion);
+        VantaEngine::PlayerPrefs::SetString(System::String::NewUtf8("CurrentVersion"), System::String::NewUtf8("1.0"));
+        std::string folder = objrt::ToUtf8(UlviBase::LocalPath::get_DataPath());
+        std::filesystem::create_directories(folder);
+        int table = 0;
+        for (auto entry : *objrt::New<game::GameMetaManager>()->tables)
+        {
+            std::string json = MetaTableJson(table++);
+            objrt::Ref<System::String> inner = game::tablefile::Encode(json);
+            std::ofstream(folder + objrt::ToUtf8(entry.key), std::ios::binary)
+                << objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(inner));
+            std::string plain = objrt::ToUtf8(inner);
+            std::vector<unsigned char> in(plain.begin(), plain.end());
+            std::vector<unsigned char> cipher(in.size() + 16);
+            Evp(true, key, iv, in, cipher);
+            cipher.resize(in.size());
+            std::string cipherText(cipher.begin(), cipher.end());
+            std::string path = folder + "baseline_" + std::to_string(table);
+            std::ofstream(path, std::ios::binary) << UlviBase::wire::Base64(cipherText);
+            baselineFiles.push_back(path);
+        }
+    }
+};
+
+MetaFiles& TheMetaFiles()
+{
+    static MetaFiles* s_Files = new MetaFiles();
+    return *s_Files;
+}
+
+void BM_MetaLoad(benchmark::State& state)
+{
+    TheMetaFiles();
+    Player& player = ThePlayer();
+    int64_t rows = 0;
+    for (auto _ : state)
+    {
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        objrt::Ref<UlviBase::Task> task = manager->LoadFromDisk();
+        while (task->get_Running())
+            player.fixture->Frame(1);
+        if (!manager->IsMetaDataLoaded())
+            state.SkipWithError("the master data did not load");
+        rows += kMetaTables * kMetaRows;
+    }
+    state.SetItemsProcessed(rows);
+}
+
+void BM_Baseline_MetaLoad(benchmark::State& state)
+{
+    MetaFiles& files = TheMetaFiles();
+    int64_t rows = 0;
+    for (auto _ : state)
+    {
+        for (const std::string& path : files.baselineFiles)
+        {
+            std::optional<std::string> cipher = UlviBase::wire::FromBase64(ReadWhole(path));
+            std::vector<unsigned char> in(cipher->begin(), cipher->end());
+            std::vector<unsigned char> plain(in.size() + 16);
+            Evp(false, files.key, files.iv, in, plain);
+            std::optional<std::string> gzip =
+                UlviBase::wire::FromBase64(std::string_view(reinterpret_cast<const char*>(plain.data()), in.size()));
+            std::string json(4 << 20, '\0');
+            z_stream stream{};
+            inflateInit2(&stream, 15 + 16);
+            stream.next_in = reinterpret_cast<Bytef*>(gzip->data());
+            stream.avail_in = static_cast<uInt>(gzip->size());
+            stream.next_out = reinterpret_cast<Bytef*>(json.data());
+            stream.avail_out = static_cast<uInt>(json.size());
+            inflate(&stream, Z_FINISH);
+            json.resize(stream.total_out);
+            inflateEnd(&stream);
+            rapidjson::Document doc;
+            doc.Parse(json.c_str());
+            benchmark::DoNotOptimize(doc["data"].MemberCount());
+            rows += kMetaRows;
+        }
+    }
+    state.SetItemsProcessed(rows);
+}
+
 BENCHMARK(BM_WireRequest)->Name("WireRequest/post_data_wrap_checksum");
 BENCHMARK(BM_Baseline_WireRequest)->Name("Baseline/WireRequest/zlib9_base64_two_sha1");
 BENCHMARK(BM_WireAnswer)->Name("WireAnswer/check_inflate_typed_read");
@@ -351,6 +484,8 @@ BENCHMARK(BM_Baseline_BareCoroutines)->Name("Baseline/TaskStep/1000_bare_corouti
 BENCHMARK(BM_StringEncryption)->Name("StringEncryption/64KB_encrypt_decrypt");
 BENCHMARK(BM_Baseline_EvpTripleDesTwoPasses)->Name("Baseline/StringEncryption/evp_3des_cfb8_two_passes");
 BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
+BENCHMARK(BM_MetaLoad)->Name("MetaLoad/59_tables_of_200_rows_from_disk")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_MetaLoad)->Name("Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
 
 int main(int argc, char** argv)
@@ -366,6 +501,7 @@ int main(int argc, char** argv)
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
             {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
+            {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},
         });
     return 0;
 }

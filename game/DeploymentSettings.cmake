@@ -1,14 +1,18 @@
 # vanta_deployment_settings(<file> [<random source>]): writes a deployment-settings
 # file with a fresh random application key (64 characters), request-checksum key
 # ("SecuritySalt", 75) and answer key ("EncryptionSalt", 48), and the local
-# account-service addresses. An existing file is kept, so data encrypted under its
-# key stays readable across builds; only the two server keys are added to it when
-# it lacks them. The characters come from the system's random source
+# account-service addresses and the application's store page ("AppUrl"). An
+# existing file is kept, so data encrypted under its key stays readable across
+# builds; only the two server keys and the store page are added to it when it
+# lacks them. The characters come from the system's random source
 # (/dev/urandom unless another file is named), one byte each, mapped onto the
 # alphabet by rejection: only bytes below the largest multiple of the alphabet's
 # size are used, so every character is equally likely.
 set(_VANTA_SETTINGS_ALPHABET
   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@[]^_{|}~")
+
+# The store page that the update confirmations open.
+set(_VANTA_SETTINGS_APP_URL "itms-apps://itunes.apple.com/app/id000000000")
 
 # <out> = <count> characters of the alphabet drawn from <source>.
 function(_vanta_random_text out count source)
@@ -50,7 +54,7 @@ function(vanta_deployment_settings file)
   if(EXISTS ${file})
     file(READ ${file} _text)
     set(_need 0)
-    foreach(_name SecuritySalt EncryptionSalt)
+    foreach(_name SecuritySalt EncryptionSalt AppUrl)
       string(FIND "\n${_text}" "\n${_name}=" _found)
       if(_found EQUAL -1)
         set(_has_${_name} FALSE)
@@ -64,10 +68,13 @@ function(vanta_deployment_settings file)
     if(NOT _has_EncryptionSalt)
       math(EXPR _need "${_need} + 48")
     endif()
-    if(_need EQUAL 0)
+    if(_need EQUAL 0 AND _has_AppUrl)
       return()
     endif()
-    _vanta_random_text(_random ${_need} ${_source})
+    set(_random "")
+    if(_need GREATER 0)
+      _vanta_random_text(_random ${_need} ${_source})
+    endif()
     if(NOT _text STREQUAL "" AND NOT _text MATCHES "\n$")
       string(APPEND _text "\n")
     endif()
@@ -80,6 +87,9 @@ function(vanta_deployment_settings file)
     if(NOT _has_EncryptionSalt)
       string(SUBSTRING "${_random}" ${_at} 48 _salt)
       string(APPEND _text "EncryptionSalt=${_salt}\n")
+    endif()
+    if(NOT _has_AppUrl)
+      string(APPEND _text "AppUrl=${_VANTA_SETTINGS_APP_URL}\n")
     endif()
     # Written whole: a new file, then a rename over the old one.
     file(WRITE ${file}.tmp "${_text}")
@@ -97,5 +107,6 @@ function(vanta_deployment_settings file)
     "EncryptionSalt=${_token}\n"
     "AccountServiceDevelopmentUrl=http://127.0.0.1:8610/\n"
     "AccountServiceProductionUrl=http://127.0.0.1:8610/\n"
-    "PublisherPageUrl=http://127.0.0.1:8611/\n")
+    "PublisherPageUrl=http://127.0.0.1:8611/\n"
+    "AppUrl=${_VANTA_SETTINGS_APP_URL}\n")
 endfunction()

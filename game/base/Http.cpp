@@ -6,6 +6,8 @@
 #include "api/services/WWWForm.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
+#include "game/base/server/GameAnswer.h"
+#include "game/base/server/LogMask.h"
 #include "game/content/Text.h"
 #include "game/online/PlayerStatus.h"
 #include "game/plugins/UtilityBinding.h"
@@ -128,6 +130,8 @@ void HttpTask::EndRequest(bool success)
 void HttpTask::OnMetaUpdated()
 {
     EndRequest(true);
+    objrt::RemoveHandler(MetaManager::S().OnMetaUpdated,
+                         objrt::NewDelegate<MetaUpdated>(Ref<HttpTask>(this), &HttpTask::OnMetaUpdated));
 }
 
 Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
@@ -190,7 +194,9 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
     }
     if (!valid)
     {
-        VantaEngine::Debug::Log(String::NewUtf8("Request Failed For URL " + objrt::ToUtf8(url)));
+        // The device registration carries the app key and the account token in its query.
+        VantaEngine::Debug::Log(String::NewUtf8("Request Failed For URL " +
+                                                logmask::MaskEntries(objrt::ToUtf8(url), {"ak", "token"})));
         VantaEngine::Debug::Log(String::NewUtf8("Error is " + (error ? objrt::ToUtf8(error) : std::string())));
         m_responseObj = objrt::New<HttpResponse>(StatusCode::UNKNOWN, Text(kNotAvailable));
         if (Ref<String> code = Header(www, "HTTP_CODE"))
@@ -209,42 +215,56 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
         co_return;
     }
 
+    bool waitForMeta = false;
     if (m_serverType == ServerType::UlviBase)
     {
         // The answer is untrusted: a damaged stream, a compression bomb, text that is
-        // not an answer or an unreadable version all end as an unreadable answer.
-        Ref<HttpResponse> answer = ReadGameAnswer(wire::View(raw));
-        std::optional<int> order;
-        bool readable = answer != nullptr;
-        if (readable)
+        // not an answer, an unreadable version or blocks that do not decode all end
+        // as an unreadable answer.
+        bool readable = false;
+        try
         {
-            answer->server_type = m_serverType;
-            Ref<game::ConfigData> config = answer->config_data;
-            if (config && !IsEmpty(config->live_version))
+            Ref<GameAnswer> answer = ReadGameAnswer(wire::View(raw), objrt::ClassOf<GameAnswer>()).As<GameAnswer>();
+            std::optional<int> order;
+            readable = answer != nullptr;
+            if (readable)
             {
-                Ref<String> bundle = game::UtilityBinding::getBundleVersion();
-                order = CompareVersions(bundle ? objrt::ToUtf8(bundle) : std::string(),
-                                        objrt::ToUtf8(config->live_version));
-                readable = order.has_value();
+                answer->server_type = m_serverType;
+                Ref<game::ConfigData> config = answer->config_data;
+                if (config && !IsEmpty(config->live_version))
+                {
+                    Ref<String> bundle = game::UtilityBinding::getBundleVersion();
+                    order = CompareVersions(bundle ? objrt::ToUtf8(bundle) : std::string(),
+                                            objrt::ToUtf8(config->live_version));
+                    readable = order.has_value();
+                }
+            }
+            if (readable)
+            {
+                m_responseObj = answer;
+                if (order && *order < 0)
+                {
+                    // A newer client is required: the task never ends, so the queue stops here.
+                    www->Dispose();
+                    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnForceUpdateRequired, NoArgs());
+                    co_return;
+                }
+                waitForMeta = answer->CheckMetaFiles();
+                answer->CheckSyncData();
             }
         }
-        if (readable)
+        catch (...)
         {
-            m_responseObj = answer;
-            if (order && *order < 0)
-            {
-                // A newer client is required: the task never ends, so the queue stops here.
-                www->Dispose();
-                VantaExtensions::DelegateExtensions::InvokeEvent(S().OnForceUpdateRequired, NoArgs());
-                co_return;
-            }
+            // Any failure of the reading or of applying the blocks.
+            readable = false;
         }
-        else
+        if (!readable)
         {
             std::string body(wire::View(raw));
             VantaEngine::Debug::Log(
                 String::NewUtf8("Error deserializing " + objrt::ToUtf8(url) + " response: " + body));
             m_responseObj = objrt::New<HttpResponse>(StatusCode::UNKNOWN, Text(kNotAvailable));
+            waitForMeta = false;
         }
     }
     else
@@ -272,6 +292,13 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
     if (postData)
         m_responseObj->post_data = objrt::enc::Utf8GetString(postData);
     www->Dispose();
+    if (m_WaitMeta && waitForMeta)
+    {
+        // The request ends when the pushed tables have been saved.
+        objrt::AddHandler(MetaManager::S().OnMetaUpdated,
+                          objrt::NewDelegate<MetaUpdated>(Ref<HttpTask>(this), &HttpTask::OnMetaUpdated));
+        co_return;
+    }
     EndRequest(true);
 }
 

@@ -220,6 +220,24 @@ template <class A> bool WriteArray(Writer& w, const Ref<System::Object>& value, 
     return true;
 }
 
+template <class L> bool WriteList(Writer& w, const Ref<System::Object>& value, int depth)
+{
+    Ref<L> list = value.As<L>();
+    if (!list)
+        return false;
+    w.StartArray();
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+    {
+        auto item = list->get_Item(i);
+        if constexpr (objrt::detail::kIsRef<decltype(item)>)
+            Write(w, item, depth + 1);
+        else
+            Write(w, objrt::Box(item), depth + 1);
+    }
+    w.EndArray();
+    return true;
+}
+
 void Write(Writer& w, const Ref<System::Object>& value, int depth)
 {
     if (depth > Json::kMaxDepth)
@@ -260,12 +278,10 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
              WriteArray<ObjectArray>(w, value, depth) || WriteArray<objrt::Array<Ref<String>>>(w, value, depth))
     {
     }
-    else if (Ref<ObjectList> list = value.As<ObjectList>())
+    else if (WriteList<ObjectList>(w, value, depth) ||
+             WriteList<System::Collections::Generic::List<int32_t>>(w, value, depth) ||
+             WriteList<System::Collections::Generic::List<Ref<String>>>(w, value, depth))
     {
-        w.StartArray();
-        for (int32_t i = 0; i < list->get_Count(); ++i)
-            Write(w, list->get_Item(i), depth + 1);
-        w.EndArray();
     }
     else
         WriteString(w, value->ToString());
@@ -446,6 +462,25 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
             inner = made.Raw();
         }
         return ReadObject(inner, v, depth + 1);
+    }
+    case ElementType::GenericInst: {
+        // Dictionaries (and other collections) as Deserialize builds them, when
+        // that value fits the field's class.
+        if (v.IsNull())
+        {
+            *static_cast<System::Object**>(slot) = nullptr;
+            return true;
+        }
+        if (klass == nullptr || !(v.IsObject() || v.IsArray()))
+            return false;
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        v.Accept(writer);
+        Ref<System::Object> value = Json::Deserialize(std::string_view(buffer.GetString(), buffer.GetSize()));
+        if (!value || !value->klass()->IsSubclassOf(klass))
+            return false;
+        *static_cast<System::Object**>(slot) = value.Raw();
+        return true;
     }
     default:
         return false;

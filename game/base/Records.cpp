@@ -127,9 +127,9 @@ void MBaseObject::ctor(Ref<DictionaryExtended> info)
 Ref<Dict> MBaseObject::ToDict()
 {
     Ref<Dict> dict = objrt::New<Dict>();
-    dict->set_Item(String::NewUtf8("_id"), objrt::Box(_id));
+    dict->Add(String::NewUtf8("_id"), objrt::Box(_id));
     if (_assets)
-        dict->set_Item(String::NewUtf8("_assets"), _assets);
+        dict->Add(String::NewUtf8("_assets"), _assets);
     return dict;
 }
 
@@ -142,9 +142,10 @@ void MBaseObject::FromDict(Ref<DictionaryExtended> info)
     _assets = objrt::New<AssetTable>();
     for (auto entry : *assets)
     {
-        if (!entry.value)
+        // Members that are not objects are skipped.
+        Ref<Dict> inner = entry.value.As<Dict>();
+        if (!inner)
             continue;
-        Ref<Dict> inner = entry.value.Cast<Dict>();
         Ref<StringTable> table = objrt::New<StringTable>();
         for (auto member : *inner)
             table->set_Item(member.key, member.value->ToString()); // a null member fails here

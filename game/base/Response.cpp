@@ -105,12 +105,16 @@ std::optional<int> CompareVersions(std::string_view a, std::string_view b)
     return 0;
 }
 
-Ref<HttpResponse> ReadGameAnswer(std::string_view raw)
+Ref<HttpResponse> ReadGameAnswer(std::string_view raw, objrt::ClassInfo* klass)
 {
+    if (klass == nullptr)
+        klass = objrt::ClassOf<HttpResponse>();
+    else if (!klass->IsSubclassOf(objrt::ClassOf<HttpResponse>()))
+        return nullptr;
     std::optional<std::string> text = wire::Inflate(raw);
     if (!text)
         return nullptr;
-    Ref<HttpResponse> answer = Json::Read<HttpResponse>(*text);
+    Ref<HttpResponse> answer = Json::Read(klass, *text).As<HttpResponse>();
     if (answer)
         answer->raw_data = String::NewUtf8(*text);
     return answer;

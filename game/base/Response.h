@@ -154,7 +154,8 @@ std::optional<int> CompareVersions(std::string_view a, std::string_view b);
 // The game-server answer of raw (still compressed) bytes: inflated (capped) and read
 // into a new HttpResponse whose raw_data is the text; null when the bytes are not
 // zlib, inflate beyond the cap or are not an answer object.
-objrt::Ref<HttpResponse> ReadGameAnswer(std::string_view raw);
+// `klass` is the answer class to read into (an HttpResponse or a subclass).
+objrt::Ref<HttpResponse> ReadGameAnswer(std::string_view raw, objrt::ClassInfo* klass = nullptr);
 // Whether the checksum header of an answer verifies its raw bytes under the key
 // (exact, lowercase text).
 bool AnswerChecksumMatches(std::string_view raw, std::string_view header, std::string_view salt);

@@ -4,6 +4,8 @@
 #include "api/services/Application.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/SystemInfo.h"
+#include "game/base/D.h"
+#include "game/base/Encryption.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/plugins/UtilityBinding.h"
@@ -13,6 +15,9 @@
 #include "System/DateTime.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace game
 {
@@ -156,6 +161,119 @@ Ref<String> UlviBaseUtilities::GetNetwork(NetworkType type)
     }
 }
 
+namespace
+{
+const char* DeviceTypeName(VantaEngine::DeviceType type)
+{
+    switch (type)
+    {
+    case VantaEngine::DeviceType::Handheld: return "Handheld";
+    case VantaEngine::DeviceType::Console: return "Console";
+    case VantaEngine::DeviceType::Desktop: return "Desktop";
+    default: return "Unknown";
+    }
+}
+
+const char* ServerTypeName(ServerType type)
+{
+    switch (type)
+    {
+    case ServerType::UlviLive: return "UlviLive";
+    case ServerType::UlviBase: return "UlviBase";
+    case ServerType::GameServer: return "GameServer";
+    default: return "";
+    }
+}
+}
+
+Ref<StringTable> UlviBaseUtilities::GetDeviceAndTokenParams()
+{
+    auto params = objrt::New<StringTable>();
+    auto add = [&](const char* key, Ref<String> value) { params->Add(String::NewUtf8(key), value); };
+    add(UlviBaseConstants::KEY_DEVICE_NAME, VantaEngine::SystemInfo::get_deviceName());
+    add(UlviBaseConstants::KEY_DEVICE_MODEL, VantaEngine::SystemInfo::get_deviceModel());
+    add(UlviBaseConstants::KEY_DEVICE_TYPE, String::NewUtf8(DeviceTypeName(VantaEngine::SystemInfo::get_deviceType())));
+    add(UlviBaseConstants::KEY_DEVICE_UUID, game::UtilityBinding::getUUID());
+    add(UlviBaseConstants::KEY_DEVICE_UNIQUE_IDENTIFIER, VantaEngine::SystemInfo::get_deviceUniqueIdentifier());
+    add(UlviBaseConstants::KEY_CLIENT_APP_KEY, UlviBaseDomain::get_ClientAppKey());
+    add(UlviBaseConstants::KEY_GAME_SERVER_CLIENT_ID, UlviBaseConstants::get_GameServerClientId());
+    Ref<String> token = nullptr;
+    Ref<Dict> info = GetUlviAccessInfo();
+    if (info && info->get_Count() > 0)
+    {
+        Ref<String> key = String::NewUtf8(UlviBaseConstants::KEY_ULVI_ACCESS_TOKEN);
+        if (info->ContainsKey(key))
+            if (Ref<System::Object> value = info->get_Item(key))
+                token = value.As<String>() ? value.As<String>() : value->ToString();
+    }
+    add(UlviBaseConstants::KEY_TOKEN, token);
+    return params;
+}
+
+Ref<Dict> UlviBaseUtilities::GetUlviAccessInfo()
+{
+    Ref<String> folder = String::NewUtf8(objrt::ToUtf8(LocalPath::get_DataPath()) +
+                                         ServerTypeName(UlviBaseDomain::get_ConnectServer()) + "/");
+    Ref<String> text = getDataFromFile(folder, UlviBaseConstants::get_TokenFileName());
+    if (!text || text->View().empty())
+        return objrt::New<Dict>();
+    Ref<Dict> info = Json::Deserialize(text).As<Dict>();
+    if (!info)
+        objrt::ThrowFormat("The saved access info is not a JSON object.");
+    return info;
+}
+
+Ref<String> UlviBaseUtilities::EscapeQueryStringFromDictionary(Ref<StringTable> values)
+{
+    std::string out;
+    if (values)
+        for (auto entry : *values)
+        {
+            if (!out.empty())
+                out += '&';
+            out += objrt::ToUtf8(entry.key) + "=" + (entry.value ? objrt::ToUtf8(entry.value) : std::string());
+        }
+    return String::NewUtf8(out);
+}
+
+bool UlviBaseUtilities::CheckForExists(Ref<String> filePath, Ref<String> fileName)
+{
+    if (!filePath || !fileName)
+        return false;
+    std::error_code ec;
+    std::string folder = objrt::ToUtf8(filePath);
+    return std::filesystem::is_directory(folder, ec) &&
+           std::filesystem::is_regular_file(folder + "/" + objrt::ToUtf8(fileName), ec);
+}
+
+Ref<String> UlviBaseUtilities::getDataFromFile(Ref<String> filePath, Ref<String> fileName)
+{
+    if (!CheckForExists(filePath, fileName))
+        return String::Empty();
+    std::string path = objrt::ToUtf8(filePath) + objrt::ToUtf8(fileName);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().empty())
+        return String::Empty();
+    try
+    {
+        return VantaExtensions::EncryptionExtensions::Decrypt(String::NewUtf8(text.str()));
+    }
+    catch (const objrt::ManagedException& failure)
+    {
+        objrt::Throw(objrt::New<System::Exception>(String::NewUtf8("Unable to decrypt: " + path),
+                                                   Ref<System::Exception>(failure.Object())));
+    }
+}
+
+double UlviBaseUtilities::GetCurrentServerTimeDiff()
+{
+    // Without a configured loader this raises, as for the request body.
+    Ref<Player> player = GameLoader::get_Instance()->get_GameStateManager()->get_GamePlayer();
+    return player ? static_cast<double>(player->get_server_time_difference()) : 0.0;
+}
+
 int32_t UlviBaseUtilities::RootHeightFor(int32_t w, int32_t h)
 {
     // A screen without size (before the first layout) counts as the design size,
@@ -231,6 +349,13 @@ OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
     c.Method("IsNetworkNotAvailable", &T::IsNetworkNotAvailable, Public);
     c.Method("getConnectionType", &T::getConnectionType, Public);
     c.Method("GetNetwork", &T::GetNetwork, Public);
+    c.Method("GetDeviceAndTokenParams", &T::GetDeviceAndTokenParams, Public);
+    c.Method("GetUlviAccessInfo", &T::GetUlviAccessInfo, Public);
+    c.Method("EscapeQueryStringFromDictionary", &T::EscapeQueryStringFromDictionary, Public);
+    c.Method("CheckForExists", &T::CheckForExists, Public);
+    c.Method("getDataFromFile", &T::getDataFromFile, Public);
+    c.Property("Platform", &T::get_Platform, nullptr, Public);
+    c.Method("GetCurrentServerTimeDiff", &T::GetCurrentServerTimeDiff, Public);
     c.Property("RootScreenHeight", &T::get_RootScreenHeight, nullptr, Public);
     c.Property("RootScreenWidth", &T::get_RootScreenWidth, nullptr, Public);
     c.Property("RootScreenHRate", &T::get_RootScreenHRate, nullptr, Public);

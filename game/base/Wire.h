@@ -87,6 +87,26 @@ public:
     static objrt::Ref<System::String> getConnectionType();
     static objrt::Ref<System::String> GetNetwork(NetworkType type);
 
+    // The device and token entries every account-service request starts with:
+    // "dn", "v", "dp", "vid", "altvid", "ak", "client_id", "token", in that order.
+    static objrt::Ref<StringTable> GetDeviceAndTokenParams();
+    // The saved account access info ("user.sss" in the data folder of the current
+    // server); empty when the file is missing or empty. A file that cannot be
+    // decrypted or read raises.
+    static objrt::Ref<Dict> GetUlviAccessInfo();
+    // "key=value" for each entry in order, joined by "&"; values as they are.
+    static objrt::Ref<System::String> EscapeQueryStringFromDictionary(objrt::Ref<StringTable> values);
+    // Whether the folder and the file in it exist.
+    static bool CheckForExists(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName);
+    // The decrypted text of a local file; empty for a missing or empty file. A file
+    // that does not decrypt raises "Unable to decrypt: " with the path.
+    static objrt::Ref<System::String> getDataFromFile(objrt::Ref<System::String> filePath,
+                                                      objrt::Ref<System::String> fileName);
+    // The platform code sent with device registrations.
+    static objrt::Ref<System::String> get_Platform() { return System::String::NewUtf8("IOS"); }
+    // The player's server time offset in whole seconds (0 without a player).
+    static double GetCurrentServerTimeDiff();
+
     static int32_t get_RootScreenHeight();
     static int32_t get_RootScreenWidth();
     static float get_RootScreenHRate() { return static_cast<float>(get_RootScreenHeight()) / 960.0f; }

@@ -221,6 +221,8 @@ std::vector<StubSignature> StubSignatures()
         Stub<bool(System::Object*, char16_t)>("VantaEngine.Font::HasCharacter(System.Char)"),
         Stub<bool(System::Object*)>("VantaEngine.Font::get_dynamic()"),
         Stub<int32_t(System::Object*)>("VantaEngine.Font::get_fontSize()"),
+        Stub<String*(System::Object*)>("VantaEngine.TextAsset::get_text()"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.TextAsset::get_bytes()"),
         Stub<System::Object*(String*)>("VantaEngine.Shader::Find(System.String)"),
         Stub<bool(System::Object*)>("VantaEngine.Shader::get_isSupported()"),
         Stub<void(int32_t)>("VantaEngine.Shader::set_globalMaximumLOD(System.Int32)"),

@@ -52,6 +52,8 @@ void RegisterTextureBindings();
 void RegisterSpriteBindings();
 // Asset bundles: the main asset, assets by name and type, unloading.
 void RegisterAssetBundleBindings();
+// Text assets: their contents as text and as bytes.
+void RegisterTextAssetBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -125,4 +125,5 @@ void RegisterBuiltInBindings()
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
     RegisterFontBindings();
+    RegisterTextAssetBindings();
 }

@@ -1,0 +1,100 @@
+#pragma once
+// The dictionary form shared by the master records: how each field type is read
+// from a record's dictionary and written back to it. Numbers that a record reads
+// strictly must be stored as 32-bit integers; unsigned and floating-point fields
+// (and signed ones marked as converted) take any number or numeric text and
+// convert it, refusing values out of range. Maps and lists of nested records keep
+// their field when the key is absent; lists travel as objects keyed by position
+// ("0", "1", ...). Writing refuses a key that is already present.
+#include "game/base/Records.h"
+#include "objrt/array.h"
+#include "objrt/fmt.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+
+namespace UlviBase::form
+{
+using IntArray = objrt::Array<int32_t>;
+template <class E> using RecordMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<E>>;
+template <class E> using RecordList = System::Collections::Generic::List<objrt::Ref<E>>;
+
+// Conversions of a stored value (null gives 0): numbers round half to even, text
+// is parsed as a decimal number; OverflowException out of range, FormatException
+// for text that is no number, InvalidCastException for other values.
+int32_t ToInt32(const objrt::Ref<System::Object>& value);
+float ToSingle(const objrt::Ref<System::Object>& value);
+
+// Reading one key of a record's dictionary.
+int32_t ReadInt(const objrt::Ref<DictionaryExtended>& info, const char* key);          // strict
+int32_t ReadConvertedInt(const objrt::Ref<DictionaryExtended>& info, const char* key); // converted
+uint32_t ReadUInt(const objrt::Ref<DictionaryExtended>& info, const char* key);
+float ReadFloat(const objrt::Ref<DictionaryExtended>& info, const char* key);
+objrt::Ref<System::String> ReadText(const objrt::Ref<DictionaryExtended>& info, const char* key);
+objrt::Ref<IntArray> ReadIntArray(const objrt::Ref<DictionaryExtended>& info, const char* key);
+// The dictionary under the key (null when absent); a value of another type raises
+// the cast error.
+objrt::Ref<Dict> ReadDict(const objrt::Ref<DictionaryExtended>& info, const char* key);
+
+// Writing one key; a key already present raises ArgumentException.
+void Put(const objrt::Ref<Dict>& dict, const char* key, int32_t value);
+void Put(const objrt::Ref<Dict>& dict, const char* key, uint32_t value);
+void Put(const objrt::Ref<Dict>& dict, const char* key, float value);
+void Put(const objrt::Ref<Dict>& dict, const char* key, objrt::Ref<System::Object> value);
+
+// A map of nested records: each member filled into a new element record, in the
+// dictionary's order. The field is unchanged when the key is absent.
+template <class E>
+void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<RecordMap<E>>& field)
+{
+    objrt::Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    auto map = objrt::New<RecordMap<E>>();
+    for (auto member : *source)
+    {
+        auto element = objrt::New<E>();
+        element->FromDict(objrt::New<DictionaryExtended>(member.value.template As<Dict>()));
+        map->Add(member.key, element);
+    }
+    field = map;
+}
+
+// A list of nested records from an object keyed by position: the names are
+// ignored, the members taken in the dictionary's order.
+template <class E>
+void ReadRecordList(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<RecordList<E>>& field)
+{
+    objrt::Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    auto list = objrt::New<RecordList<E>>(source->get_Count());
+    for (auto member : *source)
+    {
+        auto element = objrt::New<E>();
+        element->FromDict(objrt::New<DictionaryExtended>(member.value.template As<Dict>()));
+        list->Add(element);
+    }
+    field = list;
+}
+
+template <class E> void PutRecordMap(const objrt::Ref<Dict>& dict, const char* key, const objrt::Ref<RecordMap<E>>& field)
+{
+    if (!field)
+        return;
+    auto out = objrt::New<Dict>();
+    for (auto member : *field)
+        out->Add(member.key, member.value->ToDict());
+    Put(dict, key, out);
+}
+
+template <class E>
+void PutRecordList(const objrt::Ref<Dict>& dict, const char* key, const objrt::Ref<RecordList<E>>& field)
+{
+    if (!field)
+        return;
+    auto out = objrt::New<Dict>();
+    for (int32_t i = 0; i < field->get_Count(); ++i)
+        out->Add(objrt::fmt::ToString(i), field->get_Item(i)->ToDict());
+    Put(dict, key, out);
+}
+}

@@ -1,0 +1,442 @@
+// The managed classes of the master records.
+#include "game/data/records/UnitStatRecords.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitClassRecords.h"
+#include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/SkillRecords.h"
+#include "game/data/records/BattleRuleRecords.h"
+#include "game/data/records/ComboRecords.h"
+#include "game/data/records/MonsterAIRecords.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/data/records/ConversionRecords.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/RecipeRecords.h"
+#include "game/data/records/BuildingRecords.h"
+#include "game/data/records/AchievementRecords.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/data/records/VipRecords.h"
+
+using objrt::attrs::Public;
+using objrt::attrs::Virtual;
+
+OBJRT_REGISTER(game::MUnit, "", "MUnit")
+{
+    using T = game::MUnit;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitData, "", "MUnitData")
+{
+    using T = game::MUnitData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MPlayerUnitData, "", "MPlayerUnitData")
+{
+    using T = game::MPlayerUnitData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitLevel, "", "MUnitLevel")
+{
+    using T = game::MUnitLevel;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MSpecialUnit, "", "MSpecialUnit")
+{
+    using T = game::MSpecialUnit;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitExp, "", "MUnitExp")
+{
+    using T = game::MUnitExp;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MClassType, "", "MClassType")
+{
+    using T = game::MClassType;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitClass, "", "MUnitClass")
+{
+    using T = game::MUnitClass;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitEvo, "", "MUnitEvo")
+{
+    using T = game::MUnitEvo;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitPromoGrowth, "", "MUnitPromoGrowth")
+{
+    using T = game::MUnitPromoGrowth;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitPromoMaterial, "", "MUnitPromoMaterial")
+{
+    using T = game::MUnitPromoMaterial;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitPromoEvoMaterial, "", "MUnitPromoEvoMaterial")
+{
+    using T = game::MUnitPromoEvoMaterial;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MEvolutionMaterial, "", "MEvolutionMaterial")
+{
+    using T = game::MEvolutionMaterial;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MEvolutionMaterialRequirement, "", "MEvolutionMaterialRequirement")
+{
+    using T = game::MEvolutionMaterialRequirement;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MEvolutionMaterialElementMapping, "", "MEvolutionMaterialElementMapping")
+{
+    using T = game::MEvolutionMaterialElementMapping;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitMasterSkill, "", "MUnitMasterSkill")
+{
+    using T = game::MUnitMasterSkill;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MSkillSubGroup, "", "MSkillSubGroup")
+{
+    using T = game::MSkillSubGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MUnitSkillData, "", "MUnitSkillData")
+{
+    using T = game::MUnitSkillData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
+{
+    using T = game::MBattlePlacementBonus;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MComboData, "", "MComboData")
+{
+    using T = game::MComboData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MComboDamange, "", "MComboDamange")
+{
+    using T = game::MComboDamange;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MMobSpecialComparison, "", "MMobSpecialComparison")
+{
+    using T = game::MMobSpecialComparison;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MMobAI, "", "MMobAI")
+{
+    using T = game::MMobAI;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MAIGroup, "", "MAIGroup")
+{
+    using T = game::MAIGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MGlobal, "", "MGlobal")
+{
+    using T = game::MGlobal;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
+{
+    using T = game::MCustomVariable;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
+{
+    using T = game::MDungeonData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MLevelStats, "", "MLevelStats")
+{
+    using T = game::MLevelStats;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MParentZone, "", "MParentZone")
+{
+    using T = game::MParentZone;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MLoadingScreenData, "", "MLoadingScreenData")
+{
+    using T = game::MLoadingScreenData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MStoryTellingData, "", "MStoryTellingData")
+{
+    using T = game::MStoryTellingData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MMobUnitData, "", "MMobUnitData")
+{
+    using T = game::MMobUnitData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MMobGroup, "", "MMobGroup")
+{
+    using T = game::MMobGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MBossGroup, "", "MBossGroup")
+{
+    using T = game::MBossGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MDungeonBattleGroup, "", "MDungeonBattleGroup")
+{
+    using T = game::MDungeonBattleGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MDungeonMobGroup, "", "MDungeonMobGroup")
+{
+    using T = game::MDungeonMobGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MMasterLoot, "", "MMasterLoot")
+{
+    using T = game::MMasterLoot;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MItemLoot, "", "MItemLoot")
+{
+    using T = game::MItemLoot;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MPlayerLevel, "", "MPlayerLevel")
+{
+    using T = game::MPlayerLevel;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MLevelReward, "", "MLevelReward")
+{
+    using T = game::MLevelReward;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MDailyLoginReward, "", "MDailyLoginReward")
+{
+    using T = game::MDailyLoginReward;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MPlayerExp, "", "MPlayerExp")
+{
+    using T = game::MPlayerExp;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MGoldConvLevelData, "", "MGoldConvLevelData")
+{
+    using T = game::MGoldConvLevelData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
+{
+    using T = game::MGoldConvDrawData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
+{
+    using T = game::MItemEquipment;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MItemMainGroup, "", "MItemMainGroup")
+{
+    using T = game::MItemMainGroup;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MItemMaterial, "", "MItemMaterial")
+{
+    using T = game::MItemMaterial;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MRecipe, "", "MRecipe")
+{
+    using T = game::MRecipe;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
+{
+    using T = game::MItemRecipe;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MCraftingBuildingData, "", "MCraftingBuildingData")
+{
+    using T = game::MCraftingBuildingData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MCraftingBuilding, "", "MCraftingBuilding")
+{
+    using T = game::MCraftingBuilding;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MResourceBuilding, "", "MResourceBuilding")
+{
+    using T = game::MResourceBuilding;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MResourceBuildingsData, "", "MResourceBuildingsData")
+{
+    using T = game::MResourceBuildingsData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MAchievementData, "", "MAchievementData")
+{
+    using T = game::MAchievementData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MRefreshCostData, "", "MRefreshCostData")
+{
+    using T = game::MRefreshCostData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MVIPData, "", "MVIPData")
+{
+    using T = game::MVIPData;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MVIPGachaPool, "", "MVIPGachaPool")
+{
+    using T = game::MVIPGachaPool;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MVIPGachaFull, "", "MVIPGachaFull")
+{
+    using T = game::MVIPGachaFull;
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::MVIPGachaPoolTable, "", "MVIPGachaPoolTable")
+{
+    c.Ctor(&game::MVIPGachaPoolTable::ctor);
+}
