@@ -60,8 +60,11 @@ const Content& GetContent()
     {
         Content c;
         std::vector<vanta::tools::WebStreamFile> files;
+        // Compressing the stream takes most of a short run: the smoke run (VANTA_BENCH_SMOKE
+        // set) decodes a quarter of the data.
+        const size_t fileSize = std::getenv("VANTA_BENCH_SMOKE") ? 192 * 1024 : 768 * 1024;
         for (unsigned i = 0; i < 8; ++i)
-            files.push_back({"file" + std::to_string(i), MakeFile(768 * 1024, i)});
+            files.push_back({"file" + std::to_string(i), MakeFile(fileSize, i)});
         vanta::tools::WebStreamOptions options;
         c.stream = vanta::tools::WriteWebStream(files, options);
         c.dataSize = vanta::tools::BuildWebStreamData(files, options).size();

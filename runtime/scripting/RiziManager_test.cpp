@@ -160,29 +160,44 @@ TEST(RiziManagerTest, CachesReleasedOnTwoThreadsAtOnceAreFreedOnceAndNeverReadAf
     // Two holders of a cache that the registry's table also holds let go at the same
     // time: whichever comes last drops the table's entry too. Neither may look at the
     // cache after the other has freed it (run under the address sanitizer to see it).
+    // The same two threads serve every round: they meet, then both release at once.
     RiziManager* manager = ProduceManager();
     RiziScriptCacheTable& table = manager->GetScriptCaches();
-    for (int round = 0; round < 2000; ++round)
+    constexpr int kRounds = 2000;
+    RiziScriptCache* held[2] = {};
+    std::atomic<int> started{0}; // rounds handed to the threads
+    std::atomic<int> arrived{0}; // arrivals at this round's meeting point
+    std::atomic<int> released{0};
+    auto release = [&](int which) {
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            while (started.load() < round)
+                std::this_thread::yield();
+            arrived.fetch_add(1);
+            while (arrived.load() < 2 * round)
+                std::this_thread::yield();
+            held[which]->Release();
+            released.fetch_add(1);
+        }
+    };
+    std::thread first(release, 0);
+    std::thread other(release, 1);
+    for (int round = 1; round <= kRounds; ++round)
     {
         auto* cache = new RiziScriptCache();
         cache->hash = 0x5EED0000u + static_cast<uint32_t>(round);
         table.Insert(cache); // table + creator
         RiziScriptCache* second = table.FindAndRetain(cache->hash);
-        ASSERT_EQ(second, cache);
-        std::atomic<int> ready{0};
-        auto release = [&ready](RiziScriptCache* held) {
-            ready.fetch_add(1);
-            while (ready.load() < 2)
-            {
-            }
-            held->Release();
-        };
-        std::thread first(release, cache);
-        std::thread other(release, second);
-        first.join();
-        other.join();
-        ASSERT_EQ(table.FindAndRetain(0x5EED0000u + static_cast<uint32_t>(round)), nullptr);
+        EXPECT_EQ(second, cache);
+        held[0] = cache;
+        held[1] = second != nullptr ? second : cache;
+        started.store(round);
+        while (released.load() < 2 * round)
+            std::this_thread::yield();
+        EXPECT_EQ(table.FindAndRetain(0x5EED0000u + static_cast<uint32_t>(round)), nullptr);
     }
+    first.join();
+    other.join();
     EXPECT_EQ(table.Size(), 0u);
     DestroyObjectNow(manager);
 }
