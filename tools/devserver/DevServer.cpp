@@ -152,6 +152,7 @@ struct Server::State
     std::string encryptionSalt;
     httplib::Server http;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};  // set by the listening thread as it returns
     int port = 0;
 
     std::mutex mutex;  // guards everything below
@@ -941,7 +942,10 @@ bool Server::Start(std::string* error)
         s.port = s.http.bind_to_any_port("127.0.0.1");
     if (s.port <= 0)
         return fail("cannot bind 127.0.0.1");
-    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
+    s.thread = std::thread([&s] {
+        s.http.listen_after_bind();
+        s.listenEnded = true;
+    });
     return true;
 }
 
@@ -960,7 +964,14 @@ void Server::Stop()
     s.stopped.notify_all();
     if (s.thread.joinable())
     {
-        s.http.stop();
+        // The listener ignores a stop that comes before it has started listening, so
+        // stop until it has returned: a server stopped right after it started would
+        // otherwise wait in accept() for good.
+        while (!s.listenEnded)
+        {
+            s.http.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         s.thread.join();
     }
 }

@@ -384,6 +384,18 @@ TEST_F(DevServerTest, StartNeedsBothServerKeys)
     Server m(o);
     EXPECT_FALSE(m.Start(&error));
 }
+// A stop that comes before the listening thread has started still ends the server
+// (it used to leave the thread in accept() and the stop waiting for it).
+TEST_F(DevServerTest, AServerStoppedRightAfterItStartsEnds)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        Start();
+        server->Stop();
+        server.reset();
+    }
+}
+
 // Every tabled path answers with its method; other "base/" paths are unknown.
 TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
 {
