@@ -41,10 +41,10 @@ std::string Deflate(std::string_view data, int level)
     return out;
 }
 
-std::optional<std::string> Inflate(std::string_view zlib, size_t limit)
+std::optional<std::string> InflateFormat(std::string_view zlib, int windowBits, size_t limit)
 {
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    if (inflateInit2(&stream, windowBits) != Z_OK)
         return std::nullopt;
     std::string out;
     char chunk[16384];
@@ -71,6 +71,11 @@ std::optional<std::string> Inflate(std::string_view zlib, size_t limit)
     if (!whole)
         return std::nullopt;
     return out;
+}
+
+std::optional<std::string> Inflate(std::string_view zlib, size_t limit)
+{
+    return InflateFormat(zlib, 15, limit);
 }
 
 std::string Checksum(std::string_view data, std::string_view salt)

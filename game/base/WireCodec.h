@@ -23,6 +23,8 @@ std::string Deflate(std::string_view data, int level = 9);
 // A whole zlib stream inflated; null when damaged, trailed by other bytes or
 // larger than the limit.
 std::optional<std::string> Inflate(std::string_view zlib, size_t limit = kMaxInflatedBytes);
+// The same for the stream format zlib's window bits name (15 zlib, 15 + 16 gzip).
+std::optional<std::string> InflateFormat(std::string_view data, int windowBits, size_t limit);
 std::string Checksum(std::string_view data, std::string_view salt);
 std::string Base64(std::string_view data);
 std::optional<std::string> FromBase64(std::string_view text);

@@ -215,9 +215,9 @@ TEST_F(AudioClipTest, SerializedFieldsRoundTrip)
     clip->m_Stream = 1;
     const std::vector<uint8_t> bytes = SineWav(0.01);
     clip->SetAudioData(bytes.data(), bytes.size());
-    std::vector<uint8_t> stored = WriteObject(*clip);
+    std::vector<uint8_t> stored = assets_test::WriteObjectBytes(*clip);
     AudioClip* copy = MakeObject<AudioClip>();
-    ReadObject(*copy, stored);
+    assets_test::ReadObjectBytes(*copy, stored);
     EXPECT_EQ(copy->m_Format, 2);
     EXPECT_EQ(copy->m_Type, kAudioTypeWAV);
     EXPECT_FALSE(copy->m_3D);

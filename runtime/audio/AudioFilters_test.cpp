@@ -115,7 +115,7 @@ TEST_F(AudioFilterTest, FiltersRoundTripTheirFieldsInStoredOrder)
     echo->m_DecayRatio = 0.25f;
     echo->m_DryMix = 0.5f;
     echo->m_WetMix = 0.75f;
-    std::vector<uint8_t> bytes = WriteObject(*echo);
+    std::vector<uint8_t> bytes = assets_test::WriteObjectBytes(*echo);
     // After the behaviour part (enabled byte, aligned): delay, decay, wet, dry.
     ASSERT_GE(bytes.size(), 16u);
     float wet, dry;
@@ -124,7 +124,7 @@ TEST_F(AudioFilterTest, FiltersRoundTripTheirFieldsInStoredOrder)
     EXPECT_EQ(wet, 0.75f);
     EXPECT_EQ(dry, 0.5f);
     AudioEchoFilter* copy = MakeObject<AudioEchoFilter>();
-    ReadObject(*copy, bytes);
+    assets_test::ReadObjectBytes(*copy, bytes);
     EXPECT_EQ(copy->m_Delay, 123u);
     EXPECT_EQ(copy->m_DryMix, 0.5f);
     EXPECT_EQ(copy->m_WetMix, 0.75f);

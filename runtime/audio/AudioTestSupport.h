@@ -5,6 +5,7 @@
 // download.
 #include "platform/audiokit/AudioKit.h"
 #include "plat/clock.h"
+#include "runtime/assets/AssetsTestBytes.h"
 #include "runtime/assets/WWW.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioFilters.h"
@@ -17,9 +18,6 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/TimeManager.h"
-#include "runtime/serialize/BinaryTransfer.h"
-#include "runtime/serialize/CacheWriter.h"
-#include "runtime/serialize/CacheReader.h"
 
 #include <gtest/gtest.h>
 
@@ -262,29 +260,6 @@ private:
     TimeManager* m_Time = nullptr;
     std::vector<InstanceID> m_Objects;
 };
-
-// An object's stored form, as the binary write visitor lays it out, and the read back.
-inline std::vector<uint8_t> WriteObject(Object& object)
-{
-    DynamicArray<uint8_t> buffer;
-    MemoryCacheWriter writer(buffer);
-    WriteTransfer transfer(0);
-    transfer.GetCache().InitWrite(writer);
-    object.TransferWrite(transfer);
-    transfer.GetCache().FinishWriting();
-    return std::vector<uint8_t>(buffer.begin(), buffer.end());
-}
-
-inline void ReadObject(Object& object, const std::vector<uint8_t>& bytes)
-{
-    DynamicArray<uint8_t> buffer;
-    buffer.Assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader reader(buffer);
-    ReadTransfer transfer(0);
-    transfer.GetCache().InitRead(reader, 0, buffer.Size());
-    object.TransferRead(transfer);
-    transfer.GetCache().EndRead();
-}
 
 // Lines of the kit's call log that begin with the operation's name.
 inline std::vector<std::string> CallsOf(const std::vector<std::string>& log, const std::string& operation)

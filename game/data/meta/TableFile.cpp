@@ -41,34 +41,7 @@ std::optional<std::string> Gunzip(std::string_view gzip, std::size_t limit)
 {
     if (gzip.empty())
         return std::string();
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK)
-        return std::nullopt;
-    std::string out;
-    char chunk[16384];
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data()));
-    stream.avail_in = static_cast<uInt>(gzip.size());
-    int status = Z_OK;
-    while (status == Z_OK)
-    {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
-        std::size_t produced = sizeof chunk - stream.avail_out;
-        if (out.size() + produced > limit)
-        {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        out.append(chunk, produced);
-        if (status == Z_BUF_ERROR && produced != 0)
-            status = Z_OK;
-    }
-    bool whole = status == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (!whole)
-        return std::nullopt;
-    return out;
+    return UlviBase::wire::InflateFormat(gzip, 15 + 16, limit);
 }
 
 Ref<String> Encode(std::string_view json)
