@@ -68,6 +68,9 @@ public:
         Super::Transfer(transfer);
     }
 
+    // Every filter sends its fields to its DSP each update.
+    void Update() override { PushParameters(); }
+
     // The DSP, made when missing (null without a sound system).
     FMOD::DSP* GetDSP();
     FMOD::DSP* PeekDSP() const { return dsp; }
@@ -95,7 +98,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -126,7 +128,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -151,7 +152,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -180,7 +180,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -206,7 +205,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -236,7 +234,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void CheckConsistency() override;
     void Reset() override;
-    void Update() override { PushParameters(); }
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
