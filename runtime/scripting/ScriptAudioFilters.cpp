@@ -60,6 +60,8 @@ bool InvokeFilterRead(Behaviour& owner, uintptr_t handle, int channels)
     ScriptingArray* array = ArrayOf(handle);
     if (!instance || !method || !array)
         return true;
+    // The script may destroy its behaviour: nothing of it is read after the call.
+    const InstanceID context = behaviour->GetInstanceID();
     ScriptingInvocation invocation(method);
     invocation.target = instance;
     invocation.logException = false;
@@ -69,7 +71,7 @@ bool InvokeFilterRead(Behaviour& owner, uintptr_t handle, int channels)
     invocation.Invoke(&exception);
     if (exception)
     {
-        LogScriptingException(exception, behaviour->GetInstanceID(), "");
+        LogScriptingException(exception, context, "");
         return false;
     }
     return true;
