@@ -185,7 +185,6 @@ inline ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, Script
 {
     // What an invocation without arguments does, without making one: messages run
     // every frame for every behaviour.
-    static void* s_NoArguments[InvocationArguments::kMaxArguments] = {};
     *exception = nullptr;
     ScriptingObject* result = method.method->Invoke(instance, s_NoArguments, exception);
     if (*exception)
@@ -195,6 +194,13 @@ inline ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, Script
         return nullptr;
     }
     return result;
+}
+
+void* RiziBehaviour::s_NoArguments[InvocationArguments::kMaxArguments] = {};
+
+void RiziBehaviour::LogUpdateException(ScriptingObject* exception, InstanceID id)
+{
+    LogScriptingException(exception, id, "");
 }
 
 int RiziBehaviour::GetExecutionOrder() const
