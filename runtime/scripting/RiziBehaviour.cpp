@@ -185,12 +185,14 @@ inline ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, Script
 {
     // What an invocation without arguments does, without making one: messages run
     // every frame for every behaviour.
+    // The call may destroy this behaviour: its id is taken first.
+    const InstanceID id = GetInstanceID();
     *exception = nullptr;
     ScriptingObject* result = method.method->Invoke(instance, s_NoArguments, exception);
     if (*exception)
     {
         if (logException)
-            LogScriptingException(*exception, GetInstanceID(), "");
+            LogScriptingException(*exception, id, "");
         return nullptr;
     }
     return result;
