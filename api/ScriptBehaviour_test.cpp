@@ -898,6 +898,25 @@ TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
 }
 
+TEST_F(ScriptBehaviourTest, UpdateThatDestroysItsBehaviourAndThrowsIsLoggedOnceWithoutContext)
+{
+    // The update pass reaches the script's Update; the behaviour is freed inside the
+    // call, so the exception is logged with the id taken before it (which now finds
+    // nothing) and the freed behaviour is not read again.
+    vanta::test::LogCapture log;
+    RiziBehaviour* behaviour = ActiveWithScript("update destroys", ScriptClass<api_test::UpdateDestroysScript>());
+    ASSERT_NE(behaviour, nullptr);
+    const InstanceID id = behaviour->GetInstanceID();
+    ScriptCalls().clear();
+    Frames(3);
+    EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    EXPECT_EQ(Count(ScriptCalls(), "UpdateDestroysScript.Update"), 1);
+    EXPECT_EQ(CountExceptionsContaining(log, "Update thrown after destroying its game object"), 1);
+    for (const auto& message : log.Messages())
+        if (message.mode & kLogScriptingException)
+            EXPECT_EQ(message.context, nullptr);
+}
+
 TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
 {
     // Destroy(gameObject, 0) disables the behaviours of the game object and of its

@@ -25,6 +25,16 @@
 // the draw per quad; dynamic batching is off, so the device too draws each quad by
 // itself). Both end each frame in glFinish; before measuring, a frame of
 // each is read back and the two must match pixel for pixel.
+//
+// The engine starts as the player starts it, from the build's demo bundle
+// (content/demo): its settings managers and its level 0 come through the level loader.
+// The demo level rows draw that level's own objects through its main camera (limited to
+// the level's layers) into the same 128x72 framebuffer on the OpenGL ES 3 device, or on
+// the ES 2 device when VANTA_BENCH_DEMO_ES=2; beside raw GL drawing the same visible
+// renderers' mesh (its positions and indices in buffers of its own) with their
+// materials' colours, the camera's clear colour and viewport, and the same matrices.
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/core/files/PathUtility.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/GpuProgram.h"
@@ -77,6 +87,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -100,6 +111,42 @@ void AddQuadRenderer(const char* name, Mesh* mesh, Vanta::Material* material, in
 }
 
 constexpr int kPoints = 1024;
+const Rectf kBenchWindow(0, 0, 1280, 720);
+
+// The demo bundle the build writes beside the programs' folder (build/<config>/content/demo).
+std::string DemoBundlePath()
+{
+    char exe[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string path(exe, length > 0 ? static_cast<size_t>(length) : 0);
+    for (int up = 0; up < 2 && !path.empty(); ++up)
+        path.erase(std::min(path.size(), path.rfind('/')));
+    return JoinPath(path, "content/demo");
+}
+
+// The engine starts as the player starts it: from the demo bundle's data folder, with
+// its settings managers and its level 0 loaded through the level loader. The scenes of
+// the rows are made on top of that level; the demo frame rows draw its own objects.
+void StartEngineWithDemoLevel()
+{
+    static bool s_Started = false;
+    if (s_Started)
+        return;
+    s_Started = true;
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    InitEngineStatics();
+    InstallLevelLoader();
+    const std::string bundle = DemoBundlePath();
+    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics())
+    {
+        std::fprintf(stderr, "the engine does not start from the demo bundle at %s\n", bundle.c_str());
+        std::fflush(nullptr);
+        std::_Exit(1); // no clean-up at exit: see main
+    }
+    PlayerLoadFirstLevel();
+}
 
 struct Scene
 {
@@ -108,11 +155,8 @@ struct Scene
 
     Scene()
     {
-        AddClassRegistration(&RegisterGraphicsClasses);
-        AddClassRegistration(&RegisterShaderClasses);
-        AddClassRegistration(&RegisterRenderClasses);
-        objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetCameraWindowRect(Rectf(0, 0, 1280, 720));
+        StartEngineWithDemoLevel();
+        SetCameraWindowRect(kBenchWindow);
         GameObject* gameObject = objects_test::NewGameObjectWithTransform("camera");
         camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
         camera->Reset();
@@ -164,6 +208,8 @@ void BM_Baseline_PrecomputedProjection(benchmark::State& state)
 }
 
 constexpr int kRenderers = 1000;
+// The moving renderers' layer: none of the demo level's cameras draws it.
+constexpr int kMovingLayer = 14;
 
 // A renderer with a unit box (the class id of a renderer class without its own handlers).
 class BoxRenderer final : public Renderer
@@ -190,6 +236,7 @@ struct MovingScene
             void* memory = AllocateForObject(sizeof(BoxRenderer), kMemBaseObject, 16);
             auto* renderer = ::new (memory) BoxRenderer(kMemBaseObject);
             Object::AssignNewInstanceID(renderer);
+            withRenderer->SetLayer(kMovingLayer);
             withRenderer->AddComponentInternal(renderer);
             withRenderer->Activate();
             rendererTransforms.push_back(withRenderer->GetTransformComponent());
@@ -521,6 +568,15 @@ const char kRawVertex2[] = "attribute vec4 _glesVertex;\n"
 const char kRawFragment2[] = "uniform lowp vec4 _Color;\n"
                              "void main() { gl_FragColor = _Color; }\n";
 
+// The device the demo level's rows draw on: 3, or 2 when VANTA_BENCH_DEMO_ES is "2". The
+// level's objects are loaded once per process, as in the player, and their GPU copies
+// (mesh buffer, shader programs) belong to one device, so one run draws them on one.
+int DemoLevelVersion()
+{
+    const char* value = std::getenv("VANTA_BENCH_DEMO_ES");
+    return value && std::string(value) == "2" ? 2 : 3;
+}
+
 GLuint CompileRaw(GLenum type, const char* text)
 {
     GLuint shader = glCreateShader(type);
@@ -547,6 +603,14 @@ struct GlFrames
         std::vector<MeshRenderer*> visible; // in the forward loop's order
         std::vector<Matrix4x4f> worlds;     // their world matrices (the scenes do not move)
         std::vector<size_t> materialOf;     // their material's index
+        std::vector<ColorRGBAf> palette;    // the materials' colours by index
+        ColorRGBAf background = kGlBackground;
+        Rectf window = kBenchWindow;        // the camera window the frame is drawn in
+        GLint viewport[4] = {0, 0, kGlWidth, kGlHeight};
+        Shader* sharedShader = nullptr;     // a shader the two devices share (the demo level's)
+        std::vector<Vanta::Material*> sharedMaterials; // and its materials
+        GLuint vertexArray = 0, buffers[2] = {}; // the raw side's mesh
+        GLsizei indexCount = 6;
     };
 
     int version;
@@ -564,7 +628,7 @@ struct GlFrames
     Vanta::Material* materials[4] = {};
     ColorRGBAf colors[4];
     Mesh* quad = nullptr;
-    Frame frames[2];
+    Frame frames[3]; // 1,000 quads, 11 quads, the demo level's main camera
     GLuint program = 0, vertexArray = 0, buffers[2] = {};
     GLint mvpLocation = -1, colorLocation = -1;
     BuildSettings* settings = nullptr;
@@ -627,7 +691,15 @@ struct GlFrames
         Leave();
         if (frames[0].visible.size() != kDrawnRenderers / 2 || frames[1].visible.size() != kFewRenderers)
             return Fail("the frame scenes do not show the quads they should");
-        return MakeRawSide();
+        if (!MakeRawSide())
+            return false;
+        for (int f = 0; f < 2; ++f)
+        {
+            frames[f].vertexArray = vertexArray;
+            frames[f].buffers[0] = buffers[0];
+            frames[f].buffers[1] = buffers[1];
+        }
+        return version != DemoLevelVersion() || MakeDemoFrame();
     }
 
     // Dynamic batching off while the frame rows run: both sides draw each quad by itself,
@@ -649,6 +721,25 @@ struct GlFrames
     }
     void Leave() { SetManagerInSlot(kBuildSettingsSlot, previousSettings); }
 
+    // The frame's camera window, and its camera aimed at this device's back buffer (the
+    // demo level's camera was loaded before the device existed). The level's shader,
+    // loaded before any device, is parsed for this device once, and its materials drop
+    // what they recorded before.
+    void Aim(const Frame& frame)
+    {
+        SetCameraWindowRect(frame.window);
+        frame.camera->SetTargetTexture(nullptr);
+        static const GlFrames* s_ShaderParsedFor = nullptr;
+        if (frame.sharedShader && s_ShaderParsedFor != this)
+        {
+            const std::string text = frame.sharedShader->GetScript();
+            frame.sharedShader->SetScriptText(text, false);
+            for (Vanta::Material* material : frame.sharedMaterials)
+                material->InvalidateDisplayLists(); // recorded for the other device's programs
+            s_ShaderParsedFor = this;
+        }
+    }
+
     // The camera's frame from its cull output (culled once: the raw side draws a visible
     // set known in advance as well, and the cull has rows of its own).
     void DeviceFrame(const Frame& frame, CameraCullOutput& output)
@@ -662,27 +753,27 @@ struct GlFrames
     void RawFrame(const Frame& frame)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
-        glViewport(0, 0, kGlWidth, kGlHeight);
+        glViewport(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(kGlBackground.r, kGlBackground.g, kGlBackground.b, kGlBackground.a);
+        glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
         glClearDepthf(1.0f);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glUseProgram(program);
         if (version == 2)
         {
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glBindBuffer(GL_ARRAY_BUFFER, frame.buffers[0]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frame.buffers[1]);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
         }
         else
-            glBindVertexArray(vertexArray);
+            glBindVertexArray(frame.vertexArray);
         Matrix4x4f viewProjection;
         MultiplyMatrices4x4(&frame.camera->GetProjectionMatrix(), &frame.camera->GetWorldToCameraMatrix(),
                             &viewProjection);
@@ -692,12 +783,13 @@ struct GlFrames
             if (frame.materialOf[i] != current)
             {
                 current = frame.materialOf[i];
-                glUniform4f(colorLocation, colors[current].r, colors[current].g, colors[current].b, colors[current].a);
+                const ColorRGBAf& color = frame.palette[current];
+                glUniform4f(colorLocation, color.r, color.g, color.b, color.a);
             }
             Matrix4x4f mvp;
             MultiplyMatrices4x4(&viewProjection, &frame.worlds[i], &mvp);
             glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.GetPtr());
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+            glDrawElements(GL_TRIANGLES, frame.indexCount, GL_UNSIGNED_SHORT, nullptr);
         }
         if (version == 3)
             glBindVertexArray(0);
@@ -716,6 +808,7 @@ struct GlFrames
     bool SameImages(int index)
     {
         Use();
+        Aim(frames[index]);
         CameraCullOutput output;
         frames[index].camera->Cull(output);
         DeviceFrame(frames[index], output);
@@ -724,11 +817,14 @@ struct GlFrames
         RawFrame(frames[index]);
         const std::vector<uint8_t> rawImage = ReadBack();
         device->InvalidateState();
+        SetCameraWindowRect(kBenchWindow);
         Leave();
+        const ColorRGBAf& clear = frames[index].background;
+        auto near = [](uint8_t byte, float value) { return std::abs(byte - value * 255.0f) <= 1.0f; };
         size_t background = 0;
         for (size_t i = 0; i < deviceImage.size(); i += 4)
-            background += std::abs(deviceImage[i] - 64) <= 1 && std::abs(deviceImage[i + 1] - 128) <= 1 &&
-                          std::abs(deviceImage[i + 2] - 191) <= 1;
+            background += near(deviceImage[i], clear.r) && near(deviceImage[i + 1], clear.g) &&
+                          near(deviceImage[i + 2], clear.b);
         if (deviceImage != rawImage || background == 0 || background == deviceImage.size() / 4)
             return Fail("the device and raw GL frames differ (or show no quad)");
         return true;
@@ -737,6 +833,7 @@ struct GlFrames
 private:
     static constexpr int kFewRenderers = 11;
     static constexpr int kGlLayerMany = 10, kGlLayerFew = 11, kGlLayerMany2 = 12, kGlLayerFew2 = 13;
+    static constexpr int kDemoLayers = 9; // the demo level's objects are on layers 0-8
 
     // The shell's kind of back buffer on ES 2: colour and 16-bit depth renderbuffers.
     void CreateBackBuffer2()
@@ -808,7 +905,115 @@ private:
             frame.worlds.push_back(world);
             frame.materialOf.push_back(MaterialIndex(renderer->GetMaterial(0)));
         }
+        frame.palette.assign(colors, colors + 4);
         return frame;
+    }
+
+    // The demo level's main camera as loaded (limited to the level's own layers 0-8, so
+    // that the quads of the other rows stay out of it), drawn into the 128x72 back buffer
+    // as the player draws it into its screen. The raw side draws its visible renderers'
+    // mesh from buffers of its own, with their materials' colours.
+    bool MakeDemoFrame()
+    {
+        Frame& frame = frames[2];
+        std::vector<Object*> cameras;
+        Object::FindObjectsOfClass(Camera::kClassID, &cameras, 0);
+        for (Object* object : cameras)
+            if (std::string(static_cast<Camera*>(object)->GetGameObject().GetName()) == "Main Camera")
+                frame.camera = static_cast<Camera*>(object);
+        if (!frame.camera)
+            return Fail("the demo level has no main camera");
+        frame.camera->SetCullingMask(frame.camera->GetCullingMask() & ((1u << kDemoLayers) - 1));
+        frame.window = Rectf(0, 0, kGlWidth, kGlHeight);
+        frame.background = frame.camera->GetBackgroundColor();
+        Use();
+        Aim(frame);
+        const Rectf pixels = frame.camera->GetPixelRect(false);
+        frame.viewport[0] = static_cast<GLint>(pixels.x);
+        frame.viewport[1] = static_cast<GLint>(pixels.y);
+        frame.viewport[2] = static_cast<GLint>(pixels.width);
+        frame.viewport[3] = static_cast<GLint>(pixels.height);
+        CameraCullOutput output;
+        frame.camera->Cull(output);
+        SetCameraWindowRect(kBenchWindow);
+        Leave();
+        Mesh* mesh = nullptr;
+        std::vector<const Vanta::Material*> materials;
+        for (const VisibleNode& node : output.visibleNodes)
+        {
+            auto* renderer = static_cast<MeshRenderer*>(node.renderer);
+            Vanta::Material* material = renderer->GetMaterialCount() > 0 ? renderer->GetMaterial(0).Get() : nullptr;
+            if (!material)
+                continue; // an empty slot draws nothing
+            Mesh* own = renderer->GetSharedMesh().Get();
+            if (!own || (mesh && own != mesh))
+                return Fail("the demo level's drawn renderers do not share one mesh");
+            mesh = own;
+            frame.visible.push_back(renderer);
+        }
+        if (frame.visible.empty())
+            return Fail("the demo level's main camera sees nothing");
+        const Vector3f eyePosition = frame.camera->GetPosition();
+        std::sort(frame.visible.begin(), frame.visible.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+            if (a->GetMaterial(0) != b->GetMaterial(0))
+                return a->GetMaterial(0)->GetInstanceID() < b->GetMaterial(0)->GetInstanceID();
+            return SqrMagnitude(a->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition) <
+                   SqrMagnitude(b->GetGameObject().GetTransformComponent()->GetPosition() - eyePosition);
+        });
+        for (MeshRenderer* renderer : frame.visible)
+        {
+            Matrix4x4f world;
+            renderer->GetGameObject().GetTransformComponent()->GetLocalToWorldMatrix(world);
+            frame.worlds.push_back(world);
+            Vanta::Material* material = renderer->GetMaterial(0).Get();
+            size_t index = std::find(materials.begin(), materials.end(), material) - materials.begin();
+            if (index == materials.size())
+            {
+                if (materials.empty())
+                    frame.sharedShader = material->GetShader();
+                else if (material->GetShader() != frame.sharedShader)
+                    return Fail("the demo level's drawn materials do not share one shader");
+                materials.push_back(material);
+                frame.sharedMaterials.push_back(material);
+                frame.palette.push_back(material->GetColor(FastPropertyName("_Color")));
+            }
+            frame.materialOf.push_back(index);
+        }
+        // The mesh's positions and first sub-mesh, as the device uploads them.
+        if (mesh->GetSubMeshCount() < 1 || !mesh->GetSubMeshIndexData(0) ||
+            mesh->GetSubMesh(0).topology != kMeshTriangles || !(mesh->GetAvailableChannels() & 1u))
+            return Fail("the demo level's mesh is not a triangle mesh with positions");
+        std::vector<Vector3f> positions;
+        auto position = mesh->GetVertexData().MakeVector3Iterator(0);
+        for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v, ++position)
+            positions.push_back(*position);
+        frame.indexCount = static_cast<GLsizei>(mesh->GetSubMesh(0).indexCount);
+        plat::GLContext::SetCurrent(context.get());
+        MakeMeshBuffers(frame, positions.data(), positions.size() * sizeof(Vector3f), mesh->GetSubMeshIndexData(0),
+                        static_cast<size_t>(frame.indexCount) * sizeof(uint16_t));
+        return true;
+    }
+
+    // Buffers (and on ES 3 a vertex array) holding positions and 16-bit indices.
+    void MakeMeshBuffers(Frame& frame, const void* positions, size_t positionBytes, const void* indices,
+                         size_t indexBytes)
+    {
+        if (version == 3)
+        {
+            glGenVertexArrays(1, &frame.vertexArray);
+            glBindVertexArray(frame.vertexArray);
+        }
+        glGenBuffers(2, frame.buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, frame.buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes), positions, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frame.buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
+        if (version == 3)
+            glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
     bool MakeRawSide()
@@ -830,22 +1035,12 @@ private:
             return Fail("the raw GL program does not link");
         mvpLocation = glGetUniformLocation(program, "glstate_matrix_mvp");
         colorLocation = glGetUniformLocation(program, "_Color");
-        if (version == 3)
-        {
-            glGenVertexArrays(1, &vertexArray);
-            glBindVertexArray(vertexArray);
-        }
-        glGenBuffers(2, buffers);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof mesh_test::kQuadPositions, mesh_test::kQuadPositions, GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof mesh_test::kQuadIndices, mesh_test::kQuadIndices, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3f), nullptr);
-        if (version == 3)
-            glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        Frame quadBuffers;
+        MakeMeshBuffers(quadBuffers, mesh_test::kQuadPositions, sizeof mesh_test::kQuadPositions,
+                        mesh_test::kQuadIndices, sizeof mesh_test::kQuadIndices);
+        vertexArray = quadBuffers.vertexArray;
+        buffers[0] = quadBuffers.buffers[0];
+        buffers[1] = quadBuffers.buffers[1];
         return mvpLocation >= 0 && colorLocation >= 0 ? true : Fail("the raw GL program lacks its uniforms");
     }
 };
@@ -857,6 +1052,7 @@ void RunGlFrames(benchmark::State& state, GlFrames& gl, int index, bool raw)
     gl.Use();
     gl.device->InvalidateState(); // GL as the other side left it
     const GlFrames::Frame& frame = gl.frames[index];
+    gl.Aim(frame);
     CameraCullOutput output;
     frame.camera->Cull(output);
     for (auto _ : state)
@@ -867,6 +1063,7 @@ void RunGlFrames(benchmark::State& state, GlFrames& gl, int index, bool raw)
             gl.DeviceFrame(frame, output);
     }
     gl.device->InvalidateState();
+    SetCameraWindowRect(kBenchWindow);
     gl.Leave();
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(frame.visible.size()));
 }
@@ -903,6 +1100,14 @@ void BM_GLES2Frame_RawGL11Renderers(benchmark::State& state)
 {
     RunGlFrames(state, *g_GlFrames[1], 1, true);
 }
+void BM_DemoLevelFrame(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[DemoLevelVersion() == 3 ? 0 : 1], 2, false);
+}
+void BM_RawGLDemoLevelFrame(benchmark::State& state)
+{
+    RunGlFrames(state, *g_GlFrames[DemoLevelVersion() == 3 ? 0 : 1], 2, true);
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_PrecomputedProjection);
@@ -922,10 +1127,12 @@ int main(int argc, char** argv)
     // every row sees the same culling scene throughout.
     static GlFrames s_Gles3(3), s_Gles2(2);
     for (GlFrames* gl : {&s_Gles3, &s_Gles2})
-        if (!gl->Start() || !gl->SameImages(0) || !gl->SameImages(1))
+        if (!gl->Start() || !gl->SameImages(0) || !gl->SameImages(1) ||
+            (gl->version == DemoLevelVersion() && !gl->SameImages(2)))
         {
             std::fprintf(stderr, "no OpenGL ES %d frame rows: %s\n", gl->version, gl->error.c_str());
-            return 1;
+            std::fflush(nullptr);
+            std::_Exit(1); // no clean-up at exit: see below
         }
     g_GlFrames[0] = &s_Gles3;
     g_GlFrames[1] = &s_Gles2;
@@ -937,13 +1144,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_GLES2Frame_RawGL1000Renderers", &BM_GLES2Frame_RawGL1000Renderers);
     benchmark::RegisterBenchmark("BM_GLES2Frame_11Renderers", &BM_GLES2Frame_11Renderers);
     benchmark::RegisterBenchmark("BM_GLES2Frame_RawGL11Renderers", &BM_GLES2Frame_RawGL11Renderers);
-    return vanta::bench::RunWithBaselines(
+    const std::string demoRow = "BM_GLES" + std::to_string(DemoLevelVersion()) + "Frame_DemoLevel";
+    const std::string demoRawRow = "BM_GLES" + std::to_string(DemoLevelVersion()) + "Frame_RawGLDemoLevel";
+    benchmark::RegisterBenchmark(demoRow.c_str(), &BM_DemoLevelFrame);
+    benchmark::RegisterBenchmark(demoRawRow.c_str(), &BM_RawGLDemoLevelFrame);
+    const int status = vanta::bench::RunWithBaselines(
         argc, argv, "Throughput relative to the plain loop of the same work in the same run (higher is faster):",
         {
             {"BM_GLES3Frame_1000Renderers", "BM_GLES3Frame_RawGL1000Renderers"},
             {"BM_GLES3Frame_11Renderers", "BM_GLES3Frame_RawGL11Renderers"},
             {"BM_GLES2Frame_1000Renderers", "BM_GLES2Frame_RawGL1000Renderers"},
             {"BM_GLES2Frame_11Renderers", "BM_GLES2Frame_RawGL11Renderers"},
+            {demoRow, demoRawRow},
             {"BM_Camera_WorldToScreenPoint", "BM_Baseline_PrecomputedProjection"},
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},
@@ -951,4 +1163,9 @@ int main(int argc, char** argv)
             {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
         },
         vanta::bench::kInterleavedRepetitions);
+    // The engine runs as the player started it and is not shut down here (the player
+    // shuts it down from its own exit path): the process ends without running the
+    // engine's clean-up at exit, which expects the player's shutdown order.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -151,6 +151,13 @@ Coro StartDestroysScript::Start()
     return Idle();
 }
 
+void UpdateDestroysScript::Update()
+{
+    RecordScriptCall(this, "Update");
+    DestroyOwnGameObject();
+    objrt::ThrowInvalidOperation("Update thrown after destroying its game object");
+}
+
 void DisableDestroysScript::OnDisable()
 {
     RecordScriptCall(this, "OnDisable");
@@ -260,6 +267,10 @@ OBJRT_REGISTER(api_test::SelfDestroyingScript, "ApiTests", "SelfDestroyingScript
 OBJRT_REGISTER(api_test::StartDestroysScript, "ApiTests", "StartDestroysScript")
 {
     c.Method("Start", &api_test::StartDestroysScript::Start, Private);
+}
+OBJRT_REGISTER(api_test::UpdateDestroysScript, "ApiTests", "UpdateDestroysScript")
+{
+    c.Method("Update", &api_test::UpdateDestroysScript::Update, Private);
 }
 OBJRT_REGISTER(api_test::DisableDestroysScript, "ApiTests", "DisableDestroysScript")
 {

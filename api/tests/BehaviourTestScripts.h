@@ -181,6 +181,15 @@ public:
     Coro Start();
 };
 
+// Update destroys the game object at once, then throws.
+class UpdateDestroysScript : public SelfDestroyingScript
+{
+    OBJRT_CLASS(UpdateDestroysScript, SelfDestroyingScript)
+
+public:
+    void Update();
+};
+
 // OnDisable destroys the game object at once.
 class DisableDestroysScript : public VantaEngine::RiziBehaviour
 {

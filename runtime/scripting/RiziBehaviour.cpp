@@ -185,16 +185,24 @@ inline ScriptingObject* RiziBehaviour::Call(ScriptingMethodHandle method, Script
 {
     // What an invocation without arguments does, without making one: messages run
     // every frame for every behaviour.
-    static void* s_NoArguments[InvocationArguments::kMaxArguments] = {};
+    // The call may destroy this behaviour: its id is taken first.
+    const InstanceID id = GetInstanceID();
     *exception = nullptr;
     ScriptingObject* result = method.method->Invoke(instance, s_NoArguments, exception);
     if (*exception)
     {
         if (logException)
-            LogScriptingException(*exception, GetInstanceID(), "");
+            LogScriptingException(*exception, id, "");
         return nullptr;
     }
     return result;
+}
+
+void* RiziBehaviour::s_NoArguments[InvocationArguments::kMaxArguments] = {};
+
+void RiziBehaviour::LogUpdateException(ScriptingObject* exception, InstanceID id)
+{
+    LogScriptingException(exception, id, "");
 }
 
 int RiziBehaviour::GetExecutionOrder() const

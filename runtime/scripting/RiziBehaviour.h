@@ -8,6 +8,7 @@
 // behaviour re-checks that its script object is still bound, since script code may
 // destroy the object that is calling it. Main thread only, apart from a read on the
 // loading thread, which makes the script object and reads its fields there.
+#include "runtime/objects/GameObject.h"
 #include "runtime/player/Behaviour.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziScript.h"
@@ -76,9 +77,12 @@ public:
     bool DisableScriptableObject();
     // Stops the coroutines, then leaves the active state.
     void Deactivate(int mode) override;
-    void Update() override { RunUpdateMessage(kSlotUpdate); }
-    void FixedUpdate() override { RunUpdateMessage(kSlotFixedUpdate); }
-    void LateUpdate() override { RunUpdateMessage(kSlotLateUpdate); }
+    // The update passes call these once per behaviour and frame: a started behaviour
+    // with a script object on a resolved game object goes straight to the method's
+    // thunk; everything else takes RunUpdateMessage.
+    void Update() final { RunUpdateStep(kSlotUpdate); }
+    void FixedUpdate() final { RunUpdateStep(kSlotFixedUpdate); }
+    void LateUpdate() final { RunUpdateStep(kSlotLateUpdate); }
     void EnterActiveState() override;
     void LeaveActiveState() override;
 
@@ -144,6 +148,7 @@ public:
     void RunAwake();
     void RunPendingStart();
     void RunUpdateMessage(int slot);
+    inline void RunUpdateStep(int slot);
     // Which optional callbacks the script implements (collision, rendering, animator bits).
     uint32_t GetScriptCallbackMask() const;
 
@@ -192,6 +197,11 @@ private:
     // Calls without argument through the invocation of the bridge; null target means the script object.
     ScriptingObject* Call(ScriptingMethodHandle method, ScriptingObject* instance, bool logException,
                           ScriptingObject** exception);
+    // Logs an exception thrown by the update method of the behaviour `id` (kept out of
+    // the update step; the id is taken before the call, which may destroy the behaviour).
+    static void LogUpdateException(ScriptingObject* exception, InstanceID id);
+    // The argument array of calls without arguments.
+    static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
     void ReleaseInstance();
     void ScriptChangedByTransfer();
@@ -208,6 +218,25 @@ private:
     CoroutineListNode m_Coroutines;
     AudioCustomFilter* m_AudioFilter = nullptr;
 };
+
+inline void RiziBehaviour::RunUpdateStep(int slot)
+{
+    ScriptingObject* instance = ToScriptingObject(GetManagedWrapper());
+    GameObject* gameObject = GetGameObjectIfResolved();
+    if (!instance || !m_DidStart || !m_Cache || !gameObject) [[unlikely]]
+    {
+        RunUpdateMessage(slot);
+        return;
+    }
+    const ScriptingMethod* method = m_Cache->Method(slot).method;
+    if (!method || !gameObject->IsActiveInHierarchy())
+        return;
+    const InstanceID id = GetInstanceID();
+    ScriptingObject* exception = nullptr;
+    method->invoker(method, instance, s_NoArguments, &exception);
+    if (exception) [[unlikely]]
+        LogUpdateException(exception, id);
+}
 
 // The scripting layer's part of the component rules and of loading: the component
 // script hooks of the player, the execution-order function of the post-load queue and
