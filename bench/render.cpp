@@ -142,8 +142,7 @@ void StartEngineWithDemoLevel()
     if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics())
     {
         std::fprintf(stderr, "the engine does not start from the demo bundle at %s\n", bundle.c_str());
-        std::fflush(nullptr);
-        std::_Exit(1); // no clean-up at exit: see main
+        std::exit(1);
     }
     PlayerLoadFirstLevel();
 }
@@ -1131,8 +1130,7 @@ int main(int argc, char** argv)
             (gl->version == DemoLevelVersion() && !gl->SameImages(2)))
         {
             std::fprintf(stderr, "no OpenGL ES %d frame rows: %s\n", gl->version, gl->error.c_str());
-            std::fflush(nullptr);
-            std::_Exit(1); // no clean-up at exit: see below
+            return 1;
         }
     g_GlFrames[0] = &s_Gles3;
     g_GlFrames[1] = &s_Gles2;
@@ -1163,9 +1161,5 @@ int main(int argc, char** argv)
             {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
         },
         vanta::bench::kInterleavedRepetitions);
-    // The engine runs as the player started it and is not shut down here (the player
-    // shuts it down from its own exit path): the process ends without running the
-    // engine's clean-up at exit, which expects the player's shutdown order.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    return status;
 }

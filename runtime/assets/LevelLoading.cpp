@@ -205,8 +205,10 @@ void LoadedLevelState::Reset(int levelIndex)
 
 LoadedLevelState& GetLoadedLevelState()
 {
-    static LoadedLevelState s_State;
-    return s_State;
+    // Never destroyed: the clean-up at exit below may run after the destructors of
+    // statics made later than it was registered.
+    static auto* s_State = new LoadedLevelState;
+    return *s_State;
 }
 
 namespace

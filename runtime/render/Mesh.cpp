@@ -21,11 +21,12 @@ namespace
 {
 // Small ids unique among live meshes. The list is made on first use and freed by a
 // reset, at the latest at exit before the allocators are torn down (a block freed
-// after that is never returned).
+// after that is never returned). Its holder is never destroyed: the engine's clean-up
+// at exit runs after the destructors of statics made later than it was registered.
 std::unique_ptr<IndexFreeList>& MeshIdList()
 {
-    static std::unique_ptr<IndexFreeList> ids;
-    return ids;
+    static auto* ids = new std::unique_ptr<IndexFreeList>;
+    return *ids;
 }
 
 IndexFreeList& MeshIds()

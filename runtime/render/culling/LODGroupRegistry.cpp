@@ -154,8 +154,10 @@ void LODGroupRegistry::ReleaseStorage()
 
 LODGroupRegistry& GetLODGroupRegistry()
 {
-    static LODGroupRegistry registry;
-    return registry;
+    // Never destroyed: the clean-up at exit below may run after the destructors of
+    // statics made later than it was registered.
+    static auto* registry = new LODGroupRegistry;
+    return *registry;
 }
 
 namespace
