@@ -4,6 +4,7 @@
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioFilters.h"
 #include "runtime/audio/AudioListener.h"
+#include "runtime/audio/AudioReverbZone.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
@@ -320,6 +321,8 @@ void AudioManager::CloseSoundSystem()
                 *group = nullptr;
             }
         m_MasterGroup = nullptr;
+        ForEachLiveObject(AudioReverbZone::kClassID,
+                          [](Object* object) { static_cast<AudioReverbZone*>(object)->ReleaseReverb(); });
         ForEachLiveObject(AudioClip::kClassID,
                           [](Object* object) { static_cast<AudioClip*>(object)->ReleaseSounds(); });
         m_System->close();
@@ -349,6 +352,7 @@ void AudioManager::ReloadSoundSystem()
     });
     ForEachLiveObject(AudioSource::kClassID, [](Object* object) { static_cast<AudioSource*>(object)->PostLoad(0); });
     m_Listeners.ForEach([](AudioListener* listener) { listener->ApplyFilters(); });
+    m_ReverbZones.ForEach([](AudioReverbZone* zone) { zone->Activate(); });
 }
 
 FMOD::Sound* AudioManager::CreateSound(const void* nameOrData, FMOD_CREATESOUNDEXINFO& exinfo, FMOD_MODE mode,
@@ -520,6 +524,16 @@ void AudioManager::ScheduleSource(AudioSource& source, double delay)
     m_ScheduledSources.PushBack(source.GetScheduleNode());
 }
 
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    m_ReverbZones.PushBack(zone.GetListNode());
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    zone.GetListNode().Unlink();
+}
+
 bool AudioManager::IsInPlayingList(AudioSource& source) const
 {
     return m_Sources.Contains(source.GetListNode());
@@ -611,6 +625,7 @@ void AudioManager::Update()
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListener* listener) { listener->Update(); });
     m_Sources.ForEach([](AudioSource* source) { source->Update(); });
+    m_ReverbZones.ForEach([](AudioReverbZone* zone) { zone->Update(); });
     m_System->update();
 }
 

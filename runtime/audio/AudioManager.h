@@ -186,6 +186,10 @@ public:
     // or paused list. First step of every update.
     void ProcessScheduledSources();
 
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    int GetReverbZoneCount() const { return m_ReverbZones.Count(); }
+
     // 1 when the game object or an ancestor carries a Rigidbody (fixed step), else 2.
     static int GetAutomaticUpdateMode(GameObject& gameObject);
 
@@ -240,6 +244,7 @@ private:
     AudioList<AudioSource> m_PausedSources;
     AudioList<AudioListener> m_Listeners;
     AudioList<AudioSource> m_ScheduledSources;
+    AudioList<AudioReverbZone> m_ReverbZones;
     FMOD::System* m_System = nullptr;
     FMOD::ChannelGroup* m_MasterGroup = nullptr;
     FMOD::ChannelGroup* m_GroupFXIgnoreVol = nullptr;
