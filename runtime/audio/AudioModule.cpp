@@ -7,6 +7,7 @@
 #include "runtime/audio/AudioManager.h"
 #include "runtime/audio/AudioReverbZone.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/audio/VideoTexture.h"
 #include "runtime/objects/Object.h"
 
 #include <string>
@@ -186,6 +187,7 @@ void RegisterAudioClasses()
     RegisterClassCallbacks(AudioDistortionFilter::kClassID, &AudioDistortionFilter::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallAudioModule()
