@@ -297,7 +297,7 @@ void WebCamTexture::UpdateFrame()
         const uintptr_t native = capture->nativeTexture.load(std::memory_order_relaxed);
         device->UpdateTextureFromNative(GetTextureID(),
                                         device->CreateTextureRecordFromNative(reinterpret_cast<void*>(native)));
-        if (!g_CaptureHooks->rendersWithMetal)
+        if (!g_CaptureHooks->rendersWithMetal || !g_CaptureHooks->rendersWithMetal())
             device->SetTextureParams(GetTextureID(), kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false,
                                      kTexColorSpaceLinear);
     }
@@ -353,7 +353,7 @@ bool WebCamTexture::CanChangeReadable(bool value)
         ErrorString("Can't change readable state while already playing.");
         return false;
     }
-    if (value || (g_CaptureHooks && g_CaptureHooks->textureCacheAvailable))
+    if (value || (g_CaptureHooks && g_CaptureHooks->textureCacheAvailable && g_CaptureHooks->textureCacheAvailable()))
         return true;
     WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
     return false;

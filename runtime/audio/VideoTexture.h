@@ -28,9 +28,9 @@ struct WebCamCaptureHooks
     void (*readToMemory)(void* capture, void* destination, int width, int height);
     int (*rotationDegrees)(void* capture);
     bool (*isFrameFlipped)(void* capture);
-    // The shell renders with Metal; its texture cache is available.
-    bool rendersWithMetal;
-    bool textureCacheAvailable;
+    // Whether the shell renders with Metal; whether its texture cache is available.
+    bool (*rendersWithMetal)();
+    bool (*textureCacheAvailable)();
 };
 void SetWebCamCaptureHooks(const WebCamCaptureHooks* hooks);
 const WebCamCaptureHooks* GetWebCamCaptureHooks();

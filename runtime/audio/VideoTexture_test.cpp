@@ -53,8 +53,8 @@ struct FakeCameras
             },
             [](void*) { return 90; },
             [](void*) { return true; },
-            false,
-            false};
+            nullptr,
+            nullptr};
         return &hooks;
     }
 };
