@@ -50,10 +50,6 @@ public:
     int GetMipCount() const override { return 1; }
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
-    size_t GetRuntimeMemorySize() const
-    {
-        return static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) * 4u;
-    }
 
     // Image operations, in slot order.
     virtual void AllocateImage(int newWidth, int newHeight);

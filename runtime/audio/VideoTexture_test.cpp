@@ -103,7 +103,6 @@ TEST_F(VideoTextureTest, WithoutNonPowerOfTwoTheImageIsPaddedIntoAPowerOfTwoText
     EXPECT_EQ(texture.GetPaddedHeight(), 51);
     EXPECT_FLOAT_EQ(texture.GetUVScaleX(), 0.78125f);
     EXPECT_FLOAT_EQ(texture.GetUVScaleY(), 0.78125f);
-    EXPECT_EQ(texture.GetRuntimeMemorySize(), 128u * 64u * 4u);
     EXPECT_EQ(texture.Image()[0], 255u);
 
     // A power-of-two size is its own padding and goes up whole, image and all.
