@@ -6,6 +6,7 @@
 #include "Classes/Vanta/GameCenter.h"
 #include "Classes/Vanta/HardwareStats.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
+#include "Classes/Vanta/CameraCapture.h"
 #include "Classes/Vanta/ShellServices.h"
 #include "Classes/Vanta/WWWConnection.h"
 #include "Classes/Vanta/PlatformUtils.h"
@@ -224,6 +225,7 @@ int RunPlayerProcess(int argc, char** argv)
     audiokit::SetCaptureFile(options.audioCaptureFile);
     plat::Host::Get().Configure(options);
     InstallShellServiceHooks();
+    InstallWebCamCaptureHooks();
 
     InitShellEnvironment();
     if (ParsePlayerCommandLine(argc, argv) != 1)

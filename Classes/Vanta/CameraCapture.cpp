@@ -2,8 +2,10 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/VantaAppController.h"
 #include "plat/media.h"
 #include "plat/process.h"
+#include "runtime/audio/VideoTexture.h"
 
 #include <cmath>
 #include <cstring>
@@ -253,4 +255,23 @@ int VantaCameraCaptureVideoRotationDeg(void* capture)
 bool VantaCameraCaptureIsMirrored(void* capture)
 {
     return CVTextureIsFlipped(ControllerOf(capture)->m_CMVideoSampling.cvTextureCacheTexture);
+}
+
+void InstallWebCamCaptureHooks()
+{
+    static const WebCamCaptureHooks hooks{
+        &VantaCameraCaptureListDevices,
+        &VantaCameraCaptureCreate,
+        &VantaCameraCaptureStart,
+        &VantaCameraCapturePause,
+        &VantaCameraCaptureDestroy,
+        &VantaCameraCaptureFrameSize,
+        &VantaCameraCaptureReadToMemory,
+        &VantaCameraCaptureVideoRotationDeg,
+        &VantaCameraCaptureIsMirrored,
+        [] { return VantaSelectedRenderingAPI() == apiMetal; },
+        [] { return true; },
+    };
+    SetWebCamCaptureHooks(&hooks);
+    SetWebCamFrameArrivedHook(&WebCamTexture::FrameArrived);
 }

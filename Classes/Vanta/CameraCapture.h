@@ -52,6 +52,9 @@ private:
 using WebCamFrameArrivedHook = void (*)(uintptr_t nativeTexture, void* userData);
 void SetWebCamFrameArrivedHook(WebCamFrameArrivedHook hook);
 
+// Hands the camera texture of the engine these entry points and the frame hook.
+void InstallWebCamCaptureHooks();
+
 // Camera access: 0 not determined, 1 granted, 2 denied or restricted (and any media
 // kind other than 1 video or 2 audio).
 int QueryCaptureAuthorization(int mediaKind);

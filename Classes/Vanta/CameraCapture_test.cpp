@@ -6,6 +6,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
 #include "plat/clock.h"
+#include "runtime/audio/VideoTexture.h"
 #include "plat/media.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,42 @@ TEST_F(CameraCaptureTest, FramesReachTheCameraTextureAndReadBackUpsideDown)
     VantaCameraCaptureFrameSize(capture, &width, &height);
     EXPECT_EQ(width, 352);
     VantaCameraCaptureDestroy(capture);
+}
+
+// The engine's camera texture over the shell's synthetic camera, through the hooks the
+// shell installs: frames arrive, the texture updates and reads the picture back.
+TEST_F(CameraCaptureTest, TheCameraTextureTakesTheSyntheticCamerasFrames)
+{
+    vanta::test::HeadlessGLES gles;
+    ASSERT_TRUE(gles.Start());
+    InstallWebCamCaptureHooks();
+    auto texture = std::make_unique<WebCamTexture>(kMemTexture, 0);
+    texture->deviceName = "Front Camera";
+    texture->requestedWidth = 352;
+    texture->requestedHeight = 288;
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    texture->Play();
+    ASSERT_TRUE(texture->IsCaptureStarted());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        plat::CaptureSession::PostDueFramesOfAll(plat::Clock::GetMonotonicSeconds());
+        plat::MainQueue::Get().Drain();
+        plat::Clock::AdvanceRefreshes(1);
+    }
+    UpdateAllVideoTextures();
+    EXPECT_TRUE(texture->updatedThisFrame);
+    EXPECT_EQ(texture->GetDataWidth(), 352);
+    EXPECT_EQ(texture->GetDataHeight(), 288);
+    const uint32_t* image = texture->GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image[0] >> 24, 255u); // opaque
+    UpdateAllVideoTextures();
+    EXPECT_FALSE(texture->updatedThisFrame);
+    texture->Stop();
+    EXPECT_FALSE(texture->IsCaptureStarted());
+    texture.reset();
+    SetWebCamCaptureHooks(nullptr);
+    SetWebCamFrameArrivedHook(&RecordArrival);
 }
 
 TEST_F(CameraCaptureTest, RotationByContentOrientationAndCameraSide)

@@ -2,6 +2,7 @@
 
 #include "runtime/assets/WWW.h"
 #include "runtime/audio/AudioManager.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <limits>
 
-void* (*AudioClip::getSourceFromChannel)(FMOD::Channel* channel) = nullptr;
-void (*AudioClip::stopSourceChannel)(void* source, FMOD::Channel* channel) = nullptr;
 
 namespace
 {
@@ -395,9 +394,8 @@ FMOD::Channel* AudioClip::CreateChannel(void*)
                     paused = false;
                 if (playing || paused)
                     continue;
-                if (getSourceFromChannel && stopSourceChannel)
-                    if (void* owner = getSourceFromChannel(instance.channel))
-                        stopSourceChannel(owner, instance.channel);
+                if (AudioSource* owner = GetSourceFromChannel(instance.channel))
+                    owner->StopChannel(instance.channel);
             }
             FMOD::System* system = manager->GetSystem();
             FMOD::Channel* made = nullptr;

@@ -97,10 +97,6 @@ public:
     const std::vector<uint8_t>& GetAudioData() const { return m_AudioData; }
     void SetAudioData(const uint8_t* data, size_t size) { m_AudioData.assign(data, data + size); }
 
-    // A source that still owns a channel gives it up (sources install it).
-    static void* (*getSourceFromChannel)(FMOD::Channel* channel);
-    static void (*stopSourceChannel)(void* source, FMOD::Channel* channel);
-
     int32_t frequency = 0;
     int32_t m_Type = 0;
     int32_t m_Format = 0;

@@ -1,4 +1,5 @@
 #include "runtime/audio/AudioFilters.h"
+#include "runtime/audio/AudioSource.h"
 
 #include "runtime/audio/AudioManager.h"
 #include "runtime/core/files/Log.h"
@@ -422,8 +423,6 @@ void AudioReverbFilter::PushParameters()
 // ---------------------------------------------------------------------------
 // Script filters
 
-void (*AudioCustomFilter::stopPlayingSource)(void* source) = nullptr;
-
 AudioCustomFilter::AudioCustomFilter(Behaviour* o) : owner(o)
 {
     CreateDSP();
@@ -431,8 +430,8 @@ AudioCustomFilter::AudioCustomFilter(Behaviour* o) : owner(o)
 
 AudioCustomFilter::~AudioCustomFilter()
 {
-    if (playingSource && stopPlayingSource)
-        stopPlayingSource(playingSource);
+    if (playingSource)
+        static_cast<AudioSource*>(playingSource)->Stop(false);
     if (dsp)
     {
         FMOD_RESULT result = dsp->release();

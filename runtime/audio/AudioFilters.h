@@ -295,10 +295,9 @@ public:
     FMOD::DSP* GetDSP();
     FMOD::DSP* PeekDSP() const { return dsp; }
     Behaviour* GetOwner() const { return owner; }
-    // The source playing this DSP as its main channel (sources set and clear it).
+    // The source playing this DSP as its main channel (sources set and clear it); it
+    // stops when the filter goes.
     void* playingSource = nullptr;
-    // Stops the playing source (sources install it).
-    static void (*stopPlayingSource)(void* source);
 
     static FMOD_RESULT F_CALLBACK ReadCallback(FMOD_DSP_STATE* state, float* inBuffer, float* outBuffer,
                                                unsigned int length, int inChannels, int outChannels);

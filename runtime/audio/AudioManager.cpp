@@ -4,6 +4,8 @@
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioFilters.h"
 #include "runtime/audio/AudioListener.h"
+#include "runtime/audio/AudioReverbZone.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
@@ -14,6 +16,7 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,8 +28,6 @@ constexpr int kMaxChannels = 100;
 
 const char* const kInitPrefix = "FMOD failed to initialize ... ";
 const char* const kChannelGroupsPrefix = "FMOD failed to setup channel groups ... ";
-
-AudioRolloffFunction g_RolloffFunction = nullptr;
 
 MemoryLabel LabelForMemoryType(FMOD_MEMORY_TYPE type)
 {
@@ -87,13 +88,6 @@ FMOD_RESULT F_CALLBACK AudioSystemCallback(FMOD_SYSTEM* system, FMOD_SYSTEM_CALL
     return FMOD_OK;
 }
 
-float F_CALLBACK RolloffCallback(FMOD_CHANNEL* channel, float distance)
-{
-    if (g_RolloffFunction)
-        return g_RolloffFunction(reinterpret_cast<FMOD::Channel*>(channel), distance);
-    return 1.0f;
-}
-
 template <class F>
 void ForEachLiveObject(int classID, F f)
 {
@@ -119,11 +113,6 @@ bool DescribeFMODResult(int code, const char* prefix)
         return manager->CheckResult(static_cast<FMOD_RESULT>(code), prefix);
     ErrorString((std::string(prefix) + FMODResultDescription(code)).c_str());
     return false;
-}
-
-void SetAudioRolloffFunction(AudioRolloffFunction function)
-{
-    g_RolloffFunction = function;
 }
 
 AudioManager* GetAudioManager()
@@ -222,7 +211,7 @@ bool AudioManager::StartSoundSystem()
         return false;
     if (!CheckResult(m_System->setCallback(&AudioSystemCallback), "FMOD failed to setup system callbacks ... "))
         return false;
-    if (!CheckResult(m_System->set3DRolloffCallback(&RolloffCallback), "FMOD failed to setup channel callbacks ... "))
+    if (!CheckResult(m_System->set3DRolloffCallback(&AudioSource::RolloffCallback), "FMOD failed to setup channel callbacks ... "))
         return false;
 
     if (!CheckResult(m_System->getMasterChannelGroup(&m_MasterGroup), kChannelGroupsPrefix) ||
@@ -320,6 +309,7 @@ void AudioManager::CloseSoundSystem()
 {
     if (m_System)
     {
+        ForEachLiveObject(AudioSource::kClassID, [](Object* object) { static_cast<AudioSource*>(object)->Cleanup(); });
         ForEachLiveObject(AudioListener::kClassID,
                           [](Object* object) { static_cast<AudioListener*>(object)->ReleaseFilters(); });
         FMOD::ChannelGroup** groups[] = {&m_GroupFXIgnoreVol, &m_GroupNoFXIgnoreVol, &m_GroupFXUseVol,
@@ -331,6 +321,8 @@ void AudioManager::CloseSoundSystem()
                 *group = nullptr;
             }
         m_MasterGroup = nullptr;
+        ForEachLiveObject(AudioReverbZone::kClassID,
+                          [](Object* object) { static_cast<AudioReverbZone*>(object)->ReleaseReverb(); });
         ForEachLiveObject(AudioClip::kClassID,
                           [](Object* object) { static_cast<AudioClip*>(object)->ReleaseSounds(); });
         m_System->close();
@@ -358,7 +350,9 @@ void AudioManager::ReloadSoundSystem()
         if (FMOD::DSP* dsp = hooks.getScriptFilterDSP(*behaviour, true))
             dsp->setBypass(!behaviour->GetEnabled());
     });
+    ForEachLiveObject(AudioSource::kClassID, [](Object* object) { static_cast<AudioSource*>(object)->PostLoad(0); });
     m_Listeners.ForEach([](AudioListener* listener) { listener->ApplyFilters(); });
+    m_ReverbZones.ForEach([](AudioReverbZone* zone) { zone->Activate(); });
 }
 
 FMOD::Sound* AudioManager::CreateSound(const void* nameOrData, FMOD_CREATESOUNDEXINFO& exinfo, FMOD_MODE mode,
@@ -512,6 +506,44 @@ uint64_t AudioManager::GetDSPClock() const
     return (static_cast<uint64_t>(high) << 32) | low;
 }
 
+void AudioManager::AddSource(AudioSource& source, bool pausedSource)
+{
+    (pausedSource ? m_PausedSources : m_Sources).PushBack(source.GetListNode());
+}
+
+void AudioManager::RemoveSource(AudioSource& source)
+{
+    source.GetScheduleNode().Unlink();
+    source.GetListNode().Unlink();
+}
+
+void AudioManager::ScheduleSource(AudioSource& source, double delay)
+{
+    source.GetScheduleNode().Unlink();
+    source.scheduledTime = delay;
+    m_ScheduledSources.PushBack(source.GetScheduleNode());
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    m_ReverbZones.PushBack(zone.GetListNode());
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    zone.GetListNode().Unlink();
+}
+
+bool AudioManager::IsInPlayingList(AudioSource& source) const
+{
+    return m_Sources.Contains(source.GetListNode());
+}
+
+bool AudioManager::IsInPausedList(AudioSource& source) const
+{
+    return m_PausedSources.Contains(source.GetListNode());
+}
+
 void AudioManager::SetPause(bool pause)
 {
     if (pause == paused)
@@ -519,14 +551,71 @@ void AudioManager::SetPause(bool pause)
     paused = pause;
     const uint64_t now = GetDSPClock();
     if (pause)
+    {
         pauseClock = now;
+        m_Sources.ForEach([this](AudioSource* source) {
+            if (source->IsPlaying())
+            {
+                source->Pause();
+                m_PausedSources.PushBack(source->GetListNode());
+            }
+            source->PauseOneShots();
+        });
+    }
     else
-        pausedSamples += now - pauseClock;
+    {
+        const uint64_t delta = now - pauseClock;
+        pausedSamples += delta;
+        m_PausedSources.ForEach([delta](AudioSource* source) {
+            source->Play(0.0);
+            if (source->HasScheduledStart() || source->HasScheduledEnd())
+                source->ShiftScheduledTimes(delta);
+        });
+        m_Sources.ForEach([](AudioSource* source) { source->ResumeOneShots(); });
+    }
 }
 
 void AudioManager::ProcessScheduledSources()
 {
-    // Sources file themselves here once they exist; nothing is scheduled without them.
+    if (!m_System)
+        return;
+    const uint64_t now = GetDSPClock();
+    m_ScheduledSources.ForEach([this, now](AudioSource* source) {
+        FMOD::Channel* channel = source->GetChannel();
+        const double delay = source->scheduledTime;
+        if (delay != 0.0 && channel)
+        {
+            int rate = 0;
+            m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+            // A start past what 64 bits of samples can hold, or a NaN, waits for ever.
+            const double samples = std::fabs(delay) * static_cast<double>(rate);
+            const uint64_t offset = samples < 1.8e19 ? static_cast<uint64_t>(samples) : UINT64_MAX / 2;
+            const uint64_t start = (delay > 0.0 ? pausedSamples : now) + offset;
+            channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, static_cast<unsigned int>(start >> 32),
+                              static_cast<unsigned int>(start));
+            source->hasScheduledStart = true;
+        }
+        if (source->IsPausedByUser())
+        {
+            if (channel)
+                channel->setPaused(true);
+            m_PausedSources.PushBack(source->GetListNode());
+        }
+        else if (paused)
+        {
+            if (channel)
+                channel->setPaused(!source->ignoreListenerPause);
+            (source->ignoreListenerPause ? m_Sources : m_PausedSources).PushBack(source->GetListNode());
+        }
+        else
+        {
+            if (channel)
+                channel->setPaused(false);
+            m_Sources.PushBack(source->GetListNode());
+        }
+        source->GetScheduleNode().Unlink();
+    });
+    m_ScheduledSources.Clear();
 }
 
 void AudioManager::Update()
@@ -535,6 +624,8 @@ void AudioManager::Update()
         return;
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListener* listener) { listener->Update(); });
+    m_Sources.ForEach([](AudioSource* source) { source->Update(); });
+    m_ReverbZones.ForEach([](AudioReverbZone* zone) { zone->Update(); });
     m_System->update();
 }
 
@@ -543,6 +634,7 @@ void AudioManager::FixedUpdate()
     if (!m_System)
         return;
     m_Listeners.ForEach([](AudioListener* listener) { listener->FixedUpdate(); });
+    m_Sources.ForEach([](AudioSource* source) { source->FixedUpdate(); });
 }
 
 ScriptBufferPool& AudioManager::GetScriptBufferPool()

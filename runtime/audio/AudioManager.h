@@ -13,6 +13,8 @@
 #include <string>
 
 class AudioListener;
+class AudioReverbZone;
+class AudioSource;
 class GameObject;
 
 // A doubly linked list threaded through its members: head and nodes are
@@ -69,6 +71,13 @@ public:
         for (const AudioListNode<T>* node = m_Head.next; node != &m_Head; node = node->next)
             ++n;
         return n;
+    }
+    bool Contains(const AudioListNode<T>& member) const
+    {
+        for (const AudioListNode<T>* node = m_Head.next; node != &m_Head; node = node->next)
+            if (node == &member)
+                return true;
+        return false;
     }
     // Calls f(owner) for each member in order; f may unlink the member it is given.
     template <class F>
@@ -163,6 +172,24 @@ public:
     void UpdateListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up,
                                   const Vector3f& forward);
 
+    // Sources: the playing and paused lists, and the sources whose start waits for the
+    // next update's scheduling.
+    void AddSource(AudioSource& source, bool paused);
+    void RemoveSource(AudioSource& source);
+    void ScheduleSource(AudioSource& source, double delay);
+    int GetPlayingSourceCount() const { return m_Sources.Count(); }
+    int GetPausedSourceCount() const { return m_PausedSources.Count(); }
+    int GetScheduledSourceCount() const { return m_ScheduledSources.Count(); }
+    bool IsInPlayingList(AudioSource& source) const;
+    bool IsInPausedList(AudioSource& source) const;
+    // Files the scheduled sources: start times on the kit's clock, then the playing
+    // or paused list. First step of every update.
+    void ProcessScheduledSources();
+
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    int GetReverbZoneCount() const { return m_ReverbZones.Count(); }
+
     // 1 when the game object or an ancestor carries a Rigidbody (fixed step), else 2.
     static int GetAutomaticUpdateMode(GameObject& gameObject);
 
@@ -210,11 +237,14 @@ public:
 
 private:
     bool ConfigureOutput();
-    void ProcessScheduledSources();
 
     float activeVolume = 1.0f;
     bool paused = false;
+    AudioList<AudioSource> m_Sources;
+    AudioList<AudioSource> m_PausedSources;
     AudioList<AudioListener> m_Listeners;
+    AudioList<AudioSource> m_ScheduledSources;
+    AudioList<AudioReverbZone> m_ReverbZones;
     FMOD::System* m_System = nullptr;
     FMOD::ChannelGroup* m_MasterGroup = nullptr;
     FMOD::ChannelGroup* m_GroupFXIgnoreVol = nullptr;
@@ -237,8 +267,3 @@ const char* FMODResultDescription(int code);
 // True for 0. Otherwise records the failure on the manager (when there is one) and
 // logs the prefix followed by the description as an error; false.
 bool DescribeFMODResult(int code, const char* prefix);
-
-// The rolloff the kit asks for 3D channels; sources install theirs. Without one
-// a channel keeps full volume.
-using AudioRolloffFunction = float (*)(FMOD::Channel* channel, float distance);
-void SetAudioRolloffFunction(AudioRolloffFunction function);

@@ -2,6 +2,7 @@
 // the audio listener: the audio layer makes its filter through the module, the kit's
 // mixer thread hands each block to the script through the bridge's hooks, and what
 // the script leaves in the block is what the mix goes on with.
+#include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/scripting/RiziBehaviour.h"
@@ -211,5 +212,36 @@ TEST_F(ScriptAudioFilterTest, AThrowingScriptIsLoggedAndTheSoundGoesOn)
 
     // The next block goes through the script again.
     EXPECT_TRUE(AllFrames(MixOneRefresh(), 2 * kLeft, 2 * kRight));
+}
+
+// A source without a clip plays the script filter of its game object as its main
+// channel, in 3D; stopping it takes the filter's DSP back off the channel.
+TEST_F(ScriptAudioFilterTest, ASourceWithoutAClipPlaysItsScriptFilterIn3D)
+{
+    GameObject* gameObject = MakeGameObject("generator");
+    auto* source = AddComponent<AudioSource>(*gameObject);
+    source->m_PlayOnAwake = false;
+    std::string error;
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(AddComponentWithRequirements(
+        *gameObject, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(DoublingFilterScript::StaticClass()),
+        &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    gameObject->Activate();
+    audiokit::SetCallLog(true);
+    source->Play();
+    std::vector<std::string> log = audiokit::TakeCallLog();
+    ASSERT_NE(source->GetChannel(), nullptr);
+    EXPECT_EQ(CallsOf(log, "System::playDSP").size(), 1u);
+    const std::string channel = "#" + std::to_string(reinterpret_cast<uintptr_t>(source->GetChannel()) >> 3);
+    EXPECT_EQ(CallsOf(log, "Channel::setMode " + channel + " 16").size(), 1u);
+    EXPECT_TRUE(source->IsPlaying());
+    void* userData = nullptr;
+    ASSERT_EQ(behaviour->GetAudioFilterDSP()->getUserData(&userData), FMOD_OK);
+    auto* filter = static_cast<AudioCustomFilter*>(userData);
+    EXPECT_EQ(filter->playingSource, source);
+
+    source->Stop(true);
+    EXPECT_EQ(filter->playingSource, nullptr);
+    EXPECT_FALSE(source->IsPlaying());
 }
 } // namespace

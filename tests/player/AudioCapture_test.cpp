@@ -1,7 +1,8 @@
 // The player records its audio mix when asked: "--audio-capture a.wav" writes the
 // mix as a 16-bit stereo 44100 Hz WAV file under the run folder's "out", whose
 // length follows the clock time the run covered; without the option no WAV file is
-// written. The audio system starts without a failure message either way.
+// written. The audio system starts without a failure message either way, and the
+// demo's looping tone is in the mix.
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +84,7 @@ TEST(AudioCapture, ThePlayerRecordsThreeSecondsOfItsMix)
         << vanta::test::ReadFile(log);
     const std::string output = vanta::test::ReadFile(log);
     EXPECT_EQ(output.find("FMOD failed"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
 
     const std::string wav = vanta::test::ReadFile(runDir + "/out/a.wav");
     ASSERT_GE(wav.size(), 44u) << output;
@@ -98,6 +101,29 @@ TEST(AudioCapture, ThePlayerRecordsThreeSecondsOfItsMix)
     const double seconds = dataBytes / (44100.0 * 2 * 2);
     EXPECT_GE(seconds, 2.9);
     EXPECT_LE(seconds, 3.3);
+
+    // The last second: both channels carry the demo's 440 Hz tone (counted by zero
+    // crossings) at a level well above silence.
+    const size_t frames = dataBytes / 4;
+    ASSERT_GE(frames, 44100u);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        int crossings = 0;
+        double squares = 0.0;
+        int16_t previous = 0;
+        for (size_t frame = frames - 44100; frame < frames; ++frame)
+        {
+            const auto sample = static_cast<int16_t>(U16(wav, 44 + frame * 4 + static_cast<size_t>(channel) * 2));
+            if (frame > frames - 44100 && (previous < 0) != (sample < 0))
+                ++crossings;
+            squares += static_cast<double>(sample) * sample;
+            previous = sample;
+        }
+        const double hz = crossings / 2.0;
+        const double rms = std::sqrt(squares / 44100.0) / 32768.0;
+        EXPECT_NEAR(hz, 440.0, 4.0) << "channel " << channel;
+        EXPECT_GE(rms, 0.03) << "channel " << channel;
+    }
 }
 
 TEST(AudioCapture, WithoutTheOptionNoWavIsWritten)

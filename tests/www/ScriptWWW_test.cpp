@@ -744,3 +744,31 @@ TEST_F(ScriptWWWTest, AnswersBecomeAudioClipsThroughTheAudioModule)
     DestroyObjectNow(manager);
     SetManagerInSlot(kAudioManagerSlot, nullptr);
 }
+
+// A WAV answer of one second becomes a clip whose script length says so.
+TEST_F(ScriptWWWTest, AWavAnswerGivesAClipWhoseScriptLengthIsItsDuration)
+{
+    const std::vector<uint8_t> wav = audio_test::SineWav(1.0);
+    m_Server.Routes().Get("/second.wav", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(wav.begin(), wav.end()), "audio/wav");
+    });
+    auto download = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/second.wav")));
+    ASSERT_TRUE(Finish(download));
+    auto* manager =
+        static_cast<AudioManager*>(Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kAudioManagerSlot, manager);
+    manager->PostLoad(0);
+    AudioModule module;
+    SetIAudio(&module);
+
+    auto clip = download->GetAudioClip(false, false, VantaEngine::AudioType::WAV);
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->get_length(), 1.0f);
+
+    download->Dispose();
+    DestroyObjectNow(ScriptingObjectToEngineObject(clip.Raw(), AudioClip::kClassID));
+    SetIAudio(nullptr);
+    DestroyObjectNow(manager);
+    SetManagerInSlot(kAudioManagerSlot, nullptr);
+}

@@ -5,6 +5,7 @@
 #include "runtime/serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -418,6 +419,50 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
         std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         fields.UInt32(static_cast<uint32_t>(bytes.size()));
         fields.Raw(bytes.data(), bytes.size());
+        fields.Align();
+        return true;
+    }
+    if (type == "sinewav")
+    {
+        // A generated tone as a stored byte array: a 16-bit mono PCM WAV file of
+        // <seconds> <rate> <hz> <amplitude 0..1>.
+        double seconds, hz, amplitude;
+        uint32_t rate;
+        if (!ParseNumber(in, seconds) || !ParseNumber(in, rate) || !ParseNumber(in, hz) ||
+            !ParseNumber(in, amplitude) || seconds <= 0 || seconds > 60 || rate == 0 || rate > 192000)
+            return false;
+        const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+        const uint32_t dataBytes = frames * 2;
+        std::vector<char> wav;
+        auto u32 = [&wav](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                wav.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        auto u16 = [&wav](uint16_t v) {
+            wav.push_back(static_cast<char>(v));
+            wav.push_back(static_cast<char>(v >> 8));
+        };
+        for (char c : std::string("RIFF"))
+            wav.push_back(c);
+        u32(36 + dataBytes);
+        for (char c : std::string("WAVEfmt "))
+            wav.push_back(c);
+        u32(16);
+        u16(1); // PCM
+        u16(1); // mono
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        for (char c : std::string("data"))
+            wav.push_back(c);
+        u32(dataBytes);
+        const double pi = 3.14159265358979323846;
+        for (uint32_t i = 0; i < frames; ++i)
+            u16(static_cast<uint16_t>(static_cast<int16_t>(
+                std::lround(amplitude * 32767.0 * std::sin(2.0 * pi * hz * i / rate)))));
+        fields.UInt32(static_cast<uint32_t>(wav.size()));
+        fields.Raw(wav.data(), wav.size());
         fields.Align();
         return true;
     }

@@ -113,8 +113,9 @@ private:
 //     <type> <field name> <values...>
 // Field types: int8 uint8 bool int16 uint16 int32 uint32 int64 float double
 // string ("quoted", \" \\ \n escapes) pptr (file id, path id) vector3 quaternion
-// color (four floats) bytes (hex pairs) align, and file ("path": the file's bytes as
-// a byte array: count, bytes, alignment).
+// color (four floats) bytes (hex pairs) align, file ("path": the file's bytes as
+// a byte array: count, bytes, alignment) and sinewav (seconds, rate, frequency,
+// amplitude 0..1: a 16-bit mono PCM WAV file of that tone as a byte array).
 // Class names are those of the engine's class table. Answers false with a message
 // naming the line.
 bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error);

@@ -37,6 +37,8 @@ void RegisterGizmoBindings();
 void RegisterCameraBindings();
 // Lights: colour and intensity.
 void RegisterLightBindings();
+// Audio sources, clips and the listener volume.
+void RegisterAudioBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
 // Shaders, materials and compute buffers; added through AddInternalCallRegistration by

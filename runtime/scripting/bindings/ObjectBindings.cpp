@@ -119,6 +119,7 @@ void RegisterBuiltInBindings()
     RegisterLayerMaskBindings();
     RegisterGizmoBindings();
     RegisterWWWBindings();
+    RegisterAudioBindings();
     RegisterGUIStyleBindings();
     RegisterGUIBindings();
     RegisterTextureBindings();
