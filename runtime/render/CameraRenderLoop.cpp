@@ -6,11 +6,18 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/ReplacementRendering.h"
+#include "runtime/render/VertexLitRenderLoop.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -164,7 +171,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     }
 }
 
-void CameraRenderLoop::Run(int /*renderingPath*/, CameraCullOutput& output)
+void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 {
     m_CullOutput = &output;
     GfxDevice& device = CurrentGfxDevice();
@@ -178,18 +185,113 @@ void CameraRenderLoop::Run(int /*renderingPath*/, CameraCullOutput& output)
 
     BuildRenderLists(output);
 
-    // Every path draws both lists through the forward loop, which clears the target
-    // first (DrawingRenderPath: the vertex-lit and light pre-pass loops are not built).
-    // The skybox (drawn between the phases) and the after-opaque image filters draw
-    // nothing yet.
+    // The opaque list through the path's loop, which clears the target first; the light
+    // pre-pass path draws with the forward loop (DrawingRenderPath: its own loop is not
+    // built). The skybox between the phases draws nothing yet.
+    const bool vertexLit = DrawingRenderPath(renderingPath) == kRenderPathVertex;
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
-    RunForwardRenderLoop(*this, m_Opaque, true, true);
+    if (vertexLit)
+        VertexLitRenderLoop::Run(*this, m_Opaque, true, true);
+    else
+        RunForwardRenderLoop(*this, m_Opaque, true, true);
+
+    RunImageFilters(m_Camera.GetTargetTexture(), true);
 
     m_QueueRangeStart = kOpaqueQueueEnd;
     m_QueueRangeEnd = kQueueRangeEnd;
-    RunForwardRenderLoop(*this, m_Transparent, false, false);
+    if (vertexLit)
+        VertexLitRenderLoop::Run(*this, m_Transparent, false, false);
+    else
+        RunForwardRenderLoop(*this, m_Transparent, false, false);
     m_CullOutput = nullptr;
+}
+
+void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOnly)
+{
+    const bool force = m_Camera.ForceIntoTexture();
+    const bool grabbed = !m_ImageFilters.IsEmpty() && m_Camera.NeedsScreenGrab(force);
+    if (grabbed)
+    {
+        RenderTexture* into = afterOpaqueOnly
+                                  ? (m_ImageFilters.HasAfterOpaqueFilters() ? m_ImageFilters.GetFirstTexture() : nullptr)
+                                  : m_ImageFilters.GetCameraTexture(force, 1);
+        if (into)
+        {
+            const RectInt rect = RectfToPixelRect(m_Camera.GetPixelRect(false));
+            into->GrabPixels(rect.x, rect.y, std::min(into->GetWidth(), rect.width),
+                             std::min(into->GetHeight(), rect.height));
+            into->CorrectVerticalTexelSize(false);
+        }
+    }
+    m_ImageFilters.Run(target, force, afterOpaqueOnly, grabbed, m_Camera.UsesHDR());
+    if (afterOpaqueOnly && !grabbed)
+        m_Camera.SetCurrentTargetTexture(m_ImageFilters.GetCameraTexture(force, 0));
+}
+
+void CameraRenderLoop::AddTemporaryTexture(RenderTexture* texture)
+{
+    if (!texture)
+        return;
+    if (m_TemporaryCount >= kMaxTemporaryTextures)
+    {
+        // More than the loop keeps: give it back now rather than lose it.
+        if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+            pool->Release(texture);
+        return;
+    }
+    m_TemporaryTextures[m_TemporaryCount++] = texture;
+}
+
+void CameraRenderLoop::ReleaseTemporaryTextures()
+{
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    for (int i = 0; i < m_TemporaryCount; ++i)
+    {
+        if (pool)
+            pool->Release(m_TemporaryTextures[i]);
+        m_TemporaryTextures[i] = nullptr;
+    }
+    m_TemporaryCount = 0;
+    ReleaseGrabTextures();
+}
+
+void CameraRenderLoop::AddObjectsToDepthTextures(RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                                                 const RenderQueueList& list, bool depthIsOwnTarget, bool opaque,
+                                                 bool first)
+{
+    if (!depthTexture || list.empty())
+        return;
+    const int restoreFlags = first ? kRenderFlagFullSetup : kRenderFlagFullSetup | kRenderFlagAfterOpaqueTarget;
+    const int mode = m_Camera.GetDepthTextureMode();
+    RenderTexture* current = m_Camera.GetCurrentTargetTexture();
+    RenderSurfaceHandle currentDepth = current ? current->GetDepthSurface() : nullptr;
+    if (!opaque && GetGraphicsCaps().hasNativeDepthTexture && (mode & 1))
+    {
+        if (Shader* shader = FindCameraDepthShader("Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader"))
+        {
+            if (depthIsOwnTarget)
+                RenderTexture::SetActive(depthTexture, 0, -1);
+            else
+            {
+                RenderSurfaceHandle color = depthTexture->GetColorSurface();
+                SetActiveRenderTargets(1, &color, currentDepth, depthTexture, 0, -1, 0);
+            }
+            RenderListWithReplacement(list, shader, "RenderType");
+            m_Camera.SetupRender(restoreFlags);
+        }
+    }
+    if (depthNormalsTexture && (mode & 2))
+    {
+        if (Shader* shader =
+                FindCameraDepthShader("Hidden/Camera-DepthNormalTexture", "Camera-DepthNormalTexture.shader"))
+        {
+            RenderSurfaceHandle color = depthNormalsTexture->GetColorSurface();
+            SetActiveRenderTargets(1, &color, currentDepth, depthNormalsTexture, 0, -1, 0);
+            RenderListWithReplacement(list, shader, "RenderType");
+            m_Camera.SetupRender(restoreFlags);
+        }
+    }
 }
 
 RenderQueueHookCursor::RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output)
