@@ -16,7 +16,6 @@
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/player/DisplayHooks.h"
-#include "runtime/render/ImageFilters.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
@@ -420,8 +419,11 @@ void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t tar
     MapTextureIdGLES(blit.GetTextureID(), texture);
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ClearBackBuffer(kClearColor, clear, 0.0f, 0);
-    // The engine's copy over the device's back buffer, now the system framebuffer.
-    BlitCopy(&blit, nullptr);
+    DepthStateDesc noDepth;
+    noDepth.depthWrite = 0;
+    noDepth.depthFunc = kFuncDisabled;
+    SetDepthState(CreateDepthState(noDepth));
+    BlitCopy(blit, nullptr);
     SetWindowRect(saved);
 }
 

@@ -7,10 +7,7 @@
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/DrawingHelpers.h"
-#include "runtime/render/ReplacementRendering.h"
 #include "runtime/render/VertexLitRenderLoop.h"
-#include "runtime/gfx/caps/GraphicsCaps.h"
-#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
@@ -229,69 +226,9 @@ void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOn
         m_Camera.SetCurrentTargetTexture(m_ImageFilters.GetCameraTexture(force, 0));
 }
 
-void CameraRenderLoop::AddTemporaryTexture(RenderTexture* texture)
-{
-    if (!texture)
-        return;
-    if (m_TemporaryCount >= kMaxTemporaryTextures)
-    {
-        // More than the loop keeps: give it back now rather than lose it.
-        if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
-            pool->Release(texture);
-        return;
-    }
-    m_TemporaryTextures[m_TemporaryCount++] = texture;
-}
-
 void CameraRenderLoop::ReleaseTemporaryTextures()
 {
-    TempRenderTexturePool* pool = GetTempRenderTexturePool();
-    for (int i = 0; i < m_TemporaryCount; ++i)
-    {
-        if (pool)
-            pool->Release(m_TemporaryTextures[i]);
-        m_TemporaryTextures[i] = nullptr;
-    }
-    m_TemporaryCount = 0;
     ReleaseGrabTextures();
-}
-
-void CameraRenderLoop::AddObjectsToDepthTextures(RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
-                                                 const RenderQueueList& list, bool depthIsOwnTarget, bool opaque,
-                                                 bool first)
-{
-    if (!depthTexture || list.empty())
-        return;
-    const int restoreFlags = first ? kRenderFlagFullSetup : kRenderFlagFullSetup | kRenderFlagAfterOpaqueTarget;
-    const int mode = m_Camera.GetDepthTextureMode();
-    RenderTexture* current = m_Camera.GetCurrentTargetTexture();
-    RenderSurfaceHandle currentDepth = current ? current->GetDepthSurface() : nullptr;
-    if (!opaque && GetGraphicsCaps().hasNativeDepthTexture && (mode & 1))
-    {
-        if (Shader* shader = FindCameraDepthShader("Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader"))
-        {
-            if (depthIsOwnTarget)
-                RenderTexture::SetActive(depthTexture, 0, -1);
-            else
-            {
-                RenderSurfaceHandle color = depthTexture->GetColorSurface();
-                SetActiveRenderTargets(1, &color, currentDepth, depthTexture, 0, -1, 0);
-            }
-            RenderListWithReplacement(list, shader, "RenderType");
-            m_Camera.SetupRender(restoreFlags);
-        }
-    }
-    if (depthNormalsTexture && (mode & 2))
-    {
-        if (Shader* shader =
-                FindCameraDepthShader("Hidden/Camera-DepthNormalTexture", "Camera-DepthNormalTexture.shader"))
-        {
-            RenderSurfaceHandle color = depthNormalsTexture->GetColorSurface();
-            SetActiveRenderTargets(1, &color, currentDepth, depthNormalsTexture, 0, -1, 0);
-            RenderListWithReplacement(list, shader, "RenderType");
-            m_Camera.SetupRender(restoreFlags);
-        }
-    }
 }
 
 RenderQueueHookCursor::RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output)

@@ -75,21 +75,8 @@ public:
     void BuildRenderLists(CameraCullOutput& output);
 
 
-    // Records a temporary render texture taken for this camera render (at most
-    // kMaxTemporaryTextures); ReleaseTemporaryTextures gives them back to the pool, then
-    // releases the textures grab passes took, when the camera render ends.
-    void AddTemporaryTexture(RenderTexture* texture);
+    // When the camera render ends: the textures grab passes took go back to the pool.
     void ReleaseTemporaryTextures();
-    int GetTemporaryTextureCount() const { return m_TemporaryCount; }
-
-    // Adds a list's objects to the camera depth textures a light pre-pass made: the depth
-    // texture for transparent lists when the camera asks for depth (opaque = false), the
-    // depth-normals texture when it asks for depth-normals; the camera's target is set up
-    // again afterwards (first: full set-up, else onto the after-opaque texture).
-    void AddObjectsToDepthTextures(RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
-                                   const RenderQueueList& list, bool depthIsOwnTarget, bool opaque, bool first);
-
-    static constexpr int kMaxTemporaryTextures = 8;
 
     ImageFilterChain& GetImageFilters() { return m_ImageFilters; }
     // The after-opaque pass (from Run) or the final pass (camera rendering, after the
@@ -122,8 +109,6 @@ private:
     RenderQueueList m_Opaque;
     RenderQueueList m_Transparent;
     ImageFilterChain m_ImageFilters;
-    RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
-    int m_TemporaryCount = 0;
 };
 
 // Walks the registry's render-queue hooks through one phase: before a record of a

@@ -146,25 +146,3 @@ void RenderNodesWithReplacement(const CameraCullOutput& output, Shader* shader, 
     }
     DrawReplacementRecords(view, records);
 }
-
-void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, const std::string& tagName)
-{
-    if (!shader || SubShaderCount(shader) == 0 || list.empty())
-        return;
-    const Replacement replacement = MakeReplacement(shader, tagName);
-    ReplacementDrawRecords records;
-    records.reserve(list.size() / 4);
-    for (const RenderQueueEntry& entry : list)
-    {
-        const VisibleNode& node = *entry.visibleNode;
-        BaseRenderer* renderer = node.renderer;
-        if (!renderer || renderer->IsDestroyed())
-            continue;
-        // The renderer's slot, not the entry's material (a default stood in for an empty one).
-        Vanta::Material* material = renderer->GetMaterial(entry.materialIndex);
-        AddReplacementDrawRecord(records, material, shader, replacement.noTag, replacement.tagID, node,
-                                 entry.materialIndex, entry.sortingKey, entry.distanceSortingOrder,
-                                 entry.sortDistance);
-    }
-    DrawReplacementRecords(CurrentViewMatrix(), records);
-}

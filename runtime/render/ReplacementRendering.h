@@ -28,11 +28,10 @@ struct ReplacementDrawRecord
 };
 using ReplacementDrawRecords = std::vector<ReplacementDrawRecord>;
 
-// Both draw with the view of the camera registry's current camera; the caller makes the
-// camera current and sets (and afterwards restores) the render target. An empty tag
-// draws every object with sub-shader 0.
+// Draws the cull output's renderers with the view of the camera registry's current
+// camera; the caller makes the camera current and sets (and afterwards restores) the
+// render target. An empty tag draws every object with sub-shader 0.
 void RenderNodesWithReplacement(const CameraCullOutput& output, Shader* shader, const std::string& tagName);
-void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, const std::string& tagName);
 
 // Appends the record of one (object, material) pair, or nothing when the object's
 // active sub-shader lacks the tag or no replacement sub-shader carries its value. A null

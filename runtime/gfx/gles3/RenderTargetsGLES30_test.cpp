@@ -1055,4 +1055,67 @@ TEST_F(GLES30Targets, AContextLossForgetsTheCachedObjectsAndDestroyingASurfaceDr
     m_Back.Destroy();
     m_Back.Create();
 }
+// ---------------------------------------------------------------------------
+// The shell's lower-resolution target stretched onto the screen's framebuffer
+
+TEST_F(GLES30Targets, ALowerResolutionFrameIsStretchedOntoTheDevicesBackBuffer)
+{
+    AddClassRegistration(&RegisterGraphicsClasses);
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    // The shell's target: a 32 x 32 texture on a framebuffer of its own, drawn by the
+    // device as its back buffer.
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    RenderSurfaceBase* targetColor = CreateBackBufferColorSurfaceGLES30(nullptr, texture, 0, 32, 32, true, 1, true);
+    RenderSurfaceBase* targetDepth = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, 0, 32, 32, true, 1, true);
+    RegisterBackBufferFramebufferGLES30(targetColor, targetDepth, framebuffer);
+    SetAndBindBackBufferGLES30(targetColor, targetDepth);
+    m_Device->SetViewport(0, 0, 32, 32);
+    ClearTo(kBlue);
+    LowerLeftTriangle(kRed);
+
+    // Before presenting, the screen's framebuffer becomes the back buffer: cleared over
+    // its whole size, then the target stretched over it.
+    SetAndBindBackBufferGLES30(m_Back.colorSurface, m_Back.depthSurface);
+    m_Device->SetViewport(0, 0, 32, 32); // the camera's viewport, left from the frame
+    const Rectf saved = GetWindowRect();
+    SetWindowRect({0.0f, 0.0f, 64.0f, 64.0f});
+    const float green[4] = {0, 1, 0, 1};
+    ClearBackBuffer(kClearColor, green, 1.0f, 0);
+    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+    ExpectNear(PixelOf(Read(0, 0, 64, 64), 64, 60, 60), {0, 255, 0, 255});
+
+    void* memory = AllocateForObject(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
+    auto* blit = ::new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(blit);
+    blit->Reset();
+    blit->SetSize(32, 32);
+    blit->SetBlitTexelSize(1.0f / 32, 1.0f / 32);
+    MapTextureIdGLES(static_cast<int>(blit->GetTextureID()), texture);
+    BlitCopy(*blit, nullptr);
+    SetWindowRect(saved);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Back.framebuffer);
+    std::vector<uint8_t> screen(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    ExpectNear(PixelOf(screen, 64, 4, 4), Bytes(kRed));
+    ExpectNear(PixelOf(screen, 64, 60, 60), Bytes(kBlue));
+    Png("lower_resolution_stretched", screen, 64, 64);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    MapTextureIdGLES(static_cast<int>(blit->GetTextureID()), 0);
+    DestroyObjectNow(blit);
+    SetAndBindBackBufferGLES30(m_Back.colorSurface, m_Back.depthSurface);
+    DestroyBackBufferSurfaceGLES30(targetColor);
+    DestroyBackBufferSurfaceGLES30(targetDepth);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
 } // namespace

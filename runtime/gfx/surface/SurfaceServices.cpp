@@ -33,6 +33,74 @@ Rectf g_WindowRect;
 PixelRect g_WindowPixels;
 std::list<DepthStateDesc>& g_DepthStates = *new std::list<DepthStateDesc>();
 
+struct CopyProgram
+{
+    GLuint program = 0;
+    GLint position = -1;
+    GLint uv = -1;
+    GLint texture = -1;
+};
+std::map<const plat::GLContext*, CopyProgram>& g_CopyPrograms = *new std::map<const plat::GLContext*, CopyProgram>();
+
+const char kCopyVertex[] = "attribute vec2 a_Position;\n"
+                           "attribute vec2 a_UV;\n"
+                           "varying vec2 v_UV;\n"
+                           "void main() { v_UV = a_UV; gl_Position = vec4(a_Position, 0.0, 1.0); }\n";
+const char kCopyFragment[] = "precision mediump float;\n"
+                             "uniform sampler2D u_Texture;\n"
+                             "varying vec2 v_UV;\n"
+                             "void main() { gl_FragColor = texture2D(u_Texture, v_UV); }\n";
+
+GLuint Compile(GLenum type, const char* text)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+const CopyProgram* GetCopyProgram()
+{
+    const plat::GLContext* context = plat::GLContext::Current();
+    CopyProgram& entry = g_CopyPrograms[context];
+    if (entry.program != 0 && glIsProgram(entry.program))
+        return &entry;
+    entry = CopyProgram();
+    GLuint vertex = Compile(GL_VERTEX_SHADER, kCopyVertex);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kCopyFragment);
+    if (vertex == 0 || fragment == 0)
+    {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return nullptr;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    entry.program = program;
+    entry.position = glGetAttribLocation(program, "a_Position");
+    entry.uv = glGetAttribLocation(program, "a_UV");
+    entry.texture = glGetUniformLocation(program, "u_Texture");
+    return &entry;
+}
+
 // The back buffer the shell set last: the OpenGL ES 3 device keeps it as a record of
 // its framebuffer cache, the OpenGL ES 2 path in the surface registry.
 struct BackBufferTarget
@@ -161,3 +229,49 @@ void SetWindowRect(const Rectf& rect)
     RectfToPixelRect(rect, g_WindowPixels);
 }
 
+void BlitCopy(const Texture& source, const void* destination)
+{
+    (void)destination; // render textures do not exist yet: always the back buffer
+    GLuint texture = LookupTextureIdGLES(source.GetTextureID());
+    const CopyProgram* copy = texture != 0 ? GetCopyProgram() : nullptr;
+    if (!copy)
+        return;
+    const bool gles3 = GetGLES30Device() != nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentBackBuffer().framebuffer);
+    glViewport(g_WindowPixels.x, g_WindowPixels.y, g_WindowPixels.width, g_WindowPixels.height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(copy->program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(copy->texture, 0);
+    // A negative vertical texel size means the source is stored top row first.
+    const bool flipped = source.GetTexelSizeY() < 0.0f;
+    const GLfloat positions[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat uvs[] = {0.0f, flipped ? 1.0f : 0.0f, 1.0f, flipped ? 1.0f : 0.0f,
+                           0.0f, flipped ? 0.0f : 1.0f, 1.0f, flipped ? 0.0f : 1.0f};
+    glEnableVertexAttribArray(static_cast<GLuint>(copy->position));
+    glEnableVertexAttribArray(static_cast<GLuint>(copy->uv));
+    glVertexAttribPointer(static_cast<GLuint>(copy->position), 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(static_cast<GLuint>(copy->uv), 2, GL_FLOAT, GL_FALSE, 0, uvs);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(static_cast<GLuint>(copy->position));
+    glDisableVertexAttribArray(static_cast<GLuint>(copy->uv));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    // The copy changed GL behind the device's back: it forgets what it sent.
+    if (GfxDevice* device = CurrentGfxDevicePtr())
+    {
+        device->InvalidateState();
+        GetGlesSharedState().currentProgram = -1;
+        if (!gles3)
+        {
+            DisableAllVertexArraysGLES20();
+            BoundIsCurrentGLES() = false;
+        }
+    }
+}

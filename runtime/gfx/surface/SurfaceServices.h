@@ -25,3 +25,9 @@ void FinishGraphics();
 Rectf GetWindowRect();
 void SetWindowRect(const Rectf& rect);
 
+class Texture;
+
+// Draws the source over the whole window rectangle of the current back buffer
+// (destination null) with a copy shader; depth test and blending off. A source whose
+// texture id maps to no GL texture draws nothing.
+void BlitCopy(const Texture& source, const void* destination = nullptr);
