@@ -486,6 +486,26 @@ void BM_Camera_RenderLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * scene.visibleCount);
 }
 
+// The same cull and camera render with the vertex-lit loop (the quads' unlit pass is
+// one every path draws), beside the forward loop's row.
+void BM_Camera_VertexLitLoop(benchmark::State& state)
+{
+    DrawScene& scene = GetDrawScene();
+    UseRecordingDevice(scene);
+    scene.camera->SetRenderingPath(kRenderPathVertex);
+    for (auto _ : state)
+    {
+        CameraCullOutput output;
+        scene.camera->Cull(output);
+        scene.camera->Render(output, kRenderFlagFullSetup | kRenderFlagExplicit);
+        scene.ForgetFrame();
+    }
+    scene.camera->SetRenderingPath(kRenderPathForward);
+    if (scene.visibleCount != kDrawnRenderers / 2)
+        state.SkipWithError("half of the quads should be visible");
+    state.SetItemsProcessed(state.iterations() * scene.visibleCount);
+}
+
 void BM_Baseline_DrawVisibleObjects(benchmark::State& state)
 {
     DrawScene& scene = GetDrawScene();
@@ -1117,6 +1137,7 @@ BENCHMARK(BM_Baseline_BoxesAgainstPlanes);
 BENCHMARK(BM_CullingScene_CullNodeLists);
 BENCHMARK(BM_Baseline_DrawVisibleObjects);
 BENCHMARK(BM_Camera_RenderLoop);
+BENCHMARK(BM_Camera_VertexLitLoop);
 BENCHMARK(BM_Baseline_BruteForceCull);
 BENCHMARK(BM_Camera_Cull);
 

@@ -97,9 +97,9 @@ function(vanta_link_new_delete target)
   endif()
 endfunction()
 
-# vanta_test_executable(<name> LABEL <label> SOURCES <files...> DEPS <targets...>)
+# vanta_test_executable(<name> LABEL <label> [EXTRA_LABELS <labels...>] SOURCES <files...> DEPS <targets...>)
 function(vanta_test_executable name)
-  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;EXTRA_LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   vanta_link_new_delete(${name})
   # Higher libraries first, so that no library has to be listed twice on the link line.
@@ -107,6 +107,15 @@ function(vanta_test_executable name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(A_EXTRA_LABELS)
+    # The discovered tests get all their labels from a script ctest reads after the
+    # discovery's own (a list value does not survive the discovery's properties).
+    set(labels ${A_LABEL} ${A_EXTRA_LABELS})
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${script}"
+      "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 # vanta_benchmark(<name> SOURCES <files...> DEPS <targets...>)

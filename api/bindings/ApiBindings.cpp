@@ -16,8 +16,9 @@ namespace
 // The script API library is linked whole, so this runs in every program that uses
 // it; it records the function only, the registration itself runs with all others.
 const bool s_ApiBindingsAdded = (AddInternalCallRegistration(&RegisterApiBindings), true);
-// The bridge's calls behind the shader, material, compute-buffer and render-texture
-// classes of this library.
+// The bridge's calls behind the shader, material, compute-buffer, render-texture and
+// graphics classes of this library.
 const bool s_MaterialBindingsAdded = (AddInternalCallRegistration(&RegisterMaterialBindings), true);
 const bool s_RenderTextureBindingsAdded = (AddInternalCallRegistration(&RegisterRenderTextureBindings), true);
+const bool s_GraphicsBindingsAdded = (AddInternalCallRegistration(&RegisterGraphicsBindings), true);
 } // namespace

@@ -81,7 +81,8 @@ void OnTransformChangedMessage(Object* receiver, int, MessageData&)
 } // namespace
 
 Camera::Camera(MemoryLabel label, int mode)
-    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRendererList>())
+    : Behaviour(label, mode), m_RenderLoop(std::make_unique<CameraRenderLoop>(*this)),
+      m_IntermediateRenderers(std::make_unique<IntermediateRendererList>())
 {
     BackBufferSurfaces(m_TargetColorBuffers[0], m_TargetDepthBuffer);
 }
@@ -362,6 +363,40 @@ int Camera::GetRenderingPath() const
     if (path == kRenderPathForward && caps.shaderLevel < 20)
         path = kRenderPathVertex;
     return path;
+}
+
+ImageFilterChain& Camera::GetImageFilters()
+{
+    return m_RenderLoop->GetImageFilters();
+}
+
+bool Camera::ForceIntoTexture() const
+{
+    if (GetRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (GetGraphicsCaps().hasMultisampledRenderTextures && CurrentAntiAliasing() > 1)
+        return false;
+    return m_RenderLoop->GetImageFilters().HasAfterOpaqueFilters();
+}
+
+bool Camera::NeedsScreenGrab(bool forceIntoTexture) const
+{
+    if (forceIntoTexture || m_TargetTexture.GetInstanceID() != 0)
+        return false;
+    const RenderSurfaceHandle color = m_TargetColorBuffers[0];
+    if (!color || !color->backBuffer)
+        return false;
+    if (GetGraphicsCaps().hasMultisampledRenderTextures && CurrentAntiAliasing() > 1)
+        return true;
+    return m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor;
+}
+
+int Camera::GetTargetAntiAliasing() const
+{
+    RenderTexture* target = m_TargetTexture;
+    if (target && GetGraphicsCaps().hasMultisampledRenderTextures && GetRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
 }
 
 bool Camera::UsesHDR() const

@@ -38,16 +38,16 @@ enum RenderingPath
     kRenderPathPrePass = 2,
 };
 
-// The path whose loop draws a camera of the given rendering path (0..2). The vertex-lit
-// and light pre-pass loops are not built: their cameras cull, clear and draw as forward
-// ones.
-inline int DrawingRenderPath(int /*renderingPath*/)
+// The path whose loop draws a camera of the given rendering path (0..2). The light
+// pre-pass loop is not built: its cameras cull, clear and draw as forward ones.
+inline int DrawingRenderPath(int renderingPath)
 {
-    return kRenderPathForward;
+    return renderingPath == kRenderPathVertex ? kRenderPathVertex : kRenderPathForward;
 }
 
 class Shader;
 class CameraRenderLoop;
+class ImageFilterChain;
 struct CameraCullOutput;
 
 
@@ -252,10 +252,31 @@ public:
     void RenderWithShader(int renderFlags, Shader* replacement, const std::string& tag);
     // Culls and renders both eyes; the matrices are restored afterwards.
     void RenderStereo(int renderFlags);
+    // Renders the depth and depth-normals textures the camera asks for (with the
+    // replacement shaders "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture")
+    // and publishes them as "_CameraDepthTexture" and "_CameraDepthNormalsTexture".
     void UpdateDepthTextures(const CameraCullOutput& output);
+    // Gives both textures back to the temporary pool (the end of each render).
+    void ReleaseDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    CameraRenderLoop* GetRenderLoop() const { return m_RenderLoop.get(); }
+    // The image filter chain of the camera's render loop.
+    ImageFilterChain& GetImageFilters();
+    // Whether this render draws into the filter chain's texture even without filters
+    // that need it: the light pre-pass path; else not with multisampling on; else when
+    // after-opaque filters exist.
+    bool ForceIntoTexture() const;
+    // Whether the picture must be copied from the screen before filters run: a back
+    // buffer the camera does not fully clear or that is multisampled.
+    bool NeedsScreenGrab(bool forceIntoTexture) const;
+    // The sample count of the target texture (1 without one, without multisampled
+    // render textures and on the light pre-pass path).
+    int GetTargetAntiAliasing() const;
     // What the camera draws into during a render (null: the screen); the target texture
     // outside renders.
     RenderTexture* GetCurrentTargetTexture() const;
+    void SetCurrentTargetTexture(RenderTexture* texture);
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
@@ -326,6 +347,9 @@ private:
     bool m_IsCulling = false;
     InstanceID m_CurrentTargetTexture = 0;
     std::unique_ptr<CameraRenderLoop> m_RenderLoop;
+    // Taken from the temporary pool for one render.
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     // This camera's renderers for its next render (cleared at the end of each render
     // that does not keep them).
     std::unique_ptr<IntermediateRendererList> m_IntermediateRenderers;

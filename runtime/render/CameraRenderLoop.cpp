@@ -6,11 +6,15 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/VertexLitRenderLoop.h"
+#include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -164,7 +168,7 @@ void CameraRenderLoop::BuildRenderLists(CameraCullOutput& output)
     }
 }
 
-void CameraRenderLoop::Run(int /*renderingPath*/, CameraCullOutput& output)
+void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 {
     m_CullOutput = &output;
     GfxDevice& device = CurrentGfxDevice();
@@ -178,18 +182,53 @@ void CameraRenderLoop::Run(int /*renderingPath*/, CameraCullOutput& output)
 
     BuildRenderLists(output);
 
-    // Every path draws both lists through the forward loop, which clears the target
-    // first (DrawingRenderPath: the vertex-lit and light pre-pass loops are not built).
-    // The skybox (drawn between the phases) and the after-opaque image filters draw
-    // nothing yet.
+    // The opaque list through the path's loop, which clears the target first; the light
+    // pre-pass path draws with the forward loop (DrawingRenderPath: its own loop is not
+    // built). The skybox between the phases draws nothing yet.
+    const bool vertexLit = DrawingRenderPath(renderingPath) == kRenderPathVertex;
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
-    RunForwardRenderLoop(*this, m_Opaque, true, true);
+    if (vertexLit)
+        VertexLitRenderLoop::Run(*this, m_Opaque, true, true);
+    else
+        RunForwardRenderLoop(*this, m_Opaque, true, true);
+
+    RunImageFilters(m_Camera.GetTargetTexture(), true);
 
     m_QueueRangeStart = kOpaqueQueueEnd;
     m_QueueRangeEnd = kQueueRangeEnd;
-    RunForwardRenderLoop(*this, m_Transparent, false, false);
+    if (vertexLit)
+        VertexLitRenderLoop::Run(*this, m_Transparent, false, false);
+    else
+        RunForwardRenderLoop(*this, m_Transparent, false, false);
     m_CullOutput = nullptr;
+}
+
+void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOnly)
+{
+    const bool force = m_Camera.ForceIntoTexture();
+    const bool grabbed = !m_ImageFilters.IsEmpty() && m_Camera.NeedsScreenGrab(force);
+    if (grabbed)
+    {
+        RenderTexture* into = afterOpaqueOnly
+                                  ? (m_ImageFilters.HasAfterOpaqueFilters() ? m_ImageFilters.GetFirstTexture() : nullptr)
+                                  : m_ImageFilters.GetCameraTexture(force, 1);
+        if (into)
+        {
+            const RectInt rect = RectfToPixelRect(m_Camera.GetPixelRect(false));
+            into->GrabPixels(rect.x, rect.y, std::min(into->GetWidth(), rect.width),
+                             std::min(into->GetHeight(), rect.height));
+            into->CorrectVerticalTexelSize(false);
+        }
+    }
+    m_ImageFilters.Run(target, force, afterOpaqueOnly, grabbed, m_Camera.UsesHDR());
+    if (afterOpaqueOnly && !grabbed)
+        m_Camera.SetCurrentTargetTexture(m_ImageFilters.GetCameraTexture(force, 0));
+}
+
+void CameraRenderLoop::ReleaseTemporaryTextures()
+{
+    ReleaseGrabTextures();
 }
 
 RenderQueueHookCursor::RenderQueueHookCursor(const CameraRenderLoop& loop, const CameraCullOutput& output)

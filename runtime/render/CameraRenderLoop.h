@@ -7,6 +7,7 @@
 // per-object scale and LOD-fade values.
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/render/ImageFilters.h"
 
 #include <cstdint>
 #include <map>
@@ -74,6 +75,16 @@ public:
     void BuildRenderLists(CameraCullOutput& output);
 
 
+    // When the camera render ends: the textures grab passes took go back to the pool.
+    void ReleaseTemporaryTextures();
+
+    ImageFilterChain& GetImageFilters() { return m_ImageFilters; }
+    // The after-opaque pass (from Run) or the final pass (camera rendering, after the
+    // render-object scripts) of the image filters, ending in `target` (null: the screen).
+    // A camera drawing straight into a back buffer it does not fully clear first has the
+    // screen copied into the chain's texture.
+    void RunImageFilters(RenderTexture* target, bool afterOpaqueOnly);
+
     Camera& GetCamera() const { return m_Camera; }
     CameraCullOutput* GetCullOutput() const { return m_CullOutput; }
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
@@ -97,6 +108,7 @@ private:
     int m_QueueRangeEnd = kOpaqueQueueEnd;
     RenderQueueList m_Opaque;
     RenderQueueList m_Transparent;
+    ImageFilterChain m_ImageFilters;
 };
 
 // Walks the registry's render-queue hooks through one phase: before a record of a

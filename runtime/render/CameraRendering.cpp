@@ -22,6 +22,11 @@
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/ImageFilters.h"
+#include "runtime/render/ReplacementRendering.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/shaders/ScriptMapper.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
@@ -84,11 +89,57 @@ GUILayer* EnabledGUILayer(Camera& camera)
     auto* layer = dynamic_cast<GUILayer*>(gameObject->FindComponentOfExactClass(GUILayer::kClassID));
     return layer && layer->GetEnabled() ? layer : nullptr;
 }
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kFlatNormal[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+} // namespace
+
+Shader* FindCameraDepthShader(const char* name, const char* resourceName)
+{
+    Shader* shader = nullptr;
+    if (ScriptMapper* mapper = GetScriptMapper())
+        shader = mapper->FindShader(name);
+    if (!shader)
+        shader = dynamic_cast<Shader*>(GetBuiltinResourceStore().GetResource(Shader::kClassID, resourceName));
+    return shader && shader->IsSupported() ? shader : nullptr;
+}
+
+namespace
+{
+// One depth texture of the camera: a temporary texture of the camera's pixel size,
+// cleared, drawn with the replacement shader by "RenderType", published globally.
+void RenderDepthTexture(Camera& camera, const CameraCullOutput& output, RenderTexture*& texture, const char* shaderName,
+                        const char* resourceName, int format, const float clearColor[4], const char* propertyName)
+{
+    Shader* shader = FindCameraDepthShader(shaderName, resourceName);
+    if (!shader)
+        return;
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    if (!pool)
+        return;
+    if (texture)
+        pool->Release(texture);
+    texture = pool->GetTemporary(-1, -1, kDepthFormat16, format, 0, kRTReadWriteDefault, 1);
+    if (!texture)
+        return;
+    texture->SetFilterMode(0);
+    RenderTexture::SetActive(texture, 0, -1);
+    ClearRenderTarget(7, clearColor, 1.0f, 0);
+    camera.SetupRender(0);
+    RenderNodesWithReplacement(output, shader, "RenderType");
+    CurrentGfxDevice().SetNormalizationBackface(0, false);
+    ShaderLang::GlobalProperties()->SetTexture(FastPropertyName(propertyName), texture);
+}
 } // namespace
 
 RenderTexture* Camera::GetCurrentTargetTexture() const
 {
     return ResolveRenderTexturePPtr(m_CurrentTargetTexture);
+}
+
+void Camera::SetCurrentTargetTexture(RenderTexture* texture)
+{
+    // Without a chain texture the camera keeps drawing into its own target.
+    m_CurrentTargetTexture = texture ? texture->GetInstanceID() : m_TargetTexture.GetInstanceID();
 }
 
 void Camera::Render(CameraCullOutput& output, int renderFlags)
@@ -119,12 +170,25 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     if (!IsObjectAlive(this))
     {
         m_IsRendering = false;
+        if (m_RenderLoop)
+            m_RenderLoop->ReleaseTemporaryTextures();
+        ReleaseDepthTextures();
         return;
     }
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicit) || GetEnabled();
-    if (explicitOrEnabled && !output.replacementShader)
-        registry.InvokeRenderObjectCallbacks();
+    if (explicitOrEnabled)
+    {
+        if (!output.replacementShader)
+            registry.InvokeRenderObjectCallbacks();
+        if (IsObjectAlive(this) && HasGfxDevice())
+            m_RenderLoop->RunImageFilters(m_TargetTexture, false);
+        if (!IsObjectAlive(this))
+        {
+            m_IsRendering = false;
+            return;
+        }
+    }
 
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
@@ -133,8 +197,13 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
         if (GUILayer* layer = EnabledGUILayer(*this))
             layer->Render();
 
-    // The textures grab passes took during the render go back to the pool.
-    ReleaseGrabTextures();
+    // The loop's temporaries, the textures grab passes took and the depth textures go
+    // back to the pool.
+    if (m_RenderLoop)
+        m_RenderLoop->ReleaseTemporaryTextures();
+    else
+        ReleaseGrabTextures();
+    ReleaseDepthTextures();
 
     // This camera's one-frame renderers go, unless a later render (the second eye) draws
     // them too.
@@ -172,8 +241,27 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
 
 void Camera::SetupRender(int renderFlags)
 {
-    // Without an image filter chain the current target is the target texture.
-    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    // The current target: the image filter chain's texture when filters need the
+    // picture, else the target texture (null: the screen).
+    const bool force = ForceIntoTexture();
+    ImageFilterChain& filters = GetImageFilters();
+    if ((renderFlags & kRenderFlagPrepareImageFilters) && HasGfxDevice())
+        filters.Prepare(force, UsesHDR(), GetTargetAntiAliasing());
+    RenderTexture* into = nullptr;
+    if (!NeedsScreenGrab(force))
+    {
+        if (renderFlags & kRenderFlagAfterOpaqueTarget)
+            into = filters.GetCameraTexture(force, 0);
+        else
+        {
+            into = filters.GetFirstTexture();
+            RenderTexture* target = m_TargetTexture;
+            // A target that is not cleared keeps its earlier picture under this render.
+            if (into && target && (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))
+                BlitCopy(target, into);
+        }
+    }
+    m_CurrentTargetTexture = into ? into->GetInstanceID() : m_TargetTexture.GetInstanceID();
     const Rectf pixels = GetPixelRect(false);
     const RectInt viewport = RectfToPixelRect(pixels);
     const int current[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
@@ -328,10 +416,31 @@ void Camera::UpdateDepthTextures(const CameraCullOutput& output)
         return;
     if ((mode & 1) && softParticles)
         g_GlobalShaderKeywords.Enable(kKeywordSoftParticlesOn);
-    // The depth and depth-normals passes draw with replacement shaders, which come with
-    // replacement rendering; until then no depth texture is made.
+    if (!IsValidToRender())
+        return;
+    if (mode & 1)
+        RenderDepthTexture(*this, output, m_DepthTexture, "Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader",
+                           kRTFormatDepth, kWhite, "_CameraDepthTexture");
+    if (mode & 2)
+        RenderDepthTexture(*this, output, m_DepthNormalsTexture, "Hidden/Camera-DepthNormalTexture",
+                           "Camera-DepthNormalTexture.shader", kRTFormatARGB32, kFlatNormal,
+                           "_CameraDepthNormalsTexture");
+    const int renderer = HasGfxDevice() ? CurrentGfxDevice().GetRenderer() : kGfxRendererAny;
+    if ((mode & 3) && (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt ||
+                       renderer == kGfxRendererOpenGLES30))
+        RenderTexture::SetActive(GetCurrentTargetTexture(), 0, -1);
 }
 
+void Camera::ReleaseDepthTextures()
+{
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    for (RenderTexture** texture : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*texture && pool)
+            pool->Release(*texture);
+        *texture = nullptr;
+    }
+}
 
 void DeviceStateSnapshot::Save()
 {

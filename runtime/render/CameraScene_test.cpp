@@ -170,7 +170,7 @@ TEST_F(CameraSceneTest, AdditivePassesDrawOncePerExtraPixelLightUnderItsScissor)
     EXPECT_EQ(ScissorsAfterClear(), 0u);
 }
 
-TEST_F(CameraSceneTest, VertexLitAndLightPrePassCamerasClearAndDrawAsForwardOnes)
+TEST_F(CameraSceneTest, EveryPathClearsOnceVertexLitCamerasDrawVertexLitPassesOnlyAndPrePassOnesDrawAsForward)
 {
     GetGraphicsCaps().supportsDeferredLighting = true;
     GetGraphicsCaps().hasRenderToTexture = true;
@@ -183,14 +183,15 @@ TEST_F(CameraSceneTest, VertexLitAndLightPrePassCamerasClearAndDrawAsForwardOnes
     Light* lamp = MakeLight("lamp", kLightPoint, Vector3f(0, 0, 8), 5.0f);
     lamp->SetRenderMode(kLightRenderImportant);
     Camera* camera = MakeCamera();
-    // Each path clears the target and draws the lit object's base and additive passes
-    // and the transparent one.
+    // Each path clears the target once. The forward and pre-pass cameras draw the lit
+    // object's base and additive passes and the transparent one; the vertex-lit camera
+    // only the transparent one (the lit shader has no vertex-lit sub-shader).
     for (int path : {kRenderPathVertex, kRenderPathForward, kRenderPathPrePass})
     {
         SCOPED_TRACE(path);
         camera->SetRenderingPath(path);
         ASSERT_EQ(camera->GetRenderingPath(), path);
-        EXPECT_EQ(RenderAndCountDraws(*camera), 3u);
+        EXPECT_EQ(RenderAndCountDraws(*camera), path == kRenderPathVertex ? 1u : 3u);
         EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "Clear 7"), 1);
     }
 }

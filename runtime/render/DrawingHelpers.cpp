@@ -61,6 +61,20 @@ void ExtractFrustumPlanes(const Matrix4x4f& m, Plane planes[6])
     }
 }
 
+DeviceMatrixScope::DeviceMatrixScope(GfxDevice& device)
+    : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
+      m_Projection(device.GetProjectionMatrix())
+{
+}
+
+DeviceMatrixScope::~DeviceMatrixScope()
+{
+    m_Device.SetProjectionMatrix(m_Projection.GetPtr());
+    m_Device.SetViewMatrix(m_View.GetPtr());
+    m_Device.SetWorldMatrix(m_World.GetPtr());
+    SetupCameraClipPlanes(m_Device);
+}
+
 void SetupCameraClipPlanes(GfxDevice& device)
 {
     const Matrix4x4f projection(device.GetDeviceProjectionMatrix());

@@ -55,6 +55,22 @@ void ExtractFrustumPlanes(const Matrix4x4f& matrix, Plane planes[6]);
 // vectors "vanta_CameraWorldClipPlanes0" to "vanta_CameraWorldClipPlanes5".
 void SetupCameraClipPlanes(GfxDevice& device);
 
+// Keeps the device's world, view and projection matrices and puts them back when it
+// ends: projection, then view, then world (setting the view resets the world matrix on
+// the OpenGL ES devices), then the camera clip planes.
+class DeviceMatrixScope
+{
+public:
+    explicit DeviceMatrixScope(GfxDevice& device);
+    ~DeviceMatrixScope();
+    DeviceMatrixScope(const DeviceMatrixScope&) = delete;
+    DeviceMatrixScope& operator=(const DeviceMatrixScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_World, m_View, m_Projection;
+};
+
 // The device's world matrix with its transform-type flags.
 void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType);
 

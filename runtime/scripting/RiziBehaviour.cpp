@@ -3,7 +3,10 @@
 #include "runtime/audio/AudioFilters.h"
 #include "runtime/player/EngineModules.h"
 
+#include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/ImageFilters.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
@@ -214,6 +217,16 @@ int RiziBehaviour::GetExecutionOrder() const
 // ---------------------------------------------------------------------------
 // Lifecycle
 
+namespace
+{
+// The camera (exactly of the class) on the behaviour's game object.
+Camera* CameraOf(RiziBehaviour& behaviour)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    return gameObject ? static_cast<Camera*>(gameObject->FindComponentOfExactClass(Camera::kClassID)) : nullptr;
+}
+} // namespace
+
 void RiziBehaviour::EnterActiveState()
 {
     ScriptingObject* instance = GetInstance();
@@ -250,6 +263,42 @@ void RiziBehaviour::EnterActiveState()
     if (GetMethod(kSlotOnRenderObject))
         if (CameraRegistry* registry = GetCameraRegistryPtr())
             registry->AddRenderObjectBehaviour(GetInstanceID());
+    if (ScriptingMethodHandle onRenderImage = GetMethod(kSlotOnRenderImage))
+        if (Camera* camera = CameraOf(*this))
+        {
+            const CommonScriptingClasses* common = GetRiziManagerPtr() ? &GetRiziManagerPtr()->GetCommonClasses() : nullptr;
+            auto has = [&](ScriptingClass* attribute) {
+                return attribute && ScriptingMethodHasAttribute(onRenderImage, attribute);
+            };
+            camera->GetImageFilters().AddImageFilter(
+                ImageFilter{this, &RiziBehaviour::RunOnRenderImage,
+                            common && has(common->imageEffectTransformsToLDR), common && has(common->imageEffectOpaque)});
+        }
+}
+
+void RiziBehaviour::RunOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination)
+{
+    auto* behaviour = static_cast<RiziBehaviour*>(component);
+    ScriptingObject* instance = behaviour->GetInstance();
+    if (!instance)
+        return;
+    if (!behaviour->DidStart())
+    {
+        behaviour->RunPendingStart();
+        instance = behaviour->GetInstance();
+        if (!instance || !IsObjectAlive(behaviour))
+            return;
+    }
+    ScriptingMethodHandle method = behaviour->GetMethod(kSlotOnRenderImage);
+    if (!method)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.contextInstanceID = behaviour->GetInstanceID();
+    invocation.arguments.PushObject(GetScriptingWrapper(source));
+    invocation.arguments.PushObject(GetScriptingWrapper(destination));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 void RiziBehaviour::LeaveActiveState()
@@ -264,6 +313,9 @@ void RiziBehaviour::LeaveActiveState()
         g_SubsystemHooks.leaveActiveState(*this);
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->RemoveRenderObjectBehaviour(GetInstanceID());
+    if (GetMethod(kSlotOnRenderImage))
+        if (Camera* camera = CameraOf(*this))
+            camera->GetImageFilters().RemoveImageFilter(this, &RiziBehaviour::RunOnRenderImage);
     SetAudioFilterBypass(true);
     ScriptingObject* exception = nullptr;
     if (IsBound(instance) && m_DidAwake)

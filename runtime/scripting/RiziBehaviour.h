@@ -19,6 +19,7 @@
 #include <type_traits>
 
 class AudioCustomFilter;
+class RenderTexture;
 class RiziBehaviour;
 class ReadTransfer;
 namespace FMOD
@@ -147,6 +148,9 @@ public:
     // The lifecycle steps.
     void RunAwake();
     void RunPendingStart();
+    // The camera's image-filter callback: OnRenderImage with the source and destination
+    // (after a pending Start).
+    static void RunOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination);
     void RunUpdateMessage(int slot);
     inline void RunUpdateStep(int slot);
     // Which optional callbacks the script implements (collision, rendering, animator bits).

@@ -13,6 +13,23 @@
 #include <cstring>
 #include <string>
 
+float LightQuadraticAttenuation(float range)
+{
+    return 25.0f / (range * range);
+}
+
+float LightAttenuationCurve(float x)
+{
+    // The fade starts at the single-precision value just above 0.64.
+    const float t = 0.64000005f;
+    const float a = 1.0f / (1.0f + 25.0f * x);
+    if (x < t)
+        return a;
+    if (x > 1.0f)
+        return 0.0f;
+    return a * (1.0f + (x - t) / -0.35999995f);
+}
+
 namespace
 {
 constexpr int kAlpha8 = 1;
@@ -69,24 +86,15 @@ void FillRandomRotation(uint8_t* texel, int, int, int, int)
     SetRGBA(texel, ToByte(c * 0.5f + 0.5f), ToByte(-s * 0.5f + 0.5f), ToByte(s * 0.5f + 0.5f), ToByte(c * 0.5f + 0.5f));
 }
 
-// The light attenuation curve over [0, 1].
-float LightFalloff(float d)
-{
-    if (d > 1.0f)
-        return 0.0f;
-    const float f = 1.0f / (1.0f + 25.0f * d);
-    return d < 0.64f ? f : f * (1.0f - (d - 0.64f) / 0.36f);
-}
-
 void FillLightFalloff16(uint8_t* texel, int x, int, int width, int)
 {
-    const uint16_t value = static_cast<uint16_t>(LightFalloff(static_cast<float>(x) / width) * 65535.0f + 0.5f);
+    const uint16_t value = static_cast<uint16_t>(LightAttenuationCurve(static_cast<float>(x) / width) * 65535.0f + 0.5f);
     std::memcpy(texel, &value, 2);
 }
 
 void FillLightFalloff8(uint8_t* texel, int x, int, int width, int)
 {
-    texel[0] = static_cast<uint8_t>(LightFalloff(static_cast<float>(x) / width) * 255.0f + 0.5f);
+    texel[0] = static_cast<uint8_t>(LightAttenuationCurve(static_cast<float>(x) / width) * 255.0f + 0.5f);
 }
 
 void FillHalo(uint8_t* texel, int x, int y, int, int)

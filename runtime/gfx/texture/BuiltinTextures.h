@@ -13,6 +13,13 @@ class Texture2D;
 class Texture3D;
 class Cubemap;
 
+// How point and spot lights fade with distance. The quadratic factor the device gets for
+// per-vertex lights: 25 / range².
+float LightQuadraticAttenuation(float range);
+// The curve the light attenuation texture holds, at x = squared distance / squared range:
+// 1 / (1 + 25x), fading linearly to 0 between just above 0.64 and 1, and 0 beyond 1.
+float LightAttenuationCurve(float x);
+
 // Creates every texture once (a later call does nothing), then BindBuiltinTextures.
 // Without a device the textures are made but nothing is uploaded.
 void InitBuiltinTextures();

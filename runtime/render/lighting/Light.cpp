@@ -522,7 +522,7 @@ void Light::FillVertexLightRecord(GfxVertexLight& record) const
         ErrorStringObject("Unsupported light type", const_cast<Light*>(this));
         return;
     }
-    record.quadAtten = m_Type == kLightDirectional || m_Type == kLightBakedOnly ? 0.0f : 25.0f / (m_Range * m_Range);
+    record.quadAtten = m_Type == kLightDirectional || m_Type == kLightBakedOnly ? 0.0f : LightQuadraticAttenuation(m_Range);
     record.spotAngle = m_Type == kLightSpot ? m_SpotAngle : -1.0f;
 }
 

@@ -186,6 +186,35 @@ void AddLightToSH(const LitObjectInfo& object, const Light& light, float sh[27],
             sh[3 * k + c] += basis[k] * color[c];
 }
 
+size_t ChooseVertexLights(DynamicArray<uint8_t>& buffer, const uint32_t* indices, int count,
+                          const VisibleLightList& lights, const LitObjectInfo& object)
+{
+    // Indices outside the list, and lights destroyed since the cull, give no light.
+    std::vector<uint32_t> candidates;
+    candidates.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        if (indices[i] < static_cast<uint32_t>(lights.Size()) &&
+            IsObjectAlive(lights[static_cast<int>(indices[i])].light))
+            candidates.push_back(indices[i]);
+    const int candidateCount = static_cast<int>(candidates.size());
+    std::vector<LightImportance> sorted(static_cast<size_t>(candidateCount));
+    SortLightsByImportance(sorted.data(), candidates.data(), candidateCount, lights, object.worldBounds.m_Center);
+    const int limit = std::max(0, std::min(GetGraphicsCaps().maxVertexLights, 8));
+    const int n = std::min(limit, candidateCount);
+
+    const size_t offset = buffer.Size();
+    const size_t bytes = sizeof(VertexLightBlock) + static_cast<size_t>(n) * sizeof(const VisibleLight*);
+    buffer.ResizeUninitialized(static_cast<uint32_t>(offset + bytes));
+    VertexLightBlock block{n, 0};
+    std::memcpy(buffer.Data() + offset, &block, sizeof block);
+    for (int i = 0; i < n; ++i)
+    {
+        const VisibleLight* light = &lights[sorted[static_cast<size_t>(i)].index];
+        std::memcpy(buffer.Data() + offset + sizeof block + static_cast<size_t>(i) * sizeof light, &light, sizeof light);
+    }
+    return offset;
+}
+
 size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indices, int count,
                            const VisibleLightList& lights, const LitObjectInfo& object, const ForwardLightChoice& choice)
 {

@@ -165,5 +165,25 @@ inline const ObjectLightBlock& GetObjectLightBlock(const DynamicArray<uint8_t>& 
     return *reinterpret_cast<const ObjectLightBlock*>(buffer.Data() + offset);
 }
 
+// The vertex-lit choice of one object: followed in the buffer by `count` pointers into
+// the camera's visible lights, the most important first.
+struct VertexLightBlock
+{
+    int32_t count;
+    int32_t reserved;
+
+    const VisibleLight* const* GetLights() const { return reinterpret_cast<const VisibleLight* const*>(this + 1); }
+};
+static_assert(sizeof(VertexLightBlock) % alignof(const VisibleLight*) == 0);
+
+// Appends the object's VertexLightBlock: its lights by importance, at most the device's
+// vertex-light count (never more than 8). Returns the block's byte offset.
+size_t ChooseVertexLights(DynamicArray<uint8_t>& buffer, const uint32_t* indices, int count,
+                          const VisibleLightList& lights, const LitObjectInfo& object);
+inline const VertexLightBlock& GetVertexLightBlock(const DynamicArray<uint8_t>& buffer, size_t offset)
+{
+    return *reinterpret_cast<const VertexLightBlock*>(buffer.Data() + offset);
+}
+
 // Adds the light's contribution at the object, times the weight, into the coefficients.
 void AddLightToSH(const LitObjectInfo& object, const Light& light, float sh[27], float weight);

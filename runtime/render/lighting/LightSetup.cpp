@@ -3,6 +3,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
@@ -120,7 +121,7 @@ void SetupForwardBaseLights(GfxDevice& device, const ObjectLightBlock& block)
             x[i] = p.x;
             y[i] = p.y;
             z[i] = p.z;
-            atten[i] = 25.0f / (light.GetRange() * light.GetRange());
+            atten[i] = LightQuadraticAttenuation(light.GetRange());
         }
         SetVector(device, indices.posX, x[0], x[1], x[2], x[3]);
         SetVector(device, indices.posY, y[0], y[1], y[2], y[3]);

@@ -47,6 +47,9 @@ void RegisterMaterialBindings();
 // Render textures: creation from scripts, the temporary pool, the description, the
 // active target; added like the material calls.
 void RegisterRenderTextureBindings();
+// Graphics: the blits (Graphics.Blit, Graphics.BlitMultiTap); added like the material
+// calls.
+void RegisterGraphicsBindings();
 // Textures: sizes, sampler settings, script creation, pixel access and read-back of
 // 2D textures, 3D textures.
 void RegisterTextureBindings();
