@@ -1,26 +1,109 @@
 #pragma once
-// The game loader and the game-state saver as far as the request format reaches
-// them: the saver's default request block and player, and the loader that holds
-// the saver and the live master-data manager.
+// The game loader and the game-state saver. The loader takes the client from a
+// cold start to a loaded game (master data from disk, server time, login or
+// session resume, configuration checks) and reports each step to the game's
+// IGameLoader. The saver owns the current player record, writes it to the local
+// state file whenever it is dirty and holds the default request block.
 #include "game/base/Records.h"
+#include "game/base/Response.h"
 #include "game/base/Service.h"
+#include "game/base/Task.h"
 #include "game/base/Wire.h"
+#include "game/plugins/UlviAction.h"
+#include "objrt/coro.h"
+#include "objrt/interfaces.h"
+
+#include <string>
 
 namespace UlviBase
 {
+class HttpResponse;
+
+enum class GameLoadingStatus : int32_t
+{
+    None = 0,
+    Configured = 1,
+    Initializing = 2,
+    GetTime = 3,
+    Login = 4,
+    Connect = 5,
+    Connected_As_Guest = 6,
+    Connected_As_FB_User = 7,
+    Fetched_User_Data = 8,
+};
+
+// The game's player handler.
+class IGameState : public objrt::Interface
+{
+    OBJRT_INTERFACE(IGameState)
+
+public:
+    virtual objrt::Ref<Player> GetPlayer() = 0;
+};
+
+// The game's side of the load: what the loader asks for and what it reports.
+class IGameLoader : public objrt::Interface
+{
+    OBJRT_INTERFACE(IGameLoader)
+
+public:
+    virtual void CurrentProgress(GameLoadingStatus status) = 0;
+    virtual void LoadingFailed(GameLoadingStatus status, objrt::Ref<ResponseStatus> error) = 0;
+    virtual objrt::Ref<IGameState> GetGamePlayerHandler() = 0;
+    virtual objrt::Ref<System::String> GetClientAppKey() = 0;
+    virtual objrt::Ref<System::String> GetGameServerClientId() = 0;
+    virtual objrt::Ref<System::String> GetLogType() = 0;
+    virtual objrt::Ref<System::String> GetGameServerBaseUrl() = 0;
+    virtual objrt::Ref<System::Type> GetGameMetaManager() = 0;
+    virtual void StartGame() = 0;
+    virtual void SaveSocialDetails() = 0;
+    virtual void ShowPopup(StatusCode code) = 0;
+    virtual void GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total) = 0;
+};
+
 class GameStateManager : public CSingleton
 {
     OBJRT_CLASS(GameStateManager, CSingleton)
 
 public:
+    static constexpr float SYNC_INTERVAL = 60.0f;
+
     objrt::Ref<game::UB_DEFAULT> m_UB_DEFAULT;
     objrt::Ref<Player> m_player;
+    objrt::Bool is_writing;
+    objrt::Bool is_corrupt;
+    float m_tLastSync;
+    objrt::Bool _isDestroying;
 
     // Makes the default request block the first time it is needed.
     void Awake();
     objrt::Ref<game::UB_DEFAULT> get_UBDefault();
+    void set_UBDefault(objrt::Ref<game::UB_DEFAULT> block) { m_UB_DEFAULT = block; }
     objrt::Ref<Player> get_GamePlayer() { return m_player; }
-    void set_GamePlayer(objrt::Ref<Player> player) { m_player = player; }
+    // Stores the record and starts a dirty-check loop for it.
+    void set_GamePlayer(objrt::Ref<Player> player);
+    bool get_IsCorrupt() { return is_corrupt; }
+    void set_IsCorrupt(bool value) { is_corrupt = value; }
+    void UpdateLanguage(uint8_t language) { get_UBDefault()->language = language; }
+
+    // The state file's full path: the state folder + "gameState" (in development
+    // builds + "_" + the chosen server's name).
+    static objrt::Ref<System::String> get_GameStatePath();
+    static objrt::Ref<System::String> GameStateFileName();
+
+    // Starts one more dirty-check loop as a task on this component.
+    void StartDirtyCheck();
+    // Each second: writes the record when it is dirty, not being written and
+    // saving is allowed; ends when there is no player.
+    objrt::Coro CheckDirtyData();
+    // Writes the state file now, whole (a temporary file, then a rename).
+    virtual void PersistData();
+
+    // The state file's bytes for a record: encrypted Base64 of the gzip of the
+    // JSON of its ToDict.
+    static std::string EncodeState(objrt::Ref<Player> player);
+    // The JSON text in state-file bytes; raises for bytes that are not one.
+    static std::string DecodeState(std::string_view bytes);
 };
 
 class GameLoader : public System::Object
@@ -31,18 +114,47 @@ public:
     struct Statics
     {
         objrt::Ref<GameLoader> s_instance;
+        objrt::Ref<System::Action<>> OnRestoreGameStateDone;
+        objrt::Ref<System::Action<>> OnRestoreGameStateFail;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<GameLoader>(); }
 
+    objrt::Bool m_isConfigured;
+    objrt::Ref<IGameLoader> m_gameLoader;
+    GameLoadingStatus m_loadingStatus;
     objrt::Ref<GameStateManager> m_gameStateManager;
     objrt::Ref<MetaManager> m_metaDataManager;
 
-    void ctor() { System::Object::ctor(); }
-    // Null before a loader exists.
-    static objrt::Ref<GameLoader> get_Instance() { return S().s_instance; }
+    void ctor();
+    // The loader, made on first use.
+    static objrt::Ref<GameLoader> get_Instance();
     static void set_Instance(objrt::Ref<GameLoader> loader) { S().s_instance = loader; }
     objrt::Ref<GameStateManager> get_GameStateManager() { return m_gameStateManager; }
     objrt::Ref<MetaManager> get_MetaDataManager() { return m_metaDataManager; }
+    void set_MetaDataManager(objrt::Ref<MetaManager> manager) { m_metaDataManager = manager; }
+    GameLoadingStatus get_CurrentLoadingStatus() { return m_loadingStatus; }
+    objrt::Ref<IGameLoader> get_M_gameLoader() { return m_gameLoader; }
+
+    void Configure(objrt::Ref<IGameLoader> loader);
+    void InternalLoadingProgress(int32_t current, int32_t total);
+    void LoadGame();
+    void retry();
+    void RestoreGameStateRequestCompleted(bool success);
+
+    // The steps' callbacks (the server calls' completions).
+    void GetTimeRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void LoginRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void SessionRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The session step on an answer (what its completion runs).
+    void OnSessionAnswer(objrt::Ref<HttpResponse> response);
+
+private:
+    void Failed(StatusCode code);
+    void Failed(objrt::Ref<HttpResponse> response);
+    void Progress(int32_t current, int32_t total);
+    void RequestTime();
+    void RequestSession();
+    objrt::Ref<Player> SaverPlayer();
 };
 }
