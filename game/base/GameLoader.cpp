@@ -1,20 +1,24 @@
 #include "game/base/GameLoader.h"
 
 #include "api/services/Debug.h"
+#include "api/services/Application.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
+#include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/base/Endpoints.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
 #include "game/base/server/ServerService.h"
 #include "game/data/meta/TableFile.h"
+#include "game/plugins/cloud/AmazonS3.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/ui/Extensions.h"
 #include "objrt/exceptions.h"
 #include "objrt/reflection.h"
 #include "objrt/text.h"
+#include "System/DateTime.h"
 
 #include <rapidjson/document.h>
 
@@ -213,6 +217,358 @@ void GameStateManager::PersistData()
         VantaEngine::Debug::Log(objrt::text::Concat(String::NewUtf8("Exception occoured while writing"),
                                                     MessageOf(error)));
     }
+}
+
+// ---- saver: lifecycle and cloud copies
+
+namespace
+{
+Ref<Amazon::AmazonServiceCallback> SaverCallback(GameStateManager* saver,
+                                                 void (GameStateManager::*method)(Ref<Amazon::AmazonServiceResult>))
+{
+    return objrt::NewDelegate<Amazon::AmazonServiceCallback>(Ref<GameStateManager>(saver), method);
+}
+
+Ref<String> ErrorText(const Ref<Amazon::AmazonServiceResult>& result)
+{
+    return result && result->Exception ? result->Exception->get_Message() : String::Empty();
+}
+
+void RaiseRestoreFail()
+{
+    VantaExtensions::DelegateExtensions::InvokeEvent(GameStateManager::S().OnRestoreGameStateFail);
+}
+}
+
+void GameStateManager::Update()
+{
+    if (VantaEngine::Time::get_time() > m_tLastSync + SYNC_INTERVAL)
+    {
+        PostGameStateOnS3();
+        m_tLastSync = VantaEngine::Time::get_time();
+    }
+}
+
+void GameStateManager::OnApplicationPause(bool paused)
+{
+    if (paused && !IsEmpty(game::UtilityBinding::getPlayerKey()) &&
+        GameLoader::get_Instance()->get_CurrentLoadingStatus() == GameLoadingStatus::Fetched_User_Data)
+        PostGameStateOnS3();
+}
+
+void GameStateManager::OnApplicationQuit()
+{
+    OnApplicationPause(true);
+}
+
+void GameStateManager::OnDestroy()
+{
+    _isDestroying = true;
+    PostGameStateOnS3();
+}
+
+void GameStateManager::add_OnStatePosted(Ref<OnGameStatePostedToS3> handler)
+{
+    objrt::AddHandler(S().OnStatePosted, handler);
+}
+
+void GameStateManager::remove_OnStatePosted(Ref<OnGameStatePostedToS3> handler)
+{
+    objrt::RemoveHandler(S().OnStatePosted, handler);
+}
+
+void GameStateManager::PostReportStatus(bool ok)
+{
+    if (Ref<OnGameStatePostedToS3> posted = S().OnStatePosted)
+        posted->Invoke(ok);
+}
+
+void GameStateManager::PostGameStateOnS3()
+{
+    if (postingToS3RestrictionCheck)
+    {
+        postingToS3RestrictionCheck->Invoke();
+        return;
+    }
+    PostCopy(false);
+    PostCopy(true);
+}
+
+void GameStateManager::PostGameStateOnS3(bool ok)
+{
+    if (ok)
+        PostGameStateOnS3();
+    else
+        PostReportStatus(false);
+}
+
+Ref<String> GameStateManager::ObjectKey(bool backup)
+{
+    Ref<Player> player = m_player;
+    if (!_credentials || !player || IsEmpty(player->game_user_id))
+        return nullptr;
+    Ref<String> token = game::UtilityBinding::getPlayerToken(player->game_user_id);
+    if (IsEmpty(token))
+        return nullptr;
+    std::string key = Utf8(_credentials->save_path) + "/" + Utf8(token) + "/" + Utf8(player->game_user_id);
+    if (backup)
+        key += Utf8(System::DateTime::get_Now().ToString(u"_yyyyMMdd"));
+    return String::NewUtf8(key);
+}
+
+void GameStateManager::PostCopy(bool backup)
+{
+    if (UlviBaseUtilities::IsNetworkNotAvailable())
+    {
+        PostReportStatus(false);
+        return;
+    }
+    Ref<String> key = game::UtilityBinding::getPlayerKey();
+    if (!_credentials)
+    {
+        if (!_isDestroying && !IsEmpty(key))
+        {
+            objrt::AddHandler(onAuthenticationDone,
+                              objrt::NewDelegate<OnAuthenticationDone>(
+                                  Ref<GameStateManager>(this),
+                                  static_cast<void (GameStateManager::*)(bool)>(&GameStateManager::PostGameStateOnS3)));
+            GetS3AuthenticationDetails(false);
+        }
+        return;
+    }
+    Ref<Player> player = m_player;
+    if (!player || IsEmpty(player->game_user_id) || !SameText(player->game_user_id, key))
+        return;
+    Ref<String> objectKey = ObjectKey(backup);
+    if (!objectKey || !_amazonClient)
+        return;
+    std::ifstream in(Utf8(get_GameStatePath()), std::ios::binary);
+    if (!in)
+        return;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    VantaEngine::Debug::Log(String::NewUtf8("Going to make PutObjectRequest with Stream " + std::to_string(bytes.size())));
+    try
+    {
+        auto request = objrt::New<Amazon::PostObjectRequest>();
+        request->Bucket = _credentials->bucket_name;
+        request->Key = objectKey;
+        request->InputStream = objrt::Array<uint8_t>::New(static_cast<int32_t>(bytes.size()));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            (*request->InputStream)[static_cast<int32_t>(i)] = static_cast<uint8_t>(bytes[i]);
+        _amazonClient->PostObjectAsync(request, SaverCallback(this, &GameStateManager::PostObjectCallback), nullptr);
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("Amazon Exception catched = "), MessageOf(error)));
+        PostReportStatus(false);
+    }
+}
+
+void GameStateManager::PostObjectCallback(Ref<Amazon::AmazonServiceResult> result)
+{
+    if (result && !result->Exception)
+        PostReportStatus(true);
+    else
+        VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Upload Object fail "), ErrorText(result)));
+}
+
+void GameStateManager::GetS3AuthenticationDetails(bool forceRefresh)
+{
+    if (_gettingCredentials)
+        return;
+    _gettingCredentials = true;
+    Ref<UlviAction> done = objrt::NewDelegate<UlviAction>(Ref<GameStateManager>(this), &GameStateManager::CredentialsReceived);
+    // Without a network nothing is queued and no answer comes: ask again next time.
+    if (!Service::Get<ServerService>()->GetS3GameStateAuthenticationDetails(forceRefresh, done))
+        _gettingCredentials = false;
+}
+
+void GameStateManager::AuthenticationDone(bool ok)
+{
+    Ref<OnAuthenticationDone> listeners = onAuthenticationDone;
+    onAuthenticationDone = nullptr;
+    if (listeners)
+        listeners->Invoke(ok);
+}
+
+void GameStateManager::CredentialsReceived(Ref<objrt::Array<Ref<System::Object>>> args)
+{
+    _gettingCredentials = false;
+    Ref<HttpResponse> response = ResponseOf(args);
+    Ref<S3CredentialsResponse> credentials = nullptr;
+    if (response && response->IsSuccess())
+    {
+        try
+        {
+            Ref<String> decoded = response->GetDecodedResponse();
+            if (!IsEmpty(decoded))
+                credentials = Json::Read<S3CredentialsResponse>(objrt::ToUtf8(decoded));
+        }
+        catch (const objrt::ManagedException&)
+        {
+            credentials = nullptr;
+        }
+    }
+    // The answer is untrusted: it must name where the state goes.
+    if (!credentials || IsEmpty(credentials->bucket_name) || IsEmpty(credentials->region) ||
+        IsEmpty(credentials->save_path))
+    {
+        AuthenticationDone(false);
+        return;
+    }
+    _credentials = credentials;
+    Ref<game::ConfigData> config = UlviBaseUtilities::getConfigData();
+    Ref<String> pool = config && !IsEmpty(config->cognito_pool_id) ? config->cognito_pool_id
+                                                                   : DeploymentSettings::Get("DefaultIdentityPoolId");
+    auto identity = objrt::New<Amazon::CognitoAWSCredentials>(pool, Amazon::RegionEndpoint::get_USEast1());
+    _amazonClient = objrt::New<Amazon::AmazonS3Client>(identity,
+                                                       Amazon::RegionEndpoint::GetBySystemName(credentials->region));
+    AuthenticationDone(true);
+}
+
+void GameStateManager::RestoreGameStateFromS3()
+{
+    Ref<String> key = game::UtilityBinding::getPlayerKey();
+    if (_credentials)
+    {
+        Ref<String> objectKey = ObjectKey(false);
+        if (!objectKey || !_amazonClient)
+        {
+            // Without the player's id and token there is nothing to restore.
+            RaiseRestoreFail();
+            return;
+        }
+        _amazonClient->GetObjectAsync(_credentials->bucket_name, objectKey,
+                                      SaverCallback(this, &GameStateManager::GetObjectCallback), nullptr);
+        return;
+    }
+    if (!IsEmpty(key))
+    {
+        objrt::AddHandler(onAuthenticationDone,
+                          objrt::NewDelegate<OnAuthenticationDone>(
+                              Ref<GameStateManager>(this),
+                              static_cast<void (GameStateManager::*)(bool)>(&GameStateManager::RestoreGameStateFromS3)));
+        GetS3AuthenticationDetails(false);
+    }
+    RaiseRestoreFail();
+}
+
+void GameStateManager::RestoreGameStateFromS3(bool ok)
+{
+    if (ok)
+        RestoreGameStateFromS3();
+}
+
+void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result)
+{
+    Ref<Amazon::GetObjectResponse> response = result ? result->Response.As<Amazon::GetObjectResponse>() : nullptr;
+    if (!result || result->Exception || !response)
+    {
+        VantaEngine::Debug::Log(ErrorText(result));
+        VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), ErrorText(result)));
+        RaiseRestoreFail();
+        return;
+    }
+    std::string path = Utf8(get_GameStatePath());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    try
+    {
+        response->WriteResponseStreamToFile(String::NewUtf8(path + ".rs"));
+        // The replaced file is kept as ".bk"; with no file there is nothing to keep.
+        if (std::filesystem::exists(path, ec))
+            std::filesystem::rename(path, path + ".bk", ec);
+        if (!ec)
+            std::filesystem::rename(path + ".rs", path, ec);
+        if (ec)
+            objrt::ThrowOf<System::IO::IOException>(("Unable to replace " + path).c_str());
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        response->Dispose();
+        VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), MessageOf(error)));
+        RaiseRestoreFail();
+        return;
+    }
+    response->Dispose();
+    RestoreComplete(true);
+}
+
+void GameStateManager::RestoreComplete(bool ok)
+{
+    GameLoader::get_Instance()->RestoreGameStateRequestCompleted(ok);
+}
+
+void GameStateManager::FetchGameStateOnS3()
+{
+    Ref<String> key = game::UtilityBinding::getPlayerKey();
+    if (_credentials)
+    {
+        Ref<String> objectKey = ObjectKey(false);
+        if (!objectKey || !_amazonClient)
+            return;
+        _amazonClient->GetObjectAsync(_credentials->bucket_name, objectKey,
+                                      SaverCallback(this, &GameStateManager::FetchGameStateCallback), nullptr);
+        return;
+    }
+    if (!IsEmpty(key))
+    {
+        objrt::AddHandler(onAuthenticationDone,
+                          objrt::NewDelegate<OnAuthenticationDone>(
+                              Ref<GameStateManager>(this),
+                              static_cast<void (GameStateManager::*)(bool)>(&GameStateManager::FetchGameStateOnS3)));
+        GetS3AuthenticationDetails(false);
+    }
+}
+
+void GameStateManager::FetchGameStateOnS3(bool ok)
+{
+    if (ok)
+        FetchGameStateOnS3();
+}
+
+void GameStateManager::FetchGameStateOnS3(Ref<UlviAction> listener)
+{
+    OnGameStateFetchedFromS3 = listener;
+    FetchGameStateOnS3();
+}
+
+void GameStateManager::FetchGameStateCallback(Ref<Amazon::AmazonServiceResult> result)
+{
+    Ref<Amazon::GetObjectResponse> response = result ? result->Response.As<Amazon::GetObjectResponse>() : nullptr;
+    if (!result || result->Exception || !response)
+    {
+        VantaEngine::Debug::Log(ErrorText(result));
+        VantaEngine::Debug::LogError(
+            objrt::text::Concat(String::NewUtf8("FetchGameStateCallback --- S3 Download Object fail "), ErrorText(result)));
+        return;
+    }
+    std::string folder = Utf8(LocalPath::get_GameStatePath());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    try
+    {
+        response->WriteResponseStreamToFile(String::NewUtf8(folder + "gameState.temp"));
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        VantaEngine::Debug::LogError(
+            objrt::text::Concat(String::NewUtf8("FetchGameStateCallback --- S3 Download Object fail "), MessageOf(error)));
+        return;
+    }
+    response->Dispose();
+    FetchComplete(true);
+}
+
+void GameStateManager::FetchComplete(bool ok)
+{
+    if (!OnGameStateFetchedFromS3)
+        return;
+    Ref<Args> list = Args::New(3);
+    (*list)[0] = objrt::Box(ok);
+    (*list)[1] = LocalPath::get_GameStatePath();
+    (*list)[2] = String::NewUtf8("gameState.temp");
+    OnGameStateFetchedFromS3->Invoke(list);
 }
 
 // ---- loader
@@ -585,15 +941,61 @@ OBJRT_REGISTER(UlviBase::IGameLoader, "UlviBase", "IGameLoader")
     c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual | Abstract);
 }
 
+OBJRT_REGISTER(UlviBase::S3CredentialsResponse, "UlviBase", "S3CredentialsResponse")
+{
+    using T = UlviBase::S3CredentialsResponse;
+    c.Field("access_key", &T::access_key, Public);
+    c.Field("secret_key", &T::secret_key, Public);
+    c.Field("session_token", &T::session_token, Public);
+    c.Field("region", &T::region, Public);
+    c.Field("bucket_name", &T::bucket_name, Public);
+    c.Field("save_path", &T::save_path, Public);
+    c.Field("expire_time", &T::expire_time, Public);
+    c.Ctor<void()>(&T::ctor);
+}
+
+OBJRT_REGISTER(UlviBase::PostingToS3RestrictionCheck, "UlviBase", "PostingToS3RestrictionCheck")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(UlviBase::OnAuthenticationDone, "UlviBase", "OnAuthenticationDone")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(UlviBase::OnGameStatePostedToS3, "UlviBase", "OnGameStatePostedToS3")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
 OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
 {
     using T = UlviBase::GameStateManager;
+    c.StaticField("OnRestoreGameStateFail", &T::Statics::OnRestoreGameStateFail, Public);
+    c.StaticField("OnStatePosted", &T::Statics::OnStatePosted, Private);
+    c.Field("postingToS3RestrictionCheck", &T::postingToS3RestrictionCheck, Public);
     c.Field("m_UB_DEFAULT", &T::m_UB_DEFAULT, Public);
     c.Field("m_player", &T::m_player, Private);
     c.Field("is_writing", &T::is_writing, Private);
     c.Field("is_corrupt", &T::is_corrupt, Private);
     c.Field("m_tLastSync", &T::m_tLastSync, Private);
     c.Field("_isDestroying", &T::_isDestroying, Private);
+    c.Field("_amazonClient", &T::_amazonClient, Private);
+    c.Field("_credentials", &T::_credentials, Private);
+    c.Field("_gettingCredentials", &T::_gettingCredentials, Private);
+    c.Field("onAuthenticationDone", &T::onAuthenticationDone, Private);
+    c.Field("OnGameStateFetchedFromS3", &T::OnGameStateFetchedFromS3, Private);
+    c.Method("Update", &T::Update, Private);
+    c.Method("OnApplicationPause", &T::OnApplicationPause, Private);
+    c.Method("OnApplicationQuit", &T::OnApplicationQuit, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
+    c.Method("add_OnStatePosted", &T::add_OnStatePosted, Public);
+    c.Method("remove_OnStatePosted", &T::remove_OnStatePosted, Public);
+    c.Method("PostGameStateOnS3", static_cast<void (T::*)()>(&T::PostGameStateOnS3), Public);
+    c.Method("RestoreGameStateFromS3", static_cast<void (T::*)()>(&T::RestoreGameStateFromS3), Public);
+    c.Method("FetchGameStateOnS3", static_cast<void (T::*)()>(&T::FetchGameStateOnS3), Public);
+    c.Method("GetS3AuthenticationDetails", &T::GetS3AuthenticationDetails, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("PersistData", &T::PersistData, Public);
     c.Method("UpdateLanguage", &T::UpdateLanguage, Public);

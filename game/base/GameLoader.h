@@ -13,6 +13,12 @@
 #include "objrt/coro.h"
 #include "objrt/interfaces.h"
 
+namespace Amazon
+{
+class AmazonS3Client;
+class AmazonServiceResult;
+}
+
 #include <string>
 
 namespace UlviBase
@@ -61,6 +67,36 @@ public:
     virtual void GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total) = 0;
 };
 
+// Where the game state lives in cloud storage (the credentials request's answer).
+// The client signs in through the identity pool: the three key fields are not used.
+class S3CredentialsResponse : public System::Object
+{
+    OBJRT_CLASS(S3CredentialsResponse, System::Object)
+
+public:
+    objrt::Ref<System::String> access_key;
+    objrt::Ref<System::String> secret_key;
+    objrt::Ref<System::String> session_token;
+    objrt::Ref<System::String> region;
+    objrt::Ref<System::String> bucket_name;
+    objrt::Ref<System::String> save_path;
+    int64_t expire_time;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PostingToS3RestrictionCheck : public objrt::DelegateOf<void()>
+{
+    OBJRT_CLASS(PostingToS3RestrictionCheck, objrt::DelegateOf<void()>)
+};
+class OnAuthenticationDone : public objrt::DelegateOf<void(bool)>
+{
+    OBJRT_CLASS(OnAuthenticationDone, objrt::DelegateOf<void(bool)>)
+};
+class OnGameStatePostedToS3 : public objrt::DelegateOf<void(bool)>
+{
+    OBJRT_CLASS(OnGameStatePostedToS3, objrt::DelegateOf<void(bool)>)
+};
+
 class GameStateManager : public CSingleton
 {
     OBJRT_CLASS(GameStateManager, CSingleton)
@@ -68,15 +104,61 @@ class GameStateManager : public CSingleton
 public:
     static constexpr float SYNC_INTERVAL = 60.0f;
 
+    struct Statics
+    {
+        objrt::Ref<System::Action<>> OnRestoreGameStateFail;
+        objrt::Ref<OnGameStatePostedToS3> OnStatePosted;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<GameStateManager>(); }
+
+    objrt::Ref<PostingToS3RestrictionCheck> postingToS3RestrictionCheck;
     objrt::Ref<game::UB_DEFAULT> m_UB_DEFAULT;
     objrt::Ref<Player> m_player;
     objrt::Bool is_writing;
     objrt::Bool is_corrupt;
     float m_tLastSync;
     objrt::Bool _isDestroying;
+    objrt::Ref<Amazon::AmazonS3Client> _amazonClient;
+    objrt::Ref<S3CredentialsResponse> _credentials;
+    objrt::Bool _gettingCredentials;
+    objrt::Ref<OnAuthenticationDone> onAuthenticationDone;
+    objrt::Ref<UlviAction> OnGameStateFetchedFromS3;
 
     // Makes the default request block the first time it is needed.
     void Awake();
+    // The periodic post, every SYNC_INTERVAL seconds of game time.
+    void Update();
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+    void OnDestroy();
+    static void add_OnStatePosted(objrt::Ref<OnGameStatePostedToS3> handler);
+    static void remove_OnStatePosted(objrt::Ref<OnGameStatePostedToS3> handler);
+
+    // Posts the current copy and the day's backup (or runs the restriction hook).
+    void PostGameStateOnS3();
+    void PostGameStateOnS3(bool ok);
+    void PostGameStateOnS3WithoutAdditionalConditions() { PostCopy(false); }
+    void PostGameStateBackupOnS3WithoutAdditionalConditions() { PostCopy(true); }
+    void RestoreGameStateFromS3();
+    void RestoreGameStateFromS3(bool ok);
+    void FetchGameStateOnS3();
+    void FetchGameStateOnS3(bool ok);
+    void FetchGameStateOnS3(objrt::Ref<UlviAction> listener);
+    void RestoreComplete(bool ok);
+    void FetchComplete(bool ok);
+    void GetS3AuthenticationDetails(bool forceRefresh);
+    void PostReportStatus(bool ok);
+    // The object key of the current copy (or the local day's backup) of the
+    // player's state; null without credentials, player id or player token.
+    objrt::Ref<System::String> ObjectKey(bool backup);
+
+    void PostCopy(bool backup);
+    void PostObjectCallback(objrt::Ref<Amazon::AmazonServiceResult> result);
+    void GetObjectCallback(objrt::Ref<Amazon::AmazonServiceResult> result);
+    void FetchGameStateCallback(objrt::Ref<Amazon::AmazonServiceResult> result);
+    void CredentialsReceived(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void AuthenticationDone(bool ok);
     objrt::Ref<game::UB_DEFAULT> get_UBDefault();
     void set_UBDefault(objrt::Ref<game::UB_DEFAULT> block) { m_UB_DEFAULT = block; }
     objrt::Ref<Player> get_GamePlayer() { return m_player; }

@@ -98,7 +98,7 @@ void Accounts::SetConfig(const rapidjson::Value& config)
 
 bool Accounts::Handles(const std::string& key)
 {
-    return key == "base/player/login/" || key == "base/player/session/" || key == "base/player/connect/" ||
+    return key == "base/player/login/" || key == "base/player/session/" ||
            key == "base/player/map_social/" || key == "base/player/migrate_social/" ||
            key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/";
 }
@@ -187,7 +187,7 @@ int Accounts::Answer(const std::string& key, const rapidjson::Value& envelope, r
     if (int refused = Authenticate(envelope, &account, &playerKey); refused != 0)
         return refused;
 
-    if (key == "base/player/session/" || key == "base/player/connect/")
+    if (key == "base/player/session/")
     {
         if (account->otherDevice)
             return kStatusOtherDevice;
