@@ -10,6 +10,7 @@
 #include "game/base/Endpoints.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
+#include "game/base/server/LogMask.h"
 #include "game/base/server/ServerService.h"
 #include "game/data/meta/TableFile.h"
 #include "game/plugins/cloud/AmazonS3.h"
@@ -21,6 +22,8 @@
 #include "System/DateTime.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <charconv>
 #include <cstdio>
@@ -855,6 +858,204 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
         m_gameLoader->CurrentProgress(GameLoadingStatus::Fetched_User_Data);
 }
 
+// ---- social mapping and migration
+
+void UlviLiveLoginResponse::ctor()
+{
+    System::Object::ctor();
+    m_networkType = NetworkType::None;
+    _ulviAccessInfo = objrt::New<Dict>();
+}
+
+void UlviLiveLoginResponse::UpdateUlviAccessInfo(NetworkType network)
+{
+    m_networkType = network;
+    if (IsEmpty(token) && IsEmpty(game_user_id))
+        return;
+    _ulviAccessInfo->Clear();
+    _ulviAccessInfo->set_Item(String::NewUtf8(UlviBaseConstants::KEY_ULVI_ACCESS_TOKEN), token);
+    _ulviAccessInfo->set_Item(String::NewUtf8(UlviBaseConstants::KEY_ULVI_USER_ID), game_user_id);
+    _ulviAccessInfo->set_Item(String::NewUtf8(UlviBaseConstants::KEY_ULVI_LAST_BIND_NETWORK),
+                              objrt::Box(static_cast<int32_t>(network)));
+    UlviBaseUtilities::SaveUlviAccessInfo(_ulviAccessInfo);
+}
+
+Ref<Dict> UlviLiveLoginResponse::GetUlviAccessInfo()
+{
+    _ulviAccessInfo = UlviBaseUtilities::GetUlviAccessInfo();
+    return _ulviAccessInfo;
+}
+
+bool UlviLiveLoginResponse::get_IsUserGuest()
+{
+    if (!_ulviAccessInfo || _ulviAccessInfo->get_Count() == 0)
+        return false;
+    Ref<System::Object> value = nullptr;
+    if (!_ulviAccessInfo->TryGetValue(String::NewUtf8(UlviBaseConstants::KEY_ULVI_LAST_BIND_NETWORK), value))
+        return false;
+    return StrictCast<int32_t>(String::NewUtf8(UlviBaseConstants::KEY_ULVI_LAST_BIND_NETWORK), value) ==
+           static_cast<int32_t>(NetworkType::Guest);
+}
+
+namespace
+{
+// The decoded text of an answer with the values of token members masked, for the
+// log: "…_token":"****".
+std::string MaskedTokens(const std::string& json)
+{
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject())
+        return logmask::kMask;
+    for (auto& m : doc.GetObject())
+    {
+        std::string name = m.name.GetString();
+        if (name.find("token") != std::string::npos || name == "password" || name == "secret_key" ||
+            name == "access_key")
+            m.value.SetString(logmask::kMask, doc.GetAllocator());
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
+}
+}
+
+void GameLoader::MapSocial(Ref<String> name, Ref<String> social_id, TYPE_SOCIAL social_type)
+{
+    auto request = objrt::New<MapSocialRequest>();
+    request->name = name;
+    request->social_id = social_id;
+    request->social_type = social_type;
+    _currentSocialRequestData = request;
+    try
+    {
+        Service::Get<ServerService>()->MapSocial(name, social_id, social_type, 0,
+                                                 Step(this, &GameLoader::MapSocialRequestCompleted));
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        D::Error(MessageOf(error), false);
+    }
+}
+
+void GameLoader::MapSocialRequestCompleted(Ref<Args> args)
+{
+    Ref<HttpResponse> response = ResponseOf(args);
+    if (response && response->IsSuccess())
+    {
+        Ref<LoginResponse> r = LoginRecordOf(response);
+        Ref<Player> player = SaverPlayer();
+        if (!r || !player)
+        {
+            Failed(!player ? StatusCode::GAME_STATE_NOT_LOADED : StatusCode::UNKNOWN);
+            return;
+        }
+        player->processServerResponse(r);
+        if (m_gameLoader)
+        {
+            m_gameLoader->SaveSocialDetails();
+            m_gameLoader->StartGame();
+        }
+        return;
+    }
+    if (response && response->get_Status() == StatusCode::SOCIAL_ALREADY_BOUND)
+    {
+        if (m_gameLoader)
+            m_gameLoader->ShowPopup(StatusCode::SOCIAL_ALREADY_BOUND);
+        return;
+    }
+    Failed(response);
+}
+
+void GameLoader::MigrateSocial()
+{
+    Ref<MapSocialRequest> request = _currentSocialRequestData;
+    if (!request)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("MigrateSocial without a pending social mapping"));
+        return;
+    }
+    Service::Get<ServerService>()->MigrateSocial(request->name, request->social_id, request->social_type, 0,
+                                                 Step(this, &GameLoader::MigrateSocialRequestCompleted));
+}
+
+void GameLoader::MigrateSocialRequestCompleted(Ref<Args> args)
+{
+    Ref<HttpResponse> response = ResponseOf(args);
+    Ref<LoginResponse> r = response && response->IsSuccess() ? LoginRecordOf(response) : nullptr;
+    Ref<Player> player = SaverPlayer();
+    if (!r || !player)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("MigrateSocial failed"));
+        if (response && response->IsSuccess())
+            Failed(!player ? StatusCode::GAME_STATE_NOT_LOADED : StatusCode::UNKNOWN);
+        else
+            Failed(response);
+        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateFail);
+        return;
+    }
+    std::string decoded = Utf8(response->GetDecodedResponse());
+    VantaEngine::Debug::Log(String::NewUtf8("MigrateSocial successful response = " + MaskedTokens(decoded)));
+    game::UtilityBinding::storePlayerKey(r->player_key);
+    game::UtilityBinding::storePlayerToken(r->player_key, r->player_token);
+    game::UtilityBinding::storeSessionToken(r->player_key, r->session_token);
+    player->processServerResponse(r);
+    player->server_identifier = r->server_identifier;
+
+    // The answer's account with this device's own values.
+    Ref<game::UB_DEFAULT> block = Json::Read<game::UB_DEFAULT>(decoded);
+    if (!block)
+        block = objrt::New<game::UB_DEFAULT>();
+    block->SetClientValues(m_gameStateManager->get_UBDefault());
+    block->player_key = r->player_key;
+    block->server_identifier = r->server_identifier;
+    block->account_type = objrt::Box(static_cast<AccountType>(r->account_type))->ToString();
+    m_gameStateManager->set_UBDefault(block);
+
+    if (m_gameLoader)
+        m_gameLoader->SaveSocialDetails();
+    m_gameStateManager->RestoreGameStateFromS3();
+    player->previous_online_time = player->last_online_time;
+    player->is_dirty = true;
+}
+
+void GameLoader::MigrateDevice()
+{
+    Service::Get<ServerService>()->MigrateDevice(0, Step(this, &GameLoader::MigrateDeviceRequestCompleted));
+}
+
+void GameLoader::MigrateDeviceRequestCompleted(Ref<Args> args)
+{
+    Ref<HttpResponse> response = ResponseOf(args);
+    Ref<LoginResponse> r = response && response->IsSuccess() ? LoginRecordOf(response) : nullptr;
+    Ref<Player> player = SaverPlayer();
+    if (!r || !player)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("MigrateDevice failed"));
+        if (response && response->IsSuccess())
+            Failed(!player ? StatusCode::GAME_STATE_NOT_LOADED : StatusCode::UNKNOWN);
+        else
+            Failed(response);
+        return;
+    }
+    VantaEngine::Debug::Log(
+        String::NewUtf8("MigrateDevice successful response " + MaskedTokens(Utf8(response->GetDecodedResponse()))));
+    m_gameStateManager->RestoreGameStateFromS3();
+    player->previous_online_time = player->last_online_time;
+    player->last_online_time = r->last_login;
+    player->is_dirty = true;
+}
+
+void GameLoader::LoginToUlviLiveRequestCompleted(Ref<Args> args)
+{
+    Ref<HttpResponse> response = ResponseOf(args);
+    std::string raw = response ? Utf8(response->get_ResponseData()) : std::string();
+    VantaEngine::Debug::Log(String::NewUtf8("loginToUlviLiveRequestCompleted Response =  " + MaskedTokens(raw)));
+    if (!response || !response->IsSuccess())
+        Failed(response);
+}
+
 void GameLoader::retry()
 {
     switch (m_loadingStatus)
@@ -1004,6 +1205,42 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Property("GameStatePath", &T::get_GameStatePath, nullptr, Public);
 }
 
+OBJRT_REGISTER(UlviBase::MapSocialRequest, "UlviBase", "MapSocialRequest")
+{
+    using T = UlviBase::MapSocialRequest;
+    c.Field("name", &T::name, Public);
+    c.Field("social_id", &T::social_id, Public);
+    c.Field("social_type", &T::social_type, Public);
+    c.Ctor<void()>(&T::ctor);
+}
+
+OBJRT_REGISTER(UlviBase::UlviLiveResponse, "UlviBase", "UlviLiveResponse")
+{
+    using T = UlviBase::UlviLiveResponse;
+    c.Field("status", &T::status, Public);
+    c.Field("info", &T::info, Public);
+    c.Field("status_no", &T::status_no, Public);
+    c.Field("token", &T::token, Public);
+    c.Field("game_user_id", &T::game_user_id, Public);
+    c.Ctor<void()>(&T::ctor);
+}
+
+OBJRT_REGISTER(UlviBase::UlviLiveLoginResponse, "UlviBase", "UlviLiveLoginResponse")
+{
+    using T = UlviBase::UlviLiveLoginResponse;
+    c.Field("status", &T::status, Public);
+    c.Field("game_user_id", &T::game_user_id, Public);
+    c.Field("token", &T::token, Public);
+    c.Field("status_no", &T::status_no, Public);
+    c.Field("m_networkType", &T::m_networkType, Public);
+    c.Field("_ulviAccessInfo", &T::_ulviAccessInfo, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Property("ulvi_access_Info", &T::get_ulvi_access_Info, nullptr, Public);
+    c.Method("UpdateUlviAccessInfo", &T::UpdateUlviAccessInfo, Public);
+    c.Method("GetUlviAccessInfo", &T::GetUlviAccessInfo, Public);
+    c.Property("IsUserGuest", &T::get_IsUserGuest, nullptr, Public);
+}
+
 OBJRT_REGISTER(UlviBase::GameLoader, "UlviBase", "GameLoader")
 {
     using T = UlviBase::GameLoader;
@@ -1015,7 +1252,19 @@ OBJRT_REGISTER(UlviBase::GameLoader, "UlviBase", "GameLoader")
     c.Field("m_loadingStatus", &T::m_loadingStatus, Private);
     c.Field("m_gameStateManager", &T::m_gameStateManager, Private);
     c.Field("m_metaDataManager", &T::m_metaDataManager, Private);
+    c.Field("m_ulviResponse", &T::m_ulviResponse, Private);
+    c.Field("_currentSocialRequestData", &T::_currentSocialRequestData, Private);
     c.Ctor<void()>(&T::ctor);
+    c.Property("CurrentSocialRequestData", &T::get_CurrentSocialRequestData, nullptr, Public);
+    c.Property("UlviLiveResponse", &T::get_UlviLiveResponse, nullptr, Public);
+    c.Method("MapSocial", &T::MapSocial, Public);
+    c.Method("MigrateSocial", &T::MigrateSocial, Public);
+    c.Method("MigrateDevice", &T::MigrateDevice, Public);
+    c.Method("MapSocialRequestCompleted", &T::MapSocialRequestCompleted, Private);
+    c.Method("MigrateSocialRequestCompleted", &T::MigrateSocialRequestCompleted, Private);
+    c.Method("MigrateDeviceRequestCompleted", &T::MigrateDeviceRequestCompleted, Private);
+    c.Method("LoginToUlviLiveRequestCompleted", &T::LoginToUlviLiveRequestCompleted, Private);
+    c.Method("UserInfoRequestCompleted", &T::UserInfoRequestCompleted, Private);
     c.Property("Instance", &T::get_Instance, nullptr, Public);
     c.Property("GameStateManager", &T::get_GameStateManager, nullptr, Public);
     c.Property("MetaDataManager", &T::get_MetaDataManager, &T::set_MetaDataManager, Public);

@@ -188,6 +188,52 @@ public:
     static std::string DecodeState(std::string_view bytes);
 };
 
+// The pending social-mapping request, kept for a later social migration.
+class MapSocialRequest : public System::Object
+{
+    OBJRT_CLASS(MapSocialRequest, System::Object)
+
+public:
+    objrt::Ref<System::String> name;
+    objrt::Ref<System::String> social_id;
+    TYPE_SOCIAL social_type;
+    void ctor() { System::Object::ctor(); }
+};
+
+// A plain answer record of the account service.
+class UlviLiveResponse : public System::Object
+{
+    OBJRT_CLASS(UlviLiveResponse, System::Object)
+
+public:
+    objrt::Ref<System::String> status;
+    objrt::Ref<System::String> info;
+    int32_t status_no;
+    objrt::Ref<System::String> token;  // never logged
+    objrt::Ref<System::String> game_user_id;
+    void ctor() { System::Object::ctor(); }
+};
+
+// The account service's login answer and the access info kept on the device.
+class UlviLiveLoginResponse : public System::Object
+{
+    OBJRT_CLASS(UlviLiveLoginResponse, System::Object)
+
+public:
+    objrt::Ref<System::String> status;
+    objrt::Ref<System::String> game_user_id;
+    objrt::Ref<System::String> token;  // never logged
+    objrt::Ref<System::String> status_no;
+    NetworkType m_networkType;
+    objrt::Ref<Dict> _ulviAccessInfo;
+
+    void ctor();
+    objrt::Ref<Dict> get_ulvi_access_Info() { return _ulviAccessInfo; }
+    void UpdateUlviAccessInfo(NetworkType network);
+    objrt::Ref<Dict> GetUlviAccessInfo();
+    bool get_IsUserGuest();
+};
+
 class GameLoader : public System::Object
 {
     OBJRT_CLASS(GameLoader, System::Object)
@@ -207,8 +253,26 @@ public:
     GameLoadingStatus m_loadingStatus;
     objrt::Ref<GameStateManager> m_gameStateManager;
     objrt::Ref<MetaManager> m_metaDataManager;
+    objrt::Ref<UlviLiveLoginResponse> m_ulviResponse;
+    objrt::Ref<MapSocialRequest> _currentSocialRequestData;
 
     void ctor();
+    objrt::Ref<MapSocialRequest> get_CurrentSocialRequestData() { return _currentSocialRequestData; }
+    objrt::Ref<UlviLiveLoginResponse> get_UlviLiveResponse() { return m_ulviResponse; }
+
+    // Binds the account to a social identity; a refusal because the identity is
+    // bound elsewhere asks the game (152), which may then migrate.
+    void MapSocial(objrt::Ref<System::String> name, objrt::Ref<System::String> social_id, TYPE_SOCIAL social_type);
+    // Switches this device to the account bound to the pending request's identity;
+    // without a pending request nothing is sent.
+    void MigrateSocial();
+    // Moves the account's play rights to this device.
+    void MigrateDevice();
+    void MapSocialRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void MigrateSocialRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void MigrateDeviceRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void LoginToUlviLiveRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void UserInfoRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) {}
     // The loader, made on first use.
     static objrt::Ref<GameLoader> get_Instance();
     static void set_Instance(objrt::Ref<GameLoader> loader) { S().s_instance = loader; }
