@@ -4,6 +4,7 @@
 #include "api/services/Application.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/Time.h"
+#include "game/base/AnalyticsFileManager.h"
 #include "game/base/D.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
@@ -775,6 +776,7 @@ void GameLoader::LoginRequestCompleted(Ref<Args> args)
     game::UtilityBinding::storePlayerKey(r->player_key);
     game::UtilityBinding::storePlayerToken(r->player_key, r->player_token);
     game::UtilityBinding::storeSessionToken(r->player_key, r->session_token);
+    Analytics::UlviBaseTracking::TrackInstall();
 
     RequestSession();
     if (m_gameLoader)

@@ -100,7 +100,8 @@ bool Accounts::Handles(const std::string& key)
 {
     return key == "base/player/login/" || key == "base/player/session/" ||
            key == "base/player/map_social/" || key == "base/player/migrate_social/" ||
-           key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/";
+           key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/" ||
+           key == "base/aws/get_cms_temp_key/";
 }
 
 int Accounts::Authenticate(const rapidjson::Value& envelope, Account** account, std::string* key)
@@ -258,7 +259,7 @@ int Accounts::Answer(const std::string& key, const rapidjson::Value& envelope, r
     c.AddMember("session_token", "", al);
     c.AddMember("region", Str(store_.region, al), al);
     c.AddMember("bucket_name", Str(store_.bucket, al), al);
-    c.AddMember("save_path", Str(store_.savePath, al), al);
+    c.AddMember("save_path", Str(key == "base/aws/get_cms_temp_key/" ? store_.analyticsPath : store_.savePath, al), al);
     c.AddMember("expire_time", static_cast<int64_t>(now_() + 3600), al);
     parts.AddMember("call_data", c, al);
     return 0;

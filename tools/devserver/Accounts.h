@@ -25,12 +25,13 @@ constexpr int kStatusOtherDevice = 150;
 constexpr int kStatusSocialNotFound = 151;
 constexpr int kStatusSocialBound = 152;
 
-// Where the game keeps its state in the object store; handed out by the
-// credentials request.
+// Where the game keeps its state and its analytics files in the object store;
+// handed out by the two credentials requests.
 struct StateStore
 {
     std::string bucket = "morva-state";
     std::string savePath = "states";
+    std::string analyticsPath = "analytics";
     std::string region = "us-east-1";
 };
 
