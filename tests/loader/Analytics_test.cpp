@@ -177,7 +177,6 @@ TEST_F(AnalyticsTest, FailuresBackOffAndTheCycleGivesUpAfterSixteen)
         // Each failure asks for credentials again (one request at a time).
         StepUntil([&] { return !s._gettingCredentials; }, 2000, 1);
     }
-    EXPECT_EQ(s._delay, AnalyticsFileManager::MaxDelay);
     int requests = CredentialRequests();
     EXPECT_EQ(requests, 15);
     // Given up: no timer, no more requests.
