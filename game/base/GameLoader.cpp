@@ -69,14 +69,16 @@ Ref<HttpResponse> ResponseOf(const Ref<Args>& args)
 }
 
 // The numbers of a dotted version; empty when a component is not a number.
-std::vector<long> VersionParts(const std::string& text)
+std::vector<long> VersionParts(std::string_view text)
 {
+    if (text.empty() || text.size() > 64)
+        return {};
     std::vector<long> parts;
     size_t start = 0;
     while (start <= text.size())
     {
         size_t end = text.find('.', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
         long value = 0;
         auto [p, ec] = std::from_chars(text.data() + start, text.data() + end, value);
@@ -92,6 +94,8 @@ std::vector<long> VersionParts(const std::string& text)
 // block, a block that does not decode, or one without a player key).
 Ref<LoginResponse> LoginRecordOf(const Ref<HttpResponse>& response)
 {
+    if (!response)
+        return nullptr;
     Ref<String> decoded = nullptr;
     try
     {
@@ -707,19 +711,7 @@ void GameLoader::GetTimeRequestCompleted(Ref<Args> args)
     Ref<HttpResponse> response = ResponseOf(args);
     Ref<String> raw = response ? response->get_ResponseData() : nullptr;
     int64_t t = 0;
-    bool found = false;
-    if (!IsEmpty(raw))
-    {
-        std::string text = objrt::ToUtf8(raw);
-        rapidjson::Document doc;
-        doc.Parse(text.c_str(), text.size());
-        if (!doc.HasParseError() && doc.IsObject())
-            if (auto it = doc.FindMember("time"); it != doc.MemberEnd() && it->value.IsNumber())
-            {
-                found = true;
-                t = it->value.IsInt64() ? it->value.GetInt64() : WholeSeconds(it->value.GetDouble());
-            }
-    }
+    bool found = !IsEmpty(raw) && ReadServerTime(objrt::ToUtf8(raw), &t);
     if (!found)
     {
         Failed(response);
@@ -824,22 +816,11 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
     }
     if (!IsEmpty(config->live_version))
     {
-        std::vector<long> live = VersionParts(Utf8(config->live_version));
-        std::vector<long> app = VersionParts(Utf8(game::UtilityBinding::getBundleVersion()));
-        if (!live.empty() && !app.empty() && app < live)
-        {
-            long appMinor = app.size() > 1 ? app[1] : -1;
-            long liveMinor = live.size() > 1 ? live[1] : -1;
-            if (app[0] < live[0])
-            {
-                if (m_gameLoader)
-                    m_gameLoader->ShowPopup(StatusCode::FORCE_UPDATE);
-                return;
-            }
-            if (app[0] == live[0] && appMinor < liveMinor)
-                if (m_gameLoader)
-                    m_gameLoader->ShowPopup(StatusCode::PROMPT_UPDATE);
-        }
+        StatusCode update = VersionCheck(Utf8(game::UtilityBinding::getBundleVersion()), Utf8(config->live_version));
+        if (update != StatusCode::SUCCESS && m_gameLoader)
+            m_gameLoader->ShowPopup(update);
+        if (update == StatusCode::FORCE_UPDATE)
+            return;
     }
     if (!IsEmpty(config->languages))
         VantaEngine::PlayerPrefs::SetString(String::NewUtf8("language_enable"), config->languages);
@@ -1056,6 +1037,39 @@ void GameLoader::LoginToUlviLiveRequestCompleted(Ref<Args> args)
     VantaEngine::Debug::Log(String::NewUtf8("loginToUlviLiveRequestCompleted Response =  " + MaskedTokens(raw)));
     if (!response || !response->IsSuccess())
         Failed(response);
+}
+
+bool GameLoader::ReadServerTime(std::string_view raw, int64_t* seconds)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(raw.data(), raw.size());
+    if (doc.HasParseError() || !doc.IsObject())
+        return false;
+    auto it = doc.FindMember("time");
+    if (it == doc.MemberEnd() || !it->value.IsNumber())
+        return false;
+    *seconds = it->value.IsInt64() ? it->value.GetInt64() : WholeSeconds(it->value.GetDouble());
+    return true;
+}
+
+Ref<LoginResponse> GameLoader::ReadLoginRecord(Ref<HttpResponse> response)
+{
+    return LoginRecordOf(response);
+}
+
+StatusCode GameLoader::VersionCheck(std::string_view bundle, std::string_view live)
+{
+    std::vector<long> liveParts = VersionParts(live);
+    std::vector<long> app = VersionParts(bundle);
+    if (liveParts.empty() || app.empty() || !(app < liveParts))
+        return StatusCode::SUCCESS;
+    if (app[0] < liveParts[0])
+        return StatusCode::FORCE_UPDATE;
+    long appMinor = app.size() > 1 ? app[1] : -1;
+    long liveMinor = liveParts.size() > 1 ? liveParts[1] : -1;
+    if (app[0] == liveParts[0] && appMinor < liveMinor)
+        return StatusCode::PROMPT_UPDATE;
+    return StatusCode::SUCCESS;
 }
 
 void GameLoader::retry()

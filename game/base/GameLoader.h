@@ -20,6 +20,7 @@ class AmazonServiceResult;
 }
 
 #include <string>
+#include <string_view>
 
 namespace UlviBase
 {
@@ -294,6 +295,18 @@ public:
     void SessionRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     // The session step on an answer (what its completion runs).
     void OnSessionAnswer(objrt::Ref<HttpResponse> response);
+
+    // The pieces of the answers the steps read. Answers are untrusted: these
+    // refuse what does not fit rather than raise.
+    // The "time" of a time answer's text, in whole seconds.
+    static bool ReadServerTime(std::string_view raw, int64_t* seconds);
+    // The login record of a decoded answer; null without one (no block, a block
+    // that does not decode, no player key).
+    static objrt::Ref<LoginResponse> ReadLoginRecord(objrt::Ref<HttpResponse> response);
+    // What the app's version against the live version asks for: FORCE_UPDATE when
+    // the major number is lower, PROMPT_UPDATE when the minor one is, else SUCCESS
+    // (also for texts that are not dotted versions).
+    static StatusCode VersionCheck(std::string_view bundle, std::string_view live);
 
 private:
     void Failed(StatusCode code);

@@ -14,6 +14,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,14 +98,9 @@ objrt::Coro WaitFor(Ref<VantaEngine::WWW> www, bool* stalled)
     }
 }
 
-// The store's error code of a refusal ("<Code>AccessDenied</Code>").
 std::string ErrorCode(const std::string& body)
 {
-    size_t start = body.find("<Code>");
-    size_t end = body.find("</Code>");
-    if (start == std::string::npos || end == std::string::npos || end < start + 6 || end - start > 70)
-        return {};
-    return body.substr(start + 6, end - start - 6);
+    return StoreErrorCode(body);
 }
 
 void Complete(const Ref<AmazonServiceCallback>& callback, const Ref<AmazonServiceResult>& result)
@@ -112,6 +108,59 @@ void Complete(const Ref<AmazonServiceCallback>& callback, const Ref<AmazonServic
     if (callback)
         callback->Invoke(result);
 }
+}
+
+// ---- answers
+
+std::string StoreErrorCode(std::string_view body)
+{
+    size_t start = body.find("<Code>");
+    if (start == std::string_view::npos)
+        return {};
+    size_t end = body.find("</Code>", start);
+    if (end == std::string_view::npos || end - start > 70)
+        return {};
+    std::string code(body.substr(start + 6, end - start - 6));
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return {};
+    return code;
+}
+
+bool ParseIdentityAnswer(std::string_view body, IdentityAnswer* out, std::string* error)
+{
+    auto fail = [&](const char* why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    rapidjson::Document doc;
+    if (body.size() > kMaxAnswerBytes ||
+        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size()).HasParseError() || !doc.IsObject())
+        return fail("The identity answer is not a JSON object.");
+    auto text = [](const rapidjson::Value& o, const char* name) -> const rapidjson::Value* {
+        if (!o.IsObject())
+            return nullptr;
+        auto it = o.FindMember(name);
+        return it != o.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0 ? &it->value : nullptr;
+    };
+    auto creds = doc.FindMember("Credentials");
+    const rapidjson::Value* id = text(doc, "IdentityId");
+    if (creds == doc.MemberEnd() || id == nullptr || !creds->value.IsObject())
+        return fail("The identity answer holds no credentials.");
+    const rapidjson::Value* access = text(creds->value, "AccessKeyId");
+    const rapidjson::Value* secret = text(creds->value, "SecretKey");
+    const rapidjson::Value* token = text(creds->value, "SessionToken");
+    auto expires = creds->value.FindMember("Expiration");
+    if (access == nullptr || secret == nullptr || token == nullptr || expires == creds->value.MemberEnd() ||
+        !expires->value.IsInt64())
+        return fail("The identity answer holds no credentials.");
+    out->identityId.assign(id->GetString(), id->GetStringLength());
+    out->accessKeyId.assign(access->GetString(), access->GetStringLength());
+    out->secretKey.assign(secret->GetString(), secret->GetStringLength());
+    out->sessionToken.assign(token->GetString(), token->GetStringLength());
+    out->expiration = expires->value.GetInt64();
+    return true;
 }
 
 // ---- signing
@@ -263,41 +312,18 @@ objrt::Coro CognitoAWSCredentials::Exchange()
         self->lastError = String::NewUtf8("Identity request failed: " + Utf8(error));
         co_return;
     }
-    // The answer is untrusted: every member must be there with its type.
-    rapidjson::Document doc;
-    if (body.size() > kMaxAnswerBytes || doc.Parse(body.c_str(), body.size()).HasParseError() || !doc.IsObject())
+    IdentityAnswer answer;
+    std::string why;
+    if (!ParseIdentityAnswer(body, &answer, &why))
     {
-        self->lastError = String::NewUtf8("The identity answer is not a JSON object.");
+        self->lastError = String::NewUtf8(why);
         co_return;
     }
-    auto text = [](const rapidjson::Value& o, const char* name) -> const rapidjson::Value* {
-        if (!o.IsObject())
-            return nullptr;
-        auto it = o.FindMember(name);
-        return it != o.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0 ? &it->value : nullptr;
-    };
-    auto creds = doc.FindMember("Credentials");
-    const rapidjson::Value* id = text(doc, "IdentityId");
-    if (creds == doc.MemberEnd() || id == nullptr)
-    {
-        self->lastError = String::NewUtf8("The identity answer holds no credentials.");
-        co_return;
-    }
-    const rapidjson::Value* access = text(creds->value, "AccessKeyId");
-    const rapidjson::Value* secret = text(creds->value, "SecretKey");
-    const rapidjson::Value* token = text(creds->value, "SessionToken");
-    auto expires = creds->value.FindMember("Expiration");
-    if (access == nullptr || secret == nullptr || token == nullptr || expires == creds->value.MemberEnd() ||
-        !expires->value.IsInt64())
-    {
-        self->lastError = String::NewUtf8("The identity answer holds no credentials.");
-        co_return;
-    }
-    self->identityId = String::NewUtf8(id->GetString());
-    self->accessKeyId = String::NewUtf8(access->GetString());
-    self->secretKey = String::NewUtf8(secret->GetString());
-    self->sessionToken = String::NewUtf8(token->GetString());
-    self->expiration = expires->value.GetInt64();
+    self->identityId = String::NewUtf8(answer.identityId);
+    self->accessKeyId = String::NewUtf8(answer.accessKeyId);
+    self->secretKey = String::NewUtf8(answer.secretKey);
+    self->sessionToken = String::NewUtf8(answer.sessionToken);
+    self->expiration = answer.expiration;
     self->lastError = nullptr;
 }
 

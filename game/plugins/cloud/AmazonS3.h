@@ -147,6 +147,17 @@ public:
                     objrt::Ref<System::Object> state);
 };
 
+// The members of an identity answer; false (with the reason) unless every member is
+// there with its type and the text is at most 64 KB.
+struct IdentityAnswer
+{
+    std::string identityId, accessKeyId, secretKey, sessionToken;
+    int64_t expiration = 0;
+};
+bool ParseIdentityAnswer(std::string_view body, IdentityAnswer* out, std::string* error);
+// The store's error code of a refusal ("<Code>AccessDenied</Code>"); empty when none.
+std::string StoreErrorCode(std::string_view body);
+
 // The pieces of Signature Version 4 the uploads use.
 namespace sigv4
 {
