@@ -17,6 +17,7 @@
 #include "game/plugins/cloud/AmazonS3.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
 #include "objrt/exceptions.h"
 #include "objrt/reflection.h"
 #include "objrt/text.h"
@@ -911,19 +912,25 @@ void GameLoader::MapSocial(Ref<String> name, Ref<String> social_id, TYPE_SOCIAL 
     request->social_id = social_id;
     request->social_type = social_type;
     _currentSocialRequestData = request;
+    Ref<game::PopupService> popups = Service::Get<game::PopupService>();
+    popups->ShowPolling();
     try
     {
-        Service::Get<ServerService>()->MapSocial(name, social_id, social_type, 0,
-                                                 Step(this, &GameLoader::MapSocialRequestCompleted));
+        // Without a network nothing is queued and no answer will hide the indicator.
+        if (!Service::Get<ServerService>()->MapSocial(name, social_id, social_type, 0,
+                                                      Step(this, &GameLoader::MapSocialRequestCompleted)))
+            popups->HidePolling();
     }
     catch (const objrt::ManagedException& error)
     {
         D::Error(MessageOf(error), false);
+        popups->HidePolling();
     }
 }
 
 void GameLoader::MapSocialRequestCompleted(Ref<Args> args)
 {
+    Service::Get<game::PopupService>()->HidePolling();
     Ref<HttpResponse> response = ResponseOf(args);
     if (response && response->IsSuccess())
     {

@@ -77,30 +77,38 @@ Ref<System::Exception> Failure(const std::string& message)
     return objrt::New<System::Exception>(String::NewUtf8(message));
 }
 
-// Waits for a request to end; false when it stalled.
-objrt::Coro WaitFor(Ref<VantaEngine::WWW> www, bool* stalled)
+// Whether a request is still under way: not done and not stalled (no progress
+// for kIdleTimeout seconds of game time).
+struct Progress
 {
     float idle = 0.0f;
     float previous = -1.0f;
-    while (!www->get_isDone())
+    bool Waiting(const Ref<VantaEngine::WWW>& www)
     {
+        if (www->get_isDone())
+            return false;
         float progress = www->get_progress();
         if (progress == previous)
             idle += VantaEngine::Time::get_deltaTime();
         else
             idle = 0.0f, previous = progress;
-        if (idle >= kIdleTimeout)
-        {
-            *stalled = true;
-            co_return;
-        }
-        co_yield nullptr;
+        return idle < kIdleTimeout;
     }
-}
+};
 
 std::string ErrorCode(const std::string& body)
 {
     return StoreErrorCode(body);
+}
+
+std::string NoCredentials(const Ref<CognitoAWSCredentials>& credentials)
+{
+    return credentials->lastError ? Utf8(credentials->lastError) : std::string("No credentials.");
+}
+
+std::string Refusal(const Ref<String>& error, const std::string& code)
+{
+    return Utf8(error) + (code.empty() ? "" : " (" + code + ")");
 }
 
 void Complete(const Ref<AmazonServiceCallback>& callback, const Ref<AmazonServiceResult>& result)
@@ -273,7 +281,10 @@ objrt::Coro CognitoAWSCredentials::Refresh()
         co_return;
     }
     refreshing = true;
-    co_yield UlviBase::Task::Create(Exchange())->get_UntilDone();
+    {
+        Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(Exchange())->get_UntilDone();
+        co_yield until;
+    }
     self->refreshing = false;
 }
 
@@ -300,12 +311,21 @@ objrt::Coro CognitoAWSCredentials::Exchange()
     headers->set_Item(String::NewUtf8("Content-Type"), String::NewUtf8("application/x-amz-json-1.1"));
     Ref<VantaEngine::WWW> www =
         objrt::New<VantaEngine::WWW>(String::NewUtf8(url), BytesOf(buffer.GetString()), headers);
-    bool stalled = false;
-    co_yield UlviBase::Task::Create(WaitFor(www, &stalled))->get_UntilDone();
+    Progress progress;
+    while (progress.Waiting(www))
+        co_yield nullptr;
+    bool stalled = !www->get_isDone();
     accessKeyId = secretKey = sessionToken = nullptr;
     expiration = 0;
-    Ref<String> error = stalled ? String::NewUtf8("the identity service did not answer") : www->get_error();
-    std::string body = stalled ? std::string() : StringOf(www->get_bytes());
+    Ref<String> error = nullptr;
+    std::string body;
+    if (stalled)
+        error = String::NewUtf8("the identity service did not answer");
+    else
+    {
+        error = www->get_error();
+        body = StringOf(www->get_bytes());
+    }
     www->Dispose();
     if (error && error->Length() > 0)
     {
@@ -328,6 +348,59 @@ objrt::Coro CognitoAWSCredentials::Exchange()
 }
 
 // ---- objects
+
+namespace
+{
+void AddField(const Ref<VantaEngine::WWWForm>& form, const char* name, const std::string& value)
+{
+    form->AddField(String::NewUtf8(name), String::NewUtf8(value));
+}
+
+// The signed upload form of a request, posted.
+Ref<VantaEngine::WWW> StartUpload(const Ref<PostObjectRequest>& request, const Ref<CognitoAWSCredentials>& credentials,
+                                  const Ref<RegionEndpoint>& region)
+{
+    std::string bucket = Utf8(request->Bucket);
+    std::string key = Utf8(request->Key);
+    System::DateTime now = System::DateTime::get_UtcNow();
+    std::string date = Utf8(now.ToString(u"yyyyMMdd"));
+    std::string amzDate = Utf8(now.ToString(u"yyyyMMdd'T'HHmmss'Z'"));
+    std::string expiration = Utf8(now.AddMinutes(15).ToString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    std::string regionName = region ? Utf8(region->SystemName) : std::string("us-east-1");
+    std::string credential = Utf8(credentials->accessKeyId) + "/" + date + "/" + regionName + "/s3/aws4_request";
+    std::string token = Utf8(credentials->sessionToken);
+    std::string policy =
+        Utf8(objrt::enc::ToBase64String(BytesOf(sigv4::Policy(expiration, bucket, key, credential, amzDate, token))));
+    std::string signature =
+        sigv4::Sign(sigv4::SigningKey(Utf8(credentials->secretKey), date, regionName, "s3"), policy);
+
+    auto form = objrt::New<VantaEngine::WWWForm>();
+    AddField(form, "key", key);
+    AddField(form, "x-amz-algorithm", "AWS4-HMAC-SHA256");
+    AddField(form, "x-amz-credential", credential);
+    AddField(form, "x-amz-date", amzDate);
+    AddField(form, "x-amz-security-token", token);
+    AddField(form, "policy", policy);
+    AddField(form, "x-amz-signature", signature);
+    std::string fileName = key.substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
+    form->AddBinaryData(String::NewUtf8("file"), request->InputStream ? request->InputStream : Bytes::New(0),
+                        String::NewUtf8(fileName.empty() ? "object" : fileName),
+                        String::NewUtf8("application/octet-stream"));
+    std::string url = BaseAddress("ObjectStoreUrl") + sigv4::EscapeKey(bucket) + "/";
+    return objrt::New<VantaEngine::WWW>(String::NewUtf8(url), form);
+}
+
+// The GET of an object with the session token.
+Ref<VantaEngine::WWW> StartDownload(const Ref<GetObjectRequest>& request, const Ref<CognitoAWSCredentials>& credentials)
+{
+    std::string url = BaseAddress("ObjectStoreUrl") + sigv4::EscapeKey(Utf8(request->BucketName)) + "/" +
+                      sigv4::EscapeKey(Utf8(request->Key));
+    auto headers = objrt::New<VantaEngine::WWW::StringMap>();
+    headers->set_Item(String::NewUtf8("x-amz-security-token"), credentials->sessionToken);
+    return objrt::New<VantaEngine::WWW>(String::NewUtf8(url), nullptr, headers);
+}
+}
+
 
 void GetObjectResponse::WriteResponseStreamToFile(Ref<String> filePath)
 {
@@ -382,53 +455,35 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
     result->Request = request;
     result->state = state;
     if (!credentials->IsValid(NowSeconds()))
-        co_yield UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+        {
+        Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+        co_yield until;
+    }
     if (!credentials->IsValid(NowSeconds()))
     {
-        result->Exception = Failure(credentials->lastError ? Utf8(credentials->lastError) : "No credentials.");
+        result->Exception = Failure(NoCredentials(credentials));
         Complete(callback, result);
         co_return;
     }
-    std::string bucket = Utf8(request->Bucket);
-    std::string key = Utf8(request->Key);
-    System::DateTime now = System::DateTime::get_UtcNow();
-    std::string date = Utf8(now.ToString(u"yyyyMMdd"));
-    std::string amzDate = Utf8(now.ToString(u"yyyyMMdd'T'HHmmss'Z'"));
-    std::string expiration = Utf8(now.AddMinutes(15).ToString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"));
-    std::string regionName = region ? Utf8(region->SystemName) : std::string("us-east-1");
-    std::string credential = Utf8(credentials->accessKeyId) + "/" + date + "/" + regionName + "/s3/aws4_request";
-    std::string token = Utf8(credentials->sessionToken);
-    std::string policy =
-        Utf8(objrt::enc::ToBase64String(BytesOf(sigv4::Policy(expiration, bucket, key, credential, amzDate, token))));
-    std::string signature =
-        sigv4::Sign(sigv4::SigningKey(Utf8(credentials->secretKey), date, regionName, "s3"), policy);
-
-    auto form = objrt::New<VantaEngine::WWWForm>();
-    auto field = [&](const char* name, const std::string& value) {
-        form->AddField(String::NewUtf8(name), String::NewUtf8(value));
-    };
-    field("key", key);
-    field("x-amz-algorithm", "AWS4-HMAC-SHA256");
-    field("x-amz-credential", credential);
-    field("x-amz-date", amzDate);
-    field("x-amz-security-token", token);
-    field("policy", policy);
-    field("x-amz-signature", signature);
-    std::string fileName = key.substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
-    form->AddBinaryData(String::NewUtf8("file"), request->InputStream ? request->InputStream : Bytes::New(0),
-                        String::NewUtf8(fileName.empty() ? "object" : fileName),
-                        String::NewUtf8("application/octet-stream"));
-    std::string url = BaseAddress("ObjectStoreUrl") + sigv4::EscapeKey(bucket) + "/";
-    Ref<VantaEngine::WWW> www = objrt::New<VantaEngine::WWW>(String::NewUtf8(url), form);
-    bool stalled = false;
-    co_yield UlviBase::Task::Create(WaitFor(www, &stalled))->get_UntilDone();
-    Ref<String> error = stalled ? String::NewUtf8("the store did not answer") : www->get_error();
-    std::string body = stalled ? std::string() : StringOf(www->get_bytes());
+    Ref<VantaEngine::WWW> www = StartUpload(request, credentials, region);
+    Progress progress;
+    while (progress.Waiting(www))
+        co_yield nullptr;
+    bool stalled = !www->get_isDone();
+    Ref<String> error = nullptr;
+    std::string body;
+    if (stalled)
+        error = String::NewUtf8("the store did not answer");
+    else
+    {
+        error = www->get_error();
+        body = StringOf(www->get_bytes());
+    }
     www->Dispose();
     if (error && error->Length() > 0)
     {
         std::string code = ErrorCode(body);
-        result->Exception = Failure(Utf8(error) + (code.empty() ? "" : " (" + code + ")"));
+        result->Exception = Failure(Refusal(error, code));
     }
     else
     {
@@ -448,34 +503,44 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
     result->Request = request;
     result->state = state;
     if (!credentials->IsValid(NowSeconds()))
-        co_yield UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+        {
+        Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+        co_yield until;
+    }
     if (!credentials->IsValid(NowSeconds()))
     {
-        result->Exception = Failure(credentials->lastError ? Utf8(credentials->lastError) : "No credentials.");
+        result->Exception = Failure(NoCredentials(credentials));
         Complete(callback, result);
         co_return;
     }
-    std::string url = BaseAddress("ObjectStoreUrl") + sigv4::EscapeKey(Utf8(request->BucketName)) + "/" +
-                      sigv4::EscapeKey(Utf8(request->Key));
-    auto headers = objrt::New<VantaEngine::WWW::StringMap>();
-    headers->set_Item(String::NewUtf8("x-amz-security-token"), credentials->sessionToken);
-    Ref<VantaEngine::WWW> www = objrt::New<VantaEngine::WWW>(String::NewUtf8(url), nullptr, headers);
-    bool stalled = false;
-    co_yield UlviBase::Task::Create(WaitFor(www, &stalled))->get_UntilDone();
-    Ref<String> error = stalled ? String::NewUtf8("the store did not answer") : www->get_error();
-    Ref<Bytes> body = stalled ? nullptr : www->get_bytes();
+    Ref<VantaEngine::WWW> www = StartDownload(request, credentials);
+    Progress progress;
+    while (progress.Waiting(www))
+        co_yield nullptr;
+    bool stalled = !www->get_isDone();
+    Ref<String> error = nullptr;
+    Ref<Bytes> body = nullptr;
+    if (stalled)
+        error = String::NewUtf8("the store did not answer");
+    else
+    {
+        error = www->get_error();
+        body = www->get_bytes();
+    }
     www->Dispose();
     if (error && error->Length() > 0)
     {
         std::string code = ErrorCode(StringOf(body));
-        result->Exception = Failure(Utf8(error) + (code.empty() ? "" : " (" + code + ")"));
+        result->Exception = Failure(Refusal(error, code));
     }
     else
     {
         auto response = objrt::New<GetObjectResponse>();
         response->BucketName = request->BucketName;
         response->Key = request->Key;
-        response->ResponseStream = body ? body : Bytes::New(0);
+        response->ResponseStream = body;
+        if (!response->ResponseStream)
+            response->ResponseStream = Bytes::New(0);
         result->Response = response;
     }
     Complete(callback, result);
