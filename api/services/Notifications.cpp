@@ -1,5 +1,7 @@
 #include "api/services/Notifications.h"
 
+#include "objrt/icalls.h"
+
 namespace VantaEngine
 {
 using objrt::Ref;

@@ -121,7 +121,7 @@ TEST_F(NotificationsTest, ButtonPressesReachScreensOnlyWhenOneMayReact)
     game::PXUtilServiceManager::add_onAndroidMenuClicked(objrt::NewDelegate<System::Action<>>([&] { ++menu; }));
     Ref<game::PXUtilServiceManager> buttons = UlviBase::Service::Get<game::PXUtilServiceManager>();
     Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
-    auto* saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager().Raw();
+    Ref<UlviBase::GameStateManager> saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager();
     struct Case
     {
         const char* name;
