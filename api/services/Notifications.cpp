@@ -11,23 +11,37 @@ namespace
 {
 // Seconds between 0001-01-01 and 2001-01-01, the notification center's epoch.
 constexpr int64_t kEpoch2001Seconds = 63113904000;
+
+// A player without the shell's notification natives has no notification center:
+// there, notifications are made, scheduled and cleared as nothing.
+bool HasNotificationCenter()
+{
+    return objrt::icalls::Resolve("VantaEngine.NotificationServices::ScheduleLocalNotification("
+                                  "VantaEngine.LocalNotification)") != nullptr;
+}
 }
 
 void LocalNotification::ctor()
 {
     System::Object::ctor();
+    if (!HasNotificationCenter())
+        return;
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::InitWrapper()");
     call(this);
 }
 
 void LocalNotification::Finalize()
 {
+    if (m_Ptr == nullptr)
+        return;
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::Destroy()");
     call(this);
 }
 
 void LocalNotification::set_alertBody(Ref<String> text)
 {
+    if (m_Ptr == nullptr)
+        return;
     static auto call =
         OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_alertBody(System.String)");
     call(this, text.Get());
@@ -35,6 +49,8 @@ void LocalNotification::set_alertBody(Ref<String> text)
 
 void LocalNotification::set_fireDate(System::DateTime date)
 {
+    if (m_Ptr == nullptr)
+        return;
     System::DateTime utc = date.get_Kind() == System::DateTimeKind::Utc ? date : date.ToUniversalTime();
     double seconds = static_cast<double>(utc.get_Ticks()) / System::TimeSpan::TicksPerSecond - kEpoch2001Seconds;
     static auto call =
@@ -44,6 +60,8 @@ void LocalNotification::set_fireDate(System::DateTime date)
 
 void LocalNotification::set_soundName(Ref<String> name)
 {
+    if (m_Ptr == nullptr)
+        return;
     static auto call =
         OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_soundName(System.String)");
     call(this, name.Get());
@@ -51,12 +69,16 @@ void LocalNotification::set_soundName(Ref<String> name)
 
 Ref<String> LocalNotification::get_defaultSoundName()
 {
+    if (!HasNotificationCenter())
+        return nullptr;
     static auto call = OBJRT_ICALL(String*(), "VantaEngine.LocalNotification::get_defaultSoundName()");
     return call();
 }
 
 void NotificationServices::ScheduleLocalNotification(Ref<LocalNotification> notification)
 {
+    if (!HasNotificationCenter())
+        return;
     static auto call = OBJRT_ICALL(void(System::Object*),
                                    "VantaEngine.NotificationServices::ScheduleLocalNotification(VantaEngine."
                                    "LocalNotification)");
@@ -65,12 +87,16 @@ void NotificationServices::ScheduleLocalNotification(Ref<LocalNotification> noti
 
 void NotificationServices::ClearLocalNotifications()
 {
+    if (!HasNotificationCenter())
+        return;
     static auto call = OBJRT_ICALL(void(), "VantaEngine.NotificationServices::ClearLocalNotifications()");
     call();
 }
 
 void NotificationServices::CancelAllLocalNotifications()
 {
+    if (!HasNotificationCenter())
+        return;
     static auto call = OBJRT_ICALL(void(), "VantaEngine.NotificationServices::CancelAllLocalNotifications()");
     call();
 }

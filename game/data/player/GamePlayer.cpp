@@ -31,7 +31,9 @@ void GamePlayer::SetSetting(Ref<String> key, int32_t value)
 
 Ref<GamePlayer> GameUtility::GetGamePlayer()
 {
-    Ref<UlviBase::GameStateManager> saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager();
+    // Asking makes no loader: without one there is no player.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
     return saver ? saver->get_GamePlayer().As<GamePlayer>() : nullptr;
 }
 }
