@@ -11,8 +11,13 @@
 // master-data manager (frames included) beside the same files decoded by hand
 // (Base64, Triple DES CFB-8 with OpenSSL's EVP, Base64, zlib's gzip reader and a
 // RapidJSON document).
+// The state saver: one write of a 20 KB player record to the state file (its JSON,
+// gzip, Base64, the string encryption, a temporary file and a rename) beside the same
+// JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
+// renamed by hand.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
+#include "game/base/Json.h"
 #include "game/base/Response.h"
 #include "game/base/Wire.h"
 #include "game/base/Encryption.h"
@@ -474,6 +479,73 @@ void BM_Baseline_MetaLoad(benchmark::State& state)
     state.SetItemsProcessed(rows);
 }
 
+// A player record whose JSON is about 20 KB: resources by name.
+objrt::Ref<UlviBase::Player> StatePlayer()
+{
+    auto player = objrt::New<UlviBase::Player>();
+    player->game_user_id = System::String::NewUtf8("pk-bench");
+    player->name = System::String::NewUtf8("Bench");
+    for (int i = 0; i < 700; ++i)
+        player->AddResource(System::String::NewUtf8("resource_" + std::to_string(i)), static_cast<uint32_t>(i * 7), false);
+    return player;
+}
+
+void BM_StateSave(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<UlviBase::GameStateManager> saver = UlviBase::Service::Get<UlviBase::GameStateManager>();
+    objrt::Ref<UlviBase::Player> player = StatePlayer();
+    saver->m_player = player;  // no dirty-check loop: the benchmark writes
+    size_t bytes = objrt::ToUtf8(UlviBase::Json::Serialize(player->ToDict())).size();
+    for (auto _ : state)
+        saver->PersistData();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["json_bytes"] = static_cast<double>(bytes);
+    saver->m_player = nullptr;
+}
+
+void BM_Baseline_StateSave(benchmark::State& state)
+{
+    ThePlayer();
+    std::string json = objrt::ToUtf8(UlviBase::Json::Serialize(StatePlayer()->ToDict()));
+    unsigned char key[24] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4};
+    unsigned char iv[8] = {1, 3, 5, 7, 9, 11, 13, 15};
+    std::string path = objrt::ToUtf8(UlviBase::LocalPath::get_GameStatePath()) + "baseline_state";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    auto base64 = [](const std::string& in) {
+        std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
+        int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
+        out.resize(static_cast<size_t>(n));
+        return out;
+    };
+    for (auto _ : state)
+    {
+        std::string gzip(compressBound(static_cast<uLong>(json.size())) + 64, '\0');
+        z_stream stream{};
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        stream.next_in = reinterpret_cast<Bytef*>(json.data());
+        stream.avail_in = static_cast<uInt>(json.size());
+        stream.next_out = reinterpret_cast<Bytef*>(gzip.data());
+        stream.avail_out = static_cast<uInt>(gzip.size());
+        deflate(&stream, Z_FINISH);
+        gzip.resize(stream.total_out);
+        deflateEnd(&stream);
+        std::string inner = base64(gzip);
+        std::vector<unsigned char> in(inner.begin(), inner.end());
+        std::vector<unsigned char> cipher(in.size() + 16);
+        Evp(true, key, iv, in, cipher);
+        cipher.resize(in.size());
+        std::string sealed = base64(std::string(cipher.begin(), cipher.end()));
+        {
+            std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
+            out.write(sealed.data(), static_cast<std::streamsize>(sealed.size()));
+        }
+        std::filesystem::rename(path + ".tmp", path);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_WireRequest)->Name("WireRequest/post_data_wrap_checksum");
 BENCHMARK(BM_Baseline_WireRequest)->Name("Baseline/WireRequest/zlib9_base64_two_sha1");
 BENCHMARK(BM_WireAnswer)->Name("WireAnswer/check_inflate_typed_read");
@@ -487,6 +559,8 @@ BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
 BENCHMARK(BM_MetaLoad)->Name("MetaLoad/59_tables_of_200_rows_from_disk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MetaLoad)->Name("Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
+BENCHMARK(BM_StateSave)->Name("StateSave/PersistData_20KB_player");
+BENCHMARK(BM_Baseline_StateSave)->Name("Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename");
 
 int main(int argc, char** argv)
 {
@@ -502,6 +576,7 @@ int main(int argc, char** argv)
             {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
             {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},
+            {"StateSave/PersistData_20KB_player", "Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename"},
         });
     return 0;
 }

@@ -13,6 +13,39 @@ set(_VANTA_SETTINGS_ALPHABET
 
 # The store page that the update confirmations open.
 set(_VANTA_SETTINGS_APP_URL "itms-apps://itunes.apple.com/app/id000000000")
+# The game server, the object store and the identity service: names under
+# ".invalid" that resolve nowhere; a run maps them to a server (--url-map).
+set(_VANTA_SETTINGS_ADDRESSES
+  "GameServerBaseUrl=http://game.morva.invalid/"
+  "ObjectStoreUrl=http://store.morva.invalid/"
+  "IdentityServiceUrl=http://identity.morva.invalid/"
+  "DefaultIdentityPoolId=us-east-1:00000000-0000-4000-8000-000000000000")
+
+# The client's application key for the game server's queries: 32 letters and
+# digits (it travels in URLs), drawn like the other keys.
+function(_vanta_client_app_key out source)
+  set(_VANTA_SETTINGS_ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+  _vanta_random_text(_key 32 ${source})
+  set(${out} "${_key}" PARENT_SCOPE)
+endfunction()
+
+# <text> with the address and client-key lines it lacks added.
+function(_vanta_add_game_settings text_var source)
+  set(_text "${${text_var}}")
+  foreach(_line IN LISTS _VANTA_SETTINGS_ADDRESSES)
+    string(REGEX REPLACE "=.*" "" _name "${_line}")
+    string(FIND "\n${_text}" "\n${_name}=" _found)
+    if(_found EQUAL -1)
+      string(APPEND _text "${_line}\n")
+    endif()
+  endforeach()
+  string(FIND "\n${_text}" "\nClientAppKey=" _found)
+  if(_found EQUAL -1)
+    _vanta_client_app_key(_key ${source})
+    string(APPEND _text "ClientAppKey=${_key}\n")
+  endif()
+  set(${text_var} "${_text}" PARENT_SCOPE)
+endfunction()
 
 # <out> = <count> characters of the alphabet drawn from <source>.
 function(_vanta_random_text out count source)
@@ -68,7 +101,12 @@ function(vanta_deployment_settings file)
     if(NOT _has_EncryptionSalt)
       math(EXPR _need "${_need} + 48")
     endif()
-    if(_need EQUAL 0 AND _has_AppUrl)
+    set(_complete "${_text}")
+    if(NOT _complete STREQUAL "" AND NOT _complete MATCHES "\n$")
+      string(APPEND _complete "\n")
+    endif()
+    _vanta_add_game_settings(_complete ${_source})
+    if(_need EQUAL 0 AND _has_AppUrl AND _complete STREQUAL "${_text}")
       return()
     endif()
     set(_random "")
@@ -91,6 +129,7 @@ function(vanta_deployment_settings file)
     if(NOT _has_AppUrl)
       string(APPEND _text "AppUrl=${_VANTA_SETTINGS_APP_URL}\n")
     endif()
+    _vanta_add_game_settings(_text ${_source})
     # Written whole: a new file, then a rename over the old one.
     file(WRITE ${file}.tmp "${_text}")
     file(RENAME ${file}.tmp ${file})
@@ -109,4 +148,7 @@ function(vanta_deployment_settings file)
     "AccountServiceProductionUrl=http://127.0.0.1:8610/\n"
     "PublisherPageUrl=http://127.0.0.1:8611/\n"
     "AppUrl=${_VANTA_SETTINGS_APP_URL}\n")
+  file(READ ${file} _text)
+  _vanta_add_game_settings(_text ${_source})
+  file(WRITE ${file} "${_text}")
 endfunction()

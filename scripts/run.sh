@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds (run build, -O2 -g1) only what the run needs (the player and its
-# demo bundle, not the tests and benchmarks) and runs the player on the demo bundle.
-# Extra arguments go to the player, e.g. scripts/run.sh --frames 300 --input FILE;
-# relative paths in them are taken from the folder the script was started from.
+# Sets up, builds (run build, -O2 -g1) only what the run needs (the player, the
+# development server and the demo bundle, not the tests and benchmarks), starts the
+# development server on a free port of 127.0.0.1 with the shipped seed, and runs
+# the player on the demo bundle with the game's addresses mapped to that server.
+# The server stops when the player ends. Extra arguments go to the player, e.g.
+# scripts/run.sh --frames 300 --input FILE; relative paths in them are taken from
+# the folder the script was started from.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player demo_content
-exec "$root/build/run/bin/vanta-player" --bundle "$root/build/run/content/demo" --run-dir "$root/build/run/player" "$@"
+cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver demo_content
+bundle=$root/build/run/content/demo
+settings=$bundle/Data/deployment-settings.txt
+state=$root/build/run/devserver
+ready=$state/ready
+mkdir -p "$state"
+"$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
+  --seed "$root/content/devserver" --ready-file "$ready" --detach
+trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
+port=$(head -n 1 "$ready")
+setting() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
+server=http://127.0.0.1:$port/
+"$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
+  --url-map "$(setting GameServerBaseUrl)=$server" \
+  --url-map "$(setting ObjectStoreUrl)=${server}store/" \
+  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "$@"

@@ -1,27 +1,56 @@
 #pragma once
-// The local-notification scheduler of the platform, as the service host holds it.
+// Local notifications: on every pause and quit the pending set is replaced by one
+// that tells the player that energy is full again (when it is not full now, timed
+// for when it will be) and three that invite the player back after one, seven and
+// thirty days, with texts chosen at random among localized variants. Nothing is
+// scheduled when the player switched notifications off.
+#include "System/DateTime.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
 namespace UlviBase
 {
+enum class NotificationType : int32_t
+{
+    DEFAULT = 0,
+    ENERGY = 1,
+    ONE_DAY = 2,
+    SEVEN_DAY = 3,
+    MONTH = 4,
+    MAX = 5,
+};
+
 class NotificationHandler : public System::Object
 {
     OBJRT_CLASS(NotificationHandler, System::Object)
 
 public:
     void ctor() { System::Object::ctor(); }
+    virtual void DebugReusableNotification(objrt::Ref<System::String>, System::DateTime) {}
+    // Logs "Scheduling notification {0} at {1} : {2}".
+    virtual void ScheduleLocalNotification(NotificationType type, objrt::Ref<System::String> message,
+                                           System::DateTime fireDate);
+    virtual void ClearAllLocalNotifications() {}
     // Schedules the pending local notifications again (on pause and quit).
-    virtual void ReschedAllLocalNotifications() {}
+    virtual void ReschedAllLocalNotifications();
+
+protected:
+    void ReschedNotificationForEnergyFull();
+    void ReschedNotificationForComeBackAndPlay();
+    // Whether a rule may schedule: a player, notifications on, texts available.
+    static bool MayNotify();
 };
 
-// The phone's scheduler. It has no notifications to schedule yet.
+// The phone's notification center.
 class IOSNotification : public NotificationHandler
 {
     OBJRT_CLASS(IOSNotification, NotificationHandler)
 
 public:
     void ctor() { NotificationHandler::ctor(); }
-    void ReschedAllLocalNotifications() override {}
+    void ScheduleLocalNotification(NotificationType type, objrt::Ref<System::String> message,
+                                   System::DateTime fireDate) override;
+    void ClearAllLocalNotifications() override;
+    void ReschedAllLocalNotifications() override;
 };
 }

@@ -537,13 +537,29 @@ OBJRT_REGISTER(UlviBase::MPlayerSyncInfo, "UlviBase", "MPlayerSyncInfo")
 OBJRT_REGISTER(UlviBase::LoginResponse, "UlviBase", "LoginResponse")
 {
     using T = UlviBase::LoginResponse;
+    c.Field("server_identifier", &T::server_identifier, Public);
+    c.Field("last_login", &T::last_login, Public);
+    c.Field("account_type", &T::account_type, Public);
+    c.Field("language", &T::language, Public);
     c.Field("player_key", &T::player_key, Public);
-    c.Field("social_type", &T::social_type, Public);
+    c.Field("player_token", &T::player_token, Public);
+    c.Field("session_token", &T::session_token, Public);
+    c.Field("name", &T::name, Public);
+    c.Field("level", &T::level, Public);
+    c.Field("exp", &T::exp, Public);
     c.Field("social_id", &T::social_id, Public);
+    c.Field("social_type", &T::social_type, Public);
+    c.Field("country", &T::country, Public);
+    c.Field("age", &T::age, Public);
     c.Field("primary_currency", &T::primary_currency, Public);
     c.Field("vip_rank", &T::vip_rank, Public);
     c.Field("seq_spending_transaction", &T::seq_spending_transaction, Public);
-    c.Field("age", &T::age, Public);
+    c.Field("primary_currency_free", &T::primary_currency_free, Public);
+    c.Field("primary_currency_purchased", &T::primary_currency_purchased, Public);
+    c.Field("erc", &T::erc, Public);
+    c.Field("erl", &T::erl, Public);
+    c.Field("nrt", &T::nrt, Public);
+    c.Field("reset_data", &T::reset_data, Public);
     c.Ctor(&T::ctor);
 }
 

@@ -267,19 +267,35 @@ public:
     void ctor() { System::Object::ctor(); }
 };
 
-// The fields of the login answer that the player record takes over.
+// The answer record of login, session, social mapping and migration calls.
 class LoginResponse : public System::Object
 {
     OBJRT_CLASS(LoginResponse, System::Object)
 
 public:
+    objrt::Ref<System::String> server_identifier;
+    int32_t last_login;
+    uint32_t account_type;
+    uint8_t language;
     objrt::Ref<System::String> player_key;
-    TYPE_SOCIAL social_type;
+    objrt::Ref<System::String> player_token;   // never logged
+    objrt::Ref<System::String> session_token;  // never logged
+    objrt::Ref<System::String> name;
+    int32_t level;
+    int32_t exp;
     objrt::Ref<System::String> social_id;
+    TYPE_SOCIAL social_type;
+    objrt::Ref<System::String> country;
+    int32_t age;
     int32_t primary_currency;
     int32_t vip_rank;
     uint32_t seq_spending_transaction;
-    int32_t age;
+    int32_t primary_currency_free;
+    int32_t primary_currency_purchased;
+    int32_t erc;
+    int32_t erl;
+    double nrt;
+    int32_t reset_data;
     void ctor() { System::Object::ctor(); }
 };
 

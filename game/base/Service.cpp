@@ -46,7 +46,7 @@ void Service::Init()
     MakeAlive();
     Add<game::SceneService>();
     Add<game::LocalizationService>();
-    AnalyticsFileManager::MakeAlive();
+    Analytics::AnalyticsFileManager::MakeAlive();
     VantaEngine::Application::set_targetFrameRate(kTargetFrameRate);
 }
 

@@ -1,6 +1,7 @@
 // The service host in a running player loop: lazy services in order, removal,
 // adoption of a host found in the scene, the quit-time refusal, and the log saves
 // of the host.
+#include "game/base/AnalyticsFileManager.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/content/LocalizationService.h"
@@ -54,8 +55,10 @@ TEST_F(ServiceHostTest, AFreshGetMakesTheHostAndTheFirstServicesBeforeTheRequest
     EXPECT_EQ(ScriptClasses(host),
               (std::vector<std::string>{"Service", "SceneService", "LocalizationService", "TaskManager"}));
     EXPECT_EQ(GetTargetFrameRate(), 30);
-    // The host asked to be kept across level loads.
-    EXPECT_EQ(game_test::KeptObjects(), std::vector<InstanceID>{Service::S().s_instance->GetInstanceID()});
+    // The host asked to be kept across level loads, and so did the analytics manager's object.
+    EXPECT_EQ(game_test::KeptObjects(),
+              (std::vector<InstanceID>{Service::S().s_instance->GetInstanceID(),
+                                       UlviBase::Analytics::AnalyticsFileManager::S().s_gameObject->GetInstanceID()}));
     EXPECT_TRUE(Service::get_isAlive());
     Frames(3);
     EXPECT_EQ(Service::Get<UlviBase::TaskManager>().Raw(), first.Raw());

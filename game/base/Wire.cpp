@@ -223,6 +223,26 @@ Ref<Dict> UlviBaseUtilities::GetUlviAccessInfo()
     return info;
 }
 
+void UlviBaseUtilities::SaveUlviAccessInfo(Ref<Dict> ulviAccessInfo)
+{
+    std::filesystem::path folder = objrt::ToUtf8(LocalPath::get_DataPath()) +
+                                   ServerTypeName(UlviBaseDomain::get_ConnectServer()) + "/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string sealed = objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(Json::Serialize(ulviAccessInfo)));
+    std::filesystem::path path = folder / objrt::ToUtf8(UlviBaseConstants::get_TokenFileName());
+    std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(sealed.data(), static_cast<std::streamsize>(sealed.size()));
+        if (!out)
+            objrt::ThrowOf<System::IO::IOException>("Unable to write the access info.");
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec)
+        objrt::ThrowOf<System::IO::IOException>("Unable to write the access info.");
+}
+
 Ref<String> UlviBaseUtilities::EscapeQueryStringFromDictionary(Ref<StringTable> values)
 {
     std::string out;
@@ -351,6 +371,7 @@ OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
     c.Method("GetNetwork", &T::GetNetwork, Public);
     c.Method("GetDeviceAndTokenParams", &T::GetDeviceAndTokenParams, Public);
     c.Method("GetUlviAccessInfo", &T::GetUlviAccessInfo, Public);
+    c.Method("SaveUlviAccessInfo", &T::SaveUlviAccessInfo, Public);
     c.Method("EscapeQueryStringFromDictionary", &T::EscapeQueryStringFromDictionary, Public);
     c.Method("CheckForExists", &T::CheckForExists, Public);
     c.Method("getDataFromFile", &T::getDataFromFile, Public);

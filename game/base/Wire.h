@@ -94,6 +94,8 @@ public:
     // server); empty when the file is missing or empty. A file that cannot be
     // decrypted or read raises.
     static objrt::Ref<Dict> GetUlviAccessInfo();
+    // Writes the access info (encrypted JSON) whole, creating its folder.
+    static void SaveUlviAccessInfo(objrt::Ref<Dict> ulviAccessInfo);
     // "key=value" for each entry in order, joined by "&"; values as they are.
     static objrt::Ref<System::String> EscapeQueryStringFromDictionary(objrt::Ref<StringTable> values);
     // Whether the folder and the file in it exist.

@@ -1,3 +1,17 @@
 #include "game/content/LocalizationService.h"
 
-OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService") {}
+namespace game
+{
+objrt::Ref<System::String> LocalizationService::GetLocalizedText(objrt::Ref<System::String> enumKey,
+                                                                 objrt::Ref<System::Object>)
+{
+    return enumKey;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService")
+{
+    c.Method("GetLocalizedText", &game::LocalizationService::GetLocalizedText, Public);
+}

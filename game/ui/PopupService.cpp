@@ -67,8 +67,13 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_errorAction", &T::m_errorAction, Private);
     c.Field("m_forceUpdateHandler", &T::m_forceUpdateHandler, Private);
     c.Field("m_forceUpdateShown", &T::m_forceUpdateShown, Private);
+    c.Field("m_polling", &T::m_polling, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("ShowErrorPopup", &T::ShowErrorPopup, Public);
     c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Private);
+    c.Method("ShowPolling", &T::ShowPolling, Public);
+    c.Method("HidePolling", &T::HidePolling, Public);
+    c.Property("IsPolling", &T::get_IsPolling, nullptr, Public);
+    c.Property("IsBlocking", &T::get_IsBlocking, nullptr, Public);
 }

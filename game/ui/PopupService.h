@@ -25,6 +25,7 @@ public:
     objrt::Ref<UlviAction> m_errorAction;
     objrt::Ref<UlviAction> m_forceUpdateHandler;
     objrt::Bool m_forceUpdateShown;
+    objrt::Bool m_polling;
 
     // Subscribes the forced-update handler.
     void Awake();
@@ -35,5 +36,11 @@ public:
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
     void ForceUpdateRequired(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The polling indicator, shown while a request the player waits for runs.
+    void ShowPolling() { m_polling = true; }
+    void HidePolling() { m_polling = false; }
+    bool get_IsPolling() { return m_polling; }
+    // An error popup takes every input until pressed.
+    bool get_IsBlocking() { return get_IsErrorShown(); }
 };
 }

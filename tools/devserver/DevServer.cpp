@@ -1,5 +1,6 @@
 #include "tools/devserver/DevServer.h"
 
+#include "tools/devserver/Accounts.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
@@ -165,6 +166,7 @@ struct Server::State
     // Fixed once Start has read the seed.
     rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
     CredentialStore credentials{[this] { return Now(); }};
+    std::unique_ptr<Accounts> accounts;  // when the options ask for them
 
     // Takes the fault of a key for one answer (counting down limited ones).
     std::shared_ptr<Fault> TakeFault(const std::string& key)
@@ -270,13 +272,17 @@ struct Server::State
     }
 
     void SendGameAnswer(httplib::Response& res, const std::string& key, int statusNo, const Fault* f,
-                        const rapidjson::Value* envelope = nullptr, const std::string& why = {})
+                        const rapidjson::Value* envelope = nullptr, const std::string& why = {},
+                        const rapidjson::Value* own = nullptr)
     {
         rapidjson::Document seeded;
         SeededAnswer(key, seeded);
         auto part = [&](const char* name) -> const rapidjson::Value* {
             if (f != nullptr)
                 if (auto it = f->parts.FindMember(name); it != f->parts.MemberEnd())
+                    return &it->value;
+            if (own != nullptr && own->IsObject())
+                if (auto it = own->FindMember(name); it != own->MemberEnd())
                     return &it->value;
             if (auto it = seeded.FindMember(name); it != seeded.MemberEnd())
                 return &it->value;
@@ -430,9 +436,14 @@ struct Server::State
             Record(req, f->httpStatus, inner.IsNull() ? nullptr : &inner);
             return SendHttpError(res, *f);
         }
+        // The accounts answer their paths (a fault's status still wins).
+        rapidjson::Document own;
+        own.SetObject();
+        if (status == 0 && accounts && Accounts::Handles(key) && !(f && f->hasStatus))
+            status = accounts->Answer(key, inner, own);
         int sent = f && f->hasStatus ? f->statusNo : status;
         Record(req, sent, inner.IsNull() ? nullptr : &inner);
-        SendGameAnswer(res, key, status, f.get(), inner.IsNull() ? nullptr : &inner, why);
+        SendGameAnswer(res, key, status, f.get(), inner.IsNull() ? nullptr : &inner, why, &own);
     }
 
     void AccountService(const httplib::Request& req, httplib::Response& res, const std::string& key)
@@ -798,6 +809,11 @@ struct Server::State
             res.status = 200;
             return;
         }
+        if (key.rfind("_dev/account/", 0) == 0 && req.method == "POST")
+        {
+            res.status = server.SetAccountFlags(key.substr(std::string("_dev/account/").size()), req.body) ? 200 : 400;
+            return;
+        }
         if (key == "_dev/fault" && req.method == "POST")
         {
             rapidjson::Document doc;
@@ -887,11 +903,28 @@ bool Server::Start(std::string* error)
         return fail("the settings have no SecuritySalt or EncryptionSalt");
     s.answers.SetObject();
     s.masterData.SetObject();
+    if (s.options.accounts)
+    {
+        s.accounts = std::make_unique<Accounts>((fs::path(s.options.stateDir) / "accounts.json").string(),
+                                                [&s] { return s.Now(); });
+        if (!s.accounts->Load(error))
+            return false;
+    }
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
         if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
             return false;
+        // The configuration of session answers.
+        if (fs::path configFile = fs::path(seedFile) / "config.json"; s.accounts && fs::exists(configFile, ec))
+        {
+            std::ifstream in(configFile, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            rapidjson::Document config;
+            if (!ParseBounded(config, text) || !config.IsObject())
+                return fail("the configuration is not a JSON object: " + configFile.string());
+            s.accounts->SetConfig(config);
+        }
         seedFile = (fs::path(seedFile) / "demo.json").string();
         if (!fs::exists(seedFile, ec))
             seedFile.clear();
@@ -974,6 +1007,11 @@ void Server::Stop()
         }
         s.thread.join();
     }
+}
+
+bool Server::SetAccountFlags(const std::string& playerKey, const std::string& json)
+{
+    return state_->accounts && state_->accounts->SetFlags(playerKey, json);
 }
 
 bool Server::SetFault(const std::string& key, const std::string& faultJson)

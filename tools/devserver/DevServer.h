@@ -25,6 +25,10 @@ struct Options
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
     std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
+    // Accounts (DIR/accounts.json): login mints a player key and tokens; session,
+    // social, migration and credentials requests must name them. Off, those paths
+    // answer from the seed alone.
+    bool accounts = false;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };
@@ -75,6 +79,10 @@ public:
     // seed file and POST /_dev/fault use); false for text that is not one.
     bool SetFault(const std::string& key, const std::string& faultJson);
     void ClearFaults();
+    // Sets an account's switches from a JSON object ("other_device", "reset_data",
+    // "primary_currency"; the form POST /_dev/account/<player key> takes); false for
+    // an unknown account, other text or a server without accounts.
+    bool SetAccountFlags(const std::string& playerKey, const std::string& json);
     // Answers one request without the network (the routes of the HTTP port; no
     // multipart parsing). For tests and fuzzing of started servers.
     Answer Handle(const std::string& method, const std::string& target, const std::string& body,

@@ -80,6 +80,7 @@ int Stop(const std::string& readyFile)
 int main(int argc, char** argv)
 {
     devserver::Options options;
+    options.accounts = true;
     std::string readyFile, stopFile;
     bool detach = false;
     for (int i = 1; i < argc; ++i)

@@ -6,6 +6,7 @@
 #include "api/services/PlayerPrefs.h"
 #include "game/base/CompositeTasks.h"
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
 #include "game/data/meta/MetaTable.h"
@@ -243,6 +244,7 @@ objrt::Coro GameMetaManager::LoadFile(Ref<String> tableName)
             objrt::fmt::Format("Unable to load the table {0}: {1}", tableName, MessageOf(error)));
     }
     ++loadedFileCount;
+    UlviBase::GameLoader::get_Instance()->InternalLoadingProgress(loadedFileCount, tables->get_Count());
     co_yield nullptr;
 }
 

@@ -1,0 +1,124 @@
+#include "api/services/Notifications.h"
+
+#include "objrt/icalls.h"
+
+namespace VantaEngine
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+// Seconds between 0001-01-01 and 2001-01-01, the notification center's epoch.
+constexpr int64_t kEpoch2001Seconds = 63113904000;
+
+// A player without the shell's notification natives has no notification center:
+// there, notifications are made, scheduled and cleared as nothing.
+bool HasNotificationCenter()
+{
+    return objrt::icalls::Resolve("VantaEngine.NotificationServices::ScheduleLocalNotification("
+                                  "VantaEngine.LocalNotification)") != nullptr;
+}
+}
+
+void LocalNotification::ctor()
+{
+    System::Object::ctor();
+    if (!HasNotificationCenter())
+        return;
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::InitWrapper()");
+    call(this);
+}
+
+void LocalNotification::Finalize()
+{
+    if (m_Ptr == nullptr)
+        return;
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::Destroy()");
+    call(this);
+}
+
+void LocalNotification::set_alertBody(Ref<String> text)
+{
+    if (m_Ptr == nullptr)
+        return;
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_alertBody(System.String)");
+    call(this, text.Get());
+}
+
+void LocalNotification::set_fireDate(System::DateTime date)
+{
+    if (m_Ptr == nullptr)
+        return;
+    System::DateTime utc = date.get_Kind() == System::DateTimeKind::Utc ? date : date.ToUniversalTime();
+    double seconds = static_cast<double>(utc.get_Ticks()) / System::TimeSpan::TicksPerSecond - kEpoch2001Seconds;
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, double), "VantaEngine.LocalNotification::SetFireDate(System.Double)");
+    call(this, seconds);
+}
+
+void LocalNotification::set_soundName(Ref<String> name)
+{
+    if (m_Ptr == nullptr)
+        return;
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_soundName(System.String)");
+    call(this, name.Get());
+}
+
+Ref<String> LocalNotification::get_defaultSoundName()
+{
+    if (!HasNotificationCenter())
+        return nullptr;
+    static auto call = OBJRT_ICALL(String*(), "VantaEngine.LocalNotification::get_defaultSoundName()");
+    return call();
+}
+
+void NotificationServices::ScheduleLocalNotification(Ref<LocalNotification> notification)
+{
+    if (!HasNotificationCenter())
+        return;
+    static auto call = OBJRT_ICALL(void(System::Object*),
+                                   "VantaEngine.NotificationServices::ScheduleLocalNotification(VantaEngine."
+                                   "LocalNotification)");
+    call(notification.Raw());
+}
+
+void NotificationServices::ClearLocalNotifications()
+{
+    if (!HasNotificationCenter())
+        return;
+    static auto call = OBJRT_ICALL(void(), "VantaEngine.NotificationServices::ClearLocalNotifications()");
+    call();
+}
+
+void NotificationServices::CancelAllLocalNotifications()
+{
+    if (!HasNotificationCenter())
+        return;
+    static auto call = OBJRT_ICALL(void(), "VantaEngine.NotificationServices::CancelAllLocalNotifications()");
+    call();
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::LocalNotification, "VantaEngine", "LocalNotification")
+{
+    using T = VantaEngine::LocalNotification;
+    c.Field("m_Ptr", &T::m_Ptr, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Property("alertBody", nullptr, &T::set_alertBody, Public);
+    c.Property("fireDate", nullptr, &T::set_fireDate, Public);
+    c.Property("soundName", nullptr, &T::set_soundName, Public);
+    c.Property("defaultSoundName", &T::get_defaultSoundName, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::NotificationServices, "VantaEngine", "NotificationServices")
+{
+    using T = VantaEngine::NotificationServices;
+    c.Method("ScheduleLocalNotification", &T::ScheduleLocalNotification, Public);
+    c.Method("ClearLocalNotifications", &T::ClearLocalNotifications, Public);
+    c.Method("CancelAllLocalNotifications", &T::CancelAllLocalNotifications, Public);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// VantaEngine.LocalNotification and VantaEngine.NotificationServices: a local
+// notification (alert text, fire date, sound) and the device's notification
+// center (schedule, clear the delivered ones, cancel the pending ones), over the
+// shell's notification natives.
+#include "System/DateTime.h"
+#include "objrt/core_types.h"
+#include "objrt/register.h"
+
+namespace VantaEngine
+{
+class LocalNotification : public System::Object
+{
+    OBJRT_CLASS(LocalNotification, System::Object)
+
+public:
+    void* m_Ptr;  // the native notification, right after the object header
+
+    void ctor();
+    void Finalize() override;
+
+    void set_alertBody(objrt::Ref<System::String> text);
+    // The fire date; a local or unspecified time is taken as local.
+    void set_fireDate(System::DateTime date);
+    void set_soundName(objrt::Ref<System::String> name);
+    static objrt::Ref<System::String> get_defaultSoundName();
+};
+
+class NotificationServices : public System::Object
+{
+    OBJRT_CLASS(NotificationServices, System::Object)
+
+public:
+    static void ScheduleLocalNotification(objrt::Ref<LocalNotification> notification);
+    static void ClearLocalNotifications();
+    static void CancelAllLocalNotifications();
+};
+}

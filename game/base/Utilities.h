@@ -1,0 +1,38 @@
+#pragma once
+// Small independent helpers: a colour split, a query-string parser, a device test
+// for visual effects and a relative-time text. (Lining up labels around a
+// widget's centre waits for the widget toolkit's labels and fonts.)
+#include "objrt/prelude.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
+
+namespace UlviBase
+{
+struct RGB
+{
+    int32_t R;
+    int32_t G;
+    int32_t B;
+};
+
+class Utilities : public System::Object
+{
+    OBJRT_CLASS(Utilities, System::Object)
+
+public:
+    using StringMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::String>>;
+    static constexpr int32_t designedWidth = 640;
+    static constexpr int32_t designedHeight = 960;
+
+    // Bits 16-23, 8-15 and 0-7 (the top byte is ignored).
+    static RGB GetRGB(int32_t colorInHex);
+    // "a=1&b=2" → {a: 1, b: 2}; no decoding. A piece without "=" raises
+    // IndexOutOfRangeException, a repeated key ArgumentException.
+    static objrt::Ref<StringMap> GetDictionaryFromQueryString(objrt::Ref<System::String> sParams);
+    // False on the oldest device generations.
+    static bool IsFXSupported();
+    // "Just now", "5 seconds ago", "2 hours later", … or the date "dd/MM/yyyy"
+    // after half a year.
+    static objrt::Ref<System::String> FormattedTimeSince(int64_t timestamp, bool isExpiredTime);
+};
+}

@@ -1,0 +1,61 @@
+#include "game/data/player/GamePlayer.h"
+
+#include "game/base/GameLoader.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+void GamePlayer::ctor()
+{
+    UlviBase::Player::ctor();
+    settings = objrt::New<Settings>();
+}
+
+int32_t GamePlayer::GetSetting(Ref<String> key)
+{
+    int32_t value = -1;
+    if (!settings || !key || !settings->TryGetValue(key, value))
+        return -1;
+    return value;
+}
+
+void GamePlayer::SetSetting(Ref<String> key, int32_t value)
+{
+    if (!settings)
+        settings = objrt::New<Settings>();
+    settings->set_Item(key, value);
+    is_dirty = true;
+}
+
+Ref<GamePlayer> GameUtility::GetGamePlayer()
+{
+    // Asking makes no loader: without one there is no player.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
+    return saver ? saver->get_GamePlayer().As<GamePlayer>() : nullptr;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
+{
+    using T = game::GamePlayer;
+    c.Field("settings", &T::settings, Private);
+    c.Field("currentEnergy", &T::currentEnergy, Private);
+    c.Field("maxEnergy", &T::maxEnergy, Private);
+    c.Field("totalEnergyRefillTime", &T::totalEnergyRefillTime, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Method("GetSetting", &T::GetSetting, Public);
+    c.Method("SetSetting", &T::SetSetting, Public);
+    c.Method("GetMaxEnergy", &T::GetMaxEnergy, Public);
+    c.Method("GetCurrentEnergy", &T::GetCurrentEnergy, Public);
+    c.Method("GetTotalEnergyRefillTime", &T::GetTotalEnergyRefillTime, Public);
+}
+
+OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
+{
+    c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
+}

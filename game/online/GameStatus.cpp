@@ -1,0 +1,10 @@
+#include "game/online/GameStatus.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GameStatus, "", "GameStatus")
+{
+    using T = game::GameStatus;
+    c.StaticField("LoadingScene", &T::Statics::LoadingScene, Public);
+    c.StaticField("IdleInGame", &T::Statics::IdleInGame, Public);
+}

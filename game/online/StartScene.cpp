@@ -1,0 +1,158 @@
+#include "game/online/StartScene.h"
+
+#include "api/services/Debug.h"
+#include "game/base/AnalyticsFileManager.h"
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Http.h"
+#include "game/base/Json.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "objrt/box.h"
+#include "objrt/exceptions.h"
+
+#include <fstream>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::GameLoadingStatus;
+
+namespace
+{
+std::string Name(GameLoadingStatus status)
+{
+    return objrt::ToUtf8(objrt::Box(status)->ToString());
+}
+
+void Line(const std::string& text)
+{
+    VantaEngine::Debug::Log(String::NewUtf8(text));
+}
+}
+
+Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
+{
+    if (player)
+        return player;
+    std::ifstream in(objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()), std::ios::binary);
+    if (in)
+    {
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A file that does not read starts a fresh player; the saver writes it anew.
+        try
+        {
+            std::string json = UlviBase::GameStateManager::DecodeState(bytes);
+            if (Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>())
+            {
+                auto read = objrt::New<GamePlayer>();
+                read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+                player = read;
+            }
+        }
+        catch (const objrt::ManagedException&)
+        {
+            Line("The state file does not read; starting a fresh player");
+        }
+    }
+    if (!player)
+        player = objrt::New<GamePlayer>();
+    return player;
+}
+
+void StartScene::Start()
+{
+    UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
+    UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
+    m_playerHandler = objrt::New<GamePlayerHandler>();
+    UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
+}
+
+void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
+{
+    Line("GameInitializingProgress " + Name(status) + " " + std::to_string(current) + "/" + std::to_string(total));
+    if (status == GameLoadingStatus::None && current == total)
+        UlviBase::GameLoader::get_Instance()->LoadGame();
+}
+
+void StartScene::CurrentProgress(GameLoadingStatus status)
+{
+    Line("CurrentProgress " + Name(status));
+    if (status != GameLoadingStatus::Fetched_User_Data)
+        return;
+    UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
+    UlviBase::Analytics::UlviBaseTracking::TrackLogin();
+}
+
+void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
+{
+    Line("LoadingFailed " + Name(status) + " " + std::to_string(error ? static_cast<int>(error->status_no) : -1));
+}
+
+void StartScene::ShowPopup(UlviBase::StatusCode code)
+{
+    Line("ShowPopup " + std::to_string(static_cast<int>(code)));
+}
+
+Ref<UlviBase::IGameState> StartScene::GetGamePlayerHandler()
+{
+    return m_playerHandler;
+}
+
+Ref<String> StartScene::GetClientAppKey()
+{
+    return UlviBase::DeploymentSettings::Get("ClientAppKey");
+}
+
+Ref<String> StartScene::GetGameServerClientId()
+{
+    Ref<String> id = UlviBase::DeploymentSettings::Get("GameServerClientId");
+    return id ? id : String::NewUtf8("morva-client");
+}
+
+Ref<String> StartScene::GetLogType()
+{
+    return String::NewUtf8("none");
+}
+
+Ref<String> StartScene::GetGameServerBaseUrl()
+{
+    return UlviBase::DeploymentSettings::Get("GameServerBaseUrl");
+}
+
+Ref<System::Type> StartScene::GetGameMetaManager()
+{
+    return objrt::TypeOf<GameMetaManager>();
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GamePlayerHandler, "", "GamePlayerHandler")
+{
+    using T = game::GamePlayerHandler;
+    c.Implements<UlviBase::IGameState>();
+    c.Field("player", &T::player, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Method("GetPlayer", &T::GetPlayer, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::StartScene, "", "StartScene")
+{
+    using T = game::StartScene;
+    c.Implements<UlviBase::IGameLoader>();
+    c.Field("m_playerHandler", &T::m_playerHandler, Private);
+    c.Method("Start", &T::Start, Private);
+    c.Method("CurrentProgress", &T::CurrentProgress, Public | Virtual);
+    c.Method("LoadingFailed", &T::LoadingFailed, Public | Virtual);
+    c.Method("GetGamePlayerHandler", &T::GetGamePlayerHandler, Public | Virtual);
+    c.Method("GetClientAppKey", &T::GetClientAppKey, Public | Virtual);
+    c.Method("GetGameServerClientId", &T::GetGameServerClientId, Public | Virtual);
+    c.Method("GetLogType", &T::GetLogType, Public | Virtual);
+    c.Method("GetGameServerBaseUrl", &T::GetGameServerBaseUrl, Public | Virtual);
+    c.Method("GetGameMetaManager", &T::GetGameMetaManager, Public | Virtual);
+    c.Method("StartGame", &T::StartGame, Public | Virtual);
+    c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Virtual);
+    c.Method("ShowPopup", &T::ShowPopup, Public | Virtual);
+    c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual);
+}

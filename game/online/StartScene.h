@@ -1,0 +1,47 @@
+#pragma once
+// The boot scene's least form: configures the game loader with the deployment's
+// addresses and keys, starts the load once master data are on disk, and logs each
+// report of the loader as one line. At Fetched_User_Data it asks for the
+// analytics credentials and records the login. GamePlayerHandler gives the player
+// from the state file, or a fresh one.
+#include "api/Behaviours.h"
+#include "game/base/GameLoader.h"
+#include "game/data/player/GamePlayer.h"
+
+namespace game
+{
+class GamePlayerHandler : public System::Object, public UlviBase::IGameState
+{
+    OBJRT_CLASS(GamePlayerHandler, System::Object)
+
+public:
+    objrt::Ref<UlviBase::Player> player;
+
+    void ctor() { System::Object::ctor(); }
+    // The record of the state file when it reads, else a fresh player (kept).
+    objrt::Ref<UlviBase::Player> GetPlayer() override;
+};
+
+class StartScene : public VantaEngine::RiziBehaviour, public UlviBase::IGameLoader
+{
+    OBJRT_CLASS(StartScene, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<GamePlayerHandler> m_playerHandler;
+
+    void Start();
+
+    void CurrentProgress(UlviBase::GameLoadingStatus status) override;
+    void LoadingFailed(UlviBase::GameLoadingStatus status, objrt::Ref<UlviBase::ResponseStatus> error) override;
+    objrt::Ref<UlviBase::IGameState> GetGamePlayerHandler() override;
+    objrt::Ref<System::String> GetClientAppKey() override;
+    objrt::Ref<System::String> GetGameServerClientId() override;
+    objrt::Ref<System::String> GetLogType() override;
+    objrt::Ref<System::String> GetGameServerBaseUrl() override;
+    objrt::Ref<System::Type> GetGameMetaManager() override;
+    void StartGame() override {}
+    void SaveSocialDetails() override {}
+    void ShowPopup(UlviBase::StatusCode code) override;
+    void GameInitializingProgress(UlviBase::GameLoadingStatus status, int32_t current, int32_t total) override;
+};
+}

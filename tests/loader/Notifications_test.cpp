@@ -1,0 +1,197 @@
+// Local notifications replaced on every pause, the back and menu button guards,
+// and the small utilities, in a running player with the service host.
+#include "tests/loader/LoaderTestSupport.h"
+
+#include "Classes/Vanta/LocalNotifications.h"
+#include "Classes/Vanta/NotificationBindings.h"
+#include "game/base/Notifications.h"
+#include "game/base/Service.h"
+#include "game/base/Utilities.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/online/GameStatus.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/ui/PopupService.h"
+#include "plat/localnotify.h"
+#include "System/DateTime.h"
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+namespace game_test
+{
+namespace
+{
+std::atomic<int64_t>& UtilityTicks()
+{
+    static std::atomic<int64_t> s_Ticks{0};
+    return s_Ticks;
+}
+int64_t UtilityClock()
+{
+    return UtilityTicks().load();
+}
+// 2015-03-07T12:00:00Z
+constexpr int64_t kNow = 1425729600;
+// Seconds from 1970 to 2001, the notification center's epoch.
+constexpr int64_t k2001 = 978307200;
+
+Ref<String> S(const std::string& text)
+{
+    return String::NewUtf8(text);
+}
+}
+
+class NotificationsTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        RegisterNotificationBindings();
+        ResetNotificationsForTests();
+        plat::NotificationFake::Get().Reset();
+        UtilityTicks() = objrt::time::FromUnixSeconds(kNow).get_Ticks();
+        objrt::time::SetClock(&UtilityClock);
+        m_Player = objrt::New<game::GamePlayer>();
+        m_Player->maxEnergy = 50;
+        m_Player->currentEnergy = 0;
+        m_Player->totalEnergyRefillTime = 3600;
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(m_Player);
+    }
+    void TearDown() override
+    {
+        objrt::time::SetClock(nullptr);
+        ResetNotificationsForTests();
+        plat::NotificationFake::Get().Reset();
+        GameFixture::TearDown();
+    }
+    void Pause() { UlviBase::Service::S().s_instance->OnApplicationPause(true); }
+    // Pending notifications as "<seconds from now> <text without its variant>".
+    std::vector<std::string> Pending()
+    {
+        std::vector<std::string> out;
+        for (const plat::LocalNotification& n : plat::NotificationFake::Get().Scheduled())
+        {
+            std::string body = n.alertBody.value_or("");
+            while (!body.empty() && std::isdigit(static_cast<unsigned char>(body.back())))
+                body.pop_back();
+            out.push_back(std::to_string(std::llround(n.fireDate + k2001 - kNow)) + " " + body);
+        }
+        return out;
+    }
+
+    Ref<game::GamePlayer> m_Player;
+};
+
+TEST_F(NotificationsTest, APauseReplacesThePendingSet)
+{
+    const std::vector<std::string> four = {"3600 ENERGY_IS_FULL_NOTIFY", "86400 COME_BACK_TO_PLAY_NOTIFY",
+                                           "604800 COME_BACK_TO_PLAY_NOTIFY", "2592000 COME_BACK_TO_PLAY_NOTIFY"};
+    Pause();
+    EXPECT_EQ(Pending(), four);
+    for (const plat::LocalNotification& n : plat::NotificationFake::Get().Scheduled())
+    {
+        EXPECT_EQ(n.soundName.value_or(""), plat::kDefaultNotificationSoundName);
+        int variant = std::stoi(n.alertBody->substr(n.alertBody->find_last_not_of("0123456789") + 1));
+        EXPECT_GE(variant, 1);
+        EXPECT_LE(variant, n.alertBody->rfind("ENERGY", 0) == 0 ? 5 : 8);
+    }
+    // Two pauses leave one set.
+    Pause();
+    EXPECT_EQ(Pending(), four);
+    // Full energy: the three invitations only.
+    m_Player->currentEnergy = 50;
+    Pause();
+    EXPECT_EQ(Pending(), std::vector<std::string>(four.begin() + 1, four.end()));
+    // Switched off: none; never stored counts as on (above).
+    m_Player->SetSetting(S("pushnotif_setting"), 0);
+    Pause();
+    EXPECT_TRUE(Pending().empty());
+    m_Player->SetSetting(S("pushnotif_setting"), 1);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(nullptr);
+    Pause();
+    EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(NotificationsTest, ButtonPressesReachScreensOnlyWhenOneMayReact)
+{
+    int back = 0, menu = 0;
+    game::PXUtilServiceManager::add_onAndroidBackClicked(objrt::NewDelegate<System::Action<>>([&] { ++back; }));
+    game::PXUtilServiceManager::add_onAndroidMenuClicked(objrt::NewDelegate<System::Action<>>([&] { ++menu; }));
+    Ref<game::PXUtilServiceManager> buttons = UlviBase::Service::Get<game::PXUtilServiceManager>();
+    Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    Ref<UlviBase::GameStateManager> saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> set, reset;
+    };
+    const Case blocked[] = {
+        {"no player", [&] { saver->set_GamePlayer(nullptr); }, [&] { saver->set_GamePlayer(m_Player); }},
+        {"polling", [&] { popups->ShowPolling(); }, [&] { popups->HidePolling(); }},
+        {"blocking", [&] { popups->m_errorTitle = S("t"); }, [&] { popups->m_errorTitle = nullptr; }},
+        {"loading a scene", [] { game::GameStatus::set_LoadingScene(true); },
+         [] { game::GameStatus::set_LoadingScene(false); }},
+    };
+    game::GameStatus::set_IdleInGame(true);
+    for (const Case& c : blocked)
+    {
+        SCOPED_TRACE(c.name);
+        c.set();
+        buttons->OnAndroidBackClicked();
+        buttons->OnAndroidMenuClicked();
+        EXPECT_EQ(back + menu, 0);
+        c.reset();
+    }
+    buttons->OnAndroidBackClicked();
+    buttons->OnAndroidMenuClicked();
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(menu, 1);
+    // Not idle in play: the menu press is dropped, the back press is not.
+    game::GameStatus::set_IdleInGame(false);
+    buttons->OnAndroidBackClicked();
+    buttons->OnAndroidMenuClicked();
+    EXPECT_EQ(back, 2);
+    EXPECT_EQ(menu, 1);
+}
+
+TEST_F(NotificationsTest, RelativeTimesColoursAndQueries)
+{
+    struct Case
+    {
+        int64_t secondsAgo;
+        bool expired;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, false, "Just now"},
+        {1, false, "1 second ago"},
+        {59, false, "59 seconds ago"},
+        {60, false, "1 minute ago"},
+        {119, false, "1 minute ago"},
+        {120, false, "2 minutes ago"},
+        {7200, false, "2 hours ago"},
+        {86400 * 8, false, "1 week ago"},
+        {86400 * 181, false, "07/09/2014"},
+        {-5, false, "-5 second ago"},
+        {-7200, true, "2 hours later"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(objrt::ToUtf8(UlviBase::Utilities::FormattedTimeSince(kNow - c.secondsAgo, c.expired)), c.text)
+            << c.secondsAgo;
+
+    for (int32_t color : {0xFF8040, 0x12FF8040})
+    {
+        UlviBase::RGB rgb = UlviBase::Utilities::GetRGB(color);
+        EXPECT_EQ(rgb.R, 255);
+        EXPECT_EQ(rgb.G, 128);
+        EXPECT_EQ(rgb.B, 64);
+    }
+    auto map = UlviBase::Utilities::GetDictionaryFromQueryString(S("?a=1&b=x=y"));
+    EXPECT_EQ(objrt::ToUtf8(map->get_Item(S("?a"))), "1");
+    EXPECT_EQ(objrt::ToUtf8(map->get_Item(S("b"))), "x");
+    EXPECT_THROW(UlviBase::Utilities::GetDictionaryFromQueryString(S("a=1&b")), objrt::ManagedException);
+    EXPECT_THROW(UlviBase::Utilities::GetDictionaryFromQueryString(S("a=1&a=2")), objrt::ManagedException);
+}
+}
