@@ -48,7 +48,8 @@ void RegisterRenderTextureBindings();
 // Textures: sizes, sampler settings, script creation, pixel access and read-back of
 // 2D textures, 3D textures.
 void RegisterTextureBindings();
-// Sprites: their rectangles, texture, border and texture coordinates.
+// Sprites: their rectangles, texture, border and texture coordinates; the sprite
+// renderer's colour.
 void RegisterSpriteBindings();
 // Asset bundles: the main asset, assets by name and type, unloading.
 void RegisterAssetBundleBindings();
