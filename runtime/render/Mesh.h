@@ -9,6 +9,7 @@
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
+#include "runtime/gfx/device/SkinningJob.h"
 #include "runtime/objects/NamedObject.h"
 #include "runtime/player/CollisionMeshData.h"
 #include "runtime/render/MeshUserList.h"
@@ -66,117 +67,6 @@ struct SubMesh
         transfer.Transfer(firstVertex, "firstVertex");
         transfer.Transfer(vertexCount, "vertexCount");
         transfer.Transfer(localAABB, "localAABB");
-    }
-};
-
-// Four bones per vertex; a slot without a bone has weight 0.
-struct BoneInfluence
-{
-    float weight[4] = {0, 0, 0, 0};
-    int32_t boneIndex[4] = {0, 0, 0, 0};
-
-    friend bool operator==(const BoneInfluence&, const BoneInfluence&) = default;
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(weight[0], "weight[0]");
-        transfer.Transfer(weight[1], "weight[1]");
-        transfer.Transfer(weight[2], "weight[2]");
-        transfer.Transfer(weight[3], "weight[3]");
-        transfer.Transfer(boneIndex[0], "boneIndex[0]");
-        transfer.Transfer(boneIndex[1], "boneIndex[1]");
-        transfer.Transfer(boneIndex[2], "boneIndex[2]");
-        transfer.Transfer(boneIndex[3], "boneIndex[3]");
-    }
-};
-
-// The flag the stored vectors of a mesh carry in the type tree.
-inline constexpr uint32_t kMeshMetaVector = 0x200000;
-
-struct BlendShapeVertex
-{
-    Vector3f vertex{0, 0, 0};
-    Vector3f normal{0, 0, 0};
-    Vector3f tangent{0, 0, 0};
-    uint32_t index = 0;
-
-    friend bool operator==(const BlendShapeVertex&, const BlendShapeVertex&) = default;
-    static const char* GetTypeString() { return "BlendShapeVertex"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(vertex, "vertex", kMeshMetaVector);
-        transfer.Transfer(normal, "normal", kMeshMetaVector);
-        transfer.Transfer(tangent, "tangent", kMeshMetaVector);
-        transfer.Transfer(index, "index");
-    }
-};
-
-// One blend-shape frame: a range of the blend-shape vertices.
-struct MeshBlendShape
-{
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    bool hasNormals = false;
-    bool hasTangents = false;
-
-    friend bool operator==(const MeshBlendShape&, const MeshBlendShape&) = default;
-    static const char* GetTypeString() { return "MeshBlendShape"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(firstVertex, "firstVertex");
-        transfer.Transfer(vertexCount, "vertexCount");
-        transfer.Transfer(hasNormals, "hasNormals");
-        transfer.Transfer(hasTangents, "hasTangents");
-        transfer.Align();
-    }
-};
-
-// A named run of frames.
-struct MeshBlendShapeChannel
-{
-    SharedNameString name;
-    uint32_t nameHash = 0;
-    int32_t frameIndex = 0;
-    int32_t frameCount = 0;
-
-    static const char* GetTypeString() { return "MeshBlendShapeChannel"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        SharedNameField field{name, kMemDynamicArray};
-        transfer.Transfer(field, "name");
-        transfer.Transfer(nameHash, "nameHash");
-        transfer.Transfer(frameIndex, "frameIndex");
-        transfer.Transfer(frameCount, "frameCount");
-    }
-};
-
-struct BlendShapeData
-{
-    DynamicArray<BlendShapeVertex> vertices{kMemDynamicArray};
-    DynamicArray<MeshBlendShape> shapes{kMemDynamicArray};
-    std::vector<MeshBlendShapeChannel> channels;
-    DynamicArray<float> fullWeights{kMemDynamicArray};
-
-    void Clear()
-    {
-        vertices.ClearAndFree();
-        shapes.ClearAndFree();
-        channels.clear();
-        fullWeights.ClearAndFree();
-    }
-    static const char* GetTypeString() { return "BlendShapeData"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(1);
-        transfer.Transfer(vertices, "vertices");
-        transfer.Transfer(shapes, "shapes");
-        transfer.Transfer(channels, "channels");
-        transfer.Transfer(fullWeights, "fullWeights");
     }
 };
 
