@@ -6,6 +6,8 @@
 // existence change. Stored meshes are checked when they wake after loading: one that
 // cannot be drawn safely logs an error naming it and keeps no geometry.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/VectorKernels.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
@@ -167,6 +169,21 @@ public:
     void GetVertexBufferData(uint32_t channels, VertexUploadData& out);
     void GetIndexBufferData(IndexUploadData& out) const;
 
+    // ---- skin ----
+    // The influences in the layout of a bones-per-vertex count: 4 the skin itself, 2 the
+    // first two weights renormalised to sum 1 with their indices, 1 the first index.
+    // Null without skin or for other counts. The two- and one-bone forms are made on
+    // first use (main thread).
+    const void* GetSkinInfluence(int bonesPerVertex);
+    // The largest bone index of the skin (0 without skin), kept until the skin changes.
+    int GetMaxBoneIndex();
+    // Per bind pose, the box in bone space of the vertices the bone moves (with their
+    // blend-shape extremes); bones no vertex reaches keep an empty box.
+    const std::vector<MinMaxBox>& GetCachedBonesBounds();
+    // Uploads the mesh's vertices (exactly these channels) and indices into a buffer of
+    // the caller's; false and nothing uploaded without indices.
+    bool CopyToVBO(uint32_t channels, VBO& vbo);
+
     // ---- GPU copy ----
     // The mesh's buffer made current for at least the channels (0: position); null
     // without indices or without a device.
@@ -238,6 +255,9 @@ private:
     uint32_t m_RootBoneNameHash = 0;
     DynamicArray<BoneInfluence> m_Skin;
     int32_t m_LargestBoneIndex = -1;
+    std::vector<BoneInfluence2> m_CachedTwoBoneSkin;
+    std::vector<BoneInfluence1> m_CachedOneBoneSkin;
+    std::vector<MinMaxBox> m_CachedBoneBounds;
     AABB m_LocalAABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
     CollisionMeshData m_CollisionMeshData;
     ObjectUserList<Component> m_Receivers;
