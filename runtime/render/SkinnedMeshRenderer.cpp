@@ -10,6 +10,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/render/RendererAnimationBindings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,10 +95,12 @@ void SkinnedMeshRenderer::InitClass()
     RegisterMessageHandler(kClassID, kOnBecameInvisible, &OnBecameInvisibleMessage, 0);
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnDidModifyMeshDeleteMessage, Mesh::kClassID);
     RegisterMessageHandler(kClassID, kOnDidModifyMesh, &OnDidModifyMeshMessage, 0);
+    RegisterBlendShapeAnimationBinding();
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
+    UnregisterBlendShapeAnimationBinding();
     ListNode& head = ListHead();
     ListNode* node = head.next;
     while (node && node != &head)

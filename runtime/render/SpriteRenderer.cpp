@@ -13,6 +13,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/render/RendererAnimationBindings.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,42 @@ SpriteRenderer& RendererOf(const BatchInstance& instance)
 {
     return *static_cast<SpriteRenderer*>(static_cast<BaseRenderer*>(instance.renderer));
 }
+
+SpriteRenderer* SpriteRendererOf(Object* object)
+{
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), SpriteRenderer::kClassID)
+               ? static_cast<SpriteRenderer*>(object)
+               : nullptr;
+}
+
+// Animation clips switch the sprite by reference curves of "m_Sprite".
+class SpriteRendererAnimationBinding final : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const BoundCurve&, float) const override {}
+    void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override
+    {
+        if (SpriteRenderer* renderer = SpriteRendererOf(bound.targetObject))
+            renderer->SetSprite(PPtr<Sprite>::FromInstanceID(instanceID));
+    }
+    int32_t GetPPtrValue(const BoundCurve& bound) const override
+    {
+        SpriteRenderer* renderer = SpriteRendererOf(bound.targetObject);
+        return renderer ? renderer->GetSprite().GetInstanceID() : 0;
+    }
+    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& binding) const override
+    {
+        if (!isPPtrCurve || attribute != "m_Sprite")
+            return false;
+        binding.attribute = 0;
+        return true;
+    }
+    int BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return Sprite::kClassID; }
+    std::string SerializedPathToCurveAttribute(Object&, const char*) const override { return std::string(); }
+    std::string CurveAttributeToSerializedPath(const BoundCurve&) const override { return std::string(); }
+};
+SpriteRendererAnimationBinding* s_AnimationBinding = nullptr;
 } // namespace
 
 SpriteRenderer::SpriteRenderer(MemoryLabel label, int mode) : Renderer(kRendererSprite, label, mode)
@@ -99,6 +136,9 @@ void SpriteRenderer::InitClass()
     EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
     graphicsStarted.Remove(&LookUpDefaultSpriteMaterial);
     graphicsStarted.Add(&LookUpDefaultSpriteMaterial);
+    delete s_AnimationBinding;
+    s_AnimationBinding = new SpriteRendererAnimationBinding();
+    GetAnimationBindingRegistry().RegisterBinding(kClassID, kSpriteBindingType, s_AnimationBinding);
 }
 
 void SpriteRenderer::CleanupClass()
@@ -107,6 +147,9 @@ void SpriteRenderer::CleanupClass()
     if (GetBatchRoutineHooks().spriteRenderers == &SpriteRenderer::RenderMultiple)
         GetBatchRoutineHooks().spriteRenderers = nullptr;
     s_DefaultMaterial = PPtr<Vanta::Material>();
+    GetAnimationBindingRegistry().UnregisterBinding(kSpriteBindingType, s_AnimationBinding);
+    delete s_AnimationBinding;
+    s_AnimationBinding = nullptr;
 }
 
 PPtr<Vanta::Material> SpriteRenderer::GetDefaultSpriteMaterial()
