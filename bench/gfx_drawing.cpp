@@ -175,14 +175,18 @@ struct JobMeshes
     SkinningJob Job(int i)
     {
         SkinningJob job;
-        job.bones = meshes[i].bones;
-        job.sourceVertices = reinterpret_cast<const uint8_t*>(meshes[i].source.data());
+        job.skinMatrices = meshes[i].bones;
+        job.boneCount = 1; // skinned, no blend shapes
+        job.source = reinterpret_cast<const uint8_t*>(meshes[i].source.data());
+        job.sourceStride = job.destinationStride = 40;
+        job.normalOffset = 12;
+        job.tangentOffset = 24;
         job.influences = meshes[i].influences.data();
         job.vertexCount = kJobVertices;
-        job.outputVertices = meshes[i].out.data();
+        job.destination = meshes[i].out.data();
         job.bonesPerVertex = 4;
-        job.normals = true;
-        job.tangents = true;
+        job.hasNormals = true;
+        job.hasTangents = true;
         return job;
     }
 };
@@ -195,7 +199,7 @@ void BM_SkinJobsOneThread(benchmark::State& state)
         for (int i = 0; i < kJobMeshes; ++i)
         {
             SkinningJob job = data.Job(i);
-            RunSkinningJob(&job);
+            SkinningJob::Run(&job);
         }
         benchmark::ClobberMemory();
     }
@@ -210,7 +214,7 @@ void BM_SkinJobs(benchmark::State& state)
     {
         device.BeginSkinning(kJobMeshes);
         for (int i = 0; i < kJobMeshes; ++i)
-            device.SkinMesh(data.Job(i), nullptr);
+            device.SkinOnCPU(data.Job(i), nullptr);
         device.EndSkinning();
         benchmark::ClobberMemory();
     }

@@ -2,10 +2,15 @@
 // by the content tool) on the OpenGL ES 2 and 3 devices: each primitive mesh loads by
 // name with its size and with triangles that face the way their normals do, the cube
 // drawn by a camera shows the face turned towards it, and the default font's material
-// draws the quad mesh with the soft spot texture's alpha times its colour.
+// draws the quad mesh with the soft spot texture's alpha times its colour; sprite
+// renderers made from code take the default sprite material, which draws the sprite's
+// texture times the renderer's colour.
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/TempDir.h"
@@ -270,6 +275,51 @@ TEST_P(BuiltinResourcesOnGles, TheFontMaterialDrawsTheTextureAlphaTimesItsColour
         const Pixel got = At(probe.x, 64);
         EXPECT_TRUE(Near(got, probe.expected, probe.tolerance)) << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
     }
+}
+
+TEST_P(BuiltinResourcesOnGles, SpriteRenderersDrawTheirTextureTimesTheirColourWithTheDefaultMaterial)
+{
+    vanta::test::LogCapture log;
+    GetEngineCallbackTable()[kGraphicsInitializedCallbacks].Remove(&InitializeBuiltinResources);
+    GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
+    const PPtr<Vanta::Material> material = SpriteRenderer::GetDefaultSpriteMaterial();
+    ASSERT_NE(material.Get(), nullptr);
+    ASSERT_TRUE(material->GetShader() && material->GetShader()->IsSupported());
+    Texture2D* white = CreateBuiltinTexture2D(4, 4, 4 /* RGBA32 */, [](uint8_t* texel, int, int, int, int) {
+        texel[0] = texel[1] = texel[2] = texel[3] = 255;
+    }, false);
+    ASSERT_NE(white, nullptr);
+    m_Objects.push_back(white->GetInstanceID());
+    auto* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, 0));
+    m_Objects.push_back(sprite->GetInstanceID());
+    sprite->Initialize(Rectf(0, 0, 64, 64), Vector2f(0, 0), Vector4f(0, 0, 0, 0), 64, white);
+    SpriteRenderData& rd = sprite->GetRenderDataForWriting();
+    rd.vertices = {{Vector3f(-0.5f, -0.5f, 0), Vector2f(0, 0)},
+                   {Vector3f(0.5f, -0.5f, 0), Vector2f(1, 0)},
+                   {Vector3f(-0.5f, 0.5f, 0), Vector2f(0, 1)},
+                   {Vector3f(0.5f, 0.5f, 0), Vector2f(1, 1)}};
+    rd.indices = {0, 2, 1, 1, 2, 3};
+    // Two renderers side by side: one batch of the sprite routine.
+    const ColorRGBAf colors[2] = {ColorRGBAf(0, 0, 1, 1), ColorRGBAf(0, 1, 0, 1)};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* gameObject = NewObject("sprite", Vector3f(i == 0 ? -0.6f : 0.6f, 0, 2));
+        auto* renderer = Add<SpriteRenderer>(*gameObject);
+        renderer->ResetWithContext(); // as a component added from code
+        ASSERT_EQ(renderer->GetMaterialCount(), 1);
+        EXPECT_EQ(renderer->GetMaterial(0), material);
+        renderer->SetSprite(PPtr<Sprite>(sprite));
+        renderer->SetColor(colors[i]);
+        gameObject->Activate();
+    }
+    ASSERT_NO_FATAL_FAILURE(DrawWithCameraOnBlack(2));
+    for (const auto& message : log.Messages())
+        ADD_FAILURE() << message.text;
+    // Each sprite's middle, 0.6 units from the centre at depth 2 (about 33 pixels).
+    const int offset = static_cast<int>(0.6f * 64.0f / (2.0f * 0.57735027f));
+    EXPECT_TRUE(Near(At(64 - offset, 64), Pixel{0, 0, 255, 255}, 3)) << At(64 - offset, 64)[2];
+    EXPECT_TRUE(Near(At(64 + offset, 64), Pixel{0, 255, 0, 255}, 3)) << At(64 + offset, 64)[1];
+    EXPECT_TRUE(Near(At(64, 120), Pixel{0, 0, 0, 255}, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BuiltinResourcesOnGles, ::testing::Values(2, 3), VersionName);

@@ -10,6 +10,8 @@
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RenderSettings.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
@@ -83,4 +85,8 @@ void RegisterRenderClasses()
                            nullptr);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitClass,
                            nullptr, nullptr);
+    RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
+                           &SkinnedMeshRenderer::InitClass, nullptr, &SkinnedMeshRenderer::CleanupClass);
+    RegisterClassCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, &SpriteRenderer::InitClass,
+                           nullptr, &SpriteRenderer::CleanupClass);
 }

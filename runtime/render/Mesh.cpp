@@ -1,5 +1,7 @@
 #include "runtime/render/Mesh.h"
 
+#include "runtime/gfx/programs/ShaderChannels.h"
+
 #include "runtime/render/MeshCompression.h"
 
 #include "runtime/core/files/IndexFreeList.h"
@@ -325,9 +327,123 @@ void Mesh::MarkDirty(uint32_t changedChannels, bool indicesChanged)
 
 void Mesh::ClearSkinCaches()
 {
-    // The per-bone bounds and the one- and two-bone skin forms come with skinning; the
-    // largest bone index is recomputed on demand.
     m_LargestBoneIndex = -1;
+    m_CachedTwoBoneSkin.clear();
+    m_CachedOneBoneSkin.clear();
+    m_CachedBoneBounds.clear();
+}
+
+const void* Mesh::GetSkinInfluence(int bonesPerVertex)
+{
+    if (m_Skin.Empty())
+        return nullptr;
+    if (bonesPerVertex == 4)
+        return m_Skin.Data();
+    if (bonesPerVertex == 2)
+    {
+        if (m_CachedTwoBoneSkin.empty())
+        {
+            m_CachedTwoBoneSkin.resize(m_Skin.Size());
+            for (uint32_t i = 0; i < m_Skin.Size(); ++i)
+            {
+                const BoneInfluence& in = m_Skin[i];
+                const float inverse = 1.0f / (in.weight[0] + in.weight[1]);
+                m_CachedTwoBoneSkin[i] = BoneInfluence2{{in.weight[0] * inverse, in.weight[1] * inverse},
+                                                        {in.boneIndex[0], in.boneIndex[1]}};
+            }
+        }
+        return m_CachedTwoBoneSkin.data();
+    }
+    if (bonesPerVertex == 1)
+    {
+        if (m_CachedOneBoneSkin.empty())
+        {
+            m_CachedOneBoneSkin.resize(m_Skin.Size());
+            for (uint32_t i = 0; i < m_Skin.Size(); ++i)
+                m_CachedOneBoneSkin[i] = BoneInfluence1{m_Skin[i].boneIndex[0]};
+        }
+        return m_CachedOneBoneSkin.data();
+    }
+    return nullptr;
+}
+
+int Mesh::GetMaxBoneIndex()
+{
+    if (m_LargestBoneIndex != -1)
+        return m_LargestBoneIndex;
+    int32_t largest = 0;
+    for (const BoneInfluence& influence : m_Skin)
+        for (int32_t index : influence.boneIndex)
+            largest = std::max(largest, index);
+    m_LargestBoneIndex = largest;
+    return largest;
+}
+
+const std::vector<MinMaxBox>& Mesh::GetCachedBonesBounds()
+{
+    if (m_CachedBoneBounds.size() == m_BindPose.Size())
+        return m_CachedBoneBounds;
+    m_CachedBoneBounds.assign(m_BindPose.Size(), EmptyMinMaxBox());
+    const uint32_t count = std::min(m_VertexData.GetVertexCount(), m_Skin.Size());
+    if (count == 0 || !m_VertexData.HasChannel(kShaderChannelVertex))
+        return m_CachedBoneBounds;
+    const VertexStrideIterator<Vector3f> positions = m_VertexData.MakeVector3Iterator(kShaderChannelVertex);
+    auto position = [&](uint32_t v) {
+        return *reinterpret_cast<const Vector3f*>(positions.pointer + size_t(positions.stride) * v);
+    };
+    // With blend shapes each vertex counts at its lowest and highest reach.
+    std::vector<Vector3f> low, high;
+    if (!m_Shapes.vertices.Empty())
+    {
+        low.resize(count);
+        for (uint32_t v = 0; v < count; ++v)
+            low[v] = position(v);
+        high = low;
+        for (const BlendShapeVertex& b : m_Shapes.vertices)
+        {
+            if (b.index >= count)
+                continue;
+            const Vector3f p = position(b.index) + b.vertex;
+            high[b.index] = Vector3f(std::max(high[b.index].x, p.x), std::max(high[b.index].y, p.y),
+                                     std::max(high[b.index].z, p.z));
+            low[b.index] = Vector3f(std::min(low[b.index].x, p.x), std::min(low[b.index].y, p.y),
+                                    std::min(low[b.index].z, p.z));
+        }
+    }
+    const uint32_t bones = m_BindPose.Size();
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const BoneInfluence& influence = m_Skin[v];
+        for (int k = 0; k < 4; ++k)
+        {
+            const int32_t bone = influence.boneIndex[k];
+            if (!(influence.weight[k] > 0) || bone < 0 || static_cast<uint32_t>(bone) >= bones)
+                continue;
+            const Matrix4x4f& pose = m_BindPose[static_cast<uint32_t>(bone)];
+            MinMaxBox& box = m_CachedBoneBounds[static_cast<size_t>(bone)];
+            if (low.empty())
+                ExtendMinMaxBox(box, pose.MultiplyPoint3(position(v)));
+            else
+            {
+                ExtendMinMaxBox(box, pose.MultiplyPoint3(low[v]));
+                ExtendMinMaxBox(box, pose.MultiplyPoint3(high[v]));
+            }
+        }
+    }
+    return m_CachedBoneBounds;
+}
+
+bool Mesh::CopyToVBO(uint32_t channels, VBO& vbo)
+{
+    if (m_IndexBuffer.empty())
+        return false;
+    VertexUploadData vertices;
+    GetVertexBufferData(channels, vertices);
+    IndexUploadData indices;
+    GetIndexBufferData(indices);
+    vbo.UpdateVertexData(vertices);
+    vbo.UpdateIndexData(IndexBufferData{indices.indices, indices.count, indices.topologyMask});
+    return true;
 }
 
 // ---- life cycle ----

@@ -6,9 +6,12 @@
 // existence change. Stored meshes are checked when they wake after loading: one that
 // cannot be drawn safely logs an error naming it and keeps no geometry.
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/VectorKernels.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
+#include "runtime/gfx/device/SkinningJob.h"
 #include "runtime/objects/NamedObject.h"
 #include "runtime/player/CollisionMeshData.h"
 #include "runtime/render/MeshUserList.h"
@@ -66,117 +69,6 @@ struct SubMesh
         transfer.Transfer(firstVertex, "firstVertex");
         transfer.Transfer(vertexCount, "vertexCount");
         transfer.Transfer(localAABB, "localAABB");
-    }
-};
-
-// Four bones per vertex; a slot without a bone has weight 0.
-struct BoneInfluence
-{
-    float weight[4] = {0, 0, 0, 0};
-    int32_t boneIndex[4] = {0, 0, 0, 0};
-
-    friend bool operator==(const BoneInfluence&, const BoneInfluence&) = default;
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(weight[0], "weight[0]");
-        transfer.Transfer(weight[1], "weight[1]");
-        transfer.Transfer(weight[2], "weight[2]");
-        transfer.Transfer(weight[3], "weight[3]");
-        transfer.Transfer(boneIndex[0], "boneIndex[0]");
-        transfer.Transfer(boneIndex[1], "boneIndex[1]");
-        transfer.Transfer(boneIndex[2], "boneIndex[2]");
-        transfer.Transfer(boneIndex[3], "boneIndex[3]");
-    }
-};
-
-// The flag the stored vectors of a mesh carry in the type tree.
-inline constexpr uint32_t kMeshMetaVector = 0x200000;
-
-struct BlendShapeVertex
-{
-    Vector3f vertex{0, 0, 0};
-    Vector3f normal{0, 0, 0};
-    Vector3f tangent{0, 0, 0};
-    uint32_t index = 0;
-
-    friend bool operator==(const BlendShapeVertex&, const BlendShapeVertex&) = default;
-    static const char* GetTypeString() { return "BlendShapeVertex"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(vertex, "vertex", kMeshMetaVector);
-        transfer.Transfer(normal, "normal", kMeshMetaVector);
-        transfer.Transfer(tangent, "tangent", kMeshMetaVector);
-        transfer.Transfer(index, "index");
-    }
-};
-
-// One blend-shape frame: a range of the blend-shape vertices.
-struct MeshBlendShape
-{
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    bool hasNormals = false;
-    bool hasTangents = false;
-
-    friend bool operator==(const MeshBlendShape&, const MeshBlendShape&) = default;
-    static const char* GetTypeString() { return "MeshBlendShape"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(firstVertex, "firstVertex");
-        transfer.Transfer(vertexCount, "vertexCount");
-        transfer.Transfer(hasNormals, "hasNormals");
-        transfer.Transfer(hasTangents, "hasTangents");
-        transfer.Align();
-    }
-};
-
-// A named run of frames.
-struct MeshBlendShapeChannel
-{
-    SharedNameString name;
-    uint32_t nameHash = 0;
-    int32_t frameIndex = 0;
-    int32_t frameCount = 0;
-
-    static const char* GetTypeString() { return "MeshBlendShapeChannel"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        SharedNameField field{name, kMemDynamicArray};
-        transfer.Transfer(field, "name");
-        transfer.Transfer(nameHash, "nameHash");
-        transfer.Transfer(frameIndex, "frameIndex");
-        transfer.Transfer(frameCount, "frameCount");
-    }
-};
-
-struct BlendShapeData
-{
-    DynamicArray<BlendShapeVertex> vertices{kMemDynamicArray};
-    DynamicArray<MeshBlendShape> shapes{kMemDynamicArray};
-    std::vector<MeshBlendShapeChannel> channels;
-    DynamicArray<float> fullWeights{kMemDynamicArray};
-
-    void Clear()
-    {
-        vertices.ClearAndFree();
-        shapes.ClearAndFree();
-        channels.clear();
-        fullWeights.ClearAndFree();
-    }
-    static const char* GetTypeString() { return "BlendShapeData"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(1);
-        transfer.Transfer(vertices, "vertices");
-        transfer.Transfer(shapes, "shapes");
-        transfer.Transfer(channels, "channels");
-        transfer.Transfer(fullWeights, "fullWeights");
     }
 };
 
@@ -277,6 +169,21 @@ public:
     void GetVertexBufferData(uint32_t channels, VertexUploadData& out);
     void GetIndexBufferData(IndexUploadData& out) const;
 
+    // ---- skin ----
+    // The influences in the layout of a bones-per-vertex count: 4 the skin itself, 2 the
+    // first two weights renormalised to sum 1 with their indices, 1 the first index.
+    // Null without skin or for other counts. The two- and one-bone forms are made on
+    // first use (main thread).
+    const void* GetSkinInfluence(int bonesPerVertex);
+    // The largest bone index of the skin (0 without skin), kept until the skin changes.
+    int GetMaxBoneIndex();
+    // Per bind pose, the box in bone space of the vertices the bone moves (with their
+    // blend-shape extremes); bones no vertex reaches keep an empty box.
+    const std::vector<MinMaxBox>& GetCachedBonesBounds();
+    // Uploads the mesh's vertices (exactly these channels) and indices into a buffer of
+    // the caller's; false and nothing uploaded without indices.
+    bool CopyToVBO(uint32_t channels, VBO& vbo);
+
     // ---- GPU copy ----
     // The mesh's buffer made current for at least the channels (0: position); null
     // without indices or without a device.
@@ -348,6 +255,9 @@ private:
     uint32_t m_RootBoneNameHash = 0;
     DynamicArray<BoneInfluence> m_Skin;
     int32_t m_LargestBoneIndex = -1;
+    std::vector<BoneInfluence2> m_CachedTwoBoneSkin;
+    std::vector<BoneInfluence1> m_CachedOneBoneSkin;
+    std::vector<MinMaxBox> m_CachedBoneBounds;
     AABB m_LocalAABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
     CollisionMeshData m_CollisionMeshData;
     ObjectUserList<Component> m_Receivers;

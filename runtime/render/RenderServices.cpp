@@ -8,6 +8,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/culling/CullingScene.h"
 
@@ -89,6 +90,12 @@ void FlipRect(int rect[4])
     rect[3] = r.height;
 }
 
+// The frame's skinning pass, after the late updates and before the cameras.
+void RunFrameSkinning()
+{
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+}
+
 void WindowSize(float& width, float& height)
 {
     const Rectf window = GetCameraOrWindowRect(nullptr);
@@ -104,6 +111,7 @@ void InstallRenderServices()
     services.renderOffscreenCameras = &RenderOffscreen;
     services.renderOnscreenCameras = &RenderOnscreen;
     services.flushRendererUpdates = &FlushRendererUpdates;
+    services.runSkinningForAll = &RunFrameSkinning;
     services.cullingAgeVisibility = &AgeCullingVisibility;
     services.cullingEndOfFrame = &CullingEndOfFrame;
     const GUILayerHooks hooks{&GUILayerCameraOf, &WindowSize};

@@ -8,6 +8,7 @@
 #include "runtime/objects/TagManager.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/RendererAnimationBindings.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Material.h"
@@ -114,11 +115,13 @@ void Renderer::InitClass()
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, 0);
     SetRendererUpdateHooks(nullptr, &Renderer::UpdateAllPendingRenderers);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
     SetRendererUpdateHooks(nullptr, nullptr);
+    UnregisterRendererAnimationBindings();
     ClearPendingRenderers();
     g_IdentityGameObject = 0;
 }

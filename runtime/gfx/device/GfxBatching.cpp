@@ -164,26 +164,6 @@ void CopyIndicesWithBase(uint16_t* out, const uint16_t* src, uint32_t count, uin
 // ---------------------------------------------------------------------------
 // Skinning jobs
 
-void SkinningJob::FreeOutputBuffer(SkinningJob& job)
-{
-    if (job.outputBuffer)
-        FreeWithLabel(job.outputBuffer, kMemSkinning);
-    job.outputBuffer = nullptr;
-}
-
-int RunSkinningJob(void* data)
-{
-    const SkinningJob& job = *static_cast<const SkinningJob*>(data);
-    const SkinningKernel kernel = GetSkinningKernel(job.bonesPerVertex, job.normals, job.tangents);
-    if (!kernel || !job.bones || !job.sourceVertices || !job.influences || !job.outputVertices ||
-        job.vertexCount <= 0)
-        return 0;
-    const size_t stride = GetSkinningVertexStride(job.normals, job.tangents);
-    kernel(job.bones, job.sourceVertices, job.sourceVertices + stride * static_cast<size_t>(job.vertexCount),
-           job.influences, static_cast<uint8_t*>(job.outputVertices));
-    return 1;
-}
-
 void GfxDevice::BeginSkinning(int maxSkinCount)
 {
     SkinningState& s = g_Skinning;
@@ -194,11 +174,11 @@ void GfxDevice::BeginSkinning(int maxSkinCount)
     s.group = scheduler && maxSkinCount > 0 ? scheduler->ReserveGroup(maxSkinCount) : -1;
 }
 
-bool GfxDevice::SkinMesh(const SkinningJob& info, VBO* vbo)
+bool GfxDevice::SkinOnCPU(const SkinningJob& info, VBO* vbo)
 {
     SkinningState& s = g_Skinning;
     SkinningJob job = info;
-    const size_t bytes = GetSkinningVertexStride(job.normals, job.tangents) * static_cast<size_t>(std::max(job.vertexCount, 0));
+    const size_t bytes = static_cast<size_t>(std::max(job.destinationStride, 0)) * static_cast<size_t>(std::max(job.vertexCount, 0));
     VertexStreamData mapped;
     if (vbo)
     {
@@ -207,14 +187,15 @@ bool GfxDevice::SkinMesh(const SkinningJob& info, VBO* vbo)
             SkinningJob::FreeOutputBuffer(job);
             return false;
         }
-        // The stream must hold every skinned vertex.
-        if (!mapped.buffer || static_cast<size_t>(mapped.stride) * mapped.vertexCount < bytes)
+        // The stream must hold every skinned vertex in the job's layout.
+        if (!mapped.buffer || mapped.stride != static_cast<uint32_t>(job.destinationStride) ||
+            static_cast<size_t>(mapped.stride) * mapped.vertexCount < bytes)
         {
             vbo->UnmapVertexStream(0);
             SkinningJob::FreeOutputBuffer(job);
             return false;
         }
-        job.outputVertices = mapped.buffer;
+        job.destination = mapped.buffer;
     }
     // The records are the jobs' data: the list must not move while jobs run, so it takes
     // no more than BeginSkinning reserved.
@@ -227,8 +208,8 @@ bool GfxDevice::SkinMesh(const SkinningJob& info, VBO* vbo)
     }
     SkinningRecord* record = s.records.EmplaceBack(SkinningRecord{job, vbo});
     JobScheduler* scheduler = GetJobScheduler();
-    if (s.group < 0 || !scheduler || !scheduler->AddJob(s.group, &RunSkinningJob, &record->job))
-        RunSkinningJob(&record->job);
+    if (s.group < 0 || !scheduler || !scheduler->AddJob(s.group, &SkinningJob::Run, &record->job))
+        SkinningJob::Run(&record->job);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// CPU skinning jobs, the batch vertex transformer and the renderer batch list of the
+// The batch vertex transformer and the renderer batch list of the
 // device base. The device's own Begin/End batching operations are in GfxDevice.h.
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/memory/DynamicArray.h"
+#include "runtime/gfx/device/SkinningJob.h"
 #include "runtime/gfx/vbo/VBO.h"
 
 #include <cstddef>
@@ -10,30 +11,8 @@
 
 class VertexChannelMap;
 
-// One CPU skinning job: the skinned-mesh renderer fills it, the device queues it on the
-// job scheduler and the job writes the skinned vertices through `outputVertices`.
-struct SkinningJob
-{
-    const Matrix4x4f* bones = nullptr;   // 16-byte aligned bone matrices
-    const uint8_t* sourceVertices = nullptr; // position [normal [tangent]], tightly packed
-    const void* influences = nullptr;    // BoneInfluence1, 2 or 4 records, one per vertex
-    int32_t vertexCount = 0;
-    void* outputVertices = nullptr;      // where the skinned vertices go
-    int32_t bonesPerVertex = 0;          // 1, 2 or 4; other counts skin nothing
-    bool normals = false;
-    bool tangents = false;
-    // An output buffer the job owns (skinning-label memory), or null; freed after the job.
-    void* outputBuffer = nullptr;
-
-    static void FreeOutputBuffer(SkinningJob& job);
-};
-
 // Frees the static batch index scratch; the device destructor calls it.
 void ReleaseBatchingScratch();
-
-// Runs one job with the kernel of its bones-per-vertex count and channels; 1 when it
-// skinned, 0 when it refused (other bone counts, tangents without normals, no data).
-int RunSkinningJob(void* job);
 
 // ---- Batch vertex transformer ----
 

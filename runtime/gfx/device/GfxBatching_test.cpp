@@ -375,21 +375,25 @@ TEST_F(SkinningJobs, JobsOnWorkersEqualTheScalarReference)
         mesh.vbo.mappableStride = 24;
 
         SkinningJob job;
-        job.bones = bones;
-        job.sourceVertices = reinterpret_cast<const uint8_t*>(source.data());
+        job.boneCount = 6;
+        job.AllocateBlock();
+        std::memcpy(job.skinMatrices, bones, sizeof(bones));
+        job.source = reinterpret_cast<const uint8_t*>(source.data());
+        job.sourceStride = job.destinationStride = 24;
+        job.normalOffset = 12;
         job.influences = mesh.influences.data();
         job.vertexCount = kVertices;
         job.bonesPerVertex = mesh.bones;
-        job.normals = true;
-        job.outputBuffer = AllocateWithLabel(16, 16, kMemSkinning);
-        EXPECT_TRUE(device.SkinMesh(job, &mesh.vbo));
+        job.hasNormals = true;
+        EXPECT_TRUE(device.SkinOnCPU(job, &mesh.vbo));
     }
     // A buffer that cannot be mapped: false, nothing queued.
     std::vector<std::string> log;
     RecordingVBO unmappable(&log);
     SkinningJob failing;
-    failing.outputBuffer = AllocateWithLabel(16, 16, kMemSkinning);
-    EXPECT_FALSE(device.SkinMesh(failing, &unmappable));
+    failing.boneCount = 1;
+    failing.AllocateBlock();
+    EXPECT_FALSE(device.SkinOnCPU(failing, &unmappable));
     device.EndSkinning();
 
     for (Mesh& mesh : meshes)
@@ -400,26 +404,31 @@ TEST_F(SkinningJobs, JobsOnWorkersEqualTheScalarReference)
     }
 }
 
-TEST(SkinningJob, OtherBoneCountsAndTangentsWithoutNormalsSkinNothing)
+TEST(SkinningJob, OtherBoneCountsSkinNothingAndTangentsWithoutNormalsSkinPositionsOnly)
 {
     alignas(16) Matrix4x4f bone = Matrix4x4f::Identity();
-    const float source[10] = {};
-    const int32_t influence[3] = {};
-    float out[10] = {7};
+    bone.SetPosition(Vector3f(1, 2, 3));
+    // Position, tangent at 12 (no normal): the packed kernels cannot take it.
+    const float source[7] = {1, 1, 1, 5, 5, 5, 1};
+    const int32_t influence[1] = {};
+    float out[7] = {7, 7, 7, 7, 7, 7, 7};
     SkinningJob job;
-    job.bones = &bone;
-    job.sourceVertices = reinterpret_cast<const uint8_t*>(source);
+    job.skinMatrices = &bone;
+    job.boneCount = 1;
+    job.source = reinterpret_cast<const uint8_t*>(source);
+    job.sourceStride = job.destinationStride = 28;
+    job.tangentOffset = 12;
     job.influences = influence;
     job.vertexCount = 1;
-    job.outputVertices = out;
+    job.destination = out;
     job.bonesPerVertex = 3;
-    EXPECT_EQ(RunSkinningJob(&job), 0);
-    job.bonesPerVertex = 1;
-    job.tangents = true;
-    EXPECT_EQ(RunSkinningJob(&job), 0);
+    SkinningJob::Run(&job);
     EXPECT_EQ(out[0], 7.0f);
-    job.normals = true;
-    EXPECT_EQ(RunSkinningJob(&job), 1);
-    EXPECT_EQ(out[0], 0.0f);
+    job.bonesPerVertex = 1;
+    job.hasTangents = true;
+    SkinningJob::Run(&job);
+    EXPECT_EQ(out[0], 2.0f);
+    EXPECT_EQ(out[2], 4.0f);
+    EXPECT_EQ(out[3], 7.0f); // the tangent is not written
 }
 } // namespace

@@ -217,7 +217,9 @@ public:
 
     // CPU skinning jobs and batching
     virtual void BeginSkinning(int maxSkinCount);
-    virtual bool SkinMesh(const SkinningJob& job, VBO* vbo);
+    // Queues the job on the job scheduler; with a buffer, the job writes its mapped stream
+    // (unmapped at EndSkinning). False, and the job's block freed, when it cannot run.
+    virtual bool SkinOnCPU(const SkinningJob& job, VBO* vbo);
     virtual void EndSkinning();
     virtual void BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology);
     virtual void StaticBatchMesh(int firstVertex, int vertexCount, const IndexBufferData& indices,

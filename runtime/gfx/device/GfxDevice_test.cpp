@@ -65,7 +65,7 @@ TEST(GfxDeviceInterfaceTest, VirtualOperationsKeepTheirOrder)
         SLOT(SetShadersMainThread), SLOT(IsShaderActive), SLOT(DestroySubProgram), SLOT(DestroyGpuProgram),
         SLOT(RegisterConstantBuffer), SLOT(DisableLights), SLOT(SetLight), SLOT(SetAmbient),
         SLOT(RecordEnableFog), SLOT(EnableFog), SLOT(DisableFog), SLOT(CreateVBO), SLOT(DeleteVBO),
-        SLOT(GetDynamicVBO), SLOT(BeginSkinning), SLOT(SkinMesh), SLOT(EndSkinning),
+        SLOT(GetDynamicVBO), SLOT(BeginSkinning), SLOT(SkinOnCPU), SLOT(EndSkinning),
         SLOT(BeginStaticBatching), SLOT(StaticBatchMesh), SLOT(EndStaticBatching), SLOT(BeginDynamicBatching),
         SLOT(DynamicBatchMesh), SLOT(EndDynamicBatching), SLOT(DynamicBatchSprite), SLOT(AddBatchingStats),
         SLOT(CreateGPUSkinningInfo), SLOT(DeleteGPUSkinningInfo), SLOT(SkinOnGPU), SLOT(UpdateSkinSourceData),

@@ -100,15 +100,19 @@ std::vector<float> SkinOnCPU(const TestMesh& mesh, const Poses& poses, int bones
 {
     std::vector<float> out(mesh.vertices.size());
     SkinningJob job;
-    job.bones = poses.matrices;
-    job.sourceVertices = reinterpret_cast<const uint8_t*>(mesh.vertices.data());
+    job.skinMatrices = const_cast<Matrix4x4f*>(poses.matrices);
+    job.boneCount = kBones;
+    job.source = reinterpret_cast<const uint8_t*>(mesh.vertices.data());
+    job.sourceStride = job.destinationStride = 40;
+    job.normalOffset = 12;
+    job.tangentOffset = 24;
     job.influences = mesh.Skin(bonesPerVertex);
     job.vertexCount = mesh.count;
-    job.outputVertices = out.data();
+    job.destination = out.data();
     job.bonesPerVertex = bonesPerVertex;
-    job.normals = true;
-    job.tangents = true;
-    EXPECT_EQ(RunSkinningJob(&job), 1);
+    job.hasNormals = true;
+    job.hasTangents = true;
+    SkinningJob::Run(&job);
     return out;
 }
 

@@ -53,7 +53,8 @@ void RegisterGraphicsBindings();
 // Textures: sizes, sampler settings, script creation, pixel access and read-back of
 // 2D textures, 3D textures.
 void RegisterTextureBindings();
-// Sprites: their rectangles, texture, border and texture coordinates.
+// Sprites: their rectangles, texture, border and texture coordinates; the sprite
+// renderer's colour.
 void RegisterSpriteBindings();
 // Asset bundles: the main asset, assets by name and type, unloading.
 void RegisterAssetBundleBindings();

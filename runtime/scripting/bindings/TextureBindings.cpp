@@ -1,6 +1,7 @@
 // Internal calls of VantaEngine.Texture, Texture2D and Texture3D over the engine's
-// textures, and of VantaEngine.Sprite and VantaEngine.Sprites.DataUtility over its
-// sprites. Pixel calls of a 2D texture pass a readability gate first; textures made
+// textures, of VantaEngine.Sprite and VantaEngine.Sprites.DataUtility over its sprites,
+// and the colour of VantaEngine.SpriteRenderer.
+// Pixel calls of a 2D texture pass a readability gate first; textures made
 // from scripts are readable until Apply makes them not.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Color.h"
@@ -14,6 +15,7 @@
 #include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/objects/Object.h"
 #include "runtime/objects/ScriptingHandles.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -337,6 +339,18 @@ void DataUtility_Internal_GetMinSize(ScriptingObject* sprite, Vector2f* size)
 {
     *size = SpriteOf(sprite).GetMinSize();
 }
+// The sprite renderer's colour travels by address in the engine's colour layout; it
+// takes effect at the renderer's next draw.
+void SpriteRenderer_INTERNAL_get_color(ScriptingObject* self, ColorRGBAf* value)
+{
+    *ScriptingNotNull(value) = ScriptingObjectToEngineObjectOrRaise<SpriteRenderer>(self)->GetColor();
+}
+
+void SpriteRenderer_INTERNAL_set_color(ScriptingObject* self, ColorRGBAf* value)
+{
+    SpriteRenderer* renderer = ScriptingObjectToEngineObjectOrRaise<SpriteRenderer>(self);
+    renderer->SetColor(*ScriptingNotNull(value));
+}
 } // namespace
 
 void RegisterTextureBindings()
@@ -370,6 +384,8 @@ void RegisterTextureBindings()
 
 void RegisterSpriteBindings()
 {
+    RegisterInternalCall("VantaEngine.SpriteRenderer::INTERNAL_get_color", &SpriteRenderer_INTERNAL_get_color);
+    RegisterInternalCall("VantaEngine.SpriteRenderer::INTERNAL_set_color", &SpriteRenderer_INTERNAL_set_color);
     RegisterInternalCall("VantaEngine.Sprite::get_rect", &Sprite_get_rect);
     RegisterInternalCall("VantaEngine.Sprite::get_pixelsPerUnit", &Sprite_get_pixelsPerUnit);
     RegisterInternalCall("VantaEngine.Sprite::get_texture", &Sprite_get_texture);

@@ -1,0 +1,54 @@
+#include "runtime/objects/AnimationBindings.h"
+
+namespace
+{
+bool ValidType(int customType)
+{
+    return customType > 0 && customType < AnimationBindingRegistry::kMaxCustomTypes;
+}
+} // namespace
+
+void AnimationBindingRegistry::RegisterBinding(int classID, int customType, IAnimationBinding* binding)
+{
+    if (!ValidType(customType))
+        return;
+    m_Entries[customType] = Entry{classID, binding};
+}
+
+void AnimationBindingRegistry::UnregisterBinding(int customType, const IAnimationBinding* binding)
+{
+    if (ValidType(customType) && m_Entries[customType].binding == binding)
+        m_Entries[customType] = Entry{};
+}
+
+IAnimationBinding* AnimationBindingRegistry::GetBinding(int customType) const
+{
+    return ValidType(customType) ? m_Entries[customType].binding : nullptr;
+}
+
+int AnimationBindingRegistry::GetClassID(int customType) const
+{
+    return ValidType(customType) && m_Entries[customType].binding ? m_Entries[customType].classID : 0;
+}
+
+IAnimationBinding* AnimationBindingRegistry::FindBindingFor(const std::string& attribute, bool isPPtrCurve,
+                                                            GenericBinding& binding) const
+{
+    for (int type = 1; type < kMaxCustomTypes; ++type)
+    {
+        IAnimationBinding* candidate = m_Entries[type].binding;
+        if (!candidate || !candidate->GenerateBinding(attribute, isPPtrCurve, binding))
+            continue;
+        binding.customType = static_cast<uint8_t>(type);
+        binding.classID = m_Entries[type].classID;
+        binding.isPPtrCurve = isPPtrCurve;
+        return candidate;
+    }
+    return nullptr;
+}
+
+AnimationBindingRegistry& GetAnimationBindingRegistry()
+{
+    static AnimationBindingRegistry registry;
+    return registry;
+}

@@ -1,0 +1,213 @@
+// Skinned mesh renderers on the recording device through the real cull and render: the
+// frame's pass skins the visible renderers on the job scheduler's workers into their
+// own vertex buffer, a renderer made visible after the pass is skinned when drawn, bone
+// bounds, blend-shape weights and the quality rule.
+#include "runtime/render/SkinnedMeshRenderer.h"
+
+#include "runtime/core/threads/JobScheduler.h"
+#include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/CameraSceneTestSupport.h"
+#include "runtime/render/culling/CullingScene.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class SkinnedMeshRendererTest : public scene_test::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        m_StartedScheduler = GetJobScheduler() == nullptr;
+        if (m_StartedScheduler)
+            StartJobScheduler();
+        m_Material = MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(1, 0, 0, 1));
+    }
+    void TearDown() override
+    {
+        GetCullingScene().EndOfFrame();
+        SceneFixture::TearDown();
+        if (m_StartedScheduler)
+            StopJobScheduler();
+    }
+
+    // The test quad, its lower vertices (0, 1) on bone 0 and its upper ones (2, 3) on
+    // bone 1, both bind poses the identity; channel "Smile" lifts vertex 3 by z 1 at 100.
+    Mesh* SkinnedQuad(int bindPoses = 2)
+    {
+        Mesh* mesh = Quad("Skinned");
+        mesh->GetBindPoseForWriting().Resize(static_cast<uint32_t>(bindPoses), Matrix4x4f::Identity());
+        for (Matrix4x4f& pose : mesh->GetBindPoseForWriting())
+            pose = Matrix4x4f::Identity();
+        DynamicArray<BoneInfluence>& skin = mesh->GetSkinForWriting();
+        skin.Resize(4, BoneInfluence{});
+        for (uint32_t v = 0; v < 4; ++v)
+            skin[v] = BoneInfluence{{1, 0, 0, 0}, {v < 2 ? 0 : 1, 0, 0, 0}};
+        MeshBlendShapeChannel channel;
+        channel.name.Set("Smile", kMemDynamicArray);
+        channel.frameCount = 1;
+        mesh->GetBlendShapeDataForWriting().channels.push_back(channel);
+        mesh->FormatVertices(4, mesh_test::kQuadChannels); // the skinned layout
+        mesh->MarkDirty(mesh_test::kQuadChannels, true);
+        return mesh;
+    }
+    // A renderer at (0, 0, 10) with two bone objects at the renderer's place.
+    SkinnedMeshRenderer* MakeSkinned(Mesh* mesh)
+    {
+        GameObject* gameObject = NewObject("skinned", Vector3f(0, 0, 10));
+        auto* renderer = Add<SkinnedMeshRenderer>(*gameObject);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(m_Material));
+        DynamicArray<PPtr<Transform>> bones{kMemRenderer};
+        for (int i = 0; i < 2; ++i)
+        {
+            GameObject* bone = NewObject(i == 0 ? "lower" : "upper", Vector3f(0, 0, 10));
+            bone->Activate();
+            m_Bones[i] = bone->GetTransformComponent();
+            bones.PushBack(PPtr<Transform>(m_Bones[i]));
+        }
+        renderer->SetBones(bones);
+        renderer->SetMesh(PPtr<Mesh>(mesh));
+        gameObject->Activate();
+        return renderer;
+    }
+    // One cull and render of a camera at the origin.
+    void Draw(Camera& camera)
+    {
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera.Cull(output);
+        camera.Render(output, kRenderFlagFullSetup);
+    }
+    // Makes the renderer's buffer mappable, as a device buffer is.
+    static gfx_test::RecordingVBO& Mappable(SkinnedMeshRenderer& renderer)
+    {
+        auto* vbo = static_cast<gfx_test::RecordingVBO*>(renderer.GetVertexBuffer());
+        EXPECT_NE(vbo, nullptr);
+        const uint32_t stride = renderer.GetCachedMesh()->GetVertexData().GetStream(0).stride;
+        vbo->mappable.assign(size_t(stride) * 4, 0);
+        vbo->mappableStride = stride;
+        return *vbo;
+    }
+    static Vector3f Position(const gfx_test::RecordingVBO& vbo, int v)
+    {
+        Vector3f p;
+        std::memcpy(&p, &vbo.mappable[size_t(vbo.mappableStride) * size_t(v)], sizeof p);
+        return p;
+    }
+
+    bool m_StartedScheduler = false;
+    Vanta::Material* m_Material = nullptr;
+    Transform* m_Bones[2] = {};
+};
+
+TEST_F(SkinnedMeshRendererTest, TheFramePassSkinsVisibleRenderersOnWorkersIntoTheirBuffer)
+{
+    SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
+    Camera* camera = MakeCamera();
+    // Not yet visible: not in the list, nothing skinned.
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_FALSE(renderer->IsInSkinnedList());
+    EXPECT_EQ(renderer->GetVertexBuffer(), nullptr);
+
+    Draw(*camera);
+    ASSERT_TRUE(renderer->IsInSkinnedList());
+    gfx_test::RecordingVBO& vbo = Mappable(*renderer);
+    EXPECT_EQ(vbo.draws.size(), 1u);
+
+    m_Bones[1]->SetPosition(Vector3f(0, 2, 10));
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_EQ(Position(vbo, 0), Vector3f(-1, -1, 0));
+    EXPECT_EQ(Position(vbo, 3), Vector3f(1, 3, 0));
+    EXPECT_EQ(vbo.unmapCount, 1);
+
+    // The blend shape is applied before the bones.
+    renderer->SetBlendShapeWeight(0, 50);
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_EQ(Position(vbo, 3), Vector3f(1, 3, 0.5f));
+    EXPECT_EQ(Position(vbo, 2), Vector3f(-1, 3, 0));
+}
+
+TEST_F(SkinnedMeshRendererTest, ARendererMadeVisibleAfterThePassIsSkinnedWhenDrawn)
+{
+    SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
+    Camera* camera = MakeCamera();
+    Draw(*camera);
+    gfx_test::RecordingVBO& vbo = Mappable(*renderer);
+    renderer->OnBecameInvisibleHandler();
+    EXPECT_FALSE(renderer->IsInSkinnedList());
+    m_Bones[0]->SetPosition(Vector3f(0, -3, 10));
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_EQ(vbo.unmapCount, 0); // out of the pass
+
+    // Visible again in the middle of the frame: the draw skins it first.
+    renderer->OnBecameVisibleHandler();
+    renderer->Render(0, VertexChannelMap());
+    EXPECT_EQ(vbo.unmapCount, 1);
+    EXPECT_EQ(Position(vbo, 0), Vector3f(-1, -4, 0));
+}
+
+TEST_F(SkinnedMeshRendererTest, ABoneIndexPastTheBindPosesLeavesAZeroBoxToBeComputedAgain)
+{
+    Mesh* mesh = SkinnedQuad(20);
+    mesh->GetSkinForWriting()[3].boneIndex[0] = 20;
+    mesh->MarkDirty(1, false); // drops the skin caches
+    SkinnedMeshRenderer* renderer = MakeSkinned(mesh);
+    DynamicArray<PPtr<Transform>> bones{kMemRenderer};
+    for (int i = 0; i < 20; ++i)
+        bones.PushBack(PPtr<Transform>(m_Bones[i % 2]));
+    renderer->SetBones(bones);
+    vanta::test::LogCapture log;
+    renderer->UpdateTransformInfo();
+    EXPECT_EQ(renderer->GetStoredAABB(), AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
+    EXPECT_TRUE(renderer->IsAABBDirty());
+    // The pass refuses it with the message.
+    EXPECT_FALSE(SkinnedMeshRenderer::SkinNow(*renderer, 0));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Bone influences do not match bones.");
+
+    // Within the bind poses the box is the bones' boxes moved into the root's frame,
+    // with the blend shape's reach (vertex 3 up to z 1).
+    mesh->GetSkinForWriting()[3].boneIndex[0] = 1;
+    mesh->MarkDirty(1, false); // drops the skin caches
+    m_Bones[1]->SetPosition(Vector3f(0, 2, 10));
+    renderer->UpdateTransformInfo();
+    EXPECT_FALSE(renderer->IsAABBDirty());
+    EXPECT_EQ(renderer->GetStoredAABB().GetMin(), Vector3f(-1, -1, 0));
+    EXPECT_EQ(renderer->GetStoredAABB().GetMax(), Vector3f(1, 3, 1));
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsGrowToTheChannelsAndQualityFallsBackToFourBones)
+{
+    Mesh* mesh = SkinnedQuad();
+    for (int i = 0; i < 4; ++i)
+        mesh->GetBlendShapeDataForWriting().channels.push_back(mesh->GetBlendShapeData().channels[0]);
+    SkinnedMeshRenderer* renderer = MakeSkinned(mesh);
+    ASSERT_EQ(renderer->GetBlendShapeCount(), 5u);
+    renderer->SetBlendShapeWeight(3, 50);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(3), 50.0f);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(4), 0.0f);
+    vanta::test::LogCapture log;
+    renderer->SetBlendShapeWeight(5, 1);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Array index (5) is out of bounds (size=5)");
+
+    struct Case
+    {
+        int quality, bones;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{3, 4}, Case{-1, 4}, Case{99, 4}})
+    {
+        renderer->SetQuality(c.quality);
+        EXPECT_EQ(renderer->GetBonesPerVertex(), c.bones) << c.quality;
+    }
+    // Blended normals are not unit length: the device renormalises.
+    renderer->SetQuality(2);
+    renderer->UpdateTransformInfo();
+    EXPECT_NE(renderer->GetTransformInfo().transformType & kScaleNonUniform, 0);
+}
+} // namespace
