@@ -5,8 +5,10 @@ add_compile_options(-Wall -Wextra -ffp-contract=off
 
 find_program(VANTA_CCACHE ccache)
 if(VANTA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VANTA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VANTA_CCACHE})
+  # ccache caches compilations that use a precompiled header only when told that
+  # the header's macros and time stamps may be ignored.
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${VANTA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
 find_program(VANTA_LLD ld.lld)
@@ -121,7 +123,7 @@ function(vanta_benchmark name)
   # The smoke run only shows that every row runs: one short repetition each.
   add_test(NAME bench_${name}.smoke
     COMMAND bench_${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
-  set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench)
+  set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench ENVIRONMENT VANTA_BENCH_SMOKE=1)
 endfunction()
 
 # vanta_fuzz_target(<name> SOURCES <files...> DEPS <targets...>)
@@ -135,7 +137,11 @@ function(vanta_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(fuzz_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # The replay driver is compiled once for every target.
+    if(NOT TARGET vanta_fuzz_replay_main)
+      add_library(vanta_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    add_executable(fuzz_${name} ${A_SOURCES})
     # A target of the platform layer (or of third-party code) alone runs without the
     # engine's allocators.
     set(engine_deps ${A_DEPS})
@@ -143,9 +149,165 @@ function(vanta_fuzz_target name)
     if(engine_deps)
       vanta_link_new_delete(fuzz_${name})
     endif()
-    target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
+    target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS} vanta_fuzz_replay_main)
     add_test(NAME fuzz_${name}.replay
       COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_${name}.replay PROPERTIES LABELS fuzz)
   endif()
+endfunction()
+
+# Precompiled headers and unity builds, set up once every target exists
+# (vanta_speed_up_builds, called at the end of the top-level CMakeLists).
+#
+# Every C++ target gets the standard headers below precompiled, test programs
+# GoogleTest as well. A precompiled header only serves compilations with the same
+# options, so targets are grouped by their compile options (their own and those
+# their libraries pass on, such as the object runtime's -fwrapv) and whether they
+# are tests; each group shares the header of one small donor library
+# (vanta_pch_<n>). scripts/clang-syntax.sh rebuilds the donors' headers with clang.
+option(VANTA_PCH "Precompile the heaviest standard and test-framework headers" ON)
+# Test programs compile their sources in batches (CMake's unity build).
+option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
+set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built test programs")
+set(VANTA_PCH_STD_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
+  <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map>
+  <memory> <mutex> <new> <optional> <random> <set> <sstream> <string> <string_view>
+  <thread> <unordered_map> <utility> <vector>)
+set(VANTA_PCH_TEST_HEADERS <gtest/gtest.h>)
+
+# The targets whose usage requirements reach <target> through its link libraries:
+# its direct libraries, then their interface libraries, transitively. Libraries that
+# are only linked ($<LINK_ONLY:...>) pass on no compile options and are left out.
+function(_vanta_usage_closure target out)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue)
+  endif()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^::@" OR item MATCHES "^\\$<(LINK_ONLY|TARGET_OBJECTS):")
+      continue()
+    endif()
+    if(item MATCHES "^\\$<LINK_LIBRARY:[A-Z_]+,(.+)>$")
+      set(item ${CMAKE_MATCH_1})
+    elseif(item MATCHES "^\\$<TARGET_NAME_IF_EXISTS:(.+)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(_vanta_all_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vanta_all_targets(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Test programs compile their sources in groups of up to VANTA_UNITY_BATCH files that
+# declare no name twice (scripts/unity_groups.py); the others alone. The groups
+# follow the sources' contents, so editing a test source configures again.
+function(_vanta_unity_groups target sources)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(files)
+  foreach(f IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${f})
+      set(f ${dir}/${f})
+    endif()
+    list(APPEND files ${f})
+  endforeach()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${files} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
+      ${VANTA_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${files}
+    OUTPUT_VARIABLE groups RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "scripts/unity_groups.py failed for ${target}")
+  endif()
+  string(REPLACE "\n" ";" groups "${groups}")
+  foreach(line IN LISTS groups)
+    if(line MATCHES "^([0-9]+) (.+)$")
+      set_property(SOURCE ${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
+        PROPERTY UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+function(vanta_speed_up_builds)
+  if(NOT VANTA_PCH AND NOT VANTA_UNITY_TESTS)
+    return()
+  endif()
+  set(donor_source ${CMAKE_BINARY_DIR}/pch/donor.cpp)
+  file(CONFIGURE OUTPUT ${donor_source} CONTENT "// Carries the precompiled headers its group shares.\n")
+  _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
+  set(keys)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
+    if(NOT sources)
+      continue()
+    endif()
+    _vanta_usage_closure(${t} used)
+    set(test OFF)
+    if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
+      set(test ON)
+    endif()
+    if(VANTA_UNITY_TESTS AND test AND type STREQUAL "EXECUTABLE")
+      _vanta_unity_groups(${t} "${sources}")
+    endif()
+    if(NOT VANTA_PCH)
+      continue()
+    endif()
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(NOT options)
+      set(options)
+    endif()
+    foreach(u IN LISTS used)
+      get_target_property(more ${u} INTERFACE_COMPILE_OPTIONS)
+      if(more)
+        list(APPEND options ${more})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES options)
+    list(SORT options)
+    string(MD5 key "${test}|${options}")
+    list(FIND keys ${key} n)
+    if(n EQUAL -1)
+      list(LENGTH keys n)
+      list(APPEND keys ${key})
+      add_library(vanta_pch_${n} STATIC ${donor_source})
+      set_target_properties(vanta_pch_${n} PROPERTIES COMPILE_OPTIONS "${options}" EXCLUDE_FROM_ALL ON)
+      target_precompile_headers(vanta_pch_${n} PRIVATE ${VANTA_PCH_STD_HEADERS})
+      if(test)
+        target_link_libraries(vanta_pch_${n} PRIVATE GTest::gtest)
+        target_precompile_headers(vanta_pch_${n} PRIVATE ${VANTA_PCH_TEST_HEADERS})
+      endif()
+    endif()
+    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vanta_pch_${n})
+    add_dependencies(${t} vanta_pch_${n})
+  endforeach()
+  list(LENGTH keys n)
+  message(STATUS "Precompiled headers: ${n} groups of compile options")
 endfunction()
