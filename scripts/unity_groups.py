@@ -2,10 +2,11 @@
 """Splits a test program's sources into unity groups whose files can share one
 translation unit.
 
-    unity_groups.py SIZE ROOT FILE...
+    unity_groups.py SIZE ROOT LIST
 
-Prints one line per file that joins a group: "<group> <file>". Files left out are
-compiled on their own. Two files go into different groups when both declare the
+LIST holds one program a line: its name, then its sources (absolute paths), separated
+by spaces. Prints one line per file that joins a group: "<program> <group> <file>".
+Files left out are compiled on their own. Two files go into different groups when both declare the
 same name at namespace scope (helpers in anonymous namespaces, static functions,
 types, aliases, constants, test names) or define the same macro, or when one
 brings in a name (a using-declaration, or a using-directive for a namespace of
@@ -186,11 +187,10 @@ def header_names(root, source, include):
     return HEADERS[path]
 
 
-def main():
-    size = int(sys.argv[1])
-    root = sys.argv[2]
+def group(size, root, files):
+    """Groups of at most `size` files that can share a translation unit."""
     groups = []  # [declared, imported, files]
-    for path in sys.argv[3:]:
+    for path in files:
         try:
             declared, imported, directives, includes = scan(path)
         except OSError:
@@ -211,10 +211,20 @@ def main():
                 break
         else:
             groups.append([set(declared), set(imported), [path]])
-    for k, (_, _, files) in enumerate(groups):
-        if len(files) > 1:
-            for f in files:
-                print(k, f)
+    return [files for _, _, files in groups if len(files) > 1]
+
+
+def main():
+    size = int(sys.argv[1])
+    root = sys.argv[2]
+    with open(sys.argv[3], encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if not words:
+                continue
+            for k, files in enumerate(group(size, root, words[1:])):
+                for path in files:
+                    print(words[0], k, path)
 
 
 if __name__ == "__main__":
