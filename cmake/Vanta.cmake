@@ -259,6 +259,11 @@ function(_vanta_unity_groups targets)
     endif()
   endforeach()
   set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test's fixture in an anonymous namespace is fine in a source of its own; GCC only
+  # warns about it once the source is included in a unity file.
+  foreach(t IN LISTS targets)
+    target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endforeach()
 endfunction()
 
 function(vanta_speed_up_builds)
