@@ -10,7 +10,8 @@ Files left out are compiled on their own. Two files go into different groups whe
 same name at namespace scope (helpers in anonymous namespaces, static functions,
 types, aliases, constants, test names) or define the same macro, or when one
 brings in a name (a using-declaration, or a using-directive for a namespace of
-a project header it includes) that the other declares.
+a project header it includes) that the other declares or sees at its top level
+through the project headers it includes.
 
 The scan reads declarations only roughly (no preprocessor, no templates'
 arguments); it errs towards keeping files apart.
@@ -170,48 +171,67 @@ def scan(path):
 HEADERS = {}
 
 
-def header_names(root, source, include):
-    """The names a project header declares, by namespace."""
+def resolve(root, source, include):
     for base in (os.path.dirname(source), root):
         path = os.path.normpath(os.path.join(base, include))
         if os.path.isfile(path):
-            break
-    else:
-        return set()
-    if path not in HEADERS:
-        HEADERS[path] = set()
-        try:
-            HEADERS[path] = scan(path)[0]
-        except OSError:
-            pass
-    return HEADERS[path]
+            return path
+    return None
+
+
+def header_names(root, source, includes):
+    """The names the project headers a file includes declare, directly or through
+    other project headers."""
+    names = set()
+    seen = set()
+    todo = [(source, i) for i in includes]
+    while todo:
+        path = resolve(root, *todo.pop())
+        if path is None or path in seen:
+            continue
+        seen.add(path)
+        if path not in HEADERS:
+            try:
+                declared, _, _, more = scan(path)
+            except OSError:
+                declared, more = set(), []
+            HEADERS[path] = (declared, more)
+        declared, more = HEADERS[path]
+        names |= declared
+        todo.extend((path, i) for i in more)
+    return names
 
 
 def group(size, root, files):
     """Groups of at most `size` files that can share a translation unit."""
-    groups = []  # [declared, imported, files]
+    groups = []  # [declared, imported, visible, files]
     for path in files:
         try:
             declared, imported, directives, includes = scan(path)
         except OSError:
             continue
+        from_headers = header_names(root, path, includes)
+        # Names the file sees at its top level besides its own: its headers' global names.
+        visible = declared | {n for n in from_headers if n.startswith("::")}
         # A using-directive makes the namespace's names visible at the file's top
-        # level, where they meet the other files' own declarations.
+        # level, where they meet the other files' own declarations and those of
+        # the headers the other files include.
         for space in directives:
             prefix = space + "::"
-            for include in includes:
-                for name in header_names(root, path, include):
-                    if name.startswith(prefix) and "::" not in name[len(prefix):]:
-                        imported.add("::" + name[len(prefix):])
+            for name in from_headers:
+                if name.startswith(prefix) and "::" not in name[len(prefix):]:
+                    imported.add("::" + name[len(prefix):])
         for g in groups:
-            if len(g[2]) < size and not (g[0] & declared) and not (g[0] & imported) and not (g[1] & declared):
+            if (len(g[3]) < size and not (g[0] & declared) and not (g[1] & visible)
+                    and not (g[2] & imported)):
                 g[0] |= declared
                 g[1] |= imported
-                g[2].append(path)
+                g[2] |= visible
+                g[3].append(path)
                 break
         else:
-            groups.append([set(declared), set(imported), [path]])
-    return [files for _, _, files in groups if len(files) > 1]
+            groups.append([set(declared), set(imported), set(visible), [path]])
+    return [files for _, _, _, files in groups if len(files) > 1]
 
 
 def main():
