@@ -5,10 +5,8 @@ add_compile_options(-Wall -Wextra -ffp-contract=off
 
 find_program(VANTA_CCACHE ccache)
 if(VANTA_CCACHE)
-  # ccache caches compilations that use a precompiled header only when told that
-  # the header's macros and time stamps may be ignored.
-  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${VANTA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+  set(CMAKE_C_COMPILER_LAUNCHER ${VANTA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VANTA_CCACHE})
 endif()
 
 find_program(VANTA_LLD ld.lld)
@@ -156,29 +154,16 @@ function(vanta_fuzz_target name)
   endif()
 endfunction()
 
-# Precompiled headers and unity builds, set up once every target exists
-# (vanta_speed_up_builds, called at the end of the top-level CMakeLists).
-#
-# Every C++ target gets the standard headers below precompiled, test programs
-# GoogleTest as well. A precompiled header only serves compilations with the same
-# options, so targets are grouped by their compile options (their own and those
-# their libraries pass on, such as the object runtime's -fwrapv) and whether they
-# are tests; each group shares the header of one small donor library
-# (vanta_pch_<n>). scripts/clang-syntax.sh rebuilds the donors' headers with clang.
-option(VANTA_PCH "Precompile the heaviest standard and test-framework headers" ON)
-# Test programs compile their sources in batches (CMake's unity build).
+# Test programs compile their sources in batches (CMake's unity build), set up once
+# every target exists (vanta_unity_test_programs, called at the end of the
+# top-level CMakeLists). A test program is an executable that reaches GoogleTest
+# through its libraries.
 option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
 set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built test programs")
-set(VANTA_PCH_STD_HEADERS
-  <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
-  <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map>
-  <memory> <mutex> <new> <optional> <random> <set> <sstream> <string> <string_view>
-  <thread> <unordered_map> <utility> <vector>)
-set(VANTA_PCH_TEST_HEADERS <gtest/gtest.h>)
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
-# are only linked ($<LINK_ONLY:...>) pass on no compile options and are left out.
+# are only linked ($<LINK_ONLY:...>) pass on no usage requirements and are left out.
 function(_vanta_usage_closure target out)
   get_target_property(queue ${target} LINK_LIBRARIES)
   if(NOT queue)
@@ -232,7 +217,9 @@ function(_vanta_unity_groups targets)
   foreach(t IN LISTS targets)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
+    # Only test sources (named *_test.cpp or under a tests/ folder) join groups: the
+    # layer check reads a unity file as test code, so other sources stay on their own.
+    list(FILTER sources INCLUDE REGEX "(_test\\.cpp|(^|/)tests/.*\\.(cpp|cc))$")
     string(APPEND text "${t}")
     foreach(f IN LISTS sources)
       cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
@@ -266,65 +253,21 @@ function(_vanta_unity_groups targets)
   endforeach()
 endfunction()
 
-function(vanta_speed_up_builds)
-  if(NOT VANTA_PCH AND NOT VANTA_UNITY_TESTS)
+function(vanta_unity_test_programs)
+  if(NOT VANTA_UNITY_TESTS)
     return()
   endif()
-  set(donor_source ${CMAKE_BINARY_DIR}/pch/donor.cpp)
-  file(CONFIGURE OUTPUT ${donor_source} CONTENT "// Carries the precompiled headers its group shares.\n")
   _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
-  set(keys)
   set(unity_targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
-      continue()
-    endif()
-    get_target_property(sources ${t} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
-    if(NOT sources)
+    if(NOT type STREQUAL "EXECUTABLE")
       continue()
     endif()
     _vanta_usage_closure(${t} used)
-    set(test OFF)
     if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
-      set(test ON)
-    endif()
-    if(VANTA_UNITY_TESTS AND test AND type STREQUAL "EXECUTABLE")
       list(APPEND unity_targets ${t})
     endif()
-    if(NOT VANTA_PCH)
-      continue()
-    endif()
-    get_target_property(options ${t} COMPILE_OPTIONS)
-    if(NOT options)
-      set(options)
-    endif()
-    foreach(u IN LISTS used)
-      get_target_property(more ${u} INTERFACE_COMPILE_OPTIONS)
-      if(more)
-        list(APPEND options ${more})
-      endif()
-    endforeach()
-    list(REMOVE_DUPLICATES options)
-    list(SORT options)
-    string(MD5 key "${test}|${options}")
-    list(FIND keys ${key} n)
-    if(n EQUAL -1)
-      list(LENGTH keys n)
-      list(APPEND keys ${key})
-      add_library(vanta_pch_${n} STATIC ${donor_source})
-      set_target_properties(vanta_pch_${n} PROPERTIES COMPILE_OPTIONS "${options}" EXCLUDE_FROM_ALL ON)
-      target_precompile_headers(vanta_pch_${n} PRIVATE ${VANTA_PCH_STD_HEADERS})
-      if(test)
-        target_link_libraries(vanta_pch_${n} PRIVATE GTest::gtest)
-        target_precompile_headers(vanta_pch_${n} PRIVATE ${VANTA_PCH_TEST_HEADERS})
-      endif()
-    endif()
-    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vanta_pch_${n})
-    add_dependencies(${t} vanta_pch_${n})
   endforeach()
   _vanta_unity_groups("${unity_targets}")
-  list(LENGTH keys n)
-  message(STATUS "Precompiled headers: ${n} groups of compile options")
 endfunction()

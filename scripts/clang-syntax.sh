@@ -5,8 +5,6 @@
 # BUILD_DIR must have been built (its generated sources and headers exist); the
 # compile commands come from its compile_commands.json. Reruns check only the
 # sources whose files changed (a ninja file with depfiles in BUILD_DIR/clang-syntax).
-# The build's precompiled headers are GCC's: each is rebuilt once with clang from the
-# same command, and the sources that include it use clang's instead.
 set -euo pipefail
 dir=${1:?usage: clang-syntax.sh BUILD_DIR [JOBS]}
 jobs=${2:-$(nproc)}
@@ -26,40 +24,26 @@ awk -v cxx="$cxx" -v cc="$cc" -v out="$out" '
   function unjson(s) { gsub(/\\"/, "\"", s); gsub(/\\\\/, "\\", s); return s }
   function ninja(s) { gsub(/\$/, "$$", s); return s }
   function npath(s) { s = ninja(s); gsub(/ /, "$ ", s); gsub(/:/, "$:", s); return s }
-  BEGIN {
-    print "rule syntax\n  command = cd \"$dir\" && $cmd -fsyntax-only -w -MD -MF \"$out.d\" && touch \"$out\"\n  depfile = $out.d\n  deps = gcc\n  description = clang $src\n"
-    print "rule pch\n  command = cd \"$dir\" && $cmd -w -MD -MF \"$out.d\" -o \"$out\"\n  depfile = $out.d\n  deps = gcc\n  description = clang precompiles $hdr\n"
-  }
-  # CMake names the header of a target CMakeFiles/<target>.dir/cmake_pch.hxx; the
-  # clang version of it is <out>/<target>.pch.
-  function pchfile(h,   p) { p = h; sub(/\/cmake_pch\.hxx$/, "", p); sub(/^.*\//, "", p); sub(/\.dir$/, "", p); return out "/" p ".pch" }
+  BEGIN { print "rule syntax\n  command = cd \"$dir\" && $cmd -fsyntax-only -w -MD -MF \"$out.d\" && touch \"$out\"\n  depfile = $out.d\n  deps = gcc\n  description = clang $src\n" }
   /^  "directory": "/ { d = $0; sub(/^  "directory": "/, "", d); sub(/",?$/, "", d); d = unjson(d) }
   /^  "command": "/ {
     c = $0; sub(/^  "command": "/, "", c); sub(/",?$/, "", c); c = unjson(c)
     n = split(c, w, " ")
     cmd = (w[1] ~ /(^|\/)(c\+\+|g\+\+)[^\/]*$/) ? cxx : cc
-    src = ""; hdr = ""; pch = ""; header = 0
+    src = ""
     for (i = 2; i <= n; ++i) {
       if (w[i] == "-o") { ++i; continue }
       if (w[i] == "-c") { src = w[i + 1]; ++i; continue }
-      if (w[i] == "-include" && w[i + 1] ~ /\/cmake_pch\.hxx$/) { hdr = w[i + 1]; ++i; continue }
-      if (w[i] == "-x" && w[i + 1] == "c++-header") { header = 1; ++i; continue }
       # GCC-only tuning options (set for GCC only in the build) that clang refuses.
       if (w[i] ~ /^-f(no-)?(vect-cost-model|simd-cost-model|tree-)/) continue
       cmd = cmd " " w[i]
     }
     if (src == "") next
-    if (header) {
-      # The command that makes a precompiled header makes clang one as well.
-      printf "build %s: pch\n  dir = %s\n  cmd = %s -x c++-header %s\n  hdr = %s\n", npath(pchfile(hdr)), ninja(d), ninja(cmd), ninja(hdr), ninja(hdr)
-      next
-    }
-    if (hdr != "") { pch = pchfile(hdr); cmd = cmd " -include-pch " pch }
     ++count
-    printf "build %s/tu%d.ok: syntax%s\n  dir = %s\n  cmd = %s %s\n  src = %s\n", npath(out), count, (pch != "" ? " | " npath(pch) : ""), ninja(d), ninja(cmd), ninja(src), ninja(src)
+    printf "build %s/tu%d.ok: syntax\n  dir = %s\n  cmd = %s %s\n  src = %s\n", npath(out), count, ninja(d), ninja(cmd), ninja(src), ninja(src)
   }
 ' "$commands" >"$out/build.ninja.new"
 mv "$out/build.ninja.new" "$out/build.ninja"
-echo "clang-syntax: $(grep -c '^build .*: syntax' "$out/build.ninja") translation units with $("$cxx" --version | head -1)"
+echo "clang-syntax: $(grep -c '^build ' "$out/build.ninja") translation units with $("$cxx" --version | head -1)"
 ninja -C "$out" -j "$jobs" -k 0 --quiet 2>&1 || { echo "clang-syntax: clang rejects the code above" >&2; exit 1; }
 echo "clang-syntax: clean"
