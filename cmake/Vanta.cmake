@@ -130,7 +130,7 @@ function(vanta_benchmark name)
   # The smoke run only shows that every row runs: one short repetition each.
   add_test(NAME bench_${name}.smoke
     COMMAND bench_${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
-  set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench)
+  set_tests_properties(bench_${name}.smoke PROPERTIES LABELS bench ENVIRONMENT VANTA_BENCH_SMOKE=1)
 endfunction()
 
 # vanta_fuzz_target(<name> SOURCES <files...> DEPS <targets...>)
@@ -144,7 +144,11 @@ function(vanta_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(fuzz_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # The replay driver is compiled once for every target.
+    if(NOT TARGET vanta_fuzz_replay_main)
+      add_library(vanta_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    add_executable(fuzz_${name} ${A_SOURCES})
     # A target of the platform layer (or of third-party code) alone runs without the
     # engine's allocators.
     set(engine_deps ${A_DEPS})
@@ -152,9 +156,127 @@ function(vanta_fuzz_target name)
     if(engine_deps)
       vanta_link_new_delete(fuzz_${name})
     endif()
-    target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
+    target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS} vanta_fuzz_replay_main)
     add_test(NAME fuzz_${name}.replay
       COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_${name}.replay PROPERTIES LABELS fuzz)
   endif()
+endfunction()
+
+# Test programs compile their sources in batches (CMake's unity build), set up once
+# every target exists (vanta_unity_test_programs, called at the end of the
+# top-level CMakeLists). A test program is an executable that reaches GoogleTest
+# through its libraries.
+option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
+set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built test programs")
+
+# The targets whose usage requirements reach <target> through its link libraries:
+# its direct libraries, then their interface libraries, transitively. Libraries that
+# are only linked ($<LINK_ONLY:...>) pass on no usage requirements and are left out.
+function(_vanta_usage_closure target out)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue)
+  endif()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^::@" OR item MATCHES "^\\$<(LINK_ONLY|TARGET_OBJECTS):")
+      continue()
+    endif()
+    if(item MATCHES "^\\$<LINK_LIBRARY:[A-Z_]+,(.+)>$")
+      set(item ${CMAKE_MATCH_1})
+    elseif(item MATCHES "^\\$<TARGET_NAME_IF_EXISTS:(.+)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(_vanta_all_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vanta_all_targets(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Test programs compile their sources in groups of up to VANTA_UNITY_BATCH files that
+# declare no name twice (scripts/unity_groups.py, run once for all of them); the
+# others alone. The groups follow the sources' contents, so editing a test source
+# configures again.
+function(_vanta_unity_groups targets)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(NOT Python3_Interpreter_FOUND OR NOT targets)
+    return()
+  endif()
+  set(list ${CMAKE_BINARY_DIR}/unity/programs.txt)
+  set(text "")
+  set(all)
+  foreach(t IN LISTS targets)
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    # Only test sources (named *_test.cpp or under a tests/ folder) join groups: the
+    # layer check reads a unity file as test code, so other sources stay on their own.
+    list(FILTER sources INCLUDE REGEX "(_test\\.cpp|(^|/)tests/.*\\.(cpp|cc))$")
+    string(APPEND text "${t}")
+    foreach(f IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
+      string(APPEND text " ${f}")
+      list(APPEND all ${f})
+    endforeach()
+    string(APPEND text "\n")
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${text}")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${all} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
+      ${VANTA_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${list}
+    OUTPUT_VARIABLE groups RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "scripts/unity_groups.py failed")
+  endif()
+  string(REPLACE "\n" ";" groups "${groups}")
+  foreach(line IN LISTS groups)
+    if(line MATCHES "^([^ ]+) ([0-9]+) (.+)$")
+      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+        PROPERTY UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test's fixture in an anonymous namespace is fine in a source of its own; GCC only
+  # warns about it once the source is included in a unity file.
+  foreach(t IN LISTS targets)
+    target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endforeach()
+endfunction()
+
+function(vanta_unity_test_programs)
+  if(NOT VANTA_UNITY_TESTS)
+    return()
+  endif()
+  _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
+  set(unity_targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    _vanta_usage_closure(${t} used)
+    if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
+      list(APPEND unity_targets ${t})
+    endif()
+  endforeach()
+  _vanta_unity_groups("${unity_targets}")
 endfunction()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -514,11 +515,17 @@ std::vector<std::string> CheckTranslationUnits(const std::string& root, const La
     const fs::path sourceRoot = Canonical(fs::current_path(), root);
 
     // The tree path of a file the build names; "" for generated files and files outside the tree.
-    auto treePath = [&](const std::string& path) -> std::string {
-        fs::path canonical = Canonical(buildDir, path);
-        if (!Inside(buildDir, canonical).empty())
-            return "";
-        return Inside(sourceRoot, canonical);
+    // Units share most of their headers, so each path is resolved once.
+    std::unordered_map<std::string, std::string> treePaths;
+    auto treePath = [&](const std::string& path) -> const std::string& {
+        auto [at, added] = treePaths.try_emplace(path);
+        if (added)
+        {
+            fs::path canonical = Canonical(buildDir, path);
+            if (Inside(buildDir, canonical).empty())
+                at->second = Inside(sourceRoot, canonical);
+        }
+        return at->second;
     };
 
     // A library holding any source that is not a test source is production code as a whole.
@@ -540,6 +547,10 @@ std::vector<std::string> CheckTranslationUnits(const std::string& root, const La
             // A generated source takes the layer of the folder the build mirrors.
             std::string generated = Inside(buildDir, Canonical(buildDir, sourceName));
             if (generated.empty() || FolderOf(rules, generated).empty())
+                continue;
+            // A unity source of a test program stands for test sources.
+            if (generated.find("/Unity/unity_") != std::string::npos &&
+                (compiled == objects.end() || !productionLibraries.count(compiled->second.target)))
                 continue;
             source = generated;
         }

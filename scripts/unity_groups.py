@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Splits a test program's sources into unity groups whose files can share one
+translation unit.
+
+    unity_groups.py SIZE ROOT LIST
+
+LIST holds one program a line: its name, then its sources (absolute paths), separated
+by spaces. Prints one line per file that joins a group: "<program> <group> <file>".
+Files left out are compiled on their own. Two files go into different groups when both declare the
+same name at namespace scope (helpers in anonymous namespaces, static functions,
+types, aliases, constants, test names) or define the same macro, or when one
+brings in a name (a using-declaration, or a using-directive for a namespace of
+a project header it includes) that the other declares or sees at its top level
+through the project headers it includes.
+
+The scan reads declarations only roughly (no preprocessor, no templates'
+arguments); it errs towards keeping files apart.
+"""
+import os
+import re
+import sys
+
+WORD = re.compile(r"[A-Za-z_]\w*")
+KEYWORDS = {
+    "const", "constexpr", "static", "inline", "extern", "volatile", "unsigned", "signed",
+    "int", "char", "bool", "void", "float", "double", "long", "short", "auto", "struct",
+    "class", "enum", "union", "typename", "template", "operator", "noexcept", "override",
+    "final", "thread_local", "mutable", "consteval", "constinit", "decltype", "return",
+}
+
+
+def strip(text):
+    """Comments, string and character literals blanked; line structure kept."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif c == 'R' and text.startswith('R"', i):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = ")" + m.group(1) + '"'
+            j = text.find(end, i + m.end())
+            j = n if j < 0 else j + len(end)
+            out.append('""' + "\n" * text.count("\n", i, j))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def scan(path):
+    """The names a file declares at namespace scope, the names it brings in with
+    using-declarations, the namespaces of its using-directives and its includes."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        raw = f.read()
+    names = set()
+    imported = set()  # names brought in by using-declarations
+    directives = set()  # namespaces brought in by using-directives
+    includes = re.findall(r'^\s*#\s*include\s*"([^"]+)"', raw, re.M)
+    undefined = set(re.findall(r"^\s*#\s*undef\s+(\w+)", raw, re.M))
+    for m in re.finditer(r"^\s*#\s*define\s+(\w+)", raw, re.M):
+        if m.group(1) not in undefined:
+            names.add("#" + m.group(1))
+    text = strip(raw)
+    text = re.sub(r"^\s*#.*(\\\n.*)*$", "", text, flags=re.M)  # preprocessor lines
+    # Walk the braces: a stack of scopes, each "ns:<name>" or "other".
+    stack = []
+    chunk = []
+
+    def scope_path():
+        return "::".join(s[3:] for s in stack if s.startswith("ns:") and s != "ns:")
+
+    def at_namespace_scope():
+        return all(s.startswith("ns:") for s in stack)
+
+    def declare(head, opens_body):
+        head = " ".join(head.split())
+        if not head:
+            return
+        m = re.match(r"using\s+namespace\s+([\w:]+)", head)
+        if m:
+            directives.add(m.group(1).lstrip(":"))
+            return
+        m = re.match(r"(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)\s*,\s*(\w+)", head)
+        if m:
+            names.add("%s_%s_Test" % (m.group(1), m.group(2)))
+            return
+        m = re.match(r"(?:template\s*<.*>\s*)?using\s+(\w+)\s*=", head)
+        if m:
+            names.add(scope_path() + "::" + m.group(1))
+            return
+        m = re.match(r"using\s+([\w:]+)\s*$", head)
+        if m:
+            imported.add(scope_path() + "::" + m.group(1).split("::")[-1])
+            return
+        m = re.match(r"(?:template\s*<.*>\s*)?(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[.*?\]\]\s*)?(\w+)", head)
+        if m and (opens_body or "(" not in head):
+            names.add(scope_path() + "::" + m.group(1))
+            if opens_body or ":" not in head:
+                return
+        if head.startswith(("static_assert", "extern \"\"", "namespace")):
+            return
+        # A function or variable: the last name before "(", "=", "[" or "{".
+        cut = len(head)
+        for ch in "(=[{":
+            k = head.find(ch)
+            if k >= 0:
+                cut = min(cut, k)
+        # A macro call at namespace scope (REGISTER(...);) declares nothing we can see.
+        if re.match(r"[A-Z][A-Z0-9_]*\s*\(", head):
+            return
+        words = [w for w in WORD.findall(head[:cut]) if w not in KEYWORDS]
+        if words and not head[:cut].rstrip().endswith("::"):
+            name = words[-1]
+            if "operator" in head[:cut + 1]:
+                return
+            # Members defined outside their class (A::f) belong to the class.
+            if re.search(r"::\s*" + re.escape(name) + r"\s*$", head[:cut]):
+                return
+            names.add(scope_path() + "::" + name)
+
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == "{":
+            head = "".join(chunk)
+            chunk = []
+            m = re.search(r"\bnamespace\s*(\w*)\s*$", head)
+            if m and at_namespace_scope():
+                stack.append("ns:" + m.group(1))
+            else:
+                if at_namespace_scope():
+                    declare(head, True)
+                stack.append("other")
+            i += 1
+        elif c == "}":
+            if stack:
+                stack.pop()
+            chunk = []
+            i += 1
+        elif c == ";":
+            if at_namespace_scope():
+                declare("".join(chunk), False)
+            chunk = []
+            i += 1
+        else:
+            if at_namespace_scope():
+                chunk.append(c)
+            i += 1
+    return names, imported, directives, includes
+
+
+HEADERS = {}
+
+
+def resolve(root, source, include):
+    for base in (os.path.dirname(source), root):
+        path = os.path.normpath(os.path.join(base, include))
+        if os.path.isfile(path):
+            return path
+    return None
+
+
+def header_names(root, source, includes):
+    """The names the project headers a file includes declare, directly or through
+    other project headers."""
+    names = set()
+    seen = set()
+    todo = [(source, i) for i in includes]
+    while todo:
+        path = resolve(root, *todo.pop())
+        if path is None or path in seen:
+            continue
+        seen.add(path)
+        if path not in HEADERS:
+            try:
+                declared, _, _, more = scan(path)
+            except OSError:
+                declared, more = set(), []
+            HEADERS[path] = (declared, more)
+        declared, more = HEADERS[path]
+        names |= declared
+        todo.extend((path, i) for i in more)
+    return names
+
+
+def group(size, root, files):
+    """Groups of at most `size` files that can share a translation unit."""
+    groups = []  # [declared, imported, visible, files]
+    for path in files:
+        try:
+            declared, imported, directives, includes = scan(path)
+        except OSError:
+            continue
+        from_headers = header_names(root, path, includes)
+        # Names the file sees at its top level besides its own: its headers' global names.
+        visible = declared | {n for n in from_headers if n.startswith("::")}
+        # A using-directive makes the namespace's names visible at the file's top
+        # level, where they meet the other files' own declarations and those of
+        # the headers the other files include.
+        for space in directives:
+            prefix = space + "::"
+            for name in from_headers:
+                if name.startswith(prefix) and "::" not in name[len(prefix):]:
+                    imported.add("::" + name[len(prefix):])
+        for g in groups:
+            if (len(g[3]) < size and not (g[0] & declared) and not (g[1] & visible)
+                    and not (g[2] & imported)):
+                g[0] |= declared
+                g[1] |= imported
+                g[2] |= visible
+                g[3].append(path)
+                break
+        else:
+            groups.append([set(declared), set(imported), set(visible), [path]])
+    return [files for _, _, _, files in groups if len(files) > 1]
+
+
+def main():
+    size = int(sys.argv[1])
+    root = sys.argv[2]
+    with open(sys.argv[3], encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if not words:
+                continue
+            for k, files in enumerate(group(size, root, words[1:])):
+                for path in files:
+                    print(words[0], k, path)
+
+
+if __name__ == "__main__":
+    main()
