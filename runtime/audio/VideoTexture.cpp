@@ -4,6 +4,7 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/image/PixelImage.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <algorithm>
@@ -88,6 +89,14 @@ void BaseVideoTexture::AllocateImage(int newWidth, int newHeight)
         FillPixels(image, static_cast<size_t>(paddedWidth) * static_cast<size_t>(paddedHeight));
     }
     CreateGfxTexture(false);
+}
+
+bool BaseVideoTexture::ExtractImage(PixelImageRef& destination, int) const
+{
+    if (!image || !destination.data)
+        return false;
+    BlitPixelImage(destination, PixelImageRef(width, height, paddedWidth * 4, GetImageFormat(), image), 2);
+    return true;
 }
 
 void BaseVideoTexture::FreeImage()

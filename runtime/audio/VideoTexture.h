@@ -48,6 +48,9 @@ public:
     int GetDataHeight() const override { return height; }
     bool HasMipMap() const override { return false; }
     int GetMipCount() const override { return 1; }
+    // Copies the current image (rows paddedWidth pixels apart, in the image's format)
+    // into the caller's view; false without an image.
+    bool ExtractImage(PixelImageRef& destination, int imageIndex) const override;
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
 

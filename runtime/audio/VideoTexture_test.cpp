@@ -2,6 +2,7 @@
 #include "runtime/audio/VideoTexture.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/image/PixelImage.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstring>
@@ -141,6 +142,28 @@ TEST_F(VideoTextureTest, PaddingRepeatsTheLastRowAndColumn)
     const std::vector<uint32_t> expected = {0, 1, 2, 2, 10, 11, 12, 12, 20, 21, 22, 22, 20, 21, 22, 22};
     EXPECT_EQ(sent, expected);
     EXPECT_TRUE(texture.updatedThisFrame);
+}
+
+TEST_F(VideoTextureTest, TheImageIsCopiedIntoACallersViewOnlyWhileItExists)
+{
+    GetGraphicsCaps().npotTextureSupport = 0;
+    TestVideoTexture texture;
+    uint32_t copy[9] = {};
+    PixelImageRef view(3, 3, 3 * 4, texture.GetImageFormat(), copy);
+    EXPECT_FALSE(texture.ExtractImage(view, 0));
+
+    texture.AllocateImage(3, 3); // rows 4 pixels apart
+    uint32_t* image = texture.Image();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            image[y * 4 + x] = 0xff000000u | static_cast<uint32_t>(10 * y + x);
+    ASSERT_TRUE(texture.ExtractImage(view, 0));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(copy[y * 3 + x], 0xff000000u | static_cast<uint32_t>(10 * y + x)) << x << "," << y;
+
+    texture.FreeImage();
+    EXPECT_FALSE(texture.ExtractImage(view, 0));
 }
 
 TEST_F(VideoTextureTest, AnOversizedImageIsRefusedBeforeAnythingIsAllocated)
