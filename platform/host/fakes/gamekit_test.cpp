@@ -148,7 +148,7 @@ TEST(GameServiceFakeTest, ProgressAndReportedScoresPersistInTheStateFolder)
     plat::GameServiceConfig config;
     config.stateFolder = dir / "gamecenter";
     config.achievements = {plat::GameAchievement{.identifier = "configured", .percentComplete = 10.0}};
-    config.scores = {plat::GameScore{.category = "b", .playerID = "G:2", .value = 50}};
+    config.scores = {plat::GameScore{.category = "b", .playerID = "G:2", .value = 50, .formattedValue = {}}};
     {
         plat::GameServiceFake service(config);
         service.ReportAchievement("a", 40.0, [](bool) {});
