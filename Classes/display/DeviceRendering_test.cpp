@@ -46,9 +46,18 @@ namespace
 using Pixel = std::array<int, 4>;
 
 // The demo level's main camera clears the whole screen to white and draws a red quad left
-// and a green quad right of the centre; the blue quad behind it and the yellow one on a
-// layer it leaves out show nowhere. The corner camera clears depth only.
+// and a green quad right of the centre, with the violet sprites and the azure arm further
+// left; the blue quad behind it and the yellow one on a layer it leaves out show nowhere.
+// The corner camera clears depth only.
 const Pixel kWhite = {255, 255, 255, 255}, kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255};
+
+// The sprites' violet (0.5, 0, 1) and the arm's azure (0, 0.5, 1).
+bool IsSpriteOrArm(const Pixel& p)
+{
+    const bool violet = p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200;
+    const bool azure = p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200;
+    return violet || azure;
+}
 
 Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
 {
@@ -56,8 +65,8 @@ Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
-// The level's frame: white corners, only white, red and green pixels, every red one left
-// of every green one.
+// The level's frame: white corners, only white, red, green, violet and azure pixels,
+// every red one left of every green one.
 void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
 {
     for (int y : {0, height - 1})
@@ -79,7 +88,7 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
                 ++green;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != kWhite)
+            else if (p != kWhite && !IsSpriteOrArm(p))
                 ++other;
         }
     EXPECT_GT(red, 100u);
