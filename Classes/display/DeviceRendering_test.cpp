@@ -130,6 +130,10 @@ void DrawRedHalf()
     }
     else
         device.SetShadersMainThread(programs, params, nullptr);
+    // The sprites' material leaves its texture stage set: the quad takes a combiner of
+    // no texture that passes the vertex colour.
+    TextureCombinersHandle combiners = device.CreateTextureCombiners(0, nullptr, nullptr, true, false);
+    device.SetTextureCombiners(combiners, nullptr);
     device.ImmediateBegin(kPrimitiveQuads);
     const float corners[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
     for (const auto& c : corners)
@@ -138,6 +142,7 @@ void DrawRedHalf()
         device.ImmediateVertex(c[0], c[1], 0);
     }
     device.ImmediateEnd();
+    device.DeleteTextureCombiners(combiners);
 }
 
 // The registry's on-screen cameras after the frame's render step, as "name depth"
@@ -331,7 +336,8 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
                 wrong += got != kGreen && got != kWhite;
             }
         }
-    EXPECT_EQ(wrong, 0u);
+    const Pixel left = PixelAt(rgba, width, width / 4, height / 2);
+    EXPECT_EQ(wrong, 0u) << "left half " << left[0] << ", " << left[1] << ", " << left[2] << ", " << left[3];
     EXPECT_GT(green, 100u);
 }
 // The demo's level holds two cameras: the render step walks them in depth order and
