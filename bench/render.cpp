@@ -960,6 +960,14 @@ private:
         std::vector<const Vanta::Material*> materials;
         for (const VisibleNode& node : output.visibleNodes)
         {
+            // The rows draw the level's quads (its mesh renderers); its skinned arm and
+            // sprites are turned off, so that the device draws what the raw side draws.
+            if (node.renderer->GetRendererType() != kRendererMesh)
+            {
+                if (auto* other = dynamic_cast<Renderer*>(node.renderer))
+                    other->SetEnabled(false);
+                continue;
+            }
             auto* renderer = static_cast<MeshRenderer*>(node.renderer);
             Vanta::Material* material = renderer->GetMaterialCount() > 0 ? renderer->GetMaterial(0).Get() : nullptr;
             if (!material)

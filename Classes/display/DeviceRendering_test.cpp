@@ -46,9 +46,18 @@ namespace
 using Pixel = std::array<int, 4>;
 
 // The demo level's main camera clears the whole screen to white and draws a red quad left
-// and a green quad right of the centre; the blue quad behind it and the yellow one on a
-// layer it leaves out show nowhere. The corner camera clears depth only.
+// and a green quad right of the centre, with the violet sprites and the azure arm further
+// left; the blue quad behind it and the yellow one on a layer it leaves out show nowhere.
+// The corner camera clears depth only.
 const Pixel kWhite = {255, 255, 255, 255}, kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255};
+
+// The sprites' violet (0.5, 0, 1) and the arm's azure (0, 0.5, 1).
+bool IsSpriteOrArm(const Pixel& p)
+{
+    const bool violet = p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200;
+    const bool azure = p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200;
+    return violet || azure;
+}
 
 Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
 {
@@ -56,8 +65,8 @@ Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
-// The level's frame: white corners, only white, red and green pixels, every red one left
-// of every green one.
+// The level's frame: white corners, only white, red, green, violet and azure pixels,
+// every red one left of every green one.
 void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
 {
     for (int y : {0, height - 1})
@@ -79,7 +88,7 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
                 ++green;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != kWhite)
+            else if (p != kWhite && !IsSpriteOrArm(p))
                 ++other;
         }
     EXPECT_GT(red, 100u);
@@ -121,6 +130,10 @@ void DrawRedHalf()
     }
     else
         device.SetShadersMainThread(programs, params, nullptr);
+    // The sprites' material leaves its texture stage set: the quad takes a combiner of
+    // no texture that passes the vertex colour.
+    TextureCombinersHandle combiners = device.CreateTextureCombiners(0, nullptr, nullptr, true, false);
+    device.SetTextureCombiners(combiners, nullptr);
     device.ImmediateBegin(kPrimitiveQuads);
     const float corners[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
     for (const auto& c : corners)
@@ -129,6 +142,7 @@ void DrawRedHalf()
         device.ImmediateVertex(c[0], c[1], 0);
     }
     device.ImmediateEnd();
+    device.DeleteTextureCombiners(combiners);
 }
 
 // The registry's on-screen cameras after the frame's render step, as "name depth"
@@ -322,7 +336,8 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
                 wrong += got != kGreen && got != kWhite;
             }
         }
-    EXPECT_EQ(wrong, 0u);
+    const Pixel left = PixelAt(rgba, width, width / 4, height / 2);
+    EXPECT_EQ(wrong, 0u) << "left half " << left[0] << ", " << left[1] << ", " << left[2] << ", " << left[3];
     EXPECT_GT(green, 100u);
 }
 // The demo's level holds two cameras: the render step walks them in depth order and

@@ -54,9 +54,9 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
-// The demo level's frame: white corners, a red quad left of a green one, no pixel of
-// another colour (the blue quad behind the camera and the yellow one on a layer it
-// leaves out show nowhere).
+// The demo level's frame: white corners, a red quad left of a green one, the violet
+// sprites and the azure arm, no pixel of another colour (the blue quad behind the camera
+// and the yellow one on a layer it leaves out show nowhere).
 void ExpectDemoScene(const Decoded& image)
 {
     using Pixel = std::array<int, 4>;
@@ -65,6 +65,8 @@ void ExpectDemoScene(const Decoded& image)
         const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
         return Pixel{p[0], p[1], p[2], p[3]};
     };
+    auto violet = [](const Pixel& p) { return p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200; };
+    auto azure = [](const Pixel& p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200; };
     for (int y : {0, image.height - 1})
         for (int x : {0, image.width - 1})
             EXPECT_EQ(at(x, y), white) << "corner " << x << ", " << y;
@@ -84,7 +86,7 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white)
+            else if (p != white && !violet(p) && !azure(p))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);

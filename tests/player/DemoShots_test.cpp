@@ -1,0 +1,221 @@
+// The demo level as the player draws it, run twice on the virtual clock with shots at
+// ticks 10, 25 and 40 and the frame hashes: both runs draw the same frames; in the upper
+// 70 % of each shot the red quad is left of the green one on the white clear colour, the
+// skinned arm (azure) is bent at its joint and widened at its foot by its blend shape,
+// and moves between shots, and the two violet sprites are squares side by side; the
+// run logs no error about the arm and no exception.
+#include "tests/support/PngDecode.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+const int kTicks[] = {10, 25, 40};
+
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return rgba.data() + 4 * (static_cast<size_t>(y) * width + x); }
+};
+
+// Runs the player on the demo bundle with its output in `runDir`.log; answers its exit
+// status.
+int RunPlayer(const std::string& runDir)
+{
+    std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
+                                     // The demo starts in portrait: a landscape shot is the turned device.
+                                     "--size", std::to_string(kHeight) + "x" + std::to_string(kWidth), "--orientation", "3",
+                                     "--scale", "1", "--frames", "45", "--frame-hash", "hashes.txt", "-batchmode"};
+    for (int tick : kTicks)
+    {
+        args.push_back("--screenshot-at");
+        args.push_back(std::to_string(tick) + ":at" + std::to_string(tick) + ".png");
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string log = runDir + ".log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, VANTA_PLAYER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The hash file's lines: tick to CRC.
+std::map<std::string, std::string> HashLines(const std::string& path)
+{
+    std::map<std::string, std::string> lines;
+    std::istringstream text(vanta::test::ReadFile(path));
+    std::string frame, hash;
+    while (text >> frame >> hash)
+        lines[frame] = hash;
+    return lines;
+}
+
+bool IsAzure(const uint8_t* p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200; }
+bool IsViolet(const uint8_t* p) { return p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200; }
+bool IsRed(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
+bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] < 60; }
+bool IsWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+
+struct Box
+{
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    int count = 0;
+    void Add(int x, int y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+    }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// The boxes of the pixels of a kind in the rows above `rows`, split into runs of
+// columns that hold such pixels.
+template <class Test>
+std::vector<Box> ColumnGroups(const Image& image, int rows, Test test)
+{
+    std::vector<Box> groups;
+    bool inGroup = false;
+    for (int x = 0; x < image.width; ++x)
+    {
+        bool any = false;
+        for (int y = 0; y < rows; ++y)
+            if (test(image.At(x, y)))
+            {
+                if (!inGroup)
+                    groups.emplace_back();
+                inGroup = any = true;
+                groups.back().Add(x, y);
+            }
+        inGroup = any;
+    }
+    return groups;
+}
+
+// Each row's count of pixels of a kind.
+template <class Test>
+std::vector<int> RowCounts(const Image& image, int rows, Test test)
+{
+    std::vector<int> counts(static_cast<size_t>(rows), 0);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (test(image.At(x, y)))
+                ++counts[static_cast<size_t>(y)];
+    return counts;
+}
+
+// The lines of `text` holding `word` (case as given).
+std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        if (line.find(word) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST(DemoShotsTest, TwoRunsDrawTheSameArmSpritesAndQuads)
+{
+    vanta::test::TempDir temp;
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunPlayer(runs[r]), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/hashes.txt");
+    }
+    for (int tick : kTicks)
+    {
+        const std::string number = std::to_string(tick);
+        ASSERT_EQ(hashes[0].count(number), 1u) << "tick " << tick;
+        EXPECT_EQ(hashes[0][number], hashes[1][number]) << "tick " << tick << " differs between the runs";
+    }
+
+    std::vector<std::vector<int>> azureRows;
+    for (int tick : kTicks)
+    {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        Image image;
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/at" + std::to_string(tick) + ".png", image.width,
+                                           image.height, image.rgba));
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        const int rows = kHeight * 7 / 10;
+
+        // The red quad left of the green one; the corners keep the white clear colour.
+        const std::vector<Box> red = ColumnGroups(image, rows, IsRed);
+        const std::vector<Box> green = ColumnGroups(image, rows, IsGreen);
+        ASSERT_EQ(red.size(), 1u);
+        ASSERT_EQ(green.size(), 1u);
+        EXPECT_LT(red[0].right, green[0].left);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, rows - 1},
+                                   std::pair{kWidth - 1, rows - 1}})
+            EXPECT_TRUE(IsWhite(image.At(x, y))) << "corner " << x << ", " << y;
+
+        // The arm: one piece, wider than it would be unbent, widest near its foot.
+        const std::vector<Box> azure = ColumnGroups(image, rows, IsAzure);
+        ASSERT_EQ(azure.size(), 1u) << "the arm is drawn in one piece";
+        EXPECT_GT(azure[0].Width(), 78);
+        const std::vector<int> counts = RowCounts(image, rows, IsAzure);
+        int widestInFoot = 0;
+        for (int y = azure[0].bottom - azure[0].Height() / 4; y <= azure[0].bottom; ++y)
+            widestInFoot = std::max(widestInFoot, counts[static_cast<size_t>(y)]);
+        EXPECT_GE(widestInFoot, 44) << "the blend shape widens the arm's foot";
+        azureRows.push_back(counts);
+
+        // The sprites: two violet squares side by side.
+        const std::vector<Box> violet = ColumnGroups(image, rows, IsViolet);
+        ASSERT_EQ(violet.size(), 2u);
+        for (const Box& square : violet)
+        {
+            EXPECT_GE(square.Width(), 60);
+            EXPECT_NEAR(square.Height(), square.Width(), 2);
+            EXPECT_EQ(square.count, square.Width() * square.Height()) << "a filled square";
+        }
+    }
+    EXPECT_TRUE(azureRows[0] != azureRows[1] || azureRows[1] != azureRows[2]) << "the arm moves between shots";
+
+    for (const std::string& run : runs)
+    {
+        const std::string output = vanta::test::ReadFile(run + ".log");
+        EXPECT_TRUE(LinesWith(output, "Exception").empty()) << output;
+        for (const std::string& line : LinesWith(output, "Arm"))
+            EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    }
+}
+} // namespace
