@@ -1,5 +1,7 @@
 #include "fuzz/scene_load_scripts.h"
 
+#include "api/Graphics.h"
+
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
 
@@ -40,6 +42,14 @@ void FieldsBehaviour::Update()
         Use(link->node);
     if (numbers)
         count += numbers->get_Count();
+}
+
+void FilterBehaviour::OnRenderImage(Ref<VantaEngine::RenderTexture> source, Ref<VantaEngine::RenderTexture> destination)
+{
+    if (material)
+        VantaEngine::Graphics::Blit(source, destination, material);
+    else
+        VantaEngine::Graphics::Blit(source, destination);
 }
 
 void OtherBehaviour::Start()
@@ -84,4 +94,10 @@ OBJRT_REGISTER(fuzz_scene::OtherBehaviour, "FuzzScene", "OtherBehaviour")
     c.Field("peer", &T::peer);
     c.Field("owners", &T::owners);
     c.Method("Start", &T::Start, Private);
+}
+OBJRT_REGISTER(fuzz_scene::FilterBehaviour, "FuzzScene", "FilterBehaviour")
+{
+    using T = fuzz_scene::FilterBehaviour;
+    c.Field("material", &T::material);
+    c.Method("OnRenderImage", &T::OnRenderImage, Private);
 }

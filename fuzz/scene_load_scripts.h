@@ -4,6 +4,8 @@
 // among them, and methods that use those references through the engine.
 #include "api/CommonClasses.h"
 #include "api/GameObject.h"
+#include "api/Material.h"
+#include "api/RenderTexture.h"
 #include "api/Transform.h"
 #include "objrt/array.h"
 #include "System/Collections/Generic/List.h"
@@ -63,5 +65,16 @@ public:
     Ref<Array<Ref<VantaEngine::GameObject>>> owners;
 
     void Start();
+};
+
+// An image filter: copies its camera's picture through its material (none: a plain copy).
+class FilterBehaviour : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(FilterBehaviour, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<VantaEngine::Material> material;
+
+    void OnRenderImage(Ref<VantaEngine::RenderTexture> source, Ref<VantaEngine::RenderTexture> destination);
 };
 }

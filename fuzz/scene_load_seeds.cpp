@@ -1,5 +1,6 @@
 // Writes the seed levels of the whole-load fuzz target into the folder given on the
-// command line: game objects in a hierarchy with script components of the target's
+// command line: cameras on the vertex-lit and light pre-pass paths, one with an image
+// filter script; game objects in a hierarchy with script components of the target's
 // script classes, their script assets and a text asset, with script fields that
 // name objects of the right class, of the wrong class and objects that do not exist;
 // a level of lights (directional, spot, and one with a type and range no light has);
@@ -20,6 +21,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/player/TextAsset.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/MeshRenderer.h"
@@ -284,6 +286,49 @@ bool WriteLightLevel(const std::string& path)
         objects_test::DestroyHierarchy(gameObject);
     return written;
 }
+// Two cameras in corners of the screen, one on the vertex-lit path and one on the light
+// pre-pass path with an image filter script, a light and a renderer-less game object.
+bool WriteCameraLevel(const std::string& path)
+{
+    RiziScript* filterScript = CreateRiziScriptForClass(fuzz_scene::FilterBehaviour::StaticClass());
+    GameObject* vertexLit = objects_test::NewGameObjectWithTransform("vertex-lit camera");
+    GameObject* prePass = objects_test::NewGameObjectWithTransform("pre-pass camera");
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    Camera* cameras[2] = {};
+    int index = 0;
+    for (GameObject* gameObject : {vertexLit, prePass})
+    {
+        auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+        camera->Reset();
+        gameObject->AddComponentInternal(camera);
+        camera->SetRenderingPath(index == 0 ? 0 : 2);
+        camera->SetRect(Rectf(index == 0 ? 0.0f : 0.5f, 0.0f, 0.5f, 0.5f));
+        camera->SetDepth(static_cast<float>(index));
+        cameras[index++] = camera;
+    }
+    Light* light = AddLight(*sun, kLightPoint);
+    light->SetRange(10);
+    RiziBehaviour* filter = AddScript(*prePass, fuzz_scene::FilterBehaviour::StaticClass());
+    if (!filter)
+        return false;
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    writer.AddObject(pathID++, *filterScript);
+    for (GameObject* gameObject : {vertexLit, prePass, sun})
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Object* object : {static_cast<Object*>(cameras[0]), static_cast<Object*>(cameras[1]),
+                           static_cast<Object*>(light), static_cast<Object*>(filter)})
+        writer.AddObject(pathID++, *object);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : {vertexLit, prePass, sun})
+        objects_test::DestroyHierarchy(gameObject);
+    DestroyObjectNow(filterScript);
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -306,9 +351,10 @@ int main(int argc, char** argv)
     bool ok = WriteLevel(folder + "/seed-scripts-consistent", Kind::Consistent) &&
               WriteLevel(folder + "/seed-scripts-wrong-classes", Kind::WrongClasses) &&
               WriteLevel(folder + "/seed-scripts-missing", Kind::Missing) &&
-              WriteLightLevel(folder + "/seed-lights");
+              WriteLightLevel(folder + "/seed-lights") &&
               WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
-              WriteLODLevel(folder + "/seed-lod-groups");
+              WriteLODLevel(folder + "/seed-lod-groups") &&
+              WriteCameraLevel(folder + "/seed-render-path-cameras");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

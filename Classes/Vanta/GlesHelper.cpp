@@ -16,6 +16,8 @@
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/player/DisplayHooks.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/render/ImageFilters.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
@@ -419,11 +421,25 @@ void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t tar
     MapTextureIdGLES(blit.GetTextureID(), texture);
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ClearBackBuffer(kClearColor, clear, 0.0f, 0);
-    DepthStateDesc noDepth;
-    noDepth.depthWrite = 0;
-    noDepth.depthFunc = kFuncDisabled;
-    SetDepthState(CreateDepthState(noDepth));
-    BlitCopy(blit, nullptr);
+    Vanta::Material* copy = HasGfxDevice() ? BlitCopyMaterial() : nullptr;
+    if (copy)
+    {
+        // The engine's copy over the device's back buffer, now the system framebuffer,
+        // whole: a null target takes the last camera's pixel rect as its viewport.
+        GfxDevice& device = CurrentGfxDevice();
+        RenderTexture::SetActive(nullptr, 0, -1);
+        device.SetViewport(0, 0, static_cast<int>(systemWidth), static_cast<int>(systemHeight));
+        BlitMaterial(&blit, nullptr, copy, 0, false);
+    }
+    else
+    {
+        // No engine device (or no copy shader): the plain-GL copy.
+        DepthStateDesc noDepth;
+        noDepth.depthWrite = 0;
+        noDepth.depthFunc = kFuncDisabled;
+        SetDepthState(CreateDepthState(noDepth));
+        BlitCopy(blit, nullptr);
+    }
     SetWindowRect(saved);
 }
 

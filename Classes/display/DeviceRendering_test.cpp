@@ -65,8 +65,20 @@ Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
-// The level's frame: white corners, only white, red, green, violet and azure pixels,
-// every red one left of every green one.
+// The demo's vertex-lit and filter cameras draw into two rects right of the centre
+// (x 0.70-0.98 of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom);
+// their pictures have their own checks. True for a pixel (top row first) in either,
+// with a pixel's margin for rounding.
+bool InRenderPathRects(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 1.0 / width, my = 1.0 / height;
+    if (fx < 0.70 - mx || fx > 0.98 + mx)
+        return false;
+    return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
+}
+
+// The level's frame outside the render-path rects: white corners, only white, red,
+// green, violet and azure pixels, every red one left of every green one.
 void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
 {
     for (int y : {0, height - 1})
@@ -77,6 +89,8 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
+            if (InRenderPathRects(x, y, width, height))
+                continue;
             const Pixel p = PixelAt(rgba, width, x, y);
             if (p == kRed)
             {
@@ -333,21 +347,23 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
             else
             {
                 green += got == kGreen;
-                wrong += got != kGreen && got != kWhite;
+                wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height);
             }
         }
     const Pixel left = PixelAt(rgba, width, width / 4, height / 2);
     EXPECT_EQ(wrong, 0u) << "left half " << left[0] << ", " << left[1] << ", " << left[2] << ", " << left[3];
     EXPECT_GT(green, 100u);
 }
-// The demo's level holds two cameras: the render step walks them in depth order and
+// The demo's level holds four cameras: the render step walks them in depth order and
 // the last one rendered stays current.
 TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
 {
     vanta::test::TempDir temp;
     ChildRun run = RunInChild(temp / "cameras", {"--gfx", "gles2"}, &PrintCameras);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("cameras: Main Camera -1 Corner Camera 1; current Corner Camera\n"), std::string::npos)
+    EXPECT_NE(run.output.find("cameras: Main Camera -1 Vertex-Lit Camera 0 Filter Camera 0 Corner Camera 1; "
+                              "current Corner Camera\n"),
+              std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("Mismatched serialization"), std::string::npos) << run.output;
 }

@@ -54,9 +54,22 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
+// The demo's vertex-lit and filter cameras draw into two rects right of the centre
+// (x 0.70-0.98 of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom);
+// their pictures have their own checks. True for a pixel (top row first) in either,
+// with a pixel's margin for rounding.
+bool InRenderPathRects(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 1.0 / width, my = 1.0 / height;
+    if (fx < 0.70 - mx || fx > 0.98 + mx)
+        return false;
+    return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
+}
+
 // The demo level's frame: white corners, a red quad left of a green one, the violet
-// sprites and the azure arm, no pixel of another colour (the blue quad behind the camera
-// and the yellow one on a layer it leaves out show nowhere).
+// sprites and the azure arm, no pixel of another colour outside the render-path rects
+// (the blue quad behind the camera and the yellow one on a layer it leaves out show
+// nowhere).
 void ExpectDemoScene(const Decoded& image)
 {
     using Pixel = std::array<int, 4>;
@@ -75,6 +88,8 @@ void ExpectDemoScene(const Decoded& image)
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
         {
+            if (InRenderPathRects(x, y, image.width, image.height))
+                continue;
             const Pixel p = at(x, y);
             if (p == red)
             {

@@ -87,6 +87,8 @@ void GetImageFilterTargetSurfaces(RenderTexture* texture, RenderSurfaceHandle& c
     }
 }
 
+} // namespace
+
 Vanta::Material* BlitCopyMaterial()
 {
     // Made once; made again only when its shader went (the built-in resources unloaded).
@@ -105,12 +107,14 @@ Vanta::Material* BlitCopyMaterial()
             GetBuiltinResourceStore().GetResource(Shader::kClassID, "Internal-BlitCopy.shader"));
     if (!shader)
         return nullptr;
-    material = Vanta::Material::CreateWithShader(shader, kHideAndDontSave);
+    material = Vanta::Material::CreateWithShader(shader, ::kHideAndDontSave);
     materialID = material ? material->GetInstanceID() : 0;
     shaderID = shader->GetInstanceID();
     return material;
 }
 
+namespace
+{
 // Begins a frame when the device is outside one; ends it when the scope ends.
 class FrameScope
 {

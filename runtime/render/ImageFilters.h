@@ -89,6 +89,8 @@ const ImageFilterPassState& GetImageFilterPassState();
 RenderTexture* GetImageFilterTemporary(bool depth, bool hdr, bool linear, int antiAliasing, bool halfWidth,
                                        bool halfHeight);
 
+// The material of the built-in "Hidden/BlitCopy" shader (made once); null without it.
+Vanta::Material* BlitCopyMaterial();
 // Copies the source over the whole destination (null = the screen) with the built-in
 // "Hidden/BlitCopy" shader.
 void BlitCopy(Texture* source, RenderTexture* destination);
