@@ -164,12 +164,22 @@ TEST_F(CipherTest, MalformedTextsAreDecryptionFailures)
         Mutated(-1, 7),                         // IV of 7
         Mutated(-1, 17),                        // IV running into the salt
         Mutated(-1, 255),
-        Mutated(0, static_cast<uint8_t>((*valid)[0] ^ 1)), // another salt: another key
         Mutated(8, static_cast<uint8_t>((*valid)[8] ^ 0x80)), // a changed padding byte
     };
     for (const std::string& text : cases)
         EXPECT_EQ(Codes([&] { EncryptionExtensions::Decrypt(String::NewUtf8(text)); }).first, 2) << text;
     EXPECT_EQ(Codes([] { EncryptionExtensions::Decrypt(nullptr); }).first, 2);
+
+    // Another salt gives another key: the text comes out different, and most often its
+    // padding is refused (a wrong key's last byte is valid padding about once in 256
+    // salts, which the text alone cannot tell).
+    const std::string otherSalt = Mutated(0, static_cast<uint8_t>((*valid)[0] ^ 1));
+    std::string decrypted = "abc";
+    const int code = Codes([&] { decrypted = objrt::ToUtf8(EncryptionExtensions::Decrypt(String::NewUtf8(otherSalt))); }).first;
+    if (code == -1)
+        EXPECT_NE(decrypted, "abc") << otherSalt;
+    else
+        EXPECT_EQ(code, 2) << otherSalt;
 }
 
 TEST_F(CipherTest, EmptyTextAndMissingKeyAreRefused)
