@@ -3,9 +3,12 @@
 # development server and the demo bundle, not the tests and benchmarks), starts the
 # development server on a free port of 127.0.0.1 with the shipped seed, and runs
 # the player on the demo bundle with the game's addresses mapped to that server.
-# The server stops when the player ends. Extra arguments go to the player, e.g.
-# scripts/run.sh --frames 300 --input FILE; relative paths in them are taken from
-# the folder the script was started from.
+# The server stops when the player ends. Without --frames or --seconds the player
+# runs 300 display-link ticks, time for the game's loader to log in and load. The
+# player's whole console output is kept in build/run/player/console.txt and the
+# loader's progress lines are shown again once the player has ended. Extra
+# arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
+# relative paths in them are taken from the folder the script was started from.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -23,7 +26,19 @@ trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
 port=$(head -n 1 "$ready")
 setting() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
 server=http://127.0.0.1:$port/
+limits=(--frames 300)
+for arg in "$@"; do
+  case $arg in --frames|--frames=*|--seconds|--seconds=*) limits=() ;; esac
+done
+mkdir -p "$root/build/run/player"
+console=$root/build/run/player/console.txt
+status=0
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
   --url-map "$(setting GameServerBaseUrl)=$server" \
   --url-map "$(setting ObjectStoreUrl)=${server}store/" \
-  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "$@"
+  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "${limits[@]}" "$@" 2>&1 | tee "$console" \
+  || status=${PIPESTATUS[0]}
+echo "run.sh: the game loader's progress (whole output in $console):"
+grep -E '^(GameInitializingProgress|CurrentProgress|LoadingFailed|ShowPopup) ' "$console" \
+  | grep -Ev '^GameInitializingProgress None [0-9]+/[0-9]+$' || echo "  (no line from the loader)"
+exit "$status"

@@ -55,7 +55,7 @@ protected:
         m_HadTz = tz != nullptr;
         if (tz)
             m_OldTz = tz;
-        m_Saver = m_Loader->get_GameStateManager();
+        m_Saver = Hold(m_Loader->get_GameStateManager());
         GameStateManager::add_OnStatePosted(
             objrt::NewDelegate<UlviBase::OnGameStatePostedToS3>([](bool ok) { ++Posted(ok); }));
     }

@@ -10,6 +10,7 @@
 #include "game/base/Records.h"
 #include "game/plugins/UtilityBinding.h"
 #include "objrt/box.h"
+#include "objrt/gc.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -47,6 +48,22 @@ inline std::atomic<int64_t>& ServerClock()
     static std::atomic<int64_t> s_Clock{1400000000};
     return s_Clock;
 }
+
+// Managed objects a fixture keeps from one step to the next. A fixture lives in
+// native memory, which the collector does not scan, so each object it keeps is
+// also held through a strong handle for as long as the fixture lives.
+class HeldObjects
+{
+public:
+    template <class T> Ref<T> Hold(Ref<T> object)
+    {
+        m_Handles.emplace_back(Ref<System::Object>(object));
+        return object;
+    }
+
+private:
+    std::vector<objrt::Handle<System::Object>> m_Handles;
+};
 
 // Master data that are there at once; the tests report the load themselves.
 class ReadyMetaManager : public UlviBase::MetaManager
@@ -94,7 +111,7 @@ public:
     }
 };
 
-class LoaderFixture : public OnlineFixture
+class LoaderFixture : public OnlineFixture, protected HeldObjects
 {
 protected:
     void SetUp() override
@@ -123,10 +140,10 @@ protected:
         settings->set_Item(S("IdentityServiceUrl"), S(Url("identity/")));
         settings->set_Item(S("ObjectStoreUrl"), S(Url("store/")));
 
-        m_Game = objrt::New<RecordingGame>();
+        m_Game = Hold(objrt::New<RecordingGame>());
         m_Game->player = objrt::New<UlviBase::Player>();
         m_Game->baseUrl = S(Url(""));
-        m_Loader = GameLoader::get_Instance();
+        m_Loader = Hold(GameLoader::get_Instance());
         m_Loader->Configure(m_Game);
     }
 

@@ -42,7 +42,7 @@ Ref<String> S(const std::string& text)
 }
 }
 
-class NotificationsTest : public GameFixture
+class NotificationsTest : public GameFixture, protected HeldObjects
 {
 protected:
     void SetUp() override
@@ -53,7 +53,7 @@ protected:
         plat::NotificationFake::Get().Reset();
         UtilityTicks() = objrt::time::FromUnixSeconds(kNow).get_Ticks();
         objrt::time::SetClock(&UtilityClock);
-        m_Player = objrt::New<game::GamePlayer>();
+        m_Player = Hold(objrt::New<game::GamePlayer>());
         m_Player->maxEnergy = 50;
         m_Player->currentEnergy = 0;
         m_Player->totalEnergyRefillTime = 3600;

@@ -369,7 +369,7 @@ TEST_F(OnlineTest, TheLastCookieIsKeptAndTheAccountServiceGetsTheClientId)
     EXPECT_EQ(Callbacks()[1].status, 0);
     EXPECT_NE(objrt::ToUtf8(guest->get_Response()->get_ResponseData()).find("\"status_data\""), std::string::npos);
     rapidjson::Document record = Parse(Records().at(1));
-    EXPECT_STREQ(record["body"].GetString(), "dn=phone&ak=app");
+    EXPECT_STREQ(record["body"].GetString(), "dn=phone&ak=****");  // the record masks the app key
 }
 
 TEST_F(OnlineTest, UploadSendsOnlyTheFilesThatExist)

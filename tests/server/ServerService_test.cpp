@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -361,10 +362,15 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
             std::map<std::string, std::string> values;
             auto [keys, tail] = SplitForm(record["body"].GetString(), &values);
             EXPECT_EQ(keys, e.blocks);
-            EXPECT_EQ(tail, e.params);
-            EXPECT_EQ(values["ak"], kAppKey);
+            // The record shows the password masked.
+            std::string params = e.params;
+            if (size_t at = params.find("password="); at != std::string::npos)
+                params = params.substr(0, at) + "password=****" +
+                         (params.find('&', at) == std::string::npos ? "" : params.substr(params.find('&', at)));
+            EXPECT_EQ(tail, params);
+            EXPECT_EQ(values["ak"], "****");  // sent, and masked in the record
             EXPECT_EQ(values["client_id"], "client-1");
-            EXPECT_EQ(values["token"], kSavedToken);
+            EXPECT_EQ(values["token"], "****");
             EXPECT_EQ(values["dp"], "Handheld");
             continue;
         }
@@ -445,8 +451,13 @@ TEST_F(ServerServiceTest, DeviceRegistrationPutsEverythingInTheQueryAndSendsAnEm
         EXPECT_TRUE(task->m_showError);
         ASSERT_TRUE(UntilRecorded(++count));
         rapidjson::Document record = ParseJson(Records().back());
+        const std::string sent = std::string("/push_notification/bind_device/?ak=") + kAppKey + "&token=" + c.token +
+                                 "&platform_type=IOS&device_token=dev-tok";
+        const std::string uri = objrt::ToUtf8(task->get_RequestUri());
+        EXPECT_EQ(uri.substr(uri.size() - std::min(uri.size(), sent.size())), sent);
+        // The record masks the app key and a token that was sent.
         EXPECT_EQ(std::string(record["path"].GetString()),
-                  std::string("/push_notification/bind_device/?ak=") + kAppKey + "&token=" + c.token +
+                  std::string("/push_notification/bind_device/?ak=****&token=") + (*c.token ? "****" : "") +
                       "&platform_type=IOS&device_token=dev-tok");
         EXPECT_TRUE(record["body"].IsString() && record["body"].GetStringLength() == 0) << Records().back();
     }

@@ -20,7 +20,9 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -448,10 +450,12 @@ struct Server::State
 
     void AccountService(const httplib::Request& req, httplib::Response& res, const std::string& key)
     {
+        // The record keeps no app key, token or password in clear.
+        const std::string path = MaskedTarget(req.target, kAccountSecrets);
         std::shared_ptr<Fault> f = TakeFault(key);
         if (f && !Wait(*f))
         {
-            Record(req, -1, nullptr);
+            Record(req, -1, nullptr, &path);
             res.status = 503;
             return;
         }
@@ -461,24 +465,27 @@ struct Server::State
         rapidjson::Value body;
         rapidjson::Document holder;
         if (form)
-            holder.SetString(form->c_str(), static_cast<rapidjson::SizeType>(form->size()), holder.GetAllocator());
+        {
+            std::string shown = MaskedPairs(*form, kAccountSecrets);
+            holder.SetString(shown.c_str(), static_cast<rapidjson::SizeType>(shown.size()), holder.GetAllocator());
+        }
         if (!req.has_header("UCLIENTID") || req.get_header_value("UCLIENTID").empty())
         {
-            Record(req, 400, form ? &holder : nullptr);
+            Record(req, 400, form ? &holder : nullptr, &path);
             res.status = 400;
             res.set_content("{\"error\":\"missing UCLIENTID\"}", "application/json");
             return;
         }
         if (!req.body.empty() && !form)
         {
-            Record(req, 400, nullptr);
+            Record(req, 400, nullptr, &path);
             res.status = 400;
             res.set_content("{\"error\":\"undecodable body\"}", "application/json");
             return;
         }
         if (f && f->httpStatus != 0)
         {
-            Record(req, f->httpStatus, form ? &holder : nullptr);
+            Record(req, f->httpStatus, form ? &holder : nullptr, &path);
             return SendHttpError(res, *f);
         }
         rapidjson::Document answer;
@@ -495,7 +502,7 @@ struct Server::State
             status.AddMember("time", Now(), a);
             answer.AddMember("status_data", status, a);
         }
-        Record(req, f && f->hasStatus ? f->statusNo : 0, form ? &holder : nullptr);
+        Record(req, f && f->hasStatus ? f->statusNo : 0, form ? &holder : nullptr, &path);
         res.status = 200;
         res.set_content(Write(answer), "application/json");
     }
@@ -609,27 +616,46 @@ struct Server::State
         res.set_content(Write(answer), "application/json");
     }
 
-    // The target with the values of secret query parameters masked.
-    static std::string MaskedTarget(const std::string& target)
+    // The names whose values no record shows: the account service's app key, tokens
+    // and passwords, the object store's session token and signature.
+    static constexpr std::string_view kAccountSecrets[] = {"ak", "token", "password"};
+    static constexpr std::string_view kStoreSecrets[] = {"x-amz-security-token", "x-amz-signature"};
+
+    // Name=value pairs joined by '&' with the values of the named secrets (compared
+    // without case) replaced by "****"; an empty value stays empty.
+    static std::string MaskedPairs(const std::string& pairs, std::span<const std::string_view> secrets)
     {
-        size_t query = target.find('?');
-        if (query == std::string::npos)
-            return target;
-        std::string out = target.substr(0, query + 1);
-        std::istringstream in(target.substr(query + 1));
+        std::string out;
+        std::istringstream in(pairs);
         bool first = true;
         for (std::string pair; std::getline(in, pair, '&');)
         {
-            std::string name = pair.substr(0, pair.find('='));
+            size_t equals = pair.find('=');
+            std::string name = pair.substr(0, equals);
             std::string lower = name;
             for (char& c : lower)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower == "x-amz-security-token" || lower == "x-amz-signature")
-                pair = name + "=****";
+            bool empty = equals == std::string::npos || equals + 1 == pair.size();
+            for (std::string_view secret : secrets)
+                if (lower == secret && !empty)
+                    pair = name + "=****";
             out += (first ? "" : "&") + pair;
             first = false;
         }
         return out;
+    }
+
+    // The target with the values of the named secret query parameters masked.
+    static std::string MaskedTarget(const std::string& target, std::span<const std::string_view> secrets)
+    {
+        size_t query = target.find('?');
+        if (query == std::string::npos)
+            return target;
+        return target.substr(0, query + 1) + MaskedPairs(target.substr(query + 1), secrets);
+    }
+    static std::string MaskedTarget(const std::string& target)
+    {
+        return MaskedTarget(target, kStoreSecrets);
     }
 
     void StoreRefuse(const httplib::Request& req, httplib::Response& res, const StoreError& error,

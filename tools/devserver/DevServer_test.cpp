@@ -216,8 +216,34 @@ TEST_F(DevServerTest, AccountServiceNeedsTheClientIdAndAnswersPlainJson)
 
     std::vector<std::string> lines = RecordLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":400,\"body\":\"dn=phone&ak=app\"}");
-    EXPECT_EQ(lines[1], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":0,\"body\":\"dn=phone&ak=app\"}");
+    EXPECT_EQ(lines[0], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":400,\"body\":\"dn=phone&ak=****\"}");
+    EXPECT_EQ(lines[1], "{\"method\":\"POST\",\"path\":\"/accounts/login/guest/?\",\"status\":0,\"body\":\"dn=phone&ak=****\"}");
+}
+
+// The record shows the account service's app key, tokens and passwords masked, in
+// the query and in the form, whatever the answer; other values stay as sent.
+TEST_F(DevServerTest, AccountServiceRecordMasksKeysTokensAndPasswords)
+{
+    Start(R"({"faults": {"accounts/bind/ulvi/": {"http_status": 500, "times": 1}}})");
+    httplib::Headers headers = {{"UCLIENTID", "client-1"}};
+    const std::string form = Wrap("username=ann&Password=pw-Secret-77&ak=app-key-5cf1&dn=phone");
+    ASSERT_TRUE(client->Post("/accounts/bind/ulvi/?token=tok-9&ak=app-key-5cf1", headers, form, "application/json"));
+    ASSERT_TRUE(client->Post("/accounts/bind/ulvi/?token=tok-9&ak=app-key-5cf1", headers, form, "application/json"));
+    ASSERT_TRUE(client->Post("/accounts/bind/ulvi/?token=tok-9", form, "application/json"));
+    ASSERT_TRUE(client->Get("/push_notification/bind_device/?ak=app-key-5cf1&token=tok-9&device_token=dev-tok", headers));
+
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string masked = "username=ann&Password=****&ak=****&dn=phone";
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(lines[i].find("\"path\":\"/accounts/bind/ulvi/?token=****"), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("\"body\":\"" + masked + "\""), std::string::npos) << lines[i];
+    }
+    EXPECT_NE(lines[3].find("?ak=****&token=****&device_token=dev-tok"), std::string::npos) << lines[3];
+    for (const std::string& line : lines)
+        for (const char* secret : {"pw-Secret-77", "app-key-5cf1", "tok-9"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(DevServerTest, FaultsChangeTheAnswersOfTheirPath)

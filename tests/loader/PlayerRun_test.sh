@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The demo logs in against the development server of the "devserver" fixture: a
+# first run on a fresh home goes time → login → session to Fetched_User_Data, keeps
+# its state file encrypted and puts it, its day's backup and the install file in
+# the object store; a second run on that home skips the login and loads again.
+#   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK
+set -euo pipefail
+player=$1 bundle=$2 ready=$3 state=$4 work=$5
+settings=$bundle/Data/deployment-settings.txt
+port=$(head -n 1 "$ready")
+server=http://127.0.0.1:$port/
+setting() { sed -n "/^$1=/{s///p;q}" "$settings"; }
+rm -rf "$work"; mkdir -p "$work/home"
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() {
+  local log=$1
+  local before
+  before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
+  "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds 70 \
+    --log "$log" \
+    --url-map "$(setting GameServerBaseUrl)=$server" \
+    --url-map "$(setting ObjectStoreUrl)=${server}store/" \
+    --url-map "$(setting IdentityServiceUrl)=${server}identity/" > "$log.out" 2>&1 || true
+  tail -n +"$((before + 1))" "$state/requests.jsonl" | sed -n 's/.*"path":"\/*\([^?"]*\).*/\1/p' \
+    | grep -E '^base/(time|player/login|player/session)/$' > "$log.paths" || true
+}
+
+run "$work/first.log"
+grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
+[[ "$(tr '\n' ' ' < "$work/first.log.paths")" == "base/time/ base/player/login/ base/player/session/ " ]] \
+  || fail "first run asked $(tr '\n' ' ' < "$work/first.log.paths")"
+file=$work/home/Documents/State/gameState
+[[ -s $file ]] || fail "no state file"
+! grep -q '"game_user_id"\|{' "$file" || fail "the state file is not encrypted"
+objects=$state/objects/morva-state
+current=
+for f in "$objects"/states/*/*; do
+  if [[ -f $f ]] && cmp -s "$f" "$file"; then current=$f; break; fi
+done
+[[ -n $current ]] || fail "the store holds no copy of the state file"
+ls "$current"_2[0-9][0-9][0-9][01][0-9][0-3][0-9] > /dev/null 2>&1 || fail "no daily copy beside $current"
+key=${current##*/}
+ls "$objects"/analytics/*"#new_install#$key.csv" > /dev/null 2>&1 || fail "no install file in the store"
+
+run "$work/second.log"
+grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$work/second.log"; fail "second run did not load"; }
+[[ "$(tr '\n' ' ' < "$work/second.log.paths")" == "base/time/ base/player/session/ " ]] \
+  || fail "second run asked $(tr '\n' ' ' < "$work/second.log.paths")"
+echo "player run: passed"
