@@ -913,7 +913,8 @@ TEST_F(ScriptBehaviourTest, UpdateThatDestroysItsBehaviourAndThrowsIsLoggedOnceW
     EXPECT_EQ(Count(ScriptCalls(), "UpdateDestroysScript.Update"), 1);
     EXPECT_EQ(CountExceptionsContaining(log, "Update thrown after destroying its game object"), 1);
     for (const auto& message : log.Messages())
-        if (message.mode & kLogScriptingException) {
+        if (message.mode & kLogScriptingException)
+        {
             EXPECT_EQ(message.context, nullptr);
         }
 }

@@ -7,6 +7,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/VantaAppController.h"
+#include "Classes/display/DemoFrameTestSupport.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GlesFunctions.h"
@@ -43,6 +44,9 @@
 
 namespace
 {
+using demo_frame::InRenderPathRects;
+using demo_frame::IsSpriteOrArm;
+
 using Pixel = std::array<int, 4>;
 
 // The demo level's main camera clears the whole screen to white and draws a red quad left
@@ -51,30 +55,10 @@ using Pixel = std::array<int, 4>;
 // The corner camera clears depth only.
 const Pixel kWhite = {255, 255, 255, 255}, kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255};
 
-// The sprites' violet (0.5, 0, 1) and the arm's azure (0, 0.5, 1).
-bool IsSpriteOrArm(const Pixel& p)
-{
-    const bool violet = p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200;
-    const bool azure = p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200;
-    return violet || azure;
-}
-
 Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y)
 {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
-}
-
-// The demo's vertex-lit and filter cameras draw into two rects right of the centre
-// (x 0.70-0.98 of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom);
-// their pictures have their own checks. True for a pixel (top row first) in either,
-// with a pixel's margin for rounding.
-bool InRenderPathRects(int x, int y, int width, int height)
-{
-    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 1.0 / width, my = 1.0 / height;
-    if (fx < 0.70 - mx || fx > 0.98 + mx)
-        return false;
-    return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
 }
 
 // The level's frame outside the render-path rects: white corners, only white, red,

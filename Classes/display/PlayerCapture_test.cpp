@@ -3,6 +3,7 @@
 // and show the demo level (a red quad left of a green one on white), and the frame-hash
 // file has one line per presented frame, the same in two runs.
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/display/DemoFrameTestSupport.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
 
@@ -18,6 +19,9 @@
 
 namespace
 {
+using demo_frame::InRenderPathRects;
+using demo_frame::IsSpriteOrArm;
+
 struct Decoded
 {
     int width = 0;
@@ -54,18 +58,6 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
     return run;
 }
 
-// The demo's vertex-lit and filter cameras draw into two rects right of the centre
-// (x 0.70-0.98 of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom);
-// their pictures have their own checks. True for a pixel (top row first) in either,
-// with a pixel's margin for rounding.
-bool InRenderPathRects(int x, int y, int width, int height)
-{
-    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 1.0 / width, my = 1.0 / height;
-    if (fx < 0.70 - mx || fx > 0.98 + mx)
-        return false;
-    return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
-}
-
 // The demo level's frame: white corners, a red quad left of a green one, the violet
 // sprites and the azure arm, no pixel of another colour outside the render-path rects
 // (the blue quad behind the camera and the yellow one on a layer it leaves out show
@@ -78,8 +70,6 @@ void ExpectDemoScene(const Decoded& image)
         const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
         return Pixel{p[0], p[1], p[2], p[3]};
     };
-    auto violet = [](const Pixel& p) { return p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200; };
-    auto azure = [](const Pixel& p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200; };
     for (int y : {0, image.height - 1})
         for (int x : {0, image.width - 1})
             EXPECT_EQ(at(x, y), white) << "corner " << x << ", " << y;
@@ -101,7 +91,7 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white && !violet(p) && !azure(p))
+            else if (p != white && !IsSpriteOrArm(p))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);

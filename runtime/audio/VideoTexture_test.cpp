@@ -206,7 +206,8 @@ TEST_F(VideoTextureTest, DevicesAreFoundByUniqueNamesAndAMissingCameraIsReported
         LogCapture log;
         texture->deviceName = c.name;
         EXPECT_EQ(texture->FindDevice(), c.index) << c.name;
-        if (c.index == -1) {
+        if (c.index == -1)
+        {
             EXPECT_NE(log.ConsoleText().find(std::string("Cannot find webcam device ") + c.name + "."),
                       std::string::npos);
         }

@@ -68,7 +68,8 @@ TEST_F(RendererBindingsTest, AttributeTextsPickTheirBindingKindAndComponent)
             EXPECT_EQ(static_cast<int>(MaterialBindingKindOf(binding.attribute)), c.kind);
             EXPECT_EQ(static_cast<int>(MaterialBindingComponentOf(binding.attribute)), c.component);
         }
-        if (c.customType == kRendererMaterialSlotBindingType) {
+        if (c.customType == kRendererMaterialSlotBindingType)
+        {
             EXPECT_EQ(binding.attribute, 2u);
         }
     }

@@ -107,9 +107,13 @@ TEST_F(GameLoaderTest, SessionRefusalsAndAnswersThePlayerMustDecideOn)
     {
         SCOPED_TRACE(c.name);
         if (c.flags)
+        {
             ASSERT_TRUE(m_Server->SetAccountFlags(key, c.flags));
+        }
         if (c.fault)
+        {
             ASSERT_TRUE(m_Server->SetFault("base/player/session/", c.fault));
+        }
         if (c.forgeToken)
             game::UtilityBinding::storeSessionToken(S(key), S(std::string(48, 'a')));
         Reload();

@@ -179,7 +179,9 @@ TEST_F(GameStateManagerTest, PostsEveryMinuteAndOnPauseWithTheLocalDaysBackup)
     // The store's record shows the signature masked only.
     for (const std::string& line : Records())
         if (line.find("x-amz-signature") != std::string::npos)
+        {
             EXPECT_NE(line.find("\"x-amz-signature\":\"****\""), std::string::npos) << line;
+        }
 
     // A pause posts both at once.
     m_Saver->OnApplicationPause(true);

@@ -6,14 +6,10 @@
 // target resolution 3 the lower-resolution frame reaches the screen through the engine's
 // copy and shows the same level.
 #include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,8 +20,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -68,23 +62,7 @@ int RunPlayer(const std::string& runDir, const std::string& gfx, const std::stri
                                      runDir,       "--gfx",        gfx,               "--frames",
                                      "20",         "--frame-hash", "hashes.txt",      "--screenshot-at",
                                      "10:shot.png", "-batchmode"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VANTA_PLAYER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return vanta::test::RunProgram(args, log);
 }
 
 bool IsYellow(const Pixel& p)
@@ -189,7 +167,9 @@ TEST_P(RenderPathsShot, VertexLitAndFilterCamerasDrawTheirRectsRepeatably)
         EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
         hashes[run] = vanta::test::ReadFile(dir + "/out/hashes.txt");
         if (run == 0)
+        {
             ASSERT_TRUE(vanta::test::DecodePng(dir + "/out/shot.png", shot.width, shot.height, shot.rgba));
+        }
     }
     EXPECT_FALSE(hashes[0].empty());
     EXPECT_EQ(hashes[0], hashes[1]);

@@ -106,7 +106,8 @@ TEST_F(GameAnswerTest, PushedTablesAreHandedOverOnceAndRaiseTheRefetchEvent)
             bool named = std::string(c.answer).find("class_type") != std::string::npos;
             EXPECT_EQ(objrt::ToUtf8(hash->get_Item(S("class_type"))), named ? "4" : "0");
             EXPECT_FALSE(hash->ContainsKey(S("not_a_table")));
-            if (named) {
+            if (named)
+            {
                 EXPECT_TRUE(pushed->GetMetaObject(1, S("class_type")));
             }
         }

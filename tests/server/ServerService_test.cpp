@@ -394,7 +394,8 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
             }
         }
         EXPECT_EQ(blocks, e.blocks);
-        if (body.HasMember("UB_FILES_VERSION")) {
+        if (body.HasMember("UB_FILES_VERSION"))
+        {
             EXPECT_EQ(Compact(body["UB_FILES_VERSION"]), R"({"class_type":"3","player_xp":"0"})");
         }
         if (!e.params)

@@ -435,7 +435,9 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         if (std::string(e->method) == "POST")
+        {
             EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0) << e->key;
+        }
     }
     EXPECT_GE(count, 49);
 
@@ -495,7 +497,9 @@ TEST_F(DevServerTest, ParamsOfTheWrongFormAreAWrongBody)
         ASSERT_TRUE(answer.IsObject());
         EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), c.status) << c.path << " " << c.envelope;
         if (c.status != 0)
+        {
             EXPECT_STRNE(answer["status_data"]["status_message"].GetString(), "") << c.envelope;
+        }
     }
 }
 

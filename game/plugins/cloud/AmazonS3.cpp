@@ -455,7 +455,7 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
     result->Request = request;
     result->state = state;
     if (!credentials->IsValid(NowSeconds()))
-        {
+    {
         Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
         co_yield until;
     }
@@ -503,7 +503,7 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
     result->Request = request;
     result->state = state;
     if (!credentials->IsValid(NowSeconds()))
-        {
+    {
         Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
         co_yield until;
     }

@@ -250,7 +250,8 @@ TEST_F(HostOptionsTest, AudioCaptureFileLiesUnderTheRunOutputFolderUnlessAbsolut
         std::string errors;
         ASSERT_EQ(Init(c.flags, options, errors), -1) << errors;
         EXPECT_EQ(options.audioCaptureFile, c.expected);
-        if (!c.expected.empty()) {
+        if (!c.expected.empty())
+        {
             EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(c.expected).parent_path()));
         }
     }

@@ -1,0 +1,27 @@
+#pragma once
+// What the demo level's frame may hold besides the white clear colour and the red and
+// green quads, for the tests that read it back.
+#include <array>
+
+namespace demo_frame
+{
+// A pixel of the violet sprites or of the azure arm.
+inline bool IsSpriteOrArm(const std::array<int, 4>& p)
+{
+    const bool violet = p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200;
+    const bool azure = p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200;
+    return violet || azure;
+}
+
+// The vertex-lit and filter cameras draw into two rects right of the centre (x 0.70-0.98
+// of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom); their pictures
+// have their own checks. True for a pixel (top row first) in either, with a pixel's
+// margin for rounding.
+inline bool InRenderPathRects(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 1.0 / width, my = 1.0 / height;
+    if (fx < 0.70 - mx || fx > 0.98 + mx)
+        return false;
+    return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
+}
+} // namespace demo_frame
