@@ -13,6 +13,7 @@
 #include "game/base/Encryption.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
+#include "game/base/ManagedText.h"
 #include "game/base/server/ServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/plugins/cloud/AmazonS3.h"
@@ -37,15 +38,8 @@ using Args = objrt::Array<Ref<System::Object>>;
 
 namespace
 {
-bool IsEmpty(const Ref<String>& s)
-{
-    return !s || s->Length() == 0;
-}
-
-std::string Utf8(const Ref<String>& s)
-{
-    return s ? objrt::ToUtf8(s) : std::string();
-}
+using game_text::IsEmpty;
+using game_text::Utf8;
 
 std::string AnalyticsFolder()
 {

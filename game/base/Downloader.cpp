@@ -4,6 +4,7 @@
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 #include "game/base/LzmaAlone.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Wire.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
@@ -20,10 +21,7 @@ using VantaEngine::WWW;
 
 namespace
 {
-bool IsEmpty(const Ref<String>& s)
-{
-    return !s || s->View().empty();
-}
+using game_text::IsEmpty;
 
 // Writes the file whole: a temporary file beside it, then a rename over the old one.
 bool WriteWhole(const std::string& path, std::string_view bytes)

@@ -22,6 +22,7 @@
 #include "objrt/reflection.h"
 #include "objrt/text.h"
 #include "System/DateTime.h"
+#include "game/base/ManagedText.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -41,15 +42,8 @@ using Args = objrt::Array<Ref<System::Object>>;
 
 namespace
 {
-bool IsEmpty(const Ref<String>& s)
-{
-    return !s || s->Length() == 0;
-}
-
-std::string Utf8(const Ref<String>& s)
-{
-    return s ? objrt::ToUtf8(s) : std::string();
-}
+using game_text::IsEmpty;
+using game_text::Utf8;
 
 bool SameText(const Ref<String>& a, const Ref<String>& b)
 {

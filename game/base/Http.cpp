@@ -17,6 +17,7 @@
 #include "objrt/delegate.h"
 #include "objrt/enc.h"
 #include "System/Collections/Generic/List.h"
+#include "game/base/ManagedText.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,10 +56,7 @@ Ref<String> Header(const Ref<WWW>& www, const char* name)
     return headers->get_Item(key);
 }
 
-bool IsEmpty(const Ref<String>& s)
-{
-    return !s || s->View().empty();
-}
+using game_text::IsEmpty;
 }
 
 // ---- the task

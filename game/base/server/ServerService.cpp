@@ -3,6 +3,7 @@
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Endpoints.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Wire.h"
 #include "game/base/server/LogMask.h"
 #include "game/plugins/PXUtilServiceBinding.h"
@@ -21,10 +22,7 @@ using Action = ServerService::Action;
 
 namespace
 {
-std::string Utf8(const Ref<String>& s)
-{
-    return s ? objrt::ToUtf8(s) : std::string();
-}
+using game_text::Utf8;
 
 Ref<String> Text(const std::string& s)
 {

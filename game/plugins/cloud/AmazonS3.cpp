@@ -9,6 +9,7 @@
 #include "objrt/enc.h"
 #include "objrt/exceptions.h"
 #include "System/DateTime.h"
+#include "game/base/ManagedText.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -48,10 +49,7 @@ std::string StringOf(const Ref<Bytes>& bytes)
     return out;
 }
 
-std::string Utf8(const Ref<String>& s)
-{
-    return s ? objrt::ToUtf8(s) : std::string();
-}
+using game_text::Utf8;
 
 std::string Setting(const char* name)
 {
