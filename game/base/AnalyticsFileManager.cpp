@@ -272,17 +272,27 @@ objrt::Coro AnalyticsFileManager::UploadFilesToS3()
 
 objrt::Coro AnalyticsFileManager::upload()
 {
-    std::error_code ec;
-    std::string root = AnalyticsFolder();
-    if (!fs::is_directory(root, ec) || !S()._credentials)
-        co_return;
-    std::vector<fs::path> folders;
-    for (const auto& entry : fs::directory_iterator(root, ec))
-        if (entry.is_directory() && entry.path().filename().string() + "/" != ArchiveFolder)
-            folders.push_back(entry.path());
-    for (const fs::path& folder : folders)
+    // Only managed values live across the waits: a coroutine dropped while it waits is
+    // freed without running the destructors of native locals.
+    Ref<objrt::Array<Ref<String>>> folders;
+    {
+        std::error_code ec;
+        const std::string root = AnalyticsFolder();
+        if (!fs::is_directory(root, ec) || !S()._credentials)
+            co_return;
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(root, ec))
+            if (entry.is_directory() && entry.path().filename().string() + "/" != ArchiveFolder)
+                found.push_back(entry.path().string());
+        folders = objrt::Array<Ref<String>>::New(static_cast<int32_t>(found.size()));
+        for (size_t i = 0; i < found.size(); ++i)
+            (*folders)[static_cast<int32_t>(i)] = String::NewUtf8(found[i]);
+    }
+    for (int32_t f = 0; f < folders->Length(); ++f)
     {
         co_yield objrt::New<VantaEngine::WaitForSeconds>(5.0f);
+        const fs::path folder = Utf8((*folders)[f]);
+        std::error_code ec;
         bool today = folder.filename().string() == Utf8(getStringForDate());
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(folder, ec))
