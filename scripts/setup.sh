@@ -15,6 +15,7 @@ packages=(
   flex bison
   libvorbis-dev libmpg123-dev libopenmpt-dev
   libmp3lame-dev
+  libunwind8
   openssl xz-utils python3
 )
 if [[ "${1:-}" == "--fuzz" ]]; then

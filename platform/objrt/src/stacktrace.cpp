@@ -21,6 +21,7 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 }
 #endif
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
@@ -64,6 +65,20 @@ _Unwind_Reason_Code OnFrame(_Unwind_Context* context, void* arg)
     }
     s->out->push_back(pc);
     return static_cast<int>(s->out->size()) >= s->max ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
+// libunwind's `unw_backtrace`, loaded privately: linked normally, its own `_Unwind_*`
+// functions would take over C++ exception handling from GCC's. Null when the library is
+// not installed; capture then falls back to GCC's unwinder.
+using FastBacktrace = int (*)(void** frames, int size);
+
+FastBacktrace FastUnwinder()
+{
+    static const FastBacktrace s_Walk = [] {
+        void* library = dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<FastBacktrace>(dlsym(library, "unw_backtrace")) : nullptr;
+    }();
+    return s_Walk;
 }
 
 std::mutex& Mutex()
@@ -417,7 +432,28 @@ private:
 std::vector<uintptr_t> Capture(int skip, int maxFrames)
 {
     std::vector<uintptr_t> pcs;
+    if (maxFrames <= 0)
+        return pcs;
+    skip = std::max(skip, 0);
     pcs.reserve(static_cast<std::size_t>(maxFrames));
+    // Engine warnings capture a stack each only to learn whether a script is on it, so
+    // the capture must be cheap: libunwind caches each return address's unwind rule and
+    // walks a deep stack about twenty times faster than GCC's unwinder, which interprets
+    // the frame's call-frame program anew for every frame.
+    constexpr int kMaxWalk = 256;
+    if (FastBacktrace walk = FastUnwinder(); walk && skip + 1 + maxFrames <= kMaxWalk)
+    {
+        void* frames[kMaxWalk];
+        int count = walk(frames, skip + 1 + maxFrames);
+        for (int i = skip + 1; i < count; ++i)
+        {
+            auto pc = reinterpret_cast<uintptr_t>(frames[i]);
+            if (pc == 0)
+                break;
+            pcs.push_back(pc);
+        }
+        return pcs;
+    }
     CaptureState s{&pcs, skip + 1, maxFrames};
     _Unwind_Backtrace(&OnFrame, &s);
     return pcs;

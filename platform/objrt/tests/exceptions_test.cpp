@@ -1,4 +1,5 @@
 // Managed exceptions as C++ exceptions, creation by name and stack traces.
+#include <execinfo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -150,6 +151,47 @@ TEST(Exceptions, OnlyStacksThroughManagedCodeMayHoldManagedFrames)
     EXPECT_FALSE(MayHoldManagedFrames({}));
     // Asking again gives the same answers (they are remembered per address).
     EXPECT_TRUE(MayHoldManagedFrames({reinterpret_cast<uintptr_t>(&::write) + 1, twice}));
+}
+
+namespace
+{
+// Captures both ways a few calls deep: the C library's `backtrace` walks with GCC's
+// unwinder, which the capture only replaces for speed.
+struct TwoCaptures
+{
+    std::vector<uintptr_t> ours, skipped;
+    std::vector<void*> libc;
+};
+
+[[gnu::noinline]] void CaptureBoth(int depth, TwoCaptures& out)
+{
+    if (depth > 0)
+    {
+        CaptureBoth(depth - 1, out);
+        asm volatile("");   // keeps the call from becoming a jump
+        return;
+    }
+    out.ours = objrt::stacktrace::Capture();
+    out.skipped = objrt::stacktrace::Capture(2, 3);
+    out.libc.resize(64);
+    out.libc.resize(static_cast<std::size_t>(backtrace(out.libc.data(), 64)));
+}
+}
+
+TEST(Exceptions, CaptureSeesTheSameCallersAsTheSystemUnwinder)
+{
+    TwoCaptures got;
+    CaptureBoth(5, got);
+    ASSERT_GT(got.libc.size(), 8u);
+    ASSERT_EQ(got.ours.size(), got.libc.size());
+    // Frame 0 is the call site of each capture itself; every caller above it is shared.
+    for (std::size_t i = 1; i < got.libc.size(); ++i)
+        EXPECT_EQ(got.ours[i], reinterpret_cast<uintptr_t>(got.libc[i])) << "frame " << i;
+    // Skipping two frames starts at the third; the count is capped.
+    ASSERT_EQ(got.skipped.size(), 3u);
+    EXPECT_EQ(got.skipped[0], got.ours[2]);
+    EXPECT_EQ(got.skipped[2], got.ours[4]);
+    EXPECT_TRUE(objrt::stacktrace::Capture(0, 0).empty());
 }
 
 TEST(Exceptions, InnerExceptionsInText)
