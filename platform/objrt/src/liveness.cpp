@@ -81,7 +81,9 @@ void Drain(State* s)
         if (IsManagedObject(base, size))
         {
             auto* obj = static_cast<System::Object*>(const_cast<void*>(base));
-            ClassInfo* k = obj->klass();
+            // The class word, read without a member call: strings and arrays carry no C++
+            // virtual table, so a call through `Object` would be on no object of that type.
+            auto* k = static_cast<ClassInfo*>(reinterpret_cast<void* const*>(base)[1]);
             if (k->IsSubclassOf(s->filter))
             {
                 s->batch.push_back(obj);

@@ -183,10 +183,13 @@ TEST(Exceptions, CaptureSeesTheSameCallersAsTheSystemUnwinder)
     TwoCaptures got;
     CaptureBoth(5, got);
     ASSERT_GT(got.libc.size(), 8u);
-    ASSERT_EQ(got.ours.size(), got.libc.size());
+    // A sanitizer's interposed `backtrace` adds its own frame on top: compare from the bottom.
+    ASSERT_GE(got.libc.size(), got.ours.size());
+    const std::size_t extra = got.libc.size() - got.ours.size();
+    ASSERT_LE(extra, 1u);
     // Frame 0 is the call site of each capture itself; every caller above it is shared.
-    for (std::size_t i = 1; i < got.libc.size(); ++i)
-        EXPECT_EQ(got.ours[i], reinterpret_cast<uintptr_t>(got.libc[i])) << "frame " << i;
+    for (std::size_t i = 1; i < got.ours.size(); ++i)
+        EXPECT_EQ(got.ours[i], reinterpret_cast<uintptr_t>(got.libc[i + extra])) << "frame " << i;
     // Skipping two frames starts at the third; the count is capped.
     ASSERT_EQ(got.skipped.size(), 3u);
     EXPECT_EQ(got.skipped[0], got.ours[2]);
