@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Compiles every translation unit of a configured build with the system's clang,
-# syntax only (no code, no objects), so code that only one compiler accepts fails.
+# Compiles the translation units of a configured build that clang also builds (the
+# libraries, tools and fuzz targets of the fuzz build) with the system's clang, syntax
+# only (no code, no objects), so code that only one compiler accepts fails. Test
+# programs and benchmarks are only ever built with GCC and are left out.
 #   scripts/clang-syntax.sh BUILD_DIR [JOBS]
 # BUILD_DIR must have been built (its generated sources and headers exist); the
 # compile commands come from its compile_commands.json. Reruns check only the
@@ -39,6 +41,15 @@ awk -v cxx="$cxx" -v cc="$cc" -v out="$out" '
       cmd = cmd " " w[i]
     }
     if (src == "") next
+    # A unity source stands for the sources it includes: it belongs to a test program when
+    # its first one is a test source.
+    first = src
+    if (src ~ /\/Unity\/unity_[^\/]*$/) {
+      while ((getline line < src) > 0)
+        if (line ~ /^#include "/) { first = line; sub(/^#include "/, "", first); sub(/"$/, "", first); break }
+      close(src)
+    }
+    if (first ~ /(_test\.cpp|TestSupport\.[a-z]+)$/ || first ~ /(^|\/)(tests|bench)\//) next
     ++count
     printf "build %s/tu%d.ok: syntax\n  dir = %s\n  cmd = %s %s\n  src = %s\n", npath(out), count, ninja(d), ninja(cmd), ninja(src), ninja(src)
   }
