@@ -528,59 +528,90 @@ std::vector<std::string> CheckTranslationUnits(const std::string& root, const La
         return at->second;
     };
 
+    // The tree sources a compiled file stands for: itself, or the sources a unity source
+    // includes (CMake writes one `#include "<absolute path>"` line for each); none for
+    // other generated files and files outside the tree.
+    std::unordered_map<std::string, std::vector<std::string>> sourcesOf;
+    auto treeSources = [&](const std::string& file) -> const std::vector<std::string>& {
+        auto [at, added] = sourcesOf.try_emplace(file);
+        if (!added)
+            return at->second;
+        if (std::string path = treePath(file); !path.empty())
+        {
+            at->second.push_back(path);
+            return at->second;
+        }
+        fs::path generated = Canonical(buildDir, file);
+        if (generated.filename().string().rfind("unity_", 0) != 0 || generated.parent_path().filename() != "Unity")
+            return at->second;
+        std::ifstream in(generated);
+        const std::string kInclude = "#include \"";
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(kInclude, 0) == 0 && line.size() > kInclude.size() + 1 && line.back() == '"')
+                if (std::string path = treePath(line.substr(kInclude.size(), line.size() - kInclude.size() - 1));
+                    !path.empty())
+                    at->second.push_back(path);
+        return at->second;
+    };
+
     // A library holding any source that is not a test source is production code as a whole.
     std::set<std::string> productionLibraries;
     for (const auto& [object, compiled] : objects)
-    {
-        std::string path = treePath(compiled.source);
-        if (libraries.count(compiled.target) && !path.empty() && !IsTestSource(path))
-            productionLibraries.insert(compiled.target);
-    }
+        if (libraries.count(compiled.target))
+            for (const std::string& path : treeSources(compiled.source))
+                if (!IsTestSource(path))
+                    productionLibraries.insert(compiled.target);
 
     for (const TranslationUnit& unit : units)
     {
         auto compiled = objects.find(unit.object);
         std::string sourceName = compiled != objects.end() ? compiled->second.source : unit.source;
-        std::string source = treePath(sourceName);
-        if (source.empty())
+        std::vector<std::string> sources = treeSources(sourceName);
+        if (sources.empty())
         {
-            // A generated source takes the layer of the folder the build mirrors.
+            // Another generated source takes the layer of the folder the build mirrors.
             std::string generated = Inside(buildDir, Canonical(buildDir, sourceName));
-            if (generated.empty() || FolderOf(rules, generated).empty())
+            if (generated.empty() || FolderOf(rules, generated).empty() ||
+                generated.find("/Unity/unity_") != std::string::npos)
                 continue;
-            // A unity source of a test program stands for test sources.
-            if (generated.find("/Unity/unity_") != std::string::npos &&
-                (compiled == objects.end() || !productionLibraries.count(compiled->second.target)))
-                continue;
-            source = generated;
+            sources.push_back(generated);
         }
         bool inLibrary = compiled != objects.end() && productionLibraries.count(compiled->second.target);
-        if (IsTestSource(source))
+        // Test sources are held to the line pass only, unless a library compiles them.
+        if (!inLibrary && std::all_of(sources.begin(), sources.end(), IsTestSource))
+            continue;
+        // What a unity source read is shared by all its sources: a problem names them all.
+        std::string names;
+        for (const std::string& source : sources)
+            names += (names.empty() ? "" : " + ") + source;
+        for (const std::string& source : sources)
         {
-            if (!inLibrary)
+            if (IsTestSource(source) && !inLibrary)
                 continue;
-            problems.push_back(source + ": a source under a tests/ folder is compiled into the library " +
-                               compiled->second.target + " (production code never sits under tests/)");
-        }
-        std::string folder = FolderOf(rules, source);
-        if (folder.empty())
-            continue; // reported by the line check
-        const std::set<int>& reach = rules.reachable[static_cast<size_t>(rules.folderLayer.at(folder))];
-        std::set<std::string> reported;
-        for (const std::string& header : unit.headers)
-        {
-            std::string path = treePath(header);
-            if (path.empty() || path == source || !reported.insert(path).second)
-                continue;
-            std::string target = FolderOf(rules, path);
-            if (target.empty())
+            if (IsTestSource(source))
+                problems.push_back(source + ": a source under a tests/ folder is compiled into the library " +
+                                   compiled->second.target + " (production code never sits under tests/)");
+            std::string folder = FolderOf(rules, source);
+            if (folder.empty())
+                continue; // reported by the line check
+            const std::set<int>& reach = rules.reachable[static_cast<size_t>(rules.folderLayer.at(folder))];
+            std::set<std::string> reported;
+            for (const std::string& header : unit.headers)
             {
-                problems.push_back(source + ": reads " + path + ", from a folder not declared in LAYERS.md");
-                continue;
+                std::string path = treePath(header);
+                if (path.empty() || std::find(sources.begin(), sources.end(), path) != sources.end() ||
+                    !reported.insert(path).second)
+                    continue;
+                std::string target = FolderOf(rules, path);
+                if (target.empty())
+                {
+                    problems.push_back(names + ": reads " + path + ", from a folder not declared in LAYERS.md");
+                    continue;
+                }
+                if (!reach.count(rules.folderLayer.at(target)))
+                    problems.push_back(names + ": reads " + path + " of " + target + ", which is not below " + folder +
+                                       " (see LAYERS.md)");
             }
-            if (!reach.count(rules.folderLayer.at(target)))
-                problems.push_back(source + ": reads " + path + " of " + target + ", which is not below " + folder +
-                                   " (see LAYERS.md)");
         }
     }
     std::sort(problems.begin(), problems.end());

@@ -37,6 +37,28 @@ protected:
         return layers::CheckIncludes(m_Dir.Path(), rules);
     }
 
+    // Configures and builds the project written so far with the build's own CMake, ninja and
+    // compiler, then checks what each translation unit read.
+    std::vector<std::string> BuildAndCheck(size_t expectedUnits)
+    {
+        const std::string root = m_Dir.Path();
+        const std::string build = root + "/build";
+        const std::string configure = std::string("'") + VANTA_CMAKE + "' -S '" + root + "' -B '" + build +
+                                      "' -G Ninja '-DCMAKE_MAKE_PROGRAM=" + VANTA_NINJA + "' '-DCMAKE_CXX_COMPILER=" +
+                                      VANTA_CXX + "' >/dev/null";
+        EXPECT_EQ(std::system(configure.c_str()), 0) << configure;
+        EXPECT_EQ(std::system(("'" + std::string(VANTA_NINJA) + "' -C '" + build + "' >/dev/null").c_str()), 0);
+
+        layers::LayerRules rules;
+        std::string error;
+        EXPECT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
+        std::string deps;
+        EXPECT_TRUE(layers::ReadNinjaDeps(VANTA_NINJA, build, deps));
+        std::vector<layers::TranslationUnit> units = layers::ParseNinjaDeps(deps);
+        EXPECT_EQ(units.size(), expectedUnits);
+        return layers::CheckTranslationUnits(root, rules, build + "/build.ninja", units);
+    }
+
     vanta::test::TempDir m_Dir;
 };
 }
@@ -201,22 +223,7 @@ TEST_F(LayerCheckTest, WhatTheCompilerReadsIsCheckedWhateverTheIncludeForm)
                             "file(GLOB_RECURSE sources runtime/core/*.cpp)\n"
                             "add_library(core STATIC ${sources})\n"
                             "target_include_directories(core PRIVATE ${CMAKE_SOURCE_DIR})\n");
-    const std::string root = m_Dir.Path();
-    const std::string build = root + "/build";
-    const std::string configure = std::string("'") + VANTA_CMAKE + "' -S '" + root + "' -B '" + build +
-                                  "' -G Ninja '-DCMAKE_MAKE_PROGRAM=" + VANTA_NINJA + "' '-DCMAKE_CXX_COMPILER=" +
-                                  VANTA_CXX + "' >/dev/null";
-    ASSERT_EQ(std::system(configure.c_str()), 0) << configure;
-    ASSERT_EQ(std::system(("'" + std::string(VANTA_NINJA) + "' -C '" + build + "' >/dev/null").c_str()), 0);
-
-    layers::LayerRules rules;
-    std::string error;
-    ASSERT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
-    std::string deps;
-    ASSERT_TRUE(layers::ReadNinjaDeps(VANTA_NINJA, build, deps));
-    std::vector<layers::TranslationUnit> units = layers::ParseNinjaDeps(deps);
-    EXPECT_EQ(units.size(), 9u);
-    std::vector<std::string> problems = layers::CheckTranslationUnits(root, rules, build + "/build.ninja", units);
+    std::vector<std::string> problems = BuildAndCheck(9);
 
     const std::string reads = ": reads runtime/player/PlayerLoop.h of runtime/player, which is not below "
                               "runtime/core (see LAYERS.md)";
@@ -230,4 +237,28 @@ TEST_F(LayerCheckTest, WhatTheCompilerReadsIsCheckedWhateverTheIncludeForm)
                        "runtime/core (see LAYERS.md)");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(problems, expected);
+}
+
+TEST_F(LayerCheckTest, AUnitySourceIsCheckedAsTheSourcesItIncludes)
+{
+    const std::string up = "#include \"runtime/player/PlayerLoop.h\"\n";
+    Write("LAYERS.md", kRules);
+    Write("runtime/player/PlayerLoop.h", "#pragma once\nint PlayerLoop();\n");
+    Write("runtime/core/Clean.cpp", "int Clean() { return 1; }\n");
+    Write("runtime/core/Upward.cpp", up + "int Upward() { return PlayerLoop(); }\n");
+    Write("runtime/objects/Fine.cpp", "int Fine() { return 2; }\n");
+    Write("runtime/objects/AlsoFine.cpp", "int AlsoFine() { return 3; }\n");
+    // A test program's unity source of test sources is held to the line pass only.
+    Write("tests/a_test.cpp", up);
+    Write("tests/b_test.cpp", "int B() { return 4; }\n");
+    Write("tests/main.cpp", "int main() { return 0; }\n");
+    Write("CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(layers_probe CXX)\n"
+                            "set(CMAKE_UNITY_BUILD ON)\n"
+                            "add_library(core STATIC runtime/core/Clean.cpp runtime/core/Upward.cpp)\n"
+                            "add_library(objects STATIC runtime/objects/Fine.cpp runtime/objects/AlsoFine.cpp)\n"
+                            "add_executable(probe_tests tests/a_test.cpp tests/b_test.cpp tests/main.cpp)\n"
+                            "include_directories(${CMAKE_SOURCE_DIR})\n");
+    EXPECT_EQ(BuildAndCheck(3), (std::vector<std::string>{
+                                    "runtime/core/Clean.cpp + runtime/core/Upward.cpp: reads runtime/player/PlayerLoop.h "
+                                    "of runtime/player, which is not below runtime/core (see LAYERS.md)"}));
 }
