@@ -163,12 +163,13 @@ function(vanta_fuzz_target name)
   endif()
 endfunction()
 
-# Test programs compile their sources in batches (CMake's unity build), set up once
-# every target exists (vanta_unity_test_programs, called at the end of the
-# top-level CMakeLists). A test program is an executable that reaches GoogleTest
-# through its libraries.
+# Test programs and static libraries compile their sources in batches (CMake's unity
+# build), set up once every target exists (vanta_unity_test_programs, called at the
+# end of the top-level CMakeLists). A test program is an executable that reaches
+# GoogleTest through its libraries.
 option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
-set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built test programs")
+option(VANTA_UNITY_LIBRARIES "Compile static libraries' sources in batches" ON)
+set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built targets")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -211,31 +212,56 @@ function(_vanta_all_targets dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Test programs compile their sources in groups of up to VANTA_UNITY_BATCH files that
+# Targets compile their sources in groups of up to VANTA_UNITY_BATCH files that
 # declare no name twice (scripts/unity_groups.py, run once for all of them); the
-# others alone. The groups follow the sources' contents, so editing a test source
-# configures again.
-function(_vanta_unity_groups targets)
+# others alone. A test program groups its test sources (named *_test.cpp or under a
+# tests/ folder); a library groups the C++ sources of one folder with each other
+# only, so that each batch stays within one layer. The groups follow the sources'
+# contents, so editing a grouped source configures again.
+function(_vanta_unity_groups programs libraries)
   find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(NOT Python3_Interpreter_FOUND OR NOT targets)
+  if(NOT Python3_Interpreter_FOUND OR (NOT programs AND NOT libraries))
     return()
   endif()
   set(list ${CMAKE_BINARY_DIR}/unity/programs.txt)
   set(text "")
   set(all)
-  foreach(t IN LISTS targets)
+  foreach(t IN LISTS programs libraries)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
-    # Only test sources (named *_test.cpp or under a tests/ folder) join groups: the
-    # layer check reads a unity file as test code, so other sources stay on their own.
-    list(FILTER sources INCLUDE REGEX "(_test\\.cpp|(^|/)tests/.*\\.(cpp|cc))$")
-    string(APPEND text "${t}")
+    if(t IN_LIST programs)
+      list(FILTER sources INCLUDE REGEX "(_test\\.cpp|(^|/)tests/.*\\.(cpp|cc))$")
+    else()
+      list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
+    endif()
+    # One line per folder: "<target>#<folder number> <files...>".
+    set(folders)
     foreach(f IN LISTS sources)
       cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
-      string(APPEND text " ${f}")
+      if(f MATCHES "^${CMAKE_BINARY_DIR}/")
+        continue()   # generated
+      endif()
+      cmake_path(GET f PARENT_PATH folder)
+      if(t IN_LIST programs)
+        set(folder all)
+      endif()
+      list(FIND folders "${folder}" k)
+      if(k EQUAL -1)
+        list(LENGTH folders k)
+        list(APPEND folders "${folder}")
+        set(files_${k})
+      endif()
+      list(APPEND files_${k} ${f})
       list(APPEND all ${f})
     endforeach()
-    string(APPEND text "\n")
+    list(LENGTH folders count)
+    if(count GREATER 0)
+      math(EXPR last "${count} - 1")
+      foreach(k RANGE ${last})
+        string(JOIN " " line "${t}#${k}" ${files_${k}})
+        string(APPEND text "${line}\n")
+      endforeach()
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES all)
   file(CONFIGURE OUTPUT ${list} CONTENT "${text}")
@@ -249,34 +275,33 @@ function(_vanta_unity_groups targets)
   endif()
   string(REPLACE "\n" ";" groups "${groups}")
   foreach(line IN LISTS groups)
-    if(line MATCHES "^([^ ]+) ([0-9]+) (.+)$")
-      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
-        PROPERTY UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+    if(line MATCHES "^([^ #]+)#([0-9]+) ([0-9]+) (.+)$")
+      set_property(SOURCE ${CMAKE_MATCH_4} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+        PROPERTY UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2}_${CMAKE_MATCH_3})
     endif()
   endforeach()
-  set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A test's fixture in an anonymous namespace is fine in a source of its own; GCC only
-  # warns about it once the source is included in a unity file.
-  foreach(t IN LISTS targets)
+  set_target_properties(${programs} ${libraries} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A type in an anonymous namespace used by a member of a named one is fine in a source
+  # of its own; GCC only warns about it once the source is included in a unity file.
+  foreach(t IN LISTS programs libraries)
     target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
 
 function(vanta_unity_test_programs)
-  if(NOT VANTA_UNITY_TESTS)
-    return()
-  endif()
   _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
-  set(unity_targets)
+  set(programs)
+  set(libraries)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(NOT type STREQUAL "EXECUTABLE")
-      continue()
-    endif()
-    _vanta_usage_closure(${t} used)
-    if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
-      list(APPEND unity_targets ${t})
+    if(type STREQUAL "STATIC_LIBRARY" AND VANTA_UNITY_LIBRARIES)
+      list(APPEND libraries ${t})
+    elseif(type STREQUAL "EXECUTABLE" AND VANTA_UNITY_TESTS)
+      _vanta_usage_closure(${t} used)
+      if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
+        list(APPEND programs ${t})
+      endif()
     endif()
   endforeach()
-  _vanta_unity_groups("${unity_targets}")
+  _vanta_unity_groups("${programs}" "${libraries}")
 endfunction()

@@ -10,6 +10,7 @@
 #include "System/Collections/NonGeneric.h"
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
+#include "KeyValuePairLayout.h"
 
 namespace objrt
 {
@@ -940,12 +941,6 @@ Ref<System::Collections::ICollection> DictionaryImpl::IDictionary_get_Values()
 
 namespace detail
 {
-struct KeyValuePairDefinition
-{
-    void* key;
-    void* value;
-};
-
 namespace
 {
 int32_t AlignOf(ClassInfo* k)

@@ -7,16 +7,11 @@
 #include "System/Collections/Generic/StackQueue.h"
 #include "System/Collections/NonGeneric.h"
 #include "objrt/exceptions.h"
+#include "KeyValuePairLayout.h"
 
 namespace objrt::detail
 {
 class CollectionEnumerator;
-struct KeyValuePairDefinition
-{
-    void* key;
-    void* value;
-};
-void LayOutKeyValuePairHook(ClassInfo* instance);
 }
 
 namespace
