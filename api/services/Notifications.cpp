@@ -93,6 +93,14 @@ void NotificationServices::ClearLocalNotifications()
     call();
 }
 
+Ref<objrt::Array<uint8_t>> NotificationServices::get_deviceToken()
+{
+    if (!HasNotificationCenter())
+        return nullptr;
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(), "VantaEngine.NotificationServices::get_deviceToken()");
+    return Ref<objrt::Array<uint8_t>>::FromRaw(call());
+}
+
 void NotificationServices::CancelAllLocalNotifications()
 {
     if (!HasNotificationCenter())
@@ -109,6 +117,8 @@ OBJRT_REGISTER(VantaEngine::LocalNotification, "VantaEngine", "LocalNotification
     using T = VantaEngine::LocalNotification;
     c.Field("m_Ptr", &T::m_Ptr, Private);
     c.Ctor<void()>(&T::ctor);
+    // The native notification goes with the script object.
+    c.Finalizer();
     c.Property("alertBody", nullptr, &T::set_alertBody, Public);
     c.Property("fireDate", nullptr, &T::set_fireDate, Public);
     c.Property("soundName", nullptr, &T::set_soundName, Public);
@@ -121,4 +131,5 @@ OBJRT_REGISTER(VantaEngine::NotificationServices, "VantaEngine", "NotificationSe
     c.Method("ScheduleLocalNotification", &T::ScheduleLocalNotification, Public);
     c.Method("ClearLocalNotifications", &T::ClearLocalNotifications, Public);
     c.Method("CancelAllLocalNotifications", &T::CancelAllLocalNotifications, Public);
+    c.Property("deviceToken", &T::get_deviceToken, nullptr, Public);
 }

@@ -34,5 +34,8 @@ public:
     static void ScheduleLocalNotification(objrt::Ref<LocalNotification> notification);
     static void ClearLocalNotifications();
     static void CancelAllLocalNotifications();
+    // The device token of the last registration for remote notifications, or null
+    // before one succeeded.
+    static objrt::Ref<objrt::Array<uint8_t>> get_deviceToken();
 };
 }

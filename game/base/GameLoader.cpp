@@ -2,6 +2,7 @@
 
 #include "api/services/Debug.h"
 #include "api/services/Application.h"
+#include "api/services/Notifications.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/Time.h"
 #include "game/base/AnalyticsFileManager.h"
@@ -13,6 +14,7 @@
 #include "game/base/Json.h"
 #include "game/base/server/LogMask.h"
 #include "game/base/server/ServerService.h"
+#include "game/content/SqlText.h"
 #include "game/data/meta/TableFile.h"
 #include "game/plugins/cloud/AmazonS3.h"
 #include "game/plugins/UtilityBinding.h"
@@ -165,6 +167,22 @@ objrt::Coro GameStateManager::CheckDirtyData()
         Ref<Player> player = m_player;
         if (player->is_dirty && !is_writing && !player->isSaveDisable)
             PersistData();
+        co_yield objrt::New<VantaEngine::WaitForSeconds>(1.0f);
+    }
+}
+
+void GameStateManager::CheckPushNotificationStatus()
+{
+    Task::Create(Ref<VantaEngine::RiziBehaviour>(this), CheckPushToken(), true);
+}
+
+objrt::Coro GameStateManager::CheckPushToken()
+{
+    D::Log(String::NewUtf8("PXUtilServiceManager CheckPushToken"), false);
+    while (!m_tokenSent)
+    {
+        if (VantaEngine::NotificationServices::get_deviceToken())
+            m_tokenSent = true;
         co_yield objrt::New<VantaEngine::WaitForSeconds>(1.0f);
     }
 }
@@ -819,6 +837,9 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
     }
     if (!IsEmpty(config->languages))
         VantaEngine::PlayerPrefs::SetString(String::NewUtf8("language_enable"), config->languages);
+    // The phone's language may be enabled now.
+    if (Ref<game::SqlText> texts = Service::Get<game::SqlText>(); !texts->IsInit())
+        texts->LoadLanguageSetting();
 
     StatusCode code = StatusCode::SUCCESS;
     if (!SaverPlayer())
@@ -1204,6 +1225,7 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Field("_gettingCredentials", &T::_gettingCredentials, Private);
     c.Field("onAuthenticationDone", &T::onAuthenticationDone, Private);
     c.Field("OnGameStateFetchedFromS3", &T::OnGameStateFetchedFromS3, Private);
+    c.Field("m_tokenSent", &T::m_tokenSent, Private);
     c.Method("Update", &T::Update, Private);
     c.Method("OnApplicationPause", &T::OnApplicationPause, Private);
     c.Method("OnApplicationQuit", &T::OnApplicationQuit, Private);
@@ -1217,6 +1239,7 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Method("Awake", &T::Awake, Private);
     c.Method("PersistData", &T::PersistData, Public);
     c.Method("UpdateLanguage", &T::UpdateLanguage, Public);
+    c.Method("CheckPushNotificationStatus", &T::CheckPushNotificationStatus, Public);
     c.Property("GamePlayer", &T::get_GamePlayer, &T::set_GamePlayer, Public);
     c.Property("IsCorrupt", &T::get_IsCorrupt, &T::set_IsCorrupt, Public);
     c.Property("GameStatePath", &T::get_GameStatePath, nullptr, Public);

@@ -125,6 +125,7 @@ public:
     objrt::Bool _gettingCredentials;
     objrt::Ref<OnAuthenticationDone> onAuthenticationDone;
     objrt::Ref<UlviAction> OnGameStateFetchedFromS3;
+    objrt::Bool m_tokenSent;
 
     // Makes the default request block the first time it is needed.
     void Awake();
@@ -168,6 +169,11 @@ public:
     bool get_IsCorrupt() { return is_corrupt; }
     void set_IsCorrupt(bool value) { is_corrupt = value; }
     void UpdateLanguage(uint8_t language) { get_UBDefault()->language = language; }
+    // Starts watching, as a task on this component, for the device token of the
+    // registration for remote notifications.
+    void CheckPushNotificationStatus();
+    // Each second until the token was seen: marks it seen once the platform has one.
+    objrt::Coro CheckPushToken();
 
     // The state file's full path: the state folder + "gameState" (in development
     // builds + "_" + the chosen server's name).

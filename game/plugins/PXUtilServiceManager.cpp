@@ -1,6 +1,7 @@
 #include "game/plugins/PXUtilServiceManager.h"
 
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/GameStatus.h"
 #include "game/tutorial/TutorialService.h"
@@ -22,6 +23,12 @@ bool PXUtilServiceManager::ScreensMayReact()
     if (!UlviBase::Service::Get<TutorialService>()->IsIdle())
         return false;
     return !GameStatus::get_LoadingScene();
+}
+
+void PXUtilServiceManager::RegisterForRemoteNotifcations(PXRemoteNotificationType types)
+{
+    PXUtilServiceBinding::registerForRemoteNotifcations(types);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->CheckPushNotificationStatus();
 }
 
 void PXUtilServiceManager::OnAndroidBackClicked()
@@ -68,6 +75,7 @@ OBJRT_REGISTER(game::PXUtilServiceManager, "", "PXUtilServiceManager")
     using T = game::PXUtilServiceManager;
     c.StaticField("onAndroidBackClicked", &T::Statics::onAndroidBackClicked, Private);
     c.StaticField("onAndroidMenuClicked", &T::Statics::onAndroidMenuClicked, Private);
+    c.Method("RegisterForRemoteNotifcations", &T::RegisterForRemoteNotifcations, Public);
     c.Method("OnAndroidBackClicked", &T::OnAndroidBackClicked, Public);
     c.Method("OnAndroidMenuClicked", &T::OnAndroidMenuClicked, Public);
     c.Method("add_onAndroidBackClicked", &T::add_onAndroidBackClicked, Public);

@@ -3,8 +3,10 @@
 // it lets a press through to the screens (events onAndroidBackClicked and
 // onAndroidMenuClicked) only when a screen may react: a player exists, no popup
 // polls or blocks, the tutorial is idle and no scene loads; the menu key also
-// needs the game idle in play.
+// needs the game idle in play. Registering for remote notifications also starts
+// the state saver's watch for the device token.
 #include "game/base/Service.h"
+#include "game/plugins/PXUtilServiceBinding.h"
 #include "objrt/delegate.h"
 
 namespace game
@@ -22,6 +24,7 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<PXUtilServiceManager>(); }
 
+    static void RegisterForRemoteNotifcations(PXRemoteNotificationType types);
     void OnAndroidBackClicked();
     void OnAndroidMenuClicked();
     static void add_onAndroidBackClicked(objrt::Ref<System::Action<>> handler);

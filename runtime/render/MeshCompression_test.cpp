@@ -4,13 +4,17 @@
 #include "runtime/render/MeshCompression.h"
 
 #include "runtime/render/MeshTestFixture.h"
+#include "runtime/serialize/SerializedFile.h"
 #include "tests/support/LogCapture.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,6 +356,88 @@ TEST_F(MeshCompressionTest, EveryLevelRoundTripsWithinItsStep)
         Mesh* plain = Keep(mesh_test::NewMesh());
         serialize_test::ReadFromBytes(*plain, copy, kTransferCopyThroughMemory);
         EXPECT_EQ(std::memcmp(plain->GetVertexData().GetData(), a.GetData(), a.GetDataSize()), 0);
+    }
+}
+
+// The demo's arm, packed by hand at level 1 in the demo's content text, reads back as
+// the strip it describes: five rows of two vertices 0.75 apart from y 0 to 3 at x
+// -0.25 and 0.25, each within level 1's step; the quads' triangles; the two lower rows
+// on the root bone, the two upper ones on the joint, the middle row shared by halves
+// (in 31sts); "Widen" moving the lower two rows 0.25 outwards at full weight 100.
+TEST_F(MeshCompressionTest, TheDemosArmReadsBackAsItsStripWithinLevelOnesStep)
+{
+    std::stringstream text;
+    text << std::ifstream(VANTA_DEMO_MAIN_DATA_TEXT).rdbuf();
+    const std::string content = text.str();
+    const size_t begin = content.find("object 310 Mesh\n");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = content.find("\nobject ", begin);
+    ASSERT_NE(end, std::string::npos);
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(content.substr(begin, end + 1 - begin), writer, error)) << error;
+    std::vector<uint8_t> file = writer.Write();
+    ASSERT_LE(file.size(), 102400u);
+    file.resize(102400);
+    uint8_t* blocks[] = {file.data()};
+    SerializedFile reader;
+    ASSERT_TRUE(reader.OpenFromMemory(blocks, file.size(), 0, 0));
+    ASSERT_EQ(reader.GetObjects().size(), 1u);
+    const SerializedObjectInfo& info = reader.GetObjects()[0];
+    Mesh* arm = Read(std::vector<uint8_t>(file.begin() + info.byteStart, file.begin() + info.byteStart + info.byteSize));
+    objects_test::LogCapture log;
+    arm->PostLoad(0);
+    EXPECT_TRUE(log.Messages().empty());
+
+    ASSERT_EQ(arm->GetVertexCount(), 10u);
+    const float step = 3.25f / static_cast<float>((1u << GetMeshCompressionBits(1).vertices) - 1);
+    auto position = arm->GetVertexData().MakeVector3Iterator(0);
+    for (uint32_t v = 0; v < 10; ++v, ++position)
+    {
+        const Vector3f p = *position;
+        EXPECT_LE(std::fabs(p.x - (v % 2 ? 0.25f : -0.25f)), step) << v;
+        EXPECT_LE(std::fabs(p.y - 0.75f * static_cast<float>(v / 2)), step) << v;
+        EXPECT_LE(std::fabs(p.z), step) << v;
+    }
+    std::vector<uint16_t> indices;
+    for (uint16_t row = 0; row < 4; ++row)
+        for (uint16_t i : {0, 2, 1, 2, 3, 1})
+            indices.push_back(static_cast<uint16_t>(2 * row + i));
+    std::vector<uint16_t> stored(arm->GetIndexBuffer().size() / 2);
+    std::memcpy(stored.data(), arm->GetIndexBuffer().data(), stored.size() * 2);
+    EXPECT_EQ(stored, indices);
+
+    ASSERT_EQ(arm->GetSkin().Size(), 10u);
+    for (uint32_t v = 0; v < 10; ++v)
+    {
+        const BoneInfluence& influence = arm->GetSkin()[v];
+        const uint32_t row = v / 2;
+        if (row == 2)
+        {
+            EXPECT_EQ(influence.weight[0] + influence.weight[1], 1.0f) << v;
+            EXPECT_LE(std::fabs(influence.weight[0] - 0.5f), 1.0f / 31.0f) << v;
+            EXPECT_NE(influence.boneIndex[0], influence.boneIndex[1]) << v;
+            EXPECT_EQ(influence.boneIndex[0] + influence.boneIndex[1], 1) << v;
+        }
+        else
+        {
+            EXPECT_EQ(influence.weight[0], 1.0f) << v;
+            EXPECT_EQ(influence.boneIndex[0], row < 2 ? 0 : 1) << v;
+        }
+    }
+    ASSERT_EQ(arm->GetBindPose().Size(), 2u);
+    EXPECT_EQ(arm->GetBindPose()[1].GetPosition(), Vector3f(0, -1.5f, 0));
+
+    const auto& shapes = arm->GetBlendShapeData();
+    ASSERT_EQ(shapes.channels.size(), 1u);
+    EXPECT_STREQ(shapes.channels[0].name.c_str(), "Widen");
+    ASSERT_EQ(shapes.fullWeights.Size(), 1u);
+    EXPECT_EQ(shapes.fullWeights[0], 100.0f);
+    ASSERT_EQ(shapes.vertices.Size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(shapes.vertices[i].index, i);
+        EXPECT_EQ(shapes.vertices[i].vertex, Vector3f(i % 2 ? 0.25f : -0.25f, 0, 0));
     }
 }
 

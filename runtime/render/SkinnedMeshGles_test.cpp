@@ -133,14 +133,23 @@ TEST_P(GpuSkinnedMeshOnGles, DrawsWhatTheCPUDraws)
             columns.push_back(RedRows(x));
         return columns;
     };
+    GfxDeviceStats& stats = CurrentGfxDevice().GetFrameStats();
+    stats.ResetCounters();
     ASSERT_NO_FATAL_FAILURE(Frame(1));
     EXPECT_FALSE(renderer->IsSkinnedOnGPU());
     const auto onCPU = picture();
+    // The statistics count GPU skinning only.
+    EXPECT_EQ(stats.counters.skinnedMeshes, 0);
+    EXPECT_EQ(stats.counters.skinnedVertices, 0);
 
     m_Settings->gpuSkinning = true;
     ASSERT_NO_FATAL_FAILURE(Frame(1));
     ASSERT_TRUE(renderer->IsSkinnedOnGPU());
     EXPECT_EQ(picture(), onCPU);
+    EXPECT_EQ(stats.counters.skinnedMeshes, 1);
+    EXPECT_EQ(stats.counters.skinnedVertices, static_cast<int32_t>(renderer->GetCachedMesh()->GetVertexCount()));
+    stats.ResetCounters();
+    EXPECT_EQ(stats.counters.skinnedMeshes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SkinnedMeshOnGles, ::testing::Values(2, 3), VersionName);

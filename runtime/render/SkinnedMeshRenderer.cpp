@@ -654,6 +654,7 @@ void SkinnedMeshRenderer::SubmitSkinning(SkinningJob& job, bool last, uint32_t f
                                     reinterpret_cast<const float(*)[16]>(job.skinMatrices));
         SkinningJob::FreeOutputBuffer(job);
         device->SkinOnGPU(job.gpuSkinningInfo, last);
+        device->GetFrameStats().AddGPUSkinning(job.vertexCount);
         return;
     }
     m_CachedMesh->RecordRenderThreadUse(fence);

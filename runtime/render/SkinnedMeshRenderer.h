@@ -133,6 +133,7 @@ template <class TransferFunction>
 void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(2);
     transfer.Transfer(m_Quality, "m_Quality", 0x800);
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", 0x800);
     transfer.Align();

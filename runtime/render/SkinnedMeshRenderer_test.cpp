@@ -8,11 +8,15 @@
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraSceneTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "runtime/serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -211,3 +215,103 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsGrowToTheChannelsAndQualityFall
     EXPECT_NE(renderer->GetTransformInfo().transformType & kScaleNonUniform, 0);
 }
 } // namespace
+
+namespace
+{
+// Little-endian bytes of the stored form's values, appended in stream order.
+struct SkinnedStoredBytes
+{
+    std::vector<uint8_t> bytes;
+    template <class T> SkinnedStoredBytes& Put(T value)
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+        return *this;
+    }
+    SkinnedStoredBytes& Ref(const Object* object) { return Put<int32_t>(object ? object->GetInstanceID() : 0).Put<int32_t>(0); }
+    SkinnedStoredBytes& Align()
+    {
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return *this;
+    }
+};
+
+TEST_F(SkinnedMeshRendererTest, TheStoredFormIsVersionTwoAndReadsFromHandMadeBytes)
+{
+    Mesh* mesh = SkinnedQuad();
+    SkinnedMeshRenderer* renderer = MakeSkinned(mesh);
+    renderer->SetMesh(PPtr<Mesh>());
+    renderer->SetBones(DynamicArray<PPtr<Transform>>{kMemRenderer});
+
+    // Quality 0, no mesh, bones or root, one weight (for the mesh's one channel), a
+    // zero box to compute: the renderer's own part is the last 64 bytes.
+    const std::vector<uint8_t> written = serialize_test::WriteToBytes(*renderer);
+    SkinnedStoredBytes fresh;
+    fresh.Put<int32_t>(0).Put<uint8_t>(0).Align().Ref(nullptr).Put<uint32_t>(0).Align();
+    fresh.Put<uint32_t>(1).Put<float>(0.0f).Ref(nullptr);
+    for (int i = 0; i < 6; ++i)
+        fresh.Put<float>(0.0f);
+    fresh.Put<uint8_t>(1).Align();
+    ASSERT_EQ(fresh.bytes.size(), 64u);
+    ASSERT_GT(written.size(), fresh.bytes.size());
+    const std::vector<uint8_t> head(written.begin(), written.end() - 64);
+    EXPECT_EQ(std::vector<uint8_t>(written.end() - 64, written.end()), fresh.bytes);
+
+    // Hand-made: two bones per vertex, exact bounds, the mesh, two bones with the
+    // first as root, two weights, a computed box.
+    SkinnedStoredBytes stored;
+    stored.bytes = head;
+    stored.Put<int32_t>(2).Put<uint8_t>(1).Align().Ref(mesh);
+    stored.Put<uint32_t>(2).Ref(m_Bones[0]).Ref(m_Bones[1]).Align();
+    stored.Put<uint32_t>(2).Put<float>(0.25f).Put<float>(50.0f).Ref(m_Bones[0]);
+    for (float v : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f})
+        stored.Put<float>(v);
+    stored.Put<uint8_t>(0).Align();
+    EXPECT_EQ(serialize_test::ReadFromBytes(*renderer, stored.bytes), stored.bytes.size());
+    EXPECT_EQ(renderer->GetMesh(), mesh);
+    EXPECT_EQ(renderer->GetBonesPerVertex(), 2);
+    ASSERT_EQ(renderer->GetBones().Size(), 2u);
+    EXPECT_EQ(renderer->GetBones()[1].GetInstanceID(), m_Bones[1]->GetInstanceID());
+    EXPECT_EQ(renderer->GetReferenceTransform(), m_Bones[0]);
+    EXPECT_EQ(renderer->GetStoredAABB().m_Center, Vector3f(1, 2, 3));
+    EXPECT_EQ(renderer->GetStoredAABB().m_Extent, Vector3f(4, 5, 6));
+    EXPECT_EQ(serialize_test::WriteToBytes(*renderer), stored.bytes);
+
+    // The layout's description: version 2, the renderer's fields after the base
+    // renderer's, in stream order with their flags and alignment.
+    TypeTree root;
+    TypeTreeTransfer tree(root, 0, renderer, static_cast<int>(sizeof(SkinnedMeshRenderer)));
+    renderer->TransferTypeTree(tree);
+    EXPECT_EQ(root.m_Version, 2);
+    struct Row
+    {
+        const char* name;
+        const char* type;
+        uint32_t flags;
+        bool aligned;
+    };
+    const Row rows[] = {
+        {"m_Quality", "int", 0x800, false},
+        {"m_UpdateWhenOffscreen", "bool", 0x800, true},
+        {"m_Mesh", "PPtr<Mesh>", 0, false},
+        {"m_Bones", "vector", 0x1, true},
+        {"m_BlendShapeWeights", "vector", 0, false},
+        {"m_RootBone", "PPtr<Transform>", 0, false},
+        {"m_AABB", "AABB", 0, false},
+        {"m_DirtyAABB", "bool", 0x1, true},
+    };
+    ASSERT_GE(root.m_Children.size(), std::size(rows));
+    auto child = std::prev(root.m_Children.end(), static_cast<long>(std::size(rows)));
+    for (const Row& row : rows)
+    {
+        const TypeTree& node = *child++;
+        EXPECT_EQ(node.m_Name, row.name);
+        EXPECT_EQ(node.m_Type, row.type) << row.name;
+        EXPECT_EQ(node.m_MetaFlag & 0x801u, row.flags) << row.name;
+        EXPECT_EQ((node.m_MetaFlag & 0x4000u) != 0, row.aligned) << row.name;
+    }
+    EXPECT_NE(FindTypeTreeNodeByPath(root, "m_AABB.m_Extent.z"), nullptr);
+    EXPECT_NE(FindTypeTreeNodeByPath(root, "m_Bones.Array.data"), nullptr);
+}
+}

@@ -4,6 +4,9 @@
 #include "tests/loader/LoaderTestSupport.h"
 
 #include "tests/support/LogCapture.h"
+#include "api/services/PlayerPrefs.h"
+#include "game/content/SqlText.h"
+#include "plat/profile.h"
 
 namespace game_test
 {
@@ -259,4 +262,66 @@ OBJRT_REGISTER(game_test::RecordingGame, "GameTests", "RecordingGame")
     c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Virtual);
     c.Method("ShowPopup", &T::ShowPopup, Public | Virtual);
     c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual);
+}
+
+namespace game_test
+{
+// The language of the localized texts: the player's choice, else the phone's when
+// the server enables it; a session answer applies it while none is applied yet.
+TEST_F(GameLoaderTest, ASessionAppliesTheLanguageWhileNoneIsApplied)
+{
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    struct Case
+    {
+        const char* phone;
+        const char* enabled;
+        bool applied;
+        const char* code;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"ja", "EN,JP", true, "JP", 1},
+        {"pt", "EN,PR", true, "PR", 3},
+        {"fr", "EN", false, "EN", 0},
+        {"es", "ES,FR", true, "ES", 8},
+    };
+    Ref<game::SqlText> texts = UlviBase::Service::Get<game::SqlText>();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.phone);
+        game::SqlText::Statics::Init(game::SqlText::S());
+        texts->m_bInit = false;
+        plat::DeviceProfile phone = profile;
+        phone.languages = {c.phone};
+        plat::SetCurrentProfile(phone);
+        VantaEngine::PlayerPrefs::SetString(S("language_enable"), S(c.enabled));
+        texts->LoadLanguageSetting();
+        EXPECT_EQ(texts->IsInit(), c.applied);
+        EXPECT_EQ(objrt::ToUtf8(game::SqlText::get_LangEnum()), c.code);
+        EXPECT_EQ(game::SqlText::get_GetSelectedLanguage(), c.id);
+    }
+    plat::SetCurrentProfile(profile);
+    VantaEngine::PlayerPrefs::DeleteKey(S("language_enable"));
+    game::SqlText::Statics::Init(game::SqlText::S());
+    texts->m_bInit = false;
+
+    // The server enables "en" only: the phone's English is not listed in capitals,
+    // so nothing is applied.
+    LogIn();
+    EXPECT_EQ(objrt::ToUtf8(VantaEngine::PlayerPrefs::GetString(S("language_enable"))), "en");
+    EXPECT_FALSE(texts->IsInit());
+    // A choice stored since is applied by the next session answer...
+    VantaEngine::PlayerPrefs::SetInt(S("language"), 2);
+    Reload();
+    ASSERT_TRUE(UntilStatus(GameLoadingStatus::Fetched_User_Data));
+    EXPECT_TRUE(texts->IsInit());
+    EXPECT_EQ(game::SqlText::get_GetSelectedLanguage(), 2);
+    EXPECT_EQ(objrt::ToUtf8(game::SqlText::get_LangEnum()), "FR");
+    // ...and once applied, a session answer leaves it alone.
+    VantaEngine::PlayerPrefs::SetInt(S("language"), 8);
+    Reload();
+    ASSERT_TRUE(UntilStatus(GameLoadingStatus::Fetched_User_Data));
+    EXPECT_EQ(game::SqlText::get_GetSelectedLanguage(), 2);
+    VantaEngine::PlayerPrefs::DeleteKey(S("language"));
+}
 }

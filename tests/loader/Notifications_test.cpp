@@ -4,6 +4,8 @@
 
 #include "Classes/Vanta/LocalNotifications.h"
 #include "Classes/Vanta/NotificationBindings.h"
+#include "Classes/Plugins/PluginNatives.h"
+#include "game/base/D.h"
 #include "game/base/Notifications.h"
 #include "game/base/Service.h"
 #include "game/base/Utilities.h"
@@ -13,6 +15,7 @@
 #include "game/ui/PopupService.h"
 #include "plat/localnotify.h"
 #include "System/DateTime.h"
+#include "tests/support/LogCapture.h"
 
 #include <cctype>
 #include <cmath>
@@ -112,6 +115,28 @@ TEST_F(NotificationsTest, APauseReplacesThePendingSet)
     UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(nullptr);
     Pause();
     EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(NotificationsTest, RegisteringForRemoteNotificationsWatchesForTheDeviceTokenOnceASecond)
+{
+    RegisterPluginNatives();
+    D::S().s_enabled = true;
+    D::S().s_logLevel = LogLevel::Info;
+    vanta::test::LogCapture log;
+    Ref<UlviBase::GameStateManager> saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager();
+    game::PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<game::PXRemoteNotificationType>(7));
+    EXPECT_EQ(plugins::_getEnabledRemoteNotificationTypes(), 7);
+    // No token yet: the watch goes on.
+    Frames(180);
+    EXPECT_FALSE(saver->m_tokenSent);
+    // The platform hands the application its token; the next look sees it.
+    OnDeviceTokenReceived({0xab, 0x01});
+    Frames(61);
+    EXPECT_TRUE(saver->m_tokenSent);
+    std::string console = log.ConsoleText();
+    size_t first = console.find("PXUtilServiceManager CheckPushToken");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(console.find("PXUtilServiceManager CheckPushToken", first + 1), std::string::npos);
 }
 
 TEST_F(NotificationsTest, ButtonPressesReachScreensOnlyWhenOneMayReact)

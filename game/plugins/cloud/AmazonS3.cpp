@@ -114,6 +114,28 @@ void Complete(const Ref<AmazonServiceCallback>& callback, const Ref<AmazonServic
     if (callback)
         callback->Invoke(result);
 }
+
+// What a finished or stalled transfer left, which is disposed here: its error (the
+// stall text for a transfer that did not finish; null or empty on success) and its body.
+Ref<String> TakeAnswer(const Ref<VantaEngine::WWW>& www, const char* stalledText, Ref<Bytes>* body)
+{
+    Ref<String> error = nullptr;
+    *body = nullptr;
+    if (!www->get_isDone())
+        error = String::NewUtf8(stalledText);
+    else
+    {
+        error = www->get_error();
+        *body = www->get_bytes();
+    }
+    www->Dispose();
+    return error;
+}
+
+bool Failed(const Ref<String>& error)
+{
+    return error && error->Length() > 0;
+}
 }
 
 // ---- answers
@@ -312,27 +334,18 @@ objrt::Coro CognitoAWSCredentials::Exchange()
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
-    bool stalled = !www->get_isDone();
-    accessKeyId = secretKey = sessionToken = nullptr;
-    expiration = 0;
-    Ref<String> error = nullptr;
-    std::string body;
-    if (stalled)
-        error = String::NewUtf8("the identity service did not answer");
-    else
-    {
-        error = www->get_error();
-        body = StringOf(www->get_bytes());
-    }
-    www->Dispose();
-    if (error && error->Length() > 0)
+    self->accessKeyId = self->secretKey = self->sessionToken = nullptr;
+    self->expiration = 0;
+    Ref<Bytes> body;
+    Ref<String> error = TakeAnswer(www, "the identity service did not answer", &body);
+    if (Failed(error))
     {
         self->lastError = String::NewUtf8("Identity request failed: " + Utf8(error));
         co_return;
     }
     IdentityAnswer answer;
     std::string why;
-    if (!ParseIdentityAnswer(body, &answer, &why))
+    if (!ParseIdentityAnswer(StringOf(body), &answer, &why))
     {
         self->lastError = String::NewUtf8(why);
         co_return;
@@ -445,44 +458,47 @@ void AmazonS3Client::GetObjectAsync(Ref<String> bucketName, Ref<String> key, Ref
     UlviBase::Task::Create(Get(request, callback, state));
 }
 
+Ref<AmazonServiceResult> AmazonS3Client::NewResult(Ref<System::Object> request, Ref<System::Object> state)
+{
+    auto result = objrt::New<AmazonServiceResult>();
+    result->Request = request;
+    result->state = state;
+    return result;
+}
+
+Ref<VantaEngine::Coroutine> AmazonS3Client::RefreshCredentials()
+{
+    if (credentials->IsValid(NowSeconds()))
+        return nullptr;
+    return UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+}
+
+bool AmazonS3Client::FailWithoutCredentials(Ref<AmazonServiceResult> result, Ref<AmazonServiceCallback> callback)
+{
+    if (credentials->IsValid(NowSeconds()))
+        return false;
+    result->Exception = Failure(NoCredentials(credentials));
+    Complete(callback, result);
+    return true;
+}
+
 objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServiceCallback> callback,
                                  Ref<System::Object> state)
 {
     Ref<AmazonS3Client> self(this);
-    auto result = objrt::New<AmazonServiceResult>();
-    result->Request = request;
-    result->state = state;
-    if (!credentials->IsValid(NowSeconds()))
-    {
-        Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+    Ref<AmazonServiceResult> result = NewResult(request, state);
+    if (Ref<VantaEngine::Coroutine> until = RefreshCredentials())
         co_yield until;
-    }
-    if (!credentials->IsValid(NowSeconds()))
-    {
-        result->Exception = Failure(NoCredentials(credentials));
-        Complete(callback, result);
+    if (self->FailWithoutCredentials(result, callback))
         co_return;
-    }
-    Ref<VantaEngine::WWW> www = StartUpload(request, credentials, region);
+    Ref<VantaEngine::WWW> www = StartUpload(request, self->credentials, self->region);
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
-    bool stalled = !www->get_isDone();
-    Ref<String> error = nullptr;
-    std::string body;
-    if (stalled)
-        error = String::NewUtf8("the store did not answer");
-    else
-    {
-        error = www->get_error();
-        body = StringOf(www->get_bytes());
-    }
-    www->Dispose();
-    if (error && error->Length() > 0)
-    {
-        std::string code = ErrorCode(body);
-        result->Exception = Failure(Refusal(error, code));
-    }
+    Ref<Bytes> body;
+    Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
+    if (Failed(error))
+        result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
     else
     {
         auto response = objrt::New<PostObjectResponse>();
@@ -497,40 +513,19 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
                                 Ref<System::Object> state)
 {
     Ref<AmazonS3Client> self(this);
-    auto result = objrt::New<AmazonServiceResult>();
-    result->Request = request;
-    result->state = state;
-    if (!credentials->IsValid(NowSeconds()))
-    {
-        Ref<VantaEngine::Coroutine> until = UlviBase::Task::Create(credentials->Refresh())->get_UntilDone();
+    Ref<AmazonServiceResult> result = NewResult(request, state);
+    if (Ref<VantaEngine::Coroutine> until = RefreshCredentials())
         co_yield until;
-    }
-    if (!credentials->IsValid(NowSeconds()))
-    {
-        result->Exception = Failure(NoCredentials(credentials));
-        Complete(callback, result);
+    if (self->FailWithoutCredentials(result, callback))
         co_return;
-    }
-    Ref<VantaEngine::WWW> www = StartDownload(request, credentials);
+    Ref<VantaEngine::WWW> www = StartDownload(request, self->credentials);
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
-    bool stalled = !www->get_isDone();
-    Ref<String> error = nullptr;
-    Ref<Bytes> body = nullptr;
-    if (stalled)
-        error = String::NewUtf8("the store did not answer");
-    else
-    {
-        error = www->get_error();
-        body = www->get_bytes();
-    }
-    www->Dispose();
-    if (error && error->Length() > 0)
-    {
-        std::string code = ErrorCode(StringOf(body));
-        result->Exception = Failure(Refusal(error, code));
-    }
+    Ref<Bytes> body;
+    Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
+    if (Failed(error))
+        result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
     else
     {
         auto response = objrt::New<GetObjectResponse>();

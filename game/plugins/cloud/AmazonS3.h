@@ -15,6 +15,11 @@
 #include <string>
 #include <string_view>
 
+namespace VantaEngine
+{
+class Coroutine;
+}
+
 namespace Amazon
 {
 using Bytes = objrt::Array<uint8_t>;
@@ -145,6 +150,15 @@ public:
                      objrt::Ref<System::Object> state);
     objrt::Coro Get(objrt::Ref<GetObjectRequest> request, objrt::Ref<AmazonServiceCallback> callback,
                     objrt::Ref<System::Object> state);
+
+private:
+    // The steps both requests begin with: the result record; the wait for a refresh
+    // of the credentials when they are not valid (null when they are); and, when
+    // they are still not valid, the failure handed to the callback (then true).
+    static objrt::Ref<AmazonServiceResult> NewResult(objrt::Ref<System::Object> request,
+                                                     objrt::Ref<System::Object> state);
+    objrt::Ref<VantaEngine::Coroutine> RefreshCredentials();
+    bool FailWithoutCredentials(objrt::Ref<AmazonServiceResult> result, objrt::Ref<AmazonServiceCallback> callback);
 };
 
 // The members of an identity answer; false (with the reason) unless every member is

@@ -23,7 +23,9 @@ struct GfxFrameCounters
     int32_t batchedVertices = 0;
     int32_t drawTimeTicks[2] = {};  // 64-bit ticks of the monotonic clock, as two words
     int32_t batchTimeTicks[2] = {}; // likewise
-    int32_t reserved[2] = {};
+    // Meshes skinned on the GPU this frame and their vertices.
+    int32_t skinnedMeshes = 0;
+    int32_t skinnedVertices = 0;
     // Read by the shell's statistics report; written outside this layer.
     int32_t report[5] = {};
 
@@ -51,6 +53,12 @@ public:
     void ResetCounters() { counters = GfxFrameCounters(); }
     // One draw of `count` indices (or vertices) of the type over `vertexCount` vertices.
     void AddDrawCall(int count, GfxPrimitiveType type, int vertexCount);
+    // One mesh of `vertexCount` vertices skinned on the GPU.
+    void AddGPUSkinning(int vertexCount)
+    {
+        counters.skinnedMeshes += 1;
+        counters.skinnedVertices += vertexCount;
+    }
     // One batch of `calls` meshes.
     void AddBatch(int calls, int primitives, int vertexCount, int64_t ticks);
 
