@@ -409,7 +409,8 @@ bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int i
     return keyA < keyB;
 }
 
-void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
+void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
+                          bool prepassRemainder)
 {
     CameraCullOutput& output = *loop.GetCullOutput();
     Camera& camera = loop.GetCamera();
@@ -563,7 +564,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             cached.Set(object, lightMode, passIndex, &lights);
             stateChanged = true;
         }
-        else if (object.staticBatchKey == 0 && (record.passWord & kMultiPassBit))
+        else if (object.staticBatchKey == 0 && (prepassRemainder || (record.passWord & kMultiPassBit)))
             batch.Flush();
 
         if (settings)
