@@ -522,8 +522,10 @@ void PrePassRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, Rende
         cameraTarget->Create();
     if (!cameraTarget || !cameraTarget->IsCreated())
     {
-        // Nothing to draw the path into (render textures unusable): the forward loop
-        // draws every object.
+        // Nothing to draw the path into (render textures unusable): the camera clears as
+        // the forward path would and the forward loop draws every object.
+        device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+        camera.Clear(false);
         remainder.insert(remainder.end(), list.begin(), list.end());
         return;
     }
