@@ -200,6 +200,15 @@ TEST_P(PrePassOnGles, ObjectsWithAPrePassSubShaderLeaveNothingToTheForwardLoop)
     EXPECT_EQ(RenderCentre(kRenderPathForward), (Pixel{255, 255, 0, 255}));
     const int hdrKeyword = GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON");
     EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(hdrKeyword));
+    // With HDR an unlit light buffer is transparent black and the final pass's HDR
+    // variant is chosen.
+    if (GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf])
+    {
+        EXPECT_EQ(RenderCentre(kRenderPathPrePass, true), (Pixel{0, 0, 0, 0}));
+        EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(hdrKeyword));
+    }
+    else
+        printf("no HDR render textures on OpenGL ES %d\n", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PrePassOnGles, ::testing::Values(2, 3), VersionName);
