@@ -392,11 +392,6 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
 }
 } // namespace
 
-void InitPrePassPropertyNames()
-{
-    Names();
-}
-
 PrePassLightShapeState ChoosePrePassLightShapeState(int lightType, bool reachesNear, bool reachesFar)
 {
     if (reachesNear && !reachesFar && (lightType == kLightSpot || lightType == kLightPoint))

@@ -136,6 +136,3 @@ struct PrePassLightingInputs
 // light's collected shadows come back through `collectedShadows`.
 RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const VisibleLightList& activeLights,
                                      RenderTexture*& collectedShadows);
-
-// Registers the lighting's property names (start-up).
-void InitPrePassPropertyNames();
