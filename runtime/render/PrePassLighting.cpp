@@ -208,6 +208,16 @@ void DrawLightShape(const LightingRun& run, const VisibleLight& active, const Ve
     device.SetViewMatrix(view.GetPtr());
 }
 
+// The light's shadows before it is drawn: its shadow map, or for a directional light
+// its shadows collected in screen space, set on the light material. The shadow
+// renderer joins the path here; until it does, every light draws unshadowed (shadow
+// keywords off, no shadow texture).
+Texture* RenderLightShadows(LightingRun&, const VisibleLight&, bool /*isMain*/)
+{
+    SetNoShadowKeywords();
+    return nullptr;
+}
+
 void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
 {
     const PrePassLightingInputs& inputs = run.inputs;
@@ -292,11 +302,7 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
     if (Texture* ramp = GetBuiltinLightTextureB0())
         run.material->SetTexture(kAttenuation, ramp);
 
-    // Shadows: the light's shadow map and, for a directional light, its collected
-    // screen-space shadows belong to the shadow renderer, which is not part of this
-    // path yet: every light draws unshadowed.
-    SetNoShadowKeywords();
-    Texture* shadowTexture = nullptr;
+    Texture* shadowTexture = RenderLightShadows(run, active, isMain);
 
     int refs[2] = {kPrePassStencilDrawn, 0};
     int passCount = 1;
@@ -387,8 +393,7 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
         device.SetDepthState(device.CreateDepthState(depth));
         DrawLightShape(run, active, position, lightMatrix, asQuad, channels);
     }
-    (void)isMain;
-    (void)shadowTexture;
+    (void)shadowTexture; // given back to the pool (or handed back for the main light) once shadows exist
 }
 } // namespace
 

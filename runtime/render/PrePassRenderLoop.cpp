@@ -541,10 +541,11 @@ void PrePassRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, Rende
     {
         ShaderLang::SetRenderLoopStencilEnabled(stencilAllowed);
         device.SetStencilState(device.CreateStencilState(StencilStateDesc{}), 0);
+        // No normals texture: the forward loop draws every object into the cleared target.
         RenderTexture::SetActive(cameraTarget, 0, -1);
-        for (const RenderQueueEntry& entry : list)
-            if (PrePassSubShader(entry) >= 0)
-                remainder.push_back(entry);
+        camera.Clear(false);
+        remainder.clear();
+        remainder.insert(remainder.end(), list.begin(), list.end());
         return;
     }
 
