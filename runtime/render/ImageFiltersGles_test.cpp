@@ -68,15 +68,17 @@ protected:
         }
         Calls().clear();
         m_Camera = MakeCamera();
+        m_CameraID = m_Camera->GetInstanceID();
         GetCameraRegistry().SetCurrentCamera(m_Camera);
         s_Chain = &m_Camera->GetImageFilters();
     }
     void ReleaseDeviceObjects() override
     {
         s_Chain = nullptr;
-        if (m_Camera && IsObjectAlive(m_Camera))
+        // The fixture's objects are gone by now: the camera is looked up by its id.
+        if (auto* camera = dynamic_cast<Camera*>(Object::FindByInstanceID(m_CameraID)))
         {
-            ImageFilterChain& chain = m_Camera->GetImageFilters();
+            ImageFilterChain& chain = camera->GetImageFilters();
             for (Object* token : m_Tokens)
                 chain.RemoveImageFilter(token, &Record);
         }
@@ -105,6 +107,7 @@ protected:
     vanta::test::TempDir m_Dir;
     bool m_OwnPool = false;
     Camera* m_Camera = nullptr;
+    InstanceID m_CameraID = 0;
     std::vector<Object*> m_Tokens;
 };
 } // namespace
