@@ -114,6 +114,8 @@ OBJRT_REGISTER(VantaEngine::TextAreaAttribute, "VantaEngine", "TextAreaAttribute
     c.Ctor(&VantaEngine::TextAreaAttribute::ctor);
 }
 OBJRT_REGISTER(VantaEngine::SelectionBaseAttribute, "VantaEngine", "SelectionBaseAttribute") {}
+OBJRT_REGISTER(VantaEngine::ImageEffectOpaque, "VantaEngine", "ImageEffectOpaque") {}
+OBJRT_REGISTER(VantaEngine::ImageEffectTransformsToLDR, "VantaEngine", "ImageEffectTransformsToLDR") {}
 OBJRT_REGISTER(VantaEngine::TrackedReference, "VantaEngine", "TrackedReference")
 {
     using T = VantaEngine::TrackedReference;

@@ -1,6 +1,7 @@
 #pragma once
 // Attributes script authors put on fields and methods (inspector hints, a field's
-// former serialized name, documentation and type-inference markers) and small helpers:
+// former serialized name, documentation and type-inference markers, how a camera script's
+// image filter runs) and small helpers:
 // the handle base of native objects referenced by pointer, the GUI's clock and stack,
 // the iOS device helpers and the assembly-loading helper.
 #include "objrt/core_types.h"
@@ -78,6 +79,20 @@ public:
 class SelectionBaseAttribute : public System::Attribute
 {
     OBJRT_CLASS(SelectionBaseAttribute, System::Attribute)
+};
+
+// On a camera script's OnRenderImage: the filter runs after the opaque objects, before
+// the transparent ones.
+class ImageEffectOpaque : public System::Attribute
+{
+    OBJRT_CLASS(ImageEffectOpaque, System::Attribute)
+};
+
+// On a camera script's OnRenderImage: the filter turns an HDR picture into an LDR one,
+// so the filters after it work on LDR textures.
+class ImageEffectTransformsToLDR : public System::Attribute
+{
+    OBJRT_CLASS(ImageEffectTransformsToLDR, System::Attribute)
 };
 
 // The handle of a native object the engine refers to by address (m_Ptr 0: none). A

@@ -300,9 +300,14 @@ Blits* g_Blits = nullptr;
 
 void BM_Blit(benchmark::State& state)
 {
-    g_Blits->device->InvalidateState();
+    // Inside a frame, where cameras and their filters blit (a blit outside one opens its
+    // own frame, whose start clears the back buffer).
+    GfxDevice& device = *g_Blits->device;
+    device.InvalidateState();
+    device.BeginFrame();
     for (auto _ : state)
         g_Blits->EngineBlit();
+    device.EndFrame();
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -1187,6 +1187,7 @@ int main(int argc, char** argv)
             {"BM_Renderers_MoveRenderers", "BM_Baseline_MoveTransformsAndBoxes"},
             {"BM_CullingScene_CullNodeLists", "BM_Baseline_BoxesAgainstPlanes"},
             {"BM_Camera_RenderLoop", "BM_Baseline_DrawVisibleObjects"},
+            {"BM_Camera_VertexLitLoop", "BM_Camera_RenderLoop"},
             {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
         },
         vanta::bench::kInterleavedRepetitions);

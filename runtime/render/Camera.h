@@ -38,11 +38,12 @@ enum RenderingPath
     kRenderPathPrePass = 2,
 };
 
-// The path whose loop draws a camera of the given rendering path (0..2). The light
-// pre-pass loop is not built: its cameras cull, clear and draw as forward ones.
+// The path whose loop draws a camera of the given rendering path (0..2; anything else
+// draws as forward).
 inline int DrawingRenderPath(int renderingPath)
 {
-    return renderingPath == kRenderPathVertex ? kRenderPathVertex : kRenderPathForward;
+    return renderingPath == kRenderPathVertex || renderingPath == kRenderPathPrePass ? renderingPath
+                                                                                      : kRenderPathForward;
 }
 
 class Shader;

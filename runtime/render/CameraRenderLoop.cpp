@@ -7,6 +7,10 @@
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/PrePassRenderLoop.h"
+#include "runtime/render/ReplacementRendering.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/render/VertexLitRenderLoop.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/Material.h"
@@ -182,13 +186,28 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 
     BuildRenderLists(output);
 
-    // The opaque list through the path's loop, which clears the target first; the light
-    // pre-pass path draws with the forward loop (DrawingRenderPath: its own loop is not
-    // built). The skybox between the phases draws nothing yet.
-    const bool vertexLit = DrawingRenderPath(renderingPath) == kRenderPathVertex;
+    // The opaque list through the path's loop, which clears the target first (the light
+    // pre-pass clears in its passes and leaves what it cannot draw to the forward loop).
+    // The skybox between the phases draws nothing yet.
+    const int path = DrawingRenderPath(renderingPath);
+    const bool vertexLit = path == kRenderPathVertex;
+    const bool linear = GetActiveColorSpace() == 1;
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
-    if (vertexLit)
+    PrePassResult prePass;
+    if (path == kRenderPathPrePass)
+    {
+        m_PrePassRemainder.clear();
+        PrePassRenderLoop::Run(*this, m_Opaque, m_PrePassRemainder, prePass, output.visibleLights, linear);
+        if (!m_PrePassRemainder.empty())
+        {
+            RunForwardRenderLoop(*this, m_PrePassRemainder, true, false, true);
+            AddObjectsToDepthTextures(prePass.depthTexture, prePass.depthNormalsTexture, m_PrePassRemainder,
+                                      prePass.depthIsOwnTarget, true, true);
+        }
+        m_PrePassRemainder.clear();
+    }
+    else if (vertexLit)
         VertexLitRenderLoop::Run(*this, m_Opaque, true, true);
     else
         RunForwardRenderLoop(*this, m_Opaque, true, true);
@@ -201,7 +220,49 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
         VertexLitRenderLoop::Run(*this, m_Transparent, false, false);
     else
         RunForwardRenderLoop(*this, m_Transparent, false, false);
+    AddObjectsToDepthTextures(prePass.depthTexture, prePass.depthNormalsTexture, m_Transparent,
+                              prePass.depthIsOwnTarget, false, false);
     m_CullOutput = nullptr;
+}
+
+void CameraRenderLoop::AddTemporaryTexture(RenderTexture* texture)
+{
+    if (texture)
+        m_TemporaryTextures.push_back(texture);
+}
+
+void CameraRenderLoop::AddObjectsToDepthTextures(RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                                                 const RenderQueueList& list, bool depthIsOwnTarget, bool opaque,
+                                                 bool first)
+{
+    if (!depthTexture || list.empty())
+        return;
+    const int restoreFlags = first ? kRenderFlagFullSetup : kRenderFlagFullSetup | kRenderFlagAfterOpaqueTarget;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    RenderTexture* current = m_Camera.GetCurrentTargetTexture();
+    RenderSurfaceHandle currentDepth = current ? current->GetDepthSurface() : nullptr;
+    if (!opaque && caps.hasNativeDepthTexture && (m_Camera.GetDepthTextureMode() & 1))
+        if (Shader* shader = FindCameraDepthShader("Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader"))
+        {
+            if (depthIsOwnTarget)
+                RenderTexture::SetActive(depthTexture, 0, -1);
+            else
+            {
+                RenderSurfaceHandle color = depthTexture->GetColorSurface();
+                SetActiveRenderTargets(1, &color, currentDepth, depthTexture, 0, -1, 0);
+            }
+            RenderListWithReplacement(list, shader, "RenderType");
+            m_Camera.SetupRender(restoreFlags);
+        }
+    if (depthNormalsTexture && (m_Camera.GetDepthTextureMode() & 2))
+        if (Shader* shader =
+                FindCameraDepthShader("Hidden/Camera-DepthNormalTexture", "Camera-DepthNormalTexture.shader"))
+        {
+            RenderSurfaceHandle color = depthNormalsTexture->GetColorSurface();
+            SetActiveRenderTargets(1, &color, currentDepth, depthNormalsTexture, 0, -1, 0);
+            RenderListWithReplacement(list, shader, "RenderType");
+            m_Camera.SetupRender(restoreFlags);
+        }
 }
 
 void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOnly)
@@ -228,6 +289,10 @@ void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOn
 
 void CameraRenderLoop::ReleaseTemporaryTextures()
 {
+    if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+        for (RenderTexture* texture : m_TemporaryTextures)
+            pool->Release(texture);
+    m_TemporaryTextures.clear();
     ReleaseGrabTextures();
 }
 

@@ -75,8 +75,19 @@ public:
     void BuildRenderLists(CameraCullOutput& output);
 
 
-    // When the camera render ends: the textures grab passes took go back to the pool.
+    // Records a temporary render texture that goes back to the pool when the camera
+    // render ends.
+    void AddTemporaryTexture(RenderTexture* texture);
+    // When the camera render ends: the recorded temporaries, then the textures grab
+    // passes took, go back to the pool.
     void ReleaseTemporaryTextures();
+    size_t GetTemporaryTextureCount() const { return m_TemporaryTextures.size(); }
+
+    // Adds a list's objects to the light pre-pass's depth texture (transparent lists,
+    // with "Hidden/Camera-DepthTexture") and its depth-normals texture (with
+    // "Hidden/Camera-DepthNormalTexture"), restoring the camera's target after each.
+    void AddObjectsToDepthTextures(RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                                   const RenderQueueList& list, bool depthIsOwnTarget, bool opaque, bool first);
 
     ImageFilterChain& GetImageFilters() { return m_ImageFilters; }
     // The after-opaque pass (from Run) or the final pass (camera rendering, after the
@@ -109,6 +120,8 @@ private:
     RenderQueueList m_Opaque;
     RenderQueueList m_Transparent;
     ImageFilterChain m_ImageFilters;
+    std::vector<RenderTexture*> m_TemporaryTextures;
+    RenderQueueList m_PrePassRemainder;
 };
 
 // Walks the registry's render-queue hooks through one phase: before a record of a
@@ -142,8 +155,10 @@ void SetObjectScaleAndLODFade(GfxDevice& device, float lodFade, float inverseSca
 void RegisterRenderLoopKeywords();
 
 // The forward loop over one list (opaque: queues up to 2500); clears the camera's target
-// first when asked.
-void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear);
+// first when asked. The objects the light pre-pass leaves over (prepassRemainder) are
+// drawn one at a time unless statically batched.
+void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
+                          bool prepassRemainder = false);
 
 // The forward loop's pass records: bits 0-7 the pass index, 8-15 the light mode, 24 the
 // object's first pass, 25 the object draws two or more passes.

@@ -185,7 +185,11 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
             m_RenderLoop->RunImageFilters(m_TargetTexture, false);
         if (!IsObjectAlive(this))
         {
+            // A filter destroyed the camera: its temporaries still go back to the pool.
             m_IsRendering = false;
+            if (m_RenderLoop)
+                m_RenderLoop->ReleaseTemporaryTextures();
+            ReleaseDepthTextures();
             return;
         }
     }

@@ -14,6 +14,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/PassRecordSort.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightSetup.h"
@@ -177,25 +178,9 @@ struct PassSortKey
     }
 };
 
-uint32_t OrderedBits(float distance)
-{
-    if (std::isnan(distance))
-        distance = std::numeric_limits<float>::infinity();
-    if (distance == 0.0f)
-        distance = 0.0f;
-    const uint32_t bits = std::bit_cast<uint32_t>(distance);
-    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-}
-
-uint64_t Biased16(int16_t value)
-{
-    return static_cast<uint16_t>(static_cast<uint16_t>(value) ^ 0x8000u);
-}
-
-uint64_t Biased32(int32_t value)
-{
-    return static_cast<uint32_t>(value) ^ 0x80000000u;
-}
+using pass_sort::Biased16;
+using pass_sort::Biased32;
+using pass_sort::OrderedBits;
 
 void MakeSortKey(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex, bool opaque, PassSortKey& key)
 {
@@ -240,42 +225,13 @@ struct ForwardPassRecord
     int LightMode() const { return static_cast<int>((passWord >> 8) & 0xFF); }
 };
 
-// The records' draw order, sorted by key: stable radix sorts of the key's 32-bit halves
-// that differ between records, least significant first. The records are made in entry
-// order, so the entry index, the key's last half, needs no sort. A radix sort because a
-// comparison sort of a camera's records mispredicts about one branch per comparison,
-// which costs more than the few byte passes most scenes need.
+// The records' draw order, sorted by key (the entry index, the key's last half, needs
+// no sort: records are made in entry order).
 const uint32_t* SortPassRecords(const DynamicArray<ForwardPassRecord>& records, IndexRadixSorter& sorter,
                                 DynamicArray<uint32_t>& identity)
 {
-    const uint32_t count = records.Size();
-    uint64_t differ[5] = {};
-    if (count > 0)
-    {
-        const PassSortKey& first = records[0].key;
-        for (const ForwardPassRecord& record : records)
-            for (int w = 0; w < 5; ++w)
-                differ[w] |= record.key.w[w] ^ first.w[w];
-    }
-    differ[4] &= ~uint64_t{0xFFFFFFFFu};
-    DynamicArray<uint32_t> keys{kMemTempAlloc};
-    for (int w = 4; w >= 0; --w)
-        for (int shift = 0; shift < 64; shift += 32)
-        {
-            if (((differ[w] >> shift) & 0xFFFFFFFFu) == 0)
-                continue;
-            keys.ResizeUninitialized(count);
-            for (uint32_t i = 0; i < count; ++i)
-                keys[i] = static_cast<uint32_t>(records[i].key.w[w] >> shift);
-            sorter.Sort(keys.Data(), count, false);
-        }
-    if (!keys.Empty())
-        return sorter.GetRanks();
-    // Nothing differs: the records' own order.
-    identity.ResizeUninitialized(count);
-    for (uint32_t i = 0; i < count; ++i)
-        identity[i] = i;
-    return identity.Data();
+    return pass_sort::SortRecords<5>(
+        records.Size(), [&](uint32_t i) { return records[i].key.w; }, true, sorter, identity);
 }
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
@@ -409,7 +365,8 @@ bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int i
     return keyA < keyB;
 }
 
-void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
+void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
+                          bool prepassRemainder)
 {
     CameraCullOutput& output = *loop.GetCullOutput();
     Camera& camera = loop.GetCamera();
@@ -563,7 +520,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             cached.Set(object, lightMode, passIndex, &lights);
             stateChanged = true;
         }
-        else if (object.staticBatchKey == 0 && (record.passWord & kMultiPassBit))
+        else if (object.staticBatchKey == 0 && (prepassRemainder || (record.passWord & kMultiPassBit)))
             batch.Flush();
 
         if (settings)

@@ -68,15 +68,17 @@ protected:
         }
         Calls().clear();
         m_Camera = MakeCamera();
+        m_CameraID = m_Camera->GetInstanceID();
         GetCameraRegistry().SetCurrentCamera(m_Camera);
         s_Chain = &m_Camera->GetImageFilters();
     }
     void ReleaseDeviceObjects() override
     {
         s_Chain = nullptr;
-        if (m_Camera && IsObjectAlive(m_Camera))
+        // The fixture's objects are gone by now: the camera is looked up by its id.
+        if (auto* camera = dynamic_cast<Camera*>(Object::FindByInstanceID(m_CameraID)))
         {
-            ImageFilterChain& chain = m_Camera->GetImageFilters();
+            ImageFilterChain& chain = camera->GetImageFilters();
             for (Object* token : m_Tokens)
                 chain.RemoveImageFilter(token, &Record);
         }
@@ -105,6 +107,7 @@ protected:
     vanta::test::TempDir m_Dir;
     bool m_OwnPool = false;
     Camera* m_Camera = nullptr;
+    InstanceID m_CameraID = 0;
     std::vector<Object*> m_Tokens;
 };
 } // namespace
@@ -330,3 +333,89 @@ TEST_P(ImageFiltersOnGles, TheShellsLowerResolutionFrameIsStretchedOverTheBackBu
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ImageFiltersOnGles, ::testing::Values(2, 3), VersionName);
+
+namespace
+{
+// A filter that copies its source to its destination.
+void CopyFilter(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    BlitCopy(source, destination);
+}
+
+// A filter that destroys the game object of its camera (the component) at once.
+void DestroyOwnCameraFilter(Object* component, RenderTexture*, RenderTexture*)
+{
+    if (auto* camera = dynamic_cast<Camera*>(component))
+        DestroyObjectImmediate(&camera->GetGameObject());
+}
+
+void RenderCamera(Camera& camera)
+{
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera.Cull(output);
+    camera.Render(output, kRenderFlagFullSetup);
+}
+} // namespace
+
+TEST_P(ImageFiltersOnGles, ACameraThatDoesNotClearTheScreenHandsItsFiltersWhatWasThereBefore)
+{
+    Camera* back = MakeCamera();
+    back->SetClearFlags(kClearSolidColor);
+    back->SetBackgroundColor(ColorRGBAf(1, 0, 0, 1));
+    RenderCamera(*back);
+    back->GetGameObject().Deactivate(0);
+
+    MakeRenderer("quad", Vector3f(0, 0, 10), MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(0, 1, 0, 1)));
+    Camera* front = MakeCamera();
+    front->SetClearFlags(kClearDepthOnly);
+    front->GetImageFilters().AddImageFilter(ImageFilter{front, &CopyFilter, false, false});
+    ASSERT_TRUE(front->NeedsScreenGrab(front->ForceIntoTexture()));
+    RenderCamera(*front);
+    // The filter's source held the screen's red under the camera's quad.
+    EXPECT_EQ(At(2, 2), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(At(kSize / 2, kSize / 2), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(HandedOut(), 0u);
+    front->GetImageFilters().RemoveImageFilter(front, &CopyFilter);
+}
+
+TEST_P(ImageFiltersOnGles, ACameraWithAPartialRectFiltersOnlyInsideIt)
+{
+    // Both cameras in one frame (a frame starts from black).
+    m_Device->BeginFrame();
+    Camera* whole = MakeCamera();
+    whole->SetClearFlags(kClearSolidColor);
+    whole->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    RenderCamera(*whole);
+
+    Camera* half = MakeCamera();
+    half->SetRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    half->SetClearFlags(kClearSolidColor);
+    half->SetBackgroundColor(ColorRGBAf(1, 0, 0, 1));
+    half->GetImageFilters().AddImageFilter(ImageFilter{half, &CopyFilter, false, false});
+    RenderCamera(*half);
+    m_Device->EndFrame();
+    EXPECT_EQ(At(kSize / 4, kSize / 2), (Pixel{0, 0, 255, 255})) << "left of the rect stays as it was";
+    EXPECT_EQ(At(kSize / 2 - 1, 1), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(At(kSize * 3 / 4, kSize / 2), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(At(kSize / 2 + 1, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(HandedOut(), 0u);
+    half->GetImageFilters().RemoveImageFilter(half, &CopyFilter);
+}
+
+TEST_P(ImageFiltersOnGles, AFilterDestroyingItsOwnCameraEndsTheRenderAndReturnsItsTextures)
+{
+    MakeRenderer("quad", Vector3f(0, 0, 10), MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(0, 1, 0, 1)));
+    for (bool afterOpaque : {false, true})
+    {
+        SCOPED_TRACE(afterOpaque);
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        const InstanceID id = camera->GetInstanceID();
+        camera->GetImageFilters().AddImageFilter(ImageFilter{camera, &DestroyOwnCameraFilter, false, afterOpaque});
+        RenderCamera(*camera);
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+        EXPECT_EQ(HandedOut(), 0u);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}

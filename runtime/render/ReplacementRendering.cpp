@@ -146,3 +146,25 @@ void RenderNodesWithReplacement(const CameraCullOutput& output, Shader* shader, 
     }
     DrawReplacementRecords(view, records);
 }
+
+void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, const std::string& tagName)
+{
+    if (!shader || SubShaderCount(shader) == 0 || list.empty())
+        return;
+    const Replacement replacement = MakeReplacement(shader, tagName);
+    const Matrix4x4f view = CurrentViewMatrix();
+    const float* m = view.GetPtr();
+    ReplacementDrawRecords records;
+    records.reserve(list.size());
+    for (const RenderQueueEntry& entry : list)
+    {
+        const VisibleNode& node = *entry.visibleNode;
+        if (!node.renderer || node.renderer->IsDestroyed())
+            continue;
+        const Vector3f c = node.transformInfo.worldAABB.m_Center;
+        const float depthKey = m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14];
+        AddReplacementDrawRecord(records, entry.material, shader, replacement.noTag, replacement.tagID, node,
+                                 entry.materialIndex, entry.sortingKey, entry.distanceSortingOrder, depthKey);
+    }
+    DrawReplacementRecords(view, records);
+}

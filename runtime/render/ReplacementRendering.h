@@ -33,6 +33,9 @@ using ReplacementDrawRecords = std::vector<ReplacementDrawRecord>;
 // render target. An empty tag draws every object with sub-shader 0.
 void RenderNodesWithReplacement(const CameraCullOutput& output, Shader* shader, const std::string& tagName);
 
+// The same for the entries of a render list (the objects a render path left to another).
+void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, const std::string& tagName);
+
 // Appends the record of one (object, material) pair, or nothing when the object's
 // active sub-shader lacks the tag or no replacement sub-shader carries its value. A null
 // material stands for the default material.

@@ -9,6 +9,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/PassRecordSort.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/LightRegistry.h"
 #include "runtime/render/lighting/LightSetup.h"
@@ -34,82 +35,116 @@ struct VertexLitObjectRecord
 // Number of lightmaps of the lightmap settings: none exist yet.
 constexpr int kLightmapCount = 0;
 
-// -1: a < b, 1: a > b, 0: equal (a NaN on either side counts as equal).
-int CompareFloat(float a, float b)
+using pass_sort::Biased16;
+using pass_sort::Biased32;
+using pass_sort::OrderedBits;
+
+// The draw order of a pass record as four words compared in turn:
+//   opaque:      layer position, order, queue, not-first | lightmap, static batch, material
+//                slot (outside static batches) | material, pass | distance (descending),
+//                distance order (descending)
+//   transparent: layer position, order, queue | distance, distance order, not-first |
+//                lightmap, static batch, material slot | material, pass
+// Records made in entry order keep it among equal keys.
+struct VertexLitPassKey
 {
-    if (a < b)
-        return -1;
-    if (a > b)
-        return 1;
-    return 0;
+    uint64_t w[4];
+};
+
+VertexLitPassKey MakeKey(const RenderQueueEntry& entry, uint32_t passWord, bool opaque)
+{
+    const uint64_t front = Biased16(entry.SortingLayerPosition()) << 48 | Biased16(entry.SortingOrder()) << 32 |
+                           Biased16(entry.queue) << 16;
+    const uint64_t notFirst = (passWord & kVertexLitFirstPassBit) ? 0 : 1;
+    const uint64_t batch = static_cast<uint64_t>(entry.lightmapIndex) << 48 | Biased32(entry.staticBatchKey) << 16 |
+                           (entry.staticBatchKey == 0 ? entry.materialIndex : 0u);
+    const uint64_t materialPass = Biased32(entry.material ? entry.material->GetInstanceID() : 0) << 32 |
+                                  (passWord & 0xFF);
+    const uint64_t distance = OrderedBits(entry.sortDistance);
+    VertexLitPassKey key;
+    if (opaque)
+    {
+        key.w[0] = front | notFirst << 15;
+        key.w[1] = batch;
+        key.w[2] = materialPass;
+        key.w[3] = (~distance & 0xFFFFFFFFu) << 32 | static_cast<uint16_t>(~entry.distanceSortingOrder);
+    }
+    else
+    {
+        key.w[0] = front;
+        key.w[1] = distance << 32 | static_cast<uint64_t>(entry.distanceSortingOrder) << 16 | notFirst << 15;
+        key.w[2] = batch;
+        key.w[3] = materialPass;
+    }
+    return key;
 }
 
-template <class T>
-int Compare(T a, T b)
+bool KeyLess(const VertexLitPassKey& a, const VertexLitPassKey& b)
 {
-    return a < b ? -1 : (b < a ? 1 : 0);
+    for (int i = 0; i < 4; ++i)
+        if (a.w[i] != b.w[i])
+            return a.w[i] < b.w[i];
+    return false;
 }
 
-int CompareBatchKeys(const RenderQueueEntry& a, uint32_t wordA, const RenderQueueEntry& b, uint32_t wordB)
+bool ComparePasses(const VertexLitPassRecord& a, const VertexLitPassRecord& b, const RenderQueueList& list,
+                   bool opaque)
 {
-    if (int c = Compare((wordA & kVertexLitFirstPassBit) ? 0 : 1, (wordB & kVertexLitFirstPassBit) ? 0 : 1))
-        return c;
-    if (int c = Compare<uint32_t>(a.lightmapIndex, b.lightmapIndex))
-        return c;
-    if (int c = Compare<int32_t>(a.staticBatchKey, b.staticBatchKey))
-        return c;
-    if (a.staticBatchKey == 0 && b.staticBatchKey == 0)
-        if (int c = Compare<uint32_t>(a.materialIndex, b.materialIndex))
-            return c;
-    if (a.material != b.material)
-        if (int c = Compare<int32_t>(a.material ? a.material->GetInstanceID() : 0,
-                                     b.material ? b.material->GetInstanceID() : 0))
-            return c;
-    return Compare<uint32_t>(wordA & 0xFF, wordB & 0xFF);
+    const VertexLitPassKey ka = MakeKey(list[static_cast<size_t>(a.objectIndex)], a.passWord, opaque);
+    const VertexLitPassKey kb = MakeKey(list[static_cast<size_t>(b.objectIndex)], b.passWord, opaque);
+    if (KeyLess(ka, kb))
+        return true;
+    if (KeyLess(kb, ka))
+        return false;
+    return a.objectIndex < b.objectIndex;
 }
 
-int CompareFront(const RenderQueueEntry& a, const RenderQueueEntry& b)
+// Objects whose light list holds only directional lights (or none) and that share it
+// and their layer share one light block: the importance of such lights does not depend
+// on where the object is.
+class SharedVertexLights
 {
-    if (int c = Compare<int16_t>(a.SortingLayerPosition(), b.SortingLayerPosition()))
-        return c;
-    if (int c = Compare<int16_t>(a.SortingOrder(), b.SortingOrder()))
-        return c;
-    return Compare<int16_t>(a.queue, b.queue);
-}
+public:
+    bool Find(const uint32_t* indices, int count, int layer, size_t& offset) const
+    {
+        if (!m_Valid || count != m_Count || layer != m_Layer || !std::equal(indices, indices + count, m_Indices))
+            return false;
+        offset = m_Offset;
+        return true;
+    }
+    void Keep(const uint32_t* indices, int count, const VisibleLightList& lights, int layer, size_t offset)
+    {
+        m_Valid = false;
+        for (int i = 0; i < count; ++i)
+            if (indices[i] >= static_cast<uint32_t>(lights.Size()) ||
+                lights[static_cast<int>(indices[i])].type != kLightDirectional)
+                return;
+        m_Valid = true;
+        m_Indices = indices;
+        m_Count = count;
+        m_Layer = layer;
+        m_Offset = offset;
+    }
+
+private:
+    bool m_Valid = false;
+    const uint32_t* m_Indices = nullptr;
+    int m_Count = 0;
+    int m_Layer = 0;
+    size_t m_Offset = 0;
+};
 } // namespace
 
 bool CompareVertexLitOpaquePasses(const VertexLitPassRecord& a, const VertexLitPassRecord& b,
                                   const RenderQueueList& list)
 {
-    const RenderQueueEntry& ea = list[static_cast<size_t>(a.objectIndex)];
-    const RenderQueueEntry& eb = list[static_cast<size_t>(b.objectIndex)];
-    if (int c = CompareFront(ea, eb))
-        return c < 0;
-    if (int c = CompareBatchKeys(ea, a.passWord, eb, b.passWord))
-        return c < 0;
-    // Nearest first: the larger distance key.
-    if (int c = CompareFloat(eb.sortDistance, ea.sortDistance))
-        return c < 0;
-    if (int c = Compare<uint32_t>(eb.distanceSortingOrder, ea.distanceSortingOrder))
-        return c < 0;
-    return a.objectIndex < b.objectIndex;
+    return ComparePasses(a, b, list, true);
 }
 
 bool CompareVertexLitTransparentPasses(const VertexLitPassRecord& a, const VertexLitPassRecord& b,
                                        const RenderQueueList& list)
 {
-    const RenderQueueEntry& ea = list[static_cast<size_t>(a.objectIndex)];
-    const RenderQueueEntry& eb = list[static_cast<size_t>(b.objectIndex)];
-    if (int c = CompareFront(ea, eb))
-        return c < 0;
-    // Farthest first: the smaller distance key.
-    if (int c = CompareFloat(ea.sortDistance, eb.sortDistance))
-        return c < 0;
-    if (int c = Compare<uint32_t>(ea.distanceSortingOrder, eb.distanceSortingOrder))
-        return c < 0;
-    if (int c = CompareBatchKeys(ea, a.passWord, eb, b.passWord))
-        return c < 0;
-    return a.objectIndex < b.objectIndex;
+    return ComparePasses(a, b, list, false);
 }
 
 bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
@@ -166,11 +201,14 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
     const bool rgbmLightmaps = false;
     const bool linear = GetActiveColorSpace() == 1;
 
-    std::vector<VertexLitObjectRecord> objects(list.size());
+    DynamicArray<VertexLitObjectRecord> objects{kMemTempAlloc};
+    objects.ResizeUninitialized(static_cast<uint32_t>(list.size()));
     DynamicArray<uint8_t> lightData{kMemTempAlloc};
-    lightData.Reserve(static_cast<uint32_t>(16 * list.size()));
-    std::vector<VertexLitPassRecord> passes;
-    passes.reserve(list.size());
+    SharedVertexLights sharedLights;
+    DynamicArray<VertexLitPassRecord> passes{kMemTempAlloc};
+    passes.Reserve(static_cast<uint32_t>(list.size()));
+    DynamicArray<VertexLitPassKey> keys{kMemTempAlloc};
+    keys.Reserve(static_cast<uint32_t>(list.size()));
     for (size_t k = 0; k < list.size(); ++k)
     {
         const RenderQueueEntry& entry = list[k];
@@ -184,7 +222,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
             continue;
         const ShaderLang::SubShader& sub = *runtime->GetSubShaders()[static_cast<uint32_t>(subShader)];
 
-        VertexLitObjectRecord& object = objects[k];
+        VertexLitObjectRecord& object = objects[static_cast<uint32_t>(k)];
         const uint32_t* indices = nullptr;
         int count = 0;
         const size_t n = static_cast<size_t>(entry.nodeIndex);
@@ -193,13 +231,17 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
             indices = output.nodeLightIndices.Data() + output.nodeLightOffsets[n];
             count = output.nodeLightOffsets[n + 1] - output.nodeLightOffsets[n];
         }
-        LitObjectInfo lit;
-        lit.worldBounds = node.transformInfo.worldAABB;
-        lit.localBounds = node.transformInfo.localAABB;
-        lit.objectMatrix = node.transformInfo.worldMatrix;
-        lit.layer = node.layer;
-        lit.rendererKind = entry.rendererType;
-        object.lightDataOffset = ChooseVertexLights(lightData, indices, count, output.visibleLights, lit);
+        if (!sharedLights.Find(indices, count, node.layer, object.lightDataOffset))
+        {
+            LitObjectInfo lit;
+            lit.worldBounds = node.transformInfo.worldAABB;
+            lit.localBounds = node.transformInfo.localAABB;
+            lit.objectMatrix = node.transformInfo.worldMatrix;
+            lit.layer = node.layer;
+            lit.rendererKind = entry.rendererType;
+            object.lightDataOffset = ChooseVertexLights(lightData, indices, count, output.visibleLights, lit);
+            sharedLights.Keep(indices, count, output.visibleLights, node.layer, object.lightDataOffset);
+        }
         object.inverseScale = node.transformInfo.invScale;
         object.lodFade = node.lodFade;
         object.subShaderIndex = subShader;
@@ -218,19 +260,18 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
             const ShaderLang::Pass* pass = sub.GetPass(j);
             if (!IsPassUsable(options, pass->GetOptions(), pass->GetLightMode(), lightmapped, rgbmLightmaps))
                 continue;
-            passes.push_back(VertexLitPassRecord{static_cast<int32_t>(k),
-                                                 multi | (first ? kVertexLitFirstPassBit : 0) | static_cast<uint32_t>(j)});
+            const uint32_t word = multi | (first ? kVertexLitFirstPassBit : 0) | static_cast<uint32_t>(j);
+            if (!passes.EmplaceBack(VertexLitPassRecord{static_cast<int32_t>(k), word}) ||
+                !keys.EmplaceBack(MakeKey(entry, word, opaque)))
+                break;
             first = false;
         }
     }
-    if (opaque)
-        std::sort(passes.begin(), passes.end(), [&](const VertexLitPassRecord& a, const VertexLitPassRecord& b) {
-            return CompareVertexLitOpaquePasses(a, b, list);
-        });
-    else
-        std::sort(passes.begin(), passes.end(), [&](const VertexLitPassRecord& a, const VertexLitPassRecord& b) {
-            return CompareVertexLitTransparentPasses(a, b, list);
-        });
+    IndexRadixSorter sorter;
+    DynamicArray<uint32_t> identity{kMemTempAlloc};
+    const uint32_t passCount = std::min(passes.Size(), keys.Size());
+    const uint32_t* order =
+        pass_sort::SortRecords<4>(passCount, [&](uint32_t i) { return keys[i].w; }, false, sorter, identity);
 
     // Drawing.
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
@@ -247,10 +288,11 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
     const VertexChannelMap* channels = nullptr;
     int repeat = 0;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (const VertexLitPassRecord& record : passes)
+    for (uint32_t p = 0; p < passCount; ++p)
     {
+        const VertexLitPassRecord& record = passes[order[p]];
         const RenderQueueEntry& entry = list[static_cast<size_t>(record.objectIndex)];
-        const VertexLitObjectRecord& object = objects[static_cast<size_t>(record.objectIndex)];
+        const VertexLitObjectRecord& object = objects[static_cast<uint32_t>(record.objectIndex)];
         const VisibleNode& node = *entry.visibleNode;
         if (hooks.IsDue(entry.queue))
         {

@@ -265,7 +265,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture,
     }
     else if (gles.hasNonLinearDepth)
         internal = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
-    const GLuint name = texture != 0 ? FindGLTexture(texture) : 0;
+    const GLuint name = texture != 0 ? EnsureGLTexture(texture) : 0;
     if (name != 0)
     {
         surface->glTexture = name;

@@ -6,6 +6,7 @@
 #include "runtime/shaders/ShaderKeywords.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace
@@ -72,6 +73,35 @@ bool GetStableShadowSphere(const Camera& camera, Vector3f& center, float& distan
     center = camera.GetPosition() + forward * (shadowDistance * f);
     distance = (1.0f - f) * shadowDistance;
     return true;
+}
+
+bool CalculateLightShadowFade(const Camera& camera, float strength, float lightShadowData[4],
+                              float fadeCenterAndType[4])
+{
+    const float farClip = camera.GetFar();
+    const float distance = std::min(farClip, GetQualityShadowDistance());
+    Vector3f center = camera.GetPosition();
+    float radius = distance;
+    const bool sphere = GetStableShadowSphere(camera, center, radius);
+    lightShadowData[0] = 1.0f - strength;
+    if (radius > 0.0f)
+    {
+        const float fadeStart = radius - 0.2f * distance;
+        lightShadowData[1] = farClip / distance;
+        lightShadowData[2] = 1.0f / (radius - fadeStart);
+        lightShadowData[3] = -fadeStart * lightShadowData[2];
+    }
+    else
+    {
+        lightShadowData[1] = std::numeric_limits<float>::infinity();
+        lightShadowData[2] = 0.0f;
+        lightShadowData[3] = 1.0f;
+    }
+    fadeCenterAndType[0] = center.x;
+    fadeCenterAndType[1] = center.y;
+    fadeCenterAndType[2] = center.z;
+    fadeCenterAndType[3] = sphere ? 1.0f : 0.0f;
+    return sphere;
 }
 
 void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const Shader* replacementShader,

@@ -57,6 +57,15 @@ float StableSphereOffsetFactor(const Camera& camera);
 // changed) in close-fit mode.
 bool GetStableShadowSphere(const Camera& camera, Vector3f& center, float& distance);
 
+// The fade of shadows towards the shadow distance for the camera: lightShadowData =
+// (1 - strength, far / D, 1 / (0.2 D), -(R - 0.2 D) / (0.2 D)) with D the shadow
+// distance within the far plane and R the fade radius (D, or the stable-fit sphere's),
+// so that a shader's distance · z + w runs from 0 at R - 0.2 D to 1 at R; with R <= 0
+// (1 - strength, +inf, 0, 1), which never fades. fadeCenterAndType = (the fade centre,
+// 1 when the stable-fit sphere was used, else 0). Answers whether it was used.
+bool CalculateLightShadowFade(const Camera& camera, float strength, float lightShadowData[4],
+                              float fadeCenterAndType[4]);
+
 // Fills the record for the camera.
 void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const Shader* replacementShader,
                          int replacementTag, bool hasReplacementTag, const SceneCullingQuery* sceneCullParameters,
