@@ -284,7 +284,7 @@ function(_vanta_unity_groups programs libraries)
   # A type in an anonymous namespace used by a member of a named one is fine in a source
   # of its own; GCC only warns about it once the source is included in a unity file.
   foreach(t IN LISTS programs libraries)
-    target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    target_compile_options(${t} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
 
