@@ -1,6 +1,7 @@
 #include "runtime/render/RenderExtras.h"
 
 #include "runtime/objects/Object.h"
+#include "runtime/render/GUITexture.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/TrailRenderer.h"
 
@@ -9,4 +10,6 @@ void RegisterRenderExtrasClasses()
     RegisterClassCallbacks(LineRenderer::kClassID, &LineRenderer::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(TrailRenderer::kClassID, &TrailRenderer::RegisterClass, &TrailRenderer::InitClass, nullptr,
                            nullptr);
+    RegisterClassCallbacks(GUITexture::kClassID, &GUITexture::RegisterClass, &GUITexture::InitClass, nullptr,
+                           &GUITexture::CleanupClass);
 }
