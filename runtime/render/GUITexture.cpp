@@ -117,6 +117,13 @@ Vanta::Material* GetGUITextureMaterial()
     return material;
 }
 
+void ForgetGUITextureMaterial()
+{
+    if (Vanta::Material* material = s_Material)
+        DestroyObjectNow(material);
+    s_Material = PPtr<Vanta::Material>();
+}
+
 Vector2f GUITextureScale(const Texture& texture, int cachedWidth, int cachedHeight, int qualityShift)
 {
     const int q = std::min(std::max(qualityShift, 0), 30);
@@ -231,7 +238,7 @@ void GUITexture::InitClass()
 
 void GUITexture::CleanupClass()
 {
-    s_Material = PPtr<Vanta::Material>();
+    ForgetGUITextureMaterial();
 }
 
 void GUITexture::Reset()

@@ -29,6 +29,9 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color
 // The shared GUI texture material (made on first use from the built-in shader); null
 // when the shader cannot be had.
 Vanta::Material* GetGUITextureMaterial();
+// Destroys the shared material (class clean-up, and tests that unload the built-in
+// resources); the next use makes it again.
+void ForgetGUITextureMaterial();
 
 // The part of the device texture an image of the cached size fills, as "_MainTex" scale.
 Vector2f GUITextureScale(const Texture& texture, int cachedWidth, int cachedHeight, int qualityShift);
