@@ -2,8 +2,19 @@
 
 #include "runtime/objects/Object.h"
 #include "runtime/render/GUITexture.h"
+#include "runtime/render/Halo.h"
+#include "runtime/render/LensFlare.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/TrailRenderer.h"
+
+namespace
+{
+void InitLensFlareClass()
+{
+    LensFlare::InitClass();
+    InitFlareClasses();
+}
+} // namespace
 
 void RegisterRenderExtrasClasses()
 {
@@ -12,4 +23,12 @@ void RegisterRenderExtrasClasses()
                            nullptr);
     RegisterClassCallbacks(GUITexture::kClassID, &GUITexture::RegisterClass, &GUITexture::InitClass, nullptr,
                            &GUITexture::CleanupClass);
+    RegisterClassCallbacks(Flare::kClassID, &Flare::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LensFlare::kClassID, &LensFlare::RegisterClass, &InitLensFlareClass, nullptr,
+                           &CleanupFlareClasses);
+    RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, &HaloManager::InitClass, nullptr,
+                           &HaloManager::CleanupClass);
 }

@@ -8,7 +8,13 @@
 #include "runtime/player/GUILayer.h"
 #include "runtime/render/GUITexture.h"
 #include "runtime/render/GlesSceneTestSupport.h"
+#include "runtime/render/Halo.h"
+#include "runtime/render/LensFlare.h"
 #include "runtime/render/LineRenderer.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/TimeManager.h"
+
+#include <plat/clock.h>
 #include "tests/support/TempDir.h"
 
 namespace
@@ -94,6 +100,9 @@ protected:
     {
         SetGUILayerHooks(nullptr);
         ForgetGUITextureMaterial();
+        ForgetHaloMaterial();
+        GetFlareManager().Clear();
+        ForgetFlareMaterial();
         CleanupBuiltinTextures();
         assets_test::UnloadBuiltinResources();
     }
@@ -172,6 +181,69 @@ TEST_P(RenderExtrasOnGles, ALineFacesTheCameraWithItsWidthAndColour)
     ExpectPixel(64, 64, {0, 0, 0, 255});
     ExpectPixel(64, 90, {0, 0, 0, 255});
     ExpectPixel(20, 78, {0, 0, 0, 255});
+    for (const auto& message : log.Messages())
+        ADD_FAILURE() << message.text;
+}
+
+TEST_P(RenderExtrasOnGles, AHaloGlowsRedAroundItsCentreAtQueue3000)
+{
+    vanta::test::LogCapture log;
+    auto* manager = player_test::CreateManagerFromCode<HaloManager>(kHaloManagerSlot);
+    m_Objects.push_back(manager->GetInstanceID());
+    Camera* camera = BlackCamera();
+    GameObject* holder = NewObject("halo", Vector3f(0, 0, 5));
+    Halo* halo = Add<Halo>(*holder);
+    halo->m_Color = ColorRGBA32(255, 0, 0, 255);
+    halo->m_Size = 1.0f;
+    holder->Activate();
+    ASSERT_EQ(manager->GetHalos().size(), 1u);
+    Draw(camera);
+    // A unit at depth 5 is 64 / (5 tan 30°) ≈ 22 pixels; the falloff is 1 - d² of the radius.
+    ExpectPixel(64, 64, {255, 0, 0, 255}, 6);
+    const Pixel half = At(64 + 11, 64);
+    EXPECT_NEAR(half[0], 255 * 0.75, 20);
+    EXPECT_EQ(half[1], 0);
+    ExpectPixel(64 + 26, 64, {0, 0, 0, 255});
+    ExpectPixel(64, 64 + 26, {0, 0, 0, 255});
+    for (const auto& message : log.Messages())
+        ADD_FAILURE() << message.text;
+}
+
+TEST_P(RenderExtrasOnGles, ALensFlareFadesInAndDrawsItsElementAtTheSource)
+{
+    vanta::test::LogCapture log;
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    auto* time = player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
+    m_Objects.push_back(time->GetInstanceID());
+    time->ResetClocks();
+    for (int i = 0; i < 3; ++i)
+    {
+        plat::Clock::AdvanceRefreshes(60);
+        time->Update();
+    }
+    ASSERT_GT(time->GetDeltaTime(), 0.1f);
+    Camera* camera = BlackCamera();
+    Add<FlareLayer>(camera->GetGameObject());
+    auto* flare = static_cast<Flare*>(Object::Produce(Flare::kClassID, 0, kMemBaseObject, 0));
+    m_Objects.push_back(flare->GetInstanceID());
+    flare->Reset();
+    flare->m_FlareTexture = PPtr<Texture>(GetBuiltinWhiteTexture());
+    flare->m_Elements[0].m_Size = 20.0f; // half size 20 x 5 x 0.01 = 1 unit
+    flare->m_UseFog = false;
+    GameObject* holder = NewObject("flare", Vector3f(0, 0, 5));
+    LensFlare* lens = Add<LensFlare>(*holder);
+    lens->m_Flare = PPtr<Flare>(flare);
+    lens->m_Color = ColorRGBAf(1, 0.5f, 0, 1);
+    lens->m_FadeSpeed = 100.0f;
+    holder->Activate();
+    camera->GetGameObject().Activate();
+    ASSERT_NE(lens->GetHandle(), -1);
+    Draw(camera);
+    EXPECT_EQ(GetFlareManager().GetFade(*camera, lens->GetHandle()), 1.0f);
+    // Additive over black: the element colour (1, 1, 1, 0) x the source colour.
+    ExpectPixel(64, 64, {255, 128, 0, 255});
+    ExpectPixel(64 + 18, 64 + 18, {255, 128, 0, 255});
+    ExpectPixel(64 + 26, 64, {0, 0, 0, 255});
     for (const auto& message : log.Messages())
         ADD_FAILURE() << message.text;
 }

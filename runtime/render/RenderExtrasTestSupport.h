@@ -4,6 +4,7 @@
 // the camera registry, components made from code in game objects, and the strip
 // vertices the recording device drew.
 #include "runtime/gfx/programs/ShaderChannels.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/MeshTestFixture.h"
 #include "runtime/render/CameraRegistry.h"
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         MeshFixture::SetUp();
+        m_SavedWindow = GetWindowRect();
+        SetCameraWindowRect(Rectf(0, 0, 100, 100));
         m_Channels.Bind(kShaderChannelVertex, 0);
         m_Channels.Bind(kShaderChannelColor, 1);
         m_Channels.Bind(kShaderChannelTexCoord0, 2);
@@ -34,6 +37,7 @@ protected:
         if (GetCameraRegistryPtr())
             GetCameraRegistry().SetCurrentCamera(nullptr);
         MeshFixture::TearDown();
+        SetCameraWindowRect(m_SavedWindow);
     }
 
     // A game object with a transform, destroyed with the test (before the assets).
@@ -72,5 +76,6 @@ protected:
     VertexChannelMap m_Channels;
     GameObject* m_CameraObject = nullptr;
     Camera* m_Camera = nullptr;
+    Rectf m_SavedWindow{};
 };
 } // namespace extras_test
