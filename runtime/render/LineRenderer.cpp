@@ -248,8 +248,10 @@ void LineRenderer::Render(int, const VertexChannelMap& channels)
         Transform* transform = GetGameObjectPtr() ? GetGameObjectPtr()->GetTransformComponent() : nullptr;
         if (!transform)
             return;
-        for (int i = 0; i < count; ++i)
-            points.Data()[i] = transform->TransformPoint(m_Positions[static_cast<uint32_t>(i)]);
+        // One local-to-world matrix for all the points rather than a hierarchy walk each.
+        Matrix4x4f localToWorld;
+        transform->ComputeLocalToWorld(localToWorld);
+        Matrix4x4f::TransformPoints(localToWorld, m_Positions.Data(), points.Data(), count);
     }
     MinMaxBox box = EmptyMinMaxBox();
     DrawCameraFacingStrip(*this, m_Parameters, *camera, points.Data(), count, box, channels);
