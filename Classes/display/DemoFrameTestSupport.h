@@ -24,4 +24,13 @@ inline bool InRenderPathRects(int x, int y, int width, int height)
         return false;
     return (fy >= 0.30 - my && fy <= 0.50 + my) || (fy >= 0.52 - my && fy <= 0.72 + my);
 }
+// The line and the trail in the top right (from 0.80 of the width, above 0.70 of the height
+// from the bottom) and the title at the top centre (0.30-0.70 of the width, above 0.78):
+// blended edges and the text's anti-aliasing give them many shades, checked by the demo
+// shots. True for a pixel (top row first) in either.
+inline bool InLinesOrTitle(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height;
+    return (fx >= 0.80 && fy >= 0.70) || (fx >= 0.30 && fx <= 0.70 && fy >= 0.78);
+}
 } // namespace demo_frame

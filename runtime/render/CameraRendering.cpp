@@ -23,6 +23,7 @@
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/ImageFilters.h"
+#include "runtime/render/LensFlare.h"
 #include "runtime/render/ReplacementRendering.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
@@ -180,7 +181,10 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     if (explicitOrEnabled)
     {
         if (!output.replacementShader)
+        {
+            RenderFlaresForCamera(*this);
             registry.InvokeRenderObjectCallbacks();
+        }
         if (IsObjectAlive(this) && HasGfxDevice())
             m_RenderLoop->RunImageFilters(m_TargetTexture, false);
         if (!IsObjectAlive(this))

@@ -102,3 +102,21 @@ bool SetupObjectLightmap(int)
     g_GlobalShaderKeywords.Disable(kKeywordDirLightmapOn);
     return false;
 }
+
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
+    if (device.UsesHalfTexelOffset())
+    {
+        const float offset = device.GetActiveRenderTexture() ? 0.5f : -0.5f;
+        projection.Get(0, 3) -= projection.Get(0, 0) * offset;
+        projection.Get(1, 3) -= projection.Get(1, 1) * offset;
+    }
+    device.SetProjectionMatrix(projection.GetPtr());
+    if (identityView)
+    {
+        const Matrix4x4f identity = Matrix4x4f::Identity();
+        device.SetViewMatrix(identity.GetPtr());
+    }
+}

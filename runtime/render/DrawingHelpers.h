@@ -78,3 +78,7 @@ void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int trans
 // "DIRLIGHTMAP_OFF" on, their ON forms off. Answers false (no lightmap was set up).
 // Lightmap settings do not exist yet, so every index takes this path.
 bool SetupObjectLightmap(int lightmapIndex);
+
+// The orthographic projection over a pixel rectangle (near -1, far 100) with the device's
+// half-texel convention; with `identityView` also an identity view matrix.
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView);

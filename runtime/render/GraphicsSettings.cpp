@@ -9,6 +9,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/RenderExtras.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/render/SpriteRenderer.h"
@@ -89,4 +90,5 @@ void RegisterRenderClasses()
                            &SkinnedMeshRenderer::InitClass, nullptr, &SkinnedMeshRenderer::CleanupClass);
     RegisterClassCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, &SpriteRenderer::InitClass,
                            nullptr, &SpriteRenderer::CleanupClass);
+    RegisterRenderExtrasClasses();
 }

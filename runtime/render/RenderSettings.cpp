@@ -214,3 +214,11 @@ RenderSettings* GetRenderSettings()
 {
     return dynamic_cast<RenderSettings*>(GetManagerInSlot(kRenderSettingsSlot));
 }
+
+float RenderSettings::CalcFogFactor(float distance) const
+{
+    if (!m_Fog)
+        return 0.0f;
+    const float d = m_FogDensity * distance;
+    return 1.0f - std::exp(-(d * d));
+}

@@ -56,6 +56,9 @@ public:
     // The default cookie of spot lights without their own; null when none.
     Texture* GetSpotCookie() const;
     Vanta::Material* GetSkyboxMaterial() const;
+    // The fog amount at a distance: 0 without fog, else 1 - e^-(density * distance)^2,
+    // whatever the fog mode.
+    float CalcFogFactor(float distance) const;
 
     bool m_Fog = false;
     int32_t m_FogMode = 3;

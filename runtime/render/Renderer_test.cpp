@@ -448,9 +448,9 @@ TEST_F(RendererTest, FlushUpdatesTheLatestQueuedFirstAndDeactivationLeavesTheQue
 // it as null instead of as a renderer; a component reference still finds it.
 TEST_F(RendererTest, StandInsOfUnbuiltRendererClassesAreNotRenderers)
 {
-    constexpr int kLineRenderer = 120;
-    ASSERT_TRUE(Object::IsDerivedFrom(kLineRenderer, Renderer::kClassID));
-    Object* standIn = Object::Produce(kLineRenderer, 0, kMemBaseObject, kCreateObjectDefault);
+    constexpr int kClothRenderer = 161;
+    ASSERT_TRUE(Object::IsDerivedFrom(kClothRenderer, Renderer::kClassID));
+    Object* standIn = Object::Produce(kClothRenderer, 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(standIn, nullptr);
     EXPECT_TRUE(standIn->IsPlaceholder());
     EXPECT_EQ(PPtr<Renderer>::FromInstanceID(standIn->GetInstanceID()).Get(), nullptr);

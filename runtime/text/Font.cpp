@@ -1,5 +1,6 @@
 #include "runtime/text/Font.h"
 #include "runtime/text/TextGeneratorCache.h"
+#include "runtime/text/GUIText.h"
 #include "runtime/text/TextMesh.h"
 
 #include "runtime/core/files/Log.h"
@@ -366,6 +367,7 @@ void RegisterTextClasses()
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &InitializeFontEngine, nullptr,
                            &CleanupTextClasses);
     RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &ForgetGUITextDefaultFont);
 }
 
 void InstallTextEngine()

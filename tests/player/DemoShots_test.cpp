@@ -2,7 +2,9 @@
 // ticks 10, 25 and 40 and the frame hashes: both runs draw the same frames; in the upper
 // 70 % of each shot the red quad is left of the green one on the white clear colour, the
 // skinned arm (azure) is bent at its joint and widened at its foot by its blend shape,
-// and moves between shots, and the two violet sprites are squares side by side; the
+// and moves between shots, and the two violet sprites are squares side by side; in the
+// top right the olive line is a thin bar that runs off the right edge and the dark green
+// trail follows its head between shots, the black title sits at the top centre; the
 // run logs no error about the arm and no exception.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
@@ -64,6 +66,9 @@ bool IsViolet(const uint8_t* p) { return p[0] >= 100 && p[0] <= 160 && p[1] < 60
 bool IsRed(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
 bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] < 60; }
 bool IsWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+bool IsOlive(const uint8_t* p) { return p[0] >= 100 && p[0] <= 160 && p[1] >= 100 && p[1] <= 160 && p[2] < 60; }
+bool IsDarkGreen(const uint8_t* p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] < 60; }
+bool IsDark(const uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90; }
 
 struct Box
 {
@@ -146,6 +151,7 @@ TEST(DemoShotsTest, TwoRunsDrawTheSameArmSpritesAndQuads)
     }
 
     std::vector<std::vector<int>> azureRows;
+    std::vector<std::vector<int>> trailRows;
     for (int tick : kTicks)
     {
         SCOPED_TRACE("tick " + std::to_string(tick));
@@ -186,8 +192,28 @@ TEST(DemoShotsTest, TwoRunsDrawTheSameArmSpritesAndQuads)
             EXPECT_NEAR(square.Height(), square.Width(), 2);
             EXPECT_EQ(square.count, square.Width() * square.Height()) << "a filled square";
         }
+
+        // The line: 4 units from x = 5 at depth 10 run off the right edge (the view
+        // reaches x = 7.7 there), 0.2 units high.
+        const std::vector<Box> olive = ColumnGroups(image, kHeight / 2, IsOlive);
+        ASSERT_EQ(olive.size(), 1u);
+        EXPECT_GE(olive[0].Width(), 130);
+        EXPECT_EQ(olive[0].right, kWidth - 1);
+        EXPECT_LE(olive[0].Height(), 33);
+        trailRows.push_back(RowCounts(image, kHeight / 2, IsDarkGreen));
+        // The title: dark text in the top 12 % between 35 % and 65 % of the width.
+        int dark = 0;
+        for (int y = 0; y < kHeight * 12 / 100; ++y)
+            for (int x = kWidth * 35 / 100; x < kWidth * 65 / 100; ++x)
+                dark += IsDark(image.At(x, y)) ? 1 : 0;
+        EXPECT_GE(dark, 150) << "the title";
     }
     EXPECT_TRUE(azureRows[0] != azureRows[1] || azureRows[1] != azureRows[2]) << "the arm moves between shots";
+    int trailAt40 = 0;
+    for (int count : trailRows[2])
+        trailAt40 += count;
+    EXPECT_GT(trailAt40, 0) << "the trail is drawn in the top half at tick 40";
+    EXPECT_TRUE(trailRows[1] != trailRows[2] || trailRows[0] != trailRows[1]) << "the trail moves between shots";
 
     for (const std::string& run : runs)
     {

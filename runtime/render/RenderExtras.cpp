@@ -1,0 +1,34 @@
+#include "runtime/render/RenderExtras.h"
+
+#include "runtime/objects/Object.h"
+#include "runtime/render/GUITexture.h"
+#include "runtime/render/Halo.h"
+#include "runtime/render/LensFlare.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/TrailRenderer.h"
+
+namespace
+{
+void InitLensFlareClass()
+{
+    LensFlare::InitClass();
+    InitFlareClasses();
+}
+} // namespace
+
+void RegisterRenderExtrasClasses()
+{
+    RegisterClassCallbacks(LineRenderer::kClassID, &LineRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(TrailRenderer::kClassID, &TrailRenderer::RegisterClass, &TrailRenderer::InitClass, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(GUITexture::kClassID, &GUITexture::RegisterClass, &GUITexture::InitClass, nullptr,
+                           &GUITexture::CleanupClass);
+    RegisterClassCallbacks(Flare::kClassID, &Flare::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LensFlare::kClassID, &LensFlare::RegisterClass, &InitLensFlareClass, nullptr,
+                           &CleanupFlareClasses);
+    RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, &HaloManager::InitClass, nullptr,
+                           &HaloManager::CleanupClass);
+}
