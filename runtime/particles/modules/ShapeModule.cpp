@@ -372,7 +372,7 @@ void ShapeModule::CalculateBounds(Vector3f& boxMin, Vector3f& boxMax, const Vect
 {
     const float r = radius;
     const float coneAngle = ConeAngleRadians(angle);
-    const float sinA = std::sin(coneAngle), cosA = std::cos(coneAngle);
+    const float sinA = std::sin(coneAngle);
     Vector3f lo, hi;
     switch (type)
     {
@@ -403,8 +403,9 @@ void ShapeModule::CalculateBounds(Vector3f& boxMin, Vector3f& boxMax, const Vect
     case kConeVolume:
     case kConeVolumeShell:
     {
+        // Points lie up to `length` along unit directions, so up to `length` high.
         const float r2 = radius + length * sinA;
-        lo = Vector3f(-r2, -r2, 0), hi = Vector3f(r2, r2, length * cosA);
+        lo = Vector3f(-r2, -r2, 0), hi = Vector3f(r2, r2, length);
         break;
     }
     default:
