@@ -18,6 +18,8 @@ namespace
 constexpr float kMinFrameDelta = 1e-4f;
 constexpr float kMinStep = 1e-5f;
 constexpr float kMaxStep = 0.03f;
+// Sub-steps one frame runs at most; time beyond them (only from an absurd speed) is dropped.
+constexpr int kMaxStepsPerFrame = 1000;
 
 JobScheduler* g_Scheduler = nullptr;
 bool g_SchedulerSet = false;
@@ -288,8 +290,10 @@ void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastF
     }
     if (state.accumulatedTime < step)
         return;
+    if (static_cast<double>(state.accumulatedTime) / step > kMaxStepsPerFrame)
+        state.accumulatedTime = step * static_cast<float>(kMaxStepsPerFrame);
     const int steps = static_cast<int>(state.accumulatedTime / step);
-    for (int k = 0; state.accumulatedTime >= step; ++k)
+    for (int k = 0; state.accumulatedTime >= step && k < kMaxStepsPerFrame; ++k)
     {
         const float t0 = state.time;
         AdvanceTime(step);
