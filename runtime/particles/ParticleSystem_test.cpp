@@ -336,6 +336,38 @@ TEST_F(ParticleSystemTest, NewParticlesAreSpreadOverTheStepAndCapped)
     EXPECT_EQ(particles.GetParticleCount(), 3u);
 }
 
+TEST_F(ParticleSystemTest, ARequestEmitsAtTheParentParticleInTheChildsSpace)
+{
+    ParticleSystem* child = MakeSystem("Child");
+    child->GetGameObject().GetTransformComponent()->SetLocalPosition(Vector3f(5, 0, 0));
+    child->GetShapeModule().enabled = false;
+    child->GetInitialModule().startLifetime.scalar = 10.0f;
+    child->Stop();
+    RunFrame(0.01f); // takes the transform into the state
+    child->Clear();
+    SubEmissionRequest request;
+    request.position = Vector3f(6, 1, 0);
+    request.velocity = Vector3f(0, 0, 2);
+    request.count = 3;
+    request.rateCount = 0;
+    request.step = 0.1f;
+    child->EmitFromRequest(request, false);
+    ASSERT_EQ(child->GetParticleCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(child->GetParticles().positions[i].x, 1.0f, 1e-5f);
+        EXPECT_NEAR(child->GetParticles().positions[i].y, 1.0f, 1e-5f);
+        // Along the parent's direction at the start speed.
+        EXPECT_NEAR(child->GetParticles().velocities[i].z, 1.0f, 1e-5f);
+    }
+    // An empty child starts playing to let the new particles live.
+    EXPECT_TRUE(child->IsPlaying());
+    EXPECT_GE(child->GetActiveListIndex(), 0);
+    request.count = 0;
+    child->EmitFromRequest(request, true);
+    EXPECT_EQ(child->GetStagingParticles().GetParticleCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, StartValuesComeFromTheSeed)
 {
     EXPECT_EQ(NextParticleSeed(), 4920u);
