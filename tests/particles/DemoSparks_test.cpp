@@ -79,5 +79,10 @@ TEST(DemoSparksTest, TenFramesGiveTheBurstAndTheRate)
     const ParticleStorage& particles = sparks->GetParticles();
     for (uint32_t i = 0; i < particles.GetParticleCount(); ++i)
         EXPECT_GT(particles.velocities[i].z, 1.4f) << i;
+    RecordProperty("particles", static_cast<int>(sparks->GetParticleCount()));
+
+    // The engine shuts down as the player's does.
+    EXPECT_TRUE(ShutdownPlayer(1, true));
+    ShutdownEngineStatics();
 }
 } // namespace
