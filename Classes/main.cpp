@@ -9,6 +9,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/shaders/ProgramTextAsset.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
+    // The particle steps of the player loop and the renderer flush's wait for their jobs.
+    InstallParticleServices();
     // The text cache's per-frame purge and level-load flush.
     InstallTextServices();
     // The GUI dispatcher and state, and the loop's event and repaint steps.

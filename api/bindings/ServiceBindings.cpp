@@ -1,11 +1,11 @@
 // The internal calls of time, random numbers and player preferences.
 #include "api/bindings/ApiBindings.h"
 #include "runtime/core/files/PlayerPrefs.h"
+#include "runtime/core/math/Random.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 
-#include <bit>
 #include <ctime>
 
 namespace
@@ -67,41 +67,19 @@ float GetRealtimeSinceStartup()
 // ---------------------------------------------------------------------------
 // Random numbers: xorshift over 128 bits, touched by script code on the main thread only.
 
-// The shared generator's four 32-bit words.
-struct ScriptRandomState
-{
-    uint32_t x, y, z, w;
-};
-
-// The state that `seed` in place of the calendar time gives: x = seed, and each
-// following word is the one before times 1812433253 plus 1.
-ScriptRandomState SeedScriptRandom(uint32_t seed)
-{
-    ScriptRandomState state;
-    state.x = seed;
-    state.y = state.x * 1812433253u + 1u;
-    state.z = state.y * 1812433253u + 1u;
-    state.w = state.z * 1812433253u + 1u;
-    return state;
-}
-
-ScriptRandomState g_Random = SeedScriptRandom(static_cast<uint32_t>(std::time(nullptr)));
+// The shared generator, seeded with the calendar time at start.
+RandomGenerator g_Random(static_cast<uint32_t>(std::time(nullptr)));
 
 uint32_t NextWord()
 {
-    uint32_t t = g_Random.x ^ (g_Random.x << 11);
-    g_Random.x = g_Random.y;
-    g_Random.y = g_Random.z;
-    g_Random.z = g_Random.w;
-    g_Random.w = g_Random.w ^ (g_Random.w >> 19) ^ t ^ (t >> 8);
-    return g_Random.w;
+    return g_Random.Get();
 }
 
 // The low 23 bits times the float one unit above 2^-23 (bit pattern 0x34000001), so
 // that the largest value is exactly 1.
 float NextUnitFloat()
 {
-    return static_cast<float>(NextWord() & 0x7FFFFFu) * std::bit_cast<float>(0x34000001u);
+    return RandomGenerator::ToFloat(NextWord());
 }
 
 float RandomValue()
@@ -170,7 +148,7 @@ void PrefsSave()
 
 void ReseedScriptRandomForTests(uint32_t seed)
 {
-    g_Random = SeedScriptRandom(seed);
+    g_Random.SetSeed(seed);
 }
 
 void RegisterTimeBindings()

@@ -130,9 +130,17 @@ public:
     virtual void ApplyAudioSettings(int mode);
 };
 
+// The 3D physics module as the engine sees it (more operations join as their callers do).
+class IPhysics
+{
+public:
+    virtual ~IPhysics() = default;
+    // The gravity of the physics settings, in world space.
+    virtual Vector3f QueryGravity() = 0;
+};
+
 // Defined by their modules.
 class IAnimationStateNetworkProvider;
-class IPhysics;
 class IRaycast;
 class ITerrainManager;
 class IPhysics2D;

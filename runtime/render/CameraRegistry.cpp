@@ -274,9 +274,13 @@ void SetCameraWindowRect(const Rectf& rect)
         ::SetWindowRect(rect);
 }
 
-void SetRendererUpdateHooks(void (*syncParticleJobs)(), void (*updatePendingRenderers)())
+void SetParticleJobSyncHook(void (*syncParticleJobs)())
 {
     g_SyncParticleJobs = syncParticleJobs;
+}
+
+void SetPendingRendererUpdateHook(void (*updatePendingRenderers)())
+{
     g_UpdatePendingRenderers = updatePendingRenderers;
 }
 

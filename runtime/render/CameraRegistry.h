@@ -116,7 +116,9 @@ const CameraRegistryHooks& GetCameraRegistryHooks();
 // Stores the window rectangle and, with a registry, refreshes the cameras' aspects.
 void SetCameraWindowRect(const Rectf& rect);
 
-// The frame's renderer updates before rendering: particle jobs, then the queued
-// renderers (hooks until those subsystems exist).
-void SetRendererUpdateHooks(void (*syncParticleJobs)(), void (*updatePendingRenderers)());
+// The frame's renderer updates before rendering: the wait for the particle jobs, then
+// the queued renderers. Each half is installed by its own subsystem; setting one
+// leaves the other as it is.
+void SetParticleJobSyncHook(void (*syncParticleJobs)());
+void SetPendingRendererUpdateHook(void (*updatePendingRenderers)());
 void FlushRendererUpdates();

@@ -114,13 +114,13 @@ void Renderer::InitClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, 0);
-    SetRendererUpdateHooks(nullptr, &Renderer::UpdateAllPendingRenderers);
+    SetPendingRendererUpdateHook(&Renderer::UpdateAllPendingRenderers);
     RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
-    SetRendererUpdateHooks(nullptr, nullptr);
+    SetPendingRendererUpdateHook(nullptr);
     UnregisterRendererAnimationBindings();
     ClearPendingRenderers();
     g_IdentityGameObject = 0;

@@ -1,6 +1,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptAudioFilters.h"
 
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/render/Camera.h"
 
 #include "objrt/gc.h"
@@ -118,6 +119,8 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterScriptingClasses);
     // Script cameras wrap the engine's cameras.
     AddClassRegistration(&RegisterRenderClasses);
+    // Script particle systems wrap the engine's.
+    AddClassRegistration(&RegisterParticleClasses);
     ScriptingStartupHooks startup;
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);

@@ -1,5 +1,6 @@
 #include "runtime/gfx/texture/BuiltinTextures.h"
 
+#include "runtime/core/math/Random.h"
 #include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -62,25 +63,12 @@ uint8_t ToByte(float value)
     return value >= 1.0f ? 255 : static_cast<uint8_t>(value * 255.0f + 0.5f);
 }
 
-// The rotation texture's generator: xorshift128 seeded as seed 0 with multiplier 1812433253.
-struct XorShift128
-{
-    uint32_t x = 0, y = 1, z = 0x6C078966u, w = 0x714ACB3Fu;
-    uint32_t Next()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
-};
-XorShift128 s_Rotations;
+// The rotation texture's generator, seeded with 0.
+RandomGenerator s_Rotations;
 
 void FillRandomRotation(uint8_t* texel, int, int, int, int)
 {
-    const float r = static_cast<float>(s_Rotations.Next() & 0x7FFFFFu) * (1.0f / 8388608.0f);
+    const float r = static_cast<float>(s_Rotations.Get() & 0x7FFFFFu) * (1.0f / 8388608.0f);
     const float a = 2.0f * 3.14159265358979323846f * r;
     const float c = std::cos(a), s = std::sin(a);
     SetRGBA(texel, ToByte(c * 0.5f + 0.5f), ToByte(-s * 0.5f + 0.5f), ToByte(s * 0.5f + 0.5f), ToByte(c * 0.5f + 0.5f));
@@ -209,7 +197,7 @@ void InitBuiltinTextures()
     }, false);
     ramp->SetWrapMode(kTextureWrapClamp);
     SetTexture(K::GrayscaleRamp, ramp);
-    s_Rotations = XorShift128();
+    s_Rotations.SetSeed(0);
     SetTexture(K::RandomRotation, CreateBuiltinTexture2D(16, 16, kRGBA32, &FillRandomRotation, false));
     if (caps.hasVolumeTextures)
         SetTexture(K::DitherMask, CreateBuiltinTexture3D(4, 4, 16, kAlpha8, &FillDither));

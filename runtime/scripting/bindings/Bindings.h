@@ -39,6 +39,10 @@ void RegisterCameraBindings();
 void RegisterLightBindings();
 // Audio sources, clips and the listener volume.
 void RegisterAudioBindings();
+// Particle systems: playback, the alive test, loop, duration, emission and start size.
+void RegisterParticleSystemBindings();
+// Renderers: the bounds of their game object.
+void RegisterRendererBindings();
 // WWW (web requests over the engine's download object) and the coroutine wait on one.
 void RegisterWWWBindings();
 // Shaders, materials and compute buffers; added through AddInternalCallRegistration by

@@ -120,6 +120,8 @@ void RegisterBuiltInBindings()
     RegisterGizmoBindings();
     RegisterWWWBindings();
     RegisterAudioBindings();
+    RegisterParticleSystemBindings();
+    RegisterRendererBindings();
     RegisterGUIStyleBindings();
     RegisterGUIBindings();
     RegisterTextureBindings();

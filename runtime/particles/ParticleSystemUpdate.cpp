@@ -1,0 +1,568 @@
+// The frame update of the listed particle systems, their fixed sub-steps, emission
+// within a step and the world-collision raycast budget.
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/core/math/Random.h"
+#include "runtime/core/threads/JobScheduler.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/particles/ParticleSystem.h"
+#include "runtime/player/TimeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr float kMinFrameDelta = 1e-4f;
+constexpr float kMinStep = 1e-5f;
+constexpr float kMaxStep = 0.03f;
+// Sub-steps one frame runs at most; time beyond them (only from an absurd speed) is dropped.
+constexpr int kMaxStepsPerFrame = 1000;
+
+JobScheduler* g_Scheduler = nullptr;
+bool g_SchedulerSet = false;
+const float* g_FixedFrameDelta = nullptr;
+
+// A rotation whose forward axis is `forward` and whose up axis follows `up`, at `position`;
+// the identity rotation when the direction is too short or the axes degenerate.
+Matrix4x4f LookMatrix(const Vector3f& position, const Vector3f& forward, const Vector3f& up)
+{
+    Matrix4x4f m = Matrix4x4f::Identity();
+    const float length = Magnitude(forward);
+    if (length >= 1e-5f)
+    {
+        const Vector3f z = forward * (1.0f / length);
+        Vector3f x = Cross(up, z);
+        const float xLength = Magnitude(x);
+        if (xLength >= 1e-5f)
+        {
+            x = x * (1.0f / xLength);
+            m.SetAxesAndPosition(position, x, Cross(z, x), z);
+            return m;
+        }
+    }
+    m.SetPosition(position);
+    return m;
+}
+} // namespace
+
+void SetParticleJobScheduler(JobScheduler* scheduler)
+{
+    g_Scheduler = scheduler;
+    g_SchedulerSet = scheduler != nullptr;
+}
+
+JobScheduler* GetParticleJobScheduler()
+{
+    return g_SchedulerSet ? g_Scheduler : GetJobScheduler();
+}
+
+void SetParticleFixedFrameDelta(const float* delta)
+{
+    g_FixedFrameDelta = delta;
+}
+
+float GetParticleFrameDelta()
+{
+    if (g_FixedFrameDelta)
+        return *g_FixedFrameDelta;
+    const TimeManager* time = GetTimeManager();
+    return time ? time->GetDeltaTime() : 0.0f;
+}
+
+float ParticleSystem::ChooseStep(float scaled, bool fixedStep)
+{
+    if (fixedStep)
+    {
+        const TimeManager* time = GetTimeManager();
+        return time ? time->GetFixedDeltaTime() : 0.02f;
+    }
+    if (scaled > kMaxStep)
+    {
+        const float n = std::ceil(scaled / kMaxStep);
+        return scaled / n;
+    }
+    return scaled;
+}
+
+// ---------------------------------------------------------------------------
+// The two halves of the frame
+
+void ParticleSystem::BeginUpdateAll()
+{
+    BeginUpdateAll(GetParticleFrameDelta());
+}
+
+void ParticleSystem::EndUpdateAll()
+{
+    EndUpdateAll(GetParticleFrameDelta());
+}
+
+void ParticleSystem::SyncJobs()
+{
+    SyncJobs(GetParticleFrameDelta());
+}
+
+void ParticleSystem::BeginUpdateAll(float frameDelta)
+{
+    if (!(frameDelta >= kMinFrameDelta))
+        return;
+    ActiveParticleSystemList& list = GetActiveParticleSystemList();
+    DynamicArray<ParticleSystem*>& systems = list.systems;
+    for (uint32_t i = 0; i < systems.Size();)
+    {
+        ParticleSystem* system = systems[i];
+        if (system->HasActiveGameObject())
+        {
+            system->m_State.threadedUpdate = true;
+            system->PrepareUpdate(frameDelta);
+            ++i;
+        }
+        else
+            system->RemoveFromActiveList();
+    }
+    list.updatePending = true;
+    ShareRaycastBudget();
+
+    int budgetCount = 0;
+    for (ParticleSystem* system : systems)
+        budgetCount += system->m_RaycastBudget > 0 ? 1 : 0;
+    JobScheduler* scheduler = GetParticleJobScheduler();
+    list.budgetGroup = scheduler ? scheduler->ReserveGroup(budgetCount) : -1;
+    list.plainGroup = scheduler ? scheduler->ReserveGroup(static_cast<int>(systems.Size()) - budgetCount) : -1;
+    for (ParticleSystem* system : systems)
+    {
+        system->m_FrameDeltaTime = frameDelta;
+        const int group = system->m_RaycastBudget >= 1 ? list.budgetGroup : list.plainGroup;
+        // Without a group the job runs here.
+        if (group < 0 || !scheduler->AddJob(group, &UpdateJob, system))
+            UpdateJob(system);
+    }
+    if (list.budgetGroup >= 0)
+        scheduler->CompleteGroup(list.budgetGroup);
+    list.budgetGroup = -1;
+}
+
+void ParticleSystem::SyncJobs(float frameDelta)
+{
+    ActiveParticleSystemList& list = GetActiveParticleSystemList();
+    if (!list.updatePending)
+        return;
+    if (list.plainGroup >= 0)
+    {
+        if (JobScheduler* scheduler = GetParticleJobScheduler())
+            scheduler->CompleteGroup(list.plainGroup);
+        list.plainGroup = -1;
+    }
+    if (!(frameDelta >= kMinFrameDelta))
+        return;
+    for (ParticleSystem* system : list.systems)
+        system->FinishUpdate();
+    list.updatePending = false;
+}
+
+void ParticleSystem::EndUpdateAll(float frameDelta)
+{
+    SyncJobs(frameDelta);
+    DynamicArray<ParticleSystem*>& systems = GetActiveParticleSystemList().systems;
+    for (ParticleSystem* system : systems)
+        if (system->m_CollisionModule->collisionMessages && system->HasActiveGameObject())
+            system->m_Particles.SwapCollisionBuffers();
+    for (uint32_t i = 0; i < systems.Size();)
+    {
+        ParticleSystem* system = systems[i];
+        ParticleSystemRunState& state = system->m_State;
+        if (system->GetParticleCount() == 0 && state.playing && state.stopEmitting)
+        {
+            state.playing = false;
+            system->RemoveFromActiveList();
+        }
+        else
+            ++i;
+    }
+}
+
+int ParticleSystem::UpdateJob(void* data)
+{
+    auto* system = static_cast<ParticleSystem*>(data);
+    system->Update(system->m_FrameDeltaTime, false, false, system->m_RaycastBudget);
+    return 0;
+}
+
+void ParticleSystem::PrepareUpdate(float deltaTime)
+{
+    const Vector3f previous = m_State.localToWorld.GetPosition();
+    if (Transform* transform = GetGameObject().GetTransformComponent())
+    {
+        m_State.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        Matrix4x4f::InvertAffine(m_State.localToWorld, m_State.worldToLocal);
+        m_State.emitterScale = transform->GetLossyScale();
+    }
+    if (m_State.playing && deltaTime > kMinFrameDelta)
+    {
+        if (m_Settings.moveWithTransform)
+            m_State.emitterVelocity = Vector3f(0, 0, 0);
+        else
+            m_State.emitterVelocity = (m_State.localToWorld.GetPosition() - previous) * (1.0f / deltaTime);
+    }
+    MergeStagedParticles();
+    if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
+    {
+        m_Particles.EnableRotationalSpeed();
+        m_StagingParticles.EnableRotationalSpeed();
+    }
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    MergeStagedParticles();
+}
+
+void ParticleSystem::MergeStagedParticles()
+{
+    const uint32_t staged = m_StagingParticles.GetParticleCount();
+    if (staged == 0)
+        return;
+    const uint32_t old = m_Particles.GetParticleCount();
+    if (m_Particles.Resize(old + staged))
+        m_Particles.CopyFrom(m_StagingParticles, old, m_Particles.usesAxisOfRotation, m_Particles.extraFloatCount > 0);
+    m_StagingParticles.Resize(0);
+}
+
+// ---------------------------------------------------------------------------
+// One system's frame
+
+void ParticleSystem::Update(float deltaTime, bool fixedStep, bool fastForward, int raycastBudget)
+{
+    m_State.raycastBudgetThisFrame = static_cast<uint32_t>(std::max(raycastBudget, 0));
+    const float scaled = std::max(0.0f, m_Settings.speed) * deltaTime;
+    const float step = ChooseStep(scaled, fixedStep);
+    if (!(step >= kMinStep))
+        return;
+    if (m_State.playing)
+    {
+        m_State.accumulatedTime += scaled;
+        // Emission over distance: once per frame, before the steps; a stopping system emits nothing.
+        if (m_EmissionModule.type == EmissionModule::kRateOverDistance && m_EmissionModule.enabled &&
+            !m_State.stopEmitting)
+        {
+            float end = m_State.time + m_State.accumulatedTime;
+            if (m_Settings.looping)
+                end = std::fmod(end, m_Settings.lengthInSec);
+            else
+                end = std::min(end, m_Settings.lengthInSec);
+            uint32_t total = 0, spaced = 0;
+            m_EmissionModule.CalculateEmission(m_State.emissionInterval, m_State.emissionRemainder, total, spaced,
+                                               m_State.emitterVelocity, m_State.time, end, scaled,
+                                               m_Settings.lengthInSec);
+            Emit(m_Particles, end, scaled, total, spaced, 0.0f);
+        }
+        StepLoop(m_Particles, step, fastForward);
+    }
+    ComputeBounds();
+}
+
+void ParticleSystem::AdvanceTime(float step)
+{
+    m_State.time += step;
+    if (m_Settings.looping)
+    {
+        if (m_State.time > m_Settings.lengthInSec)
+        {
+            m_State.time -= m_Settings.lengthInSec;
+            ++m_State.loopCount;
+        }
+    }
+    else
+        m_State.time = std::min(m_State.time, m_Settings.lengthInSec);
+}
+
+void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastForward)
+{
+    ParticleSystemRunState& state = m_State;
+    if (state.delayLeft > 0.0f)
+    {
+        const float accumulated = state.accumulatedTime;
+        state.accumulatedTime = std::max(0.0f, state.accumulatedTime - state.delayLeft);
+        state.delayLeft = std::max(0.0f, state.delayLeft - accumulated);
+    }
+    if (state.accumulatedTime < step)
+        return;
+    if (static_cast<double>(state.accumulatedTime) / step > kMaxStepsPerFrame)
+        state.accumulatedTime = step * static_cast<float>(kMaxStepsPerFrame);
+    const int steps = static_cast<int>(state.accumulatedTime / step);
+    for (int k = 0; state.accumulatedTime >= step && k < kMaxStepsPerFrame; ++k)
+    {
+        const float t0 = state.time;
+        AdvanceTime(step);
+        const float t1 = state.time;
+        if (!m_Settings.looping && t1 >= m_Settings.lengthInSec)
+        {
+            state.stopped = true;
+            state.stopEmitting = true;
+        }
+        const float remaining = static_cast<float>(steps - 1 - k);
+        if (!fastForward)
+            UpdateRange(particles, 0, step);
+        if (m_EmissionModule.type != EmissionModule::kRateOverDistance && !state.stopEmitting &&
+            m_EmissionModule.enabled)
+        {
+            uint32_t total = 0, spaced = 0;
+            m_EmissionModule.CalculateEmission(state.emissionInterval, state.emissionRemainder, total, spaced,
+                                               state.emitterVelocity, t0, t1, step, m_Settings.lengthInSec);
+            if (!fastForward)
+                Emit(particles, t1, step, total, spaced, std::max(remaining, 0.0f));
+        }
+        state.accumulatedTime -= step;
+        MergeStagedParticles();
+    }
+}
+
+void ParticleSystem::KillParticle(ParticleStorage& particles, uint32_t index, uint32_t& end)
+{
+    particles.CopyParticle(index, end - 1);
+    --end;
+}
+
+void ParticleSystem::UpdateRange(ParticleStorage& particles, uint32_t from, float dt)
+{
+    uint32_t end = particles.GetParticleCount();
+    if (from >= end)
+        return;
+    UpdateModules(particles, from, end, dt);
+    float* lifetimes = particles.lifetimes.Data();
+    for (uint32_t i = from; i < end;)
+    {
+        lifetimes[i] -= dt;
+        if (lifetimes[i] < 0.0f)
+            KillParticle(particles, i, end);
+        else
+            ++i;
+    }
+    particles.Resize(end);
+    Vector3f* positions = particles.positions.Data();
+    const Vector3f* velocities = particles.velocities.Data();
+    const Vector3f* animated = particles.animatedVelocities.Data();
+    for (uint32_t i = from; i < end; ++i)
+        positions[i] += (velocities[i] + animated[i]) * dt;
+    if (particles.usesRotationalSpeed)
+    {
+        float* rotations = particles.rotations.Data();
+        const float* speeds = particles.rotationalSpeeds.Data();
+        for (uint32_t i = from; i < end; ++i)
+            rotations[i] += speeds[i] * dt;
+    }
+}
+
+void ParticleSystem::UpdateModules(ParticleStorage& particles, uint32_t from, uint32_t to, float dt)
+{
+    m_InitialModule.Update(m_Settings, m_State, particles, from, to, dt);
+}
+
+void ParticleSystem::ComputeBounds()
+{
+    ParticleSystemRunState& state = m_State;
+    const uint32_t count = m_Particles.GetParticleCount();
+    if (count == 0)
+    {
+        state.boundsMin = state.boundsMax = Vector3f(0, 0, 0);
+        return;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    const Vector3f* positions = m_Particles.positions.Data();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const Vector3f& p = positions[i];
+        lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    float margin = 0.71f * m_InitialModule.startSize.GetRange().second;
+    if (m_SizeModule->enabled)
+        margin *= m_SizeModule->curve.GetRange().second;
+    if (m_SizeBySpeedModule->enabled)
+        margin *= m_SizeBySpeedModule->curve.GetRange().second;
+    margin = std::max(margin, state.sizeMargin);
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = lo - grow;
+    state.boundsMax = hi + grow;
+}
+
+// ---------------------------------------------------------------------------
+// Emission
+
+void ParticleSystem::Emit(ParticleStorage& particles, float endTime, float step, uint32_t count, uint32_t rateCount,
+                          float remainingSteps)
+{
+    if (count == 0)
+        return;
+    const uint32_t old = particles.GetParticleCount();
+    const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(old) + count, cap));
+    // A refused allocation emits nothing this step.
+    if (!particles.Resize(wanted))
+        return;
+    const uint32_t first = std::min(wanted, old);
+    const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
+    EmitRange(m_State.emissionInterval, m_State.emissionRemainder, m_State.emitterVelocity, matrix, particles, first,
+              step, endTime, rateCount, remainingSteps);
+}
+
+void ParticleSystem::EmitRange(float interval, float remainder, const Vector3f& emitterVelocity,
+                               const Matrix4x4f& matrix, ParticleStorage& particles, uint32_t first, float step,
+                               float endTime, uint32_t rateCount, float remainingSteps)
+{
+    uint32_t end = particles.GetParticleCount();
+    if (first >= end)
+        return;
+    m_InitialModule.StartParticles(m_Settings, particles, matrix, first, endTime);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Emit(m_State, particles, matrix, first);
+    const float tn = endTime / m_Settings.lengthInSec;
+    const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
+    for (uint32_t i = first; i < end; ++i)
+    {
+        const float r = RandomFloatForSeed(particles.randomSeeds[i], InitialModule::kStartSpeedSeedOffset);
+        const float speed = m_InitialModule.startSpeed.Evaluate(tn, r);
+        particles.velocities[i] = particles.velocities[i] * speed + inherited;
+    }
+    for (uint32_t i = first; i < end;)
+    {
+        const uint32_t k = i - first;
+        float frac = 0.0f;
+        if (k < rateCount)
+        {
+            frac = std::min(1.0f, (static_cast<float>(k) + remainder) * interval);
+            if (frac < 0.0f)
+                frac = 0.0f;
+        }
+        const float dt = frac * step;
+        UpdateModules(particles, i, i + 1, dt);
+        particles.positions[i] -= emitterVelocity * ((frac + remainingSteps) * step);
+        particles.lifetimes[i] -= dt;
+        if (particles.lifetimes[i] < 0.0f)
+        {
+            KillParticle(particles, i, end);
+            continue;
+        }
+        particles.positions[i] += (particles.velocities[i] + particles.animatedVelocities[i]) * dt;
+        if (particles.usesRotationalSpeed)
+            particles.rotations[i] += particles.rotationalSpeeds[i] * dt;
+        ++i;
+    }
+    particles.Resize(end);
+}
+
+void ParticleSystem::StartPlayingForSubEmission()
+{
+    if (!HasActiveGameObject())
+        return;
+    m_State.playing = true;
+    m_State.stopEmitting = true;
+    AddToActiveList();
+}
+
+void ParticleSystem::EmitFromRequest(const SubEmissionRequest& request, bool toStaging)
+{
+    if (request.count < 1)
+        return;
+    Vector3f velocity = request.velocity;
+    const float speed = Magnitude(velocity);
+    const Vector3f d = speed > 1e-5f ? velocity * (1.0f / speed) : Vector3f(0, 0, 0);
+    const float t = std::fabs(Dot(d, Vector3f(0, 0, 1)));
+    const Vector3f up = Vector3f(0, 0, 1) * (1.0f - t) + Vector3f(0, 1, 0) * t;
+    Matrix4x4f matrix = LookMatrix(request.position, d, up);
+    if (m_Settings.moveWithTransform)
+    {
+        Matrix4x4f local;
+        MultiplyAffineMatrices(m_State.worldToLocal, matrix, local);
+        matrix = local;
+        velocity = m_State.worldToLocal.MultiplyVector3(velocity);
+    }
+    float endTime = request.time;
+    if (m_Settings.looping)
+        endTime = std::fmod(endTime, m_Settings.lengthInSec);
+    ParticleStorage& target = toStaging ? m_StagingParticles : m_Particles;
+    const uint32_t old = target.GetParticleCount();
+    const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(old) + request.count, cap));
+    if (!target.Resize(wanted))
+        return;
+    const uint32_t first = std::min(wanted, old);
+    EmitRange(request.emissionInterval, request.emissionRemainder, velocity, matrix, target, first, request.step,
+              endTime, request.rateCount, 0.0f);
+    if (first == 0)
+        StartPlayingForSubEmission();
+    const TimeManager* time = GetTimeManager();
+    const float fixedStep = time ? time->GetFixedDeltaTime() : 0.0f;
+    if (fixedStep > 1e-4f)
+        for (float age = request.age; fixedStep <= age; age -= fixedStep)
+            UpdateRange(target, first, fixedStep);
+}
+
+// ---------------------------------------------------------------------------
+// Raycast budget
+
+void ParticleSystem::ShareRaycastBudget()
+{
+    DynamicArray<ParticleSystem*>& systems = GetActiveParticleSystemList().systems;
+    std::vector<uint8_t> sharing(systems.Size(), 0);
+    int sharingCount = 0;
+    for (uint32_t i = 0; i < systems.Size(); ++i)
+    {
+        ParticleSystem& system = *systems[i];
+        const CollisionModule& collision = *system.m_CollisionModule;
+        const int quality = collision.quality;
+        if (quality != system.m_CachedCollisionQuality)
+        {
+            system.m_RaycastBudgetPeriod = system.m_RaycastBudgetCountdown = quality == 2 ? 4 : 0;
+            system.m_CachedCollisionQuality = quality;
+        }
+        system.m_RaycastBudget = 0;
+        const bool takesPart = system.HasActiveGameObject() && collision.enabled &&
+                               collision.type == CollisionModule::kWorld && system.m_RaycastBudgetCountdown == 0;
+        if (!takesPart)
+            continue;
+        if (quality <= 0)
+            system.m_RaycastBudget = static_cast<int>(std::min<uint32_t>(system.GetParticleCount(), INT32_MAX));
+        else
+        {
+            sharing[i] = 1;
+            ++sharingCount;
+        }
+    }
+    if (sharingCount > 0)
+    {
+        const QualitySettings* quality = GetQualitySettings();
+        int total = quality ? quality->GetCurrent().particleRaycastBudget : 0;
+        const int share = std::max(0, total / sharingCount);
+        for (uint32_t i = 0; i < systems.Size(); ++i)
+        {
+            if (!sharing[i])
+                continue;
+            ParticleSystem& system = *systems[i];
+            system.m_RaycastBudget = static_cast<int>(std::min<uint32_t>(system.GetParticleCount(), share));
+            total = std::max(0, total - system.m_RaycastBudget);
+        }
+        for (uint32_t i = 0; i < systems.Size(); ++i)
+        {
+            if (!sharing[i])
+                continue;
+            ParticleSystem& system = *systems[i];
+            const int room = static_cast<int>(std::min<uint32_t>(system.GetParticleCount(), INT32_MAX)) -
+                             system.m_RaycastBudget;
+            const int extra = std::min(room, total);
+            system.m_RaycastBudget += extra;
+            total -= extra;
+        }
+    }
+    for (ParticleSystem* system : systems)
+    {
+        if (system->m_RaycastBudgetCountdown == 0)
+            system->m_RaycastBudgetCountdown = system->m_RaycastBudgetPeriod;
+        else
+            --system->m_RaycastBudgetCountdown;
+    }
+}

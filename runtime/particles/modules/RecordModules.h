@@ -1,0 +1,290 @@
+#pragma once
+// The optional modules that load and keep their settings (fields, defaults and the
+// clamps run after every transfer); their per-particle behaviour is switched on by
+// their `enabled` flag where the update calls them.
+#include "runtime/core/math/Vector.h"
+#include "runtime/particles/MinMaxCurve.h"
+#include "runtime/particles/ParticleSystemTypes.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/render/Camera.h"
+#include "runtime/serialize/PPtr.h"
+
+class ParticleSystem;
+class Transform;
+
+// Serialized as a "Vector2f" node carrying the meta flag 0x200000.
+constexpr uint32_t kSpeedRangeMetaFlag = 0x200000;
+
+class SizeModule : public ParticleSystemModule
+{
+public:
+    SizeModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "SizeModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+    }
+    MinMaxCurve curve;
+};
+
+class RotationModule : public ParticleSystemModule
+{
+public:
+    RotationModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "RotationModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+    }
+    MinMaxCurve curve;
+};
+
+class ColorModule : public ParticleSystemModule
+{
+public:
+    ColorModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "ColorModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(gradient, "gradient");
+    }
+    MinMaxGradient gradient;
+};
+
+class UVModule : public ParticleSystemModule
+{
+public:
+    UVModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "UVModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(frameOverTime, "frameOverTime");
+        transfer.Transfer(tilesX, "tilesX");
+        transfer.Transfer(tilesY, "tilesY");
+        transfer.Transfer(animationType, "animationType");
+        transfer.Transfer(rowIndex, "rowIndex");
+        transfer.Transfer(cycles, "cycles");
+        transfer.Transfer(randomRow, "randomRow");
+        transfer.Align();
+    }
+    void CheckConsistency();
+    MinMaxCurve frameOverTime;
+    int32_t tilesX = 1;
+    int32_t tilesY = 1;
+    int32_t animationType = 0;
+    int32_t rowIndex = 0;
+    float cycles = 1.0f;
+    bool randomRow = true;
+};
+
+class VelocityModule : public ParticleSystemModule
+{
+public:
+    VelocityModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "VelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Align();
+    }
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+};
+
+class ForceModule : public ParticleSystemModule
+{
+public:
+    ForceModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "ForceModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+        transfer.Align();
+    }
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+    bool randomizePerFrame = false;
+};
+
+class ExternalForcesModule : public ParticleSystemModule
+{
+public:
+    ExternalForcesModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "ExternalForcesModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(multiplier, "multiplier");
+    }
+    float multiplier = 1.0f;
+};
+
+class ClampVelocityModule : public ParticleSystemModule
+{
+public:
+    ClampVelocityModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "ClampVelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(magnitude, "magnitude");
+        transfer.Transfer(separateAxis, "separateAxis");
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Align();
+        transfer.Transfer(dampen, "dampen");
+    }
+    void CheckConsistency();
+    MinMaxCurve x, y, z, magnitude;
+    bool separateAxis = false;
+    bool inWorldSpace = false;
+    float dampen = 1.0f;
+};
+
+class SizeBySpeedModule : public ParticleSystemModule
+{
+public:
+    SizeBySpeedModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "SizeBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(range, "range", kSpeedRangeMetaFlag);
+    }
+    // range.x at most range.y − 0.001.
+    void CheckConsistency();
+    MinMaxCurve curve;
+    Vector2f range{0, 1};
+};
+
+class RotationBySpeedModule : public ParticleSystemModule
+{
+public:
+    RotationBySpeedModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "RotationBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(range, "range", kSpeedRangeMetaFlag);
+    }
+    // range.y at least range.x + 0.001.
+    void CheckConsistency();
+    MinMaxCurve curve;
+    Vector2f range{0, 1};
+};
+
+class ColorBySpeedModule : public ParticleSystemModule
+{
+public:
+    ColorBySpeedModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "ColorBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(gradient, "gradient");
+        transfer.Transfer(range, "range", kSpeedRangeMetaFlag);
+    }
+    // range.x at most range.y − 0.001.
+    void CheckConsistency();
+    MinMaxGradient gradient;
+    Vector2f range{0, 1};
+};
+
+class CollisionModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kPlaneCount = 6;
+    enum
+    {
+        kPlanes = 0,
+        kWorld = 1,
+    };
+
+    CollisionModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "CollisionModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(type, "type");
+        static const char* const kNames[kPlaneCount] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
+        for (int i = 0; i < kPlaneCount; ++i)
+            transfer.Transfer(planes[i], kNames[i]);
+        transfer.Transfer(dampen, "dampen");
+        transfer.Transfer(bounce, "bounce");
+        transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+        transfer.Transfer(minKillSpeed, "minKillSpeed");
+        transfer.Transfer(particleRadius, "particleRadius");
+        transfer.Align();
+        transfer.Transfer(collidesWith, "collidesWith");
+        transfer.Transfer(quality, "quality");
+        transfer.Align();
+        transfer.Transfer(voxelSize, "voxelSize");
+        transfer.Transfer(collisionMessages, "collisionMessages");
+    }
+    void CheckConsistency();
+    // World collisions (any type but planes).
+    bool IsWorldCollision() const { return type != kPlanes; }
+
+    int32_t type = kPlanes;
+    PPtr<Transform> planes[kPlaneCount];
+    float dampen = 0.0f;
+    float bounce = 1.0f;
+    float energyLossOnCollision = 0.0f;
+    float minKillSpeed = 0.0f;
+    float particleRadius = 0.01f;
+    CameraLayerMask collidesWith;
+    int32_t quality = 0;
+    float voxelSize = 0.5f;
+    bool collisionMessages = false;
+};
+
+class SubModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kSlots = 2;
+    SubModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "SubModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(birth[0], "subEmitterBirth");
+        transfer.Transfer(birth[1], "subEmitterBirth1");
+        transfer.Transfer(collision[0], "subEmitterCollision");
+        transfer.Transfer(collision[1], "subEmitterCollision1");
+        transfer.Transfer(death[0], "subEmitterDeath");
+        transfer.Transfer(death[1], "subEmitterDeath1");
+    }
+    PPtr<ParticleSystem> birth[kSlots];
+    PPtr<ParticleSystem> collision[kSlots];
+    PPtr<ParticleSystem> death[kSlots];
+};

@@ -1,0 +1,88 @@
+// The demo's "Sparks" effect from the built bundle: the level loads it with its stored
+// settings, it plays on awake, and ten frames of the player's particle steps on the
+// virtual clock give the burst plus the rate's whole particles.
+#include "plat/clock.h"
+#include "plat/sandbox.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/particles/ParticleSystem.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/RenderServices.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Runs in one test: the engine starts once per process.
+TEST(DemoSparksTest, TenFramesGiveTheBurstAndTheRate)
+{
+    vanta::test::TempDir home;
+    plat::SetHomeDirectory(home.Path());
+    InitEngineStatics();
+    InstallLevelLoader();
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    InstallRenderServices();
+    InstallParticleServices();
+    const std::string data = std::string(VANTA_DEMO_BUNDLE) + "/Data";
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(data, data));
+    PlayerLoadFirstLevel();
+
+    std::vector<Object*> systems;
+    Object::FindObjectsOfClass(ParticleSystem::kClassID, &systems, 0);
+    ASSERT_EQ(systems.size(), 1u);
+    auto* sparks = static_cast<ParticleSystem*>(systems[0]);
+    EXPECT_STREQ(sparks->GetGameObject().GetName(), "Sparks");
+    EXPECT_EQ(sparks->GetGameObject().GetLayer(), 1u);
+    EXPECT_EQ(sparks->GetSettings().randomSeed, 4242u);
+    EXPECT_EQ(sparks->GetSettings().lengthInSec, 5.0f);
+    EXPECT_EQ(sparks->GetInitialModule().maxNumParticles, 100);
+    EXPECT_EQ(sparks->GetInitialModule().startSize.scalar, 0.4f);
+    EXPECT_EQ(sparks->GetInitialModule().startColor.maxColor.GetUInt32(), 0xFFA000FFu);
+    EXPECT_EQ(sparks->GetShapeModule().angle, 5.0f);
+    EXPECT_EQ(sparks->GetShapeModule().radius, 0.15f);
+    EXPECT_EQ(sparks->GetEmissionModule().GetBurstCount(), 1);
+    EXPECT_EQ(sparks->GetEmissionModule().burstCounts[0], 10);
+    EXPECT_EQ(sparks->GetEmissionModule().rate.scalar, 20.0f);
+    EXPECT_FALSE(sparks->GetSubModule().enabled);
+    EXPECT_TRUE(sparks->IsPlaying());
+
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    ASSERT_NE(services.particleSystemBeginUpdateAll, nullptr);
+    ASSERT_NE(services.particleSystemEndUpdateAll, nullptr);
+    TimeManager* time = GetTimeManager();
+    ASSERT_NE(time, nullptr);
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        plat::Clock::AdvanceRefreshes(1);
+        time->Update();
+        services.particleSystemBeginUpdateAll();
+        services.particleSystemEndUpdateAll();
+    }
+    const float simulated = sparks->GetState().time;
+    ASSERT_GT(simulated, 0.1f);
+    ASSERT_LT(simulated, 1.0f);
+    // The burst at 0 and 20 a second; nothing has died (lifetime 2).
+    const uint32_t expected = 10u + static_cast<uint32_t>(std::floor(20.0f * simulated + 1e-4f));
+    EXPECT_EQ(sparks->GetParticleCount(), expected);
+    // Particles leave upwards through the cone, in the system's local space.
+    const ParticleStorage& particles = sparks->GetParticles();
+    for (uint32_t i = 0; i < particles.GetParticleCount(); ++i)
+        EXPECT_GT(particles.velocities[i].z, 1.4f) << i;
+    RecordProperty("particles", static_cast<int>(sparks->GetParticleCount()));
+
+    // The engine shuts down as the player's does.
+    EXPECT_TRUE(ShutdownPlayer(1, true));
+    ShutdownEngineStatics();
+}
+} // namespace
