@@ -16,6 +16,8 @@
 #include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/render/lighting/LightProbes.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -77,6 +79,9 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
                            nullptr, &RenderSettings::CleanupClass);
     RegisterLightClass();
+    RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
+                           nullptr, &LightmapSettings::CleanupClass);
+    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);
