@@ -3,6 +3,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
@@ -184,7 +185,7 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 
     // The opaque list through the path's loop, which clears the target first; the light
     // pre-pass path draws with the forward loop (DrawingRenderPath: its own loop is not
-    // built). The skybox between the phases draws nothing yet.
+    // built). The sky follows the opaque phase, written in the colour space's encoding.
     const bool vertexLit = DrawingRenderPath(renderingPath) == kRenderPathVertex;
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueEnd;
@@ -192,6 +193,10 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
         VertexLitRenderLoop::Run(*this, m_Opaque, true, true);
     else
         RunForwardRenderLoop(*this, m_Opaque, true, true);
+
+    device.SetSRGBWrite(GetActiveColorSpace() == 1);
+    m_Camera.RenderSkybox();
+    device.SetSRGBWrite(false);
 
     RunImageFilters(m_Camera.GetTargetTexture(), true);
 

@@ -11,6 +11,7 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
+#include "runtime/render/Skybox.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/culling/LODGroup.h"
@@ -82,6 +83,7 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
                            nullptr, &LightmapSettings::CleanupClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);
