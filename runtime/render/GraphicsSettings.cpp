@@ -15,6 +15,7 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/culling/LODGroup.h"
+#include "runtime/render/culling/OcclusionPortal.h"
 #include "runtime/render/culling/SceneSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightProbes.h"
@@ -83,7 +84,10 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
                            nullptr, &LightmapSettings::CleanupClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(OcclusionPortal::kClassID, &OcclusionPortal::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);

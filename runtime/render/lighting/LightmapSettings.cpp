@@ -1,6 +1,7 @@
 #include "runtime/render/lighting/LightmapSettings.h"
 
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/objects/GameObject.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -24,6 +25,12 @@ void LightmapSettings::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(LightmapSettings)
+IMPLEMENT_OBJECT_SERIALIZE(LightProbeGroup)
+
+void LightProbeGroup::RegisterClass()
+{
+    RegisterClassRecordOf<LightProbeGroup>("LightProbeGroup", false);
+}
 
 void LightmapSettings::PostLoad(int mode)
 {

@@ -8,6 +8,7 @@
 #include "runtime/core/math/Vector.h"
 #include "runtime/gfx/device/GfxDeviceTypes.h"
 #include "runtime/objects/GameManager.h"
+#include "runtime/player/Behaviour.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
@@ -101,3 +102,26 @@ private:
 LightmapSettings* GetLightmapSettings();
 // The light probe set of the lightmap settings, or null.
 LightProbes* GetLightProbes();
+
+// Marks where probes were placed when the scene was baked; at run time it carries
+// nothing beyond its enabled flag.
+class LightProbeGroup : public Behaviour
+{
+public:
+    using Super = Behaviour;
+    static constexpr int kClassID = 220;
+
+    LightProbeGroup(MemoryLabel label, int mode) : Behaviour(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+
+    static void RegisterClass();
+};
