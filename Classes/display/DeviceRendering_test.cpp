@@ -44,6 +44,7 @@
 
 namespace
 {
+using demo_frame::InLightingPictures;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsSpriteOrArm;
 
@@ -73,7 +74,7 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            if (InRenderPathRects(x, y, width, height))
+            if (InRenderPathRects(x, y, width, height) || InLightingPictures(x, y, width, height))
                 continue;
             const Pixel p = PixelAt(rgba, width, x, y);
             if (p == kRed)
@@ -331,7 +332,8 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
             else
             {
                 green += got == kGreen;
-                wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height);
+                wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height) &&
+                         !InLightingPictures(x, y, width, height);
             }
         }
     const Pixel left = PixelAt(rgba, width, width / 4, height / 2);

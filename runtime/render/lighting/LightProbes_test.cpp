@@ -7,10 +7,14 @@
 #include "runtime/render/lighting/LightProbesTestSupport.h"
 #include "runtime/render/lighting/LightTestSupport.h"
 #include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/serialize/ObjectCopy.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "runtime/serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -106,6 +110,92 @@ TEST_F(LightProbesTest, TheWalkEndsInTheCellHoldingThePosition)
     EXPECT_EQ(weights[3], -1.0f);
     EXPECT_LT(t, 0.0f);
     EXPECT_EQ(m_Probes->m_Tetrahedra[static_cast<uint32_t>(beyondFace012)].neighbors[3], 0);
+}
+
+// Little-endian words and floats as the record is stored.
+struct RecordBytes
+{
+    std::vector<uint8_t> data;
+    RecordBytes& Word(uint32_t v)
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        data.insert(data.end(), p, p + 4);
+        return *this;
+    }
+    RecordBytes& Float(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return Word(bits);
+    }
+};
+
+TEST_F(LightProbesTest, TheRecordHoldsMatricesRowByRow)
+{
+    // One probe, one cell whose matrix element (r, c) is 10 r + c, one hull ray.
+    auto* probes = static_cast<LightProbes*>(Object::Produce(LightProbes::kClassID, 0, kMemBaseObject, 0));
+    probes->m_BakedPositions.Resize(1, Vector3f(1, 2, 3));
+    probes->m_BakedCoefficients.Resize(1);
+    for (int j = 0; j < 27; ++j)
+        probes->m_BakedCoefficients[0].sh[j] = static_cast<float>(j);
+    Tetrahedron tet;
+    for (int i = 0; i < 4; ++i)
+    {
+        tet.indices[i] = i;
+        tet.neighbors[i] = -i - 1;
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            tet.matrix.Set(r, c, static_cast<float>(10 * r + c));
+    probes->m_Tetrahedra.Resize(1, tet);
+    probes->m_HullRays.Resize(1, Vector3f(0, 0, 1));
+
+    RecordBytes expected;
+    expected.Word(0); // the empty name
+    expected.Word(1).Float(1).Float(2).Float(3);
+    expected.Word(1);
+    for (int j = 0; j < 27; ++j)
+        expected.Float(static_cast<float>(j));
+    expected.Word(1).Word(0).Word(1).Word(2).Word(3);
+    for (int i = 0; i < 4; ++i)
+        expected.Word(static_cast<uint32_t>(-i - 1));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            expected.Float(static_cast<float>(10 * r + c));
+    expected.Word(1).Float(0).Float(0).Float(1);
+    EXPECT_EQ(serialize_test::WriteToBytes(*probes), expected.data);
+    // In memory the matrix is held column by column.
+    EXPECT_EQ(probes->m_Tetrahedra[0].matrix.m_Data[1], 10.0f);
+    EXPECT_EQ(probes->m_Tetrahedra[0].matrix.m_Data[3], 1.0f);
+
+    auto* copy = static_cast<LightProbes*>(Object::Produce(LightProbes::kClassID, 0, kMemBaseObject, 0));
+    serialize_test::ReadFromBytes(*copy, expected.data);
+    ASSERT_EQ(copy->GetTetrahedronCount(), 1);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(copy->m_Tetrahedra[0].matrix.Get(r, c), static_cast<float>(10 * r + c));
+    EXPECT_EQ(copy->m_Tetrahedra[0].neighbors[3], -4);
+    EXPECT_EQ(copy->m_BakedCoefficients[0].sh[26], 26.0f);
+
+    TypeTree tree;
+    GenerateTypeTree(*probes, tree, 0);
+    const TypeTree* positions = FindTypeTreeNodeByPath(tree, "bakedPositions");
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(positions->m_MetaFlag & 1u, 1u);
+    const TypeTree* position = FindTypeTreeNodeByPath(tree, "bakedPositions.Array.data");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->m_Type, "Vector3f");
+    EXPECT_EQ(position->m_MetaFlag & 0x200000u, 0x200000u);
+    const TypeTree* coefficients = FindTypeTreeNodeByPath(tree, "bakedCoefficients.Array.data");
+    ASSERT_NE(coefficients, nullptr);
+    EXPECT_EQ(coefficients->m_Type, "LightmapData");
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "bakedCoefficients.Array.data.sh[26]"), nullptr);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "tetrahedra.Array.data.matrix.e23"), nullptr);
+    const TypeTree* rays = FindTypeTreeNodeByPath(tree, "hullRays.Array.data");
+    ASSERT_NE(rays, nullptr);
+    EXPECT_EQ(rays->m_MetaFlag & 0x200000u, 0x200000u);
+    DestroyObjectImmediate(copy);
+    DestroyObjectImmediate(probes);
 }
 
 TEST_F(LightProbesTest, ThePositionOfAProbeGivesItsCoefficients)
