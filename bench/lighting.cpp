@@ -5,6 +5,7 @@
 // cell's weights and blend.
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/lighting/LightProbes.h"
 #include "runtime/render/lighting/LightProbesTestSupport.h"
@@ -12,6 +13,7 @@
 #include "bench/support/RatioReporter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace

@@ -15,6 +15,7 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/lighting/LightProbes.h"
 #include "runtime/render/lighting/LightmapSettings.h"
