@@ -340,14 +340,14 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
     EXPECT_EQ(wrong, 0u) << "left half " << left[0] << ", " << left[1] << ", " << left[2] << ", " << left[3];
     EXPECT_GT(green, 100u);
 }
-// The demo's level holds four cameras: the render step walks them in depth order and
+// The demo's level holds five cameras: the render step walks them in depth order and
 // the last one rendered stays current.
 TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
 {
     vanta::test::TempDir temp;
     ChildRun run = RunInChild(temp / "cameras", {"--gfx", "gles2"}, &PrintCameras);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("cameras: Main Camera -1 Vertex-Lit Camera 0 Filter Camera 0 Corner Camera 1; "
+    EXPECT_NE(run.output.find("cameras: Main Camera -1 Vertex-Lit Camera 0 Filter Camera 0 Sky Camera 0 Corner Camera 1; "
                               "current Corner Camera\n"),
               std::string::npos)
         << run.output;
