@@ -972,6 +972,13 @@ private:
             Vanta::Material* material = renderer->GetMaterialCount() > 0 ? renderer->GetMaterial(0).Get() : nullptr;
             if (!material)
                 continue; // an empty slot draws nothing
+            // The lit quads of the lighting demo use a shader of their own (lights, probes):
+            // turned off like the arm, so that the rows draw the unlit quads.
+            if (material->GetShader() && std::string(material->GetShader()->GetName()) == "Demo/Lit")
+            {
+                renderer->SetEnabled(false);
+                continue;
+            }
             Mesh* own = renderer->GetSharedMesh().Get();
             if (!own || (mesh && own != mesh))
                 return Fail("the demo level's drawn renderers do not share one mesh");

@@ -5,7 +5,10 @@
 // name objects of the right class, of the wrong class and objects that do not exist;
 // a level of lights (directional, spot, and one with a type and range no light has);
 // and levels with scene settings (with occlusion bytes), render settings and renderers
-// claimed by LOD groups.
+// claimed by LOD groups; a level of lighting settings (lightmap settings naming a probe
+// set with a damaged cell and lightmaps that do not resolve, a probe-lit renderer with a
+// lightmap index and an anchor, a camera with a Skybox, occlusion areas and portals and a
+// light probe group).
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -28,6 +31,10 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
+#include "runtime/render/Skybox.h"
+#include "runtime/render/culling/OcclusionPortal.h"
+#include "runtime/render/lighting/LightProbesTestSupport.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -329,6 +336,56 @@ bool WriteCameraLevel(const std::string& path)
     DestroyObjectNow(filterScript);
     return written;
 }
+bool WriteLightingLevel(const std::string& path)
+{
+    auto* probes = static_cast<LightProbes*>(Object::Produce(LightProbes::kClassID, 0, kMemBaseObject, 0));
+    probe_test::BuildUnitTetrahedron(*probes);
+    probes->m_Tetrahedra[1].neighbors[0] = 1000;
+    probes->m_Tetrahedra[2].indices[1] = 9;
+    auto* settings = static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::kClassID, 0, kMemBaseObject, 0));
+    settings->SetLightProbes(probes);
+    std::vector<LightmapData> lightmaps(2);
+    lightmaps[1].m_Lightmap = PPtr<Texture2D>::FromInstanceID(settings->GetInstanceID()); // not a texture
+    settings->SetLightmaps(lightmaps);
+    settings->SetLightmapsMode(kLightmapsModeDirectional);
+
+    GameObject* drawn = objects_test::NewGameObjectWithTransform("probe-lit");
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+    renderer->Reset();
+    drawn->AddComponentInternal(renderer);
+    renderer->SetUseLightProbes(true);
+    renderer->SetLightmapIndex(1);
+    renderer->SetLightProbeAnchor(drawn->GetTransformComponent());
+    GameObject* viewer = objects_test::NewGameObjectWithTransform("sky camera");
+    auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+    camera->Reset();
+    viewer->AddComponentInternal(camera);
+    auto* sky = static_cast<Skybox*>(Object::Produce(Skybox::kClassID, 0, kMemBaseObject, 0));
+    viewer->AddComponentInternal(sky);
+    auto* area = static_cast<OcclusionArea*>(Object::Produce(OcclusionArea::kClassID, 0, kMemBaseObject, 0));
+    area->Reset();
+    viewer->AddComponentInternal(area);
+    auto* portal = static_cast<OcclusionPortal*>(Object::Produce(OcclusionPortal::kClassID, 0, kMemBaseObject, 0));
+    portal->m_Open = false;
+    drawn->AddComponentInternal(portal);
+    auto* group = static_cast<LightProbeGroup*>(Object::Produce(LightProbeGroup::kClassID, 0, kMemBaseObject, 0));
+    drawn->AddComponentInternal(group);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(settings), static_cast<Object*>(probes),
+                           static_cast<Object*>(drawn), static_cast<Object*>(drawn->GetTransformComponent()),
+                           static_cast<Object*>(renderer), static_cast<Object*>(portal), static_cast<Object*>(group),
+                           static_cast<Object*>(viewer), static_cast<Object*>(viewer->GetTransformComponent()),
+                           static_cast<Object*>(camera), static_cast<Object*>(sky), static_cast<Object*>(area)})
+        writer.AddObject(pathID++, *object);
+    const bool written = writer.WriteToFile(path);
+    objects_test::DestroyHierarchy(drawn);
+    objects_test::DestroyHierarchy(viewer);
+    DestroyObjectNow(settings);
+    DestroyObjectNow(probes);
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,7 +411,8 @@ int main(int argc, char** argv)
               WriteLightLevel(folder + "/seed-lights") &&
               WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
               WriteLODLevel(folder + "/seed-lod-groups") &&
-              WriteCameraLevel(folder + "/seed-render-path-cameras");
+              WriteCameraLevel(folder + "/seed-render-path-cameras") &&
+              WriteLightingLevel(folder + "/seed-lighting-settings");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // What the demo level's frame may hold besides the white clear colour and the red and
 // green quads, for the tests that read it back.
 #include <array>
+#include <cmath>
 
 namespace demo_frame
 {
@@ -32,5 +33,29 @@ inline bool InLinesOrTitle(int x, int y, int width, int height)
 {
     const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height;
     return (fx >= 0.80 && fy >= 0.70) || (fx >= 0.30 && fx <= 0.70 && fy >= 0.78);
+}
+
+// The lighting demo's pictures, checked by their own player test: the sky camera's inset
+// (x 0.56-0.73 of the width, y 0.87-0.98 of the height from the bottom) and the two lit
+// quads below the main camera's view centre (world x -2.4 and 2.4, y -1.2, z 2, half a
+// unit wide, seen from (0, 1, -10) with a 60-degree vertical field of view). True for a
+// pixel (top row first) in any of them, with a few pixels' margin.
+inline bool InLightingPictures(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 2.0 / width, my = 2.0 / height;
+    if (fx >= 0.56 - mx && fx <= 0.73 + mx && fy >= 0.87 - my && fy <= 0.98 + my)
+        return true;
+    const double tanHalf = 0.57735026918962573, aspect = static_cast<double>(width) / height;
+    const double depth = 12.0;
+    const double centreY = 0.5 + 0.5 * (-2.2 / depth) / tanHalf;    // from the bottom
+    const double halfY = 0.5 * (0.5 / depth) / tanHalf + 3.0 / height; // the quad's half height
+    const double halfX = halfY / aspect + 3.0 / width;
+    for (double worldX : {-2.4, 2.4})
+    {
+        const double centreX = 0.5 + 0.5 * (worldX / depth) / (tanHalf * aspect);
+        if (std::abs(fx - centreX) <= halfX && std::abs(fy - centreY) <= halfY)
+            return true;
+    }
+    return false;
 }
 } // namespace demo_frame

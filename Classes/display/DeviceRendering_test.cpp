@@ -45,6 +45,7 @@
 namespace
 {
 using demo_frame::InLinesOrTitle;
+using demo_frame::InLightingPictures;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsSpriteOrArm;
 
@@ -74,7 +75,8 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            if (InRenderPathRects(x, y, width, height) || InLinesOrTitle(x, y, width, height))
+            if (InRenderPathRects(x, y, width, height) || InLinesOrTitle(x, y, width, height) ||
+                InLightingPictures(x, y, width, height))
                 continue;
             const Pixel p = PixelAt(rgba, width, x, y);
             if (p == kRed)
@@ -333,21 +335,22 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
             {
                 green += got == kGreen;
                 wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height) &&
-                         !InLinesOrTitle(x, y, width, height);
+                         !InLinesOrTitle(x, y, width, height) &&
+                         !InLightingPictures(x, y, width, height);
             }
         }
     const Pixel left = PixelAt(rgba, width, width / 4, height / 2);
     EXPECT_EQ(wrong, 0u) << "left half " << left[0] << ", " << left[1] << ", " << left[2] << ", " << left[3];
     EXPECT_GT(green, 100u);
 }
-// The demo's level holds four cameras: the render step walks them in depth order and
+// The demo's level holds five cameras: the render step walks them in depth order and
 // the last one rendered stays current.
 TEST(PlayerDeviceRenderingTest, TheRenderStepWalksTheLevelsCamerasInDepthOrder)
 {
     vanta::test::TempDir temp;
     ChildRun run = RunInChild(temp / "cameras", {"--gfx", "gles2"}, &PrintCameras);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("cameras: Main Camera -1 Vertex-Lit Camera 0 Filter Camera 0 Corner Camera 1; "
+    EXPECT_NE(run.output.find("cameras: Main Camera -1 Vertex-Lit Camera 0 Filter Camera 0 Sky Camera 0 Corner Camera 1; "
                               "current Corner Camera\n"),
               std::string::npos)
         << run.output;

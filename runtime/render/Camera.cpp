@@ -822,3 +822,24 @@ int GetDisplayCount()
 {
     return g_DisplayCount ? g_DisplayCount() : 1;
 }
+
+Matrix4x4f Camera::GetSkyboxProjection(float nearPlane) const
+{
+    Matrix4x4f projection;
+    const float farPlane = m_FarClip;
+    if (!m_NonObliqueUnset)
+    {
+        const Matrix4x4f& p = m_NonObliqueProjection;
+        const float left = nearPlane * (p.Get(0, 2) - 1.0f) / p.Get(0, 0);
+        const float right = nearPlane * (p.Get(0, 2) + 1.0f) / p.Get(0, 0);
+        const float bottom = nearPlane * (p.Get(1, 2) - 1.0f) / p.Get(1, 1);
+        const float top = nearPlane * (p.Get(1, 2) + 1.0f) / p.Get(1, 1);
+        projection.SetFrustum(left, right, top, bottom, nearPlane, farPlane);
+    }
+    else if (m_Orthographic)
+        projection.SetOrtho(-m_OrthographicSize * m_Aspect, m_OrthographicSize * m_Aspect, -m_OrthographicSize,
+                            m_OrthographicSize, nearPlane, farPlane);
+    else
+        projection.SetPerspective(m_FieldOfView, m_Aspect, nearPlane, farPlane);
+    return projection;
+}

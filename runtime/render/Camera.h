@@ -19,6 +19,10 @@
 #include <memory>
 #include <string>
 
+namespace Vanta
+{
+class Material;
+}
 class RenderTexture;
 class Texture;
 
@@ -208,6 +212,13 @@ public:
     void ResetWorldToCameraMatrix();
     float GetProjectionNear() const;
     float GetProjectionFar() const;
+    // The camera's projection with this near distance and its own far plane; from a
+    // stored non-oblique custom projection, the frustum that projection spans.
+    Matrix4x4f GetSkyboxProjection(float nearPlane) const;
+    // The enabled Skybox component's material, else the render settings' one (or null).
+    Vanta::Material* GetSkyboxMaterial() const;
+    // With Skybox clear flags and a sky material, draws the sky for this camera.
+    void RenderSkybox() const;
     // The camera's rectangle on its target in pixels; the window origin is kept for
     // the render set-up and dropped for scripts and conversions.
     Rectf GetPixelRect(bool dropWindowOrigin) const;

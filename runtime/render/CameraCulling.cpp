@@ -15,6 +15,8 @@
 #include "runtime/render/lighting/LightCulling.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
+#include "runtime/render/lighting/LightProbes.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/TagRegistry.h"
 
@@ -122,7 +124,9 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
 
     output.cullLights = (cullFlags & kCullFlagLights) != 0;
     output.renderPath = GetRenderingPath();
-    output.singleLightmapsInForward = output.renderPath == kRenderPathForward;
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    output.singleLightmapsInForward =
+        output.renderPath == kRenderPathForward && !(lightmaps && lightmaps->UseDualLightmapsInForward());
     output.needsForward = true;
     // Which renderers the light pre-pass leaves to the forward loop (and so which get
     // lights) matters only where the pre-pass loop draws.
@@ -186,6 +190,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
     {
         CullLights(query.planes, 6, output.shadowCulling, output.visibleLights);
         output.nodeLightIndices.Clear();
+        const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
         if (output.needsForward && output.visibleLights.Size() > 0)
         {
             output.nodeLightOffsets.assign(1, 0);
@@ -202,9 +207,11 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                     object.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
                     object.layer = node.layer;
                     object.rendererKind = renderer.GetRendererType();
-                    // No light probes in the scene: lightmapped renderers only.
-                    CollectObjectLights(output.visibleLights, object, renderer.IsLightmapped(), false,
-                                        output.nodeLightIndices);
+                    // Probe users outside dual-lightmap mode count as lightmapped too.
+                    const bool lit = renderer.IsLightmapped() ||
+                                     (DrawingRenderPath(output.renderPath) != kRenderPathVertex && !dualLightmaps &&
+                                      RendererUsesLightProbes(&renderer));
+                    CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, output.nodeLightIndices);
                 }
                 output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
             }

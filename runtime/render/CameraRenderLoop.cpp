@@ -3,6 +3,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraRegistry.h"
@@ -188,7 +189,7 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
 
     // The opaque list through the path's loop, which clears the target first (the light
     // pre-pass clears in its passes and leaves what it cannot draw to the forward loop).
-    // The skybox between the phases draws nothing yet.
+    // The sky follows the opaque phase, written in the colour space's encoding.
     const int path = DrawingRenderPath(renderingPath);
     const bool vertexLit = path == kRenderPathVertex;
     const bool linear = GetActiveColorSpace() == 1;
@@ -211,6 +212,10 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
         VertexLitRenderLoop::Run(*this, m_Opaque, true, true);
     else
         RunForwardRenderLoop(*this, m_Opaque, true, true);
+
+    device.SetSRGBWrite(linear);
+    m_Camera.RenderSkybox();
+    device.SetSRGBWrite(false);
 
     RunImageFilters(m_Camera.GetTargetTexture(), true);
 

@@ -3,6 +3,9 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
 #include <algorithm>
@@ -94,13 +97,58 @@ void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int trans
     device.SetWorldMatrixAndType(matrix.GetPtr(), transformType);
 }
 
-bool SetupObjectLightmap(int)
+bool SetupObjectLightmap(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
+                         bool setMatrix)
 {
-    g_GlobalShaderKeywords.Enable(kKeywordLightmapOff);
-    g_GlobalShaderKeywords.Enable(kKeywordDirLightmapOff);
-    g_GlobalShaderKeywords.Disable(kKeywordLightmapOn);
-    g_GlobalShaderKeywords.Disable(kKeywordDirLightmapOn);
-    return false;
+    const LightmapSettings::TableEntry* entry = nullptr;
+    if (settings && lightmapIndex >= 0 && lightmapIndex < static_cast<int>(settings->GetTable().size()))
+        entry = &settings->GetTable()[static_cast<size_t>(lightmapIndex)];
+    if (!entry || entry->ids[0] == 0)
+    {
+        g_GlobalShaderKeywords.Enable(kKeywordLightmapOff);
+        g_GlobalShaderKeywords.Enable(kKeywordDirLightmapOff);
+        g_GlobalShaderKeywords.Disable(kKeywordLightmapOn);
+        g_GlobalShaderKeywords.Disable(kKeywordDirLightmapOn);
+        return false;
+    }
+    g_GlobalShaderKeywords.Enable(kKeywordLightmapOn);
+    g_GlobalShaderKeywords.Disable(kKeywordLightmapOff);
+    const bool directional = settings->GetLightmapsMode() == kLightmapsModeDirectional;
+    g_GlobalShaderKeywords.Enable(directional ? kKeywordDirLightmapOn : kKeywordDirLightmapOff);
+    g_GlobalShaderKeywords.Disable(directional ? kKeywordDirLightmapOff : kKeywordDirLightmapOn);
+
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!device)
+        return true;
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    static const char* const kTextures[3] = {"vanta_Lightmap", "vanta_LightmapInd", "vanta_LightmapThird"};
+    const Texture* black = GetBuiltinTexture(BuiltinTexture::Black);
+    for (int i = 0; i < 3; ++i)
+    {
+        int index = -1;
+        if (!FindBuiltinTexture(kTextures[i], index))
+            continue;
+        BuiltinTextureEnv& env = values.GetWritableTextureEnv(index);
+        env.textureID = entry->ids[i] != 0 ? entry->ids[i] : (black ? black->GetTextureID() : 0);
+        env.dimension = kTexDim2D;
+    }
+    static int scaleOffsetIndex = -1;
+    if (scaleOffsetIndex >= 0 || FindBuiltinVector("vanta_LightmapST", scaleOffsetIndex))
+        values.SetVector(scaleOffsetIndex, scaleOffset.x, scaleOffset.y, scaleOffset.z, scaleOffset.w);
+    if (setMatrix)
+    {
+        static int matrixIndex = -1;
+        if (matrixIndex >= 0 || FindBuiltinMatrixParam("vanta_LightmapMatrix", matrixIndex))
+        {
+            Matrix4x4f matrix = Matrix4x4f::Identity();
+            matrix.Get(0, 0) = scaleOffset.x;
+            matrix.Get(1, 1) = scaleOffset.y;
+            matrix.Get(0, 3) = scaleOffset.z;
+            matrix.Get(1, 3) = scaleOffset.w;
+            values.SetMatrix(matrixIndex, matrix.GetPtr());
+        }
+    }
+    return true;
 }
 
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView)

@@ -11,6 +11,7 @@
 #include <cmath>
 
 class GfxDevice;
+class LightmapSettings;
 
 // A rectangle in whole pixels.
 struct RectInt
@@ -74,10 +75,15 @@ private:
 // The device's world matrix with its transform-type flags.
 void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType);
 
-// The lightmap keywords for an object without lightmap data: "LIGHTMAP_OFF" and
-// "DIRLIGHTMAP_OFF" on, their ON forms off. Answers false (no lightmap was set up).
-// Lightmap settings do not exist yet, so every index takes this path.
-bool SetupObjectLightmap(int lightmapIndex);
+// The lightmap state of one object. With an entry of the settings' table at the index
+// whose lightmap resolves: "LIGHTMAP_ON" (and "DIRLIGHTMAP_ON" for directional
+// lightmaps, else "DIRLIGHTMAP_OFF"), the entry's three maps bound to "vanta_Lightmap",
+// "vanta_LightmapInd" and "vanta_LightmapThird" (black where one is missing),
+// "vanta_LightmapST" = scale-offset and, with `setMatrix`, "vanta_LightmapMatrix"
+// scaling by (x, y) and offsetting by (z, w); true. Otherwise (no settings, index 254
+// or 255, past the table, no texture) the OFF keywords; false.
+bool SetupObjectLightmap(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
+                         bool setMatrix);
 
 // The orthographic projection over a pixel rectangle (near -1, far 100) with the device's
 // half-texel convention; with `identityView` also an identity view matrix.

@@ -93,7 +93,7 @@ TEST(DrawingHelpersTest, WithoutLightmapDataEveryLightmapKeywordTakesItsOffForm)
 {
     g_GlobalShaderKeywords.Enable(kKeywordLightmapOn);
     g_GlobalShaderKeywords.Enable(kKeywordDirLightmapOn);
-    EXPECT_FALSE(SetupObjectLightmap(255));
+    EXPECT_FALSE(SetupObjectLightmap(nullptr, 255, Vector4f(1, 1, 0, 0), false));
     EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(kKeywordLightmapOff));
     EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(kKeywordDirLightmapOff));
     EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(kKeywordLightmapOn));

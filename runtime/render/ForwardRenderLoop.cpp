@@ -15,6 +15,8 @@
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/PassRecordSort.h"
+#include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/render/lighting/LightProbes.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightSetup.h"
@@ -58,6 +60,8 @@ struct ForwardObjectRecord
     int queue;
     int lightmapIndex;
     int rendererType;
+    // (1, 1, 0, 0) for statically batched renderers, else the renderer's tiling and offset.
+    Vector4f lightmapScaleOffset;
 };
 
 // The state that decides whether a pass must be set up again: the last one set up,
@@ -75,6 +79,7 @@ struct ForwardDrawState
     int passIndex = -1;
     const ObjectLightBlock* lightData = nullptr;
     int lightmapIndex = -1;
+    Vector4f lightmapScaleOffset{0, 0, 0, 0};
     uint32_t propertyBlockHash = 0;
 
     void Set(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights)
@@ -90,6 +95,7 @@ struct ForwardDrawState
         passIndex = pass;
         lightData = lights;
         lightmapIndex = object.lightmapIndex;
+        lightmapScaleOffset = object.lightmapScaleOffset;
         propertyBlockHash = object.propertyBlockHash;
     }
 
@@ -99,7 +105,13 @@ struct ForwardDrawState
                std::fabs(inverseScale - object.inverseScale) < 1e-6f && std::fabs(lodFade - object.lodFade) < 0.0625f &&
                material == object.material && shader == object.shader && subShaderIndex == object.subShaderIndex &&
                lightMode == mode && passIndex == pass && SameLights(lights) && lightmapIndex == object.lightmapIndex &&
-               propertyBlockHash == object.propertyBlockHash;
+               SameScaleOffset(object.lightmapScaleOffset) && propertyBlockHash == object.propertyBlockHash;
+    }
+
+    bool SameScaleOffset(const Vector4f& other) const
+    {
+        return lightmapScaleOffset.x == other.x && lightmapScaleOffset.y == other.y &&
+               lightmapScaleOffset.z == other.z && lightmapScaleOffset.w == other.w;
     }
 
     bool SameLights(const ObjectLightBlock* other) const
@@ -382,6 +394,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         ambient = settings->GetAmbientLight();
     if (linear)
         ambient = GammaToLinearSpace(ambient);
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
 
     // Objects, their light data and their passes.
     // Per-frame storage comes from the thread's temporary stack.
@@ -421,9 +435,13 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.queue = entry.queue;
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
+        object.lightmapScaleOffset = entry.staticBatchKey != 0 || !node.renderer
+                                         ? Vector4f(1, 1, 0, 0)
+                                         : node.renderer->GetLightmapTilingOffset();
 
         ForwardLightChoice lightChoice;
         lightChoice.lightmapped = lightmapped;
+        lightChoice.dualLightmaps = dualLightmaps;
         lightChoice.vertexLit = vertexLitFallback;
         lightChoice.pixelLightBudget = pixelLightCount;
         lightChoice.noExtraPixelLights = !vertexLitFallback && !sub.HasForwardAdd();
@@ -437,7 +455,9 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             count = output.nodeLightOffsets[n + 1] - output.nodeLightOffsets[n];
         }
         const int layer = node.layer;
-        if (!sharedLights.Find(indices, count, layer, lightChoice, object.lightDataOffset))
+        // Probe light depends on where the object is: such a block is never shared.
+        const bool probeLit = RendererUsesLightProbes(node.renderer);
+        if (probeLit || !sharedLights.Find(indices, count, layer, lightChoice, object.lightDataOffset))
         {
             LitObjectInfo lit;
             lit.worldBounds = node.transformInfo.worldAABB;
@@ -446,9 +466,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             lit.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
             lit.layer = layer;
             lit.rendererKind = entry.rendererType;
+            lit.renderer = node.renderer;
             object.lightDataOffset =
                 ChooseForwardLights(lightData, indices, count, output.visibleLights, lit, lightChoice);
-            sharedLights.Keep(indices, count, output.visibleLights, layer, lightChoice, object.lightDataOffset);
+            if (!probeLit)
+                sharedLights.Keep(indices, count, output.visibleLights, layer, lightChoice, object.lightDataOffset);
         }
         const bool hasAddLights = GetObjectLightBlock(lightData, object.lightDataOffset).pixelLightCount != 0;
 
@@ -563,18 +585,18 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                 case kLightModeVertexLM:
                 case kLightModeVertexLMRGBM:
                     device.SetWorldMatrix(kIdentity);
-                    SetupObjectLightmap(object.lightmapIndex);
+                    SetupObjectLightmap(lightmaps, object.lightmapIndex, object.lightmapScaleOffset, true);
                     SetVertexLights(device, lights.pixelLightCount + lights.vertexLightCount, lights.GetLights());
                     break;
                 case kLightModeForwardBase:
                     device.SetWorldMatrix(kIdentity);
                     SetupForwardBaseLights(device, lights);
-                    SetupObjectLightmap(object.lightmapIndex);
+                    SetupObjectLightmap(lightmaps, object.lightmapIndex, object.lightmapScaleOffset, false);
                     break;
                 default:
                     device.DisableLights(0);
                     SetSHConstants(device, kNoSH);
-                    SetupObjectLightmap(object.lightmapIndex);
+                    SetupObjectLightmap(lightmaps, object.lightmapIndex, object.lightmapScaleOffset, false);
                     break;
             }
             ApplyPropertyBlockToMaterial(*object.renderer, *object.material, object.shader, object.subShaderIndex,

@@ -12,11 +12,15 @@
 #include "runtime/render/RenderExtras.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
+#include "runtime/render/Skybox.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/culling/LODGroup.h"
+#include "runtime/render/culling/OcclusionPortal.h"
 #include "runtime/render/culling/SceneSettings.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/render/lighting/LightProbes.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Shader.h"
 
@@ -78,6 +82,13 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
                            nullptr, &RenderSettings::CleanupClass);
     RegisterLightClass();
+    RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
+                           nullptr, &LightmapSettings::CleanupClass);
+    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(OcclusionPortal::kClassID, &OcclusionPortal::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
                            &Renderer::CleanupClass);

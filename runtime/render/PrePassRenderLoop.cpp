@@ -23,7 +23,8 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ReplacementRendering.h"
-#include "runtime/render/lighting/LightProbeQuery.h"
+#include "runtime/render/lighting/LightProbes.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/render/lighting/LightRegistry.h"
 #include "runtime/render/lighting/LightSetup.h"
 #include "runtime/render/shadows/ShadowCulling.h"
@@ -178,7 +179,6 @@ RenderTexture* RenderBasePass(PrePassState& state, RenderTexture* cameraTarget, 
     ClearRenderTarget(keepDepth ? 1u : 7u, clear, 1.0f, 0);
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
 
-    const bool probeLit = SceneHasLightProbes();
     remainder.reserve(remainder.size() + state.list.size() / 16);
     CachedPassState cached;
     MaterialPropertyRestore restore;
@@ -219,8 +219,7 @@ RenderTexture* RenderBasePass(PrePassState& state, RenderTexture* cameraTarget, 
         cached.propertyBlockHash = entry.propertyBlockHash;
 
         SetObjectScaleAndLODFade(device, node.lodFade, transform.invScale);
-        const bool probes = probeLit && renderer && renderer->GetRendererType() != kRendererIntermediate &&
-                            static_cast<Renderer*>(renderer)->GetUseLightProbes();
+        const bool probes = RendererUsesLightProbes(renderer);
         const bool lightmapped = renderer && renderer->IsLightmapped();
         const int stencilRef = PrePassBaseStencilReference(probes || lightmapped, within, node.layer, bits);
         for (int j = 0; j < sub->GetPassCount(); ++j)
@@ -284,7 +283,7 @@ void RenderFinalPass(PrePassState& state, RenderTexture* cameraTarget, RenderTex
     else
         g_GlobalShaderKeywords.Disable(hdrKeyword);
 
-    const bool probes = SceneHasLightProbes();
+    const LightmapSettings* lightmaps = GetLightmapSettings();
     const ColorRGBAf ambient = AmbientInColorSpace(linear);
     constexpr float kTwoSqrtPi = 3.5449078f;
 
@@ -346,11 +345,10 @@ void RenderFinalPass(PrePassState& state, RenderTexture* cameraTarget, RenderTex
             }
             if (!keep)
             {
-                SetupObjectLightmap(entry.lightmapIndex);
+                SetupObjectLightmap(lightmaps, entry.lightmapIndex,
+                                    Vector4f(scaleOffset[0], scaleOffset[1], scaleOffset[2], scaleOffset[3]), false);
                 float sh[27] = {};
-                if (probes && renderer && renderer->GetRendererType() != kRendererIntermediate &&
-                    static_cast<Renderer*>(renderer)->GetUseLightProbes())
-                    InterpolateLightProbeSH(transform.worldAABB.m_Center, sh);
+                GetRendererProbeSH(renderer, transform.worldAABB.m_Center, sh);
                 sh[0] += ambient.r * kTwoSqrtPi;
                 sh[1] += ambient.g * kTwoSqrtPi;
                 sh[2] += ambient.b * kTwoSqrtPi;

@@ -458,3 +458,9 @@ Transform& GetRendererIdentityTransform()
     g_IdentityGameObject = gameObject->GetInstanceID();
     return *transform;
 }
+
+Vector3f Renderer::GetLightProbePosition(const Vector3f& defaultPosition) const
+{
+    Transform* anchor = m_LightProbeAnchor.Get();
+    return anchor ? anchor->GetPosition() : defaultPosition;
+}

@@ -134,6 +134,11 @@ public:
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     int GetLightProbeTetrahedronHint() const { return m_LightProbeHint; }
     void SetLightProbeTetrahedronHint(int index) { m_LightProbeHint = index; }
+    void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    // Where the renderer samples light probes: its anchor's position when the anchor
+    // resolves, else `defaultPosition`.
+    Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const;
 
     uint32_t GetSortingLayerUniqueID() const { return m_SortingLayerID; }
     int16_t GetSortingOrder() const { return m_SortingOrder; }

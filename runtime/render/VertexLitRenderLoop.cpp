@@ -10,6 +10,7 @@
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/PassRecordSort.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/LightRegistry.h"
 #include "runtime/render/lighting/LightSetup.h"
@@ -311,8 +312,11 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
         state.passIndex = static_cast<int>(record.passWord & 0xFF);
         state.lightBlock = &GetVertexLightBlock(lightData, object.lightDataOffset);
         state.lightmapIndex = entry.lightmapIndex;
-        const float noScaleOffset[4] = {1, 1, 0, 0};
-        std::memcpy(state.lightmapScaleOffset, noScaleOffset, sizeof noScaleOffset);
+        // Statically batched renderers carry their lightmap placement in the combined mesh.
+        const Vector4f scaleOffset = entry.staticBatchKey != 0 || !node.renderer
+                                         ? Vector4f(1, 1, 0, 0)
+                                         : node.renderer->GetLightmapTilingOffset();
+        std::memcpy(state.lightmapScaleOffset, &scaleOffset.x, sizeof state.lightmapScaleOffset);
         state.propertyBlockHash = entry.propertyBlockHash;
         if ((entry.staticBatchKey == 0 && (record.passWord & kVertexLitMultiPassBit)) ||
             !VertexLitDrawState::Equals(state, cached))
@@ -330,7 +334,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
         if (repeat == 0)
         {
-            SetupObjectLightmap(entry.lightmapIndex);
+            SetupObjectLightmap(GetLightmapSettings(), entry.lightmapIndex, scaleOffset, true);
             SetVertexLights(device, state.lightBlock->count, state.lightBlock->GetLights());
             if (node.renderer)
                 ApplyPropertyBlockToMaterial(*node.renderer, *entry.material, entry.shader, object.subShaderIndex,

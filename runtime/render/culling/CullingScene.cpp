@@ -370,6 +370,18 @@ void CullingScene::EndOfFrame()
     m_VisibilityResetPending = true;
 }
 
+void CullingScene::SetPortalOpen(int gateIndex, bool open)
+{
+    if (!m_HasOcclusionQuery)
+        return;
+    if (gateIndex < 0 || gateIndex >= static_cast<int>(m_GateOpen.size()))
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    m_GateOpen[static_cast<size_t>(gateIndex)] = open;
+}
+
 void CullingScene::ClearOcclusionData()
 {
     m_StaticCount = 0;

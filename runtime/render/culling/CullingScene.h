@@ -12,6 +12,7 @@
 #include "runtime/core/memory/DynamicArray.h"
 
 #include <cstdint>
+#include <vector>
 
 class BaseRenderer;
 
@@ -164,6 +165,14 @@ public:
     // baked slots are purged; the data is rebuilt before the next culling.
     void ClearOcclusionData();
     bool IsOcclusionDirty() const { return m_OcclusionDirty; }
+    // Opens or closes a gate of the occlusion data for the occlusion queries: nothing
+    // while there is no occlusion query (the kit here yields none), "Invalid portal
+    // index" for a gate past the data's gates.
+    void SetPortalOpen(int gateIndex, bool open);
+    bool IsPortalOpen(int gateIndex) const
+    {
+        return gateIndex >= 0 && gateIndex < static_cast<int>(m_GateOpen.size()) && m_GateOpen[static_cast<size_t>(gateIndex)];
+    }
     // Baked nodes come first; without occlusion data there are none.
     int GetStaticNodeCount() const { return m_StaticCount; }
     int GetDynamicNodeCount() const { return GetNodeCount() - m_StaticCount; }
@@ -197,6 +206,9 @@ private:
     int32_t m_StaticCount = 0;
     bool m_OcclusionDirty = false;
     bool m_VisibilityResetPending = true;
+    // One open bit per gate of the occlusion query's data; present only with a query.
+    bool m_HasOcclusionQuery = false;
+    std::vector<bool> m_GateOpen;
 };
 
 // The one scene: made and freed by the scene settings' class callbacks.

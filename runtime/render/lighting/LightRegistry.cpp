@@ -1,6 +1,7 @@
 #include "runtime/render/lighting/LightRegistry.h"
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/render/lighting/LightProbes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,7 @@ size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indice
 {
     const int layer = object.layer;
     const int listSize = lights.Size();
+    const bool useProbes = RendererUsesLightProbes(object.renderer);
 
     // Candidates: every index for vertex-lit objects, else the leading on-screen ones.
     // Indices outside the list are never used.
@@ -261,7 +263,7 @@ size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indice
     else
     {
         if (lights.hasMainLight && listSize > 0 && MaskHasLayer(lights[0].cullingMask, layer) && !lights[0].hasCookie &&
-            IsObjectAlive(lights[0].light))
+            IsObjectAlive(lights[0].light) && !(useProbes && !choice.dualLightmaps && lights[0].lightmappingMode == 1))
             block.mainLight = &lights[0];
         block.sh[0] = choice.ambient.r * kTwoSqrtPi;
         block.sh[1] = choice.ambient.g * kTwoSqrtPi;
@@ -338,6 +340,13 @@ size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indice
         {
             float vertexBlend = 1.0f;
             block.lastVertexLightBlend = blendAt(vertexPosition, vertexBlend) ? vertexBlend : 1.0f;
+        }
+        if (useProbes)
+        {
+            float probeSH[27];
+            if (GetRendererProbeSH(object.renderer, object.worldBounds.m_Center, probeSH))
+                for (int i = 0; i < 27; ++i)
+                    block.sh[i] += probeSH[i];
         }
     }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class BaseRenderer;
+
 // A circular doubly linked list of lights with a sentinel: a walk along the next links
 // visits the lights in the order they were added. Main thread only.
 class LightRegistry
@@ -114,6 +116,8 @@ struct LitObjectInfo
     float scale = 1.0f;
     int layer = 0;
     int rendererKind = 1;
+    // The renderer drawn, for its light probes; null for none.
+    BaseRenderer* renderer = nullptr;
 };
 
 // The forward choice of one object: followed in the buffer by (pixel light count +
@@ -157,7 +161,10 @@ struct ForwardLightChoice
     ColorRGBAf ambient{0, 0, 0, 0};
 };
 
-// Appends the object's ObjectLightBlock to the buffer and returns its byte offset.
+// Appends the object's ObjectLightBlock to the buffer and returns its byte offset. A
+// renderer that uses light probes gets the probe light added to its SH; then, without
+// dual lightmaps, a main light that is lightmapped in mode 1 (baked for the probes)
+// is not taken as the main light.
 size_t ChooseForwardLights(DynamicArray<uint8_t>& buffer, const uint32_t* indices, int count,
                            const VisibleLightList& lights, const LitObjectInfo& object, const ForwardLightChoice& choice);
 inline const ObjectLightBlock& GetObjectLightBlock(const DynamicArray<uint8_t>& buffer, size_t offset)
