@@ -35,6 +35,47 @@ objrt::Ref<IntArray> ReadIntArray(const objrt::Ref<DictionaryExtended>& info, co
 // the cast error.
 objrt::Ref<Dict> ReadDict(const objrt::Ref<DictionaryExtended>& info, const char* key);
 
+// The fraction of a number dropped toward zero. Out of range the result stays at
+// the nearer bound of the type, and NaN gives 0: a value the data should never
+// hold reads as a defined number instead of an undefined conversion.
+int32_t TruncateToInt32(double value);
+uint32_t TruncateToUInt32(double value);
+// A decimal number in text, "." the decimal point whatever the device's locale;
+// FormatException for text that is no number, ArgumentNullException for null.
+double ParseDecimal(const objrt::Ref<System::String>& text);
+// The text form of a stored value: text unchanged, numbers as decimal text. Null
+// gives `nullText` when it is given, otherwise it raises NullReferenceException.
+objrt::Ref<System::String> TextOf(const objrt::Ref<System::Object>& value,
+                                  const objrt::Ref<System::String>& nullText = nullptr);
+
+using TextMap = StringTable;
+using UIntMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, uint32_t>;
+// A map of texts: each member's value in its text form (see TextOf), in the
+// dictionary's order. The field is unchanged when the key is absent.
+void ReadTextMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<TextMap>& field,
+                 const objrt::Ref<System::String>& nullText = nullptr);
+// A map of unsigned numbers, each member converted as ReadUInt does.
+void ReadUIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<UIntMap>& field);
+
+// Reading a field by its type: 32-bit signed strictly, unsigned and float
+// converted, text as it stands.
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, int32_t& field)
+{
+    field = ReadInt(info, key);
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, uint32_t& field)
+{
+    field = ReadUInt(info, key);
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, float& field)
+{
+    field = ReadFloat(info, key);
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<System::String>& field)
+{
+    field = ReadText(info, key);
+}
+
 // Writing one key; a key already present raises ArgumentException.
 void Put(const objrt::Ref<Dict>& dict, const char* key, int32_t value);
 void Put(const objrt::Ref<Dict>& dict, const char* key, uint32_t value);
