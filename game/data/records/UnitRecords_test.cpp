@@ -1,0 +1,155 @@
+// Unit records: display units from asset names, "uc" texts, frame rates, the
+// level cap over "unit_xp_data", skill look-ups, and the battle base data of a
+// playable unit (kept until rebuilt).
+#include "game/battle/data/SkillDefinitions.h"
+#include "game/battle/data/UnitDefinitions.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/RecordTestSupport.h"
+#include "game/data/records/SkillRecords.h"
+#include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+
+namespace
+{
+using namespace record_test;
+using objrt::Ref;
+using System::String;
+
+class UnitRecordsTest : public RecordFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordFixture::SetUp();
+        m_Manager = game_test::InstallMasterData({"unit_stats", "unit_data", "unit_xp_data", "unit_skill_data",
+                                                  "unit_master_skills", "monster_ai", "monster_ai_group"});
+    }
+    Ref<game::MUnit> Unit(int64_t id) { return Row<game::MUnit>(m_Manager, "unit_stats", id); }
+    Ref<game::MPlayerUnitData> Player(int64_t id) { return Row<game::MPlayerUnitData>(m_Manager, "unit_data", id); }
+    Ref<game::GameMetaManager> m_Manager;
+};
+
+std::string Text(const Ref<String>& text)
+{
+    return text ? objrt::ToUtf8(text) : "<null>";
+}
+
+TEST_F(UnitRecordsTest, UnitStatsReadTheirTextsFlagsAndSkills)
+{
+    Ref<game::MUnit> full = Unit(1);
+    EXPECT_EQ(full->get_DisplayUnit(), 215u);
+    EXPECT_EQ(Unit(3)->get_DisplayUnit(), 110u);
+    EXPECT_EQ(Unit(2)->get_DisplayUnit(), 110u);
+    EXPECT_EQ(Text(full->uc->get_Item(String::NewUtf8("x"))), "3");
+    EXPECT_EQ(Text(full->uc->get_Item(String::NewUtf8("y"))), "t");
+    EXPECT_EQ(Text(Unit(3)->uc->get_Item(String::NewUtf8("n"))), "");
+    EXPECT_FALSE(Unit(2)->uc);
+    EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(full->ToDict()->get_Item(String::NewUtf8("uc")))),
+              R"({"x":"3","y":"t"})");
+
+    EXPECT_EQ(Values(full->GetAttackFrameRates()), (std::vector<int32_t>{12, 15, 20}));
+    EXPECT_EQ(Values(Unit(3)->GetAttackFrameRates()), (std::vector<int32_t>{7}));
+    EXPECT_TRUE(Values(Unit(2)->GetAttackFrameRates()).empty());
+    Ref<game::MUnit> bad = objrt::New<game::MUnit>();
+    bad->FromDict(Info(R"({"afr": "10;;10"})"));
+    EXPECT_TRUE(Raises<System::FormatException>([&] { bad->GetAttackFrameRates(); }));
+
+    EXPECT_TRUE(full->get_DisableSquad());
+    EXPECT_TRUE(full->IsHero());
+    EXPECT_FALSE(Unit(3)->get_DisableSquad());
+    EXPECT_FALSE(Unit(3)->IsHero());
+    EXPECT_NE(full->get_MinAttack(), full->get_MaxAttack());
+
+    EXPECT_EQ(full->GetActiveSkill(), Row<game::MUnitMasterSkill>(m_Manager, "unit_master_skills", 1));
+    EXPECT_EQ(full->GetPassiveSkill2()->get_ID(), 2u);
+    EXPECT_FALSE(full->GetPassiveSkill3());
+    // Ids below 1 never reach the manager, even without a loader.
+    UlviBase::GameLoader::set_Instance(nullptr);
+    EXPECT_FALSE(full->GetPassiveSkill4());
+    EXPECT_TRUE(Raises<System::NullReferenceException>([&] { full->GetActiveSkill(); }));
+
+    Ref<game::MUnit> digits = objrt::New<game::MUnit>();
+    digits->FromDict(Info(R"({"_assets": {"du": {"k": "abc"}}})"));
+    EXPECT_TRUE(Raises<System::FormatException>([&] { digits->get_DisplayUnit(); }));
+}
+
+TEST_F(UnitRecordsTest, PlayableUnitsReadShardsLevelsAndDisplayUnits)
+{
+    Ref<game::MPlayerUnitData> unit = Player(3901);
+    EXPECT_EQ(unit->get_DisplayUnit(), 215u);
+    EXPECT_EQ(Player(3902)->get_DisplayUnit(), 110u);
+    EXPECT_EQ(unit->get_ShardLocation(), 12);
+    EXPECT_EQ(Player(3903)->get_ShardLocation(), 0);
+    EXPECT_EQ(Player(3902)->get_ShardLocation(), 0);
+    EXPECT_EQ(Player(3903)->get_MoveSpeed(), 1.5f);
+    EXPECT_EQ(Text(unit->get_ResistSlow()), "0;0");
+    EXPECT_EQ(Text(unit->get_ResistCripple()), "0;0");
+
+    // Ids 1 to 80 in shuffled order.
+    EXPECT_EQ(unit->get_MaxLevel(), 80);
+    m_Manager->PopulateTable(String::NewUtf8("unit_xp_data"), game_test::MasterDataFixture("unit_xp_data"));
+    EXPECT_EQ(unit->get_MaxLevel(), 80);
+    Ref<game::GameMetaManager> empty = objrt::New<game::GameMetaManager>();
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(empty);
+    EXPECT_EQ(unit->get_MaxLevel(), 0);
+    empty->PopulateTable(String::NewUtf8("unit_xp_data"), Info(R"({"data": {}, "key": "1"})")->info);
+    EXPECT_EQ(unit->get_MaxLevel(), 0);
+}
+
+TEST_F(UnitRecordsTest, BaseDataIsBuiltOnceAndKeptUntilRebuilt)
+{
+    Ref<game::MPlayerUnitData> unit = Player(3901);
+    Ref<game::PlayerBaseData> base = unit->get_baseData();
+    ASSERT_TRUE(base);
+    EXPECT_EQ(unit->get_baseData(), base);
+    EXPECT_EQ(Logged("passive skill 2 data is null"), 1);
+    EXPECT_EQ(Logged("trigger skill data is null"), 0);
+
+    Ref<game::UnitBaseData> stats = base->get_unitBaseData();
+    EXPECT_EQ(stats->get_elementType(), game::ELEMENT_TYPE::FIRE);
+    EXPECT_EQ(stats->get_attackType(), game::Attack_Type::Melee);
+    EXPECT_EQ(stats->get_assetID(), 215);
+    EXPECT_EQ(stats->HP->get_initialValue(), 500.0f);
+    EXPECT_EQ(stats->HP->get_growth(), 0.0f);
+    EXPECT_EQ(stats->MP->get_initialValue(), 100.0f);
+    EXPECT_EQ(stats->REC->get_initialValue(), 40.0f);
+    EXPECT_EQ(stats->HitAccuracy->get_initialValue(), 12.0f);
+    EXPECT_EQ(stats->HitAccuracy->get_growth(), 0.5f);
+    EXPECT_EQ(stats->CriticalDmg->get_initialValue(), 150.0f);
+    ASSERT_EQ(stats->DebuffResists->get_Count(), game::UnitBaseData::kDebuffCount);
+    EXPECT_EQ(stats->DebuffResists->get_Item(0)->get_initialValue(), 20.0f);
+    EXPECT_EQ(stats->DebuffResists->get_Item(0)->get_growth(), 0.5f);
+    EXPECT_EQ(stats->DebuffResists->get_Item(10)->get_initialValue(), 0.0f);
+    EXPECT_EQ(stats->Speed->get_initialValue(), 2.0f);
+
+    Ref<game::PlayerSpecData> spec = base->get_playerSpecData();
+    EXPECT_EQ(spec->get_classType(), game::CLASS_TYPE::FIGHTER);
+    EXPECT_EQ(spec->get_triggeredSkillData()->get_id(), 10);
+    EXPECT_EQ(spec->get_triggeredSkillData()->get_level(), 0);
+    EXPECT_EQ(spec->get_passiveBuffData()->get_id(), 13);
+    ASSERT_EQ(spec->get_passiveSkillDataList()->get_Count(), 2);
+    EXPECT_EQ(spec->get_passiveSkillDataList()->get_Item(0)->get_id(), 11);
+    EXPECT_FALSE(spec->get_passiveSkillDataList()->get_Item(1));
+    // The skill's definition is the one its record keeps.
+    EXPECT_EQ(spec->get_triggeredSkillData()->get_baseData(),
+              Row<game::MUnitSkillData>(m_Manager, "unit_skill_data", 10)->get_baseData());
+    // AI group 1: rules 1 and 2, in order.
+    ASSERT_TRUE(spec->get_AIDataList());
+    ASSERT_EQ(spec->get_AIDataList()->get_Count(), 2);
+    EXPECT_EQ(spec->get_AIDataList()->get_Item(0)->get_castSkillNo(), 2);
+    EXPECT_EQ(spec->get_AIDataList()->get_Item(0)->get_conditionList()->get_Count(), 2);
+    EXPECT_EQ(spec->get_AIDataList()->get_Item(1)->get_conditionList()->get_Count(), 0);
+
+    // A refill keeps the built data; a rebuild replaces it.
+    unit->FromDict(Info(R"({"_id": 3901, "hp": 900, "ha": "1;2"})"));
+    EXPECT_EQ(unit->get_baseData(), base);
+    unit->buildPlayerBaseData();
+    Ref<game::PlayerBaseData> rebuilt = unit->get_baseData();
+    EXPECT_NE(rebuilt, base);
+    EXPECT_EQ(rebuilt->get_unitBaseData()->HP->get_initialValue(), 900.0f);
+    EXPECT_EQ(rebuilt->get_unitBaseData()->get_assetID(), 215);
+    EXPECT_EQ(Logged("trigger skill data is null"), 1);
+    EXPECT_EQ(Logged("passive skill 2 data is null"), 2);
+}
+}
