@@ -12,6 +12,8 @@
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
+#include <type_traits>
+
 namespace UlviBase::form
 {
 using IntArray = objrt::Array<int32_t>;
@@ -58,22 +60,32 @@ void ReadTextMap(const objrt::Ref<DictionaryExtended>& info, const char* key, ob
 void ReadUIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<UIntMap>& field);
 
 // Reading a field by its type: 32-bit signed strictly, unsigned and float
-// converted, text as it stands.
-inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, int32_t& field)
+// converted, text as it stands. The key is a string made once (an interned
+// literal), so that filling many records makes no key strings.
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key, int32_t& field)
 {
-    field = ReadInt(info, key);
+    field = info->Get<int32_t>(key);
 }
-inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, uint32_t& field)
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+                      uint32_t& field)
 {
-    field = ReadUInt(info, key);
+    field = ToUInt32(info->Get<objrt::Ref<System::Object>>(key));
 }
-inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, float& field)
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key, float& field)
 {
-    field = ReadFloat(info, key);
+    field = ToSingle(info->Get<objrt::Ref<System::Object>>(key));
 }
-inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<System::String>& field)
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+                      objrt::Ref<System::String>& field)
 {
-    field = ReadText(info, key);
+    field = info->Get<objrt::Ref<System::String>>(key);
+}
+template <class T> void PutField(const objrt::Ref<Dict>& dict, const objrt::Ref<System::String>& key, const T& value)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+        dict->Add(key, objrt::Box(value));
+    else
+        dict->Add(key, value);
 }
 
 // Writing one key; a key already present raises ArgumentException.

@@ -25,8 +25,8 @@ objrt::Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table);
 #define MORVA_FIELD_GET(type, member, key, prop)                                                                   \
     type get_##prop() { return member; }
 #define MORVA_FIELD_NOGET(type, member, key)
-#define MORVA_FIELD_READ(type, member, key, ...) UlviBase::form::ReadField(info, key, member);
-#define MORVA_FIELD_PUT(type, member, key, ...) UlviBase::form::Put(dict, key, member);
+#define MORVA_FIELD_READ(type, member, key, ...) UlviBase::form::ReadField(info, OBJRT_STR(key), member);
+#define MORVA_FIELD_PUT(type, member, key, ...) UlviBase::form::PutField(dict, OBJRT_STR(key), member);
 #define MORVA_FIELD_REG(type, member, key, ...) c.Field(key, &T::member, objrt::attrs::Public);
 #define MORVA_FIELD_REGGET(type, member, key, prop)                                                                \
     c.Property(#prop, &T::get_##prop, nullptr, objrt::attrs::Public);
