@@ -19,9 +19,11 @@ void MMobAI::FromDict(Ref<DictionaryExtended> info)
     mp = form::ReadInt(info, "mp");
     mc = form::ReadInt(info, "mc");
     mv = form::ReadText(info, "mv");
+    Ref<Dict> source = form::ReadDict(info, "cd");
+    // A new map on every read, also without "cd".
     Ref<Conditions> conditions = objrt::New<Conditions>();
     cd = conditions;
-    if (Ref<Dict> source = form::ReadDict(info, "cd"))
+    if (source)
     {
         for (auto entry : *source)
         {
