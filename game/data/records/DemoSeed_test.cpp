@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        m_Manager = game_test::InstallMasterData(
+        Install(
             {"unit_stats", "unit_data", "unit_xp_data", "unit_xp", "special_unit_xp", "class_type_data", "class_type",
              "unit_skill_data", "unit_master_skills", "skill_sub_group", "monster_ai", "monster_ai_group",
              "mob_special_comparison", "monster_data", "mob_group", "boss_group", "dungeon_battle_group",
@@ -34,13 +34,12 @@ protected:
     template <class T> std::vector<Ref<T>> All(const char* table)
     {
         std::vector<Ref<T>> rows;
-        auto records = m_Manager->GetMetaTable<UlviBase::MetaTable<T>>(table)->data;
+        auto records = Manager()->GetMetaTable<UlviBase::MetaTable<T>>(table)->data;
         EXPECT_TRUE(records) << table;
         for (auto entry : *records)
             rows.push_back(entry.value);
         return rows;
     }
-    Ref<game::GameMetaManager> m_Manager;
 };
 
 TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
@@ -57,7 +56,7 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         EXPECT_TRUE(spec->get_passiveBuffData()) << unit->get_ID();
         EXPECT_TRUE(spec->get_passiveSkillDataList()->get_Item(0)) << unit->get_ID();
         EXPECT_TRUE(spec->get_AIDataList()) << unit->get_ID();
-        EXPECT_TRUE(m_Manager->GetMetaObject(unit->get_ClassType(), String::NewUtf8("class_type_data")))
+        EXPECT_TRUE(Manager()->GetMetaObject(unit->get_ClassType(), String::NewUtf8("class_type_data")))
             << unit->get_ID();
         EXPECT_GT(unit->get_baseData()->get_unitBaseData()->HitAccuracy->get_initialValue(), 0.0f);
     }
@@ -88,7 +87,7 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
     }
     // The Bone Guard raises Cave Bats, which the seed holds.
     EXPECT_EQ(revives, (std::vector<int32_t>{3601}));
-    EXPECT_TRUE(m_Manager->GetMetaObject(revives[0], String::NewUtf8("monster_data")));
+    EXPECT_TRUE(Manager()->GetMetaObject(revives[0], String::NewUtf8("monster_data")));
 
     int waves = 0;
     for (const Ref<game::MDungeonBattleGroup>& battle : All<game::MDungeonBattleGroup>("dungeon_battle_group"))
@@ -103,10 +102,10 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
     }
     EXPECT_EQ(waves, 3);
     for (const Ref<game::MMobGroup>& group : All<game::MMobGroup>("mob_group"))
-        EXPECT_TRUE(m_Manager->GetMetaObject(group->get_MobId(), String::NewUtf8("monster_data"))) << group->get_ID();
+        EXPECT_TRUE(Manager()->GetMetaObject(group->get_MobId(), String::NewUtf8("monster_data"))) << group->get_ID();
     for (const Ref<game::MMobAI>& rule : All<game::MMobAI>("monster_ai"))
         EXPECT_TRUE(rule->get_AIData()) << rule->get_ID();
-    EXPECT_EQ(Row<game::MMobGroup>(m_Manager, "mob_group", 2201)
+    EXPECT_EQ(Row<game::MMobGroup>(Manager(), "mob_group", 2201)
                   ->GetMobSpecialSkill(1)
                   ->getMobSpecialComparion()
                   ->get_ShieldElementType(),

@@ -19,14 +19,13 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        m_Manager = game_test::InstallMasterData({"monster_data", "unit_skill_data", "monster_ai", "monster_ai_group",
+        Install({"monster_data", "unit_skill_data", "monster_ai", "monster_ai_group",
                                                   "mob_special_comparison", "mob_group", "boss_group",
                                                   "dungeon_battle_group", "mob_group_data"});
     }
-    Ref<game::MMobUnitData> Monster(int64_t id) { return Row<game::MMobUnitData>(m_Manager, "monster_data", id); }
-    Ref<game::MMobAI> Rule(int64_t id) { return Row<game::MMobAI>(m_Manager, "monster_ai", id); }
-    Ref<game::MMobGroup> Group(int64_t id) { return Row<game::MMobGroup>(m_Manager, "mob_group", id); }
-    Ref<game::GameMetaManager> m_Manager;
+    Ref<game::MMobUnitData> Monster(int64_t id) { return Row<game::MMobUnitData>(Manager(), "monster_data", id); }
+    Ref<game::MMobAI> Rule(int64_t id) { return Row<game::MMobAI>(Manager(), "monster_ai", id); }
+    Ref<game::MMobGroup> Group(int64_t id) { return Row<game::MMobGroup>(Manager(), "mob_group", id); }
 };
 
 TEST_F(MonsterRecordsTest, AMonstersBaseDataTakesItsRecordsValues)
@@ -68,7 +67,7 @@ TEST_F(MonsterRecordsTest, AMonstersBaseDataTakesItsRecordsValues)
     // A rebuild replaces the kept base data; the log line builds it when missing.
     bat->buildMobBaseData();
     EXPECT_NE(bat->get_baseData(), base);
-    Ref<game::MMobUnitData> fresh = Row<game::MMobUnitData>(m_Manager, "monster_data", 502);
+    Ref<game::MMobUnitData> fresh = Row<game::MMobUnitData>(Manager(), "monster_data", 502);
     EXPECT_FALSE(fresh->m_mobBaseData);
     std::string line = objrt::ToUtf8(fresh->ToString());
     EXPECT_TRUE(fresh->m_mobBaseData);
@@ -118,7 +117,7 @@ TEST_F(MonsterRecordsTest, AIRulesAreBuiltWholeOrNotKept)
 
 TEST_F(MonsterRecordsTest, AIGroupsListTheirRulesInOrder)
 {
-    auto group = [&](int64_t id) { return Row<game::MAIGroup>(m_Manager, "monster_ai_group", id); };
+    auto group = [&](int64_t id) { return Row<game::MAIGroup>(Manager(), "monster_ai_group", id); };
     std::vector<Ref<game::MMobAI>> rules = Values(group(1)->getAIList());
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(rules[0], Rule(1));
@@ -182,13 +181,13 @@ TEST_F(MonsterRecordsTest, GroupsNameTheirSpecialSkillsAndMonsters)
     EXPECT_FALSE(first->get_EliteMob());
     EXPECT_FALSE(Group(4)->GetMobSpecialSkill(3));
     EXPECT_FALSE(Group(4)->ToDict()->ContainsKey(String::NewUtf8("special")));
-    EXPECT_EQ(Row<game::MBossGroup>(m_Manager, "boss_group", 1)->get_BossId(), 503u);
+    EXPECT_EQ(Row<game::MBossGroup>(Manager(), "boss_group", 1)->get_BossId(), 503u);
 
     Ref<game::MMobGroup> negative = objrt::New<game::MMobGroup>();
     EXPECT_TRUE(Raises<System::OverflowException>([&] { negative->FromDict(Info(R"({"dui": -1})")); }));
 
     // Battle group 1 fills from mob group 1: the slot with "mi" 0 is empty.
-    Ref<game::MDungeonBattleGroup> battle = Row<game::MDungeonBattleGroup>(m_Manager, "dungeon_battle_group", 1);
+    Ref<game::MDungeonBattleGroup> battle = Row<game::MDungeonBattleGroup>(Manager(), "dungeon_battle_group", 1);
     std::vector<uint32_t> slots;
     for (const Ref<game::MDungeonMobGroup>& slot : Values(battle->GetMobGroupList()))
         slots.push_back(slot->get_ID());
@@ -198,10 +197,10 @@ TEST_F(MonsterRecordsTest, GroupsNameTheirSpecialSkillsAndMonsters)
     EXPECT_EQ(monsters[0], Monster(501));
     EXPECT_FALSE(monsters[1]);
 
-    Ref<game::MDungeonMobGroup> slot = Row<game::MDungeonMobGroup>(m_Manager, "mob_group_data", 2);
+    Ref<game::MDungeonMobGroup> slot = Row<game::MDungeonMobGroup>(Manager(), "mob_group_data", 2);
     Ref<game::SameMobPredicate> same = objrt::New<game::SameMobPredicate>(slot);
     EXPECT_TRUE(same->IsSameMob(slot));
-    EXPECT_FALSE(same->IsSameMob(Row<game::MDungeonMobGroup>(m_Manager, "mob_group_data", 3)));
+    EXPECT_FALSE(same->IsSameMob(Row<game::MDungeonMobGroup>(Manager(), "mob_group_data", 3)));
     EXPECT_TRUE(Raises<System::NullReferenceException>([&] { same->IsSameMob(nullptr); }));
 }
 }

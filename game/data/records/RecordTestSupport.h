@@ -6,12 +6,14 @@
 #include "game/tests/GameTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "System/Collections/Generic/List.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,18 @@ protected:
         game_test::GameFixture::SetUp();
         D::S().s_enabled = true;
     }
+    void TearDown() override
+    {
+        m_Manager.Reset();
+        game_test::GameFixture::TearDown();
+    }
+    // Installs the named tables (see InstallMasterData); the fixture keeps the
+    // manager through a handle, as native memory may hold managed objects only so.
+    void Install(std::initializer_list<const char*> tables, const char* folder = nullptr)
+    {
+        m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(tables, folder));
+    }
+    objrt::Ref<game::GameMetaManager> Manager() const { return m_Manager.Target(); }
     // Logged messages holding the text.
     int Logged(const std::string& text) const
     {
@@ -35,6 +49,7 @@ protected:
         return count;
     }
     vanta::test::LogCapture m_Log;
+    objrt::Handle<game::GameMetaManager> m_Manager;
 };
 
 inline objrt::Ref<UlviBase::DictionaryExtended> Info(const char* json)

@@ -17,14 +17,13 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        m_Manager = game_test::InstallMasterData({"unit_skill_data", "unit_master_skills", "skill_sub_group"});
+        Install({"unit_skill_data", "unit_master_skills", "skill_sub_group"});
     }
-    Ref<game::MUnitSkillData> Skill(int64_t id) { return Row<game::MUnitSkillData>(m_Manager, "unit_skill_data", id); }
+    Ref<game::MUnitSkillData> Skill(int64_t id) { return Row<game::MUnitSkillData>(Manager(), "unit_skill_data", id); }
     Ref<game::MUnitMasterSkill> Master(int64_t id)
     {
-        return Row<game::MUnitMasterSkill>(m_Manager, "unit_master_skills", id);
+        return Row<game::MUnitMasterSkill>(Manager(), "unit_master_skills", id);
     }
-    Ref<game::GameMetaManager> m_Manager;
 };
 
 std::vector<std::string> Texts(const Ref<game::ProcessData::Texts>& list)

@@ -22,12 +22,11 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        m_Manager = game_test::InstallMasterData({"unit_stats", "unit_data", "unit_xp_data", "unit_skill_data",
+        Install({"unit_stats", "unit_data", "unit_xp_data", "unit_skill_data",
                                                   "unit_master_skills", "monster_ai", "monster_ai_group"});
     }
-    Ref<game::MUnit> Unit(int64_t id) { return Row<game::MUnit>(m_Manager, "unit_stats", id); }
-    Ref<game::MPlayerUnitData> Player(int64_t id) { return Row<game::MPlayerUnitData>(m_Manager, "unit_data", id); }
-    Ref<game::GameMetaManager> m_Manager;
+    Ref<game::MUnit> Unit(int64_t id) { return Row<game::MUnit>(Manager(), "unit_stats", id); }
+    Ref<game::MPlayerUnitData> Player(int64_t id) { return Row<game::MPlayerUnitData>(Manager(), "unit_data", id); }
 };
 
 std::string Text(const Ref<String>& text)
@@ -61,7 +60,7 @@ TEST_F(UnitRecordsTest, UnitStatsReadTheirTextsFlagsAndSkills)
     EXPECT_FALSE(Unit(3)->IsHero());
     EXPECT_NE(full->get_MinAttack(), full->get_MaxAttack());
 
-    EXPECT_EQ(full->GetActiveSkill(), Row<game::MUnitMasterSkill>(m_Manager, "unit_master_skills", 1));
+    EXPECT_EQ(full->GetActiveSkill(), Row<game::MUnitMasterSkill>(Manager(), "unit_master_skills", 1));
     EXPECT_EQ(full->GetPassiveSkill2()->get_ID(), 2u);
     EXPECT_FALSE(full->GetPassiveSkill3());
     // Ids below 1 never reach the manager, even without a loader.
@@ -88,7 +87,7 @@ TEST_F(UnitRecordsTest, PlayableUnitsReadShardsLevelsAndDisplayUnits)
 
     // Ids 1 to 80 in shuffled order.
     EXPECT_EQ(unit->get_MaxLevel(), 80);
-    m_Manager->PopulateTable(String::NewUtf8("unit_xp_data"), game_test::MasterDataFixture("unit_xp_data"));
+    Manager()->PopulateTable(String::NewUtf8("unit_xp_data"), game_test::MasterDataFixture("unit_xp_data"));
     EXPECT_EQ(unit->get_MaxLevel(), 80);
     Ref<game::GameMetaManager> empty = objrt::New<game::GameMetaManager>();
     UlviBase::GameLoader::get_Instance()->set_MetaDataManager(empty);
@@ -133,7 +132,7 @@ TEST_F(UnitRecordsTest, BaseDataIsBuiltOnceAndKeptUntilRebuilt)
     EXPECT_FALSE(spec->get_passiveSkillDataList()->get_Item(1));
     // The skill's definition is the one its record keeps.
     EXPECT_EQ(spec->get_triggeredSkillData()->get_baseData(),
-              Row<game::MUnitSkillData>(m_Manager, "unit_skill_data", 10)->get_baseData());
+              Row<game::MUnitSkillData>(Manager(), "unit_skill_data", 10)->get_baseData());
     // AI group 1: rules 1 and 2, in order.
     ASSERT_TRUE(spec->get_AIDataList());
     ASSERT_EQ(spec->get_AIDataList()->get_Count(), 2);
