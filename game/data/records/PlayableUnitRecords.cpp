@@ -77,6 +77,8 @@ OBJRT_REGISTER(game::MUnitData, "", "MUnitData")
     using T = game::MUnitData;
     c.Ctor(&T::ctor);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
     c.Property("DisplayUnit", &T::get_DisplayUnit, nullptr, Public | Virtual);
     c.Property("MaxLevel", &T::get_MaxLevel, nullptr, Public);
 }
@@ -90,6 +92,7 @@ OBJRT_REGISTER(game::MPlayerUnitData, "", "MPlayerUnitData")
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
     c.Property("ShardLocation", &T::get_ShardLocation, nullptr, Public);
     c.Property("baseData", &T::get_baseData, nullptr, Public);
     c.Method("buildPlayerBaseData", &T::buildPlayerBaseData, Public);

@@ -16,6 +16,12 @@ class MUnitData : public UlviBase::MBaseObject
 public:
     void ctor() { UlviBase::MBaseObject::ctor(); }
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_data"); }
+    // The model ("ad") and icon ("td") with their versions for this device.
+    objrt::Ref<UlviBase::ResourceVersions> GetResourceListAndVersions() override
+    {
+        return ResourceListFor({"ad", "td"});
+    }
+    objrt::Ref<UlviBase::MetaObjectList> GetAllMetaObjects() override { return ThisRecordAlone(); }
     // The unit whose model stands for this one: the digits after the first
     // character of the "ad" asset name, or the default unit.
     virtual uint32_t get_DisplayUnit();
@@ -79,6 +85,11 @@ public:
     // Leaves the battle base data as it was: a refill keeps the one built before.
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_data"); }
+    // The model, the icon and the portrait ("od").
+    objrt::Ref<UlviBase::ResourceVersions> GetResourceListAndVersions() override
+    {
+        return ResourceListFor({"ad", "td", "od"});
+    }
 
     // "sl" as a decimal integer; 0 when absent or no 32-bit integer.
     int32_t get_ShardLocation();

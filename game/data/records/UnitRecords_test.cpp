@@ -1,9 +1,13 @@
 // Unit records: display units from asset names, "uc" texts, frame rates, the
-// level cap over "unit_xp_data", skill look-ups, and the battle base data of a
-// playable unit (kept until rebuilt).
+// level cap over "unit_xp_data", skill look-ups, the battle base data of a
+// playable unit (kept until rebuilt), and the assets each unit record needs with
+// their versions for the device's asset set.
+#include "api/services/PlayerPrefs.h"
+#include "game/base/Wire.h"
 #include "game/battle/data/SkillDefinitions.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/data/records/SkillRecords.h"
@@ -22,8 +26,20 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        Install({"unit_stats", "unit_data", "unit_xp_data", "unit_skill_data",
-                                                  "unit_master_skills", "monster_ai", "monster_ai_group"});
+        Install({"unit_stats", "unit_data", "unit_xp_data", "unit_skill_data", "unit_master_skills", "monster_ai",
+                 "monster_ai_group", "monster_data"});
+    }
+    void TearDown() override
+    {
+        VantaEngine::PlayerPrefs::DeleteKey(String::NewUtf8("ass-t"));
+        UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+        RecordFixture::TearDown();
+    }
+    // Stores the device's asset-set choice and has the device key derived again.
+    static void ChooseAssetSet(const char* choice)
+    {
+        VantaEngine::PlayerPrefs::SetString(String::NewUtf8("ass-t"), String::NewUtf8(choice));
+        UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
     }
     Ref<game::MUnit> Unit(int64_t id) { return Row<game::MUnit>(Manager(), "unit_stats", id); }
     Ref<game::MPlayerUnitData> Player(int64_t id) { return Row<game::MPlayerUnitData>(Manager(), "unit_data", id); }
@@ -32,6 +48,20 @@ protected:
 std::string Text(const Ref<String>& text)
 {
     return text ? objrt::ToUtf8(text) : "<null>";
+}
+
+// "kind:name=version" per entry, in order; "<null>" for no map.
+std::string Resources(const Ref<UlviBase::MBaseObject>& record)
+{
+    Ref<UlviBase::ResourceVersions> kinds = record->GetResourceListAndVersions();
+    if (!kinds)
+        return "<null>";
+    std::string out;
+    for (auto kind : *kinds)
+        for (auto asset : *kind.value)
+            out += (out.empty() ? "" : " ") + objrt::ToUtf8(kind.key) + ":" + objrt::ToUtf8(asset.key) + "=" +
+                   std::to_string(asset.value);
+    return out;
 }
 
 TEST_F(UnitRecordsTest, UnitStatsReadTheirTextsFlagsAndSkills)
@@ -151,4 +181,44 @@ TEST_F(UnitRecordsTest, BaseDataIsBuiltOnceAndKeptUntilRebuilt)
     EXPECT_EQ(Logged("trigger skill data is null"), 1);
     EXPECT_EQ(Logged("passive skill 2 data is null"), 2);
 }
+}
+
+TEST_F(UnitRecordsTest, ResourceListsNameEachAssetWithItsVersionForTheDeviceAssetSet)
+{
+    Ref<game::MMobUnitData> slime = Row<game::MMobUnitData>(Manager(), "monster_data", 503);
+    ChooseAssetSet("hd");
+    EXPECT_EQ(Resources(Unit(1)), "du:a215=3");
+    EXPECT_EQ(Resources(Unit(3)), "du:a=0");
+    EXPECT_EQ(Resources(Unit(2)), "");
+    EXPECT_EQ(Resources(Player(3901)), "ad:a215=2 td:t215=1 od:o215=0");
+    EXPECT_EQ(Resources(Player(3902)), "");
+    // The common unit record lists the model and the icon only; an empty name is no asset.
+    EXPECT_EQ(Resources(slime), "ad:a520=7");
+
+    ChooseAssetSet("sd");
+    EXPECT_EQ(Resources(Unit(1)), "du:a215=4");
+    EXPECT_EQ(Resources(Player(3901)), "ad:a215=6 td:t215=0 od:o215=5");
+    // The key is kept until it is reset.
+    VantaEngine::PlayerPrefs::SetString(String::NewUtf8("ass-t"), String::NewUtf8("hd"));
+    EXPECT_EQ(Resources(Unit(1)), "du:a215=4");
+    UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+    EXPECT_EQ(Resources(Unit(1)), "du:a215=3");
+
+    Ref<game::MPlayerUnitData> portrait = objrt::New<game::MPlayerUnitData>();
+    portrait->FromDict(Info(R"({"_assets": {"ad": {"k": "a7", "i": "1"}, "od": {"k": "o7", "i": "2"}}})"));
+    EXPECT_EQ(Resources(portrait), "ad:a7=1 od:o7=2");
+    Ref<game::MUnit> word = objrt::New<game::MUnit>();
+    word->FromDict(Info(R"({"_assets": {"du": {"k": "a7", "i": "new"}}})"));
+    EXPECT_TRUE(Raises<System::FormatException>([&] { word->GetResourceListAndVersions(); }));
+
+    // Each unit record stands alone, in a new list on every call.
+    for (Ref<UlviBase::MBaseObject> record :
+         {Ref<UlviBase::MBaseObject>(Unit(1)), Ref<UlviBase::MBaseObject>(Player(3901)),
+          Ref<UlviBase::MBaseObject>(slime)})
+    {
+        Ref<UlviBase::MetaObjectList> all = record->GetAllMetaObjects();
+        ASSERT_TRUE(all);
+        EXPECT_EQ(Values(all), (std::vector<Ref<UlviBase::MBaseObject>>{record}));
+        EXPECT_NE(record->GetAllMetaObjects(), all);
+    }
 }

@@ -62,6 +62,8 @@ OBJRT_REGISTER(game::MUnit, "", "MUnit")
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
     c.Method("IsHero", &T::IsHero, Public);
     c.Method("GetActiveSkill", &T::GetActiveSkill, Public);
     c.Method("GetPassiveSkill1", &T::GetPassiveSkill1, Public);

@@ -61,6 +61,9 @@ public:
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_stats"); }
+    // The unit's model ("du") with its version for this device.
+    objrt::Ref<UlviBase::ResourceVersions> GetResourceListAndVersions() override { return ResourceListFor({"du"}); }
+    objrt::Ref<UlviBase::MetaObjectList> GetAllMetaObjects() override { return ThisRecordAlone(); }
 
     bool get_DisableSquad() { return ds == 1; }
     bool IsHero() { return us == 2; }
