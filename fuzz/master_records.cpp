@@ -1,5 +1,5 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
-// level, monster, AI and group tables, the rest is that table's dictionary form
+// level, monster, AI, group and item tables, the rest is that table's dictionary form
 // (JSON) filled through the master-data manager beside the demo seed's other
 // tables; then every operation of every record runs (look-ups, battle
 // definitions, promised placements, the log line) and the table makes a JSON round
@@ -14,10 +14,12 @@
 
 #include "fuzz/support/Check.h"
 #include "game/base/GameLoader.h"
+#include "game/base/Wire.h"
 #include "game/base/Json.h"
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/ItemRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
 #include "game/data/records/MonsterRecords.h"
@@ -42,7 +44,7 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "special_unit_xp",  "class_type_data",    "class_type",             "unit_skill_data",
                                "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
                                "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
-                               "dungeon_battle_group", "mob_group_data"};
+                               "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -117,6 +119,8 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             Try([&] { unit->GetActiveSkill(); });
             Try([&] { unit->GetPassiveSkill1(); });
             Try([&] { unit->GetPassiveSkill4(); });
+            Try([&] { unit->GetResourceListAndVersions(); });
+            vanta::fuzz::Check(unit->GetAllMetaObjects()->get_Count() == 1);
         });
     else if (name == "unit_data")
         EachRecord<game::MPlayerUnitData>(manager, table, [](const Ref<game::MPlayerUnitData>& unit) {
@@ -125,6 +129,7 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             (void)unit->get_ShardLocation();
             Try([&] { unit->get_baseData(); });
             Try([&] { unit->buildPlayerBaseData(); });
+            Try([&] { unit->GetResourceListAndVersions(); });
         });
     else if (name == "unit_xp")
         EachRecord<game::MUnitLevel>(manager, table, [](const Ref<game::MUnitLevel>& level) {
@@ -166,6 +171,7 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
         EachRecord<game::MMobUnitData>(manager, table, [](const Ref<game::MMobUnitData>& monster) {
             Try([&] { monster->ToString(); });
             Try([&] { monster->buildMobBaseData(); });
+            Try([&] { monster->GetResourceListAndVersions(); });
         });
     else if (name == "mob_group")
         EachRecord<game::MMobGroup>(manager, table, &PromiseOperations);
@@ -181,6 +187,13 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             Try([&] { objrt::New<game::SameMobPredicate>(slot)->IsSameMob(slot); });
             Try([&] { slot->GetMobUnitData(); });
         });
+    else if (name == "items_main_group")
+        EachRecord<game::MItemMainGroup>(manager, table, [](const Ref<game::MItemMainGroup>& group) {
+            for (int32_t id : {-1, 0, 1, 3, 5})
+                (void)group->GetEquipment(id);
+            (void)group->get_GroupType();
+            vanta::fuzz::Check(group->GetAllMetaObjects()->get_Count() == 1);
+        });
 }
 }
 
@@ -192,6 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::Init(options);
         objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
                            &DropLogLine);
+        // The device's asset key as a phone with the high-definition set has it.
+        UlviBase::UlviBaseUtilities::S()._deviceTypeKey = String::NewUtf8("i");
         return true;
     }();
     (void)started;

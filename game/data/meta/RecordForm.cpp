@@ -187,4 +187,18 @@ void ReadUIntMap(const Ref<DictionaryExtended>& info, const char* key, Ref<UIntM
     for (auto member : *source)
         map->Add(member.key, ToUInt32(member.value));
 }
+
+void ReadIntMap(const Ref<DictionaryExtended>& info, const char* key, Ref<IntMap>& field)
+{
+    Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    Ref<IntMap> map = objrt::New<IntMap>();
+    field = map;
+    for (auto member : *source)
+    {
+        Ref<String> text = member.value.As<String>();
+        map->Add(member.key, text && text->View().empty() ? 0 : ToInt32(member.value));
+    }
+}
 }

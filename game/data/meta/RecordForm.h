@@ -58,6 +58,11 @@ void ReadTextMap(const objrt::Ref<DictionaryExtended>& info, const char* key, ob
                  const objrt::Ref<System::String>& nullText = nullptr);
 // A map of unsigned numbers, each member converted as ReadUInt does.
 void ReadUIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<UIntMap>& field);
+using IntMap = AssetVersions;
+// A map of signed numbers, each member converted as ToInt32 does; null or empty
+// text gives 0. A member that does not convert raises, leaving the members before
+// it in the new map.
+void ReadIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<IntMap>& field);
 
 // Reading a field by its type: 32-bit signed strictly, unsigned and float
 // converted, text as it stands. The key is a string made once (an interned

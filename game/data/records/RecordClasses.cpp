@@ -212,20 +212,6 @@ OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MItemMainGroup, "", "MItemMainGroup")
-{
-    using T = game::MItemMainGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemMaterial, "", "MItemMaterial")
-{
-    using T = game::MItemMaterial;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MRecipe, "", "MRecipe")
 {
     using T = game::MRecipe;
