@@ -1,5 +1,5 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
-// level, monster, AI, group and item tables, the rest is that table's dictionary form
+// level, monster, AI, group, item and evolution-material tables, the rest is that table's dictionary form
 // (JSON) filled through the master-data manager beside the demo seed's other
 // tables; then every operation of every record runs (look-ups, battle
 // definitions, promised placements, the log line) and the table makes a JSON round
@@ -19,6 +19,7 @@
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
@@ -44,7 +45,8 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "special_unit_xp",  "class_type_data",    "class_type",             "unit_skill_data",
                                "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
                                "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
-                               "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data"};
+                               "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
+                               "evo_material_list", "evo_material_element_mapping", "evo_material_requirements"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -194,6 +196,12 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             (void)group->get_GroupType();
             vanta::fuzz::Check(group->GetAllMetaObjects()->get_Count() == 1);
         });
+    else if (name == "evo_material_requirements")
+        EachRecord<game::MEvolutionMaterialRequirement>(
+            manager, table, [](const Ref<game::MEvolutionMaterialRequirement>& tier) {
+                for (int32_t element = -1; element < 8; ++element)
+                    Try([&] { tier->GetEvolutionMaterialRequirement(element); });
+            });
 }
 }
 

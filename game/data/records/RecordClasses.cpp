@@ -58,27 +58,6 @@ OBJRT_REGISTER(game::MUnitPromoEvoMaterial, "", "MUnitPromoEvoMaterial")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MEvolutionMaterial, "", "MEvolutionMaterial")
-{
-    using T = game::MEvolutionMaterial;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MEvolutionMaterialRequirement, "", "MEvolutionMaterialRequirement")
-{
-    using T = game::MEvolutionMaterialRequirement;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MEvolutionMaterialElementMapping, "", "MEvolutionMaterialElementMapping")
-{
-    using T = game::MEvolutionMaterialElementMapping;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
 {
     using T = game::MBattlePlacementBonus;

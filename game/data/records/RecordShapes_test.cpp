@@ -1,9 +1,10 @@
-// The dictionary form of the unit, skill, class, level, monster, AI, group and
-// item records: what an empty row reads as, the keys each writes and their order, a
+// The dictionary form of the unit, skill, class, level, monster, AI, group, item
+// and evolution-material records: what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
@@ -125,6 +126,9 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MDungeonMobGroup", FillWith<game::MDungeonMobGroup>(), "_id gi mp mt mi"},
         {"MItemMainGroup", FillWith<game::MItemMainGroup>(), "_id _desc gt r sp equipments isc iec"},
         {"MItemMaterial", FillWith<game::MItemMaterial>(), "_id _nm rn t r sc sp"},
+        {"MEvolutionMaterial", FillWith<game::MEvolutionMaterial>(), "_id sl emt"},
+        {"MEvolutionMaterialElementMapping", FillWith<game::MEvolutionMaterialElementMapping>(), "_id"},
+        {"MEvolutionMaterialRequirement", FillWith<game::MEvolutionMaterialRequirement>(), "_id element_levels"},
     };
     for (const auto& c : classes)
     {
@@ -143,7 +147,8 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "special_unit_xp",  "class_type_data",  "class_type",            "unit_skill_data",
                             "unit_master_skills", "skill_sub_group", "monster_ai",            "monster_ai_group",
                             "mob_special_comparison", "monster_data", "mob_group",            "boss_group",
-                            "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data"};
+                            "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
+                            "evo_material_list", "evo_material_element_mapping", "evo_material_requirements"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
