@@ -1,5 +1,5 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
-// level, monster, AI, group, item and evolution-material tables, the rest is that table's dictionary form
+// level, monster, AI, group, item, evolution-material and loot tables, the rest is that table's dictionary form
 // (JSON) filled through the master-data manager beside the demo seed's other
 // tables; then every operation of every record runs (look-ups, battle
 // definitions, promised placements, the log line) and the table makes a JSON round
@@ -21,6 +21,7 @@
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/ItemRecords.h"
+#include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
 #include "game/data/records/MonsterRecords.h"
@@ -46,7 +47,8 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
                                "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
                                "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
-                               "evo_material_list", "evo_material_element_mapping", "evo_material_requirements"};
+                               "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
+                               "master_loot_list", "loot_data"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -202,6 +204,21 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
                 for (int32_t element = -1; element < 8; ++element)
                     Try([&] { tier->GetEvolutionMaterialRequirement(element); });
             });
+    else if (name == "master_loot_list")
+        EachRecord<game::MMasterLoot>(manager, table, [](const Ref<game::MMasterLoot>& loot) {
+            vanta::fuzz::Check(loot->GetAllMetaObjects()->get_Item(0) == loot);
+        });
+    else if (name == "loot_data")
+        EachRecord<game::MItemLoot>(manager, table, [](const Ref<game::MItemLoot>& entry) {
+            Try([&] { entry->GetMinRange(); });
+            Try([&] { entry->GetMaxRange(); });
+            (void)entry->IsBossOnly();
+            (void)entry->ToString();
+            Ref<game::RewardItem> reward = objrt::New<game::RewardItem>(entry->t, static_cast<uint32_t>(entry->li));
+            Ref<game::RewardItem> copy = objrt::New<game::RewardItem>();
+            copy->FromDict(objrt::New<UlviBase::DictionaryExtended>(reward->ToDict()));
+            vanta::fuzz::Check(objrt::ToUtf8(copy->ToString()) == objrt::ToUtf8(reward->ToString()));
+        });
 }
 }
 

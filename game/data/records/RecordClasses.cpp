@@ -128,20 +128,6 @@ OBJRT_REGISTER(game::MStoryTellingData, "", "MStoryTellingData")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MMasterLoot, "", "MMasterLoot")
-{
-    using T = game::MMasterLoot;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemLoot, "", "MItemLoot")
-{
-    using T = game::MItemLoot;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MPlayerLevel, "", "MPlayerLevel")
 {
     using T = game::MPlayerLevel;

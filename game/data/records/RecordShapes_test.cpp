@@ -1,11 +1,12 @@
-// The dictionary form of the unit, skill, class, level, monster, AI, group, item
-// and evolution-material records: what an empty row reads as, the keys each writes and their order, a
+// The dictionary form of the unit, skill, class, level, monster, AI, group, item,
+// evolution-material and loot records: what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/ItemRecords.h"
+#include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
 #include "game/data/records/MonsterRecords.h"
@@ -129,6 +130,8 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MEvolutionMaterial", FillWith<game::MEvolutionMaterial>(), "_id sl emt"},
         {"MEvolutionMaterialElementMapping", FillWith<game::MEvolutionMaterialElementMapping>(), "_id"},
         {"MEvolutionMaterialRequirement", FillWith<game::MEvolutionMaterialRequirement>(), "_id element_levels"},
+        {"MMasterLoot", FillWith<game::MMasterLoot>(), "_id li mi emi mc bc rt sd mis mxs"},
+        {"MItemLoot", FillWith<game::MItemLoot>(), "_id ri t li qr ch mt"},
     };
     for (const auto& c : classes)
     {
@@ -148,7 +151,8 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "unit_master_skills", "skill_sub_group", "monster_ai",            "monster_ai_group",
                             "mob_special_comparison", "monster_data", "mob_group",            "boss_group",
                             "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
-                            "evo_material_list", "evo_material_element_mapping", "evo_material_requirements"};
+                            "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
+                            "master_loot_list", "loot_data"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
