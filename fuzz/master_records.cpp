@@ -1,5 +1,5 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
-// level, monster, AI, group, item, evolution-material and loot tables, the rest is that table's dictionary form
+// level, monster, AI, group, item, evolution-material, loot and dungeon tables, the rest is that table's dictionary form
 // (JSON) filled through the master-data manager beside the demo seed's other
 // tables; then every operation of every record runs (look-ups, battle
 // definitions, promised placements, the log line) and the table makes a JSON round
@@ -20,6 +20,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/DungeonRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
@@ -48,7 +49,7 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
                                "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                                "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
-                               "master_loot_list", "loot_data"};
+                               "master_loot_list", "loot_data", "dungeon_stats"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -207,6 +208,13 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
     else if (name == "master_loot_list")
         EachRecord<game::MMasterLoot>(manager, table, [](const Ref<game::MMasterLoot>& loot) {
             vanta::fuzz::Check(loot->GetAllMetaObjects()->get_Item(0) == loot);
+        });
+    else if (name == "dungeon_stats")
+        EachRecord<game::MDungeonData>(manager, table, [](const Ref<game::MDungeonData>& dungeon) {
+            Try([&] { dungeon->GetResourceListAndVersions(); });
+            Try([&] { dungeon->GetMobList(); });
+            Try([&] { dungeon->GetLootList(); });
+            Try([&] { dungeon->GetTicketLootList(); });
         });
     else if (name == "loot_data")
         EachRecord<game::MItemLoot>(manager, table, [](const Ref<game::MItemLoot>& entry) {

@@ -93,13 +93,6 @@ OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
-{
-    using T = game::MDungeonData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MLevelStats, "", "MLevelStats")
 {
     using T = game::MLevelStats;

@@ -1,10 +1,11 @@
 // The dictionary form of the unit, skill, class, level, monster, AI, group, item,
-// evolution-material and loot records: what an empty row reads as, the keys each writes and their order, a
+// evolution-material, loot and dungeon records: what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/DungeonRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
@@ -132,6 +133,7 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MEvolutionMaterialRequirement", FillWith<game::MEvolutionMaterialRequirement>(), "_id element_levels"},
         {"MMasterLoot", FillWith<game::MMasterLoot>(), "_id li mi emi mc bc rt sd mis mxs"},
         {"MItemLoot", FillWith<game::MItemLoot>(), "_id ri t li qr ch mt"},
+        {"MDungeonData", FillWith<game::MDungeonData>(), "_id dt rn nd rl ch no st bn mr lr tl pe ue gg sp"},
     };
     for (const auto& c : classes)
     {
@@ -152,7 +154,7 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "mob_special_comparison", "monster_data", "mob_group",            "boss_group",
                             "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                             "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
-                            "master_loot_list", "loot_data"};
+                            "master_loot_list", "loot_data", "dungeon_stats"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
