@@ -11,6 +11,9 @@
 // master-data manager (frames included) beside the same files decoded by hand
 // (Base64, Triple DES CFB-8 with OpenSSL's EVP, Base64, zlib's gzip reader and a
 // RapidJSON document).
+// The master records: 1,000 parsed playable-unit rows filled into their table's
+// records beside the same 39 values read into plain structs (a look-up per key with
+// keys made once, then the unboxing).
 // The state saver: one write of a 20 KB player record to the state file (its JSON,
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
@@ -25,7 +28,9 @@
 #include "game/base/Task.h"
 #include "game/base/D.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "api/services/PlayerPrefs.h"
 #include "objrt/icalls.h"
 #include "objrt/text.h"
@@ -562,6 +567,105 @@ BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_
 BENCHMARK(BM_StateSave)->Name("StateSave/PersistData_20KB_player");
 BENCHMARK(BM_Baseline_StateSave)->Name("Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename");
 
+// ---- master records
+
+constexpr int kRecordRows = 1000;
+// The keys of a playable-unit row after "_id", in its order; "ms" is the float.
+const char* const kUnitKeys[] = {"_nm", "rn", "dl", "el", "br", "ct", "ge", "re", "em", "hp", "at", "df", "dx",
+                                 "rc",  "ha", "dg", "cc", "cd", "pr", "wr", "nr", "sr", "ir", "cr", "or", "kr",
+                                 "dr",  "rr", "tt", "ms", "ts", "s1", "s2", "pb", "ss", "sa", "sl", "ad", "lr"};
+
+std::string UnitTableJson()
+{
+    std::string json = "{\"data\":{";
+    for (int row = 0; row < kRecordRows; ++row)
+    {
+        std::string id = std::to_string(3900 + row);
+        json += (row ? "," : "") + ("\"" + id + "\":{\"_id\":" + id);
+        for (const char* key : kUnitKeys)
+        {
+            static const std::string texts = " _nm rn dl re ha dg cc cd pr wr nr sr ir cr or kr dr rr sl ad lr ";
+            bool text = texts.find(" " + std::string(key) + " ") != std::string::npos;
+            json += ",\"" + std::string(key) + "\":";
+            json += std::string(key) == "ms" ? "1.5" : text ? "\"12;0.5\"" : std::to_string(row % 97);
+        }
+        json += "}";
+    }
+    return json + "},\"key\":\"1\"}";
+}
+
+void BM_RecordFill(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<UlviBase::DictionaryExtended> info = objrt::New<UlviBase::DictionaryExtended>(
+        UlviBase::Json::Deserialize(std::string_view(UnitTableJson())).As<UlviBase::Dict>());
+    for (auto _ : state)
+    {
+        auto table = objrt::New<UlviBase::MetaTable<game::MPlayerUnitData>>();
+        table->FromDict(info);
+        benchmark::DoNotOptimize(table->data->get_Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecordRows);
+}
+
+// A row's values as plain fields: texts by reference, numbers unboxed.
+struct PlainUnit
+{
+    uint32_t id = 0;
+    System::String* texts[21] = {};
+    int32_t numbers[17] = {};
+    float moveSpeed = 0;
+};
+
+void BM_Baseline_RecordFill(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<UlviBase::Dict> rows = UlviBase::Json::Deserialize(std::string_view(UnitTableJson()))
+                                          .As<UlviBase::Dict>()
+                                          ->get_Item(System::String::NewUtf8("data"))
+                                          .As<UlviBase::Dict>();
+    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> keys =
+        objrt::Array<objrt::Ref<System::String>>::New(static_cast<int32_t>(std::size(kUnitKeys)) + 1);
+    (*keys)[0] = System::String::NewUtf8("_id");
+    for (std::size_t k = 0; k < std::size(kUnitKeys); ++k)
+        (*keys)[static_cast<int32_t>(k) + 1] = System::String::NewUtf8(kUnitKeys[k]);
+    std::vector<PlainUnit> units(kRecordRows);
+    for (auto _ : state)
+    {
+        std::size_t index = 0;
+        for (auto entry : *rows)
+        {
+            objrt::Ref<UlviBase::Dict> row = entry.value.As<UlviBase::Dict>();
+            PlainUnit& unit = units[index++];
+            int texts = 0;
+            int numbers = 0;
+            for (int32_t k = 0; k < keys->Length(); ++k)
+            {
+                objrt::Ref<System::Object> value = nullptr;
+                if (!row->TryGetValue((*keys)[k], value) || !value)
+                    continue;
+                if (value->klass() == objrt::ClassOf<int32_t>())
+                {
+                    int32_t number = objrt::Unbox<int32_t>(value);
+                    if (k == 0)
+                        unit.id = static_cast<uint32_t>(number);
+                    else
+                        unit.numbers[numbers++ % 17] = number;
+                }
+                else if (value->klass() == objrt::ClassOf<double>())
+                    unit.moveSpeed = static_cast<float>(objrt::Unbox<double>(value));
+                else
+                    unit.texts[texts++ % 21] = value.As<System::String>().Get();
+            }
+        }
+        benchmark::DoNotOptimize(units.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecordRows);
+}
+
+BENCHMARK(BM_RecordFill)->Name("RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows");
+BENCHMARK(BM_Baseline_RecordFill)->Name("Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -577,6 +681,8 @@ int main(int argc, char** argv)
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
             {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},
             {"StateSave/PersistData_20KB_player", "Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename"},
+            {"RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows",
+             "Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows"},
         });
     return 0;
 }

@@ -274,6 +274,7 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
         w.Double(objrt::Unbox<float>(value));
     else if (WriteDictionary<Dict>(w, value, depth) || WriteDictionary<StringTable>(w, value, depth) ||
              WriteDictionary<ResourceTable>(w, value, depth) || WriteDictionary<AssetTable>(w, value, depth) ||
+             WriteDictionary<AssetVersions>(w, value, depth) || WriteDictionary<ResourceVersions>(w, value, depth) ||
              WriteArray<IntArray>(w, value, depth) || WriteArray<IntArrays>(w, value, depth) ||
              WriteArray<ObjectArray>(w, value, depth) || WriteArray<objrt::Array<Ref<String>>>(w, value, depth))
     {

@@ -1,6 +1,7 @@
 #include "game/base/Records.h"
 
 #include "game/base/Task.h"
+#include "game/base/Wire.h"
 #include "objrt/fmt.h"
 #include "objrt/text.h"
 #include "System/DateTime.h"
@@ -177,6 +178,30 @@ int32_t MBaseObject::GetAssetVersionForKey(Ref<String> key, Ref<String> deviceKe
     if (!table || !table->TryGetValue(deviceKey, value))
         return 0;
     return objrt::fmt::ParseInt32(value);
+}
+
+Ref<ResourceVersions> MBaseObject::ResourceListFor(std::initializer_list<const char*> kinds)
+{
+    Ref<ResourceVersions> result = objrt::New<ResourceVersions>();
+    Ref<String> nameKey = String::NewUtf8("k");
+    for (const char* kind : kinds)
+    {
+        Ref<String> key = String::NewUtf8(kind);
+        Ref<String> name = GetAssetNameForKey(key, nameKey);
+        if (!name || name->View().empty())
+            continue;
+        Ref<AssetVersions> versions = objrt::New<AssetVersions>();
+        versions->Add(name, GetAssetVersionForKey(key, UlviBaseUtilities::GetDeviceTypeKey()));
+        result->Add(key, versions);
+    }
+    return result;
+}
+
+Ref<MetaObjectList> MBaseObject::ThisRecordAlone()
+{
+    Ref<MetaObjectList> list = objrt::New<MetaObjectList>();
+    list->Add(Ref<MBaseObject>(this));
+    return list;
 }
 
 // ---- MetaManager
@@ -460,6 +485,9 @@ OBJRT_REGISTER(UlviBase::MBaseObject, "UlviBase", "MBaseObject")
     c.Method("GetDictionaryForKey", &T::GetDictionaryForKey, Public);
     c.Method("GetAssetNameForKey", &T::GetAssetNameForKey, Public);
     c.Method("GetAssetVersionForKey", &T::GetAssetVersionForKey, Public);
+    c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
+    c.Method("GetAssetSubPath", &T::GetAssetSubPath, Public | Virtual);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
 }
 
 OBJRT_REGISTER(UlviBase::MTable, "UlviBase", "MTable")

@@ -8,7 +8,9 @@
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
 
+#include <initializer_list>
 #include <type_traits>
 
 namespace UlviBase
@@ -18,6 +20,13 @@ using Dict = System::Collections::Generic::Dictionary<objrt::Ref<System::String>
 using StringTable = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::String>>;
 using AssetTable = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<StringTable>>;
 using ResourceTable = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, uint32_t>;
+// Asset name → version for this device.
+using AssetVersions = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, int32_t>;
+// Asset kind → (asset name → version): what a record needs downloaded.
+using ResourceVersions =
+    System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<AssetVersions>>;
+class MBaseObject;
+using MetaObjectList = System::Collections::Generic::List<objrt::Ref<MBaseObject>>;
 
 // Raises the cast error of a typed read: "<key>: trying to cast <size=11><b><value
 // type> into <requested type> </b></size>".
@@ -145,13 +154,21 @@ public:
     virtual objrt::Ref<Dict> ToDict();
     virtual void FromDict(objrt::Ref<DictionaryExtended> info);
     virtual objrt::Ref<System::String> getTableName() = 0;
-    virtual objrt::Ref<System::Object> GetResourceListAndVersions() { return nullptr; }
+    virtual objrt::Ref<ResourceVersions> GetResourceListAndVersions() { return nullptr; }
     virtual objrt::Ref<StringTable> GetAssetSubPath() { return nullptr; }
-    virtual objrt::Ref<System::Object> GetAllMetaObjects() { return nullptr; }
+    virtual objrt::Ref<MetaObjectList> GetAllMetaObjects() { return nullptr; }
 
     objrt::Ref<StringTable> GetDictionaryForKey(objrt::Ref<System::String> key);
     objrt::Ref<System::String> GetAssetNameForKey(objrt::Ref<System::String> key, objrt::Ref<System::String> innerKey);
     int32_t GetAssetVersionForKey(objrt::Ref<System::String> key, objrt::Ref<System::String> deviceKey);
+
+protected:
+    // For each asset kind in order whose name ("k") is present and not empty, an
+    // entry {name: version for this device's key}. A version that is no number
+    // raises the conversion error.
+    objrt::Ref<ResourceVersions> ResourceListFor(std::initializer_list<const char*> kinds);
+    // A new list holding this record alone.
+    objrt::Ref<MetaObjectList> ThisRecordAlone();
 };
 
 class MTable : public System::Object

@@ -2,6 +2,7 @@
 
 #include "api/Screen.h"
 #include "api/services/Application.h"
+#include "api/services/Debug.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/SystemInfo.h"
 #include "game/base/D.h"
@@ -294,6 +295,32 @@ double UlviBaseUtilities::GetCurrentServerTimeDiff()
     return player ? static_cast<double>(player->get_server_time_difference()) : 0.0;
 }
 
+Ref<String> UlviBaseUtilities::AssetTypeFor(Ref<String> choice, int32_t memoryMB)
+{
+    if (!choice || choice->View().empty())
+        return String::NewUtf8(memoryMB > 512 ? "" : "_sd");
+    return String::NewUtf8(choice->View() == u"sd" ? "_sd" : "");
+}
+
+Ref<String> UlviBaseUtilities::GetAssetTypeForDevice()
+{
+    Ref<String> choice = VantaEngine::PlayerPrefs::GetString(String::NewUtf8(UlviBaseConstants::KEY_ASSET_TYPE));
+    if (choice && !choice->View().empty())
+        return AssetTypeFor(choice, 0);
+    int32_t memory = VantaEngine::SystemInfo::get_systemMemorySize();
+    VantaEngine::Debug::Log(String::NewUtf8("System Memory size is " + std::to_string(memory)));
+    Ref<String> type = AssetTypeFor(nullptr, memory);
+    VantaEngine::Debug::Log(String::NewUtf8(type->View().empty() ? "This is a HD Device" : "This is a SD Device"));
+    return type;
+}
+
+Ref<String> UlviBaseUtilities::GetDeviceTypeKey()
+{
+    if (!S()._deviceTypeKey)
+        S()._deviceTypeKey = String::NewUtf8("i" + objrt::ToUtf8(GetAssetTypeForDevice()));
+    return S()._deviceTypeKey;
+}
+
 int32_t UlviBaseUtilities::RootHeightFor(int32_t w, int32_t h)
 {
     // A screen without size (before the first layout) counts as the design size,
@@ -377,6 +404,9 @@ OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
     c.Method("getDataFromFile", &T::getDataFromFile, Public);
     c.Property("Platform", &T::get_Platform, nullptr, Public);
     c.Method("GetCurrentServerTimeDiff", &T::GetCurrentServerTimeDiff, Public);
+    c.Method("GetAssetTypeForDevice", &T::GetAssetTypeForDevice, Public);
+    c.Method("GetDeviceTypeKey", &T::GetDeviceTypeKey, Public);
+    c.Method("ResetDeviceTypeKey", &T::ResetDeviceTypeKey, Public);
     c.Property("RootScreenHeight", &T::get_RootScreenHeight, nullptr, Public);
     c.Property("RootScreenWidth", &T::get_RootScreenWidth, nullptr, Public);
     c.Property("RootScreenHRate", &T::get_RootScreenHRate, nullptr, Public);

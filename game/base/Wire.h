@@ -109,6 +109,18 @@ public:
     // The player's server time offset in whole seconds (0 without a player).
     static double GetCurrentServerTimeDiff();
 
+    // The asset-set suffix of the device: "_sd" for the standard-definition set,
+    // empty for the high-definition one. Follows the stored choice "ass-t"; without
+    // one, devices of 512 MB or less take the standard-definition set (logged).
+    static objrt::Ref<System::String> GetAssetTypeForDevice();
+    // The suffix for a stored choice (null or empty: none stored) and a memory size
+    // in megabytes, without logging.
+    static objrt::Ref<System::String> AssetTypeFor(objrt::Ref<System::String> choice, int32_t memoryMB);
+    // "i" followed by the asset-set suffix: the key of this device's asset versions.
+    // Computed once and kept until ResetDeviceTypeKey.
+    static objrt::Ref<System::String> GetDeviceTypeKey();
+    static void ResetDeviceTypeKey() { S()._deviceTypeKey = nullptr; }
+
     static int32_t get_RootScreenHeight();
     static int32_t get_RootScreenWidth();
     static float get_RootScreenHRate() { return static_cast<float>(get_RootScreenHeight()) / 960.0f; }

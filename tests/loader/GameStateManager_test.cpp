@@ -40,6 +40,39 @@ int& Posted(bool ok)
     static int s_Ok = 0, s_Failed = 0;
     return ok ? s_Ok : s_Failed;
 }
+
+// Every download the game starts, with a reference of the test's own, so that a
+// wait can tell whether one is still under way.
+std::vector<WWW*>& Transfers()
+{
+    static std::vector<WWW*> s_Transfers;
+    return s_Transfers;
+}
+WWW* TrackedWWW(const char* url, const void* body, int bodyLength, const WWWHeaders& headers, bool cached, int version,
+                uint32_t crc)
+{
+    WWW* www = CreatePlatformWWW(url, body, bodyLength, headers, cached, version, crc);
+    if (www)
+    {
+        www->Retain();
+        Transfers().push_back(www);
+    }
+    return www;
+}
+// A download the game still holds has not finished.
+bool TransferUnderway()
+{
+    for (WWW* www : Transfers())
+        if (www->GetRefCount() > 1 && !www->IsDownloadingDone())
+            return true;
+    return false;
+}
+void ReleaseTransfers()
+{
+    for (WWW* www : Transfers())
+        www->Release();
+    Transfers().clear();
+}
 }
 
 class GameStateManagerTest : public LoaderFixture
@@ -58,9 +91,11 @@ protected:
         m_Saver = Hold(m_Loader->get_GameStateManager());
         GameStateManager::add_OnStatePosted(
             objrt::NewDelegate<UlviBase::OnGameStatePostedToS3>([](bool ok) { ++Posted(ok); }));
+        SetWWWFactory(&TrackedWWW);
     }
     void TearDown() override
     {
+        ReleaseTransfers();
         objrt::time::SetClock(nullptr);
         if (m_HadTz)
             setenv("TZ", m_OldTz.c_str(), 1);
@@ -77,6 +112,28 @@ protected:
         PinnedTicks() = utc.get_Ticks();
         objrt::time::SetClock(&PinnedClock);
         ServerClock() = objrt::time::ToUnixSeconds(utc);
+    }
+    // Frames until the condition holds or `frames` frames have run. While a download
+    // is under way no frame runs, so the game's clock stands still and a slow
+    // network cannot run into the transfers' idle limit; the network gets real
+    // time instead, a minute at most in all.
+    template <class P> bool UntilTransfersEnd(P done, int frames)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < frames;)
+        {
+            if (done())
+                return true;
+            plat::MainQueue::Get().Drain();
+            if (TransferUnderway() && std::chrono::steady_clock::now() < deadline)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            Step();
+            ++i;
+        }
+        return done();
     }
     std::filesystem::path StatePath() const { return objrt::ToUtf8(GameStateManager::get_GameStatePath()); }
     std::filesystem::path Objects() const { return std::filesystem::path(m_State.Path()) / "objects" / "morva-state"; }
@@ -172,7 +229,7 @@ TEST_F(GameStateManagerTest, PostsEveryMinuteAndOnPauseWithTheLocalDaysBackup)
 
     // A minute of game time: both copies go up, each reported. The two copies each
     // waited for the credentials, so each wait posts both: four uploads.
-    ASSERT_TRUE(StepUntil([&] { return Posted(true) == 4; }, 5000, 1)) << Posted(false) << Dump();
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 4; }, 5000)) << Posted(false) << Dump();
     EXPECT_EQ(ReadFile(current), ReadFile(StatePath()));
     EXPECT_EQ(ReadFile(backup), ReadFile(StatePath()));
     EXPECT_EQ(StorePosts(), 4);
@@ -185,7 +242,7 @@ TEST_F(GameStateManagerTest, PostsEveryMinuteAndOnPauseWithTheLocalDaysBackup)
 
     // A pause posts both at once.
     m_Saver->OnApplicationPause(true);
-    ASSERT_TRUE(StepUntil([&] { return Posted(true) == 6; }, 2000, 1));
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 6; }, 2000));
     EXPECT_EQ(StorePosts(), 6);
     m_Saver->OnApplicationPause(false);
     Frames(30);
@@ -199,7 +256,7 @@ TEST_F(GameStateManagerTest, AForeignKeyOrNoNetworkPostsNothing)
     // Credentials first, through one post.
     // One copy without credentials: it waits for them, then both copies go up.
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
-    ASSERT_TRUE(StepUntil([&] { return Posted(true) == 2; }, 3000, 1));
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 2; }, 3000));
     // The keychain names another account.
     game::UtilityBinding::storePlayerKey(S("pk-someone-else"));
     m_Saver->PostGameStateOnS3();
@@ -224,7 +281,7 @@ TEST_F(GameStateManagerTest, RestoreReplacesTheFileKeepingTheOldOneAndReloads)
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
     std::string local = ReadFile(StatePath());
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
-    ASSERT_TRUE(StepUntil([&] { return Posted(true) == 2; }, 3000, 1)) << Dump();
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 2; }, 3000)) << Dump();
     std::string cloud = ReadFile(CurrentObject(key));
     ASSERT_EQ(cloud, local);
     // The local file changes after the upload; the reloaded record is not written
@@ -252,7 +309,7 @@ TEST_F(GameStateManagerTest, RestoreReplacesTheFileKeepingTheOldOneAndReloads)
     // A copy the store does not hold: the restore fails and the file stays.
     std::filesystem::remove(CurrentObject(key));
     m_Saver->RestoreGameStateFromS3();
-    ASSERT_TRUE(StepUntil([&] { return failed == 1; }, 2000, 1));
+    ASSERT_TRUE(UntilTransfersEnd([&] { return failed == 1; }, 2000));
     EXPECT_EQ(ReadFile(StatePath()), cloud);
 }
 
@@ -266,7 +323,7 @@ TEST_F(GameStateManagerTest, ARestoreOrFetchBeforeCredentialsWaitsForThem)
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
     // Put a copy up with a client of the saver's own, then forget the credentials.
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
-    ASSERT_TRUE(StepUntil([&] { return Posted(true) == 2; }, 3000, 1));
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 2; }, 3000));
     std::string cloud = ReadFile(CurrentObject(key));
     m_Saver->_credentials = nullptr;
     m_Saver->_amazonClient = nullptr;
@@ -278,7 +335,7 @@ TEST_F(GameStateManagerTest, ARestoreOrFetchBeforeCredentialsWaitsForThem)
         fetched.push_back(objrt::ToUtf8((*args)[1].As<String>()));
         fetched.push_back(objrt::ToUtf8((*args)[2].As<String>()));
     }));
-    ASSERT_TRUE(StepUntil([&] { return !fetched.empty(); }, 3000, 1));
+    ASSERT_TRUE(UntilTransfersEnd([&] { return !fetched.empty(); }, 3000));
     std::string folder = objrt::ToUtf8(UlviBase::LocalPath::get_GameStatePath());
     EXPECT_EQ(fetched, (std::vector<std::string>{"True", folder, "gameState.temp"}));
     EXPECT_EQ(ReadFile(folder + "gameState.temp"), cloud);

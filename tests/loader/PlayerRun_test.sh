@@ -2,10 +2,12 @@
 # The demo logs in against the development server of the "devserver" fixture: a
 # first run on a fresh home goes time → login → session to Fetched_User_Data, keeps
 # its state file encrypted and puts it, its day's backup and the install file in
-# the object store; a second run on that home skips the login and loads again.
-#   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK
+# the object store, and saves the master-data tables the server pushed, which
+# decode to whole records (MASTERDATA_CHECK); a second run on that home skips the
+# login and loads again.
+#   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK MASTERDATA_CHECK
 set -euo pipefail
-player=$1 bundle=$2 ready=$3 state=$4 work=$5
+player=$1 bundle=$2 ready=$3 state=$4 work=$5 check=$6
 settings=$bundle/Data/deployment-settings.txt
 port=$(head -n 1 "$ready")
 server=http://127.0.0.1:$port/
@@ -42,6 +44,8 @@ done
 ls "$current"_2[0-9][0-9][0-9][01][0-9][0-3][0-9] > /dev/null 2>&1 || fail "no daily copy beside $current"
 key=${current##*/}
 ls "$objects"/analytics/*"#new_install#$key.csv" > /dev/null 2>&1 || fail "no install file in the store"
+"$check" "$settings" "$work/home/Documents/Data" > "$work/masterdata.out" 2>&1 \
+  || { tail -30 "$work/masterdata.out"; fail "the pushed master data does not decode to whole records"; }
 
 run "$work/second.log"
 grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$work/second.log"; fail "second run did not load"; }

@@ -2,7 +2,7 @@
 // records by the decimal text of their id.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
-#include "game/data/records/UnitStatRecords.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/VipRecords.h"
 #include "game/tests/GameTestSupport.h"
 #include "objrt/exceptions.h"
@@ -18,7 +18,8 @@ using objrt::Ref;
 using System::String;
 using UlviBase::Dict;
 using UlviBase::DictionaryExtended;
-using Table = UlviBase::MetaTable<game::MUnit>;
+// A record class that writes only the base keys.
+using Table = UlviBase::MetaTable<game::MUnitData>;
 
 Ref<Dict> Parse(const char* json)
 {
@@ -65,7 +66,7 @@ TEST_F(MetaTableTest, EachRecordTypeHasItsOwnRegisteredInstance)
     objrt::ClassInfo* pool = UlviBase::MetaTable<game::MVIPGachaPool>::StaticClass();
     EXPECT_NE(units, pool);
     EXPECT_TRUE(units->isGenericInst);
-    EXPECT_EQ(units->FullName(), "UlviBase.MetaTable`1[MUnit]");
+    EXPECT_EQ(units->FullName(), "UlviBase.MetaTable`1[MUnitData]");
     EXPECT_EQ(game::MVIPGachaPoolTable::StaticClass()->parent, pool);
     EXPECT_TRUE(objrt::New<game::MVIPGachaPoolTable>().Is<UlviBase::MTable>());
 }

@@ -4,7 +4,10 @@
 #include "objrt/exceptions.h"
 #include "objrt/text.h"
 
+#include "objrt/fmt.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -123,5 +126,79 @@ void Put(const Ref<Dict>& dict, const char* key, float value)
 void Put(const Ref<Dict>& dict, const char* key, Ref<System::Object> value)
 {
     dict->Add(Key(key), value);
+}
+
+int32_t TruncateToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+uint32_t TruncateToUInt32(double value)
+{
+    if (std::isnan(value) || value <= 0.0)
+        return 0;
+    if (value >= 4294967295.0)
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(value);
+}
+
+double ParseDecimal(const Ref<String>& text)
+{
+    if (!text)
+        objrt::ThrowArgumentNull("s");
+    return objrt::fmt::ParseDouble(text);
+}
+
+Ref<String> TextOf(const Ref<System::Object>& value, const Ref<String>& nullText)
+{
+    if (!value)
+    {
+        if (nullText)
+            return nullText;
+        objrt::ThrowNullReference("Object reference not set to an instance of an object");
+    }
+    return objrt::fmt::ToString(value);
+}
+
+void ReadTextMap(const Ref<DictionaryExtended>& info, const char* key, Ref<TextMap>& field, const Ref<String>& nullText)
+{
+    Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    Ref<TextMap> map = objrt::New<TextMap>();
+    field = map;
+    for (auto member : *source)
+        map->Add(member.key, TextOf(member.value, nullText));
+}
+
+void ReadUIntMap(const Ref<DictionaryExtended>& info, const char* key, Ref<UIntMap>& field)
+{
+    Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    Ref<UIntMap> map = objrt::New<UIntMap>();
+    field = map;
+    for (auto member : *source)
+        map->Add(member.key, ToUInt32(member.value));
+}
+
+void ReadIntMap(const Ref<DictionaryExtended>& info, const char* key, Ref<IntMap>& field)
+{
+    Ref<Dict> source = ReadDict(info, key);
+    if (!source)
+        return;
+    Ref<IntMap> map = objrt::New<IntMap>();
+    field = map;
+    for (auto member : *source)
+    {
+        Ref<String> text = member.value.As<String>();
+        map->Add(member.key, text && text->View().empty() ? 0 : ToInt32(member.value));
+    }
 }
 }

@@ -12,6 +12,8 @@
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
+#include <type_traits>
+
 namespace UlviBase::form
 {
 using IntArray = objrt::Array<int32_t>;
@@ -34,6 +36,62 @@ objrt::Ref<IntArray> ReadIntArray(const objrt::Ref<DictionaryExtended>& info, co
 // The dictionary under the key (null when absent); a value of another type raises
 // the cast error.
 objrt::Ref<Dict> ReadDict(const objrt::Ref<DictionaryExtended>& info, const char* key);
+
+// The fraction of a number dropped toward zero. Out of range the result stays at
+// the nearer bound of the type, and NaN gives 0: a value the data should never
+// hold reads as a defined number instead of an undefined conversion.
+int32_t TruncateToInt32(double value);
+uint32_t TruncateToUInt32(double value);
+// A decimal number in text, "." the decimal point whatever the device's locale;
+// FormatException for text that is no number, ArgumentNullException for null.
+double ParseDecimal(const objrt::Ref<System::String>& text);
+// The text form of a stored value: text unchanged, numbers as decimal text. Null
+// gives `nullText` when it is given, otherwise it raises NullReferenceException.
+objrt::Ref<System::String> TextOf(const objrt::Ref<System::Object>& value,
+                                  const objrt::Ref<System::String>& nullText = nullptr);
+
+using TextMap = StringTable;
+using UIntMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, uint32_t>;
+// A map of texts: each member's value in its text form (see TextOf), in the
+// dictionary's order. The field is unchanged when the key is absent.
+void ReadTextMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<TextMap>& field,
+                 const objrt::Ref<System::String>& nullText = nullptr);
+// A map of unsigned numbers, each member converted as ReadUInt does.
+void ReadUIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<UIntMap>& field);
+using IntMap = AssetVersions;
+// A map of signed numbers, each member converted as ToInt32 does; null or empty
+// text gives 0. A member that does not convert raises, leaving the members before
+// it in the new map.
+void ReadIntMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<IntMap>& field);
+
+// Reading a field by its type: 32-bit signed strictly, unsigned and float
+// converted, text as it stands. The key is a string made once (an interned
+// literal), so that filling many records makes no key strings.
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key, int32_t& field)
+{
+    field = info->Get<int32_t>(key);
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+                      uint32_t& field)
+{
+    field = ToUInt32(info->Get<objrt::Ref<System::Object>>(key));
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key, float& field)
+{
+    field = ToSingle(info->Get<objrt::Ref<System::Object>>(key));
+}
+inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+                      objrt::Ref<System::String>& field)
+{
+    field = info->Get<objrt::Ref<System::String>>(key);
+}
+template <class T> void PutField(const objrt::Ref<Dict>& dict, const objrt::Ref<System::String>& key, const T& value)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+        dict->Add(key, objrt::Box(value));
+    else
+        dict->Add(key, value);
+}
 
 // Writing one key; a key already present raises ArgumentException.
 void Put(const objrt::Ref<Dict>& dict, const char* key, int32_t value);

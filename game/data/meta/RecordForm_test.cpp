@@ -2,6 +2,7 @@
 // and position-keyed lists, the asset entries of the base, and writing back.
 #include "game/base/Json.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/tests/GameTestSupport.h"
 #include "objrt/box.h"
@@ -215,7 +216,8 @@ TEST_F(RecordFormTest, AssetMembersThatAreNoObjectsAreSkipped)
 TEST_F(RecordFormTest, AFreshRecordWritesEveryKeyWithItsZeroValueButNoAbsentMaps)
 {
     EXPECT_EQ(Json(objrt::New<Sample>()->ToDict()), R"({"_id":0,"si":0,"ci":0,"u":0,"f":0.0,"t":null,"a":null})");
-    EXPECT_EQ(Json(objrt::New<game::MUnit>()->ToDict()), R"({"_id":0})");
+    // A record class without fields of its own writes only the id.
+    EXPECT_EQ(Json(objrt::New<game::MUnitData>()->ToDict()), R"({"_id":0})");
     EXPECT_EQ(objrt::ToUtf8(objrt::New<game::MUnit>()->getTableName()), "unit_stats");
 }
 

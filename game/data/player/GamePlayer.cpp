@@ -1,6 +1,8 @@
 #include "game/data/player/GamePlayer.h"
 
 #include "game/base/GameLoader.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "objrt/exceptions.h"
 
 namespace game
 {
@@ -36,6 +38,14 @@ Ref<GamePlayer> GameUtility::GetGamePlayer()
     Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
     return saver ? saver->get_GamePlayer().As<GamePlayer>() : nullptr;
 }
+
+Ref<GameMetaManager> GameUtility::GetMetaManager()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    if (!loader)
+        objrt::ThrowNullReference("There is no game loader.");
+    return loader->get_MetaDataManager().Cast<GameMetaManager>();
+}
 }
 
 using namespace objrt::attrs;
@@ -58,4 +68,5 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
+    c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
 }

@@ -7,6 +7,8 @@
 
 namespace game
 {
+class GameMetaManager;
+
 class GamePlayer : public UlviBase::Player
 {
     OBJRT_CLASS(GamePlayer, UlviBase::Player)
@@ -35,5 +37,8 @@ class GameUtility : public System::Object
 public:
     // The state saver's player as the game's record; null without one.
     static objrt::Ref<GamePlayer> GetGamePlayer();
+    // The game loader's master-data manager as the game's; NullReferenceException
+    // without a game loader (asking makes none), null without a manager.
+    static objrt::Ref<GameMetaManager> GetMetaManager();
 };
 }

@@ -1,16 +1,92 @@
 #pragma once
-// Master records: Dungeons.
-#include "game/base/Records.h"
+// Master records: Dungeons ("dungeon_stats"): kind, map place, cost, rewards,
+// the battle groups of their waves, their loot rows and their assets.
+#include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
+class MDungeonBattleGroup;
+class MDungeonMobGroup;
+class MItemLoot;
+
+// Stored as read; kinds outside these are kept as they are.
+enum class DUNGEON_TYPE : int32_t
+{
+    Normal = 1,
+    Elite = 2,
+    Evolve = 3,
+    Exp = 4,
+    Gold = 5,
+    Bounty = 6,
+    Raid = 7,
+};
+
+#define MORVA_MDUNGEONDATA_FIELDS(F, N)                                                                            \
+    N(int32_t, dt, "dt")                                                                                           \
+    F(objrt::Ref<System::String>, rn, "rn", RefName)                                                               \
+    F(int32_t, nd, "nd", NextDungeonId)                                                                            \
+    F(int32_t, rl, "rl", RequireLevel)                                                                             \
+    F(int32_t, ch, "ch", Chapter)                                                                                  \
+    F(int32_t, no, "no", Node)                                                                                     \
+    F(int32_t, st, "st", Stamina)                                                                                  \
+    F(int32_t, bn, "bn", BigNode)                                                                                  \
+    F(int32_t, mr, "mr", MobGroupRefId)                                                                            \
+    F(int32_t, lr, "lr", LootTableRefId)                                                                           \
+    F(int32_t, tl, "tl", TicketLoot)                                                                               \
+    F(int32_t, pe, "pe", PlayerExp)                                                                                \
+    F(int32_t, ue, "ue", UnitExp)                                                                                  \
+    F(int32_t, gg, "gg", GoldReward)                                                                               \
+    F(objrt::Ref<System::String>, sp, "sp", StartPoint)
+
 class MDungeonData : public UlviBase::MBaseObject
 {
     OBJRT_CLASS(MDungeonData, UlviBase::MBaseObject)
 
 public:
+    static constexpr int32_t MAX_WAVE = 3;
+    using BattleGroups = System::Collections::Generic::List<objrt::Ref<MDungeonBattleGroup>>;
+    using MobGroups = System::Collections::Generic::List<objrt::Ref<MDungeonMobGroup>>;
+    using LootRows = System::Collections::Generic::List<objrt::Ref<MItemLoot>>;
+
+    MORVA_FIELDS(MORVA_MDUNGEONDATA_FIELDS)
+
     void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("dungeon_stats"); }
+    // The terrain, map and music assets ("bt", "db", "nb", "bb") with their
+    // versions for this device.
+    objrt::Ref<UlviBase::ResourceVersions> GetResourceListAndVersions() override
+    {
+        return ResourceListFor({"bt", "db", "nb", "bb"});
+    }
+
+    DUNGEON_TYPE get_DungeonType() { return static_cast<DUNGEON_TYPE>(dt); }
+    int32_t get_TotalWave() { return MAX_WAVE; }
+    bool IsElite() { return dt == 2; }
+    bool IsNormal() { return dt == 1; }
+    objrt::Ref<System::String> get_BackgroundTerrainNormal() { return Asset("bt"); }
+    objrt::Ref<System::String> get_MapName() { return Asset("db"); }
+    objrt::Ref<System::String> get_BgmNormal() { return Asset("nb"); }
+    objrt::Ref<System::String> get_BgmBoss() { return Asset("bb"); }
+
+    // The battle groups whose group id is "mr", in table order. Without a manager
+    // or a filled table the lists below are empty.
+    objrt::Ref<BattleGroups> GetBattleGroupList();
+    // Each monster of those battle groups once, as its first mob group in
+    // battle-group order; monster ids below 1 never.
+    objrt::Ref<MobGroups> GetMobList();
+    // The loot rows of group "lr" (an ordinary run) and "tl" (a pass-ticket run).
+    objrt::Ref<LootRows> GetLootList() { return LootOfGroup(lr); }
+    objrt::Ref<LootRows> GetTicketLootList() { return LootOfGroup(tl); }
+
+private:
+    objrt::Ref<System::String> Asset(const char* kind)
+    {
+        return GetAssetNameForKey(System::String::NewUtf8(kind), System::String::NewUtf8("k"));
+    }
+    objrt::Ref<LootRows> LootOfGroup(int32_t group);
 };
 }

@@ -30,62 +30,6 @@
 using objrt::attrs::Public;
 using objrt::attrs::Virtual;
 
-OBJRT_REGISTER(game::MUnit, "", "MUnit")
-{
-    using T = game::MUnit;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitData, "", "MUnitData")
-{
-    using T = game::MUnitData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MPlayerUnitData, "", "MPlayerUnitData")
-{
-    using T = game::MPlayerUnitData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitLevel, "", "MUnitLevel")
-{
-    using T = game::MUnitLevel;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MSpecialUnit, "", "MSpecialUnit")
-{
-    using T = game::MSpecialUnit;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitExp, "", "MUnitExp")
-{
-    using T = game::MUnitExp;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MClassType, "", "MClassType")
-{
-    using T = game::MClassType;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitClass, "", "MUnitClass")
-{
-    using T = game::MUnitClass;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MUnitEvo, "", "MUnitEvo")
 {
     using T = game::MUnitEvo;
@@ -114,48 +58,6 @@ OBJRT_REGISTER(game::MUnitPromoEvoMaterial, "", "MUnitPromoEvoMaterial")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MEvolutionMaterial, "", "MEvolutionMaterial")
-{
-    using T = game::MEvolutionMaterial;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MEvolutionMaterialRequirement, "", "MEvolutionMaterialRequirement")
-{
-    using T = game::MEvolutionMaterialRequirement;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MEvolutionMaterialElementMapping, "", "MEvolutionMaterialElementMapping")
-{
-    using T = game::MEvolutionMaterialElementMapping;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitMasterSkill, "", "MUnitMasterSkill")
-{
-    using T = game::MUnitMasterSkill;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MSkillSubGroup, "", "MSkillSubGroup")
-{
-    using T = game::MSkillSubGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MUnitSkillData, "", "MUnitSkillData")
-{
-    using T = game::MUnitSkillData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
 {
     using T = game::MBattlePlacementBonus;
@@ -177,27 +79,6 @@ OBJRT_REGISTER(game::MComboDamange, "", "MComboDamange")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MMobSpecialComparison, "", "MMobSpecialComparison")
-{
-    using T = game::MMobSpecialComparison;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MMobAI, "", "MMobAI")
-{
-    using T = game::MMobAI;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MAIGroup, "", "MAIGroup")
-{
-    using T = game::MAIGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MGlobal, "", "MGlobal")
 {
     using T = game::MGlobal;
@@ -208,13 +89,6 @@ OBJRT_REGISTER(game::MGlobal, "", "MGlobal")
 OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
 {
     using T = game::MCustomVariable;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
-{
-    using T = game::MDungeonData;
     c.Ctor(&T::ctor);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
@@ -243,55 +117,6 @@ OBJRT_REGISTER(game::MLoadingScreenData, "", "MLoadingScreenData")
 OBJRT_REGISTER(game::MStoryTellingData, "", "MStoryTellingData")
 {
     using T = game::MStoryTellingData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MMobUnitData, "", "MMobUnitData")
-{
-    using T = game::MMobUnitData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MMobGroup, "", "MMobGroup")
-{
-    using T = game::MMobGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MBossGroup, "", "MBossGroup")
-{
-    using T = game::MBossGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MDungeonBattleGroup, "", "MDungeonBattleGroup")
-{
-    using T = game::MDungeonBattleGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MDungeonMobGroup, "", "MDungeonMobGroup")
-{
-    using T = game::MDungeonMobGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MMasterLoot, "", "MMasterLoot")
-{
-    using T = game::MMasterLoot;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemLoot, "", "MItemLoot")
-{
-    using T = game::MItemLoot;
     c.Ctor(&T::ctor);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
@@ -341,20 +166,6 @@ OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
 OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
 {
     using T = game::MItemEquipment;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemMainGroup, "", "MItemMainGroup")
-{
-    using T = game::MItemMainGroup;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemMaterial, "", "MItemMaterial")
-{
-    using T = game::MItemMaterial;
     c.Ctor(&T::ctor);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }

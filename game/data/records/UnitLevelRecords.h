@@ -1,34 +1,58 @@
 #pragma once
-// Master records: Unit levels and experience curves.
-#include "game/base/Records.h"
+// Master records: Unit levels: the experience of each level ("unit_xp_data"),
+// level-up experience and costs per growth mode ("unit_xp"), special material
+// units ("special_unit_xp") and named growth curves.
+#include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
 
 namespace game
 {
-class MUnitLevel : public UlviBase::MBaseObject
-{
-    OBJRT_CLASS(MUnitLevel, UlviBase::MBaseObject)
-
-public:
-    void ctor() { UlviBase::MBaseObject::ctor(); }
-    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_xp"); }
-};
-
-class MSpecialUnit : public UlviBase::MBaseObject
-{
-    OBJRT_CLASS(MSpecialUnit, UlviBase::MBaseObject)
-
-public:
-    void ctor() { UlviBase::MBaseObject::ctor(); }
-    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("special_unit_xp"); }
-};
+#define MORVA_MUNITEXP_FIELDS(F, N) F(uint32_t, exp, "exp", Exp)
 
 class MUnitExp : public UlviBase::MBaseObject
 {
     OBJRT_CLASS(MUnitExp, UlviBase::MBaseObject)
 
 public:
+    MORVA_FIELDS(MORVA_MUNITEXP_FIELDS)
+
     void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_xp_data"); }
+    uint32_t get_Level() { return _id; }
 };
+
+class MUnitLevel : public UlviBase::MBaseObject
+{
+    OBJRT_CLASS(MUnitLevel, UlviBase::MBaseObject)
+
+public:
+    // Growth mode as decimal text → value.
+    objrt::Ref<UlviBase::form::UIntMap> mod_xps;
+    objrt::Ref<UlviBase::form::UIntMap> mod_cost;
+    int32_t slc;
+
+    void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("unit_xp"); }
+    int32_t get_SkillLevelUpCost() { return slc; }
+    // 0 for a mode the map lacks (or without the map).
+    uint32_t GetXP(int32_t xp_mod);
+    // The stored cost's 32 bits as a signed number.
+    int32_t GetUnitLevelUpCost(int32_t xp_mod);
+};
+
+#define MORVA_MSPECIALUNIT_FIELDS(F, N)                                                                            \
+    F(int32_t, mt, "mt", MaterialType)                                                                             \
+    F(int32_t, mx, "mx", MaterialXP)                                                                               \
+    F(int32_t, gv, "gv", GoldValue)
+
+MORVA_SIMPLE_RECORD(MSpecialUnit, MORVA_MSPECIALUNIT_FIELDS, "special_unit_xp")
+
+#define MORVA_MUNITGROWTH_FIELDS(F, N) F(objrt::Ref<System::String>, _nm, "_nm", name)
+
+// Not a registered table.
+MORVA_SIMPLE_RECORD(MUnitGrowth, MORVA_MUNITGROWTH_FIELDS, "unit_growth")
 }

@@ -1,0 +1,284 @@
+// Master records from outside: the first byte picks one of the unit, skill, class,
+// level, monster, AI, group, item, evolution-material, loot and dungeon tables, the rest is that table's dictionary form
+// (JSON) filled through the master-data manager beside the demo seed's other
+// tables; then every operation of every record runs (look-ups, battle
+// definitions, promised placements, the log line) and the table makes a JSON round
+// trip. Any bytes give records or managed errors, never a crash, and what a table
+// writes reads back to the same text.
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/support/Check.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Wire.h"
+#include "game/base/Json.h"
+#include "game/battle/data/MonsterDefinitions.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/MonsterAIRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/SkillRecords.h"
+#include "game/data/records/UnitClassRecords.h"
+#include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+#include "objrt/icalls.h"
+
+namespace
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Dict;
+
+void DropLogLine(int32_t, String*, System::Object*) {}
+
+const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_xp_data",           "unit_xp",
+                               "special_unit_xp",  "class_type_data",    "class_type",             "unit_skill_data",
+                               "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
+                               "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
+                               "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
+                               "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
+                               "master_loot_list", "loot_data", "dungeon_stats"};
+constexpr int kTableCount = static_cast<int>(std::size(kTables));
+
+// The demo seed's text of each table, read once.
+const std::vector<std::string>& Seeds()
+{
+    static const std::vector<std::string> seeds = [] {
+        std::vector<std::string> texts;
+        for (const char* table : kTables)
+        {
+#ifdef VANTA_DEVSERVER_SEEDS
+            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#else
+            (void)table;
+            texts.emplace_back();
+#endif
+        }
+        return texts;
+    }();
+    return seeds;
+}
+
+// Runs one operation; a managed error is an answer like any other.
+void Try(const std::function<void()>& operation)
+{
+    try
+    {
+        operation();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+}
+
+template <class T> void EachRecord(const Ref<game::GameMetaManager>& manager, const char* table,
+                                   const std::function<void(const Ref<T>&)>& run)
+{
+    auto records = manager->GetMetaTable<UlviBase::MetaTable<T>>(table)->data;
+    if (!records)
+        return;
+    for (auto entry : *records)
+        Try([&] { run(entry.value); });
+}
+
+void PromiseOperations(const Ref<game::MMobGroup>& group)
+{
+    Try([&] { group->GetPromiseWaveNumbers(); });
+    Try([&] { group->GetPromiseLocationIdIndex(group->mob_id); });
+    for (int32_t index = -1; index < 4; ++index)
+    {
+        Try([&] { group->GetPromiseWaveNumber(index); });
+        Try([&] { group->GetPromisePosition(index); });
+    }
+    if (group->special)
+        for (auto entry : *group->special)
+            Try([&] {
+                int32_t number = 0;
+                if (objrt::fmt::TryParseInt32(entry.key, number) &&
+                    objrt::ToUtf8(objrt::fmt::ToString(number)) == objrt::ToUtf8(entry.key))
+                    vanta::fuzz::Check(group->GetMobSpecialSkill(number) == entry.value);
+                entry.value->getMobSpecialComparion();
+            });
+}
+
+void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
+{
+    std::string name = table;
+    if (name == "unit_stats")
+        EachRecord<game::MUnit>(manager, table, [](const Ref<game::MUnit>& unit) {
+            Try([&] { unit->get_DisplayUnit(); });
+            Try([&] { unit->GetAttackFrameRates(); });
+            Try([&] { unit->GetActiveSkill(); });
+            Try([&] { unit->GetPassiveSkill1(); });
+            Try([&] { unit->GetPassiveSkill4(); });
+            Try([&] { unit->GetResourceListAndVersions(); });
+            vanta::fuzz::Check(unit->GetAllMetaObjects()->get_Count() == 1);
+        });
+    else if (name == "unit_data")
+        EachRecord<game::MPlayerUnitData>(manager, table, [](const Ref<game::MPlayerUnitData>& unit) {
+            Try([&] { unit->get_DisplayUnit(); });
+            Try([&] { unit->get_MaxLevel(); });
+            (void)unit->get_ShardLocation();
+            Try([&] { unit->get_baseData(); });
+            Try([&] { unit->buildPlayerBaseData(); });
+            Try([&] { unit->GetResourceListAndVersions(); });
+        });
+    else if (name == "unit_xp")
+        EachRecord<game::MUnitLevel>(manager, table, [](const Ref<game::MUnitLevel>& level) {
+            for (int32_t mode = -1; mode < 4; ++mode)
+            {
+                (void)level->GetXP(mode);
+                (void)level->GetUnitLevelUpCost(mode);
+            }
+        });
+    else if (name == "unit_skill_data")
+        EachRecord<game::MUnitSkillData>(manager, table, [](const Ref<game::MUnitSkillData>& skill) {
+            Try([&] { skill->get_baseData(); });
+            Try([&] { skill->buildBaseData(); });
+        });
+    else if (name == "unit_master_skills")
+        EachRecord<game::MUnitMasterSkill>(manager, table, [](const Ref<game::MUnitMasterSkill>& master) {
+            Try([&] { master->GetSubSkillList(); });
+            Try([&] { master->GetSkill1(); });
+            Try([&] { master->GetSkill5(); });
+            for (int32_t id : {master->sk1, master->sk2, master->sk3, master->sk4, master->sk5})
+            {
+                Ref<game::MSkillData> data = master->GetSkillDataForSubSKill(static_cast<uint32_t>(id));
+                if (data)
+                {
+                    (void)data->get_BaseValue();
+                    (void)data->get_IncreamentValue();
+                }
+            }
+        });
+    else if (name == "monster_ai")
+        EachRecord<game::MMobAI>(manager, table, [](const Ref<game::MMobAI>& rule) {
+            Try([&] { rule->get_AIData(); });
+        });
+    else if (name == "monster_ai_group")
+        EachRecord<game::MAIGroup>(manager, table, [](const Ref<game::MAIGroup>& group) {
+            Try([&] { group->getAIList(); });
+        });
+    else if (name == "monster_data")
+        EachRecord<game::MMobUnitData>(manager, table, [](const Ref<game::MMobUnitData>& monster) {
+            Try([&] { monster->ToString(); });
+            Try([&] { monster->buildMobBaseData(); });
+            Try([&] { monster->GetResourceListAndVersions(); });
+        });
+    else if (name == "mob_group")
+        EachRecord<game::MMobGroup>(manager, table, &PromiseOperations);
+    else if (name == "boss_group")
+        EachRecord<game::MBossGroup>(manager, table,
+                                     [](const Ref<game::MBossGroup>& group) { PromiseOperations(group); });
+    else if (name == "dungeon_battle_group")
+        EachRecord<game::MDungeonBattleGroup>(manager, table, [](const Ref<game::MDungeonBattleGroup>& battle) {
+            Try([&] { battle->GetMobDataList(); });
+        });
+    else if (name == "mob_group_data")
+        EachRecord<game::MDungeonMobGroup>(manager, table, [](const Ref<game::MDungeonMobGroup>& slot) {
+            Try([&] { objrt::New<game::SameMobPredicate>(slot)->IsSameMob(slot); });
+            Try([&] { slot->GetMobUnitData(); });
+        });
+    else if (name == "items_main_group")
+        EachRecord<game::MItemMainGroup>(manager, table, [](const Ref<game::MItemMainGroup>& group) {
+            for (int32_t id : {-1, 0, 1, 3, 5})
+                (void)group->GetEquipment(id);
+            (void)group->get_GroupType();
+            vanta::fuzz::Check(group->GetAllMetaObjects()->get_Count() == 1);
+        });
+    else if (name == "evo_material_requirements")
+        EachRecord<game::MEvolutionMaterialRequirement>(
+            manager, table, [](const Ref<game::MEvolutionMaterialRequirement>& tier) {
+                for (int32_t element = -1; element < 8; ++element)
+                    Try([&] { tier->GetEvolutionMaterialRequirement(element); });
+            });
+    else if (name == "master_loot_list")
+        EachRecord<game::MMasterLoot>(manager, table, [](const Ref<game::MMasterLoot>& loot) {
+            vanta::fuzz::Check(loot->GetAllMetaObjects()->get_Item(0) == loot);
+        });
+    else if (name == "dungeon_stats")
+        EachRecord<game::MDungeonData>(manager, table, [](const Ref<game::MDungeonData>& dungeon) {
+            Try([&] { dungeon->GetResourceListAndVersions(); });
+            Try([&] { dungeon->GetMobList(); });
+            Try([&] { dungeon->GetLootList(); });
+            Try([&] { dungeon->GetTicketLootList(); });
+        });
+    else if (name == "loot_data")
+        EachRecord<game::MItemLoot>(manager, table, [](const Ref<game::MItemLoot>& entry) {
+            Try([&] { entry->GetMinRange(); });
+            Try([&] { entry->GetMaxRange(); });
+            (void)entry->IsBossOnly();
+            (void)entry->ToString();
+            Ref<game::RewardItem> reward = objrt::New<game::RewardItem>(entry->t, static_cast<uint32_t>(entry->li));
+            Ref<game::RewardItem> copy = objrt::New<game::RewardItem>();
+            copy->FromDict(objrt::New<UlviBase::DictionaryExtended>(reward->ToDict()));
+            vanta::fuzz::Check(objrt::ToUtf8(copy->ToString()) == objrt::ToUtf8(reward->ToString()));
+        });
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool started = [] {
+        objrt::InitOptions options;
+        options.domainName = "fuzz";
+        objrt::Init(options);
+        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
+                           &DropLogLine);
+        // The device's asset key as a phone with the high-definition set has it.
+        UlviBase::UlviBaseUtilities::S()._deviceTypeKey = String::NewUtf8("i");
+        return true;
+    }();
+    (void)started;
+    if (size == 0)
+        return 0;
+    const int picked = data[0] % kTableCount;
+    const char* table = kTables[picked];
+    Ref<String> name = String::NewUtf8(table);
+    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    for (int other = 0; other < kTableCount; ++other)
+        if (other != picked)
+            manager->PopulateTable(String::NewUtf8(kTables[other]),
+                                   UlviBase::Json::Deserialize(std::string_view(Seeds()[other])).As<Dict>());
+    // A loader without its start-up: only its manager is used here.
+    Ref<UlviBase::GameLoader> loader =
+        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
+    loader->set_MetaDataManager(manager);
+    UlviBase::GameLoader::set_Instance(loader);
+    try
+    {
+        Ref<Dict> dict = UlviBase::Json::Deserialize(
+                             std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))
+                             .As<Dict>();
+        manager->PopulateTable(name, dict);
+    }
+    catch (const objrt::ManagedException&)
+    {
+        // Refused input: the managed error reaches the caller; the records read so
+        // far stay and are used below.
+    }
+    RunOperations(manager, table);
+    // What the table writes reads back to the same text.
+    Try([&] {
+        Ref<String> first = UlviBase::Json::Serialize(manager->GetMetaTable(name)->ToDict());
+        Ref<game::GameMetaManager> again = objrt::New<game::GameMetaManager>();
+        again->PopulateTable(name, UlviBase::Json::Deserialize(first).As<Dict>());
+        Ref<String> second = UlviBase::Json::Serialize(again->GetMetaTable(name)->ToDict());
+        vanta::fuzz::Check(objrt::ToUtf8(first) == objrt::ToUtf8(second));
+    });
+    UlviBase::GameLoader::set_Instance(nullptr);
+    return 0;
+}

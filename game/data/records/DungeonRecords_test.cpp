@@ -1,0 +1,94 @@
+// Dungeon records: kinds, assets with their versions, and the battle groups,
+// distinct monsters and loot rows a dungeon draws from its tables.
+#include "api/services/PlayerPrefs.h"
+#include "game/base/Wire.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/RecordTestSupport.h"
+
+namespace
+{
+using namespace record_test;
+using objrt::Ref;
+using System::String;
+
+class DungeonRecordsTest : public RecordFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordFixture::SetUp();
+        Install({"dungeon_stats", "loot_data"});
+        // Two battle groups of group 5 that both hold monster 7; one of group 6.
+        Manager()->PopulateTable(String::NewUtf8("dungeon_battle_group"),
+                                 Info(R"({"data": {"1": {"_id": 1, "gi": 5, "rl": 10}, "2": {"_id": 2, "gi": 5, "rl": 11},
+                                          "3": {"_id": 3, "gi": 6, "rl": 12}}, "key": "1"})")->info);
+        Manager()->PopulateTable(String::NewUtf8("mob_group_data"),
+                                 Info(R"({"data": {"1": {"_id": 1, "gi": 10, "mi": 7}, "2": {"_id": 2, "gi": 10, "mi": 0},
+                                          "3": {"_id": 3, "gi": 11, "mi": 8}, "4": {"_id": 4, "gi": 11, "mi": 7},
+                                          "5": {"_id": 5, "gi": 12, "mi": 9}}, "key": "1"})")->info);
+    }
+    void TearDown() override
+    {
+        VantaEngine::PlayerPrefs::DeleteKey(String::NewUtf8("ass-t"));
+        UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+        RecordFixture::TearDown();
+    }
+    Ref<game::MDungeonData> Dungeon(int64_t id) { return Row<game::MDungeonData>(Manager(), "dungeon_stats", id); }
+};
+
+template <class T> std::vector<int64_t> Ids(const Ref<System::Collections::Generic::List<Ref<T>>>& list)
+{
+    std::vector<int64_t> ids;
+    for (const Ref<T>& record : Values(list))
+        ids.push_back(record->get_ID());
+    return ids;
+}
+
+TEST_F(DungeonRecordsTest, KindsWavesAndAssets)
+{
+    for (int32_t kind = 0; kind <= 7; ++kind)
+    {
+        Ref<game::MDungeonData> dungeon = objrt::New<game::MDungeonData>();
+        dungeon->FromDict(Info(("{\"dt\": " + std::to_string(kind) + "}").c_str()));
+        EXPECT_EQ(dungeon->IsElite(), kind == 2) << kind;
+        EXPECT_EQ(dungeon->IsNormal(), kind == 1) << kind;
+        EXPECT_EQ(static_cast<int32_t>(dungeon->get_DungeonType()), kind);
+        EXPECT_EQ(dungeon->get_TotalWave(), 3);
+    }
+    Ref<game::MDungeonData> cave = Dungeon(1);
+    EXPECT_EQ(objrt::ToUtf8(cave->get_BackgroundTerrainNormal()), "terrain_cave");
+    EXPECT_EQ(objrt::ToUtf8(cave->get_MapName()), "");
+    EXPECT_FALSE(cave->get_BgmBoss());
+    EXPECT_FALSE(Dungeon(2)->get_BgmNormal());
+    VantaEngine::PlayerPrefs::SetString(String::NewUtf8("ass-t"), String::NewUtf8("sd"));
+    UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+    // The empty map name is no asset.
+    EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(cave->GetResourceListAndVersions())),
+              R"({"bt":{"terrain_cave":3},"nb":{"bgm_cave":0}})");
+    EXPECT_EQ(Dungeon(2)->GetResourceListAndVersions()->get_Count(), 0);
+}
+
+TEST_F(DungeonRecordsTest, BattleGroupsMonstersAndLootComeFromTheirTables)
+{
+    Ref<game::MDungeonData> cave = Dungeon(1);
+    EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{1, 2}));
+    // Monster 7 once, from the first battle group; monster id 0 never.
+    EXPECT_EQ(Ids(cave->GetMobList()), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(Ids(Dungeon(3)->GetMobList()), (std::vector<int64_t>{5}));
+    EXPECT_TRUE(Values(Dungeon(2)->GetBattleGroupList()).empty());
+    EXPECT_EQ(Ids(cave->GetLootList()), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(Ids(cave->GetTicketLootList()), (std::vector<int64_t>{3, 4}));
+    EXPECT_EQ(Ids(Dungeon(3)->GetTicketLootList()), Ids(Dungeon(3)->GetLootList()));
+
+    // No manager: empty lists.
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(nullptr);
+    EXPECT_TRUE(Values(cave->GetMobList()).empty());
+    EXPECT_TRUE(Values(cave->GetLootList()).empty());
+    // A manager whose tables were never filled: empty lists too.
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(objrt::New<game::GameMetaManager>());
+    EXPECT_TRUE(Values(cave->GetBattleGroupList()).empty());
+    EXPECT_TRUE(Values(cave->GetTicketLootList()).empty());
+}
+}

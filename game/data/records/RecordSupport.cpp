@@ -1,0 +1,62 @@
+// Shared operations of the master records: the loader's manager, asset-named
+// units and number lists in master-data texts.
+#include "game/base/GameLoader.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/data/records/RecordFields.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+#include "objrt/text.h"
+
+namespace game::records
+{
+using objrt::Ref;
+using System::String;
+
+Ref<UlviBase::MetaManager> LoaderMetaManager(bool required)
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    if (!loader)
+        objrt::ThrowNullReference("There is no game loader.");
+    Ref<UlviBase::MetaManager> manager = loader->get_MetaDataManager();
+    if (!manager && required)
+        objrt::ThrowNullReference("The game loader has no master-data manager.");
+    return manager;
+}
+
+Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table)
+{
+    return LoaderMetaManager()->GetMetaObject(id, String::NewUtf8(table));
+}
+
+uint32_t DisplayUnitOf(const Ref<String>& assetName)
+{
+    if (assetName && assetName->Length() > 1)
+        return objrt::fmt::ParseUInt32(objrt::text::Substring(assetName, 1));
+    return MorvaConstant::S().DEFAULT_UNITID;
+}
+
+int32_t NumberOf(const Ref<String>& piece, bool single)
+{
+    double value = UlviBase::form::ParseDecimal(piece);
+    if (single)
+        value = static_cast<double>(static_cast<float>(value));
+    return UlviBase::form::TruncateToInt32(value);
+}
+
+Ref<System::Collections::Generic::List<int32_t>> NumbersOf(const Ref<String>& text, bool single, bool skipEmpty)
+{
+    Ref<MorvaUtility::Texts> pieces = MorvaUtility::splitParam(text);
+    auto list = objrt::New<System::Collections::Generic::List<int32_t>>(pieces ? pieces->Length() : 0);
+    if (!pieces)
+        return list;
+    for (int32_t i = 0; i < pieces->Length(); ++i)
+    {
+        Ref<String> piece = (*pieces)[i];
+        if (skipEmpty && objrt::text::IsNullOrEmpty(piece))
+            continue;
+        list->Add(NumberOf(piece, single));
+    }
+    return list;
+}
+}

@@ -1,0 +1,91 @@
+#include "game/data/records/UnitLevelRecords.h"
+
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using UlviBase::Dict;
+namespace form = UlviBase::form;
+
+void MUnitExp::FromDict(Ref<UlviBase::DictionaryExtended> info)
+{
+    UlviBase::MBaseObject::FromDict(info);
+    MORVA_READ_FIELDS(MORVA_MUNITEXP_FIELDS)
+}
+
+Ref<Dict> MUnitExp::ToDict()
+{
+    Ref<Dict> dict = UlviBase::MBaseObject::ToDict();
+    MORVA_PUT_FIELDS(MORVA_MUNITEXP_FIELDS)
+    return dict;
+}
+
+void MUnitLevel::FromDict(Ref<UlviBase::DictionaryExtended> info)
+{
+    UlviBase::MBaseObject::FromDict(info);
+    form::ReadUIntMap(info, "mod_xps", mod_xps);
+    form::ReadUIntMap(info, "mod_cost", mod_cost);
+    slc = form::ReadInt(info, "slc");
+}
+
+Ref<Dict> MUnitLevel::ToDict()
+{
+    Ref<Dict> dict = UlviBase::MBaseObject::ToDict();
+    if (mod_xps)
+        form::Put(dict, "mod_xps", mod_xps);
+    if (mod_cost)
+        form::Put(dict, "mod_cost", mod_cost);
+    form::Put(dict, "slc", slc);
+    return dict;
+}
+
+uint32_t MUnitLevel::GetXP(int32_t xp_mod)
+{
+    uint32_t value = 0;
+    if (!mod_xps || !mod_xps->TryGetValue(objrt::fmt::ToString(xp_mod), value))
+        return 0;
+    return value;
+}
+
+int32_t MUnitLevel::GetUnitLevelUpCost(int32_t xp_mod)
+{
+    uint32_t value = 0;
+    if (!mod_cost || !mod_cost->TryGetValue(objrt::fmt::ToString(xp_mod), value))
+        return 0;
+    return static_cast<int32_t>(value);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::MUnitExp, "", "MUnitExp")
+{
+    MORVA_REGISTER_SIMPLE(game::MUnitExp, MORVA_MUNITEXP_FIELDS)
+    c.Property("Level", &T::get_Level, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::MUnitLevel, "", "MUnitLevel")
+{
+    using T = game::MUnitLevel;
+    c.Field("mod_xps", &T::mod_xps, Public);
+    c.Field("mod_cost", &T::mod_cost, Public);
+    c.Field("slc", &T::slc, Public);
+    c.Property("SkillLevelUpCost", &T::get_SkillLevelUpCost, nullptr, Public);
+    c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("GetXP", &T::GetXP, Public);
+    c.Method("GetUnitLevelUpCost", &T::GetUnitLevelUpCost, Public);
+}
+
+OBJRT_REGISTER(game::MSpecialUnit, "", "MSpecialUnit")
+{
+    MORVA_REGISTER_SIMPLE(game::MSpecialUnit, MORVA_MSPECIALUNIT_FIELDS)
+}
+
+OBJRT_REGISTER(game::MUnitGrowth, "", "MUnitGrowth")
+{
+    MORVA_REGISTER_SIMPLE(game::MUnitGrowth, MORVA_MUNITGROWTH_FIELDS)
+}

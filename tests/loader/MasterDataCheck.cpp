@@ -1,0 +1,159 @@
+// Checks the master-data tables that a player run saved in its data folder:
+//   masterdata_check SETTINGS DATA_FOLDER
+// Every table file decodes (decryption under the deployment's key, Base64, gzip,
+// JSON) and fills the game's tables; the unit, playable-unit, monster, skill and
+// AI tables hold on every row every key of their records, in order, also on the
+// rows that were seeded with few keys, and "uc" and the process variables as
+// texts. Prints one line per failure and closes with "N passed, M failed".
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Json.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/TableFile.h"
+#include "objrt/exceptions.h"
+#include "objrt/icalls.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Dict;
+
+void DropLogLine(int32_t, String*, System::Object*) {}
+
+int g_Passed = 0;
+int g_Failed = 0;
+
+void Expect(bool ok, const std::string& what)
+{
+    if (ok)
+    {
+        ++g_Passed;
+        return;
+    }
+    ++g_Failed;
+    std::printf("FAIL: %s\n", what.c_str());
+}
+
+std::vector<std::string> Words(const char* text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+struct Table
+{
+    const char* name;
+    const char* keys;   // the record's own keys, in the order it writes them
+    const char* texts;  // maps whose values must all be texts
+    const char* sparse; // a row seeded with few keys
+};
+
+const Table kTables[] = {
+    {"unit_stats",
+     "ne ue ct ml em rt c at afr hm hmx hg am amx ag dm dmx dg rm rmx rg pas1 pas2 pas3 pas4 ls ac smc uc cuc ds us",
+     "uc", "1903"},
+    {"unit_data",
+     "_nm rn dl el br ct ge re em hp at df dx rc ha dg cc cd pr wr nr sr ir cr or kr dr rr tt ms ts s1 s2 pb ss sa sl "
+     "ad lr",
+     "", "3903"},
+    {"monster_data", "_nm rn el br hp at df dx ha dg cc cd pr wr nr sr ir cr or kr dr rr tt ms s1 s2 s3 s4 s5 pb ai ad",
+     "", "3603"},
+    {"unit_skill_data", "_nm rnm p1tp p1v p2tp p2v p3tp p3v p4tp p4v p1 p2 p3 p4 mp", "p1v p2v p3v p4v", "3507"},
+    {"monster_ai", "ri mp mc mv cd cs oc", "", "3703"},
+};
+
+std::string Json(const Ref<System::Object>& value)
+{
+    return objrt::ToUtf8(UlviBase::Json::Serialize(value));
+}
+
+void CheckTable(const Ref<String>& folder, const Table& table)
+{
+    std::string name = table.name;
+    std::string json = game::tablefile::Decode(game::tablefile::GetDataFromFile(folder, String::NewUtf8(table.name)));
+    Ref<Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<Dict>();
+    Ref<Dict> rows = dict ? dict->get_Item(String::NewUtf8("data")).As<Dict>() : nullptr;
+    Expect(rows && rows->get_Count() >= 2, name + ": the table holds rows");
+    if (!rows)
+        return;
+    std::vector<std::string> own = Words(table.keys);
+    bool sawSparse = false;
+    for (auto row : *rows)
+    {
+        std::string id = objrt::ToUtf8(row.key);
+        sawSparse = sawSparse || id == table.sparse;
+        Ref<Dict> record = row.value.As<Dict>();
+        std::vector<std::string> keys;
+        for (auto member : *record)
+        {
+            std::string key = objrt::ToUtf8(member.key);
+            if (key != "_id" && key != "_assets")
+                keys.push_back(key);
+        }
+        Expect(keys == own, name + "/" + id + ": " + std::to_string(keys.size()) + " keys in the record's order, " +
+                                std::to_string(own.size()) + " expected");
+        for (const std::string& map : Words(table.texts))
+        {
+            Ref<Dict> values = record->get_Item(String::NewUtf8(map)).As<Dict>();
+            if (!values)
+                continue;
+            for (auto value : *values)
+                Expect(value.value && value.value.Is<String>(),
+                       name + "/" + id + "/" + map + ": " + objrt::ToUtf8(value.key) + " is a text, not " +
+                           Json(value.value));
+        }
+    }
+    Expect(sawSparse, name + ": the row seeded with few keys (" + table.sparse + ") was pushed");
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: masterdata_check SETTINGS DATA_FOLDER\n");
+        return 2;
+    }
+    objrt::InitOptions options;
+    options.domainName = "masterdata-check";
+    objrt::Init(options);
+    objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)", &DropLogLine);
+    UlviBase::DeploymentSettings::LoadFrom(String::NewUtf8(argv[1]));
+    Ref<String> folder = String::NewUtf8(std::string(argv[2]) + "/");
+    try
+    {
+        // Every table file fills the game's tables.
+        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        for (auto entry : *manager->tables)
+        {
+            std::string name = objrt::ToUtf8(entry.key);
+            try
+            {
+                manager->LoadTableText(entry.key, game::tablefile::GetDataFromFile(folder, entry.key));
+                Expect(entry.value->key && entry.value->key->Length() > 0, name + ": read with a version");
+            }
+            catch (const objrt::ManagedException& error)
+            {
+                Ref<System::Exception> exception = Ref<System::Exception>(error.Object());
+                Expect(false, name + ": " + (exception ? objrt::ToUtf8(exception->get_Message()) : "error"));
+            }
+        }
+        for (const Table& table : kTables)
+            CheckTable(folder, table);
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        Ref<System::Exception> exception = Ref<System::Exception>(error.Object());
+        Expect(false, exception ? objrt::ToUtf8(exception->get_Message()) : "error");
+    }
+    std::printf("masterdata: %d passed, %d failed\n", g_Passed, g_Failed);
+    return g_Failed == 0 ? 0 : 1;
+}
