@@ -2,6 +2,7 @@
 // spare kept objects, additive loads add to it, loads by name resolve through the
 // build settings of the data folder.
 #include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/assets/BuildSettingsTestSupport.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 
@@ -28,33 +29,6 @@
 
 namespace
 {
-// The build settings of the data folder: level 0 "mainData", level 1 "level0".
-constexpr const char* kSettingsText = R"(version 9
-engine "4.6.4p4"
-object 1 BuildSettings
-  int32 levels 2
-  string data "Assets/Scenes/First.scene"
-  string data "Assets/Scenes/Second.scene"
-  bool m_ReservedFlag0 0
-  bool m_ReservedFlag1 0
-  bool m_ReservedSwitch0 0
-  bool m_ReservedSwitch1 0
-  bool m_ReservedSwitch2 0
-  bool m_ReservedSwitch3 0
-  bool m_ReservedSwitch4 0
-  bool m_ReservedSwitch5 0
-  bool m_ReservedSwitch6 0
-  bool m_ReservedSwitch7 0
-  bool m_ReservedFlag2 0
-  bool enableDynamicBatching 1
-  bool isDebugBuild 0
-  bool usesOnMouseEvents 1
-  bool hasOculusPlugin 0
-  align
-  string m_Version "4.6.4p4"
-  string m_ReservedText ""
-  int32 runtimeClassHashes 0
-)";
 
 // One root game object with one child, and a level manager of the level's own.
 std::string LevelText(const std::string& root, const std::string& child)
@@ -124,7 +98,7 @@ protected:
         assets_test::StartAssetsEngine();
         PostLoadQueue none(kMemTempAlloc);
         InstallLoadedManagers(none);
-        ASSERT_TRUE(WriteContent(kSettingsText, m_Dir / "settings"));
+        ASSERT_TRUE(WriteContent(assets_test::kTwoLevelBuildSettings, m_Dir / "settings"));
         ASSERT_TRUE(WriteContent(LevelText("FirstRoot", "FirstChild"), m_Dir / "mainData"));
         ASSERT_TRUE(WriteContent(LevelText("SecondRoot", "SecondChild"), m_Dir / "level0"));
         PersistentManager& manager = GetPersistentManager();

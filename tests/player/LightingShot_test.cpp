@@ -18,18 +18,7 @@ namespace
 {
 using Pixel = std::array<int, 3>;
 
-struct Shot
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    Pixel At(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
+using Shot = vanta::test::Picture;
 
 int RunPlayer(const std::string& runDir, const std::string& gfx, const std::string& log,
               const std::vector<std::string>& more)

@@ -2,6 +2,7 @@
 // Reads a PNG file into RGBA rows, top first, through libpng; false when it refuses it.
 #include <png.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,4 +23,19 @@ inline bool DecodePng(const std::string& path, int& width, int& height, std::vec
     png_image_free(&decoded);
     return ok;
 }
+
+// A decoded picture and the colour channels of its pixels (top row first).
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool Load(const std::string& path) { return DecodePng(path, width, height, rgba); }
+    std::array<int, 3> At(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
 } // namespace vanta::test

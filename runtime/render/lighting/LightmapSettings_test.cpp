@@ -2,6 +2,7 @@
 // the per-object lightmap set-up and an additive level load through the real loader.
 #include "runtime/render/lighting/LightmapSettings.h"
 
+#include "runtime/assets/BuildSettingsTestSupport.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/gfx/texture/Texture2D.h"
@@ -158,33 +159,6 @@ TEST_F(LightmapSettingsTest, ObjectLightmapSetUpSwitchesTheKeywords)
 // Two levels in a data folder: the first with dual lightmaps (two), the second, loaded
 // additively, with one directional lightmap and two renderers: one using lightmap 0,
 // one none.
-constexpr const char* kBuildSettings = R"(version 9
-engine "4.6.4p4"
-object 1 BuildSettings
-  int32 levels 2
-  string data "Assets/Scenes/First.scene"
-  string data "Assets/Scenes/Second.scene"
-  bool m_ReservedFlag0 0
-  bool m_ReservedFlag1 0
-  bool m_ReservedSwitch0 0
-  bool m_ReservedSwitch1 0
-  bool m_ReservedSwitch2 0
-  bool m_ReservedSwitch3 0
-  bool m_ReservedSwitch4 0
-  bool m_ReservedSwitch5 0
-  bool m_ReservedSwitch6 0
-  bool m_ReservedSwitch7 0
-  bool m_ReservedFlag2 0
-  bool enableDynamicBatching 1
-  bool isDebugBuild 0
-  bool usesOnMouseEvents 1
-  bool hasOculusPlugin 0
-  align
-  string m_Version "4.6.4p4"
-  string m_ReservedText ""
-  int32 runtimeClassHashes 0
-)";
-
 std::string LevelWithLightmaps(int mode, int lightmaps, const std::string& more)
 {
     std::string text = "version 9\nengine \"4.6.4p4\"\nobject 2 LightmapSettings\n"
@@ -222,7 +196,7 @@ bool WriteContent(const std::string& text, const std::string& path)
 TEST_F(LightmapSettingsTest, AnAdditiveLoadAppendsShiftsAndWarns)
 {
     vanta::test::TempDir dir;
-    ASSERT_TRUE(WriteContent(kBuildSettings, dir / "settings"));
+    ASSERT_TRUE(WriteContent(assets_test::kTwoLevelBuildSettings, dir / "settings"));
     ASSERT_TRUE(WriteContent(LevelWithLightmaps(1, 2, ""), dir / "mainData"));
     ASSERT_TRUE(WriteContent(LevelWithLightmaps(2, 1, RendererText(3, 0) + RendererText(4, 255)), dir / "level0"));
     PostLoadQueue none(kMemTempAlloc);
