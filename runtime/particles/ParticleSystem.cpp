@@ -23,6 +23,15 @@ void OnMeshChangedMessage(Object* receiver, int, MessageData&)
     static_cast<ParticleSystem*>(receiver)->OnEmissionMeshChanged();
 }
 
+// Engine shut-down, after every object is gone: the active list gives its storage back
+// while the memory manager that gave it still runs (the list itself lives until the
+// process ends, when a free would come too late).
+void CleanupParticleSystemClass()
+{
+    if (g_ActiveList.systems.Empty())
+        g_ActiveList.systems.ClearAndFree();
+}
+
 template <class T>
 void DeleteModule(T*& module)
 {
@@ -135,7 +144,7 @@ void ParticleSystem::InitClass()
 void RegisterParticleClasses()
 {
     RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &ParticleSystem::InitClass,
-                           nullptr, nullptr);
+                           nullptr, &CleanupParticleSystemClass);
 }
 
 bool ParticleSystem::HasActiveGameObject()

@@ -83,6 +83,9 @@ TEST(DemoSparksTest, TenFramesGiveTheBurstAndTheRate)
 
     // The engine shuts down as the player's does.
     EXPECT_TRUE(ShutdownPlayer(1, true));
+    // The list of playing systems gave its storage back while the engine's memory
+    // manager still ran: nothing of it is left for the process's exit to lose.
+    EXPECT_EQ(GetActiveParticleSystemList().systems.Capacity(), 0u);
     ShutdownEngineStatics();
 }
 } // namespace

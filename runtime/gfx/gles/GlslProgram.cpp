@@ -8,6 +8,7 @@
 #include "runtime/gfx/gles/ProgramBinaryCache.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
+#include "runtime/gfx/programs/ShaderPropertyName.h"
 
 #include "runtime/gfx/device/GfxDevice.h"
 
@@ -233,7 +234,8 @@ bool CompileShader(GLuint shader, int stage, const std::string& text)
     return true;
 }
 
-void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers)
+void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers,
+                  std::vector<GlslSamplerLocation>* samplers)
 {
     const GlesExtFunctions* ext = GetGlesExtFunctions();
     const bool blocks = GetGraphicsCapsGLES().useUniformBlocks && ext && ext->getActiveUniformBlockiv &&
@@ -344,6 +346,8 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
                 continue;
             GL().Uniform1i(location, textureUnit);
             params.AddTextureParam(registered.c_str(), textureUnit, -1, dimension, used);
+            if (samplers)
+                samplers->push_back({GetPropertyNameID(registered.c_str()), location});
             ++textureUnit;
             continue;
         }
@@ -394,7 +398,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     m_VertexText = vertex;
     m_Source = fragment;
     GpuProgramParamList& params = CreateParamList(output);
-    BindUniforms(m_Programs[0], params);
+    BindUniforms(0, params);
     params.SortIfNeeded();
     m_UniformCaches[0].Init(params, -1, -1);
     if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
@@ -412,19 +416,44 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
         DeleteVariant(m);
 }
 
-void GlslGpuProgramGLES::BindUniforms(GLuint program, GpuProgramParamList& params)
+void GlslGpuProgramGLES::BindUniforms(int m, GpuProgramParamList& params)
 {
+    const GLuint program = m_Programs[m];
+    m_Samplers[m].clear();
     if (program == 0)
         return;
     UseProgramCached(GetGlesSharedState(), program);
-    FindUniforms(program, params, nullptr, true);
+    FindUniforms(program, params, nullptr, true, &m_Samplers[m]);
     if (GfxDevice* device = RenderThreadGfxDevicePtr())
         for (const GpuConstantBuffer& block : params.GetConstantBuffers())
             device->RegisterConstantBuffer(block.nameID, block.size);
 }
 
+void GlslGpuProgramGLES::BindSamplerUnits(int m, const GpuProgramParamList& params)
+{
+    if (m_Programs[m] == 0 || m_Samplers[m].empty() ||
+        m_ContextGenerations[m] != GetGlesSharedState().contextGeneration)
+        return;
+    UseProgramCached(GetGlesSharedState(), m_Programs[m]);
+    // The first parameter of a sampler's name is the one its binding goes through.
+    for (const GlslSamplerLocation& sampler : m_Samplers[m])
+        for (const TextureParameter& texture : params.GetTextureParams())
+            if (texture.nameID == sampler.nameID)
+            {
+                GL().Uniform1i(sampler.location, texture.unit);
+                break;
+            }
+}
+
+void GlslGpuProgramGLES::BindTextureUnits(const GpuProgramParamList& params)
+{
+    for (int m = 0; m < kFogModeCount; ++m)
+        BindSamplerUnits(m, params);
+}
+
 void GlslGpuProgramGLES::DeleteVariant(int m)
 {
+    m_Samplers[m].clear();
     m_UniformCaches[m].Free();
     if (m_ContextGenerations[m] != GetGlesSharedState().contextGeneration)
     {
@@ -516,7 +545,7 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         m_FogVariantFailed[m] = true;
         return 0;
     }
-    BindUniforms(m_Programs[m], params);
+    BindUniforms(m, params);
     m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
     m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");
     params.SortIfNeeded();

@@ -12,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include <string>
+#include <vector>
 
 class GpuProgramParamList;
 class VertexChannelMap;
@@ -49,10 +50,18 @@ bool CompileShader(GLuint shader, int stage, const std::string& text);
 // Prints the info log of a shader (kind 0 vertex, 1 fragment) or program (2) with
 // the source when given; false when the log is empty.
 bool PrintShaderLog(GLuint object, int kind, const char* text);
+// A sampler uniform of a linked program: the property id it registered and its location.
+struct GlslSamplerLocation
+{
+    int32_t nameID;
+    GLint location;
+};
 // Registers the program's active uniforms in the list (samplers get units). With
 // uniform blocks (OpenGL ES 3) the blocks become the list's constant buffers first,
-// each bound to the binding point of its index.
-void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers);
+// each bound to the binding point of its index. `samplers`, when given, receives the
+// bound samplers' locations.
+void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* used, bool bindSamplers,
+                  std::vector<GlslSamplerLocation>* samplers = nullptr);
 
 class GlslGpuProgramGLES final : public GpuProgramGL
 {
@@ -64,6 +73,8 @@ public:
     ~GlslGpuProgramGLES() override;
 
     void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+    // Every made variant's sampler uniforms take the unit of their texture parameter.
+    void BindTextureUnits(const GpuProgramParamList& params) override;
 
     // The usable fog mode for `fogMode` (it, or 0), making the variant on first use.
     int GetFogVariant(int fogMode, GpuProgramParamList& params, VertexChannelMap* channels);
@@ -83,12 +94,14 @@ private:
                         VertexChannelMap* channels);
     void DeleteVariant(int fogMode);
 
-    void BindUniforms(GLuint program, GpuProgramParamList& params);
+    void BindUniforms(int fogMode, GpuProgramParamList& params);
+    void BindSamplerUnits(int fogMode, const GpuProgramParamList& params);
 
     GLuint m_Programs[kFogModeCount] = {};
     // The context generation (GlesSharedState) each variant's GL objects were made in.
     uint32_t m_ContextGenerations[kFogModeCount] = {};
     UniformCacheGLES m_UniformCaches[kFogModeCount];
+    std::vector<GlslSamplerLocation> m_Samplers[kFogModeCount];
     std::string m_VertexText;
     GLuint m_VertexShaders[kFogModeCount] = {};
     GLuint m_FragmentShaders[kFogModeCount] = {};

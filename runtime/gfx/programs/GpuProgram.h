@@ -22,6 +22,9 @@ public:
     // Uploads the prepared values (Metal); the OpenGL ES devices apply their programs themselves.
     virtual void ApplyGpuProgram(const GpuProgramParamList& params, const uint8_t* preparedValues) = 0;
     virtual bool IsSupported() const { return !m_NotSupported; }
+    // Points the program's own samplers at the units the list's texture parameters name,
+    // once the list is complete (programs whose units are fixed by their text do nothing).
+    virtual void BindTextureUnits(const GpuProgramParamList& params) { (void)params; }
 
     int GetProgramType() const { return m_ProgramType; }
 

@@ -105,6 +105,47 @@ void GpuProgramParamList::AddTextureParam(const char* name, int unit, int sample
     NoteUsed(used, id, kTextureValueSize);
 }
 
+void GpuProgramParamList::DeclareTextureParams(const TextureDeclaration* declarations, size_t count,
+                                               UsedPropertySet* used)
+{
+    const size_t reflected = m_TextureParams.size();
+    std::vector<bool> declared(reflected, false);
+    for (size_t d = 0; d < count; ++d)
+    {
+        const TextureDeclaration& declaration = declarations[d];
+        const int32_t id = GetPropertyNameID(declaration.name);
+        size_t match = reflected;
+        for (size_t i = 0; i < reflected && match == reflected; ++i)
+            if (!declared[i] && m_TextureParams[i].nameID == id)
+                match = i;
+        if (match == reflected)
+        {
+            AddTextureParam(declaration.name, declaration.unit, declaration.samplerUnit, declaration.dimension, used);
+            continue;
+        }
+        declared[match] = true;
+        m_TextureParams[match].unit = declaration.unit;
+        m_TextureParams[match].samplerUnit = declaration.samplerUnit;
+        NoteUsed(used, id, kTextureValueSize);
+    }
+    if (reflected == 0 || count == 0)
+        return;
+    std::vector<int32_t> taken;
+    for (size_t i = 0; i < m_TextureParams.size(); ++i)
+        if (i >= reflected || declared[i])
+            taken.push_back(m_TextureParams[i].unit);
+    int32_t next = 0;
+    for (size_t i = 0; i < reflected; ++i)
+    {
+        if (declared[i])
+            continue;
+        while (std::find(taken.begin(), taken.end(), next) != taken.end())
+            ++next;
+        m_TextureParams[i].unit = next;
+        taken.push_back(next);
+    }
+}
+
 void GpuProgramParamList::AddBufferParam(int index, const char* name, UsedPropertySet* used)
 {
     const int32_t id = GetPropertyNameID(name);

@@ -92,6 +92,15 @@ struct TextureParameter
     int32_t dimension;
 };
 
+// A texture a program's text declares by name, with its unit and sampler unit.
+struct TextureDeclaration
+{
+    const char* name;
+    int32_t unit;
+    int32_t samplerUnit;
+    TextureDimension dimension;
+};
+
 struct BufferParameter
 {
     int32_t nameID;
@@ -160,6 +169,12 @@ public:
     void AddMatrixParam(const char* name, int gpuIndex, int valueType, int rows, int cols, int constantBuffer,
                         UsedPropertySet* used);
     void AddTextureParam(const char* name, int unit, int samplerUnit, TextureDimension dim, UsedPropertySet* used);
+    // Adds the declared textures of a program. Texture parameters already in the list are
+    // the samplers the program reflected; a declaration of such a sampler's name gives it
+    // the declared unit and sampler unit (one parameter, so one binding per sampler), and
+    // reflected samplers no declaration names move to the lowest units left free. Names
+    // the program does not sample are added as declared.
+    void DeclareTextureParams(const TextureDeclaration* declarations, size_t count, UsedPropertySet* used);
     void AddBufferParam(int index, const char* name, UsedPropertySet* used);
     // A new constant buffer of the list; returns its number.
     int AddConstantBuffer(const char* name, int size, int bindIndex);

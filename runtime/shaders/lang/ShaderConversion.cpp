@@ -5,6 +5,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
 #include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/ShaderPass.h"
@@ -227,9 +228,16 @@ CompiledSubProgram* CreateSubProgram(const ParserSubProgram& tree, ShaderErrors&
             params.AddMatrixParam(param.name.c_str(), param.index, param.type, param.count, 4, number, &used);
     }
     params.Sort();
+    // The declared texture lines; a program that reflected its samplers keeps one
+    // parameter per sampler, on the declared unit.
+    std::vector<TextureDeclaration> declarations;
+    declarations.reserve(tree.textureParams.size());
     for (const ParserTextureParam& param : tree.textureParams)
-        params.AddTextureParam(param.name.c_str(), param.unit, param.sampler,
-                               static_cast<TextureDimension>(param.dimension), &used);
+        declarations.push_back(
+            {param.name.c_str(), param.unit, param.sampler, static_cast<TextureDimension>(param.dimension)});
+    params.DeclareTextureParams(declarations.data(), declarations.size(), &used);
+    if (GpuProgram* gpu = variant->GetGpuProgram())
+        gpu->BindTextureUnits(params);
     if (variant->GetGpuProgram() &&
         static_cast<int>(params.GetTextureParams().size()) > GetGraphicsCaps().maxTexImageUnits)
         tooManyTextures = true;
