@@ -1,5 +1,5 @@
 // The dictionary form of the unit, skill, class, level, monster, AI, group, item,
-// evolution-material, loot and dungeon records: what an empty row reads as, the keys each writes and their order, a
+// evolution-material, loot, dungeon, quest-level and zone records: what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
@@ -9,6 +9,8 @@
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -134,6 +136,9 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MMasterLoot", FillWith<game::MMasterLoot>(), "_id li mi emi mc bc rt sd mis mxs"},
         {"MItemLoot", FillWith<game::MItemLoot>(), "_id ri t li qr ch mt"},
         {"MDungeonData", FillWith<game::MDungeonData>(), "_id dt rn nd rl ch no st bn mr lr tl pe ue gg sp"},
+        {"MLevelStats", FillWith<game::MLevelStats>(),
+         "_id ulocid pzid lvid nid exp money cs mbc mbbl nmgi mld fbgi bld dlv sbsg sbs loi ebd fwbo fb bdr sn"},
+        {"MParentZone", FillWith<game::MParentZone>(), "_id _nm ie epi zf zp"},
     };
     for (const auto& c : classes)
     {
@@ -154,7 +159,7 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "mob_special_comparison", "monster_data", "mob_group",            "boss_group",
                             "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                             "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
-                            "master_loot_list", "loot_data", "dungeon_stats"};
+                            "master_loot_list", "loot_data", "dungeon_stats", "level_stats", "parent_zone"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
