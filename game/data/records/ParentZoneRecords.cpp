@@ -45,7 +45,8 @@ template <class Keep> Ref<MParentZone::Levels> MParentZone::QuestsWhere(Keep kee
 
 Ref<MParentZone::Levels> MParentZone::GetQuests(int32_t zoneLevel)
 {
-    return QuestsWhere([zoneLevel](const Ref<MLevelStats>& level) { return zoneLevel < 1 || level->lvid <= zoneLevel; });
+    return QuestsWhere([zoneLevel](const Ref<MLevelStats>& level)
+                       { return zoneLevel < 1 || level->lvid <= zoneLevel; });
 }
 
 Ref<MParentZone::Levels> MParentZone::GetQuestsForLevel(int32_t zoneLevel)
@@ -88,7 +89,7 @@ Ref<UlviBase::MetaObjectList> MParentZone::GetAllMetaObjects()
     }
     return list;
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

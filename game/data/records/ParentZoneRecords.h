@@ -1,9 +1,9 @@
 #pragma once
 // Master records: Parent zones ("parent_zone"): a world area holding quest levels,
 // its kind, elite dungeon, flag, pack and assets.
+#include "System/Collections/Generic/List.h"
 #include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
-#include "System/Collections/Generic/List.h"
 
 namespace game
 {
@@ -20,11 +20,11 @@ enum class DungeonType : int32_t
 };
 }
 
-#define MORVA_MPARENTZONE_FIELDS(F, N)                                                                             \
-    F(objrt::Ref<System::String>, _nm, "_nm", Name)                                                                \
-    N(int32_t, ie, "ie")                                                                                           \
-    F(uint32_t, epi, "epi", EliteDungeonID)                                                                        \
-    F(int32_t, zf, "zf", Flag)                                                                                     \
+#define MORVA_MPARENTZONE_FIELDS(F, N)                                                                                 \
+    F(objrt::Ref<System::String>, _nm, "_nm", Name)                                                                    \
+    N(int32_t, ie, "ie")                                                                                               \
+    F(uint32_t, epi, "epi", EliteDungeonID)                                                                            \
+    F(int32_t, zf, "zf", Flag)                                                                                         \
     F(int32_t, zp, "zp", Pack)
 
 class MParentZone : public UlviBase::MBaseObject
@@ -66,4 +66,4 @@ public:
 private:
     template <class Keep> objrt::Ref<Levels> QuestsWhere(Keep keep);
 };
-}
+} // namespace game

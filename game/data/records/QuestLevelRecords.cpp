@@ -16,8 +16,8 @@ using UlviBase::Dict;
 
 namespace
 {
-template <class T> auto RecordsOf(const Ref<GameMetaManager>& manager, const char* table)
-    -> decltype(UlviBase::MetaTable<T>::data)
+template <class T>
+auto RecordsOf(const Ref<GameMetaManager>& manager, const char* table) -> decltype(UlviBase::MetaTable<T>::data)
 {
     if (!manager)
         return nullptr;
@@ -52,7 +52,7 @@ void AppendUnitsOf(const Ref<GameMetaManager>& manager, const char* table, int32
             AppendEachOnce(list, unit->GetAllMetaObjects());
     }
 }
-}
+} // namespace
 
 void MLevelStats::FromDict(Ref<UlviBase::DictionaryExtended> info)
 {
@@ -113,7 +113,7 @@ Ref<UlviBase::MetaObjectList> MLevelStats::GetAllMetaObjects()
     AppendUnitsOf<MMobGroup>(manager, "mob_group", nmgi, list);
     return list;
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Master records: Quest levels ("level_stats"): a stage of a parent zone with its
 // cost, rewards, the shape of its battle, its loot and its assets.
+#include "System/Collections/Generic/List.h"
 #include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
-#include "System/Collections/Generic/List.h"
 
 namespace game
 {
@@ -19,28 +19,28 @@ enum class SpecialBonusType : int32_t
     SpecialBonus_X3_DROP_RATE = 5,
 };
 
-#define MORVA_MLEVELSTATS_FIELDS(F, N)                                                                             \
-    F(uint32_t, ulocid, "ulocid", UnlockLocationId)                                                                \
-    F(uint32_t, pzid, "pzid", ParentZoneId)                                                                        \
-    F(int32_t, lvid, "lvid", LevelId)                                                                              \
-    F(int32_t, nid, "nid", NodeId)                                                                                 \
-    F(int32_t, exp, "exp", Exp)                                                                                    \
-    F(int32_t, money, "money", Money)                                                                              \
-    F(int32_t, cs, "cs", CostStamina)                                                                              \
-    F(int32_t, mbc, "mbc", MaxBattleWaveCount)                                                                     \
-    F(int32_t, mbbl, "mbbl", MaxMobInBattleWave)                                                                   \
-    F(int32_t, nmgi, "nmgi", NormalMobGroupId)                                                                     \
-    F(objrt::Ref<System::String>, mld, "mld", MobLevelDifficulty)                                                  \
-    F(int32_t, fbgi, "fbgi", FinalBossGroupId)                                                                     \
-    F(objrt::Ref<System::String>, bld, "bld", BossLevelDifficulty)                                                 \
-    F(int32_t, dlv, "dlv", DungeonLevelVariables)                                                                  \
-    F(int32_t, sbsg, "sbsg", SpecialBonusStageGroupId)                                                             \
-    F(objrt::Ref<System::String>, sbs, "sbs", SpecialBonusStage)                                                   \
-    F(int32_t, loi, "loi", LootId)                                                                                 \
-    F(int32_t, ebd, "ebd", EnableBossDrop)                                                                         \
-    N(int32_t, fwbo, "fwbo")                                                                                       \
-    N(int32_t, fb, "fb")                                                                                           \
-    F(int32_t, bdr, "bdr", BossDropRate)                                                                           \
+#define MORVA_MLEVELSTATS_FIELDS(F, N)                                                                                 \
+    F(uint32_t, ulocid, "ulocid", UnlockLocationId)                                                                    \
+    F(uint32_t, pzid, "pzid", ParentZoneId)                                                                            \
+    F(int32_t, lvid, "lvid", LevelId)                                                                                  \
+    F(int32_t, nid, "nid", NodeId)                                                                                     \
+    F(int32_t, exp, "exp", Exp)                                                                                        \
+    F(int32_t, money, "money", Money)                                                                                  \
+    F(int32_t, cs, "cs", CostStamina)                                                                                  \
+    F(int32_t, mbc, "mbc", MaxBattleWaveCount)                                                                         \
+    F(int32_t, mbbl, "mbbl", MaxMobInBattleWave)                                                                       \
+    F(int32_t, nmgi, "nmgi", NormalMobGroupId)                                                                         \
+    F(objrt::Ref<System::String>, mld, "mld", MobLevelDifficulty)                                                      \
+    F(int32_t, fbgi, "fbgi", FinalBossGroupId)                                                                         \
+    F(objrt::Ref<System::String>, bld, "bld", BossLevelDifficulty)                                                     \
+    F(int32_t, dlv, "dlv", DungeonLevelVariables)                                                                      \
+    F(int32_t, sbsg, "sbsg", SpecialBonusStageGroupId)                                                                 \
+    F(objrt::Ref<System::String>, sbs, "sbs", SpecialBonusStage)                                                       \
+    F(int32_t, loi, "loi", LootId)                                                                                     \
+    F(int32_t, ebd, "ebd", EnableBossDrop)                                                                             \
+    N(int32_t, fwbo, "fwbo")                                                                                           \
+    N(int32_t, fb, "fb")                                                                                               \
+    F(int32_t, bdr, "bdr", BossDropRate)                                                                               \
     F(int32_t, sn, "sn", StartNode)
 
 class MLevelStats : public UlviBase::MBaseObject
@@ -87,4 +87,4 @@ private:
         return GetAssetNameForKey(System::String::NewUtf8(kind), System::String::NewUtf8("k"));
     }
 };
-}
+} // namespace game

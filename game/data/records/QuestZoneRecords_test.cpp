@@ -28,16 +28,20 @@ protected:
     void SetUp() override
     {
         RecordFixture::SetUp();
-        Install({"level_stats", "parent_zone", "master_loot_list", "items_main_group", "evo_material_list",
-                 "unit_stats"});
+        Install(
+            {"level_stats", "parent_zone", "master_loot_list", "items_main_group", "evo_material_list", "unit_stats"});
         // Boss group 9 names unit 2, no monster, and a monster "unit_stats" lacks;
         // normal group 1 names units 2 and 1, group 2 unit 3.
-        Manager()->PopulateTable(String::NewUtf8("boss_group"),
-                                 Info(R"({"data": {"1": {"_id": 1, "gi": 9, "mob_id": 2}, "2": {"_id": 2, "gi": 9, "mob_id": 0},
-                                          "3": {"_id": 3, "gi": 9, "mob_id": 77}}, "key": "1"})")->info);
-        Manager()->PopulateTable(String::NewUtf8("mob_group"),
-                                 Info(R"({"data": {"1": {"_id": 1, "gi": 1, "mob_id": 2}, "2": {"_id": 2, "gi": 1, "mob_id": 1},
-                                          "3": {"_id": 3, "gi": 2, "mob_id": 3}}, "key": "1"})")->info);
+        Manager()->PopulateTable(
+            String::NewUtf8("boss_group"),
+            Info(R"({"data": {"1": {"_id": 1, "gi": 9, "mob_id": 2}, "2": {"_id": 2, "gi": 9, "mob_id": 0},
+                                          "3": {"_id": 3, "gi": 9, "mob_id": 77}}, "key": "1"})")
+                ->info);
+        Manager()->PopulateTable(
+            String::NewUtf8("mob_group"),
+            Info(R"({"data": {"1": {"_id": 1, "gi": 1, "mob_id": 2}, "2": {"_id": 2, "gi": 1, "mob_id": 1},
+                                          "3": {"_id": 3, "gi": 2, "mob_id": 3}}, "key": "1"})")
+                ->info);
     }
     void TearDown() override
     {
@@ -82,8 +86,8 @@ TEST_F(QuestZoneRecordsTest, LevelFieldsConvertAndWriteBack)
         EXPECT_EQ(dict->get_Item(String::NewUtf8("ulocid"))->klass(), objrt::ClassOf<uint32_t>()) << c.json;
         EXPECT_EQ(dict->get_Item(String::NewUtf8("pzid"))->klass(), objrt::ClassOf<uint32_t>());
     }
-    EXPECT_TRUE(Raises<System::OverflowException>(
-        [] { objrt::New<game::MLevelStats>()->FromDict(Info(R"({"pzid": -1})")); }));
+    EXPECT_TRUE(
+        Raises<System::OverflowException>([] { objrt::New<game::MLevelStats>()->FromDict(Info(R"({"pzid": -1})")); }));
 
     Ref<game::MLevelStats> first = Level(1);
     EXPECT_TRUE(first->get_FixedMobs());
@@ -99,8 +103,9 @@ TEST_F(QuestZoneRecordsTest, LevelFieldsConvertAndWriteBack)
     VantaEngine::PlayerPrefs::SetString(String::NewUtf8("ass-t"), String::NewUtf8("sd"));
     UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
     // Boss terrain first; the background effect never.
-    EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(first->GetResourceListAndVersions())),
-              R"({"btb":{"terrain_field_boss":0},"btn":{"terrain_field":2},"nbb":{"bgm_field":0},"bbb":{"bgm_boss":0}})");
+    EXPECT_EQ(
+        objrt::ToUtf8(UlviBase::Json::Serialize(first->GetResourceListAndVersions())),
+        R"({"btb":{"terrain_field_boss":0},"btn":{"terrain_field":2},"nbb":{"bgm_field":0},"bbb":{"bgm_boss":0}})");
     // An empty name is no asset.
     EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(Level(2)->GetResourceListAndVersions())),
               R"({"btn":{"terrain_field":0}})");
@@ -113,8 +118,8 @@ TEST_F(QuestZoneRecordsTest, SpecialBonusFollowsTheSelectorAndTheGenerator)
     {
         int32_t dlv;
         SpecialBonusType bonus;
-    } fixed[] = {{0, SpecialBonusType::SpecialBonusNone},          {5, SpecialBonusType::SpecialBonusNone},
-                 {-1, SpecialBonusType::SpecialBonusNone},         {2, SpecialBonusType::SpecialBonus_X2_DROP_RATE},
+    } fixed[] = {{0, SpecialBonusType::SpecialBonusNone},        {5, SpecialBonusType::SpecialBonusNone},
+                 {-1, SpecialBonusType::SpecialBonusNone},       {2, SpecialBonusType::SpecialBonus_X2_DROP_RATE},
                  {3, SpecialBonusType::SpecialBonus_X2_STAMINA}, {4, SpecialBonusType::SpecialBonus_X3_DROP_RATE}};
     ReseedScriptRandomForTests(7);
     for (const Case& c : fixed)
@@ -159,12 +164,16 @@ TEST_F(QuestZoneRecordsTest, LevelLootAndDownloadRecords)
 
     // Unit 2 is both the boss and a normal monster: once. Monster 0 and the
     // monster "unit_stats" lacks add nothing.
-    EXPECT_EQ(Keys(Level(1)->GetAllMetaObjects()),
-              (std::vector<Key>{{"level_stats", 1}, {"master_loot_list", 2}, {"evo_material_list", 1003},
-                                {"unit_stats", 2}, {"unit_stats", 1}}));
-    EXPECT_EQ(Keys(Level(3)->GetAllMetaObjects()),
-              (std::vector<Key>{{"level_stats", 3}, {"master_loot_list", 1}, {"items_main_group", 101},
-                                {"unit_stats", 2}, {"unit_stats", 3}}));
+    EXPECT_EQ(Keys(Level(1)->GetAllMetaObjects()), (std::vector<Key>{{"level_stats", 1},
+                                                                     {"master_loot_list", 2},
+                                                                     {"evo_material_list", 1003},
+                                                                     {"unit_stats", 2},
+                                                                     {"unit_stats", 1}}));
+    EXPECT_EQ(Keys(Level(3)->GetAllMetaObjects()), (std::vector<Key>{{"level_stats", 3},
+                                                                     {"master_loot_list", 1},
+                                                                     {"items_main_group", 101},
+                                                                     {"unit_stats", 2},
+                                                                     {"unit_stats", 3}}));
     // Loot rows but no matching group: the level and its loot records only.
     EXPECT_EQ(Keys(Level(4)->GetAllMetaObjects()), (std::vector<Key>{{"level_stats", 4}, {"master_loot_list", 3}}));
     // A negative group id matches none.
@@ -246,20 +255,19 @@ TEST_F(QuestZoneRecordsTest, ZoneQuestsInTableOrder)
 TEST_F(QuestZoneRecordsTest, ZoneDownloadRecordsHoldEachOnce)
 {
     // Level 2 has no loot and adds nothing; unit 2 comes once across levels 1 and 3.
-    EXPECT_EQ(Keys(Zone(1)->GetAllMetaObjects()),
-              (std::vector<Key>{{"parent_zone", 1},
-                                {"level_stats", 1},
-                                {"master_loot_list", 2},
-                                {"evo_material_list", 1003},
-                                {"unit_stats", 2},
-                                {"unit_stats", 1},
-                                {"level_stats", 3},
-                                {"master_loot_list", 1},
-                                {"items_main_group", 101},
-                                {"unit_stats", 3}}));
+    EXPECT_EQ(Keys(Zone(1)->GetAllMetaObjects()), (std::vector<Key>{{"parent_zone", 1},
+                                                                    {"level_stats", 1},
+                                                                    {"master_loot_list", 2},
+                                                                    {"evo_material_list", 1003},
+                                                                    {"unit_stats", 2},
+                                                                    {"unit_stats", 1},
+                                                                    {"level_stats", 3},
+                                                                    {"master_loot_list", 1},
+                                                                    {"items_main_group", 101},
+                                                                    {"unit_stats", 3}}));
     EXPECT_EQ(Keys(Zone(2)->GetAllMetaObjects()),
               (std::vector<Key>{{"parent_zone", 2}, {"level_stats", 4}, {"master_loot_list", 3}}));
     // Quest levels that all lack loot: the zone alone.
     EXPECT_EQ(Keys(Zone(3)->GetAllMetaObjects()), (std::vector<Key>{{"parent_zone", 3}}));
 }
-}
+} // namespace

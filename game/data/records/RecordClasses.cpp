@@ -151,9 +151,7 @@ OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
 
 OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
 {
-    using T = game::MItemEquipment;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MItemEquipment, MORVA_MITEMEQUIPMENT_FIELDS)
 }
 
 OBJRT_REGISTER(game::MRecipe, "", "MRecipe")
