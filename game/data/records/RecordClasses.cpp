@@ -93,20 +93,6 @@ OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
-OBJRT_REGISTER(game::MLevelStats, "", "MLevelStats")
-{
-    using T = game::MLevelStats;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MParentZone, "", "MParentZone")
-{
-    using T = game::MParentZone;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::MLoadingScreenData, "", "MLoadingScreenData")
 {
     using T = game::MLoadingScreenData;
@@ -165,9 +151,7 @@ OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
 
 OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
 {
-    using T = game::MItemEquipment;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MItemEquipment, MORVA_MITEMEQUIPMENT_FIELDS)
 }
 
 OBJRT_REGISTER(game::MRecipe, "", "MRecipe")

@@ -1,14 +1,17 @@
 // The dictionary form of the unit, skill, class, level, monster, AI, group, item,
-// evolution-material, loot and dungeon records: what an empty row reads as, the keys each writes and their order, a
+// evolution-material, loot, dungeon, quest-level, zone and equipment records: what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -134,6 +137,12 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MMasterLoot", FillWith<game::MMasterLoot>(), "_id li mi emi mc bc rt sd mis mxs"},
         {"MItemLoot", FillWith<game::MItemLoot>(), "_id ri t li qr ch mt"},
         {"MDungeonData", FillWith<game::MDungeonData>(), "_id dt rn nd rl ch no st bn mr lr tl pe ue gg sp"},
+        {"MLevelStats", FillWith<game::MLevelStats>(),
+         "_id ulocid pzid lvid nid exp money cs mbc mbbl nmgi mld fbgi bld dlv sbsg sbs loi ebd fwbo fb bdr sn"},
+        {"MParentZone", FillWith<game::MParentZone>(), "_id _nm ie epi zf zp"},
+        {"MItemEquipment", FillWith<game::MItemEquipment>(),
+         "_id _nm rn t r sc sp hp at df dx rc ha dg cc cd pr wr nr sr ir cr or kr dr rr ct ar pn ws sn se iy cn sw ss bd bn "
+         "ce re"},
     };
     for (const auto& c : classes)
     {
@@ -154,7 +163,8 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "mob_special_comparison", "monster_data", "mob_group",            "boss_group",
                             "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                             "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
-                            "master_loot_list", "loot_data", "dungeon_stats"};
+                            "master_loot_list", "loot_data", "dungeon_stats", "level_stats", "parent_zone",
+                            "equipment_data"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
