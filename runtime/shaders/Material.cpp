@@ -202,6 +202,10 @@ void Material::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Material)
+// Code outside this file (tests among it) reads and writes a material through Transfer
+// itself: its two stream forms are made here, not left to what the optimiser keeps.
+template void Material::Transfer(ReadTransfer&);
+template void Material::Transfer(WriteTransfer&);
 
 Material* Material::GetDefaultMaterial()
 {
