@@ -36,14 +36,14 @@ inline bool InLinesOrTitle(int x, int y, int width, int height)
 }
 
 // The lighting demo's pictures, checked by their own player test: the sky camera's inset
-// (x 0.56-0.73 of the width, y 0.87-0.98 of the height from the bottom) and the two lit
+// (x 0.56-0.73 of the width, y 0.82-0.93 of the height from the bottom) and the two lit
 // quads below the main camera's view centre (world x -2.4 and 2.4, y -1.2, z 2, half a
 // unit wide, seen from (0, 1, -10) with a 60-degree vertical field of view). True for a
 // pixel (top row first) in any of them, with a few pixels' margin.
 inline bool InLightingPictures(int x, int y, int width, int height)
 {
     const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 2.0 / width, my = 2.0 / height;
-    if (fx >= 0.56 - mx && fx <= 0.73 + mx && fy >= 0.87 - my && fy <= 0.98 + my)
+    if (fx >= 0.56 - mx && fx <= 0.73 + mx && fy >= 0.82 - my && fy <= 0.93 + my)
         return true;
     const double tanHalf = 0.57735026918962573, aspect = static_cast<double>(width) / height;
     const double depth = 12.0;

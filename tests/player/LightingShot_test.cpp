@@ -48,7 +48,7 @@ TEST_P(LightingShot, TheSkyInsetAndTheProbeLitQuadShow)
     ASSERT_EQ(shot.height, 640);
 
     // The inset's centre looks down +z: the cube map's +z face.
-    const Pixel sky = shot.At(733, 48);
+    const Pixel sky = shot.At(733, 80);
     const Pixel face = {160, 95, 128};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(sky[c], face[c], 10) << "sky channel " << c;
