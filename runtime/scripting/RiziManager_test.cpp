@@ -161,6 +161,7 @@ TEST(RiziManagerTest, CachesReleasedOnTwoThreadsAtOnceAreFreedOnceAndNeverReadAf
     // time: whichever comes last drops the table's entry too. Neither may look at the
     // cache after the other has freed it (run under the address sanitizer to see it).
     // The same two threads serve every round: they meet, then both release at once.
+    // They block rather than spin between rounds, so the test stays quick on few cores.
     RiziManager* manager = ProduceManager();
     RiziScriptCacheTable& table = manager->GetScriptCaches();
     constexpr int kRounds = 2000;
@@ -171,13 +172,15 @@ TEST(RiziManagerTest, CachesReleasedOnTwoThreadsAtOnceAreFreedOnceAndNeverReadAf
     auto release = [&](int which) {
         for (int round = 1; round <= kRounds; ++round)
         {
-            while (started.load() < round)
-                std::this_thread::yield();
+            for (int seen = started.load(); seen < round; seen = started.load())
+                started.wait(seen);
             arrived.fetch_add(1);
-            while (arrived.load() < 2 * round)
-                std::this_thread::yield();
+            arrived.notify_all();
+            for (int seen = arrived.load(); seen < 2 * round; seen = arrived.load())
+                arrived.wait(seen);
             held[which]->Release();
             released.fetch_add(1);
+            released.notify_all();
         }
     };
     std::thread first(release, 0);
@@ -192,8 +195,9 @@ TEST(RiziManagerTest, CachesReleasedOnTwoThreadsAtOnceAreFreedOnceAndNeverReadAf
         held[0] = cache;
         held[1] = second != nullptr ? second : cache;
         started.store(round);
-        while (released.load() < 2 * round)
-            std::this_thread::yield();
+        started.notify_all();
+        for (int seen = released.load(); seen < 2 * round; seen = released.load())
+            released.wait(seen);
         EXPECT_EQ(table.FindAndRetain(0x5EED0000u + static_cast<uint32_t>(round)), nullptr);
     }
     first.join();
