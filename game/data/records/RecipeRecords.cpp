@@ -7,6 +7,7 @@
 #include "objrt/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace game
 {

@@ -103,6 +103,10 @@ TEST_F(RecipeTest, CraftsAreTheLeastFullCountOverTheRequirements)
         EXPECT_EQ(recipe->GetNotifType(), c.badge) << c.json;
     }
     EXPECT_EQ(Logged("request value is 0"), 0);
+
+    // The one quotient past the 32-bit range is a count like any large one.
+    Own(102, INT32_MIN);
+    EXPECT_EQ(Recipe(R"({"mr": {"0": {"i": 102, "v": -1}, "1": {"i": 101, "v": 4}}})")->GetCraftQuantityAmount(), 2);
 }
 
 TEST_F(RecipeTest, AZeroAmountLogsOneErrorWithTheMaterialAndGivesNoCraft)
