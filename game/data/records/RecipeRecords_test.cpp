@@ -28,11 +28,9 @@ protected:
         Install({"items_main_group"});
         Manager()->PopulateTable(String::NewUtf8("items_data"),
                                  Table(R"({"data": {"101": {"_id": 101, "_nm": "Herb"},
-                                                   "102": {"_id": 102, "_nm": "Iron"}}, "key": "1"})")
-                                     );
+                                                   "102": {"_id": 102, "_nm": "Iron"}}, "key": "1"})"));
         Manager()->PopulateTable(String::NewUtf8("equipment_data"),
-                                 Table(R"({"data": {"201": {"_id": 201, "_nm": "Sword"}}, "key": "1"})")
-                                     );
+                                 Table(R"({"data": {"201": {"_id": 201, "_nm": "Sword"}}, "key": "1"})"));
         m_PlayerRecord = objrt::Handle<game::GamePlayer>(objrt::New<game::GamePlayer>());
         UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(Player());
     }
