@@ -14,6 +14,10 @@
 // The master records: 1,000 parsed playable-unit rows filled into their table's
 // records beside the same 39 values read into plain structs (a look-up per key with
 // keys made once, then the unboxing).
+// The dungeon lists: each of 100 dungeons' battle groups, monsters (each once) and
+// loot rows, through its records over tables of 2,000 battle groups, 4,000 mob
+// groups and 3,000 loot rows, beside plain loops over the same records comparing
+// the same fields into std::vectors.
 // The state saver: one write of a 20 KB player record to the state file (its JSON,
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
@@ -30,8 +34,12 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "api/services/PlayerPrefs.h"
+#include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
@@ -54,6 +62,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -666,6 +675,125 @@ void BM_Baseline_RecordFill(benchmark::State& state)
 BENCHMARK(BM_RecordFill)->Name("RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows");
 BENCHMARK(BM_Baseline_RecordFill)->Name("Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows");
 
+// ---- dungeon lists
+
+constexpr int kDungeons = 100;
+constexpr int kBattleGroups = 2000; // 20 per dungeon
+constexpr int kMobGroups = 4000;    // 2 per battle group
+constexpr int kLootRows = 3000;     // 30 per dungeon
+
+// The four tables, with monsters repeating across a dungeon's groups, installed
+// in the loader's manager once.
+objrt::Ref<game::GameMetaManager> DungeonTables()
+{
+    // Kept for the whole run, as the player is.
+    static objrt::Handle<game::GameMetaManager>* s_Manager = nullptr;
+    if (s_Manager)
+        return s_Manager->Target();
+    ThePlayer();
+    auto table = [](int rows, const std::function<std::string(int)>& row) {
+        std::string json = "{\"data\":{";
+        for (int i = 0; i < rows; ++i)
+            json += (i ? ",\"" : "\"") + std::to_string(i + 1) + "\":{\"_id\":" + std::to_string(i + 1) + row(i) + "}";
+        return UlviBase::Json::Deserialize(std::string_view(json + "},\"key\":\"1\"}")).As<UlviBase::Dict>();
+    };
+    objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    manager->PopulateTable(System::String::NewUtf8("dungeon_stats"), table(kDungeons, [](int i) {
+        return ",\"dt\":1,\"mr\":" + std::to_string(i + 1) + ",\"lr\":" + std::to_string(i + 1);
+    }));
+    manager->PopulateTable(System::String::NewUtf8("dungeon_battle_group"), table(kBattleGroups, [](int i) {
+        return ",\"gi\":" + std::to_string(i / 20 + 1) + ",\"rl\":" + std::to_string(i + 1);
+    }));
+    manager->PopulateTable(System::String::NewUtf8("mob_group_data"), table(kMobGroups, [](int i) {
+        return ",\"gi\":" + std::to_string(i / 2 + 1) + ",\"mp\":" + std::to_string(i % 2 + 1) +
+               ",\"mi\":" + std::to_string(i % 41 == 0 ? 0 : 3600 + (i * 7) % 23);
+    }));
+    manager->PopulateTable(System::String::NewUtf8("loot_data"), table(kLootRows, [](int i) {
+        return ",\"ri\":" + std::to_string(i / 30 + 1) + ",\"t\":4,\"li\":" + std::to_string(4800 + i % 9);
+    }));
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(manager);
+    s_Manager = new objrt::Handle<game::GameMetaManager>(manager);
+    return manager;
+}
+
+template <class T> std::vector<T*> RowsOf(const objrt::Ref<game::GameMetaManager>& manager, const char* name)
+{
+    std::vector<T*> rows;
+    for (auto entry : *manager->GetMetaTable<UlviBase::MetaTable<T>>(name)->data)
+        rows.push_back(entry.value.Get());
+    return rows;
+}
+
+void BM_DungeonLists(benchmark::State& state)
+{
+    std::vector<game::MDungeonData*> dungeons = RowsOf<game::MDungeonData>(DungeonTables(), "dungeon_stats");
+    for (auto _ : state)
+    {
+        int32_t count = 0;
+        for (game::MDungeonData* dungeon : dungeons)
+        {
+            count += dungeon->GetBattleGroupList()->get_Count();
+            count += dungeon->GetMobList()->get_Count();
+            count += dungeon->GetLootList()->get_Count();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * kDungeons);
+}
+
+void BM_Baseline_DungeonLists(benchmark::State& state)
+{
+    objrt::Ref<game::GameMetaManager> manager = DungeonTables();
+    std::vector<game::MDungeonData*> dungeons = RowsOf<game::MDungeonData>(manager, "dungeon_stats");
+    std::vector<game::MDungeonBattleGroup*> battles = RowsOf<game::MDungeonBattleGroup>(manager, "dungeon_battle_group");
+    std::vector<game::MDungeonMobGroup*> slots = RowsOf<game::MDungeonMobGroup>(manager, "mob_group_data");
+    std::vector<game::MItemLoot*> loot = RowsOf<game::MItemLoot>(manager, "loot_data");
+    // The same walks as the records': the monster list takes its battle groups
+    // afresh, each battle group's slots, and keeps the first slot of each monster.
+    auto battlesOf = [&](const game::MDungeonData* dungeon) {
+        std::vector<game::MDungeonBattleGroup*> out;
+        for (game::MDungeonBattleGroup* battle : battles)
+            if (battle->gi == dungeon->mr)
+                out.push_back(battle);
+        return out;
+    };
+    for (auto _ : state)
+    {
+        std::size_t count = 0;
+        for (game::MDungeonData* dungeon : dungeons)
+        {
+            count += battlesOf(dungeon).size();
+            std::vector<game::MDungeonMobGroup*> monsters;
+            for (game::MDungeonBattleGroup* battle : battlesOf(dungeon))
+            {
+                std::vector<game::MDungeonMobGroup*> own;
+                for (game::MDungeonMobGroup* slot : slots)
+                    if (slot->gi == battle->rl && slot->mi >= 1)
+                        own.push_back(slot);
+                for (game::MDungeonMobGroup* slot : own)
+                {
+                    bool listed = false;
+                    for (game::MDungeonMobGroup* kept : monsters)
+                        listed = listed || kept->mi == slot->mi;
+                    if (!listed)
+                        monsters.push_back(slot);
+                }
+            }
+            count += monsters.size();
+            std::vector<game::MItemLoot*> rows;
+            for (game::MItemLoot* row : loot)
+                if (row->ri == dungeon->lr)
+                    rows.push_back(row);
+            count += rows.size();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * kDungeons);
+}
+
+BENCHMARK(BM_DungeonLists)->Name("DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons");
+BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -683,6 +811,8 @@ int main(int argc, char** argv)
             {"StateSave/PersistData_20KB_player", "Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename"},
             {"RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows",
              "Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows"},
+            {"DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons",
+             "Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons"},
         });
     return 0;
 }

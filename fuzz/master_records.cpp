@@ -1,9 +1,11 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
-// level, monster, AI, group, item, evolution-material, loot and dungeon tables, the rest is that table's dictionary form
-// (JSON) filled through the master-data manager beside the demo seed's other
-// tables; then every operation of every record runs (look-ups, battle
-// definitions, promised placements, the log line) and the table makes a JSON round
-// trip. Any bytes give records or managed errors, never a crash, and what a table
+// level, monster, AI, group, item, evolution-material, loot, dungeon, quest-level,
+// zone, equipment, recipe, evolution and promotion, combo, player-level, reward
+// and game-variable tables, the rest is that table's dictionary form (JSON) filled
+// through the master-data manager beside the demo seed's other tables; then every
+// operation of every record runs (look-ups, battle definitions, promised
+// placements, the log line, crafts over a player owning the seed's items and
+// equipment) and the table makes a JSON round trip. Any bytes give records or managed errors, never a crash, and what a table
 // writes reads back to the same text.
 #include <cstdint>
 #include <fstream>
@@ -19,9 +21,18 @@
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/ComboRecords.h"
+#include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/EvolutionRecords.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/records/GameVariableRecords.h"
 #include "game/data/records/ItemRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterAIRecords.h"
@@ -49,7 +60,11 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "mob_special_comparison", "monster_data", "mob_group",              "boss_group",
                                "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                                "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
-                               "master_loot_list", "loot_data", "dungeon_stats"};
+                               "master_loot_list", "loot_data", "dungeon_stats", "level_stats", "parent_zone",
+                               "equipment_data", "recipe_list_data", "recipe_list", "evolution_data",
+                               "promotion_growth", "promotion_materials", "promotion_evo_materials", "combo_data",
+                               "combo_mix_damage", "combo_pure_damage", "player_xp_data", "player_xp",
+                               "level_rewards", "daily_login_thirty_day", "game_variables", "dlc_global_assets"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -216,6 +231,68 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             Try([&] { dungeon->GetLootList(); });
             Try([&] { dungeon->GetTicketLootList(); });
         });
+    else if (name == "level_stats")
+        EachRecord<game::MLevelStats>(manager, table, [](const Ref<game::MLevelStats>& level) {
+            Try([&] { level->GetResourceListAndVersions(); });
+            Try([&] { level->GetLootItems(); });
+            Try([&] { level->GetAllMetaObjects(); });
+            Try([&] { (void)level->GetSpecialBonusType(); });
+        });
+    else if (name == "parent_zone")
+        EachRecord<game::MParentZone>(manager, table, [](const Ref<game::MParentZone>& zone) {
+            Try([&] { zone->GetResourceListAndVersions(); });
+            for (int32_t level : {-1, 0, 1, 3})
+            {
+                Try([&] { zone->GetQuests(level); });
+                Try([&] { zone->GetQuestsForLevel(level); });
+            }
+            Try([&] { zone->GetOneQuest(); });
+            Try([&] { (void)zone->GetNextZoneId(); });
+            Try([&] { zone->GetAllMetaObjects(); });
+        });
+    else if (name == "recipe_list_data")
+        EachRecord<game::MItemRecipe>(manager, table, [](const Ref<game::MItemRecipe>& recipe) {
+            int32_t crafts = 0;
+            Try([&] { crafts = recipe->GetCraftQuantityAmount(); });
+            vanta::fuzz::Check(crafts >= 0 && crafts <= game::MItemRecipe::NO_REQUIREMENT);
+            Try([&] { (void)recipe->isCraftable(); });
+            Try([&] { (void)recipe->GetNotifType(); });
+            if (recipe->materialRequest)
+                for (auto entry : *recipe->materialRequest)
+                    Try([&] { entry.value->GetMaterial(); });
+        });
+    else if (name == "recipe_list")
+        EachRecord<game::MRecipe>(manager, table, [](const Ref<game::MRecipe>& recipe) {
+            Try([&] { recipe->GetConsumableTypes(); });
+            if (recipe->materialRequest)
+                for (auto entry : *recipe->materialRequest)
+                    Try([&] { entry.value->GetMaterial(); });
+        });
+    else if (name == "promotion_materials")
+        EachRecord<game::MUnitPromoMaterial>(manager, table, [](const Ref<game::MUnitPromoMaterial>& row) {
+            (void)row->get_ClassType();
+        });
+    else if (name == "player_xp_data")
+        EachRecord<game::MPlayerExp>(manager, table, [](const Ref<game::MPlayerExp>& level) {
+            vanta::fuzz::Check(level->get_CurrentLevel() == level->get_ID());
+        });
+    else if (name == "level_rewards")
+        EachRecord<game::MLevelReward>(manager, table, [](const Ref<game::MLevelReward>& reward) {
+            (void)reward->IsRewardExist();
+            (void)reward->get_RewardType();
+        });
+    else if (name == "daily_login_thirty_day")
+        EachRecord<game::MDailyLoginReward>(manager, table, [](const Ref<game::MDailyLoginReward>& day) {
+            uint32_t id = day->GetRewardID();
+            vanta::fuzz::Check(id == 0 || id == day->get_RewardAmount());
+            vanta::fuzz::Check(static_cast<int32_t>(day->GetQuantity()) == day->rq);
+        });
+    else if (name == "dlc_global_assets")
+        EachRecord<game::MGlobal>(manager, table, [](const Ref<game::MGlobal>& global) {
+            Ref<UlviBase::ResourceVersions> versions;
+            Try([&] { versions = global->GetResourceListAndVersions(); });
+            vanta::fuzz::Check(!versions || versions->get_Count() <= 1);
+        });
     else if (name == "loot_data")
         EachRecord<game::MItemLoot>(manager, table, [](const Ref<game::MItemLoot>& entry) {
             Try([&] { entry->GetMinRange(); });
@@ -257,6 +334,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<UlviBase::GameLoader> loader =
         Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
     loader->set_MetaDataManager(manager);
+    // A player owning some of the seed's items and equipment (negative amounts
+    // too), held by a state saver without its start-up.
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    player->item_inventory = objrt::New<game::GamePlayer::ItemInventory>();
+    player->equipment_inventory = objrt::New<game::GamePlayer::EquipmentInventory>();
+    player->resources = objrt::New<UlviBase::ResourceTable>();
+    player->resources->set_Item(String::NewUtf8("resource1"), 250u);
+    if (auto items = manager->GetMetaTable<UlviBase::MetaTable<game::MItemMaterial>>("items_data")->data)
+        for (auto row : *items)
+        {
+            Ref<game::Item> item = objrt::New<game::Item>();
+            item->id = row.value->get_ID();
+            item->amount = static_cast<int32_t>(item->id % 13) - 2;
+            player->item_inventory->set_Item(row.key, item);
+        }
+    if (auto equipment = manager->GetMetaTable<UlviBase::MetaTable<game::MItemEquipment>>("equipment_data")->data)
+        for (auto row : *equipment)
+        {
+            Ref<game::Equipment> owned = objrt::New<game::Equipment>();
+            owned->id = row.value->get_ID();
+            owned->amount = static_cast<int32_t>(owned->id % 13) - 2;
+            player->equipment_inventory->set_Item(row.key, owned);
+        }
+    loader->m_gameStateManager =
+        Ref<UlviBase::GameStateManager>::FromRaw(objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
+    loader->m_gameStateManager->m_player = player;
     UlviBase::GameLoader::set_Instance(loader);
     try
     {

@@ -2,7 +2,8 @@
 //   masterdata_check SETTINGS DATA_FOLDER
 // Every table file decodes (decryption under the deployment's key, Base64, gzip,
 // JSON) and fills the game's tables; the unit, playable-unit, monster, skill and
-// AI tables hold on every row every key of their records, in order, also on the
+// AI tables, and the equipment, dungeon, quest-level, item-group and player-level
+// tables, hold on every row every key of their records, in order, also on the
 // rows that were seeded with few keys, and "uc" and the process variables as
 // texts. Prints one line per failure and closes with "N passed, M failed".
 #include "game/base/DeploymentSettings.h"
@@ -68,6 +69,15 @@ const Table kTables[] = {
      "", "3603"},
     {"unit_skill_data", "_nm rnm p1tp p1v p2tp p2v p3tp p3v p4tp p4v p1 p2 p3 p4 mp", "p1v p2v p3v p4v", "3507"},
     {"monster_ai", "ri mp mc mv cd cs oc", "", "3703"},
+    {"equipment_data",
+     "_nm rn t r sc sp hp at df dx rc ha dg cc cd pr wr nr sr ir cr or kr dr rr ct ar pn ws sn se iy cn sw ss bd bn ce "
+     "re",
+     "", "4904"},
+    {"dungeon_stats", "dt rn nd rl ch no st bn mr lr tl pe ue gg sp", "", "4503"},
+    {"level_stats",
+     "ulocid pzid lvid nid exp money cs mbc mbbl nmgi mld fbgi bld dlv sbsg sbs loi ebd fwbo fb bdr sn", "", "1605"},
+    {"items_main_group", "_desc gt r sp equipments isc iec", "", "903"},
+    {"player_xp_data", "xr xp st si", "", "30"},
 };
 
 std::string Json(const Ref<System::Object>& value)

@@ -31,6 +31,27 @@ void GamePlayer::SetSetting(Ref<String> key, int32_t value)
     is_dirty = true;
 }
 
+Ref<Item> GamePlayer::GetItemFromInventory(uint32_t itemId)
+{
+    Ref<Item> item = nullptr;
+    if (item_inventory)
+        item_inventory->TryGetValue(String::NewUtf8(std::to_string(itemId)), item);
+    return item;
+}
+
+Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
+{
+    Ref<Equipment> equipment = nullptr;
+    if (equipment_inventory)
+        equipment_inventory->TryGetValue(String::NewUtf8(std::to_string(equipmentId)), equipment);
+    return equipment;
+}
+
+uint32_t GamePlayer::GetGold()
+{
+    return GetResource(String::NewUtf8("resource1"));
+}
+
 Ref<GamePlayer> GameUtility::GetGamePlayer()
 {
     // Asking makes no loader: without one there is no player.
@@ -50,6 +71,20 @@ Ref<GameMetaManager> GameUtility::GetMetaManager()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::Item, "", "Item")
+{
+    c.Field("id", &game::Item::id, Public);
+    c.Field("amount", &game::Item::amount, Public);
+    c.Ctor(&game::Item::ctor);
+}
+
+OBJRT_REGISTER(game::Equipment, "", "Equipment")
+{
+    c.Field("id", &game::Equipment::id, Public);
+    c.Field("amount", &game::Equipment::amount, Public);
+    c.Ctor(&game::Equipment::ctor);
+}
+
 OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
 {
     using T = game::GamePlayer;
@@ -57,12 +92,17 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Field("currentEnergy", &T::currentEnergy, Private);
     c.Field("maxEnergy", &T::maxEnergy, Private);
     c.Field("totalEnergyRefillTime", &T::totalEnergyRefillTime, Private);
+    c.Field("item_inventory", &T::item_inventory, Public);
+    c.Field("equipment_inventory", &T::equipment_inventory, Public);
     c.Ctor<void()>(&T::ctor);
     c.Method("GetSetting", &T::GetSetting, Public);
     c.Method("SetSetting", &T::SetSetting, Public);
     c.Method("GetMaxEnergy", &T::GetMaxEnergy, Public);
     c.Method("GetCurrentEnergy", &T::GetCurrentEnergy, Public);
     c.Method("GetTotalEnergyRefillTime", &T::GetTotalEnergyRefillTime, Public);
+    c.Method("GetItemFromInventory", &T::GetItemFromInventory, Public);
+    c.Method("GetEquipmentFromInventory", &T::GetEquipmentFromInventory, Public);
+    c.Method("GetGold", &T::GetGold, Public);
 }
 
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")

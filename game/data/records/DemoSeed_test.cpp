@@ -1,8 +1,23 @@
 // The development server's demo seed of these tables is one coherent set: its
 // units' skills, classes and AI, its monsters' skills and AI, and its dungeon
-// groups' monsters all resolve, and its levels run from 1 to 30.
+// groups' monsters all resolve, and its levels run from 1 to 30. So do its zones,
+// quest levels, dungeons, loot, items, equipment, recipes, promotions, combos,
+// player levels and rewards.
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/ComboRecords.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/RecordTestSupport.h"
@@ -10,6 +25,7 @@
 #include "game/data/records/UnitClassRecords.h"
 #include "game/data/records/UnitLevelRecords.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "objrt/fmt.h"
 
 namespace
 {
@@ -25,12 +41,18 @@ protected:
     {
         RecordFixture::SetUp();
         Install(
-            {"unit_stats", "unit_data", "unit_xp_data", "unit_xp", "special_unit_xp", "class_type_data", "class_type",
+            {"items_main_group", "items_data", "equipment_data", "evo_material_list", "evo_material_element_mapping",
+             "evo_material_requirements", "master_loot_list", "loot_data", "dungeon_stats", "level_stats",
+             "parent_zone", "recipe_list_data", "recipe_list", "evolution_data", "promotion_growth",
+             "promotion_materials", "promotion_evo_materials", "combo_data", "combo_mix_damage", "combo_pure_damage",
+             "player_xp_data", "player_xp", "level_rewards", "daily_login_thirty_day", "game_variables",
+             "dlc_global_assets", "unit_stats", "unit_data", "unit_xp_data", "unit_xp", "special_unit_xp", "class_type_data", "class_type",
              "unit_skill_data", "unit_master_skills", "skill_sub_group", "monster_ai", "monster_ai_group",
              "mob_special_comparison", "monster_data", "mob_group", "boss_group", "dungeon_battle_group",
              "mob_group_data"},
             VANTA_DEVSERVER_SEEDS "/masterdata");
     }
+    bool Has(int64_t id, const char* table) { return Manager()->GetMetaObject(id, String::NewUtf8(table)) != nullptr; }
     template <class T> std::vector<Ref<T>> All(const char* table)
     {
         std::vector<Ref<T>> rows;
@@ -110,6 +132,126 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
                   ->getMobSpecialComparion()
                   ->get_ShieldElementType(),
               7);
+}
+
+TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
+{
+    // A zone of three quest levels, each with loot and a boss group, leading on to
+    // the next zone.
+    Ref<game::MParentZone> woods = Row<game::MParentZone>(Manager(), "parent_zone", 1801);
+    std::vector<Ref<game::MLevelStats>> quests = Values(woods->GetQuests(0));
+    ASSERT_EQ(quests.size(), 3u);
+    for (const Ref<game::MLevelStats>& quest : quests)
+    {
+        EXPECT_FALSE(Values(quest->GetLootItems()).empty()) << quest->get_ID();
+        EXPECT_FALSE(Values(quest->GetAllMetaObjects()).empty()) << quest->get_ID();
+        bool boss = false;
+        for (const Ref<game::MBossGroup>& group : All<game::MBossGroup>("boss_group"))
+            boss = boss || group->gi == quest->fbgi;
+        EXPECT_TRUE(boss) << quest->get_ID();
+        EXPECT_TRUE(Has(quest->get_ID(), "level_rewards")) << quest->get_ID();
+    }
+    EXPECT_EQ(woods->GetNextZoneId(), 1802u);
+    EXPECT_TRUE(Has(woods->get_EliteDungeonID(), "dungeon_stats"));
+    for (const Ref<game::MMasterLoot>& loot : All<game::MMasterLoot>("master_loot_list"))
+    {
+        if (loot->rt == 1)
+            EXPECT_TRUE(Has(loot->mi, "items_main_group")) << loot->get_ID();
+        if (loot->rt == 2)
+            EXPECT_TRUE(Has(loot->emi, "evo_material_list")) << loot->get_ID();
+    }
+
+    int dungeons = 0;
+    for (const Ref<game::MDungeonData>& dungeon : All<game::MDungeonData>("dungeon_stats"))
+    {
+        if (dungeon->mr == 0)
+            continue; // the row seeded with few keys
+        ++dungeons;
+        EXPECT_FALSE(Values(dungeon->GetBattleGroupList()).empty()) << dungeon->get_ID();
+        EXPECT_FALSE(Values(dungeon->GetMobList()).empty()) << dungeon->get_ID();
+        EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
+        EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
+    }
+    EXPECT_EQ(dungeons, 2);
+    for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
+    {
+        if (entry->t == 4)
+            EXPECT_TRUE(Has(entry->li, "items_data")) << entry->get_ID();
+        if (entry->t == 5)
+            EXPECT_TRUE(Has(entry->li, "equipment_data")) << entry->get_ID();
+    }
+    for (const Ref<game::MItemMainGroup>& group : All<game::MItemMainGroup>("items_main_group"))
+        if (group->equipments)
+            for (auto entry : *group->equipments)
+                EXPECT_TRUE(Has(objrt::fmt::ParseInt64(entry.key), "equipment_data")) << group->get_ID();
+    for (int32_t element : {5, 6})
+        for (auto entry : *Row<game::MEvolutionMaterialRequirement>(Manager(), "evo_material_requirements", 4)
+                               ->GetEvolutionMaterialRequirement(element))
+            EXPECT_TRUE(Has(entry.key, "evo_material_list")) << element;
+}
+
+TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
+{
+    for (const Ref<game::MItemRecipe>& recipe : All<game::MItemRecipe>("recipe_list_data"))
+    {
+        EXPECT_TRUE(Has(recipe->ii, "items_data") || Has(recipe->ii, "equipment_data")) << recipe->get_ID();
+        if (recipe->materialRequest)
+            for (auto entry : *recipe->materialRequest)
+                EXPECT_TRUE(entry.value->GetMaterial() || Has(entry.value->mi, "equipment_data")) << recipe->get_ID();
+    }
+    for (const Ref<game::MRecipe>& recipe : All<game::MRecipe>("recipe_list"))
+        if (recipe->materialRequest)
+            for (auto entry : *recipe->materialRequest)
+                EXPECT_TRUE(entry.value->GetMaterial()) << recipe->get_ID();
+    for (const Ref<game::MUnitPromoMaterial>& row : All<game::MUnitPromoMaterial>("promotion_materials"))
+    {
+        EXPECT_TRUE(Has(row->get_ClassType(), "class_type_data")) << row->get_ID();
+        for (int32_t item : {row->s2, row->s3, row->s4, row->s5, row->s6})
+            if (item != 0)
+                EXPECT_TRUE(Has(item, "items_data")) << row->get_ID();
+    }
+    for (const Ref<game::MUnitPromoEvoMaterial>& row : All<game::MUnitPromoEvoMaterial>("promotion_evo_materials"))
+        for (int32_t material : {row->fe, row->eh, row->wr, row->ar, row->dk, row->lt})
+            if (material != 0)
+                EXPECT_TRUE(Has(material, "evo_material_list")) << row->get_ID();
+    for (const Ref<game::MComboData>& combo : All<game::MComboData>("combo_data"))
+        for (uint32_t skill : {combo->bsi, combo->esi})
+            if (skill != 0)
+                EXPECT_TRUE(Has(skill, "unit_master_skills")) << combo->get_ID();
+
+    // Levels 1 to 30, experience rising, each level's total the sum of the steps.
+    std::vector<Ref<game::MPlayerExp>> levels = All<game::MPlayerExp>("player_xp_data");
+    ASSERT_EQ(levels.size(), 30u);
+    uint32_t total = 0;
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        EXPECT_EQ(levels[i]->get_CurrentLevel(), i + 1);
+        total += levels[i]->get_RequiredExp();
+        EXPECT_EQ(levels[i]->get_TotalExp(), total) << i + 1;
+        EXPECT_GT(levels[i]->get_Stamina(), 0) << i + 1;
+    }
+    EXPECT_EQ(All<game::MPlayerLevel>("player_xp").size(), 30u);
+    for (const Ref<game::MLevelReward>& reward : All<game::MLevelReward>("level_rewards"))
+    {
+        EXPECT_TRUE(Has(reward->get_ID(), "level_stats")) << reward->get_ID();
+        for (int32_t unit : {reward->un1, reward->un2, reward->un3})
+            if (unit > 0)
+                EXPECT_TRUE(Has(unit, "unit_data")) << reward->get_ID();
+    }
+    std::vector<Ref<game::MDailyLoginReward>> days = All<game::MDailyLoginReward>("daily_login_thirty_day");
+    EXPECT_EQ(days.size(), 30u);
+    for (const Ref<game::MDailyLoginReward>& day : days)
+    {
+        using Kind = game::DailyLoginRewardType;
+        Kind kind = day->get_RewardType();
+        if (kind == Kind::Item || kind == Kind::Material)
+            EXPECT_TRUE(Has(day->GetRewardID(), "items_data")) << day->get_ID();
+        if (kind == Kind::Unit || kind == Kind::Shard)
+            EXPECT_TRUE(Has(day->GetRewardID(), "unit_data")) << day->get_ID();
+        if (kind == Kind::EvolutionMaterial)
+            EXPECT_TRUE(Has(day->GetRewardID(), "evo_material_list")) << day->get_ID();
+    }
+    EXPECT_EQ(objrt::ToUtf8(Row<game::MCustomVariable>(Manager(), "game_variables", 1)->get_Value()), "5");
 }
 #endif
 }

@@ -1,17 +1,80 @@
 #pragma once
-// Master records: Recipes.
-#include "game/base/Records.h"
+// Master records: Recipes. "recipe_list_data" holds the recipes the crafting
+// buildings offer (the item made, the materials it takes, its gold cost) and
+// answers how often the player can craft one now and which badge it earns;
+// "recipe_list" holds recipes over item groups, kept and saved only.
+#include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
-class MRecipe : public UlviBase::MBaseObject
+class MItemMaterial;
+class MItemMainGroup;
+
+enum class NotifType : int32_t
 {
-    OBJRT_CLASS(MRecipe, UlviBase::MBaseObject)
+    None = 0,
+    Green = 1,
+    Red = 2,
+};
+
+enum class ConsumableType : int32_t
+{
+    ConsumableTypeeNone = 0,
+    ConsumableTypeRecoverHP = 1,
+    ConsumableTypeRecoverMP = 2,
+    ConsumableTypeRevive = 3,
+    ConsumableTypeStatusRemoval = 4,
+};
+
+// One material of an item recipe: an item of "items_data" or, when that table
+// has no such item, an equipment; and the amount one craft takes. Keys "i", "v".
+class MMaterialRequestData : public System::Object
+{
+    OBJRT_CLASS(MMaterialRequestData, System::Object)
 
 public:
-    void ctor() { UlviBase::MBaseObject::ctor(); }
-    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("recipe_list"); }
+    uint32_t mi;
+    int32_t rv;
+
+    void ctor() { System::Object::ctor(); }
+    void ctor(uint32_t id)
+    {
+        ctor();
+        mi = id;
+    }
+    uint32_t get_MaterialId() { return mi; }
+    int32_t get_RequestValue() { return rv; }
+    // The item of "items_data" with this id through the loader's manager; null
+    // when the table lacks it.
+    objrt::Ref<MItemMaterial> GetMaterial();
+    virtual void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
+    virtual objrt::Ref<UlviBase::Dict> ToDict();
+};
+
+// One requirement of a group recipe: an item group of "items_main_group" and the
+// amount. Keys "mi", "rv".
+class MMaterialRequest : public System::Object
+{
+    OBJRT_CLASS(MMaterialRequest, System::Object)
+
+public:
+    uint32_t mi;
+    int32_t rv;
+
+    void ctor() { System::Object::ctor(); }
+    void ctor(uint32_t id)
+    {
+        ctor();
+        mi = id;
+    }
+    uint32_t get_MaterialId() { return mi; }
+    int32_t get_RequestValue() { return rv; }
+    objrt::Ref<MItemMainGroup> GetMaterial();
+    virtual void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
+    virtual objrt::Ref<UlviBase::Dict> ToDict();
 };
 
 class MItemRecipe : public UlviBase::MBaseObject
@@ -19,7 +82,56 @@ class MItemRecipe : public UlviBase::MBaseObject
     OBJRT_CLASS(MItemRecipe, UlviBase::MBaseObject)
 
 public:
+    // The crafts a recipe without requirements counts as: it is never craftable.
+    static constexpr int32_t NO_REQUIREMENT = 99999;
+    using Requests = UlviBase::form::RecordMap<MMaterialRequestData>;
+
+    int32_t ii;
+    objrt::Ref<Requests> materialRequest; // key "mr"; kept when a refill has none
+    int32_t ig;
+
     void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("recipe_list_data"); }
+
+    int32_t get_ItemId() { return ii; }
+    int32_t get_Cost() { return ig; }
+    // How many full crafts the player's inventories allow now: the least over the
+    // requirements, never negative; 0 without a player; NO_REQUIREMENT without
+    // requirements. A requirement of amount 0 logs an error and gives 0.
+    int32_t GetCraftQuantityAmount();
+    bool isCraftable();
+    // None when not craftable; Red when the cost is above the player's gold.
+    NotifType GetNotifType();
+};
+
+class MRecipe : public UlviBase::MBaseObject
+{
+    OBJRT_CLASS(MRecipe, UlviBase::MBaseObject)
+
+public:
+    using Requests = UlviBase::form::RecordMap<MMaterialRequest>;
+    using ConsumableTypes = System::Collections::Generic::List<ConsumableType>;
+
+    int32_t it;
+    int32_t iq;
+    objrt::Ref<Requests> materialRequest;
+    int32_t rbl;
+    int32_t g;
+    objrt::Ref<System::String> ct;
+
+    void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("recipe_list"); }
+
+    int32_t get_ItemType() { return it; }
+    int32_t get_ItemQuantity() { return iq; }
+    int32_t get_RequestBuildingLevel() { return rbl; }
+    int32_t get_Gold() { return g; }
+    // The ";" pieces of "ct" as consumable types; null when "ct" is absent. A
+    // piece that is no integer (an empty one too) raises FormatException.
+    objrt::Ref<ConsumableTypes> GetConsumableTypes();
 };
 }

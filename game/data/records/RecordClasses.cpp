@@ -26,36 +26,30 @@
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/data/records/VipRecords.h"
+#include "objrt/fmt.h"
 
 using objrt::attrs::Public;
 using objrt::attrs::Virtual;
 
 OBJRT_REGISTER(game::MUnitEvo, "", "MUnitEvo")
 {
-    using T = game::MUnitEvo;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MUnitEvo, MORVA_MUNITEVO_FIELDS)
 }
 
 OBJRT_REGISTER(game::MUnitPromoGrowth, "", "MUnitPromoGrowth")
 {
-    using T = game::MUnitPromoGrowth;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MUnitPromoGrowth, MORVA_MUNITPROMOGROWTH_FIELDS)
 }
 
 OBJRT_REGISTER(game::MUnitPromoMaterial, "", "MUnitPromoMaterial")
 {
-    using T = game::MUnitPromoMaterial;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MUnitPromoMaterial, MORVA_MUNITPROMOMATERIAL_FIELDS)
+    c.Property("ClassType", &T::get_ClassType, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::MUnitPromoEvoMaterial, "", "MUnitPromoEvoMaterial")
 {
-    using T = game::MUnitPromoEvoMaterial;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MUnitPromoEvoMaterial, MORVA_MUNITPROMOEVOMATERIAL_FIELDS)
 }
 
 OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
@@ -67,30 +61,27 @@ OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
 
 OBJRT_REGISTER(game::MComboData, "", "MComboData")
 {
-    using T = game::MComboData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MComboData, MORVA_MCOMBODATA_FIELDS)
 }
 
 OBJRT_REGISTER(game::MComboDamange, "", "MComboDamange")
 {
-    using T = game::MComboDamange;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MComboDamange, MORVA_MCOMBODAMANGE_FIELDS)
 }
 
 OBJRT_REGISTER(game::MGlobal, "", "MGlobal")
 {
     using T = game::MGlobal;
     c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
 {
-    using T = game::MCustomVariable;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MCustomVariable, MORVA_MCUSTOMVARIABLE_FIELDS)
 }
 
 OBJRT_REGISTER(game::MLoadingScreenData, "", "MLoadingScreenData")
@@ -109,30 +100,28 @@ OBJRT_REGISTER(game::MStoryTellingData, "", "MStoryTellingData")
 
 OBJRT_REGISTER(game::MPlayerLevel, "", "MPlayerLevel")
 {
-    using T = game::MPlayerLevel;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MPlayerLevel, MORVA_MPLAYERLEVEL_FIELDS)
 }
 
 OBJRT_REGISTER(game::MLevelReward, "", "MLevelReward")
 {
-    using T = game::MLevelReward;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MLevelReward, MORVA_MLEVELREWARD_FIELDS)
+    c.Property("RewardType", &T::get_RewardType, nullptr, Public);
+    c.Method("IsRewardExist", &T::IsRewardExist, Public);
 }
 
 OBJRT_REGISTER(game::MDailyLoginReward, "", "MDailyLoginReward")
 {
-    using T = game::MDailyLoginReward;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MDailyLoginReward, MORVA_MDAILYLOGINREWARD_FIELDS)
+    c.Property("RewardType", &T::get_RewardType, nullptr, Public);
+    c.Method("GetRewardID", &T::GetRewardID, Public);
+    c.Method("GetQuantity", &T::GetQuantity, Public);
 }
 
 OBJRT_REGISTER(game::MPlayerExp, "", "MPlayerExp")
 {
-    using T = game::MPlayerExp;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MPlayerExp, MORVA_MPLAYEREXP_FIELDS)
+    c.Property("CurrentLevel", &T::get_CurrentLevel, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::MGoldConvLevelData, "", "MGoldConvLevelData")
@@ -152,20 +141,6 @@ OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
 OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
 {
     MORVA_REGISTER_SIMPLE(game::MItemEquipment, MORVA_MITEMEQUIPMENT_FIELDS)
-}
-
-OBJRT_REGISTER(game::MRecipe, "", "MRecipe")
-{
-    using T = game::MRecipe;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
-{
-    using T = game::MItemRecipe;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MCraftingBuildingData, "", "MCraftingBuildingData")
@@ -234,4 +209,35 @@ OBJRT_REGISTER(game::MVIPGachaFull, "", "MVIPGachaFull")
 OBJRT_REGISTER(game::MVIPGachaPoolTable, "", "MVIPGachaPoolTable")
 {
     c.Ctor(&game::MVIPGachaPoolTable::ctor);
+}
+
+OBJRT_REGISTER(game::LevelRewardType, "", "LevelRewardType")
+{
+    c.Enum({{"LevelRewardTypeSimple", 1}, {"LevelRewardTypeEntire", 2}});
+}
+
+OBJRT_REGISTER(game::DailyLoginRewardType, "", "DailyLoginRewardType")
+{
+    c.Enum({{"None", 0},
+            {"Gold", 1},
+            {"Item", 3},
+            {"Material", 4},
+            {"Diamonds", 5},
+            {"Unit", 6},
+            {"EvolutionMaterial", 7},
+            {"Energy", 8},
+            {"MorvaPass", 26},
+            {"ArenaCoin", 27},
+            {"Shard", 41}});
+}
+
+namespace game
+{
+int32_t MUnitPromoMaterial::get_ClassType()
+{
+    int32_t classType = 0;
+    if (!_nm || !objrt::fmt::TryParseInt32(_nm, classType))
+        return 0;
+    return classType;
+}
 }

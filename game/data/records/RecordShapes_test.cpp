@@ -1,10 +1,17 @@
 // The dictionary form of the unit, skill, class, level, monster, AI, group, item,
-// evolution-material, loot, dungeon, quest-level, zone and equipment records: what an empty row reads as, the keys each writes and their order, a
+// evolution-material, loot, dungeon, quest-level, zone, equipment, recipe,
+// evolution and promotion, combo, player-level, reward and game-variable records:
+// what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/ComboRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/ItemRecords.h"
@@ -143,6 +150,23 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MItemEquipment", FillWith<game::MItemEquipment>(),
          "_id _nm rn t r sc sp hp at df dx rc ha dg cc cd pr wr nr sr ir cr or kr dr rr ct ar pn ws sn se iy cn sw ss bd bn "
          "ce re"},
+        {"RewardItem", FillWith<game::RewardItem>(), "rt rw q"},
+        {"MItemRecipe", FillWith<game::MItemRecipe>(), "_id ii ig"},
+        {"MMaterialRequestData", FillWith<game::MMaterialRequestData>(), "i v"},
+        {"MRecipe", FillWith<game::MRecipe>(), "_id it iq rbl g ct"},
+        {"MMaterialRequest", FillWith<game::MMaterialRequest>(), "mi rv"},
+        {"MUnitEvo", FillWith<game::MUnitEvo>(), "_id sh gl sm"},
+        {"MUnitPromoGrowth", FillWith<game::MUnitPromoGrowth>(), "_id gm gl"},
+        {"MUnitPromoMaterial", FillWith<game::MUnitPromoMaterial>(), "_id _nm rk s2 q2 s3 q3 s4 q4 s5 q5 s6 q6"},
+        {"MUnitPromoEvoMaterial", FillWith<game::MUnitPromoEvoMaterial>(), "_id es fe eh wr ar dk lt qy"},
+        {"MComboData", FillWith<game::MComboData>(), "_id atk def rec dex ce1 ce2 ce3 bsi esi esl cd fxe dm pl"},
+        {"MComboDamange", FillWith<game::MComboDamange>(), "_id na xa cl sm dsm clc"},
+        {"MPlayerExp", FillWith<game::MPlayerExp>(), "_id xr xp st si"},
+        {"MPlayerLevel", FillWith<game::MPlayerLevel>(), "_id xp st ar cs fl"},
+        {"MLevelReward", FillWith<game::MLevelReward>(), "_id coins dia un1 un2 un3 lt"},
+        {"MDailyLoginReward", FillWith<game::MDailyLoginReward>(), "_id rt rai rq vb"},
+        {"MCustomVariable", FillWith<game::MCustomVariable>(), "_id v"},
+        {"MGlobal", FillWith<game::MGlobal>(), "_id"},
     };
     for (const auto& c : classes)
     {
@@ -164,7 +188,10 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "dungeon_battle_group", "mob_group_data", "items_main_group", "items_data",
                             "evo_material_list", "evo_material_element_mapping", "evo_material_requirements",
                             "master_loot_list", "loot_data", "dungeon_stats", "level_stats", "parent_zone",
-                            "equipment_data"};
+                            "equipment_data", "recipe_list_data", "recipe_list", "evolution_data",
+                            "promotion_growth", "promotion_materials", "promotion_evo_materials", "combo_data",
+                            "combo_mix_damage", "combo_pure_damage", "player_xp_data", "player_xp", "level_rewards",
+                            "daily_login_thirty_day", "game_variables", "dlc_global_assets"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);
