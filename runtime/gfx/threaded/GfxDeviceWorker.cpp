@@ -320,6 +320,8 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
 {
     GfxDevice& device = *m_RealDevice;
     const uint32_t id = Read<uint32_t>(reader);
+    // The id becomes the last command before anything is answered.
+    const int previous = g_LastCommand.exchange(static_cast<int>(id), std::memory_order_relaxed);
     auto words = [&](auto&... out) { ((out = Read<std::remove_reference_t<decltype(out)>>(reader)), ...); };
     auto matrix = [&]() { return reinterpret_cast<const float*>(ReadItem(reader, 64)); };
     auto release = [&]() { reader.ReleaseReads(); };
@@ -1338,8 +1340,6 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         default: handled = false; break;
     }
     if (!handled)
-        ErrorString(FormatString("Gfx command not handled: %d (Last command: %d)", static_cast<int>(id),
-                                 g_LastCommand.load(std::memory_order_relaxed))
+        ErrorString(FormatString("Gfx command not handled: %d (Last command: %d)", static_cast<int>(id), previous)
                         .c_str());
-    g_LastCommand.store(static_cast<int>(id), std::memory_order_relaxed);
 }

@@ -10,6 +10,7 @@
 #include "runtime/gfx/threaded/GfxCommandStream.h"
 
 #include <cstdio>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -21,14 +22,17 @@ inline std::string Arg(const char* text)
 {
     return text ? std::string("'") + text + "'" : "null";
 }
+// Texts the device composed itself go in as they are.
 inline std::string Arg(const std::string& text)
 {
-    return "'" + text + "'";
+    return text;
 }
 template<class T>
 std::string Arg(const T& value)
 {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (std::is_array_v<T>)
+        return Arg(static_cast<const void*>(value));
+    else if constexpr (std::is_same_v<T, bool>)
         return value ? "true" : "false";
     else if constexpr (std::is_enum_v<T>)
         return std::to_string(static_cast<long long>(value));
@@ -126,6 +130,7 @@ public:
     std::vector<std::string> uploadedNames;
     gfx_test::RecordingDynamicVBO& Dynamic() { return m_Dynamic; }
     std::vector<gfx_test::RecordingVBO*> createdBuffers;
+    std::vector<std::string> bufferLog; // what the recording buffers were asked after a context loss
 
     // ---- operations ----
     void InvalidateState() override { Log("InvalidateState"); }
@@ -249,7 +254,7 @@ public:
     void DisableFog() override { Log("DisableFog"); }
     VBO* CreateVBO() override
     {
-        auto* vbo = new gfx_test::RecordingVBO(&m_BufferLog);
+        auto* vbo = new gfx_test::RecordingVBO(&bufferLog);
         m_Buffers.push_back(vbo);
         createdBuffers.push_back(vbo);
         Log("CreateVBO", static_cast<VBO*>(vbo));
@@ -298,7 +303,11 @@ public:
     {
         Log("DynamicBatchSprite", Floats(m, 16), sprite, vertexCount, indices, indexCount, color);
     }
-    void AddBatchingStats(int t, int v, int c) override { Log("AddBatchingStats", t, v, c); }
+    void AddBatchingStats(int t, int v, int c) override
+    {
+        Log("AddBatchingStats", t, v, c);
+        GfxThreadableDevice::AddBatchingStats(t, v, c);
+    }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override { Log("DeleteGPUSkinningInfo", info); }
     void SkinOnGPU(GPUSkinningInfo* info, bool last) override
@@ -411,7 +420,22 @@ public:
         return true;
     }
     void FinishRendering() override { Log("FinishRendering"); }
-    void AcquireThreadOwnership() override { Log("AcquireThreadOwnership"); }
+    void AcquireThreadOwnership() override
+    {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof(name));
+        {
+            MutexLock lock(m_Lock);
+            ownerThreadName = name;
+        }
+        Log("AcquireThreadOwnership");
+    }
+    std::string OwnerThreadName()
+    {
+        MutexLock lock(m_Lock);
+        return ownerThreadName;
+    }
+    std::string ownerThreadName;
     void ReleaseThreadOwnership() override { Log("ReleaseThreadOwnership"); }
     void ImmediateVertex(float x, float y, float z) override { Log("ImmediateVertex", x, y, z); }
     void ImmediateNormal(float x, float y, float z) override { Log("ImmediateNormal", x, y, z); }
@@ -559,9 +583,8 @@ public:
 private:
     Mutex m_Lock;
     float m_Identity[16];
-    std::vector<std::string> m_BufferLog;
     std::vector<VBO*> m_Buffers;
-    gfx_test::RecordingDynamicVBO m_Dynamic{&m_BufferLog};
+    gfx_test::RecordingDynamicVBO m_Dynamic{&bufferLog};
     RenderSurfaceBase m_BackColor;
     RenderSurfaceBase m_BackDepth;
 };
