@@ -167,11 +167,16 @@ int main(int argc, char** argv)
         {{"StreamDraws/1000", "DirectDraws/1000"}}, vanta::bench::kDriverRepetitions);
 
     writer.DeleteVBO(g_Cell);
-    writer.Quit();
-    worker.reset(); // the device goes on this thread, which has the context back
+    // The target goes before the device, on this thread with the context taken over.
+    writer.AcquireThreadOwnership();
+    g_Device->AcquireThreadOwnership();
     DestroyBackBufferSurfaceGLES30(g_ColorSurface);
     glDeleteFramebuffers(1, &g_Framebuffer);
     glDeleteRenderbuffers(1, &g_Color);
+    g_Device->ReleaseThreadOwnership();
+    writer.ReleaseThreadOwnership();
+    writer.Quit();
+    worker.reset(); // the device goes on this thread, which has the context back
     DataBufferPoolGLES30::DestroyPool();
     SetCurrentGfxDevice(nullptr);
     plat::GLContext::SetCurrent(nullptr);

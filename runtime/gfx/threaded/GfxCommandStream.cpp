@@ -1,5 +1,6 @@
 #include "runtime/gfx/threaded/GfxCommandStream.h"
 
+#include "runtime/core/files/Log.h"
 #include "runtime/core/threads/ThreadedRingBuffer.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/TextureStage.h"
@@ -46,6 +47,17 @@ void GfxCommandWriter::SetStream(ThreadedRingBuffer* stream, bool recording)
 {
     m_Stream = stream;
     m_Recording = recording;
+}
+
+bool GfxCommandWriter::FitsStream(uint64_t itemBytes) const
+{
+    if (m_Stream->GetMode() != ThreadedRingBuffer::kModeRing)
+        return true; // a growable recording stream takes any size
+    // Room for the item after the command's fixed words, wherever the ring wraps.
+    if (itemBytes + 256u <= m_Stream->GetCurrentSize())
+        return true;
+    ErrorString("Graphics command too large for the command stream; it is dropped");
+    return false;
 }
 
 uint32_t GfxCommandWriter::GetPosition() const
@@ -316,6 +328,8 @@ void GfxCommandWriter::SetTextureCombiners(const ClientDeviceTextureCombiners* c
                                            const TextureBinding* bindings, const float* colors)
 {
     const uint32_t count = NonNegative(combiners->count);
+    if (!FitsStream(uint64_t(count) * sizeof(TextureBinding)))
+        return;
     Id(kGfxCmd_SetTextureCombiners);
     WritePointer(combiners);
     WriteBytes(bindings, count * static_cast<uint32_t>(sizeof(TextureBinding)));
@@ -366,7 +380,10 @@ void GfxCommandWriter::SetTextureTransform(int unit, TextureDimension dim, TexGe
 void GfxCommandWriter::SetTextureName(TextureID texture, const char* name)
 {
     const char* text = name ? name : "";
-    const uint32_t length = static_cast<uint32_t>(std::strlen(text)) + 1;
+    const size_t length64 = std::strlen(text) + 1;
+    if (!FitsStream(length64))
+        return;
+    const uint32_t length = static_cast<uint32_t>(length64);
     Id(kGfxCmd_SetTextureName);
     WriteWord(texture);
     WriteWord(length);
@@ -377,6 +394,8 @@ void GfxCommandWriter::SetMaterialProperties(const MaterialPropertyBlock& block)
 {
     const uint32_t n = static_cast<uint32_t>(block.properties.Size());
     const uint32_t m = static_cast<uint32_t>(block.values.Size());
+    if (!FitsStream(uint64_t(n) * sizeof(PropertyBlockEntry)) || !FitsStream(uint64_t(m) * 4u))
+        return;
     Id(kGfxCmd_SetMaterialProperties);
     WriteWord(n);
     WriteWord(m);
@@ -404,6 +423,11 @@ void GfxCommandWriter::SetShaders(GpuProgram* const programs[kShaderTypeCount],
                                   const GpuProgramParamList* const params[kShaderTypeCount],
                                   const uint32_t sizes[kShaderTypeCount], const uint8_t* const values[kShaderTypeCount])
 {
+    uint64_t total = 0;
+    for (int i = 0; i < kShaderTypeCount; ++i)
+        total += sizes[i];
+    if (!FitsStream(total))
+        return;
     Id(kGfxCmd_SetShaders);
     for (int i = 0; i < kShaderTypeCount; ++i)
         WritePointer(programs[i]);
@@ -607,6 +631,8 @@ void GfxCommandWriter::UpdateSkinSourceData(GPUSkinningInfo* info, const void* v
 void GfxCommandWriter::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float poses[][16])
 {
     const uint32_t count = NonNegative(boneCount);
+    if (!FitsStream(uint64_t(count) * 64u))
+        return;
     Id(kGfxCmd_UpdateSkinBonePoses);
     WritePointer(info);
     WriteWord(count);
@@ -1312,6 +1338,8 @@ uint32_t GfxCommandWriter::ReadCapabilities(DynamicArray<uint8_t>& out, uint32_t
 {
     // The worker answers one block per request with at most the capability bytes it has.
     out.Clear();
+    if (!FitsStream(uint64_t(capacity) + 4u))
+        return 0;
     Id(kGfxCmd_ReadCapabilities);
     WriteWord(capacity);
     uint8_t* block = Reserve(AlignUp4(capacity + 4u));

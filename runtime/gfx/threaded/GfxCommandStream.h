@@ -497,6 +497,9 @@ public:
 
 private:
     void Id(GfxCommand id) { WriteWord(id); }
+    // False, with an error, when a payload item of that many bytes can never fit the ring
+    // (the writer would wait for ever); the command is then not written at all.
+    bool FitsStream(uint64_t itemBytes) const;
     void Matrix(const float matrix[16]) { WriteBytes(matrix, 64); }
     void Vector(const float v[4]) { WriteBytes(v, 16); }
 

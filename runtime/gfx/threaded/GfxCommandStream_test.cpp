@@ -750,3 +750,20 @@ TEST(GfxCommandStream, UnknownIdsAreReportedWithThePreviousCommand)
                                                      "Gfx command not handled: 10164 (Last command: 10002)"}));
     EXPECT_EQ(GfxDeviceWorker::GetLastCommand(), 10164);
 }
+
+TEST(GfxCommandStream, PayloadsThatCanNeverFitTheRingAreRefusedWhole)
+{
+    // Written, the command would wait for space the ring does not have.
+    StreamFixture f(4096);
+    vanta::test::LogCapture log;
+    std::vector<float> poses(100 * 16, 1.0f);
+    const std::string longName(5000, 'x');
+    f.writer.UpdateSkinBonePoses(nullptr, 100, reinterpret_cast<const float(*)[16]>(poses.data()));
+    f.writer.SetTextureName(3, longName.c_str());
+    EXPECT_EQ(f.WritePosition(), 0u);
+    EXPECT_EQ(log.CountMessages("Graphics command too large for the command stream; it is dropped"), 2);
+    // What fits still goes through.
+    f.writer.UpdateSkinBonePoses(nullptr, 2, reinterpret_cast<const float(*)[16]>(poses.data()));
+    f.Drain();
+    EXPECT_EQ(f.device->Last(), "UpdateSkinBonePoses null 2 " + Floats(poses.data(), 16));
+}

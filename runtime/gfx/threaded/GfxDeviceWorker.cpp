@@ -538,8 +538,7 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
             auto* output = Read<CreateGpuProgramOutput*>(reader);
             auto* reply = Read<GpuProgram**>(reader);
             GpuProgram* program = device.CreateGpuProgram(std::string(source ? source : ""), *output);
-            *reply = program;
-            std::atomic_thread_fence(std::memory_order_seq_cst);
+            *reply = program; // the post below publishes it to the waiting sender
             SignalReply();
             release();
             break;

@@ -260,10 +260,19 @@ TEST_F(GfxStreamGles, ReplayOnTheWorkerThreadDrawsWhatDirectCallsDraw)
         writer.SetWaitForReply([](void* w) { static_cast<GfxDeviceWorker*>(w)->WaitForReply(); }, worker.get());
         StreamOps ops(writer, *device);
         replayed = DrawScene(ops);
+        // The shell's back buffer goes before the device, on a thread holding the
+        // context: this one takes it over from the worker for that and hands it back.
+        writer.AcquireThreadOwnership();
+        EXPECT_FALSE(worker->OwnsContext());
+        device->AcquireThreadOwnership();
+        EXPECT_EQ(plat::GLContext::Current(), g_Context.get());
+        m_Back.Destroy();
+        device->ReleaseThreadOwnership();
+        writer.ReleaseThreadOwnership();
+        EXPECT_TRUE(worker->OwnsContext());
         writer.Quit();
         worker.reset(); // the device goes on this thread, with the context back here
         EXPECT_EQ(plat::GLContext::Current(), g_Context.get());
-        m_Back.Destroy();
     }
 
     // Something was drawn: the clear colour and the triangle's colours both appear.
