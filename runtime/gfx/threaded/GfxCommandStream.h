@@ -155,6 +155,8 @@ enum GfxCommand : uint32_t
     kGfxCmd_DynVBO_DrawChunk = 10117,
     kGfxCmd_DisplayList_Call = 10118,
     kGfxCmd_DisplayList_End = 10119,
+    // Named from the recording device's side: when it releases the context the worker
+    // acquires it, and the other way round.
     kGfxCmd_ReleaseThreadOwnership = 10126,
     kGfxCmd_AcquireThreadOwnership = 10127,
     kGfxCmd_InvokePluginRenderEvent = 10137,
