@@ -405,7 +405,13 @@ uint32_t ChooseParticleMesh(uint32_t randomSeed, uint32_t sourceCount)
 {
     if (sourceCount <= 1)
         return 0;
-    const float rnd = RandomFloatForSeed(randomSeed, kMeshSeedOffset);
+    return ChooseMeshForRandom(RandomFloatForSeed(randomSeed, kMeshSeedOffset), sourceCount);
+}
+
+uint32_t ChooseMeshForRandom(float rnd, uint32_t sourceCount)
+{
+    if (sourceCount <= 1)
+        return 0;
     const float n = static_cast<float>(sourceCount);
     for (uint32_t k = 0; k < sourceCount; ++k)
         if (static_cast<float>(k) / n <= rnd && rnd <= static_cast<float>(k + 1) / n)

@@ -61,8 +61,10 @@ void GenerateQuads(const ParticleRenderContext& context, const Matrix4x4f& viewF
 // modes outside 1..3 leave the order as it is.
 void SortParticles(const Matrix4x4f& matrix, ParticleStorage& storage, int sortMode, ParticleRenderData* values);
 
-// The mesh source (0..sourceCount-1) a particle of this seed draws.
+// The mesh source (0..sourceCount-1) a particle of this seed draws: the first k with
+// k/n <= rnd <= (k+1)/n for the particle's random value rnd.
 uint32_t ChooseParticleMesh(uint32_t randomSeed, uint32_t sourceCount);
+uint32_t ChooseMeshForRandom(float rnd, uint32_t sourceCount);
 
 // The limits the renderer puts on a quad's size at view depth z: constant + perDepth × z.
 void ComputeParticleSizeLimits(float farPlaneWorldWidth, float farClip, bool orthographic, float maxParticleSize,
