@@ -133,6 +133,8 @@ TEST_F(MeshParticlesTest, AZeroAxisTurnsAboutY)
     UseCamera();
     ParticleSystem* system = MeshSystem({Triangle("t", ColorRGBA32(255, 255, 255, 255))});
     ParticleStorage& p = system->GetParticles();
+    // As the update's preparation does for a renderer of meshes.
+    ParticleSystemRenderer::EnableRotationAxesInHierarchy(*system, true);
     ASSERT_TRUE(p.usesAxisOfRotation);
     p.axesOfRotation[0] = Vector3f(0, 0, 0);
     p.rotations[0] = 3.14159265f / 2;

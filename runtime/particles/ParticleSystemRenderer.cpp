@@ -231,8 +231,10 @@ void ParticleSystemRenderer::AccumulateHierarchyBounds(ParticleSystem& system, M
         if (Transform* transform = renderer->GetGameObject().GetTransformComponent())
             transform->GetPositionAndRotation(position, rotation);
     WalkHierarchy(system, isRoot, [&](ParticleSystem& s, bool root) {
+        // The state keeps a min/max box: read as centre and extent it would place the
+        // bounds beside the particles, so it is converted.
         const ParticleSystemRunState& state = s.GetState();
-        AABB bounds(state.boundsMin, state.boundsMax);
+        AABB bounds((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
         if (!s.GetSettings().moveWithTransform)
             bounds = InverseTransformAABBByPose(bounds, position, rotation);
         const Vector3f lo = bounds.GetMin(), hi = bounds.GetMax();
