@@ -128,9 +128,6 @@ void ParticleSystemRenderer::CheckConsistency()
         m_NormalDirection = 0.0f;
     else
         m_NormalDirection = std::min(m_NormalDirection, 1.0f);
-    // NaN compares false both ways: it faces the viewer like the default.
-    if (std::isnan(m_NormalDirection))
-        m_NormalDirection = 1.0f;
 }
 
 void ParticleSystemRenderer::SetMesh(int slot, PPtr<Mesh> mesh)

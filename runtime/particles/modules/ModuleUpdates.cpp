@@ -192,7 +192,9 @@ void UVModule::Update(const ParticleStorage& particles, float* frames, uint32_t 
 {
     if (animationType != 0 && animationType != 1)
         return;
-    const float h = static_cast<float>(tilesX) * (1.0f / static_cast<float>(tilesX * tilesY));
+    // The tile product is formed wide: stored counts may be large.
+    const float tiles = static_cast<float>(static_cast<int64_t>(tilesX) * static_cast<int64_t>(tilesY));
+    const float h = static_cast<float>(tilesX) * (1.0f / tiles);
     for (uint32_t i = first; i < end; ++i)
     {
         const uint32_t seed = particles.randomSeeds[i];
