@@ -364,6 +364,26 @@ TEST_F(ParticleRendererTest, TheMeshCacheTakesUsableMeshesFromTheFrontAndForgets
     EXPECT_EQ(renderer.GetCachedMesh(1), second);
 }
 
+TEST_F(ParticleRendererTest, AStripMeshIsCachedAsATriangleList)
+{
+    ParticleSystem* system = MakeSystem("sys", Vector3f(0, 0, 5), 1);
+    ParticleSystemRenderer& renderer = RendererOf(*system);
+    Mesh* strip = Quad("strip");
+    const uint16_t indices[4] = {0, 1, 2, 3};
+    std::vector<uint8_t>& buffer = strip->GetIndexBufferForWriting();
+    buffer.resize(sizeof indices);
+    std::memcpy(buffer.data(), indices, sizeof indices);
+    SubMesh& sub = strip->GetSubMeshesForWriting()[0];
+    sub.indexCount = 4;
+    sub.topology = kMeshTriangleStrip;
+    renderer.SetMesh(0, PPtr<Mesh>(strip));
+    renderer.RefreshMeshCache();
+    const DynamicArray<uint16_t>& cached = renderer.GetCachedMeshIndices(0);
+    ASSERT_EQ(cached.Size(), 6u);
+    // The second triangle's winding is flipped.
+    EXPECT_EQ(std::vector<uint16_t>(cached.Data(), cached.Data() + 6), (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+}
+
 TEST_F(ParticleRendererTest, StoredSettingsAreRepaired)
 {
     struct Case
