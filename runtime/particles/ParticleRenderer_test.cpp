@@ -404,6 +404,26 @@ TEST_F(ParticleRendererTest, StoredSettingsAreRepaired)
     }
 }
 
+TEST_F(ParticleRendererTest, TheRendererIsInTheSceneWhileItsGameObjectHasASystem)
+{
+    GameObject* alone = NewObject("alone", Vector3f(0, 0, 0));
+    auto* lonely = Add<ParticleSystemRenderer>(*alone);
+    alone->Activate();
+    ParticleSystem* system = MakeSystem("sys", Vector3f(0, 0, 0), 1);
+    RendererOf(*system).SetLocalBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    lonely->SetLocalBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    Renderer::UpdateAllPendingRenderers();
+    EXPECT_NE(RendererOf(*system).GetSceneHandle(), -1);
+    EXPECT_EQ(lonely->GetSceneHandle(), -1);
+    // The world bounds: the local box moved by the transform's position and rotation.
+    system->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(3, 0, 0));
+    AABB world;
+    RendererOf(*system).UpdateTransformInfo();
+    world = RendererOf(*system).GetTransformInfo().worldAABB;
+    EXPECT_EQ(world.m_Center, Vector3f(3, 0, 0));
+    EXPECT_EQ(world.m_Extent, Vector3f(1, 1, 1));
+}
+
 TEST_F(ParticleRendererTest, NothingIsDrawnWithoutACurrentCameraOrWithoutParticles)
 {
     ParticleSystem* system = MakeSystem("sys", Vector3f(0, 0, 5), 10);
