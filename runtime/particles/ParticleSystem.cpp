@@ -4,6 +4,9 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/ParticleSystemRenderer.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/core/files/Log.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -145,6 +148,28 @@ void RegisterParticleClasses()
 {
     RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &ParticleSystem::InitClass,
                            nullptr, &CleanupParticleSystemClass);
+    RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
+                           &ParticleSystemRenderer::InitClass, nullptr, &ParticleSystemRenderer::CleanupClass);
+}
+
+void ParticleSystem::ResetWithContext()
+{
+    Super::ResetWithContext();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || gameObject->FindComponentDerivedFrom(ParticleSystemRenderer::kClassID))
+        return;
+    std::string error;
+    Component* added = AddComponentToGameObject(*gameObject, ParticleSystemRenderer::kClassID, nullptr, &error);
+    if (!added)
+    {
+        if (!error.empty())
+            LogString(error.c_str());
+        return;
+    }
+    auto* renderer = static_cast<ParticleSystemRenderer*>(added);
+    if (renderer->GetMaterialCount() < 1)
+        renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>());
 }
 
 bool ParticleSystem::HasActiveGameObject()

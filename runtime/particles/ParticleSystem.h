@@ -3,6 +3,7 @@
 // playback state, the list of systems the frame update visits, and the frame update
 // itself (a main-thread preparation, one job per system, the finish after the jobs).
 #include "runtime/objects/Component.h"
+#include "runtime/particles/ParticleRenderData.h"
 #include "runtime/particles/ParticleStorage.h"
 #include "runtime/particles/ParticleSystemTypes.h"
 #include "runtime/particles/modules/EmissionModule.h"
@@ -40,6 +41,8 @@ public:
 
     void PostLoad(int mode) override;
     void Deactivate(int mode) override;
+    // A system added from code brings its renderer along.
+    void ResetWithContext() override;
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -110,6 +113,14 @@ public:
     // The per-step module pass on [from, to).
     void UpdateModules(ParticleStorage& particles, uint32_t from, uint32_t to, float dt);
     void ComputeBounds();
+    // The displayed colours, sizes and sheet frames of particles [from, to) of `particles`
+    // (this system's storage or a gathered copy) into `values`; the sheet frame array is
+    // made on first need.
+    void ComputeRenderValues(const ParticleStorage& particles, ParticleRenderData& values, uint32_t from,
+                             uint32_t to);
+    // Visibility reported by the renderer (a culled system may suspend its simulation).
+    void OnBecameVisible() {}
+    void OnBecameInvisible() {}
     void MergeStagedParticles();
 
     // ---- emission ----
@@ -137,6 +148,8 @@ private:
     void KillParticle(ParticleStorage& particles, uint32_t index, uint32_t& end);
     // The post-transfer repairs of the settings and the modules.
     void RepairAfterTransfer();
+    // The renderer's bounds from this system and the descendants it draws.
+    void UpdateRendererBounds();
     bool HasActiveGameObject();
     static int UpdateJob(void* system);
 
@@ -160,6 +173,14 @@ private:
     ColorBySpeedModule* m_ColorBySpeedModule;
     CollisionModule* m_CollisionModule;
     SubModule* m_SubModule;
+    // What the update job reads of the renderer, copied on the main thread.
+    struct RendererSettingsCopy
+    {
+        bool present = false;
+        int renderMode = 0;
+        float velocityScale = 0.0f;
+        float lengthScale = 0.0f;
+    } m_RendererSettings;
     float m_FrameDeltaTime = 1.0f;
     int m_CachedCollisionQuality = 0;
     int m_RaycastBudgetPeriod = 0;

@@ -6,10 +6,12 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/ParticleSystemRenderer.h"
 #include "runtime/player/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -213,11 +215,34 @@ void ParticleSystem::PrepareUpdate(float deltaTime)
         m_Particles.EnableRotationalSpeed();
         m_StagingParticles.EnableRotationalSpeed();
     }
+    // Mesh particles turn about their axes: the renderer's systems keep them.
+    ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this);
+    m_RendererSettings.present = renderer != nullptr;
+    if (renderer)
+    {
+        if (renderer->GetRenderMode() == kParticleRenderMesh)
+            ParticleSystemRenderer::EnableRotationAxesInHierarchy(*this, true);
+        m_RendererSettings.renderMode = renderer->GetRenderMode();
+        m_RendererSettings.velocityScale = renderer->GetVelocityScale();
+        m_RendererSettings.lengthScale = renderer->GetLengthScale();
+    }
 }
 
 void ParticleSystem::FinishUpdate()
 {
     MergeStagedParticles();
+    UpdateRendererBounds();
+}
+
+void ParticleSystem::UpdateRendererBounds()
+{
+    ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this);
+    if (!renderer)
+        return;
+    const float inf = std::numeric_limits<float>::infinity();
+    MinMaxBox box{Vector3f(inf, inf, inf), Vector3f(-inf, -inf, -inf)};
+    ParticleSystemRenderer::AccumulateHierarchyBounds(*this, box, true);
+    renderer->SetLocalBounds(AABB((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f));
 }
 
 void ParticleSystem::MergeStagedParticles()
@@ -359,6 +384,45 @@ void ParticleSystem::UpdateRange(ParticleStorage& particles, uint32_t from, floa
 void ParticleSystem::UpdateModules(ParticleStorage& particles, uint32_t from, uint32_t to, float dt)
 {
     m_InitialModule.Update(m_Settings, m_State, particles, from, to, dt);
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(particles, from, to);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(m_Settings, m_State, particles, from, to);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(m_Settings, m_State, particles, from, to);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(particles, from, to);
+}
+
+void ParticleSystem::ComputeRenderValues(const ParticleStorage& particles, ParticleRenderData& values, uint32_t from,
+                                         uint32_t to)
+{
+    to = std::min(to, std::min(values.capacity, particles.GetParticleCount()));
+    if (from >= to)
+        return;
+    std::memcpy(values.colors + from, particles.colors.Data() + from, sizeof(ColorRGBA32) * (to - from));
+    std::memcpy(values.sizes + from, particles.sizes.Data() + from, sizeof(float) * (to - from));
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(particles, values.colors, from, to);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(particles, values.colors, from, to);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(particles, values.sizes, from, to);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(particles, values.sizes, from, to);
+    if (m_UVModule->enabled)
+    {
+        if (!values.sheetFrames)
+        {
+            values.sheetFrames = static_cast<float*>(
+                AllocateWithLabel(sizeof(float) * values.capacity, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+            std::fill(values.sheetFrames, values.sheetFrames + from, 0.0f);
+        }
+        std::fill(values.sheetFrames + from, values.sheetFrames + to, 0.0f);
+        m_UVModule->Update(particles, values.sheetFrames, from, to);
+    }
+    else if (values.sheetFrames)
+        std::fill(values.sheetFrames + from, values.sheetFrames + to, 0.0f);
 }
 
 void ParticleSystem::ComputeBounds()
@@ -378,6 +442,24 @@ void ParticleSystem::ComputeBounds()
         const Vector3f& p = positions[i];
         lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
         hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    // Stretched particles reach back along their velocity.
+    if (m_RendererSettings.present && m_RendererSettings.renderMode == kParticleRenderStretch)
+    {
+        const Vector3f* velocities = m_Particles.velocities.Data();
+        const Vector3f* animated = m_Particles.animatedVelocities.Data();
+        const float* sizes = m_Particles.sizes.Data();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const float s2 = SqrMagnitude(velocities[i] + animated[i]);
+            if (!(s2 > 1e-5f))
+                continue;
+            const Vector3f tail =
+                positions[i] - velocities[i] * (m_RendererSettings.velocityScale +
+                                                m_RendererSettings.lengthScale * sizes[i] / std::sqrt(s2));
+            lo = Vector3f(std::min(lo.x, tail.x), std::min(lo.y, tail.y), std::min(lo.z, tail.z));
+            hi = Vector3f(std::max(hi.x, tail.x), std::max(hi.y, tail.y), std::max(hi.z, tail.z));
+        }
     }
     float margin = 0.71f * m_InitialModule.startSize.GetRange().second;
     if (m_SizeModule->enabled)

@@ -76,9 +76,10 @@ public:
     // BatchableRenderer: the batch kind follows the renderer kind.
     BatchRendererType GetBatchRendererType() const final
     {
-        return m_RendererType == kRendererMesh     ? kBatchMeshRenderer
-               : m_RendererType == kRendererSprite ? kBatchSpriteRenderer
-                                                   : kBatchNone;
+        return m_RendererType == kRendererMesh             ? kBatchMeshRenderer
+               : m_RendererType == kRendererSprite         ? kBatchSpriteRenderer
+               : m_RendererType == kRendererParticleSystem ? kBatchParticleRenderer
+                                                           : kBatchNone;
     }
     void RenderSubMesh(int subMeshIndex, const VertexChannelMap& channels) final { Render(subMeshIndex, channels); }
 

@@ -766,6 +766,14 @@ Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const
     return ScreenToWorldPoint(Vector3f(r.width * point.x + r.x, r.height * point.y + r.y, point.z));
 }
 
+float Camera::GetFarPlaneWorldWidth() const
+{
+    const Rectf r = GetPixelRect(true);
+    const Vector3f left = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f right = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(right - left);
+}
+
 Ray Camera::ScreenPointToRay(const Vector2f& point) const
 {
     bool ok = false;

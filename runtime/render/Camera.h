@@ -228,6 +228,9 @@ public:
     Vector3f WorldToViewportPoint(const Vector3f& point) const;
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    // The world distance between the bottom corners of the pixel rectangle carried to
+    // the far clip distance (how wide the view is there).
+    float GetFarPlaneWorldWidth() const;
 
     // The culling planes (left, right, bottom, top, near, far) of the view-projection
     // matrix. With the implicit world-to-camera matrix the near and far planes are

@@ -10,7 +10,15 @@
 #include "runtime/serialize/PPtr.h"
 
 class ParticleSystem;
+class ParticleStorage;
 class Transform;
+
+// The matrices between a module's space and the simulation space: A carries module
+// vectors into the simulation, B back; false (both identity) when the spaces agree.
+bool GetModuleSpaceMatrices(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld,
+                            Matrix4x4f& a, Matrix4x4f& b);
+// The packed gradient's colour at a 16-bit time (white for a table of fewer than two entries).
+ColorRGBA32 LookupPackedGradient(const PackedGradientTable& table, uint32_t t16);
 
 // Serialized as a "Vector2f" node carrying the meta flag 0x200000.
 constexpr uint32_t kSpeedRangeMetaFlag = 0x200000;
@@ -18,6 +26,9 @@ constexpr uint32_t kSpeedRangeMetaFlag = 0x200000;
 class SizeModule : public ParticleSystemModule
 {
 public:
+    // Displayed sizes of [first, end) times the curve over the normalized age (negative
+    // and NaN factors count 0).
+    void Update(const ParticleStorage& particles, float* sizes, uint32_t first, uint32_t end);
     SizeModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeModule"; }
     template <class TransferFunction>
@@ -32,6 +43,8 @@ public:
 class RotationModule : public ParticleSystemModule
 {
 public:
+    // Adds the angular velocity over the normalized age to the rotational speeds.
+    void Update(ParticleStorage& particles, uint32_t first, uint32_t end);
     RotationModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "RotationModule"; }
     template <class TransferFunction>
@@ -46,6 +59,8 @@ public:
 class ColorModule : public ParticleSystemModule
 {
 public:
+    // Tints the displayed colours of [first, end) by the gradient over the normalized age.
+    void Update(const ParticleStorage& particles, ColorRGBA32* colors, uint32_t first, uint32_t end) const;
     ColorModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ColorModule"; }
     template <class TransferFunction>
@@ -60,6 +75,8 @@ public:
 class UVModule : public ParticleSystemModule
 {
 public:
+    // The sheet position in [0, 1) of each particle of [first, end).
+    void Update(const ParticleStorage& particles, float* frames, uint32_t first, uint32_t end);
     UVModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "UVModule"; }
     template <class TransferFunction>
@@ -88,6 +105,9 @@ public:
 class VelocityModule : public ParticleSystemModule
 {
 public:
+    // Adds the velocity over the normalized age to the animated velocities.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                ParticleStorage& particles, uint32_t first, uint32_t end);
     VelocityModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "VelocityModule"; }
     template <class TransferFunction>
@@ -142,6 +162,9 @@ public:
 class ClampVelocityModule : public ParticleSystemModule
 {
 public:
+    // Limits the total velocity of [first, end), writing the velocities only.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                ParticleStorage& particles, uint32_t first, uint32_t end);
     ClampVelocityModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     template <class TransferFunction>
@@ -167,6 +190,7 @@ public:
 class SizeBySpeedModule : public ParticleSystemModule
 {
 public:
+    void Update(const ParticleStorage& particles, float* sizes, uint32_t first, uint32_t end);
     SizeBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
     template <class TransferFunction>
@@ -185,6 +209,7 @@ public:
 class RotationBySpeedModule : public ParticleSystemModule
 {
 public:
+    void Update(ParticleStorage& particles, uint32_t first, uint32_t end);
     RotationBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "RotationBySpeedModule"; }
     template <class TransferFunction>
@@ -203,6 +228,7 @@ public:
 class ColorBySpeedModule : public ParticleSystemModule
 {
 public:
+    void Update(const ParticleStorage& particles, ColorRGBA32* colors, uint32_t first, uint32_t end) const;
     ColorBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
     template <class TransferFunction>
