@@ -799,17 +799,6 @@ void HashCore::Clear()
     ++_version;
 }
 
-int32_t HashCore::NextUsed(int32_t entry)
-{
-    if (!_entries)
-        return -1;
-    const int32_t* e = _entries->Data();
-    for (int32_t i = entry < 0 ? 0 : entry; i < _count; ++i)
-        if (e[2 * i] >= 0)
-            return i;
-    return -1;
-}
-
 Ref<System::Collections::IEnumerator> HashCore::NewEnumerator()
 {
     return detail::NewCollectionEnumerator(this, detail::CollectionEnumerator::kHash, _version);

@@ -48,7 +48,17 @@ public:
         return static_cast<char*>(_values->Data()) + static_cast<std::size_t>(entry) * ValueOpsOrNull()->size;
     }
     // Used entry at or after `entry` (-1 when none): the enumeration order.
-    int32_t NextUsed(int32_t entry);
+    // Inline: every step of a foreach over a dictionary or set calls it.
+    int32_t NextUsed(int32_t entry)
+    {
+        if (!_entries)
+            return -1;
+        const int32_t* e = _entries->Data();
+        for (int32_t i = entry < 0 ? 0 : entry; i < _count; ++i)
+            if (e[2 * i] >= 0)
+                return i;
+        return -1;
+    }
     void CheckVersion(int32_t version)
     {
         if (version != _version)
