@@ -8,55 +8,6 @@ namespace
 using namespace particle_draw_test;
 using gles_scene_test::Pixel;
 
-const char kParticleShader[] = R"(Shader "Test/Particle" {
-    SubShader {
-        Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
-        Pass {
-            Cull Off ZWrite Off
-            Blend SrcAlpha OneMinusSrcAlpha
-            Program "vp" {
-                SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    Bind "color" Color
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-varying lowp vec4 xlv_COLOR;
-void main() { gl_FragColor = xlv_COLOR; }
-#endif
-"
-                }
-                SubProgram "gles3 " {
-                    Bind "vertex" Vertex
-                    Bind "color" Color
-                    "!!GLES3
-#ifdef VERTEX
-in vec4 _glesVertex;
-in vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-out lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = xlv_COLOR; }
-#endif
-"
-                }
-            }
-        }
-    }
-    Fallback Off
-}
-)";
-
 class ParticleGles : public gles_scene_test::SceneOnGles
 {
 protected:
@@ -101,7 +52,7 @@ protected:
 
 TEST_P(ParticleGles, EveryQuadModeShowsWhereItsQuadIs)
 {
-    m_Material = MakeMaterial(MakeShader(kParticleShader), ColorRGBAf(1, 1, 1, 1));
+    m_Material = MakeMaterial(MakeShader(gles_scene_test::kVertexColorShader), ColorRGBAf(1, 1, 1, 1));
     struct Case
     {
         int mode;

@@ -33,6 +33,55 @@ inline bool Near(const Pixel& a, const Pixel& b, int tolerance)
     return true;
 }
 
+// Vertex colour, alpha-blended over what is there, both faces, no depth write.
+inline constexpr char kVertexColorShader[] = R"(Shader "Test/Vertex Color" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass {
+            Cull Off ZWrite Off
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 xlv_COLOR;
+void main() { gl_FragColor = xlv_COLOR; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
+#endif
+#ifdef FRAGMENT
+in lowp vec4 xlv_COLOR;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = xlv_COLOR; }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
 class SceneOnGles : public scene_test::SceneFixture, public ::testing::WithParamInterface<int>
 {
 protected:
