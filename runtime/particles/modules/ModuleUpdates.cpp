@@ -27,12 +27,13 @@ float NormalizedAge(const ParticleStorage& particles, uint32_t i)
     return (particles.startLifetimes[i] - particles.lifetimes[i]) / particles.startLifetimes[i];
 }
 
-// |velocity + animated velocity| mapped through the range, clamped to [0, 1].
+// |velocity + animated velocity| mapped through the range, clamped to [0, 1]. A speed
+// or range damaged into NaN maps to 0, as a negative value does.
 float NormalizedSpeed(const ParticleStorage& particles, uint32_t i, float scale, float offset)
 {
     const float speed = Magnitude(particles.velocities[i] + particles.animatedVelocities[i]);
     const float u = speed * scale + offset;
-    return u < 0.0f ? 0.0f : std::min(u, 1.0f);
+    return u > 0.0f ? std::min(u, 1.0f) : 0.0f;
 }
 
 // Negative and NaN factors count 0.
@@ -140,8 +141,9 @@ void ColorModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, 
     const GradientSampler sampler(gradient);
     for (uint32_t i = first; i < end; ++i)
     {
-        const float u = std::max(NormalizedAge(particles, i), 0.0f);
-        const uint32_t t16 = u > 1.0f ? 65535u : static_cast<uint32_t>(u * 65535.0f + 0.5f);
+        // An age that is NaN (infinite lifetimes from damaged curves) samples the start.
+        const float u = NormalizedAge(particles, i);
+        const uint32_t t16 = !(u > 0.0f) ? 0u : u > 1.0f ? 65535u : static_cast<uint32_t>(u * 65535.0f + 0.5f);
         colors[i] = Tint(colors[i], sampler.Sample(t16, particles.randomSeeds[i], kColorSeedOffset));
     }
 }

@@ -67,6 +67,31 @@ TEST(RenderModulesTest, ColourAndSizeOverLifetimeAtStartMiddleAndEnd)
     EXPECT_EQ(sizes[2], 0.0f);
 }
 
+// Damaged data: a speed range read as NaN (the repair keeps it) and infinite lifetimes
+// (a NaN age) sample the gradient's start instead of converting NaN to a key time.
+TEST(RenderModulesTest, NaNSpeedsAndAgesSampleTheGradientStart)
+{
+    const ColorRGBA32 red(255, 0, 0, 255), white(255, 255, 255, 255);
+    ParticleStorage p;
+    Ages(p, {1.0f, 1.0f});
+    p.velocities[0] = Vector3f(3, 0, 0);
+    p.startLifetimes[1] = p.lifetimes[1] = INFINITY;
+    ColorBySpeedModule bySpeed;
+    bySpeed.gradient.minMaxState = 1;
+    bySpeed.gradient.maxGradient.GetKey(0) = red;
+    bySpeed.gradient.maxGradient.GetKey(1) = ColorRGBA32(0, 0, 255, 255);
+    bySpeed.range = Vector2f(NAN, 1.0f);
+    bySpeed.CheckConsistency();
+    std::vector<ColorRGBA32> colors(2, white);
+    bySpeed.Update(p, colors.data(), 0, 1);
+    EXPECT_EQ(colors[0], red);
+
+    ColorModule color;
+    color.gradient = bySpeed.gradient;
+    color.Update(p, colors.data(), 1, 2);
+    EXPECT_EQ(colors[1], red);
+}
+
 using RenderValuesTest = ParticleDrawFixture;
 
 TEST_F(RenderValuesTest, ComputedValuesStartFromTheStoredOnesThroughTheEnabledModules)
