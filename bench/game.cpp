@@ -799,6 +799,9 @@ BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/plain_loops_int
 
 // ---- answer reader
 
+// Packs, bundles and event bundles of the listing: the items counted.
+constexpr int kListingEntries = 270;
+
 std::string BundleListingJson()
 {
     std::string json = "{\"packs\":[";
@@ -841,7 +844,7 @@ void BM_AnswerRead(benchmark::State& state)
             state.SkipWithError("the listing did not read");
         benchmark::DoNotOptimize(shop.Raw());
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kListingEntries);
 }
 
 void BM_Baseline_AnswerRead(benchmark::State& state)
@@ -855,7 +858,7 @@ void BM_Baseline_AnswerRead(benchmark::State& state)
             state.SkipWithError("the listing did not parse");
         benchmark::DoNotOptimize(value.Raw());
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kListingEntries);
 }
 
 BENCHMARK(BM_AnswerRead)->Name("AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles");
