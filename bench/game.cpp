@@ -18,6 +18,8 @@
 // loot rows, through its records over tables of 2,000 battle groups, 4,000 mob
 // groups and 3,000 loot rows, beside plain loops over the same records comparing
 // the same fields into std::vectors.
+// The answer reader: a bundle listing of 200 packs, 50 bundles and 20 event bundles
+// read into its record beside Json::Deserialize of the same text into dictionaries.
 // The state saver: one write of a 20 KB player record to the state file (its JSON,
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
@@ -34,6 +36,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
+#include "game/data/records/BundleRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
@@ -794,6 +797,73 @@ void BM_Baseline_DungeonLists(benchmark::State& state)
 BENCHMARK(BM_DungeonLists)->Name("DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons");
 BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons");
 
+// ---- answer reader
+
+// Packs, bundles and event bundles of the listing: the items counted.
+constexpr int kListingEntries = 270;
+
+std::string BundleListingJson()
+{
+    std::string json = "{\"packs\":[";
+    for (int i = 0; i < 200; ++i)
+        json += std::string(i ? "," : "") + "{\"_id\":" + std::to_string(100 + i) + ",\"pid\":\"com.morva.pack." +
+                std::to_string(i) + "\",\"bid\":" + std::to_string(i % 4 == 0 ? i / 4 : 0) + ",\"prt\":" +
+                std::to_string(i) + ",\"p\":4.99,\"da\":" + std::to_string(60 * i) + ",\"img\":\"pack_" +
+                std::to_string(i) + "\"}";
+    json += "],\"permanent_bundle\":[";
+    for (int i = 0; i < 50; ++i)
+        json += std::string(i ? "," : "") + "{\"_id\":" + std::to_string(i + 1) +
+                ",\"_description\":\"A bundle of gold and units\",\"_name\":\"Bundle " + std::to_string(i) +
+                "\",\"bundle_id\":" + std::to_string(i + 1) +
+                ",\"item_coins\":5000,\"item_evo_material\":[{\"i\":4001,\"q\":2}],"
+                "\"item_material\":[{\"i\":3001,\"q\":5},{\"i\":3002,\"q\":1}],\"item_unit\":[{\"i\":1001,"
+                "\"q\":1}],\"price\":9.99,\"purchase_limit\":1,\"type\":1}";
+    json += "],\"event_bundle\":[";
+    for (int i = 0; i < 20; ++i)
+        json += std::string(i ? "," : "") + "{\"_id\":" + std::to_string(i + 1) +
+                ",\"end_date\":1767484800,\"trigger_id\":3,\"purchase_limit\":1,\"bundle_id\":" +
+                std::to_string(i + 1) +
+                ",\"type\":2,\"name\":\"Event\",\"items\":[{\"id\":2001,\"qty\":3}],\"equipments\":[],"
+                "\"units\":[{\"id\":1001,\"qty\":1}],\"soulshards\":[{\"id\":1002,\"qty\":10}],"
+                "\"trigger\":{\"dur\":72,\"tt\":1,\"tv\":5},\"trigger_detail\":{\"dur\":72,\"tt\":1,\"tv\":5},"
+                "\"coins\":{\"g\":500,\"ac\":20}}";
+    json += "],\"first_time_promos\":{\"1\":{\"_id\":1,\"dpi\":100,\"cda\":60,\"pda\":120,\"ip\":1,"
+            "\"d\":48,\"sd\":1767225600}},\"sale_promos\":{\"2\":{\"_id\":2,\"dpi\":101,\"sd\":\"2026-12-01\","
+            "\"snd\":30,\"nodpd\":10}}}";
+    return json;
+}
+
+void BM_AnswerRead(benchmark::State& state)
+{
+    ThePlayer();
+    const std::string json = BundleListingJson();
+    for (auto _ : state)
+    {
+        objrt::Ref<game::MShopBundleData> shop = UlviBase::Json::Read<game::MShopBundleData>(json);
+        if (!shop || shop->packs->get_Count() != 200)
+            state.SkipWithError("the listing did not read");
+        benchmark::DoNotOptimize(shop.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kListingEntries);
+}
+
+void BM_Baseline_AnswerRead(benchmark::State& state)
+{
+    ThePlayer();
+    const std::string json = BundleListingJson();
+    for (auto _ : state)
+    {
+        objrt::Ref<System::Object> value = UlviBase::Json::Deserialize(std::string_view(json));
+        if (!value)
+            state.SkipWithError("the listing did not parse");
+        benchmark::DoNotOptimize(value.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kListingEntries);
+}
+
+BENCHMARK(BM_AnswerRead)->Name("AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles");
+BENCHMARK(BM_Baseline_AnswerRead)->Name("Baseline/AnswerRead/json_deserialize_same_text");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -813,6 +883,8 @@ int main(int argc, char** argv)
              "Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows"},
             {"DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons",
              "Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons"},
+            {"AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles",
+             "Baseline/AnswerRead/json_deserialize_same_text"},
         });
     return 0;
 }

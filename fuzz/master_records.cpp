@@ -1,12 +1,14 @@
 // Master records from outside: the first byte picks one of the unit, skill, class,
 // level, monster, AI, group, item, evolution-material, loot, dungeon, quest-level,
-// zone, equipment, recipe, evolution and promotion, combo, player-level, reward
-// and game-variable tables, the rest is that table's dictionary form (JSON) filled
+// zone, equipment, recipe, evolution and promotion, combo, player-level, reward,
+// game-variable, achievement, VIP, summon-pool, building, story, loading-screen,
+// conversion, refresh-cost and placement tables, the rest is that table's dictionary form (JSON) filled
 // through the master-data manager beside the demo seed's other tables; then every
 // operation of every record runs (look-ups, battle definitions, promised
-// placements, the log line, crafts over a player owning the seed's items and
-// equipment) and the table makes a JSON round trip. Any bytes give records or managed errors, never a crash, and what a table
+// placements, the log lines, crafts over a player owning the seed's items and
+// equipment, pools, level sorts, story keys, conversions) and the table makes a JSON round trip. Any bytes give records or managed errors, never a crash, and what a table
 // writes reads back to the same text.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -22,7 +24,12 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/records/AchievementRecords.h"
+#include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/data/records/ConversionRecords.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/VipRecords.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/EvolutionRecords.h"
@@ -64,7 +71,11 @@ const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_x
                                "equipment_data", "recipe_list_data", "recipe_list", "evolution_data",
                                "promotion_growth", "promotion_materials", "promotion_evo_materials", "combo_data",
                                "combo_mix_damage", "combo_pure_damage", "player_xp_data", "player_xp",
-                               "level_rewards", "daily_login_thirty_day", "game_variables", "dlc_global_assets"};
+                               "level_rewards", "daily_login_thirty_day", "game_variables", "dlc_global_assets",
+                               "achievement", "vip_info", "gacha_vip_full", "gacha_vip_pool", "buildings",
+                               "buildings_data", "resource_buildings", "resource_buildings_data", "npc_dialog",
+                               "loading_screen_data", "gold_conversion_level", "gold_conversion_draw",
+                               "elite_refresh_cost", "arena_refresh_cost", "battle_placement_bonus"};
 constexpr int kTableCount = static_cast<int>(std::size(kTables));
 
 // The demo seed's text of each table, read once.
@@ -129,9 +140,50 @@ void PromiseOperations(const Ref<game::MMobGroup>& group)
             });
 }
 
+// A sort by level through CompareBuildings agrees with the levels themselves.
+template <class T> void SortLevels(const Ref<game::GameMetaManager>& manager, const char* table)
+{
+    auto records = manager->GetMetaTable<UlviBase::MetaTable<T>>(table)->data;
+    if (!records)
+        return;
+    std::vector<Ref<T>> rows;
+    for (auto entry : *records)
+        rows.push_back(entry.value);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Ref<T>& a, const Ref<T>& b) { return T::CompareBuildings(a, b) < 0; });
+    for (std::size_t i = 1; i < rows.size(); ++i)
+    {
+        vanta::fuzz::Check(rows[i - 1]->get_level() <= rows[i]->get_level());
+        vanta::fuzz::Check(T::CompareBuildings(rows[i], rows[i]) == 0);
+        vanta::fuzz::Check(T::CompareBuildings(rows[i - 1], rows[i]) == -T::CompareBuildings(rows[i], rows[i - 1]));
+    }
+}
+
+// The pool's items: distinct, each from a row of the pool.
+void CheckPool(const Ref<game::MVIPGachaPoolTable>& pools, int32_t pool)
+{
+    Ref<System::Collections::Generic::List<int32_t>> items;
+    Try([&] { items = pools->GetItemsFromPool(pool); });
+    if (!items)
+        return;
+    std::vector<int32_t> seen;
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        int32_t item = items->get_Item(i);
+        vanta::fuzz::Check(std::find(seen.begin(), seen.end(), item) == seen.end());
+        seen.push_back(item);
+        bool found = false;
+        for (auto entry : *pools->data)
+            found = found || (entry.value->pi == pool && entry.value->ii == item);
+        vanta::fuzz::Check(found);
+    }
+}
+
 void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
 {
     std::string name = table;
+    Ref<game::MVIPGachaPoolTable> pools =
+        manager->GetMetaTable(String::NewUtf8("gacha_vip_pool")).Cast<game::MVIPGachaPoolTable>();
     if (name == "unit_stats")
         EachRecord<game::MUnit>(manager, table, [](const Ref<game::MUnit>& unit) {
             Try([&] { unit->get_DisplayUnit(); });
@@ -292,6 +344,56 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
             Ref<UlviBase::ResourceVersions> versions;
             Try([&] { versions = global->GetResourceListAndVersions(); });
             vanta::fuzz::Check(!versions || versions->get_Count() <= 1);
+        });
+    else if (name == "achievement")
+        EachRecord<game::MAchievementData>(manager, table, [](const Ref<game::MAchievementData>& achievement) {
+            (void)achievement->get_Category();
+            (void)achievement->get_Type();
+            // The reward maps are written exactly when present.
+            Ref<Dict> written = achievement->ToDict();
+            vanta::fuzz::Check(written->ContainsKey(String::NewUtf8("unit")) == static_cast<bool>(achievement->unit));
+            vanta::fuzz::Check(written->ContainsKey(String::NewUtf8("mat")) == static_cast<bool>(achievement->mat));
+        });
+    else if (name == "vip_info")
+        EachRecord<game::MVIPData>(manager, table, [](const Ref<game::MVIPData>& rank) {
+            vanta::fuzz::Check(objrt::ToUtf8(rank->ToString()).rfind("[MVIPData: ", 0) == 0);
+        });
+    else if (name == "gacha_vip_full")
+        EachRecord<game::MVIPGachaFull>(manager, table, [&](const Ref<game::MVIPGachaFull>& day) {
+            (void)day->ToString();
+            CheckPool(pools, day->get_WeeklyFeatureID());
+            CheckPool(pools, day->get_DailyFeatureID());
+        });
+    else if (name == "gacha_vip_pool")
+        EachRecord<game::MVIPGachaPool>(manager, table, [&](const Ref<game::MVIPGachaPool>& row) {
+            vanta::fuzz::Check(objrt::ToUtf8(row->ToString()).rfind("[MVIPGachaPool: ", 0) == 0);
+            CheckPool(pools, row->get_GachaPoolID());
+        });
+    else if (name == "buildings_data")
+        SortLevels<game::MCraftingBuildingData>(manager, table);
+    else if (name == "resource_buildings_data")
+        SortLevels<game::MResourceBuildingsData>(manager, table);
+    else if (name == "npc_dialog")
+        EachRecord<game::MStoryTellingData>(manager, table, [](const Ref<game::MStoryTellingData>& line) {
+            vanta::fuzz::Check(objrt::ToUtf8(line->GetMTFKey()).rfind("STORYDIALOGUE_STAGE_", 0) == 0);
+            (void)line->get_Position();
+        });
+    else if (name == "loading_screen_data")
+        EachRecord<game::MLoadingScreenData>(manager, table, [](const Ref<game::MLoadingScreenData>& screen) {
+            (void)screen->get_LoadingTrigger();
+        });
+    else if (name == "gold_conversion_level")
+        EachRecord<game::MGoldConvLevelData>(manager, table, [](const Ref<game::MGoldConvLevelData>& level) {
+            for (int32_t tries = -1; tries < 5; ++tries)
+                (void)level->getGoldAmountWithTries(tries);
+            if (level->gd)
+                for (auto entry : *level->gd)
+                {
+                    int32_t tries = 0;
+                    if (objrt::fmt::TryParseInt32(entry.key, tries) &&
+                        objrt::ToUtf8(objrt::fmt::ToString(tries)) == objrt::ToUtf8(entry.key))
+                        (void)level->getGoldAmountWithTries(tries);
+                }
         });
     else if (name == "loot_data")
         EachRecord<game::MItemLoot>(manager, table, [](const Ref<game::MItemLoot>& entry) {

@@ -1,6 +1,7 @@
 #include "game/base/Json.h"
 
 #include "game/base/Records.h"
+#include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "objrt/reflection.h"
 
@@ -382,6 +383,79 @@ template <class I> bool WholeNumber(const rapidjson::Value& v, I* out)
     return false;
 }
 
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth);
+
+// One element's storage on the stack: a reference or a value of at most eight
+// bytes (the kinds Store accepts).
+struct ElementValue
+{
+    alignas(8) unsigned char bytes[8];
+};
+
+// Element types a collection read can hold: those Store converts into eight bytes.
+bool StorableElement(const TypeRecord& type)
+{
+    if (type.kind == ElementType::ValueType)
+        return type.klass != nullptr && type.klass->isEnum && type.klass->elementClass != nullptr;
+    return type.kind != ElementType::Void;
+}
+
+// A new instance of a collection class; null when its constructor fails.
+Ref<System::Object> NewCollection(ClassInfo* klass)
+{
+    Ref<System::Object> made(klass->NewRaw());
+    System::Object* exc = nullptr;
+    objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
+    return exc != nullptr ? nullptr : made;
+}
+
+// A JSON array into a new List`1, element by element; the field is set only
+// once every element has converted.
+bool StoreList(void* slot, ClassInfo* klass, const rapidjson::Value& v, int depth)
+{
+    const TypeRecord& element = klass->genericArgs[0];
+    if (!StorableElement(element))
+        return false;
+    Ref<System::Object> made = NewCollection(klass);
+    if (!made)
+        return false;
+    auto* list = static_cast<objrt::ListCore*>(made.Raw());
+    list->EnsureCapacity(static_cast<int32_t>(v.Size()));
+    for (const rapidjson::Value& item : v.GetArray())
+    {
+        ElementValue value{};
+        if (!Store(value.bytes, element, item, depth + 1))
+            return false;
+        list->AddRaw(value.bytes);
+    }
+    *static_cast<System::Object**>(slot) = made.Raw();
+    return true;
+}
+
+// A JSON object into a new Dictionary`2 keyed by the member names, in document
+// order; a repeated name keeps its first place and its last value.
+bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, int depth)
+{
+    const TypeRecord& element = klass->genericArgs[1];
+    if (!StorableElement(element))
+        return false;
+    Ref<System::Object> made = NewCollection(klass);
+    if (!made)
+        return false;
+    auto* dictionary = static_cast<objrt::HashCore*>(made.Raw());
+    for (auto& member : v.GetObject())
+    {
+        ElementValue value{};
+        if (!Store(value.bytes, element, member.value, depth + 1))
+            return false;
+        Ref<String> key = String::NewUtf8(std::string_view(member.name.GetString(), member.name.GetStringLength()));
+        System::String* raw = key.Get();
+        dictionary->InsertRaw(&raw, value.bytes, true, nullptr);
+    }
+    *static_cast<System::Object**>(slot) = made.Raw();
+    return true;
+}
+
 // Stores the JSON value into storage of the given type; false when it does not convert.
 bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth)
 {
@@ -465,8 +539,6 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
         return ReadObject(inner, v, depth + 1);
     }
     case ElementType::GenericInst: {
-        // Dictionaries (and other collections) as Deserialize builds them, when
-        // that value fits the field's class.
         if (v.IsNull())
         {
             *static_cast<System::Object**>(slot) = nullptr;
@@ -474,6 +546,15 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
         }
         if (klass == nullptr || !(v.IsObject() || v.IsArray()))
             return false;
+        // Lists from arrays and dictionaries keyed by text from objects, each
+        // element read by these rules into the element type.
+        if (klass->genericDef == objrt::ListImpl::StaticClass() && klass->genericArgs.size() == 1)
+            return v.IsArray() && depth < kMaxReadDepth && StoreList(slot, klass, v, depth);
+        if (klass->genericDef == objrt::DictionaryImpl::StaticClass() && klass->genericArgs.size() == 2 &&
+            klass->genericArgs[0].kind == ElementType::String)
+            return v.IsObject() && depth < kMaxReadDepth && StoreDictionary(slot, klass, v, depth);
+        // Other collections as Deserialize builds them, when that value fits the
+        // field's class.
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         v.Accept(writer);
@@ -510,8 +591,9 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth)
                 return false;
             continue;
         }
+        // Only a property that can be both read and written takes a member.
         const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, name);
-        if (property == nullptr || property->setter == nullptr)
+        if (property == nullptr || property->setter == nullptr || property->getter == nullptr)
             continue;
         if (property->type.kind == ElementType::Class || property->type.kind == ElementType::ValueType)
             return false;

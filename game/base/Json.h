@@ -22,14 +22,18 @@ public:
     static objrt::Ref<System::String> Serialize(objrt::Ref<System::Object> value);
 
     // Reads a JSON object into a managed object, member by member: a member sets the
-    // field of exactly its name (the class's own or inherited, any access), or else
-    // the settable property of that name; members without either are ignored.
-    // Numbers go into integer fields when whole and in range, into floating-point
-    // fields always; strings into text fields; objects into fields of a registered
-    // class (an instance made with its parameterless constructor when the field is
-    // null) or into object fields as Deserialize builds them; null into reference
-    // fields. False, with the target partly filled, when the text is not one JSON
-    // object or any member cannot be converted to its field's type.
+    // field of exactly its name (the most derived class's first, then inherited ones,
+    // any access), or else the property of that name that can be read and written;
+    // members without either are ignored. Numbers go into integer fields when whole
+    // and in range, into floating-point fields always; true and false into bool
+    // fields; strings into text fields; objects into fields of a registered class (an
+    // instance made with its parameterless constructor when the field is null), into
+    // dictionaries keyed by text (a new one, each member's value read by these rules
+    // into the value type, in document order) or into object fields as Deserialize
+    // builds them; arrays into lists (a new one, each item read into the element
+    // type); null into reference fields and list or dictionary entries. False, with
+    // the target partly filled, when the text is not one JSON object or any member
+    // cannot be converted to its field's type.
     static bool ReadInto(objrt::Ref<System::Object> target, std::string_view utf8);
     // A new instance of the class read from the text; null when the read fails.
     static objrt::Ref<System::Object> Read(objrt::ClassInfo* klass, std::string_view utf8);

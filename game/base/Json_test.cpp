@@ -1,10 +1,106 @@
 // JSON text to dictionaries and back: number and array typing, key order, a
-// player record's round trip, and refused texts.
+// player record's round trip, and refused texts; the answer reader's kinds of
+// field.
 #include "game/base/Json.h"
 #include "game/base/Records.h"
 #include "game/tests/GameTestSupport.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+#include "objrt/register.h"
 
 #include <string>
+
+namespace json_test
+{
+class ReadEntry : public System::Object
+{
+    OBJRT_CLASS(ReadEntry, System::Object)
+
+public:
+    int32_t n;
+    objrt::Ref<System::String> s;
+    void ctor() { System::Object::ctor(); }
+};
+
+class ReadBase : public System::Object
+{
+    OBJRT_CLASS(ReadBase, System::Object)
+
+public:
+    double when;
+    void ctor() { System::Object::ctor(); }
+};
+
+// One field of each kind the answer records use; `when` is hidden by the text of
+// the same name, and `Doubled` is a property that can be read and written while
+// `Hidden` can only be written.
+class ReadTarget : public ReadBase
+{
+    OBJRT_CLASS(ReadTarget, ReadBase)
+
+public:
+    using Ints = System::Collections::Generic::List<int32_t>;
+    using Entries = System::Collections::Generic::List<objrt::Ref<ReadEntry>>;
+    using Nested = System::Collections::Generic::List<objrt::Ref<Ints>>;
+    using ByName = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<ReadEntry>>;
+    using Counts = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, int32_t>;
+
+    objrt::Bool flag;
+    int64_t big;
+    uint64_t huge;
+    double d;
+    objrt::Ref<Ints> ints;
+    objrt::Ref<Entries> entries;
+    objrt::Ref<Nested> nested;
+    objrt::Ref<ByName> byName;
+    objrt::Ref<Counts> counts;
+    objrt::Ref<ReadEntry> one;
+    objrt::Ref<UlviBase::Dict> raw;
+    objrt::Ref<System::String> when;
+    int32_t doubled;
+    int32_t hidden;
+
+    void ctor() { ReadBase::ctor(); }
+    int32_t get_Doubled() { return doubled / 2; }
+    void set_Doubled(int32_t value) { doubled = value * 2; }
+    void set_Hidden(int32_t value) { hidden = value; }
+};
+}
+
+OBJRT_REGISTER(json_test::ReadEntry, "JsonTest", "ReadEntry")
+{
+    c.Field("n", &json_test::ReadEntry::n);
+    c.Field("s", &json_test::ReadEntry::s);
+    c.Ctor(&json_test::ReadEntry::ctor);
+}
+
+OBJRT_REGISTER(json_test::ReadBase, "JsonTest", "ReadBase")
+{
+    c.Field("when", &json_test::ReadBase::when);
+    c.Ctor(&json_test::ReadBase::ctor);
+}
+
+OBJRT_REGISTER(json_test::ReadTarget, "JsonTest", "ReadTarget")
+{
+    using T = json_test::ReadTarget;
+    c.Field("flag", &T::flag);
+    c.Field("big", &T::big);
+    c.Field("huge", &T::huge);
+    c.Field("d", &T::d);
+    c.Field("ints", &T::ints);
+    c.Field("entries", &T::entries);
+    c.Field("nested", &T::nested);
+    c.Field("byName", &T::byName);
+    c.Field("counts", &T::counts);
+    c.Field("one", &T::one);
+    c.Field("raw", &T::raw);
+    c.Field("when", &T::when);
+    c.Field("doubled", &T::doubled);
+    c.Field("hidden", &T::hidden);
+    c.Ctor(&T::ctor);
+    c.Property("Doubled", &T::get_Doubled, &T::set_Doubled);
+    c.Property("Hidden", nullptr, &T::set_Hidden);
+}
 
 namespace
 {
@@ -82,5 +178,58 @@ TEST_F(JsonTest, MalformedTextsGiveNull)
     std::string fits(Json::kMaxDepth, '[');
     fits += std::string(Json::kMaxDepth, ']');
     EXPECT_TRUE(Json::Deserialize(fits));
+}
+
+TEST_F(JsonTest, TheAnswerReaderFillsEveryKindOfField)
+{
+    using json_test::ReadTarget;
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(
+        R"({"flag": true, "big": 9000000000, "huge": 18446744073709551615, "d": 0.5, "ints": [3, 1, 3],)"
+        R"( "entries": [{"n": 1, "s": "a", "extra": [1]}, null, {"n": 2}], "nested": [[1], [], [2, 3]],)"
+        R"( "byName": {"b": {"n": 7}, "a": null, "b2": {"s": "x"}}, "counts": {"z": 1, "y": 2},)"
+        R"( "one": {"n": 4}, "raw": {"k": [1, 2], "m": {"q": "r"}}, "when": "today", "Doubled": 5,)"
+        R"( "Hidden": 9, "unknown": {"deep": [{"x": 1}]}})");
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->flag);
+    EXPECT_EQ(target->big, 9000000000);
+    EXPECT_EQ(target->huge, 18446744073709551615ull);
+    EXPECT_EQ(target->d, 0.5);
+    ASSERT_EQ(target->ints->get_Count(), 3);
+    EXPECT_EQ(target->ints->get_Item(2), 3);
+    ASSERT_EQ(target->entries->get_Count(), 3);
+    EXPECT_EQ(objrt::ToUtf8(target->entries->get_Item(0)->s), "a");
+    EXPECT_FALSE(target->entries->get_Item(1));
+    EXPECT_EQ(target->entries->get_Item(2)->n, 2);
+    EXPECT_EQ(target->nested->get_Item(2)->get_Item(1), 3);
+    EXPECT_EQ(target->nested->get_Item(1)->get_Count(), 0);
+    // Dictionaries keep document order and null values.
+    std::string names;
+    for (auto entry : *target->byName)
+        names += objrt::ToUtf8(entry.key) + (entry.value ? "+" : "-") + " ";
+    EXPECT_EQ(names, "b+ a- b2+ ");
+    EXPECT_EQ(target->byName->get_Item(String::NewUtf8("b"))->n, 7);
+    EXPECT_EQ(target->counts->get_Item(String::NewUtf8("y")), 2);
+    EXPECT_EQ(target->one->n, 4);
+    EXPECT_EQ(objrt::ToUtf8(Json::Serialize(target->raw)), R"({"k":[1,2],"m":{"q":"r"}})");
+    // The most derived field takes the member; the inherited one keeps its value.
+    EXPECT_EQ(objrt::ToUtf8(target->when), "today");
+    EXPECT_EQ(target->ReadBase::when, 0.0);
+    EXPECT_EQ(target->doubled, 10);
+    EXPECT_EQ(target->hidden, 0);
+
+    // Any member that does not convert fails the read.
+    for (const char* json : {R"({"flag": 1})", R"({"big": 1.5})", R"({"ints": [1, "2"]})", R"({"ints": {"0": 1}})",
+                             R"({"ints": [null]})", R"({"entries": [{"n": "1"}]})", R"({"entries": [3]})",
+                             R"({"byName": {"a": {"n": 1.5}}})", R"({"byName": [{"n": 1}]})",
+                             R"({"counts": {"a": null}})", R"({"one": [1]})", R"({"when": 5})", R"({"Doubled": "2"})",
+                             R"({"huge": -1})", R"({"d": "0.5"})"})
+        EXPECT_FALSE(Json::Read<ReadTarget>(json)) << json;
+    // Nesting past the reader's limit is refused, not followed.
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "[";
+    for (int i = 0; i < 100; ++i)
+        deep += "]";
+    EXPECT_FALSE(Json::Read<ReadTarget>("{\"nested\": " + deep + "}"));
 }
 }

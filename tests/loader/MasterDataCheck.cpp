@@ -2,10 +2,11 @@
 //   masterdata_check SETTINGS DATA_FOLDER
 // Every table file decodes (decryption under the deployment's key, Base64, gzip,
 // JSON) and fills the game's tables; the unit, playable-unit, monster, skill and
-// AI tables, and the equipment, dungeon, quest-level, item-group and player-level
-// tables, hold on every row every key of their records, in order, also on the
-// rows that were seeded with few keys, and "uc" and the process variables as
-// texts. Prints one line per failure and closes with "N passed, M failed".
+// AI tables, the equipment, dungeon, quest-level, item-group and player-level
+// tables, and the VIP, building, summon-pool, story and achievement tables, hold on
+// every row every key of their records, in order, also on the rows that were
+// seeded with few keys (the achievements' reward maps only where a row has them),
+// and "uc" and the process variables as texts. Prints one line per failure and closes with "N passed, M failed".
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -13,6 +14,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -55,6 +57,7 @@ struct Table
     const char* keys;   // the record's own keys, in the order it writes them
     const char* texts;  // maps whose values must all be texts
     const char* sparse; // a row seeded with few keys
+    const char* optional = ""; // keys written only when the record holds them
 };
 
 const Table kTables[] = {
@@ -78,6 +81,13 @@ const Table kTables[] = {
      "ulocid pzid lvid nid exp money cs mbc mbbl nmgi mld fbgi bld dlv sbsg sbs loi ebd fwbo fb bdr sn", "", "1605"},
     {"items_main_group", "_desc gt r sp equipments isc iec", "", "903"},
     {"player_xp_data", "xr xp st si", "", "30"},
+    {"vip_info", "rd bd bdr enc evc wp st ae edr ce fr uvs sp bmp trb gcl scl", "", "1"},
+    {"buildings_data", "bi l g rl", "", "511"},
+    {"resource_buildings_data", "bi lv gtl mid mxd mi p gap gmi gmx dl", "", "811"},
+    {"gacha_vip_pool", "pi ii it ir iq", "", "5805"},
+    {"npc_dialog", "di dg dl dn dp", "", "3406"},
+    {"achievement", "ct ub tp rl tvx tvy xp bc si sq cn dm unit item mat li ld iid gid aid", "", "3104",
+     "unit item mat"},
 };
 
 std::string Json(const Ref<System::Object>& value)
@@ -94,7 +104,7 @@ void CheckTable(const Ref<String>& folder, const Table& table)
     Expect(rows && rows->get_Count() >= 2, name + ": the table holds rows");
     if (!rows)
         return;
-    std::vector<std::string> own = Words(table.keys);
+    std::vector<std::string> optional = Words(table.optional);
     bool sawSparse = false;
     for (auto row : *rows)
     {
@@ -108,6 +118,12 @@ void CheckTable(const Ref<String>& folder, const Table& table)
             if (key != "_id" && key != "_assets")
                 keys.push_back(key);
         }
+        // The record's keys, an optional one only where the row holds it.
+        std::vector<std::string> own;
+        for (const std::string& key : Words(table.keys))
+            if (std::find(optional.begin(), optional.end(), key) == optional.end() ||
+                std::find(keys.begin(), keys.end(), key) != keys.end())
+                own.push_back(key);
         Expect(keys == own, name + "/" + id + ": " + std::to_string(keys.size()) + " keys in the record's order, " +
                                 std::to_string(own.size()) + " expected");
         for (const std::string& map : Words(table.texts))

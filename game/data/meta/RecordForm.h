@@ -100,11 +100,12 @@ void Put(const objrt::Ref<Dict>& dict, const char* key, float value);
 void Put(const objrt::Ref<Dict>& dict, const char* key, objrt::Ref<System::Object> value);
 
 // A map of nested records: each member filled into a new element record, in the
-// dictionary's order. The field is unchanged when the key is absent.
-template <class E>
-void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<RecordMap<E>>& field)
+// dictionary's order (a member that is no dictionary fills an element of zeros).
+// The field is unchanged when the key is absent.
+template <class E, class K>
+void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const K& key, objrt::Ref<RecordMap<E>>& field)
 {
-    objrt::Ref<Dict> source = ReadDict(info, key);
+    objrt::Ref<Dict> source = info->template Get<objrt::Ref<Dict>>(key);
     if (!source)
         return;
     auto map = objrt::New<RecordMap<E>>();
@@ -119,10 +120,10 @@ void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const char* key, 
 
 // A list of nested records from an object keyed by position: the names are
 // ignored, the members taken in the dictionary's order.
-template <class E>
-void ReadRecordList(const objrt::Ref<DictionaryExtended>& info, const char* key, objrt::Ref<RecordList<E>>& field)
+template <class E, class K>
+void ReadRecordList(const objrt::Ref<DictionaryExtended>& info, const K& key, objrt::Ref<RecordList<E>>& field)
 {
-    objrt::Ref<Dict> source = ReadDict(info, key);
+    objrt::Ref<Dict> source = info->template Get<objrt::Ref<Dict>>(key);
     if (!source)
         return;
     auto list = objrt::New<RecordList<E>>(source->get_Count());
@@ -135,24 +136,61 @@ void ReadRecordList(const objrt::Ref<DictionaryExtended>& info, const char* key,
     field = list;
 }
 
-template <class E> void PutRecordMap(const objrt::Ref<Dict>& dict, const char* key, const objrt::Ref<RecordMap<E>>& field)
+// Maps and lists of nested records in a field list.
+template <class E>
+void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+               objrt::Ref<RecordMap<E>>& field)
+{
+    ReadRecordMap<E>(info, key, field);
+}
+template <class E>
+void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
+               objrt::Ref<RecordList<E>>& field)
+{
+    ReadRecordList<E>(info, key, field);
+}
+
+template <class K> void PutDict(const objrt::Ref<Dict>& dict, const K& key, const objrt::Ref<Dict>& value)
+{
+    if constexpr (std::is_convertible_v<const K&, const char*>)
+        Put(dict, key, value);
+    else
+        dict->Add(key, value);
+}
+
+// A map of nested records, written only when present: each element's own form
+// under its name.
+template <class E, class K>
+void PutRecordMap(const objrt::Ref<Dict>& dict, const K& key, const objrt::Ref<RecordMap<E>>& field)
 {
     if (!field)
         return;
     auto out = objrt::New<Dict>();
     for (auto member : *field)
         out->Add(member.key, member.value->ToDict());
-    Put(dict, key, out);
+    PutDict(dict, key, out);
 }
 
-template <class E>
-void PutRecordList(const objrt::Ref<Dict>& dict, const char* key, const objrt::Ref<RecordList<E>>& field)
+// A list of nested records, written only when present, keyed by position.
+template <class E, class K>
+void PutRecordList(const objrt::Ref<Dict>& dict, const K& key, const objrt::Ref<RecordList<E>>& field)
 {
     if (!field)
         return;
     auto out = objrt::New<Dict>();
     for (int32_t i = 0; i < field->get_Count(); ++i)
         out->Add(objrt::fmt::ToString(i), field->get_Item(i)->ToDict());
-    Put(dict, key, out);
+    PutDict(dict, key, out);
+}
+
+template <class E>
+void PutField(const objrt::Ref<Dict>& dict, const objrt::Ref<System::String>& key, const objrt::Ref<RecordMap<E>>& field)
+{
+    PutRecordMap<E>(dict, key, field);
+}
+template <class E>
+void PutField(const objrt::Ref<Dict>& dict, const objrt::Ref<System::String>& key, const objrt::Ref<RecordList<E>>& field)
+{
+    PutRecordList<E>(dict, key, field);
 }
 }

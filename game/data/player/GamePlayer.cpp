@@ -2,7 +2,10 @@
 
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/base/Wire.h"
 #include "objrt/exceptions.h"
+
+#include <cmath>
 
 namespace game
 {
@@ -67,6 +70,13 @@ Ref<GameMetaManager> GameUtility::GetMetaManager()
         objrt::ThrowNullReference("There is no game loader.");
     return loader->get_MetaDataManager().Cast<GameMetaManager>();
 }
+
+int64_t GameUtility::GetCurrentServerTime()
+{
+    Ref<GamePlayer> player = GetGamePlayer();
+    double difference = player ? static_cast<double>(player->get_server_time_difference()) : 0.0;
+    return static_cast<int64_t>(std::trunc(UlviBase::UlviBaseUtilities::GetCurrentTime() + difference));
+}
 }
 
 using namespace objrt::attrs;
@@ -109,4 +119,5 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
+    c.Method("GetCurrentServerTime", &game::GameUtility::GetCurrentServerTime, Public);
 }

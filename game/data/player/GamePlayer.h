@@ -76,5 +76,9 @@ public:
     // The game loader's master-data manager as the game's; NullReferenceException
     // without a game loader (asking makes none), null without a manager.
     static objrt::Ref<GameMetaManager> GetMetaManager();
+    // The estimated server time in whole seconds since 1970-01-01 UTC: the device's
+    // UTC clock plus the player's difference to the server (none without a player),
+    // truncated toward zero.
+    static int64_t GetCurrentServerTime();
 };
 }

@@ -2,11 +2,18 @@
 // units' skills, classes and AI, its monsters' skills and AI, and its dungeon
 // groups' monsters all resolve, and its levels run from 1 to 30. So do its zones,
 // quest levels, dungeons, loot, items, equipment, recipes, promotions, combos,
-// player levels and rewards.
+// player levels and rewards, and its achievements, VIP ranks and summon pools,
+// buildings, story lines, loading screens and conversions.
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/records/AchievementRecords.h"
+#include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/data/records/ConversionRecords.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/data/records/VipRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
@@ -49,7 +56,10 @@ protected:
              "dlc_global_assets", "unit_stats", "unit_data", "unit_xp_data", "unit_xp", "special_unit_xp", "class_type_data", "class_type",
              "unit_skill_data", "unit_master_skills", "skill_sub_group", "monster_ai", "monster_ai_group",
              "mob_special_comparison", "monster_data", "mob_group", "boss_group", "dungeon_battle_group",
-             "mob_group_data"},
+             "mob_group_data", "achievement", "vip_info", "gacha_vip_full", "gacha_vip_pool", "buildings",
+             "buildings_data", "resource_buildings", "resource_buildings_data", "npc_dialog",
+             "loading_screen_data", "gold_conversion_level", "gold_conversion_draw", "elite_refresh_cost",
+             "arena_refresh_cost", "battle_placement_bonus"},
             VANTA_DEVSERVER_SEEDS "/masterdata");
     }
     bool Has(int64_t id, const char* table) { return Manager()->GetMetaObject(id, String::NewUtf8(table)) != nullptr; }
@@ -252,6 +262,91 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
             EXPECT_TRUE(Has(day->GetRewardID(), "evo_material_list")) << day->get_ID();
     }
     EXPECT_EQ(objrt::ToUtf8(Row<game::MCustomVariable>(Manager(), "game_variables", 1)->get_Value()), "5");
+}
+TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyName)
+{
+    // VIP ranks 0 to 5 under the ids 1 to 6, thresholds rising.
+    std::vector<Ref<game::MVIPData>> ranks = All<game::MVIPData>("vip_info");
+    ASSERT_EQ(ranks.size(), 6u);
+    for (size_t i = 1; i < ranks.size(); ++i)
+    {
+        EXPECT_EQ(ranks[i]->get_ID(), i + 1);
+        EXPECT_GT(ranks[i]->get_RequiredDiamond(), ranks[i - 1]->get_RequiredDiamond()) << i;
+    }
+    // Every week's featured pools hold seeded units.
+    Ref<game::MVIPGachaPoolTable> pools =
+        Manager()->GetMetaTable(String::NewUtf8("gacha_vip_pool")).Cast<game::MVIPGachaPoolTable>();
+    for (const Ref<game::MVIPGachaFull>& day : All<game::MVIPGachaFull>("gacha_vip_full"))
+        for (int32_t pool : {day->get_WeeklyFeatureID(), day->get_DailyFeatureID()})
+            for (int32_t unit : Values(pools->GetItemsFromPool(pool)))
+                EXPECT_TRUE(Has(unit, "unit_data")) << day->get_ID();
+    EXPECT_EQ(Values(pools->GetItemsFromPool(1)), (std::vector<int32_t>{3901, 3902}));
+
+    // Each building of the seed has levels 1 to 5 with rising costs.
+    for (const char* table : {"buildings", "resource_buildings"})
+        EXPECT_EQ(Manager()->GetMetaTable(String::NewUtf8(table))->ToDict()->get_Item(String::NewUtf8("data"))
+                      .As<UlviBase::Dict>()
+                      ->get_Count(),
+                  3)
+            << table;
+    for (int32_t building : {601, 602})
+    {
+        std::vector<int32_t> levels;
+        for (const Ref<game::MCraftingBuildingData>& row : All<game::MCraftingBuildingData>("buildings_data"))
+            if (row->get_building_id() == building)
+                levels.push_back(row->get_level());
+        EXPECT_EQ(levels, (std::vector<int32_t>{1, 2, 3, 4, 5})) << building;
+        EXPECT_TRUE(Has(building, "buildings"));
+    }
+    for (const Ref<game::MResourceBuildingsData>& row : All<game::MResourceBuildingsData>("resource_buildings_data"))
+    {
+        EXPECT_TRUE(Has(row->get_building_id(), "resource_buildings")) << row->get_ID();
+        if (row->get_material_id() != 0)
+            EXPECT_TRUE(Has(row->get_material_id(), "items_data")) << row->get_ID();
+    }
+
+    // Achievement rewards name seeded units, items and materials.
+    int maps = 0;
+    for (const Ref<game::MAchievementData>& achievement : All<game::MAchievementData>("achievement"))
+    {
+        const std::pair<Ref<game::ItemRequests>, const char*> rewards[] = {
+            {achievement->unit, "unit_data"}, {achievement->item, "items_data"}, {achievement->mat, "evo_material_list"}};
+        for (const auto& [map, table] : rewards)
+            if (map)
+                for (auto entry : *map)
+                {
+                    ++maps;
+                    EXPECT_TRUE(Has(entry.value->get_ID(), table)) << achievement->get_ID();
+                }
+        if (achievement->get_ShardsID() != 0)
+            EXPECT_TRUE(Has(achievement->get_ShardsID(), "unit_data")) << achievement->get_ID();
+    }
+    EXPECT_EQ(maps, 6);
+
+    // One story stage of five lines and a line of few keys, on a seeded level.
+    std::vector<std::string> keys;
+    for (const Ref<game::MStoryTellingData>& line : All<game::MStoryTellingData>("npc_dialog"))
+    {
+        EXPECT_TRUE(Has(line->get_DialogLocationId(), "level_stats")) << line->get_ID();
+        keys.push_back(objrt::ToUtf8(line->GetMTFKey()));
+    }
+    EXPECT_EQ(keys.front(), "STORYDIALOGUE_STAGE_1601_0001");
+    EXPECT_EQ(keys.size(), 6u);
+    for (const Ref<game::MLoadingScreenData>& screen : All<game::MLoadingScreenData>("loading_screen_data"))
+        if (screen->get_UnitId() != 0)
+            EXPECT_TRUE(Has(screen->get_UnitId(), "unit_data")) << screen->get_ID();
+
+    // A conversion of the day for each player level and a price for each draw.
+    for (int64_t level = 1; level <= 30; ++level)
+    {
+        Ref<game::MGoldConvLevelData> row = Row<game::MGoldConvLevelData>(Manager(), "gold_conversion_level", level);
+        ASSERT_TRUE(row) << level;
+        EXPECT_GT(row->getGoldAmountWithTries(1), 0) << level;
+    }
+    EXPECT_EQ(Row<game::MGoldConvDrawData>(Manager(), "gold_conversion_draw", 3)->get_GemNeeded(), 30);
+    EXPECT_EQ(Row<game::MRefreshCostData>(Manager(), "elite_refresh_cost", 2)->get_GemNeeded(), 40);
+    EXPECT_EQ(Row<game::MRefreshCostData>(Manager(), "arena_refresh_cost", 2)->get_GemNeeded(), 20);
+    EXPECT_EQ(Logged("gdDict is null"), 0);
 }
 #endif
 }

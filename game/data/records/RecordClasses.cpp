@@ -26,6 +26,8 @@
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/data/records/VipRecords.h"
+#include "game/data/records/SyncRecords.h"
+#include "game/data/records/PurchaseLimitRecords.h"
 #include "objrt/fmt.h"
 
 using objrt::attrs::Public;
@@ -54,9 +56,22 @@ OBJRT_REGISTER(game::MUnitPromoEvoMaterial, "", "MUnitPromoEvoMaterial")
 
 OBJRT_REGISTER(game::MBattlePlacementBonus, "", "MBattlePlacementBonus")
 {
-    using T = game::MBattlePlacementBonus;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MBattlePlacementBonus, MORVA_MBATTLEPLACEMENTBONUS_FIELDS)
+}
+
+OBJRT_REGISTER(game::MBattleConfig, "", "MBattleConfig")
+{
+    MORVA_REGISTER_SIMPLE(game::MBattleConfig, MORVA_MBATTLECONFIG_FIELDS)
+}
+
+OBJRT_REGISTER(game::MAttackType, "", "MAttackType")
+{
+    MORVA_REGISTER_SIMPLE(game::MAttackType, MORVA_MATTACKTYPE_FIELDS)
+}
+
+OBJRT_REGISTER(game::MBattleHiddenBonus, "", "MBattleHiddenBonus")
+{
+    MORVA_REGISTER_SIMPLE(game::MBattleHiddenBonus, MORVA_MBATTLEHIDDENBONUS_FIELDS)
 }
 
 OBJRT_REGISTER(game::MComboData, "", "MComboData")
@@ -86,16 +101,15 @@ OBJRT_REGISTER(game::MCustomVariable, "", "MCustomVariable")
 
 OBJRT_REGISTER(game::MLoadingScreenData, "", "MLoadingScreenData")
 {
-    using T = game::MLoadingScreenData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MLoadingScreenData, MORVA_MLOADINGSCREENDATA_FIELDS)
+    c.Property("LoadingTrigger", &T::get_LoadingTrigger, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::MStoryTellingData, "", "MStoryTellingData")
 {
-    using T = game::MStoryTellingData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MStoryTellingData, MORVA_MSTORYTELLINGDATA_FIELDS)
+    c.Property("Position", &T::get_Position, nullptr, Public);
+    c.Method("GetMTFKey", &T::GetMTFKey, Public);
 }
 
 OBJRT_REGISTER(game::MPlayerLevel, "", "MPlayerLevel")
@@ -127,15 +141,81 @@ OBJRT_REGISTER(game::MPlayerExp, "", "MPlayerExp")
 OBJRT_REGISTER(game::MGoldConvLevelData, "", "MGoldConvLevelData")
 {
     using T = game::MGoldConvLevelData;
+    c.Field("gd", &T::gd, Public);
     c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("getGoldAmountWithTries", &T::getGoldAmountWithTries, Public);
 }
 
 OBJRT_REGISTER(game::MGoldConvDrawData, "", "MGoldConvDrawData")
 {
-    using T = game::MGoldConvDrawData;
+    MORVA_REGISTER_SIMPLE(game::MGoldConvDrawData, MORVA_MGOLDCONVDRAWDATA_FIELDS)
+}
+
+OBJRT_REGISTER(game::MGemConversionData, "", "MGemConversionData")
+{
+    using T = game::MGemConversionData;
+    c.Field("gm", &T::gm, Public);
+    c.Field("co", &T::co, Public);
+    c.Field("sh", &T::sh, Public);
+    c.Field("cv", &T::cv, Public);
     c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Property("Gem", &T::get_Gem, nullptr, Public);
+    c.Property("Gold", &T::get_Gold, nullptr, Public);
+    c.Property("Shard", &T::get_Shard, nullptr, Public);
+    c.Property("MaxNumberOfConversionForTheDay", &T::get_MaxNumberOfConversionForTheDay, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::MStaminaRefillData, "", "MStaminaRefillData")
+{
+    using T = game::MStaminaRefillData;
+    c.Field("erc", &T::erc, Public);
+    c.Field("erl", &T::erl, Public);
+    c.Field("nrt", &T::nrt, Public);
+    c.Field("recovered_energy", &T::recovered_energy, Public);
+    c.Ctor(&T::ctor);
+    c.Property("EnergyRefillCount", &T::get_EnergyRefillCount, nullptr, Public);
+    c.Property("EnergyRefillLimit", &T::get_EnergyRefillLimit, nullptr, Public);
+    c.Property("NextRefillTime", &T::get_NextRefillTime, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::MArenaEnergyRefillData, "", "MArenaEnergyRefillData")
+{
+    using T = game::MArenaEnergyRefillData;
+    c.Field("recovered_arena_energy", &T::recovered_arena_energy, Public);
+    c.Field("before_arena_energy", &T::before_arena_energy, Public);
+    c.Field("after_arena_energy", &T::after_arena_energy, Public);
+    c.Field("erc", &T::erc, Public);
+    c.Ctor(&T::ctor);
+    c.Property("EnergyRefillCount", &T::get_EnergyRefillCount, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::AchievementStatus, "", "AchievementStatus")
+{
+    c.Enum({{"None", 0}, {"InProgress", 1}, {"Completed", 2}, {"Claimed", 3}});
+}
+
+OBJRT_REGISTER(game::MServerAchievement, "", "MServerAchievement")
+{
+    using T = game::MServerAchievement;
+    c.Field("st", &T::st, Public);
+    c.Field("ts", &T::ts, Public);
+    c.Field("cc", &T::cc, Public);
+    c.Field("ss", &T::ss, Public);
+    c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Property("Status", &T::get_Status, nullptr, Public);
+    c.Property("CreatedTime", &T::get_CreatedTime, nullptr, Public);
+    c.Property("CurrentCount", &T::get_CurrentCount, nullptr, Public);
+    c.Property("ServerSpecific", &T::get_ServerSpecific, nullptr, Public);
+    c.Method("SetClaimed", &T::SetClaimed, Public);
 }
 
 OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
@@ -145,15 +225,16 @@ OBJRT_REGISTER(game::MItemEquipment, "", "MItemEquipment")
 
 OBJRT_REGISTER(game::MCraftingBuildingData, "", "MCraftingBuildingData")
 {
-    using T = game::MCraftingBuildingData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MCraftingBuildingData, MORVA_MCRAFTINGBUILDINGDATA_FIELDS)
+    c.Method("CompareBuildings", &T::CompareBuildings, Public);
 }
 
 OBJRT_REGISTER(game::MCraftingBuilding, "", "MCraftingBuilding")
 {
     using T = game::MCraftingBuilding;
     c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
@@ -161,54 +242,71 @@ OBJRT_REGISTER(game::MResourceBuilding, "", "MResourceBuilding")
 {
     using T = game::MResourceBuilding;
     c.Ctor(&T::ctor);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getTableName", &T::getTableName, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MResourceBuildingsData, "", "MResourceBuildingsData")
 {
-    using T = game::MResourceBuildingsData;
+    MORVA_REGISTER_SIMPLE(game::MResourceBuildingsData, MORVA_MRESOURCEBUILDINGSDATA_FIELDS)
+    c.Method("CompareBuildings", &T::CompareBuildings, Public);
+}
+
+OBJRT_REGISTER(game::MItemRequest, "", "MItemRequest")
+{
+    using T = game::MItemRequest;
+    MORVA_REGISTER_FIELDS(MORVA_MITEMREQUEST_FIELDS)
+    c.Property("emid", nullptr, &T::set_emid, Public);
+    c.Property("mid", nullptr, &T::set_mid, Public);
+    c.Property("uid", nullptr, &T::set_uid, Public);
+    c.Property("emq", nullptr, &T::set_emq, Public);
+    c.Property("mq", nullptr, &T::set_mq, Public);
+    c.Property("uq", nullptr, &T::set_uq, Public);
     c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::AchievementCategory, "", "AchievementCategory")
+{
+    c.Enum({{"OneTime", 1}, {"Repeatable", 2}, {"Daily", 3}});
 }
 
 OBJRT_REGISTER(game::MAchievementData, "", "MAchievementData")
 {
-    using T = game::MAchievementData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MAchievementData, MORVA_MACHIEVEMENTDATA_FIELDS)
+    c.Property("Category", &T::get_Category, nullptr, Public);
+    c.Property("Type", &T::get_Type, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::MRefreshCostData, "", "MRefreshCostData")
 {
-    using T = game::MRefreshCostData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MRefreshCostData, MORVA_MREFRESHCOSTDATA_FIELDS)
 }
 
 OBJRT_REGISTER(game::MVIPData, "", "MVIPData")
 {
-    using T = game::MVIPData;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MVIPData, MORVA_MVIPDATA_FIELDS)
+    c.Method("ToString", &T::ToString, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MVIPGachaPool, "", "MVIPGachaPool")
 {
-    using T = game::MVIPGachaPool;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MVIPGachaPool, MORVA_MVIPGACHAPOOL_FIELDS)
+    c.Method("ToString", &T::ToString, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MVIPGachaFull, "", "MVIPGachaFull")
 {
-    using T = game::MVIPGachaFull;
-    c.Ctor(&T::ctor);
-    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    MORVA_REGISTER_SIMPLE(game::MVIPGachaFull, MORVA_MVIPGACHAFULL_FIELDS)
+    c.Method("ToString", &T::ToString, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MVIPGachaPoolTable, "", "MVIPGachaPoolTable")
 {
     c.Ctor(&game::MVIPGachaPoolTable::ctor);
+    c.Method("GetItemsFromPool", &game::MVIPGachaPoolTable::GetItemsFromPool, Public);
 }
 
 OBJRT_REGISTER(game::LevelRewardType, "", "LevelRewardType")

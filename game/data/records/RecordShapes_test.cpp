@@ -1,12 +1,24 @@
 // The dictionary form of the unit, skill, class, level, monster, AI, group, item,
 // evolution-material, loot, dungeon, quest-level, zone, equipment, recipe,
-// evolution and promotion, combo, player-level, reward and game-variable records:
+// evolution and promotion, combo, player-level, reward, game-variable, achievement,
+// VIP, building, battle-rule, story, conversion, refresh-cost, purchase-limit,
+// bundle-part and sync records:
 // what an empty row reads as, the keys each writes and their order, a
 // JSON round trip of every fixture table, and the conversions of the values that
 // are converted rather than read strictly.
 #include "game/base/Json.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/AchievementRecords.h"
+#include "game/data/records/BattleRuleRecords.h"
+#include "game/data/records/BuildingRecords.h"
+#include "game/data/records/BundleRecords.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/data/records/ConversionRecords.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/PurchaseLimitRecords.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/data/records/SyncRecords.h"
+#include "game/data/records/VipRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/EvolutionRecords.h"
 #include "game/data/records/GameVariableRecords.h"
@@ -167,6 +179,34 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
         {"MDailyLoginReward", FillWith<game::MDailyLoginReward>(), "_id rt rai rq vb"},
         {"MCustomVariable", FillWith<game::MCustomVariable>(), "_id v"},
         {"MGlobal", FillWith<game::MGlobal>(), "_id"},
+        {"MAchievementData", FillWith<game::MAchievementData>(),
+         "_id ct ub tp rl tvx tvy xp bc si sq cn dm li ld iid gid aid"},
+        {"MItemRequest", FillWith<game::MItemRequest>(), "i q"},
+        {"MVIPData", FillWith<game::MVIPData>(), "_id rd bd bdr enc evc wp st ae edr ce fr uvs sp bmp trb gcl scl"},
+        {"MVIPGachaFull", FillWith<game::MVIPGachaFull>(), "_id wi di wf df pi"},
+        {"MVIPGachaPool", FillWith<game::MVIPGachaPool>(), "_id pi ii it ir iq"},
+        {"MCraftingBuilding", FillWith<game::MCraftingBuilding>(), "_id"},
+        {"MResourceBuilding", FillWith<game::MResourceBuilding>(), "_id"},
+        {"MCraftingBuildingData", FillWith<game::MCraftingBuildingData>(), "_id bi l g rl"},
+        {"MResourceBuildingsData", FillWith<game::MResourceBuildingsData>(), "_id bi lv gtl mid mxd mi p gap gmi gmx dl"},
+        {"MBattlePlacementBonus", FillWith<game::MBattlePlacementBonus>(), "_id atk def rec"},
+        {"MBattleConfig", FillWith<game::MBattleConfig>(), "_id mdgm arpr cr dic haphg uaphg"},
+        {"MAttackType", FillWith<game::MAttackType>(), "_id _nm _desc"},
+        {"MBattleHiddenBonus", FillWith<game::MBattleHiddenBonus>(), "_id _nm atk def rec hp"},
+        {"MLoadingScreenData", FillWith<game::MLoadingScreenData>(), "_id lp lt ui"},
+        {"MStoryTellingData", FillWith<game::MStoryTellingData>(), "_id di dg dl dn dp"},
+        {"MGoldConvLevelData", FillWith<game::MGoldConvLevelData>(), "_id gd"},
+        {"MGoldConvDrawData", FillWith<game::MGoldConvDrawData>(), "_id gm"},
+        {"MGemConversionData", FillWith<game::MGemConversionData>(), "_id gm co sh cv"},
+        {"MRefreshCostData", FillWith<game::MRefreshCostData>(), "_id rc"},
+        {"MIAPAgeLimit", FillWith<game::MIAPAgeLimit>(), "_id country currency"},
+        {"MIAPSpendingLimit", FillWith<game::MIAPSpendingLimit>(), "as ae max"},
+        {"MBundleDetail", FillWith<game::MBundleDetail>(), "sd ed gm sp cn mi mq ei eq ui uq"},
+        {"MShopEventBundleItemInfo", FillWith<game::MShopEventBundleItemInfo>(), "id qty"},
+        {"MShopEventBundleTriggerInfo", FillWith<game::MShopEventBundleTriggerInfo>(), "dur tt tv"},
+        {"MShopEventBundleCoinInfo", FillWith<game::MShopEventBundleCoinInfo>(), "g ac"},
+        {"MSyncObject", FillWith<game::MSyncObject>(), "i q t"},
+        {"MSyncData", FillWith<game::MSyncData>(), "v"},
     };
     for (const auto& c : classes)
     {
@@ -191,7 +231,11 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
                             "equipment_data", "recipe_list_data", "recipe_list", "evolution_data",
                             "promotion_growth", "promotion_materials", "promotion_evo_materials", "combo_data",
                             "combo_mix_damage", "combo_pure_damage", "player_xp_data", "player_xp", "level_rewards",
-                            "daily_login_thirty_day", "game_variables", "dlc_global_assets"};
+                            "daily_login_thirty_day", "game_variables", "dlc_global_assets", "achievement",
+                            "vip_info", "gacha_vip_full", "gacha_vip_pool", "buildings", "buildings_data",
+                            "resource_buildings", "resource_buildings_data", "npc_dialog", "loading_screen_data",
+                            "gold_conversion_level", "gold_conversion_draw", "elite_refresh_cost",
+                            "arena_refresh_cost", "battle_placement_bonus"};
     for (const char* table : tables)
     {
         Ref<String> name = String::NewUtf8(table);

@@ -1,0 +1,103 @@
+#pragma once
+// The waves of a battle and the result of a finished stage, in the least form the
+// event answers need: the members the server's waves and results carry, filled by
+// the answer reader. The player data complete them.
+#include "System/Collections/Generic/List.h"
+#include "game/base/Records.h"
+#include "game/data/records/LootRecords.h"
+#include "objrt/register.h"
+
+namespace game
+{
+// One unit record of the player state, by its kind's master id.
+class Unit : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Unit, UlviBase::StateObject)
+
+public:
+    uint32_t unit_id;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Unit"); }
+};
+
+using RewardItems = System::Collections::Generic::List<objrt::Ref<RewardItem>>;
+using IntList = System::Collections::Generic::List<int32_t>;
+
+// An enemy of a wave: its mob group, place, drops, skill levels and kind.
+class MobUnit : public Unit
+{
+    OBJRT_CLASS(MobUnit, Unit)
+
+public:
+    uint32_t gmi;
+    int32_t position;
+    objrt::Ref<RewardItem> reward_item;
+    objrt::Ref<RewardItems> reward_list;
+    objrt::Ref<IntList> m_skillLevelList;
+    int32_t m_passiveBuffLevel;
+    int32_t mob_type;
+
+    void ctor()
+    {
+        Unit::ctor();
+        reward_list = objrt::New<RewardItems>();
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("mob_group"); }
+};
+
+class BossUnit : public MobUnit
+{
+    OBJRT_CLASS(BossUnit, MobUnit)
+
+public:
+    void ctor() { MobUnit::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("boss_group"); }
+};
+
+using MobUnits = System::Collections::Generic::List<objrt::Ref<MobUnit>>;
+using BossUnits = System::Collections::Generic::List<objrt::Ref<BossUnit>>;
+
+// One wave of a battle.
+class WaveData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(WaveData, UlviBase::StateObject)
+
+public:
+    objrt::Ref<MobUnits> mobUnits;
+    objrt::Ref<BossUnits> bossUnits;
+    objrt::Bool bonus_stage;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("WaveData"); }
+};
+
+// The result of a finished stage: its value members.
+class StageResult : public System::Object
+{
+    OBJRT_CLASS(StageResult, System::Object)
+
+public:
+    int32_t gold;
+    int32_t exp;
+    int32_t unitExp;
+    int32_t m_totalLevelGain;
+    float m_lastExpPercent;
+    int32_t primary_currency;
+    int32_t stars;
+    objrt::Ref<IntList> material_ids;
+    objrt::Ref<IntList> units;
+    objrt::Ref<IntList> equipments;
+    objrt::Bool m_leaderSkillLevelUp;
+    objrt::Bool m_zoneCompleted;
+
+    // The three lists start empty.
+    void ctor()
+    {
+        System::Object::ctor();
+        material_ids = objrt::New<IntList>();
+        units = objrt::New<IntList>();
+        equipments = objrt::New<IntList>();
+    }
+};
+}
