@@ -5,6 +5,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/render/Mesh.h"
@@ -153,6 +154,7 @@ void RegisterParticleClasses()
                            nullptr, &CleanupParticleSystemClass);
     RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
                            &ParticleSystemRenderer::InitClass, nullptr, &ParticleSystemRenderer::CleanupClass);
+    RegisterLegacyParticleClasses();
 }
 
 void ParticleSystem::ResetWithContext()
