@@ -14,6 +14,8 @@
 
 namespace
 {
+constexpr float kMaxHistorySteps = 1000.0f;
+
 float FixedStep()
 {
     const TimeManager* time = GetTimeManager();
@@ -118,8 +120,14 @@ bool ParticleSystem::ComputeFastForward(float t, float& simulationTime)
         return false;
     }
     float interval = 0.0f, remainder = 0.0f;
+    // The remainder depends on the last windows only: a span longer than the simulation
+    // can step (a thousand fixed steps) is counted from that far before its end, so that
+    // stored lifetimes cannot make the count run for hours.
+    float from = start;
+    if ((end - start) / h > kMaxHistorySteps)
+        from = end - h * kMaxHistorySteps;
     if (m_EmissionModule.enabled)
-        for (float s = start; s + 1e-4f < end; s += h)
+        for (float s = from; s + 1e-4f < end; s += h)
         {
             uint32_t total = 0, spaced = 0;
             m_EmissionModule.CalculateEmission(interval, remainder, total, spaced, Vector3f(0, 0, 0),

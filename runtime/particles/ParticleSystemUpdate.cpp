@@ -160,8 +160,11 @@ void ParticleSystem::SyncJobs(float frameDelta)
     }
     if (!(frameDelta >= kMinFrameDelta))
         return;
-    for (ParticleSystem* system : list.systems)
-        system->FinishUpdate();
+    // Sub-emissions start resting children, which join the list meanwhile: the systems
+    // listed when the frame began are finished, by index.
+    const uint32_t listed = list.systems.Size();
+    for (uint32_t i = 0; i < listed && i < list.systems.Size(); ++i)
+        list.systems[i]->FinishUpdate();
     list.updatePending = false;
 }
 
