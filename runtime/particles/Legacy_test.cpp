@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,27 @@ TEST_F(LegacyTest, EmissionByRateBurstAndCap)
     for (int frame = 0; frame < 200; ++frame)
         ParticleEmitter::UpdateAll(1.0f);
     EXPECT_EQ(capped->GetParticles().size(), 16250u);
+}
+
+TEST_F(LegacyTest, StoredEmissionsThatAreNotNumbersEmitNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float emission, energy;
+        bool oneShot;
+    } cases[] = {{nan, 3.0f, false}, {nan, 3.0f, true}, {inf, 0.0f, false}, {-5.0f, 3.0f, true}, {50.0f, nan, false}};
+    for (const Case& c : cases)
+    {
+        EllipsoidParticleEmitter* emitter = MakeEmitter<EllipsoidParticleEmitter>("Broken");
+        emitter->m_MinEmission = emitter->m_MaxEmission = c.emission;
+        emitter->m_MinEnergy = emitter->m_MaxEnergy = c.energy;
+        emitter->m_OneShot = c.oneShot;
+        emitter->GetGameObject().Activate();
+        ParticleEmitter::UpdateAll(0.1f);
+        EXPECT_TRUE(emitter->GetParticles().empty()) << c.emission << " " << c.energy;
+        emitter->GetGameObject().Deactivate(0);
+    }
 }
 
 TEST_F(LegacyTest, AFirstEmissionStartsAtTheTransformAndInactiveEmittersRest)

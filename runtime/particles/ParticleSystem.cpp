@@ -276,6 +276,8 @@ void ParticleSystem::Clear(bool updateBounds)
     m_Particles.Resize(0);
     m_StagingParticles.Resize(0);
     m_PendingEmissions.Clear();
+    m_PendingCount = 0;
+    m_PendingClock = 0.0;
     if (m_State.stopEmitting)
     {
         m_State.playing = false;

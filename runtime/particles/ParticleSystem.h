@@ -44,7 +44,8 @@ struct SubEmitterSnapshot
     ParticleSystem* child = nullptr;
 };
 
-// One emission recorded while fast-forwarding, replayed analytically at the end.
+// One emission recorded while fast-forwarding, replayed analytically at the end (its
+// age holds the fast-forward's clock until the replay turns it into the age).
 struct PendingEmission
 {
     float time = 0.0f;
@@ -227,6 +228,9 @@ private:
     ParticleStorage m_Particles;
     ParticleStorage m_StagingParticles;
     DynamicArray<PendingEmission> m_PendingEmissions{kMemDynamicArray};
+    // The particles recorded and the fast-forward's clock (ages are taken from it).
+    uint64_t m_PendingCount = 0;
+    double m_PendingClock = 0.0;
     std::vector<SubEmitterSnapshot> m_SubEmitters[3];
     std::vector<SubEmissionRequest> m_DeferredSubEmissions;
     uint32_t m_DeferredCapacity = 0;

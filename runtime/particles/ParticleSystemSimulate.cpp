@@ -231,21 +231,21 @@ void ParticleSystem::OnBecameVisible()
 
 void ParticleSystem::RecordPendingEmission(float endTime, float step, uint32_t count, uint32_t rateCount)
 {
-    uint64_t recorded = 0;
-    for (const PendingEmission& pending : m_PendingEmissions)
-        recorded += pending.count;
     const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
-    const uint64_t room = recorded < cap ? cap - recorded : 0;
+    const uint64_t room = m_PendingCount < cap ? cap - m_PendingCount : 0;
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, room));
     if (n == 0)
         return;
     PendingEmission record;
     record.time = endTime;
+    // The clock of the fast-forward when recorded: the age is what the clock has run since.
+    record.age = static_cast<float>(m_PendingClock);
     record.remainder = m_State.emissionRemainder;
     record.spacing = m_State.emissionInterval * step;
     record.count = n;
     record.rateCount = std::min(rateCount, n);
     m_PendingEmissions.PushBack(record);
+    m_PendingCount += n;
 }
 
 void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
@@ -253,6 +253,8 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
     particles.Resize(0);
     const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
     const Vector3f gravity = m_InitialModule.GetGravity(m_Settings, m_State);
+    for (PendingEmission& record : m_PendingEmissions)
+        record.age = static_cast<float>(m_PendingClock - static_cast<double>(record.age));
     for (const PendingEmission& record : m_PendingEmissions)
     {
         const uint32_t first = particles.GetParticleCount();
@@ -286,6 +288,8 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
         particles.Resize(end);
     }
     m_PendingEmissions.Clear();
+    m_PendingCount = 0;
+    m_PendingClock = 0.0;
     if (m_ForceModule->enabled)
         m_ForceModule->StartParticles(m_Settings, m_State, particles);
 }

@@ -373,8 +373,7 @@ void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastF
         }
         const float remaining = static_cast<float>(steps - 1 - k);
         if (fastForward)
-            for (PendingEmission& pending : m_PendingEmissions)
-                pending.age += step;
+            m_PendingClock += step;
         else
             UpdateRange(particles, 0, step);
         if (m_EmissionModule.type != EmissionModule::kRateOverDistance && !state.stopEmitting &&

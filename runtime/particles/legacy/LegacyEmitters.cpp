@@ -251,9 +251,10 @@ void ParticleEmitter::Update(float dt)
 void ParticleEmitter::UpdateEmission(float dt)
 {
     const float cap = static_cast<float>(kMaxParticles);
-    const uint32_t capacity = m_OneShot ? static_cast<uint32_t>(std::min(std::max(m_MaxEmission, 0.0f), cap) + 0.5f)
-                                        : static_cast<uint32_t>(std::min(std::max(m_MaxEmission * m_MaxEnergy, 0.0f), cap) +
-                                                                0.99999994f);
+    // Stored values may be negative, infinite or NaN: all of them count within [0, cap].
+    auto within = [cap](float v) { return v > 0.0f ? (v < cap ? v : cap) : 0.0f; };
+    const uint32_t capacity = m_OneShot ? static_cast<uint32_t>(within(m_MaxEmission) + 0.5f)
+                                        : static_cast<uint32_t>(within(m_MaxEmission * m_MaxEnergy) + 0.99999994f);
     if (m_Particles.capacity() < capacity)
         m_Particles.reserve(capacity);
     float rate = Between(g_EmitterRandom, m_MinEmission, m_MaxEmission);

@@ -230,7 +230,10 @@ bool ParticleRenderer::BuildVertices(const Matrix4x4f& deviceView, std::vector<L
         return orthographic ? width * m_MaxParticleSize : -width * m_MaxParticleSize * z / far;
     };
     const uint32_t frames = static_cast<uint32_t>(m_UVFrames.size());
-    const float sheetSpan = frames ? static_cast<float>(static_cast<int>(static_cast<float>(frames) * m_UVAnimation.cycles)) : 0.0f;
+    // Whole frames over a life; a stored cycle count beyond the int range is held to it.
+    const double span = static_cast<double>(frames) * static_cast<double>(m_UVAnimation.cycles);
+    const float sheetSpan =
+        frames && span > 0.0 ? static_cast<float>(static_cast<int>(std::min(span, 2147483647.0))) : 0.0f;
     out.resize(size_t(count) * 4);
     bool rotated = false;
     for (uint32_t i = 0; i < count; ++i)

@@ -100,26 +100,17 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         return;
     const uint32_t budget = state.raycastBudgetThisFrame;
     const uint32_t windowStart = state.nextRaycastIndex < count ? std::max(state.nextRaycastIndex, first) : first;
-    std::vector<HitRecord> hits(count);
-    uint32_t raysCast = 0, lookups = 0, planeHits = 0;
     const bool world = type != kPlanes;
     IRaycast* raycaster = world ? GetIRaycast() : nullptr;
+    // Planes are found particle by particle as the response walks them; world hits are
+    // gathered for all particles first (one batched query).
+    std::vector<HitRecord> hits(world && raycaster ? count : 0);
+    uint32_t raysCast = 0, lookups = 0;
     const Vector3f* positions = particles.positions.Data();
     const Vector3f* velocities = particles.velocities.Data();
     const Vector3f* animated = particles.animatedVelocities.Data();
 
-    if (!world)
-    {
-        for (uint32_t i = first; i < count; ++i)
-            for (const Plane& plane : framePlanes)
-                if (particleRadius >= Dot(plane.normal, positions[i]) + plane.distance)
-                {
-                    hits[i] = HitRecord{plane.normal, plane.distance, 0, 0, true};
-                    ++planeHits;
-                    break;
-                }
-    }
-    else if (raycaster)
+    if (raycaster)
     {
         const bool cached = quality > 0;
         const uint32_t windowEnd = cached ? static_cast<uint32_t>(std::min<uint64_t>(count, uint64_t(windowStart) + budget))
@@ -203,7 +194,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     state.nextRaycastIndex = windowStart + budget;
     state.raycastBudgetThisFrame = budget > raysCast ? budget - raysCast : 0;
     lastRaysCast = raysCast;
-    if (raysCast + lookups + planeHits == 0)
+    if (world ? raysCast + lookups == 0 : framePlanes.empty())
         return;
 
     const float e = world ? 1e-5f : particleRadius;
@@ -211,9 +202,37 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     const float bounceFactor = 1.0f - bounce;
     const float minKillSpeedSquared = minKillSpeed * minKillSpeed;
     const std::vector<SubEmitterSnapshot>& collisionChildren = system.GetSubEmitterSnapshots(SubModule::kCollision);
+    // The planes in locals: most particles touch none, and the search for the next one
+    // that does runs on them alone.
+    const int planeCount = static_cast<int>(std::min<size_t>(framePlanes.size(), kPlaneCount));
+    float px[kPlaneCount], py[kPlaneCount], pz[kPlaneCount], pd[kPlaneCount];
+    for (int k = 0; k < planeCount; ++k)
+    {
+        px[k] = framePlanes[k].normal.x;
+        py[k] = framePlanes[k].normal.y;
+        pz[k] = framePlanes[k].normal.z;
+        pd[k] = framePlanes[k].distance - particleRadius;
+    }
+    auto touchedPlane = [&](const Vector3f& q) {
+        for (int k = 0; k < planeCount; ++k)
+            if (px[k] * q.x + py[k] * q.y + pz[k] * q.z + pd[k] <= 0.0f)
+                return k;
+        return -1;
+    };
     for (uint32_t i = first; i < count;)
     {
-        const HitRecord hit = hits[i];
+        HitRecord hit;
+        if (world)
+            hit = hits[i];
+        else
+        {
+            int k = -1;
+            while (i < count && (k = touchedPlane(positions[i])) < 0)
+                ++i;
+            if (k < 0)
+                break;
+            hit = HitRecord{framePlanes[k].normal, framePlanes[k].distance, 0, 0, true};
+        }
         if (hit.distance == kNoHit)
         {
             ++i;
@@ -280,7 +299,8 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         const float speedSquared = SqrMagnitude(particles.velocities[i] + particles.animatedVelocities[i]);
         if (particles.lifetimes[i] < 0.0f || speedSquared < minKillSpeedSquared)
         {
-            hits[i] = hits[count - 1];
+            if (world)
+                hits[i] = hits[count - 1];
             system.KillParticle(particles, i, count);
             continue;
         }
