@@ -5,6 +5,9 @@
 // into a chunk beside a plain loop with the same view transform, sine, cosine and four
 // 52-byte vertices; and 5,000 particles sorted by distance beside std::sort of key and
 // index pairs followed by a gather of every array. Rates are particles per second.
+// Prewarm: a looping system that may be culled (lifetime 5, 200 a second) started full
+// through the fast-forward beside the same span stepped; collisions: 10,000 particles
+// between two planes beside one plain loop of plane distances and reflections.
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -265,6 +268,126 @@ void BM_Baseline_SortAndGather(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDrawParticles);
 }
+// A looping system in an active game object: lifetime 5, 200 a second, prewarm, with
+// culling possible (fast-forward) or not (stepped).
+ParticleSystem* MakePrewarmed(GameObject*& gameObject, bool cullable)
+{
+    gameObject = objects_test::NewGameObjectWithTransform("prewarm");
+    auto* system = static_cast<ParticleSystem*>(Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, 0));
+    system->GetSettings().randomSeed = 3;
+    system->GetSettings().prewarm = true;
+    system->GetSettings().playOnAwake = false;
+    system->GetInitialModule().startLifetime.scalar = 5.0f;
+    system->GetInitialModule().maxNumParticles = 5000;
+    system->GetEmissionModule().rate.scalar = 200.0f;
+    gameObject->AddComponentInternal(system);
+    gameObject->Activate();
+    system->GetState().cullingSupported = cullable;
+    return system;
+}
+
+void RunPrewarm(benchmark::State& state, bool cullable)
+{
+    GameObject* gameObject = nullptr;
+    ParticleSystem* system = MakePrewarmed(gameObject, cullable);
+    for (auto _ : state)
+    {
+        system->Stop();
+        system->Play();
+        benchmark::DoNotOptimize(system->GetParticleCount());
+    }
+    state.counters["particles"] = static_cast<double>(system->GetParticleCount());
+    state.SetItemsProcessed(state.iterations());
+    objects_test::DestroyHierarchy(gameObject);
+}
+
+void BM_Particles_Prewarm(benchmark::State& state)
+{
+    RunPrewarm(state, true);
+}
+
+void BM_Baseline_SteppedPrewarm(benchmark::State& state)
+{
+    RunPrewarm(state, false);
+}
+
+// 10,000 particles moving fast between a floor (y = 0) and a ceiling (y = 10).
+void FillBouncing(ParticleStorage& particles)
+{
+    FillParticles(particles);
+    for (uint32_t i = 0; i < kParticles; ++i)
+    {
+        const float f = static_cast<float>(i);
+        particles.positions[i] = Vector3f(f * 0.001f, 0.5f + std::fmod(f * 0.37f, 9.0f), 0);
+        particles.velocities[i] = Vector3f(0.5f, i % 2 ? 30.0f : -30.0f, 0);
+    }
+}
+
+void BM_Particles_PlaneCollision(benchmark::State& state)
+{
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("bench");
+    GameObject* floor = objects_test::NewGameObjectWithTransform("floor");
+    GameObject* ceiling = objects_test::NewGameObjectWithTransform("ceiling");
+    ceiling->GetTransformComponent()->SetPositionAndRotation(Vector3f(0, 10, 0), Quaternionf(1, 0, 0, 0));
+    auto* system = static_cast<ParticleSystem*>(Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, 0));
+    gameObject->AddComponentInternal(system);
+    system->GetSettings().moveWithTransform = false;
+    system->GetEmissionModule().enabled = false;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.planes[0] = PPtr<Transform>(floor->GetTransformComponent());
+    collision.planes[1] = PPtr<Transform>(ceiling->GetTransformComponent());
+    system->GetState().playing = true;
+    system->GetState().stopped = false;
+    FillBouncing(system->GetParticles());
+    for (auto _ : state)
+    {
+        collision.PreparePlanes(system->GetSettings(), system->GetState());
+        system->Update(kFrame, false, false, 0);
+        benchmark::DoNotOptimize(system->GetState().boundsMax);
+    }
+    state.SetItemsProcessed(state.iterations() * kParticles);
+    objects_test::DestroyHierarchy(gameObject);
+    objects_test::DestroyHierarchy(floor);
+    objects_test::DestroyHierarchy(ceiling);
+}
+
+void BM_Baseline_PlainPlaneBounce(benchmark::State& state)
+{
+    ParticleStorage particles;
+    FillBouncing(particles);
+    const Vector3f normals[2] = {Vector3f(0, 1, 0), Vector3f(0, -1, 0)};
+    const float distances[2] = {0.0f, 10.0f};
+    const float radius = 0.01f;
+    for (auto _ : state)
+    {
+        const float dt = kFrame;
+        Vector3f* positions = particles.positions.Data();
+        Vector3f* velocities = particles.velocities.Data();
+        for (uint32_t i = 0; i < kParticles; ++i)
+        {
+            Vector3f& p = positions[i];
+            Vector3f& v = velocities[i];
+            p += v * dt;
+            for (int k = 0; k < 2; ++k)
+            {
+                const float g = Dot(normals[k], p) + distances[k];
+                if (g > radius)
+                    continue;
+                const float o = Dot(normals[k], v);
+                if (o == 0.0f)
+                    break;
+                const Vector3f c = p + v * (-(g - radius) / o);
+                const Vector3f r = (p - c) - normals[k] * (2.0f * Dot(p - c, normals[k]));
+                p = c + r;
+                v = v - normals[k] * (2.0f * o);
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(positions);
+    }
+    state.SetItemsProcessed(state.iterations() * kParticles);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,12 +400,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_PlainQuads", &BM_Baseline_PlainQuads);
     benchmark::RegisterBenchmark("Particles_Sort", &BM_Particles_Sort);
     benchmark::RegisterBenchmark("Baseline_SortAndGather", &BM_Baseline_SortAndGather);
+    benchmark::RegisterBenchmark("Particles_Prewarm", &BM_Particles_Prewarm);
+    benchmark::RegisterBenchmark("Baseline_SteppedPrewarm", &BM_Baseline_SteppedPrewarm);
+    benchmark::RegisterBenchmark("Particles_PlaneCollision", &BM_Particles_PlaneCollision);
+    benchmark::RegisterBenchmark("Baseline_PlainPlaneBounce", &BM_Baseline_PlainPlaneBounce);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Particles per second of one 10,000-particle frame relative to a fused plain loop over the same "
         "arrays, of 5,000 billboards relative to plain quads, and of sorting 5,000 particles relative to "
-        "std::sort and a gather (higher is faster):",
+        "std::sort and a gather, of a prewarm through the fast-forward relative to the same span stepped, "
+        "and of 10,000 particles between two collision planes relative to one plain loop (higher is faster):",
         {{"Particles_Update", "Baseline_PlainSoAStep"},
          {"Particles_Geometry", "Baseline_PlainQuads"},
-         {"Particles_Sort", "Baseline_SortAndGather"}});
+         {"Particles_Sort", "Baseline_SortAndGather"},
+         {"Particles_Prewarm", "Baseline_SteppedPrewarm"},
+         {"Particles_PlaneCollision", "Baseline_PlainPlaneBounce"}});
 }

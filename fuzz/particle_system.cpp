@@ -2,17 +2,26 @@
 // modules (those the input switches on enabled) is written, the input's bytes replace
 // part of it (and may cut it short), the result is read into a new system, which
 // plays in an active game object and is simulated for some frames with no workers,
-// with its value and integral ranges and its shape's bounds taken on the way.
+// with its value and integral ranges and its shape's bounds taken on the way. With bit
+// 13 the system lives in a small world: a child system and the system itself named as
+// its sub-emitters (the child naming the parent back), its own transform as a collision
+// plane, a raycaster of one floor, two wind zones, and a restarted Simulate at the end.
 //
 // Input: byte 0 frame count and delta, bytes 1-2 the optional modules to switch on
-// (bit 15 cuts the record after the replaced bytes), byte 3 the shape, bytes 4-5 the
+// (bit 13 the world above, bit 15 cuts the record after the replaced bytes), byte 3 the
+// shape (its high bits the collision type and quality in the world), bytes 4-5 the
 // offset of the replaced bytes, then the bytes written over the record there.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/ParticleRaycastTestSupport.h"
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/WindZone.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -69,11 +78,17 @@ void TakeRanges(MinMaxCurve& curve)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static particles_test::TestRaycaster* s_World = nullptr;
     static const bool s_Started = [] {
+        AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterShaderClasses);
+        AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterParticleClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetConsoleHook(&vanta::fuzz::Silence);
         SetParticleJobScheduler(nullptr); // no scheduler: every job runs inline
+        s_World = new particles_test::TestRaycaster();
+        s_World->AddPlane(Vector3f(0, 1, 0), 1.0f, 0);
         return true;
     }();
     (void)s_Started;
@@ -109,6 +124,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Read(*system, record);
     system->GetInitialModule().maxNumParticles = std::min(system->GetInitialModule().maxNumParticles, kMaxParticles);
     gameObject->AddComponentInternal(system);
+    const bool world = (mask & 0x2000) != 0;
+    GameObject* child = nullptr;
+    GameObject* wind = nullptr;
+    if (world)
+    {
+        child = objects_test::NewGameObjectWithTransform("child", gameObject);
+        ParticleSystem* childSystem = NewSystem();
+        childSystem->GetEmissionModule().burstCount = 1;
+        childSystem->GetInitialModule().maxNumParticles = 200;
+        childSystem->GetSubModule().enabled = true;
+        childSystem->GetSubModule().death[0] = PPtr<ParticleSystem>(system);
+        child->AddComponentInternal(childSystem);
+        SubModule& sub = system->GetSubModule();
+        sub.birth[data[3] & 1] = PPtr<ParticleSystem>(childSystem);
+        sub.collision[0] = PPtr<ParticleSystem>(system);
+        sub.death[0] = PPtr<ParticleSystem>(childSystem);
+        sub.death[1] = PPtr<ParticleSystem>(system);
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.planes[data[3] % 6] = PPtr<Transform>(gameObject->GetTransformComponent());
+        collision.type = (data[3] >> 4) & 1;
+        collision.quality = (data[3] >> 5) & 3;
+        wind = objects_test::NewGameObjectWithTransform("wind");
+        for (int mode = 0; mode < 2; ++mode)
+        {
+            auto* zone = static_cast<WindZone*>(Object::Produce(WindZone::kClassID, 0, kMemBaseObject, 0));
+            zone->m_Mode = mode;
+            zone->m_Radius = 4.0f;
+            wind->AddComponentInternal(zone);
+        }
+        wind->Activate();
+        SetIRaycast(s_World);
+    }
     gameObject->Activate();
     system->Play();
     for (int frame = 0; frame < frames; ++frame)
@@ -127,6 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TakeRanges(system->GetForceModule().y);
     Vector3f lo, hi;
     system->GetShapeModule().CalculateBounds(lo, hi, Vector3f(1, 2, 1), 0.5f, 3.0f);
+    if (world)
+    {
+        system->Simulate(0.25f * static_cast<float>(frames), true);
+        volatile float sink = system->MaxSubEmitterLifetime(1.0f);
+        (void)sink;
+        SetIRaycast(nullptr);
+        objects_test::DestroyHierarchy(wind);
+    }
     system->Stop();
     system->Clear();
     objects_test::DestroyHierarchy(gameObject);

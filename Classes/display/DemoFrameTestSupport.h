@@ -58,4 +58,28 @@ inline bool InLightingPictures(int x, int y, int width, int height)
     }
     return false;
 }
+// The demo's embers (with their pops) and the legacy smoke, checked by their own player
+// test: world boxes around the leaning column above (-7.75, 4.3, 2) and the drifting smoke
+// from (2.1, 5.55, 4), seen from (0, 1, -10) with a 60-degree vertical field of view. True
+// for a pixel (top row first) in either, with a few pixels' margin.
+inline bool InParticleEffects(int x, int y, int width, int height)
+{
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 3.0 / width, my = 3.0 / height;
+    const double tanHalf = 0.57735026918962573, aspect = static_cast<double>(width) / height;
+    struct Box
+    {
+        double x0, x1, y0, y1, z;
+    } boxes[2] = {{-9.0, -4.0, 3.7, 9.0, 2.0}, {1.4, 5.4, 4.9, 6.2, 4.0}};
+    for (const Box& b : boxes)
+    {
+        const double depth = b.z + 10.0;
+        const double left = 0.5 + 0.5 * (b.x0 / depth) / (tanHalf * aspect);
+        const double right = 0.5 + 0.5 * (b.x1 / depth) / (tanHalf * aspect);
+        const double bottom = 0.5 + 0.5 * ((b.y0 - 1.0) / depth) / tanHalf;
+        const double top = 0.5 + 0.5 * ((b.y1 - 1.0) / depth) / tanHalf;
+        if (fx >= left - mx && fx <= right + mx && fy >= bottom - my && fy <= top + my)
+            return true;
+    }
+    return false;
+}
 } // namespace demo_frame

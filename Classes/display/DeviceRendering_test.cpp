@@ -46,6 +46,7 @@ namespace
 {
 using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
+using demo_frame::InParticleEffects;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsSpriteOrArm;
 
@@ -76,7 +77,7 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
         for (int x = 0; x < width; ++x)
         {
             if (InRenderPathRects(x, y, width, height) || InLinesOrTitle(x, y, width, height) ||
-                InLightingPictures(x, y, width, height))
+                InLightingPictures(x, y, width, height) || InParticleEffects(x, y, width, height))
                 continue;
             const Pixel p = PixelAt(rgba, width, x, y);
             if (p == kRed)
@@ -330,13 +331,13 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
         {
             const Pixel got = PixelAt(rgba, width, x, y);
             if (x < width / 2)
-                wrong += got != kRed;
+                wrong += got != kRed && !InParticleEffects(x, y, width, height);
             else
             {
                 green += got == kGreen;
                 wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height) &&
                          !InLinesOrTitle(x, y, width, height) &&
-                         !InLightingPictures(x, y, width, height);
+                         !InLightingPictures(x, y, width, height) && !InParticleEffects(x, y, width, height);
             }
         }
     const Pixel left = PixelAt(rgba, width, width / 4, height / 2);

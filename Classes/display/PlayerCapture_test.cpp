@@ -21,6 +21,7 @@ namespace
 {
 using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
+using demo_frame::InParticleEffects;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsSpriteOrArm;
 
@@ -81,7 +82,8 @@ void ExpectDemoScene(const Decoded& image)
         for (int x = 0; x < image.width; ++x)
         {
             if (InRenderPathRects(x, y, image.width, image.height) || InLinesOrTitle(x, y, image.width, image.height) ||
-                InLightingPictures(x, y, image.width, image.height))
+                InLightingPictures(x, y, image.width, image.height) ||
+                InParticleEffects(x, y, image.width, image.height))
                 continue;
             const Pixel p = at(x, y);
             if (p == red)

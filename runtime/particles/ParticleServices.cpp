@@ -1,6 +1,7 @@
-// The particle system's place in the frame: the player loop's two particle steps and
-// the renderer flush's wait for the particle jobs.
+// The particle system's place in the frame: the player loop's two particle steps, the
+// legacy emitters' step and the renderer flush's wait for the particle jobs.
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/CameraRegistry.h"
@@ -30,4 +31,5 @@ void InstallParticleServices()
     services.particleSystemBeginUpdateAll = &BeginUpdateAllService;
     services.particleSystemEndUpdateAll = &EndUpdateAllService;
     SetParticleJobSyncHook(&SyncJobsService);
+    InstallLegacyParticleServices();
 }

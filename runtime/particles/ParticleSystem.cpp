@@ -5,6 +5,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/render/Mesh.h"
@@ -109,7 +110,10 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer(*m_SubModule, "SubModule");
     RepairAfterTransfer();
     if constexpr (TransferFunction::IsReading())
+    {
+        m_State.cullingSupported = ComputeCullingSupport();
         m_State.cullingBlocked = true;
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
@@ -150,6 +154,7 @@ void RegisterParticleClasses()
                            nullptr, &CleanupParticleSystemClass);
     RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
                            &ParticleSystemRenderer::InitClass, nullptr, &ParticleSystemRenderer::CleanupClass);
+    RegisterLegacyParticleClasses();
 }
 
 void ParticleSystem::ResetWithContext()
@@ -226,10 +231,16 @@ void ParticleSystem::Play(bool allowPrewarm)
     m_State.playing = true;
     if (m_State.stopped)
     {
-        // A prewarmed system (simulated ahead when it loops) starts without a delay.
-        (void)allowPrewarm;
-        if (!m_Settings.prewarm)
+        // A prewarmed system (simulated ahead when it loops) starts without a delay and
+        // keeps the particles of the simulated cycle.
+        if (m_Settings.prewarm)
+        {
+            if (allowPrewarm)
+                Prewarm();
+        }
+        else
             m_State.delayLeft = m_Settings.startDelay;
+        m_State.playing = true;
         m_State.time = 0.0f;
         m_State.loopCount = 0;
         m_State.cullingBlocked = false;
@@ -238,6 +249,12 @@ void ParticleSystem::Play(bool allowPrewarm)
         m_State.emissionRemainder = 0.0f;
     }
     m_State.stopped = false;
+    if (m_State.culled && CanSimulateCulled())
+    {
+        m_State.culled = false;
+        EnterCulledState();
+        return;
+    }
     AddToActiveList();
 }
 
@@ -258,6 +275,9 @@ void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.Resize(0);
     m_StagingParticles.Resize(0);
+    m_PendingEmissions.Clear();
+    m_PendingCount = 0;
+    m_PendingClock = 0.0;
     if (m_State.stopEmitting)
     {
         m_State.playing = false;

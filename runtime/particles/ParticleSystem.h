@@ -12,6 +12,7 @@
 #include "runtime/particles/modules/ShapeModule.h"
 
 #include <cstdint>
+#include <vector>
 
 class JobScheduler;
 
@@ -25,6 +26,32 @@ struct SubEmissionRequest
     float step = 0.0f;
     float emissionInterval = 0.0f;
     float emissionRemainder = 0.0f;
+    uint32_t count = 0;
+    uint32_t rateCount = 0;
+    // 0 birth, 1 collision, 2 death; which of the kind's sub-emitters.
+    int kind = 0;
+    int index = 0;
+};
+
+// A sub-emitter's emission settings as its parent reads them during one frame.
+struct SubEmitterSnapshot
+{
+    EmissionModule emission;
+    float startLifetime = 0.0f;
+    float startDelay = 0.0f;
+    // The cycle length, or the largest float for a looping child.
+    float duration = 0.0f;
+    ParticleSystem* child = nullptr;
+};
+
+// One emission recorded while fast-forwarding, replayed analytically at the end (its
+// age holds the fast-forward's clock until the replay turns it into the age).
+struct PendingEmission
+{
+    float time = 0.0f;
+    float age = 0.0f;
+    float remainder = 0.0f;
+    float spacing = 0.0f;
     uint32_t count = 0;
     uint32_t rateCount = 0;
 };
@@ -118,9 +145,50 @@ public:
     // made on first need.
     void ComputeRenderValues(const ParticleStorage& particles, ParticleRenderData& values, uint32_t from,
                              uint32_t to);
-    // Visibility reported by the renderer (a culled system may suspend its simulation).
-    void OnBecameVisible() {}
-    void OnBecameInvisible() {}
+    // Visibility reported by the renderer: a system that may be culled suspends its
+    // simulation while unseen and is simulated up to the elapsed time when seen again.
+    void OnBecameVisible();
+    void OnBecameInvisible();
+
+    // ---- simulating ahead on the main thread ----
+    // Advances by `time` seconds and leaves the system paused and out of the list; a
+    // restart first clears it and simulates only the part of the span still visible.
+    void Simulate(float time, bool restart);
+    // A looping system with prewarm starts as if it had run a whole cycle.
+    void Prewarm();
+    void SimulateDirect(float time, bool fixedStep, bool fastForward, int raycastBudget);
+    // Sets the time and emission remainder for a jump to `time`; false (with the precision
+    // error when the numbers cannot be stepped) when nothing would remain.
+    bool ComputeFastForward(float time, float& simulationTime);
+    // The longest a sub-emitter particle can live after its parent's birth; each system on
+    // the path is visited once, so systems naming each other end.
+    float MaxSubEmitterLifetime(float lifetime);
+    bool ComputeCullingSupport() const;
+    bool CanSimulateCulled();
+    void EnterCulledState();
+    const DynamicArray<PendingEmission>& GetPendingEmissions() const { return m_PendingEmissions; }
+
+    // ---- sub-emitters and collision events ----
+    // This frame's snapshots of the sub-emitters of each kind; answers their total.
+    int BuildSubEmitterSnapshots();
+    const std::vector<SubEmitterSnapshot>& GetSubEmitterSnapshots(int kind) const { return m_SubEmitters[kind]; }
+    // An upper estimate of per-particle events in one update (sizes the deferred list).
+    uint32_t EstimateParticleEvents(float deltaTime, bool fixedStep);
+    // One trigger of a particle: emitted at once on the main thread, recorded for the
+    // main thread during a job (dropped once the list is full).
+    void TriggerSubEmitter(float& interval, float& remainder, const SubEmitterSnapshot& snapshot, int kind, int index,
+                           ParticleStorage& particles, uint32_t particle, float startTime, float span, float length);
+    void GetParticleWorldState(const ParticleStorage& particles, uint32_t i, Vector3f& position,
+                               Vector3f& velocity) const;
+    // Birth triggers of [first, end) over a step.
+    void UpdateBirth(ParticleStorage& particles, uint32_t first, uint32_t end, float dt);
+    void FlushDeferredSubEmissions();
+    // "OnParticleCollision" once per collider hit during the update, to both game objects.
+    void DeliverCollisionMessages();
+    const std::vector<SubEmissionRequest>& GetDeferredSubEmissions() const { return m_DeferredSubEmissions; }
+    uint32_t GetDeferredCapacity() const { return m_DeferredCapacity; }
+    // Death of one particle (its death sub-emitters fire; the last particle moves in).
+    void KillParticle(ParticleStorage& particles, uint32_t index, uint32_t& end);
     void MergeStagedParticles();
 
     // ---- emission ----
@@ -145,7 +213,11 @@ private:
     void FinishUpdate();
     void StepLoop(ParticleStorage& particles, float step, bool fastForward);
     void AdvanceTime(float step);
-    void KillParticle(ParticleStorage& particles, uint32_t index, uint32_t& end);
+    void RecordPendingEmission(float endTime, float step, uint32_t count, uint32_t rateCount);
+    void ReplayPendingEmissions(ParticleStorage& particles);
+    float MaxSubEmitterLifetime(float lifetime, DynamicArray<ParticleSystem*>& path);
+    // The box the settings allow particles to reach (systems that may be culled).
+    void EstimateBounds(Vector3f& lo, Vector3f& hi);
     // The post-transfer repairs of the settings and the modules.
     void RepairAfterTransfer();
     // The renderer's bounds from this system and the descendants it draws.
@@ -155,6 +227,13 @@ private:
 
     ParticleStorage m_Particles;
     ParticleStorage m_StagingParticles;
+    DynamicArray<PendingEmission> m_PendingEmissions{kMemDynamicArray};
+    // The particles recorded and the fast-forward's clock (ages are taken from it).
+    uint64_t m_PendingCount = 0;
+    double m_PendingClock = 0.0;
+    std::vector<SubEmitterSnapshot> m_SubEmitters[3];
+    std::vector<SubEmissionRequest> m_DeferredSubEmissions;
+    uint32_t m_DeferredCapacity = 0;
     ParticleSystemSettings m_Settings;
     ParticleSystemRunState m_State;
     InitialModule m_InitialModule;

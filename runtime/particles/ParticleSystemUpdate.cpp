@@ -160,8 +160,11 @@ void ParticleSystem::SyncJobs(float frameDelta)
     }
     if (!(frameDelta >= kMinFrameDelta))
         return;
-    for (ParticleSystem* system : list.systems)
-        system->FinishUpdate();
+    // Sub-emissions start resting children, which join the list meanwhile: the systems
+    // listed when the frame began are finished, by index.
+    const uint32_t listed = list.systems.Size();
+    for (uint32_t i = 0; i < listed && i < list.systems.Size(); ++i)
+        list.systems[i]->FinishUpdate();
     list.updatePending = false;
 }
 
@@ -169,9 +172,15 @@ void ParticleSystem::EndUpdateAll(float frameDelta)
 {
     SyncJobs(frameDelta);
     DynamicArray<ParticleSystem*>& systems = GetActiveParticleSystemList().systems;
-    for (ParticleSystem* system : systems)
+    for (uint32_t i = 0; i < systems.Size(); ++i)
+    {
+        ParticleSystem* system = systems[i];
         if (system->m_CollisionModule->collisionMessages && system->HasActiveGameObject())
+        {
             system->m_Particles.SwapCollisionBuffers();
+            system->DeliverCollisionMessages();
+        }
+    }
     for (uint32_t i = 0; i < systems.Size();)
     {
         ParticleSystem* system = systems[i];
@@ -226,10 +235,40 @@ void ParticleSystem::PrepareUpdate(float deltaTime)
         m_RendererSettings.velocityScale = renderer->GetVelocityScale();
         m_RendererSettings.lengthScale = renderer->GetLengthScale();
     }
+    if (m_SubModule->enabled)
+    {
+        const int births = m_SubModule->CountSubEmitters(SubModule::kBirth);
+        if (births > 0)
+        {
+            m_Particles.SetExtraFloatCount(static_cast<uint32_t>(births));
+            m_StagingParticles.SetExtraFloatCount(static_cast<uint32_t>(births));
+        }
+    }
+    const int snapshots = BuildSubEmitterSnapshots();
+    m_DeferredSubEmissions.clear();
+    m_DeferredCapacity = 0;
+    if (m_State.threadedUpdate && snapshots > 0)
+    {
+        const uint64_t events = EstimateParticleEvents(deltaTime, false);
+        m_DeferredCapacity = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(snapshots) * events, 1024));
+        m_DeferredSubEmissions.reserve(m_DeferredCapacity);
+    }
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PreparePlanes(m_Settings, m_State);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->PrepareZones();
 }
 
 void ParticleSystem::FinishUpdate()
 {
+    if (!m_DeferredSubEmissions.empty())
+        FlushDeferredSubEmissions();
+    for (std::vector<SubEmitterSnapshot>& snapshots : m_SubEmitters)
+        snapshots.clear();
+    m_DeferredSubEmissions.clear();
+    m_DeferredCapacity = 0;
+    m_ExternalForcesModule->ReleaseZones();
+    m_CollisionModule->FreePlanes();
     MergeStagedParticles();
     UpdateRendererBounds();
 }
@@ -285,6 +324,8 @@ void ParticleSystem::Update(float deltaTime, bool fixedStep, bool fastForward, i
             Emit(m_Particles, end, scaled, total, spaced, 0.0f);
         }
         StepLoop(m_Particles, step, fastForward);
+        if (fastForward)
+            ReplayPendingEmissions(m_Particles);
     }
     ComputeBounds();
 }
@@ -292,6 +333,8 @@ void ParticleSystem::Update(float deltaTime, bool fixedStep, bool fastForward, i
 void ParticleSystem::AdvanceTime(float step)
 {
     m_State.time += step;
+    for (SubEmissionRequest& request : m_DeferredSubEmissions)
+        request.age += step;
     if (m_Settings.looping)
     {
         if (m_State.time > m_Settings.lengthInSec)
@@ -329,7 +372,9 @@ void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastF
             state.stopEmitting = true;
         }
         const float remaining = static_cast<float>(steps - 1 - k);
-        if (!fastForward)
+        if (fastForward)
+            m_PendingClock += step;
+        else
             UpdateRange(particles, 0, step);
         if (m_EmissionModule.type != EmissionModule::kRateOverDistance && !state.stopEmitting &&
             m_EmissionModule.enabled)
@@ -337,18 +382,17 @@ void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastF
             uint32_t total = 0, spaced = 0;
             m_EmissionModule.CalculateEmission(state.emissionInterval, state.emissionRemainder, total, spaced,
                                                state.emitterVelocity, t0, t1, step, m_Settings.lengthInSec);
-            if (!fastForward)
+            if (fastForward)
+                RecordPendingEmission(t1, step, total, spaced);
+            else
                 Emit(particles, t1, step, total, spaced, std::max(remaining, 0.0f));
         }
         state.accumulatedTime -= step;
         MergeStagedParticles();
+        // Wind zones are found by the bounds, which the next step needs current.
+        if (!fastForward && m_ExternalForcesModule->enabled && state.accumulatedTime >= step)
+            ComputeBounds();
     }
-}
-
-void ParticleSystem::KillParticle(ParticleStorage& particles, uint32_t index, uint32_t& end)
-{
-    particles.CopyParticle(index, end - 1);
-    --end;
 }
 
 void ParticleSystem::UpdateRange(ParticleStorage& particles, uint32_t from, float dt)
@@ -379,6 +423,10 @@ void ParticleSystem::UpdateRange(ParticleStorage& particles, uint32_t from, floa
         for (uint32_t i = from; i < end; ++i)
             rotations[i] += speeds[i] * dt;
     }
+    if (m_SubModule->enabled)
+        UpdateBirth(particles, from, end, dt);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, particles, from, dt);
 }
 
 void ParticleSystem::UpdateModules(ParticleStorage& particles, uint32_t from, uint32_t to, float dt)
@@ -388,6 +436,10 @@ void ParticleSystem::UpdateModules(ParticleStorage& particles, uint32_t from, ui
         m_RotationModule->Update(particles, from, to);
     if (m_VelocityModule->enabled)
         m_VelocityModule->Update(m_Settings, m_State, particles, from, to);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(m_Settings, m_State, particles, from, to, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(m_Settings, m_State, particles, from, to, dt);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(m_Settings, m_State, particles, from, to);
     if (m_RotationBySpeedModule->enabled)
@@ -437,14 +489,20 @@ void ParticleSystem::ComputeBounds()
     const float inf = std::numeric_limits<float>::infinity();
     Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
     const Vector3f* positions = m_Particles.positions.Data();
-    for (uint32_t i = 0; i < count; ++i)
+    // A system that may be culled keeps the box its settings allow, so that it can be
+    // tested for visibility while it has no particles to measure.
+    const bool stretched = m_RendererSettings.present && m_RendererSettings.renderMode == kParticleRenderStretch;
+    const bool estimate = !stretched && state.cullingSupported && !state.cullingBlocked;
+    if (estimate)
+        EstimateBounds(lo, hi);
+    for (uint32_t i = 0; !estimate && i < count; ++i)
     {
         const Vector3f& p = positions[i];
         lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
         hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     }
     // Stretched particles reach back along their velocity.
-    if (m_RendererSettings.present && m_RendererSettings.renderMode == kParticleRenderStretch)
+    if (!estimate && stretched)
     {
         const Vector3f* velocities = m_Particles.velocities.Data();
         const Vector3f* animated = m_Particles.animatedVelocities.Data();

@@ -592,6 +592,8 @@ TEST_F(ParticleSystemTest, MeshColoursTintAndTheWorkersAgreeWithTheMainThread)
 TEST_F(ParticleSystemTest, BoundsCoverThePositionsAndTheSizeMargin)
 {
     ParticleSystem* system = MakeEmitter(0.0f);
+    // A system that may be culled keeps the box its settings allow instead.
+    system->GetState().cullingBlocked = true;
     system->GetInitialModule().startSize.scalar = 2.0f;
     ParticleStorage& particles = system->GetParticles();
     particles.Resize(2);

@@ -139,9 +139,53 @@ public:
     virtual Vector3f QueryGravity() = 0;
 };
 
+// One ray of a batch: a segment from start to end, tagged with the caller's index.
+struct BatchRay
+{
+    int index;
+    Vector3f start;
+    Vector3f end;
+};
+
+// One hit of a batch: the ray's place in the batch, the hit point and surface normal,
+// a value the physics module reports (0 when nothing reportable was hit) and the hit
+// collider's instance id.
+struct BatchRayHit
+{
+    int rayIndex;
+    Vector3f point;
+    Vector3f normal;
+    int hitValue;
+    int colliderInstanceID;
+};
+
+// One ray's hit: the point, the surface normal, the collider and its rigid body (the
+// collider's own id when it has none).
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID;
+    int bodyInstanceID;
+};
+
+// The 3D physics world's ray queries (world space).
+class IRaycast
+{
+public:
+    virtual ~IRaycast() = default;
+    // One record per ray that hits, in ray order, into `hits` (room for `count`); rays
+    // shorter than 1e-6 hit nothing; only colliders on layers of the mask count, and only
+    // static ones when `staticOnly`. Answers the number of hits.
+    virtual int BatchIntersect(const BatchRay* rays, int count, BatchRayHit* hits, uint32_t layerMask,
+                               bool staticOnly) = 0;
+    // The nearest hit within maxDistance along the unit direction.
+    virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                         RaycastHit& hit) = 0;
+};
+
 // Defined by their modules.
 class IAnimationStateNetworkProvider;
-class IRaycast;
 class ITerrainManager;
 class IPhysics2D;
 class IAnimation;

@@ -10,6 +10,8 @@
 
 namespace
 {
+MeshEmitterHandOver g_MeshEmitterHandOver = nullptr;
+
 void OnDidAddComponentMessage(Object* receiver, int, MessageData&)
 {
     static_cast<MeshFilter*>(receiver)->AssignMeshToRenderer();
@@ -27,6 +29,11 @@ MeshRenderer* RendererOf(GameObject& gameObject)
     return static_cast<MeshRenderer*>(gameObject.FindComponentOfExactClass(MeshRenderer::kClassID));
 }
 } // namespace
+
+void SetMeshEmitterHandOver(MeshEmitterHandOver handOver)
+{
+    g_MeshEmitterHandOver = handOver;
+}
 
 MeshFilter::MeshFilter(MemoryLabel label, int mode) : Component(label, mode)
 {
@@ -66,6 +73,8 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
         return;
     if (MeshRenderer* renderer = RendererOf(*gameObject))
         renderer->SetSharedMesh(m_Mesh);
+    if (g_MeshEmitterHandOver)
+        g_MeshEmitterHandOver(*gameObject, m_Mesh, false);
 }
 
 void MeshFilter::AssignMeshToRenderer()
@@ -76,4 +85,6 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = RendererOf(*gameObject);
     if (renderer && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
+    if (g_MeshEmitterHandOver)
+        g_MeshEmitterHandOver(*gameObject, m_Mesh, true);
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The component naming the mesh its game object shows: it hands its one mesh
-// reference to the game object's mesh renderer when it is loaded, when the reference
-// is set and whenever a component is added to the game object.
+// reference to the game object's mesh renderer and mesh particle emitter when it is
+// loaded, when the reference is set and whenever a component is added to the game object.
 #include "runtime/objects/Component.h"
 #include "runtime/serialize/PPtr.h"
 
+class GameObject;
 class Mesh;
+
+// Gives the game object's mesh particle emitter the mesh (only when its own differs, when
+// asked); installed by the particle layer, which the filter sits below.
+using MeshEmitterHandOver = void (*)(GameObject& gameObject, PPtr<Mesh> mesh, bool onlyWhenDifferent);
+void SetMeshEmitterHandOver(MeshEmitterHandOver handOver);
 
 class MeshFilter : public Component
 {

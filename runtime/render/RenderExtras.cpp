@@ -6,6 +6,7 @@
 #include "runtime/render/LensFlare.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/TrailRenderer.h"
+#include "runtime/render/WindZone.h"
 
 namespace
 {
@@ -31,4 +32,5 @@ void RegisterRenderExtrasClasses()
     RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, &HaloManager::InitClass, nullptr,
                            &HaloManager::CleanupClass);
+    RegisterWindZoneClass();
 }

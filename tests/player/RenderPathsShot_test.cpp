@@ -5,6 +5,7 @@
 // the grey-scale quads in it; the main camera's red and green quads show outside. At
 // target resolution 3 the lower-resolution frame reaches the screen through the engine's
 // copy and shows the same level.
+#include "Classes/display/DemoFrameTestSupport.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -169,7 +170,7 @@ TEST_P(RenderPathsShot, VertexLitAndFilterCamerasDrawTheirRectsRepeatably)
     size_t yellow = 0;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            yellow += IsYellow(shot.At(x, y));
+            yellow += IsYellow(shot.At(x, y)) && !demo_frame::InParticleEffects(x, y, shot.width, shot.height);
     EXPECT_EQ(yellow, 0u);
 }
 

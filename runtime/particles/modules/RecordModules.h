@@ -2,12 +2,16 @@
 // The optional modules that load and keep their settings (fields, defaults and the
 // clamps run after every transfer); their per-particle behaviour is switched on by
 // their `enabled` flag where the update calls them.
+#include "runtime/core/math/Random.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/particles/MinMaxCurve.h"
 #include "runtime/particles/ParticleSystemTypes.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/Camera.h"
 #include "runtime/serialize/PPtr.h"
+
+#include <unordered_map>
+#include <vector>
 
 class ParticleSystem;
 class ParticleStorage;
@@ -140,9 +144,31 @@ public:
         transfer.Transfer(randomizePerFrame, "randomizePerFrame");
         transfer.Align();
     }
+    // One step's force on [first, end) into the velocities.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                ParticleStorage& particles, uint32_t first, uint32_t end, float dt);
+    // The force over the age that replayed particles already have (positions and velocities).
+    void StartParticles(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                        ParticleStorage& particles);
+    // The box a particle can reach through the force in time t (simulation space for a
+    // module in local space; world boxes are carried back through the inverse of `matrix`).
+    void GetBoundsContribution(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& matrix, float t) const;
+
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
     bool randomizePerFrame = false;
+    // Draws of the per-step random values (never reseeded).
+    RandomGenerator random{0};
+};
+
+// One wind zone as the particle update sees it for a frame.
+struct WindZoneSnapshot
+{
+    Vector3f position;
+    Vector3f forward;
+    int32_t mode = 0;
+    float radius = 0.0f;
+    float strength = 0.0f;
 };
 
 class ExternalForcesModule : public ParticleSystemModule
@@ -156,7 +182,15 @@ public:
         TransferBase(transfer);
         transfer.Transfer(multiplier, "multiplier");
     }
+    // The frame's snapshot of every listed wind zone (main thread).
+    void PrepareZones();
+    void ReleaseZones() { zones.clear(); }
+    // One step's wind on [first, end) into the velocities.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                ParticleStorage& particles, uint32_t first, uint32_t end, float dt) const;
+
     float multiplier = 1.0f;
+    std::vector<WindZoneSnapshot> zones;
 };
 
 class ClampVelocityModule : public ParticleSystemModule
@@ -280,6 +314,27 @@ public:
     // World collisions (any type but planes).
     bool IsWorldCollision() const { return type != kPlanes; }
 
+    struct Plane
+    {
+        Vector3f normal;
+        float distance;
+    };
+    // A surface remembered for the voxel a ray starts in and the axis it heads along.
+    struct CachedHit
+    {
+        Vector3f normal;
+        float distance;
+        int hitValue;
+        int colliderInstanceID;
+    };
+    // The frame's planes in simulation space from the plane transforms (main thread).
+    void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state);
+    void FreePlanes() { framePlanes.clear(); }
+    // Collisions of [first, count) after a step of dt: detection, response, kills.
+    void Update(ParticleSystem& system, ParticleStorage& particles, uint32_t first, float dt);
+    void ResetCache() { collisionCache.clear(); }
+    static uint64_t CacheKey(const Vector3f& start, const Vector3f& direction, float voxelSize);
+
     int32_t type = kPlanes;
     PPtr<Transform> planes[kPlaneCount];
     float dampen = 0.0f;
@@ -291,6 +346,11 @@ public:
     int32_t quality = 0;
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+
+    std::vector<Plane> framePlanes;
+    std::unordered_map<uint64_t, CachedHit> collisionCache;
+    // Rays the last update cast (the budget's use).
+    uint32_t lastRaysCast = 0;
 };
 
 class SubModule : public ParticleSystemModule
@@ -310,6 +370,17 @@ public:
         transfer.Transfer(death[0], "subEmitterDeath");
         transfer.Transfer(death[1], "subEmitterDeath1");
     }
+    enum
+    {
+        kBirth = 0,
+        kCollision = 1,
+        kDeath = 2,
+    };
+    // The systems of one kind that resolve, packed in slot order (0 for another kind).
+    int CountSubEmitters(int kind) const;
+    int GetSubEmitters(int kind, ParticleSystem* out[kSlots]) const;
+    // Birth, then collision, then death systems, packed.
+    int GetAllSubEmitters(ParticleSystem* out[3 * kSlots]) const;
     PPtr<ParticleSystem> birth[kSlots];
     PPtr<ParticleSystem> collision[kSlots];
     PPtr<ParticleSystem> death[kSlots];

@@ -1,10 +1,12 @@
 // Internal calls of VantaEngine.ParticleSystem (playback, the alive test, loop,
-// duration, the emission switch and the start size) and the renderer's bounds. Every
-// particle call converts self first (a destroyed system raises before any wait), waits
-// for the frame's particle jobs, then converts again and acts.
+// duration, the emission switch and the start size), the renderer's bounds and the
+// legacy emitter's emission switch and clearing. Every particle system call converts
+// self first (a destroyed system raises before any wait), waits for the frame's particle
+// jobs, then converts again and acts.
 #include "runtime/objects/GameObject.h"
 #include "runtime/particles/GameObjectBounds.h"
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -93,6 +95,15 @@ AABB Renderer_get_bounds(ScriptingObject* self)
     GetRendererBoundsForScript(bounds, renderer->GetGameObject());
     return bounds;
 }
+void ParticleEmitter_set_emit(ScriptingObject* self, bool value)
+{
+    ScriptingObjectToEngineObjectOrRaise<ParticleEmitter>(self)->SetEmit(value);
+}
+
+void ParticleEmitter_INTERNAL_CALL_ClearParticles(ScriptingObject* self)
+{
+    ScriptingObjectToEngineObjectOrRaise<ParticleEmitter>(self)->ClearParticles();
+}
 } // namespace
 
 void RegisterParticleSystemBindings()
@@ -115,4 +126,7 @@ void RegisterParticleSystemBindings()
 void RegisterRendererBindings()
 {
     RegisterInternalCall("VantaEngine.Renderer::get_bounds", &Renderer_get_bounds);
+    RegisterInternalCall("VantaEngine.ParticleEmitter::set_emit", &ParticleEmitter_set_emit);
+    RegisterInternalCall("VantaEngine.ParticleEmitter::INTERNAL_CALL_ClearParticles",
+                         &ParticleEmitter_INTERNAL_CALL_ClearParticles);
 }

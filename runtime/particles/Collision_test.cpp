@@ -1,0 +1,233 @@
+// The collision module: planes from transforms with bounce, dampen, lifetime loss and the
+// kill speed; world collisions through a raycaster of the tests' own, every particle every
+// step at quality 0 and budgeted against static colliders above it; collision events
+// delivered as one "OnParticleCollision" per collider each way; the loading clamps.
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/particles/ParticleRaycastTestSupport.h"
+#include "runtime/particles/ParticlesTestSupport.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using particles_test::ParticleFixture;
+using particles_test::ScopedRaycaster;
+using particles_test::TestRaycaster;
+
+// (receiver's game object, the message's game object) of each "OnParticleCollision".
+std::vector<std::pair<std::string, std::string>>& Received()
+{
+    static std::vector<std::pair<std::string, std::string>> received;
+    return received;
+}
+
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    const auto* other = reinterpret_cast<const GameObject*>(data.data);
+    Received().emplace_back(static_cast<Component*>(receiver)->GetGameObject().GetName(),
+                            other ? other->GetName() : "");
+}
+
+class CollisionTest : public ParticleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ParticleFixture::SetUp();
+        Received().clear();
+        objects_test::RebuildMessageRegistry(
+            [] { RegisterMessageHandler(kClassTransform, kOnParticleCollision, &RecordCollision, kClassGameObject); });
+    }
+    void TearDown() override
+    {
+        ParticleFixture::TearDown();
+        objects_test::RebuildMessageRegistry([] {});
+    }
+
+    // A world-space system without emission holding n particles at `position` moving at
+    // v, half-way through a life of 10.
+    ParticleSystem* MakeMoving(uint32_t n, const Vector3f& position, const Vector3f& v)
+    {
+        ParticleSystem* system = MakeSystem("Falling");
+        system->GetSettings().moveWithTransform = false;
+        system->GetEmissionModule().enabled = false;
+        system->GetCollisionModule().enabled = true;
+        system->Play();
+        ParticleStorage& p = system->GetParticles();
+        p.Resize(n);
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            p.positions[i] = position;
+            p.velocities[i] = v;
+            p.animatedVelocities[i] = Vector3f(0, 0, 0);
+            p.rotations[i] = 0.0f;
+            p.sizes[i] = 1.0f;
+            p.colors[i] = ColorRGBA32(255, 255, 255, 255);
+            p.randomSeeds[i] = i;
+            p.lifetimes[i] = 5.0f;
+            p.startLifetimes[i] = 10.0f;
+        }
+        return system;
+    }
+
+    GameObject* MakeObject(const char* name, const Vector3f& position)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Objects.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransformComponent()->SetPosition(position);
+        gameObject->Activate();
+        return gameObject;
+    }
+
+    // One step of the system's own particles with the frame's planes.
+    static void Step(ParticleSystem& system, float dt)
+    {
+        system.GetCollisionModule().PreparePlanes(system.GetSettings(), system.GetState());
+        system.UpdateRange(system.GetParticles(), 0, dt);
+        system.GetCollisionModule().FreePlanes();
+    }
+};
+
+TEST_F(CollisionTest, PlanesBounceSlideChargeAndKill)
+{
+    struct Case
+    {
+        float bounce, dampen, energyLoss, minKillSpeed;
+        Vector3f velocity;
+        bool alive;
+        Vector3f after;
+    } cases[] = {
+        {1.0f, 0.0f, 0.0f, 0.0f, Vector3f(0, -10, 0), true, Vector3f(0, 10, 0)},   // mirrored
+        {0.0f, 0.0f, 0.0f, 0.0f, Vector3f(3, -10, 0), true, Vector3f(3, 0, 0)},    // slides
+        {1.0f, 0.5f, 0.0f, 0.0f, Vector3f(0, -10, 0), true, Vector3f(0, 5, 0)},    // half the speed
+        {1.0f, 0.0f, 1.0f, 0.0f, Vector3f(0, -10, 0), false, Vector3f(0, 0, 0)},   // the whole lifetime
+        {1.0f, 0.0f, 0.0f, 5.0f, Vector3f(0, -4, 0), false, Vector3f(0, 0, 0)},    // too slow afterwards
+    };
+    GameObject* floor = MakeObject("Floor", Vector3f(0, 0, 0));
+    for (const Case& c : cases)
+    {
+        ParticleSystem* system = MakeMoving(1, Vector3f(0, 0.2f, 0), c.velocity);
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.planes[2] = PPtr<Transform>(floor->GetTransformComponent());
+        collision.bounce = c.bounce;
+        collision.dampen = c.dampen;
+        collision.energyLossOnCollision = c.energyLoss;
+        collision.minKillSpeed = c.minKillSpeed;
+        Step(*system, 0.1f);
+        ASSERT_EQ(system->GetParticleCount(), c.alive ? 1u : 0u) << c.bounce << " " << c.minKillSpeed;
+        if (!c.alive)
+            continue;
+        const Vector3f v = system->GetParticles().velocities[0];
+        EXPECT_NEAR(v.x, c.after.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.after.y, 1e-4f);
+        // Never left behind the plane.
+        EXPECT_GE(system->GetParticles().positions[0].y, 0.0f);
+    }
+    // Without a plane that resolves nothing collides.
+    ParticleSystem* passing = MakeMoving(1, Vector3f(0, 0.2f, 0), Vector3f(0, -10, 0));
+    Step(*passing, 0.1f);
+    EXPECT_NEAR(passing->GetParticles().positions[0].y, -0.8f, 1e-5f);
+}
+
+TEST_F(CollisionTest, LoadingClampsTheSettings)
+{
+    ParticleSystem* source = MakeSystem("Source", false);
+    source->GetCollisionModule().dampen = 3.0f;
+    source->GetCollisionModule().bounce = -1.0f;
+    source->GetCollisionModule().particleRadius = 0.0f;
+    ParticleSystem* read = MakeSystem("Read", false);
+    serialize_test::ReadFromBytes(*read, serialize_test::WriteToBytes(*source));
+    EXPECT_EQ(read->GetCollisionModule().dampen, 1.0f);
+    EXPECT_EQ(read->GetCollisionModule().bounce, 0.0f);
+    EXPECT_EQ(read->GetCollisionModule().particleRadius, 0.01f);
+}
+
+TEST_F(CollisionTest, QualityZeroCastsEveryParticleEveryStep)
+{
+    TestRaycaster world;
+    ScopedRaycaster scope(&world);
+    SetRaycastBudget(10);
+    ParticleSystem* system = MakeMoving(10000, Vector3f(0, 5, 0), Vector3f(0, -1, 0));
+    system->GetCollisionModule().type = CollisionModule::kWorld;
+    RunFrame(0.02f);
+    EXPECT_EQ(world.raysAsked.load(), 10000);
+    EXPECT_EQ(world.batches.load(), 1);
+    EXPECT_EQ(system->GetCollisionModule().lastRaysCast, 10000u);
+}
+
+TEST_F(CollisionTest, AMovingColliderStopsOnlyUnbudgetedRays)
+{
+    TestRaycaster world;
+    ScopedRaycaster scope(&world);
+    world.AddPlane(Vector3f(0, 1, 0), 0.0f, 1, true);
+    SetRaycastBudget(1000);
+    for (int quality : {0, 1})
+    {
+        ParticleSystem* system = MakeMoving(5, Vector3f(0, 0.05f, 0), Vector3f(0, -2, 0));
+        system->GetCollisionModule().type = CollisionModule::kWorld;
+        system->GetCollisionModule().quality = quality;
+        RunFrame(0.02f);
+        RunFrame(0.02f);
+        const Vector3f v = system->GetParticles().velocities[0];
+        if (quality == 0)
+        {
+            EXPECT_NEAR(v.y, 2.0f, 1e-4f);
+            EXPECT_GE(system->GetParticles().positions[0].y, 0.0f);
+        }
+        else
+        {
+            EXPECT_NEAR(v.y, -2.0f, 1e-4f);
+            EXPECT_LT(system->GetParticles().positions[0].y, 0.0f);
+        }
+        system->GetGameObject().Deactivate(0);
+    }
+}
+
+TEST_F(CollisionTest, CachedStaticHitsServeTheParticlesOutsideTheWindow)
+{
+    TestRaycaster world;
+    ScopedRaycaster scope(&world);
+    world.AddPlane(Vector3f(0, 1, 0), 0.0f, 1);
+    SetRaycastBudget(10);
+    ParticleSystem* system = MakeMoving(40, Vector3f(0.1f, 0.03f, 0.1f), Vector3f(0, -2, 0));
+    system->GetCollisionModule().type = CollisionModule::kWorld;
+    system->GetCollisionModule().quality = 1;
+    RunFrame(0.02f);
+    // Ten rays, and every particle in the same voxel bounced off the remembered floor.
+    EXPECT_EQ(world.raysAsked.load(), 10);
+    ASSERT_EQ(system->GetParticleCount(), 40u);
+    for (uint32_t i = 0; i < 40; ++i)
+        EXPECT_NEAR(system->GetParticles().velocities[i].y, 2.0f, 1e-4f) << i;
+    EXPECT_EQ(system->GetState().nextRaycastIndex, 10u);
+}
+
+TEST_F(CollisionTest, EachColliderGetsOneMessageEachWay)
+{
+    TestRaycaster world;
+    ScopedRaycaster scope(&world);
+    GameObject* wall = MakeObject("Wall", Vector3f(0, 0, 0));
+    GameObject* post = MakeObject("Post", Vector3f(0, 0, 0));
+    world.AddBox(Vector3f(-10, -1, -10), Vector3f(0, 0, 10), wall->GetInstanceID());
+    world.AddBox(Vector3f(0, -1, -10), Vector3f(10, 0, 10), post->GetInstanceID());
+    ParticleSystem* system = MakeMoving(10, Vector3f(0, 0.01f, 0), Vector3f(0, -2, 0));
+    system->GetCollisionModule().type = CollisionModule::kWorld;
+    system->GetCollisionModule().collisionMessages = true;
+    // Alternately over the wall and the post.
+    for (uint32_t i = 0; i < 10; ++i)
+        system->GetParticles().positions[i] = Vector3f(i % 2 ? 5.0f : -5.0f, 0.01f, 0);
+    RunFrame(0.02f);
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"Falling", "Wall"}, {"Wall", "Falling"}, {"Falling", "Post"}, {"Post", "Falling"}};
+    if (wall->GetInstanceID() > post->GetInstanceID())
+        expected = {{"Falling", "Post"}, {"Post", "Falling"}, {"Falling", "Wall"}, {"Wall", "Falling"}};
+    EXPECT_EQ(Received(), expected);
+    // The next frame hits nothing and says nothing.
+    Received().clear();
+    RunFrame(0.02f);
+    EXPECT_TRUE(Received().empty());
+}
+} // namespace
