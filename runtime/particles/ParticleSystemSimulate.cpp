@@ -290,6 +290,11 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
     m_PendingEmissions.Clear();
     m_PendingCount = 0;
     m_PendingClock = 0.0;
+    // The modules' effect over the age behind the replayed particles.
+    if (m_RotationModule->enabled)
+        m_RotationModule->StartParticles(particles);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->ApplyOverAge(m_Settings, m_State, particles);
     if (m_ForceModule->enabled)
         m_ForceModule->StartParticles(m_Settings, m_State, particles);
 }
@@ -309,16 +314,12 @@ void ParticleSystem::EstimateBounds(Vector3f& lo, Vector3f& hi)
         (&hi.x)[k] += std::max((&g.x)[k], 0.0f);
         (&lo.x)[k] += std::min((&g.x)[k], 0.0f);
     }
-    const VelocityModule& velocity = *m_VelocityModule;
-    if (velocity.enabled)
+    if (m_VelocityModule->enabled)
     {
-        const std::pair<float, float> r[3] = {velocity.x.GetIntegralRange(), velocity.y.GetIntegralRange(),
-                                              velocity.z.GetIntegralRange()};
-        for (int k = 0; k < 3; ++k)
-        {
-            (&lo.x)[k] += lifetime * r[k].first;
-            (&hi.x)[k] += lifetime * r[k].second;
-        }
+        Vector3f displacementMin, displacementMax;
+        m_VelocityModule->GetDisplacementBounds(displacementMin, displacementMax, m_State.localToWorld, lifetime);
+        lo += displacementMin;
+        hi += displacementMax;
     }
     if (m_ForceModule->enabled)
     {

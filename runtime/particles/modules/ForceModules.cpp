@@ -25,10 +25,9 @@ bool TwoSided(const MinMaxCurve& c)
 {
     return c.minMaxState == kMinMaxTwoCurves || c.minMaxState == kMinMaxTwoScalars;
 }
+} // namespace
 
-// First and second integral from 0 to u of one side of a curve (the max side, or the
-// min side of a two-sided curve).
-void Integrals(const MinMaxCurve& c, bool minSide, bool polynomial, float u, float& i1, float& i2)
+void IntegrateCurveSide(const MinMaxCurve& c, bool minSide, bool polynomial, float u, float& i1, float& i2)
 {
     const bool useMin = minSide && TwoSided(c);
     if (c.minMaxState == kMinMaxScalar || c.minMaxState == kMinMaxTwoScalars)
@@ -56,7 +55,6 @@ void Integrals(const MinMaxCurve& c, bool minSide, bool polynomial, float u, flo
     i1 = segmented.IntegrateOnce().EvaluateIntegral(u);
     i2 = segmented.IntegrateTwice().EvaluateDoubleIntegral(u);
 }
-} // namespace
 
 void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
                          ParticleStorage& particles, uint32_t first, uint32_t end, float dt)
@@ -119,8 +117,8 @@ void ForceModule::StartParticles(const ParticleSystemSettings& settings, const P
         {
             const float r = generator.GetFloat();
             float maxI1, maxI2, minI1, minI2;
-            Integrals(*curves[c], false, polynomial, u, maxI1, maxI2);
-            Integrals(*curves[c], true, polynomial, u, minI1, minI2);
+            IntegrateCurveSide(*curves[c], false, polynomial, u, maxI1, maxI2);
+            IntegrateCurveSide(*curves[c], true, polynomial, u, minI1, minI2);
             dv[c] = lifetime * ((1.0f - r) * minI1 + r * maxI1);
             dp[c] = lifetime * lifetime * ((1.0f - r) * minI2 + r * maxI2);
         }

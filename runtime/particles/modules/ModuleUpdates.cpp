@@ -2,6 +2,7 @@
 // velocity-limit slots, and the colours, sizes and sheet frames computed for drawing.
 // Every per-particle random value comes from the particle's seed and a constant of the
 // module, so a particle keeps it for its whole life.
+#include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Random.h"
 #include "runtime/particles/ParticleStorage.h"
 #include "runtime/particles/modules/RecordModules.h"
@@ -237,6 +238,20 @@ void RotationModule::Update(ParticleStorage& particles, uint32_t first, uint32_t
     }
 }
 
+void RotationModule::StartParticles(ParticleStorage& particles) const
+{
+    const uint32_t count = particles.GetParticleCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const float u = NormalizedAge(particles, i);
+        const float r = RandomFloatForSeed(particles.randomSeeds[i], kRotationSeedOffset);
+        float maxI1, minI1, unused;
+        IntegrateCurveSide(curve, false, curve.polynomialReady, u, maxI1, unused);
+        IntegrateCurveSide(curve, true, curve.polynomialReady, u, minI1, unused);
+        particles.rotations[i] += particles.startLifetimes[i] * ((1.0f - r) * minI1 + r * maxI1);
+    }
+}
+
 void RotationBySpeedModule::Update(ParticleStorage& particles, uint32_t first, uint32_t end)
 {
     if (!particles.usesRotationalSpeed)
@@ -262,6 +277,55 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
             v = a.MultiplyVector3(v);
         particles.animatedVelocities[i] += v;
     }
+}
+
+void VelocityModule::ApplyOverAge(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                                  ParticleStorage& particles)
+{
+    Matrix4x4f a, b;
+    const bool transform = GetModuleSpaceMatrices(!settings.moveWithTransform, inWorldSpace, state.localToWorld, a, b);
+    MinMaxCurve* curves[3] = {&x, &y, &z};
+    const bool polynomial = x.polynomialReady && y.polynomialReady && z.polynomialReady;
+    const uint32_t count = particles.GetParticleCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const float u = NormalizedAge(particles, i);
+        const float lifetime = particles.startLifetimes[i];
+        RandomGenerator generator(particles.randomSeeds[i] + kVelocitySeedOffset);
+        float d[3], v[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const float r = generator.GetFloat();
+            float maxI1, minI1, unused;
+            IntegrateCurveSide(*curves[c], false, polynomial, u, maxI1, unused);
+            IntegrateCurveSide(*curves[c], true, polynomial, u, minI1, unused);
+            d[c] = lifetime * ((1.0f - r) * minI1 + r * maxI1);
+            v[c] = curves[c]->Evaluate(u, r);
+        }
+        Vector3f displacement(d[0], d[1], d[2]), velocity(v[0], v[1], v[2]);
+        if (transform)
+        {
+            displacement = a.MultiplyVector3(displacement);
+            velocity = a.MultiplyVector3(velocity);
+        }
+        particles.positions[i] += displacement;
+        particles.animatedVelocities[i] += velocity;
+    }
+}
+
+void VelocityModule::GetDisplacementBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& matrix,
+                                           float lifetime) const
+{
+    const std::pair<float, float> rx = x.GetIntegralRange(), ry = y.GetIntegralRange(), rz = z.GetIntegralRange();
+    boxMin = Vector3f(rx.first, ry.first, rz.first) * lifetime;
+    boxMax = Vector3f(rx.second, ry.second, rz.second) * lifetime;
+    if (!inWorldSpace)
+        return;
+    Matrix4x4f inverse;
+    Matrix4x4f::InvertAffine(matrix, inverse);
+    const AABB box = TransformAABBByCorners(AABB((boxMin + boxMax) * 0.5f, (boxMax - boxMin) * 0.5f), inverse);
+    boxMin = box.m_Center - box.m_Extent;
+    boxMax = box.m_Center + box.m_Extent;
 }
 
 void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,

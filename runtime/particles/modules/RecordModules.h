@@ -21,6 +21,10 @@ class Transform;
 // vectors into the simulation, B back; false (both identity) when the spaces agree.
 bool GetModuleSpaceMatrices(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld,
                             Matrix4x4f& a, Matrix4x4f& b);
+// First and second integral from 0 to u of one side of a curve (the max side, or the
+// min side of a two-sided curve), from its polynomial forms when `polynomial`, else from
+// a segmented form built for the call.
+void IntegrateCurveSide(const MinMaxCurve& c, bool minSide, bool polynomial, float u, float& i1, float& i2);
 // The packed gradient's colour at a 16-bit time (white for a table of fewer than two entries).
 ColorRGBA32 LookupPackedGradient(const PackedGradientTable& table, uint32_t t16);
 
@@ -49,6 +53,8 @@ class RotationModule : public ParticleSystemModule
 public:
     // Adds the angular velocity over the normalized age to the rotational speeds.
     void Update(ParticleStorage& particles, uint32_t first, uint32_t end);
+    // The rotation replayed particles have turned through over the age behind them.
+    void StartParticles(ParticleStorage& particles) const;
     RotationModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "RotationModule"; }
     template <class TransferFunction>
@@ -112,6 +118,13 @@ public:
     // Adds the velocity over the normalized age to the animated velocities.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
                 ParticleStorage& particles, uint32_t first, uint32_t end);
+    // For replayed particles whose age is already behind them: the displacement the
+    // velocity carried them over that age, and its current value.
+    void ApplyOverAge(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                      ParticleStorage& particles);
+    // The box of displacements the module can cause within `lifetime`, in the space of
+    // the emitter `matrix` names.
+    void GetDisplacementBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& matrix, float lifetime) const;
     VelocityModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "VelocityModule"; }
     template <class TransferFunction>
