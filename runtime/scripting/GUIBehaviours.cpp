@@ -2,6 +2,8 @@
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/imgui/GUIDispatcher.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/PlayerLoop.h"
@@ -212,6 +214,16 @@ bool RunBehaviourOnGUI(RiziBehaviour& behaviour, int layoutMode, int skinMode)
     return false;
 }
 
+namespace
+{
+void SelectBuiltinDefaultFont()
+{
+    GUIStyle::SetDefaultFont(nullptr);
+}
+
+void NoStyleInit() {}
+} // namespace
+
 void InstallGUIServices()
 {
     // Made now (start-up hooks and tests run before the engine's statics) and again at
@@ -220,6 +232,14 @@ void InstallGUIServices()
     if (!s_Registered)
         s_Registered = RegisterInitCleanupPair(&s_Registered, &InitGUIDispatcher, &CleanupGUIDispatcher, 0);
     InitGUIDispatcher();
+    // Styles without a font of their own use the built-in font from graphics start on;
+    // the styles' held fonts, skin and materials are forgotten with the engine's statics.
+    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
+    graphicsStarted.Remove(&SelectBuiltinDefaultFont);
+    graphicsStarted.Add(&SelectBuiltinDefaultFont);
+    static void* s_StylesRegistered = nullptr;
+    if (!s_StylesRegistered)
+        s_StylesRegistered = RegisterInitCleanupPair(&s_StylesRegistered, &NoStyleInit, &CleanupGUIStyles, 0);
     ScriptBehaviourSubsystemHooks behaviourHooks{};
     behaviourHooks.enterActiveState = &EnterActiveState;
     behaviourHooks.leaveActiveState = &LeaveActiveState;
