@@ -63,6 +63,7 @@ World& TheWorld()
         world->scene = new text_test::TextScene();
         world->scene->device.SetRendererForTests(kGfxRendererAny);
         world->scene->device.combinersAnswer.object = &world->combiners;
+        world->scene->device.keepSubDataBytes = false;
         SetConsoleHook(&vanta::fuzz::Silence);
         const std::string folder = text_test::MakeTempFolder("fuzz-gui-style");
         InstallBuiltinResources(folder + "/vanta default resources");
@@ -195,5 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.clip.EndOnGUI(event);
     state.global->hotControl = 0;
     TextGeneratorCache::FlushAll();
+    // The recording device's logs would grow with every input.
+    gfx_test::RecordingGfxDevice& device = world.scene->device;
+    device.calls.clear();
+    device.setTextureCalls.clear();
+    device.transformCalls.clear();
+    device.subDataUploads.clear();
+    static_cast<gfx_test::RecordingDynamicVBO&>(device.GetDynamicVBO()).drawn.clear();
     return 0;
 }

@@ -469,8 +469,8 @@ Vector2f GUIStyle::CalcSize(const IMGUIState& state, const GUIContent& content) 
     }
     if (m_ImagePosition != kImageOnly && content.m_Text.length() == 0 && !image)
         h = GetLineHeight();
-    const float padW = static_cast<float>(m_Padding.m_Left + m_Padding.m_Right);
-    const float padH = static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom);
+    const float padW = m_Padding.Horizontal();
+    const float padH = m_Padding.Vertical();
     return Vector2f(m_FixedWidth != 0.0f ? m_FixedWidth : w + padW, m_FixedHeight != 0.0f ? m_FixedHeight : h + padH);
 }
 
@@ -501,7 +501,7 @@ float GUIStyle::CalcHeight(const IMGUIState& state, const GUIContent& content, f
     default:
         break;
     }
-    return h + static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom);
+    return h + m_Padding.Vertical();
 }
 
 void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth) const
@@ -538,7 +538,7 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float
             break;
         }
     }
-    const float padW = static_cast<float>(m_Padding.m_Left + m_Padding.m_Right);
+    const float padW = m_Padding.Horizontal();
     minWidth += padW;
     maxWidth += padW;
 }

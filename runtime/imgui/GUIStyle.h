@@ -89,6 +89,9 @@ struct RectOffset
 {
     int32_t m_Left = 0, m_Right = 0, m_Top = 0, m_Bottom = 0;
 
+    // The sums of the sides as floats (the sides are any 32-bit values).
+    float Horizontal() const { return static_cast<float>(m_Left) + static_cast<float>(m_Right); }
+    float Vertical() const { return static_cast<float>(m_Top) + static_cast<float>(m_Bottom); }
     // The rectangle grown (Add) or shrunk (Remove) by the four sides.
     Rectf Add(const Rectf& r) const
     {

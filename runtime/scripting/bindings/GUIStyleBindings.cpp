@@ -1,8 +1,9 @@
 // Internal calls of VantaEngine.GUIStyle, VantaEngine.GUIStyleState and
 // VantaEngine.RectOffset over the native records behind the script objects' `m_Ptr`
 // (their first field; calls that take a `target` get the native style's address), the
-// label, button and toggle of VantaEngine.GUI and the default skin of
-// VantaEngine.GUIUtility. Script contents are read into the one shared native content.
+// label, button, toggle and windows of VantaEngine.GUI and VantaEngine.GUILayoutUtility,
+// and the default skin of VantaEngine.GUIUtility. Script contents are read into the one
+// shared native content.
 #include "objrt/object.h"
 #include "objrt/string.h"
 #include "runtime/core/files/Log.h"
@@ -12,6 +13,7 @@
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/imgui/GUIState.h"
 #include "runtime/imgui/GUIStyle.h"
+#include "runtime/imgui/GUIWindows.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -398,12 +400,12 @@ void RectOffset_set_bottom(ScriptingObject* self, int32_t value)
 int32_t RectOffset_get_horizontal(ScriptingObject* self)
 {
     const RectOffset& r = Native<RectOffset>(self);
-    return r.m_Left + r.m_Right;
+    return static_cast<int32_t>(static_cast<int64_t>(r.m_Left) + r.m_Right); // wraps as script ints do
 }
 int32_t RectOffset_get_vertical(ScriptingObject* self)
 {
     const RectOffset& r = Native<RectOffset>(self);
-    return r.m_Top + r.m_Bottom;
+    return static_cast<int32_t>(static_cast<int64_t>(r.m_Top) + r.m_Bottom);
 }
 
 void RectOffset_Add(ScriptingObject* self, Rectf* rect, Rectf* result)
@@ -446,6 +448,47 @@ bool GUI_DoToggle(Rectf* position, int32_t id, bool value, ScriptingObject* cont
 ScriptingObject* GUIUtility_Internal_GetDefaultSkin(int32_t)
 {
     return GetScriptingWrapper(GetDefaultGUISkin());
+}
+
+// ---- windows ----
+
+ScriptingObjectPtr Opaque(ScriptingObject* object)
+{
+    return reinterpret_cast<ScriptingObjectPtr>(object);
+}
+
+void GUI_DoWindow(int32_t id, Rectf* clientRect, ScriptingObject* function, ScriptingObject* title,
+                  ScriptingObject* style, ScriptingObject* skin, bool forceRectOnLayout, Rectf* result)
+{
+    const Rectf rect = *ScriptingNotNull(clientRect);
+    Rectf* out = ScriptingNotNull(result);
+    const GUIContent& content = MakeTempGUIContent(title);
+    *out = DoWindow(State(), id, rect, Opaque(function), content, Opaque(style), Opaque(skin), forceRectOnLayout,
+                    false);
+}
+
+void GUI_DoModalWindow(int32_t id, Rectf* clientRect, ScriptingObject* function, ScriptingObject* content,
+                       ScriptingObject* style, ScriptingObject* skin, Rectf* result)
+{
+    const Rectf rect = *ScriptingNotNull(clientRect);
+    Rectf* out = ScriptingNotNull(result);
+    const GUIContent& native = MakeTempGUIContent(content);
+    *out = DoWindow(State(), id, rect, Opaque(function), native, Opaque(style), Opaque(skin), true, true);
+}
+
+void GUI_DragWindow(Rectf* position)
+{
+    DragWindow(State(), *ScriptingNotNull(position));
+}
+
+Rectf GUILayoutUtility_Internal_GetWindowRect(int32_t id)
+{
+    return GetWindowRect(State(), id);
+}
+
+void GUILayoutUtility_Internal_MoveWindow(int32_t id, Rectf* rect)
+{
+    MoveWindow(State(), id, *ScriptingNotNull(rect));
 }
 } // namespace
 
@@ -507,4 +550,12 @@ void RegisterGUIStyleBindings()
     RegisterInternalCall("VantaEngine.GUI::INTERNAL_CALL_DoButton", &GUI_DoButton);
     RegisterInternalCall("VantaEngine.GUI::INTERNAL_CALL_DoToggle", &GUI_DoToggle);
     RegisterInternalCall("VantaEngine.GUIUtility::Internal_GetDefaultSkin", &GUIUtility_Internal_GetDefaultSkin);
+
+    RegisterInternalCall("VantaEngine.GUI::INTERNAL_CALL_DoWindow", &GUI_DoWindow);
+    RegisterInternalCall("VantaEngine.GUI::INTERNAL_CALL_DoModalWindow", &GUI_DoModalWindow);
+    RegisterInternalCall("VantaEngine.GUI::INTERNAL_CALL_DragWindow", &GUI_DragWindow);
+    RegisterInternalCall("VantaEngine.GUILayoutUtility::Internal_GetWindowRect",
+                         &GUILayoutUtility_Internal_GetWindowRect);
+    RegisterInternalCall("VantaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+                         &GUILayoutUtility_Internal_MoveWindow);
 }
