@@ -20,6 +20,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
+#include "runtime/text/TextGenerator.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ public:
     objrt::Ref<System::String> m_Tooltip;
 };
 
+// A script object owning a native record through its first field, as the script
+// TextGenerator does.
+class Owner : public System::Object
+{
+    OBJRT_CLASS(Owner, System::Object)
+
+public:
+    void* m_Ptr;
+};
+
 // Window functions record the ids they were called with.
 std::vector<int>& Called()
 {
@@ -53,6 +64,11 @@ void RecordWindow(int32_t id)
 }
 } // namespace gui_style_scripts
 
+OBJRT_REGISTER(gui_style_scripts::Owner, "GUIStyleTests", "Owner")
+{
+    c.Field("m_Ptr", &gui_style_scripts::Owner::m_Ptr);
+}
+
 OBJRT_REGISTER(gui_style_scripts::Content, "GUIStyleTests", "Content")
 {
     c.Field("m_Text", &gui_style_scripts::Content::m_Text);
@@ -64,6 +80,7 @@ namespace
 {
 using gui_style_scripts::Called;
 using gui_style_scripts::Content;
+using gui_style_scripts::Owner;
 
 class GUIStyleScriptsTest : public ::testing::Test
 {
@@ -214,5 +231,46 @@ TEST_F(GUIStyleScriptsTest, AWindowFunctionRunsThroughTheBridgeWithItsId)
     EndWindows(state, true);
     EXPECT_EQ(Called(), std::vector<int>{7});
     ReleaseWindowScriptReferences(state.windows);
+}
+TEST_F(GUIStyleScriptsTest, ATextGeneratorIsPopulatedThroughItsCallsAndDisposedOnce)
+{
+    static auto init = OBJRT_ICALL(void(System::Object*), "VantaEngine.TextGenerator::Init");
+    static auto dispose = OBJRT_ICALL(void(System::Object*), "VantaEngine.TextGenerator::Dispose_cpp");
+    static auto populate = OBJRT_ICALL(
+        bool(System::Object*, System::String*, System::Object*, ColorRGBAf*, int32_t, float, float, int32_t, bool,
+             bool, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float, bool),
+        "VantaEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp");
+    static auto characterCount = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.TextGenerator::get_characterCount");
+    static auto vertexCount = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.TextGenerator::get_vertexCount");
+    static auto bestFit =
+        OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.TextGenerator::get_fontSizeUsedForBestFit");
+    static auto extents = OBJRT_ICALL(Rectf(System::Object*), "VantaEngine.TextGenerator::get_rectExtents");
+
+    Font* font = Make<Font>();
+    font->m_FontSize = 16;
+    font->m_LineSpacing = 16;
+    for (unsigned c = 'a'; c <= 'z'; ++c)
+        font->AddCharacterEntry(Rectf(0, 0, 0.01f, 0.01f), Rectf(0, 0, 10, -16), 10, c, false, 0, 0);
+    auto* fontWrapper = reinterpret_cast<System::Object*>(GetScriptingWrapper(font));
+
+    objrt::Ref<Owner> generator = objrt::New<Owner>();
+    EXPECT_EQ(Raised([&] { characterCount(generator.Get()); }), "NullReferenceException");
+    init(generator.Get());
+    ColorRGBAf white(1, 1, 1, 1);
+    EXPECT_TRUE(populate(generator.Get(), System::String::NewUtf8("ab").Get(), fontWrapper, &white, 20, 1.5f, 1, 0,
+                         true, false, 0, 0, 0, 0, false, 0, 100, 50, 0, 1, false));
+    EXPECT_EQ(bestFit(generator.Get()), 30);
+    EXPECT_EQ(characterCount(generator.Get()), 3);
+    EXPECT_EQ(vertexCount(generator.Get()), 12);
+    EXPECT_NEAR(extents(generator.Get()).width, 150.0f, 0.01f);
+    // Without a font nothing is valid, and the counts read 0.
+    EXPECT_FALSE(populate(generator.Get(), nullptr, nullptr, &white, 20, 1, 1, 0, true, false, 0, 0, 0, 0, false, 0,
+                          100, 50, 0, 1, false));
+    EXPECT_EQ(characterCount(generator.Get()), 0);
+    // A dispose frees the record once: a second finds none.
+    dispose(generator.Get());
+    EXPECT_EQ(generator->m_Ptr, nullptr);
+    dispose(generator.Get());
+    EXPECT_EQ(Raised([&] { vertexCount(generator.Get()); }), "NullReferenceException");
 }
 } // namespace
