@@ -344,6 +344,17 @@ bool GUI::get_usePageScrollbars()
     static auto call = OBJRT_ICALL(bool(), "VantaEngine.GUI::get_usePageScrollbars()");
     return call();
 }
+// ---- windows ----
+
+void GUI::CallWindowDelegate(objrt::Ref<System::Object> function, int32_t id, objrt::Ref<System::Object>, int32_t,
+                             float, float, objrt::Ref<System::Object>)
+{
+    objrt::Ref<WindowFunction> callback = function.Cast<WindowFunction>();
+    if (!callback)
+        objrt::ThrowNullReference();
+    callback->Invoke(id);
+}
+
 } // namespace VantaEngine
 
 using namespace objrt::attrs;
@@ -453,4 +464,10 @@ OBJRT_REGISTER(VantaEngine::GUI, "VantaEngine", "GUI")
     c.Property("contentColor", nullptr, &T::set_contentColor, Public);
     c.Property("usePageScrollbars", &T::get_usePageScrollbars, nullptr, Assembly);
     c.Method("CallWindowDelegate", &T::CallWindowDelegate, Private);
+}
+
+OBJRT_REGISTER(VantaEngine::GUI::WindowFunction, "VantaEngine", "WindowFunction")
+{
+    c.Nested<VantaEngine::GUI>();
+    objrt::RegisterDelegateClass(c);
 }

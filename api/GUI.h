@@ -7,6 +7,7 @@
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Vector.h"
+#include "objrt/delegate.h"
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
@@ -171,10 +172,16 @@ public:
     static void set_contentColor(Color value);
     static bool get_usePageScrollbars();
 
-    // Windows come later; the engine looks this method up at start-up.
-    static void CallWindowDelegate(objrt::Ref<System::Object>, int32_t, objrt::Ref<System::Object>,
-                                   objrt::Ref<System::Object>, objrt::Ref<System::Object>)
+    // A window's function: draws the window's contents, given its id.
+    class WindowFunction : public objrt::DelegateOf<void(int32_t)>
     {
-    }
+        OBJRT_CLASS(WindowFunction, objrt::DelegateOf<void(int32_t)>)
+    };
+
+    // Runs a window's function for the engine: (function, id, skin, forceRect, width,
+    // height, style). The window's layout and skin come with the script-side layout; a
+    // null function raises NullReferenceException.
+    static void CallWindowDelegate(objrt::Ref<System::Object> function, int32_t id, objrt::Ref<System::Object> skin,
+                                   int32_t forceRect, float width, float height, objrt::Ref<System::Object> style);
 };
 } // namespace VantaEngine

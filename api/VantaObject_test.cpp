@@ -5,7 +5,7 @@
 #include "objrt/exceptions.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
-#include "runtime/scripting/GUIStyleData.h"
+#include "runtime/imgui/GUIStyle.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
@@ -142,7 +142,7 @@ TEST(GUIStyleTest, OwnsANativeStyleFromConstructionToCleanup)
     EXPECT_EQ(objrt::ToUtf8(style->get_name()), "");
     style->set_name(OBJRT_STR("button"));
     EXPECT_EQ(objrt::ToUtf8(style->get_name()), "button");
-    EXPECT_EQ(static_cast<GUIStyleData*>(style->m_Ptr)->name, "button");
+    EXPECT_EQ(static_cast<::GUIStyle*>(style->m_Ptr)->m_Name, "button");
     // The field serializer finds the native value through the first field.
     const ScriptingField* pointer = ScriptingClassGetField(VantaEngine::GUIStyle::StaticClass(), "m_Ptr");
     ASSERT_NE(pointer, nullptr);

@@ -1,5 +1,7 @@
 #include "runtime/imgui/GUIDispatcher.h"
 
+#include "runtime/imgui/GUIWindows.h"
+
 #include "runtime/player/InputManager.h"
 
 #include <algorithm>
@@ -14,20 +16,16 @@ constexpr int kSkinModeGame = 0;
 constexpr uint16_t kTabCharacter = 9;
 constexpr uint16_t kBackTabCharacter = 25;
 
-// The GUI windows are not built yet: with no windows record there is no modal window,
-// no focused window and nothing to begin, end or release.
-void BeginWindows(IMGUIState&, bool, bool) {}
-void EndWindows(IMGUIState&, bool) {}
-bool HasModalWindow(const IMGUIState&)
+bool HasModalWindow(const IMGUIState& state)
 {
-    return false;
+    return state.windows && state.windows->modalWindow;
 }
-GUIIDList* GetFocusedWindowIDList(IMGUIState&)
+
+GUIIDList* GetFocusedWindowIDList(IMGUIState& state)
 {
-    return nullptr;
+    GUIWindow* window = GetFocusedWindow(state);
+    return window ? &window->idList : nullptr;
 }
-void RepaintModalWindow(IMGUIState&) {}
-void ReleaseWindowScriptReferences(GUIWindowState*) {}
 
 bool DoGUI(InstanceID behaviour)
 {
@@ -60,6 +58,8 @@ GUIDispatcher::~GUIDispatcher()
     while (m_Head.next != &m_Head)
         m_Head.next->Unlink();
     m_Head.previous = m_Head.next = nullptr;
+    delete m_Persistent.windows;
+    m_Persistent.windows = nullptr;
 }
 
 void GUIDispatcher::AddBehaviour(GUIBehaviourNode& node)

@@ -1,5 +1,7 @@
 #include "runtime/imgui/GUIState.h"
 
+#include "runtime/imgui/GUIWindows.h"
+
 namespace
 {
 IMGUIState* s_State = nullptr;
@@ -255,6 +257,8 @@ void CreateIMGUIState()
 
 void DestroyIMGUIState()
 {
+    if (s_State)
+        delete s_State->windows;
     delete s_State;
     s_State = nullptr;
     delete s_Global;

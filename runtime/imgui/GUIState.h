@@ -15,7 +15,7 @@
 #include <vector>
 
 struct IMGUIState;
-struct GUIWindowState; // the GUI windows; none exist yet
+struct GUIWindowState; // the GUI windows (GUIWindows.h)
 
 // Focus types of control-id requests (the script enum FocusType).
 enum GUIFocusType

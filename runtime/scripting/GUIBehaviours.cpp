@@ -2,6 +2,10 @@
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/imgui/GUIDispatcher.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/imgui/GUIWindows.h"
+#include "objrt/object.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/PlayerLoop.h"
@@ -11,6 +15,7 @@
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -212,6 +217,46 @@ bool RunBehaviourOnGUI(RiziBehaviour& behaviour, int layoutMode, int skinMode)
     return false;
 }
 
+namespace
+{
+void SelectBuiltinDefaultFont()
+{
+    GUIStyle::SetDefaultFont(nullptr);
+}
+
+void NoStyleInit() {}
+
+// GUI.CallWindowDelegate(function, id, skin, forceRect, width, height, style); the
+// script reports its own exception.
+void CallWindowDelegate(ScriptingObjectPtr function, int32_t id, ScriptingObjectPtr skin, int32_t forceRect,
+                        float width, float height, ScriptingObjectPtr style)
+{
+    const CommonScriptingClasses* common = Common();
+    if (!common || !common->callWindowDelegate)
+        return;
+    ScriptingInvocation invocation(common->callWindowDelegate);
+    invocation.arguments.PushObject(reinterpret_cast<ScriptingObject*>(function));
+    invocation.arguments.PushInt(id);
+    invocation.arguments.PushObject(reinterpret_cast<ScriptingObject*>(skin));
+    invocation.arguments.PushInt(forceRect);
+    invocation.arguments.PushFloat(width);
+    invocation.arguments.PushFloat(height);
+    invocation.arguments.PushObject(reinterpret_cast<ScriptingObject*>(style));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+// The native style behind a script GUIStyle: its first field, `m_Ptr`.
+const GUIStyle* NativeStyleOf(ScriptingObjectPtr style)
+{
+    if (!style)
+        return nullptr;
+    const GUIStyle* native = nullptr;
+    std::memcpy(&native, reinterpret_cast<const char*>(style) + objrt::kObjectHeaderSize, sizeof native);
+    return native;
+}
+} // namespace
+
 void InstallGUIServices()
 {
     // Made now (start-up hooks and tests run before the engine's statics) and again at
@@ -220,6 +265,18 @@ void InstallGUIServices()
     if (!s_Registered)
         s_Registered = RegisterInitCleanupPair(&s_Registered, &InitGUIDispatcher, &CleanupGUIDispatcher, 0);
     InitGUIDispatcher();
+    // Styles without a font of their own use the built-in font from graphics start on;
+    // the styles' held fonts, skin and materials are forgotten with the engine's statics.
+    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
+    graphicsStarted.Remove(&SelectBuiltinDefaultFont);
+    graphicsStarted.Add(&SelectBuiltinDefaultFont);
+    static void* s_StylesRegistered = nullptr;
+    if (!s_StylesRegistered)
+        s_StylesRegistered = RegisterInitCleanupPair(&s_StylesRegistered, &NoStyleInit, &CleanupGUIStyles, 0);
+    GUIWindowScriptHooks windowHooks;
+    windowHooks.callWindowDelegate = &CallWindowDelegate;
+    windowHooks.nativeStyle = &NativeStyleOf;
+    SetGUIWindowScriptHooks(&windowHooks);
     ScriptBehaviourSubsystemHooks behaviourHooks{};
     behaviourHooks.enterActiveState = &EnterActiveState;
     behaviourHooks.leaveActiveState = &LeaveActiveState;

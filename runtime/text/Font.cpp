@@ -374,3 +374,11 @@ void InstallTextEngine()
 {
     AddClassRegistration(&RegisterTextClasses);
 }
+
+Font* ResolveFontPPtr(InstanceID instanceID)
+{
+    Object* object = ResolveObjectPPtr(instanceID);
+    if (!object || !Object::IsDerivedFrom(object->GetClassID(), Font::kClassID))
+        return nullptr;
+    return static_cast<Font*>(object);
+}

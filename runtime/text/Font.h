@@ -194,3 +194,7 @@ void NotifyTextMeshesFontChanged();
 void RegisterTextClasses();
 // At start-up, before the engine starts: the text layer's classes.
 void InstallTextEngine();
+
+// The font a reference held as an instance id names: none for 0, the live object, else
+// the one loaded for the id; none when that is not a font.
+Font* ResolveFontPPtr(InstanceID instanceID);

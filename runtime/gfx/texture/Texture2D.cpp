@@ -635,3 +635,11 @@ void Texture2D::RegisterClass()
     EnsureClassRegistered(Super::kClassID);
     RegisterClassRecordOf<Texture2D>("Texture2D", false);
 }
+
+Texture2D* ResolveTexture2DPPtr(InstanceID instanceID)
+{
+    Object* object = ResolveObjectPPtr(instanceID);
+    if (!object || !Object::IsDerivedFrom(object->GetClassID(), Texture2D::kClassID))
+        return nullptr;
+    return static_cast<Texture2D*>(object);
+}

@@ -214,3 +214,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
         }
     }
 }
+
+// The 2D texture a reference held as an instance id names: none for 0, the live object,
+// else the one loaded for the id; none when that is not a 2D texture.
+Texture2D* ResolveTexture2DPPtr(InstanceID instanceID);

@@ -16,8 +16,11 @@ void RegisterComponentBindings();
 void RegisterGameObjectBindings();
 // Transforms: placement, hierarchy, space conversions, path lookup, the changed flag.
 void RegisterTransformBindings();
-// GUI styles: the native style behind the script object, and its name.
+// GUI styles: the native style, its looks and offsets behind the script objects, its
+// drawing and measuring, the label, button and toggle, the default font and skin.
 void RegisterGUIStyleBindings();
+// The script text generator: populating it, its extents, counts and best-fit size.
+void RegisterTextGeneratorBindings();
 // The immediate-mode GUI core: events (the native event behind the script object, the
 // queue), the clip stack, the GUI state's colours, enabled flag and control ids.
 void RegisterGUIBindings();

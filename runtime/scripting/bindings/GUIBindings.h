@@ -7,3 +7,9 @@
 // The shader property id of a script string: -1 for null, else the id the property
 // name table gives the string's UTF-8 text.
 int32_t ScriptingStringToPropertyName(ScriptingString* name);
+
+struct GUIContent;
+// The one shared native content filled from a script GUIContent (its m_Text, m_Image
+// and m_Tooltip; the texts borrow the script strings' characters, valid for the call).
+// A null content warns "GUIContent is null. Use GUIContent.none." and gives an empty one.
+GUIContent& MakeTempGUIContent(ScriptingObject* content);

@@ -123,6 +123,7 @@ void RegisterBuiltInBindings()
     RegisterParticleSystemBindings();
     RegisterRendererBindings();
     RegisterGUIStyleBindings();
+    RegisterTextGeneratorBindings();
     RegisterGUIBindings();
     RegisterTextureBindings();
     RegisterSpriteBindings();

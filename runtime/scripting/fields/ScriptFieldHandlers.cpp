@@ -7,7 +7,7 @@
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Gradient.h"
 #include "runtime/core/math/Vector.h"
-#include "runtime/scripting/GUIStyleData.h"
+#include "runtime/imgui/GUIStyle.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -58,7 +58,7 @@ constexpr uint32_t kMinimumStreamSize<GradientNEW> = 68;
 template <>
 constexpr uint32_t kMinimumStreamSize<RectOffsetValue> = 16;
 template <>
-constexpr uint32_t kMinimumStreamSize<GUIStyleData> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
+constexpr uint32_t kMinimumStreamSize<::GUIStyle> = 4 + 8 * 24 + 4 * 16 + 8 + 12 + 4 + 8 + 8 + 8 + 4;
 
 template <class T>
 T& VisitorOf(CommandRunContext& context)
@@ -412,15 +412,15 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
     if constexpr (T::IsReading())
     {
         ScriptingObject* object = LoadAt<ScriptingObject*>(address);
-        ReadIntoScript<GUIStyleData>(transfer, data, object, data.name, data.metaFlags);
+        ReadIntoScript<::GUIStyle>(transfer, data, object, data.name, data.metaFlags);
         StoreAt(address, object);
         InvokeInternalOnAfterDeserialize(object);
     }
     else if constexpr (T::IsWriting())
-        WriteFromScript<GUIStyleData>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags,
+        WriteFromScript<::GUIStyle>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags,
                                       false);
     else if constexpr (T::IsTypeTreeTransfer())
-        DescribeSpecial<GUIStyleData>(transfer, data.name, address, data.metaFlags);
+        DescribeSpecial<::GUIStyle>(transfer, data.name, address, data.metaFlags);
     else
     {
         // The eight backgrounds and the font are mapped in place; a null field gets a new style.
@@ -430,7 +430,7 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
             object = NewConstructedObject(data.klass);
             StoreAt(address, object);
         }
-        if (GUIStyleData* value = NativeValueOf<GUIStyleData>(object, data.nativeOffset))
+        if (::GUIStyle* value = NativeValueOf<::GUIStyle>(object, data.nativeOffset))
             transfer.Transfer(*value, data.name, data.metaFlags);
         InvokeInternalOnAfterDeserialize(object);
     }
@@ -833,17 +833,17 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
     T& transfer = VisitorOf<T>(context);
     if constexpr (T::IsTypeTreeTransfer())
         DescribeVector(transfer, data, context, false, false, [&] {
-            GUIStyleData style;
+            ::GUIStyle style;
             transfer.Transfer(style, "data");
         });
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<GUIStyleData>);
+        uint32_t count = ReadElementCount(transfer, kMinimumStreamSize<::GUIStyle>);
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
             ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
-            ReadIntoScript<GUIStyleData>(transfer, data, element, "data", 0);
+            ReadIntoScript<::GUIStyle>(transfer, data, element, "data", 0);
             ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
         }
         for (uint32_t i = 0; i < count; ++i)
@@ -854,7 +854,7 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
-            WriteFromScript<GUIStyleData>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+            WriteFromScript<::GUIStyle>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
                                           "data", 0, true);
     }
     else
@@ -868,7 +868,7 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
                 element = NewConstructedObject(data.klass);
                 ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
             }
-            if (GUIStyleData* value = NativeValueOf<GUIStyleData>(element, data.nativeOffset))
+            if (::GUIStyle* value = NativeValueOf<::GUIStyle>(element, data.nativeOffset))
                 transfer.Transfer(*value, "data");
             InvokeInternalOnAfterDeserialize(element);
         }

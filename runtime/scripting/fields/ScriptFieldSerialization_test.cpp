@@ -10,7 +10,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/serialize/SerializedFile.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
-#include "runtime/scripting/GUIStyleData.h"
+#include "runtime/imgui/GUIStyle.h"
 #include "runtime/scripting/fields/tests/FieldTestClasses.h"
 #include "runtime/scripting/fields/tests/ScriptFieldTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -28,6 +28,10 @@
 namespace
 {
 using namespace field_test;
+// The script classes of the tests, not the engine's native records of the same names.
+using field_test::GUIStyle;
+using field_test::RectOffset;
+using field_test::Texture2D;
 using Bytes = std::vector<uint8_t>;
 using vanta::test::LogCapture;
 
@@ -668,18 +672,18 @@ TEST_F(ScriptFieldTest, GUIStylesKeepTheirValuesThroughARoundTripAndRemap)
     WrappedObject b("b");
     auto styled = objrt::New<Styled>();
     styled->style = objrt::New<GUIStyle>();
-    GUIStyleData& style = *static_cast<GUIStyleData*>(styled->style->m_Ptr);
-    style.name = "box";
-    style.states[2].background.instanceID = a.id();
-    style.states[2].textColor = {0.5f, 0.25f, 1, 1};
-    style.padding = {1, 2, 3, 4};
-    style.font.instanceID = b.id();
-    style.fontSize = 14;
-    style.wordWrap = true;
-    style.contentOffset = {2, -3};
-    style.stretchHeight = true;
+    ::GUIStyle& style = *static_cast<::GUIStyle*>(styled->style->m_Ptr);
+    style.m_Name = "box";
+    style.m_Active.m_Background.instanceID = a.id();
+    style.m_Active.m_TextColor = {0.5f, 0.25f, 1, 1};
+    style.m_Padding = {1, 2, 3, 4};
+    style.m_Font.instanceID = b.id();
+    style.m_FontSize = 14;
+    style.m_WordWrap = true;
+    style.m_ContentOffset = {2, -3};
+    style.m_StretchHeight = true;
     auto second = objrt::New<GUIStyle>();
-    static_cast<GUIStyleData*>(second->m_Ptr)->name = "second";
+    static_cast<::GUIStyle*>(second->m_Ptr)->m_Name = "second";
     styled->styles = MakeArray<Ref<GUIStyle>>({second, nullptr});
 
     Bytes bytes = WriteFields(styled.Get());
@@ -691,19 +695,19 @@ TEST_F(ScriptFieldTest, GUIStylesKeepTheirValuesThroughARoundTripAndRemap)
                                                      "GUIStyle.after "}));
     EXPECT_EQ(WriteFields(read.Get()), bytes);
     ASSERT_NE(read->style.Get(), nullptr);
-    const GUIStyleData& back = *static_cast<GUIStyleData*>(read->style->m_Ptr);
-    EXPECT_EQ(back.name, "box");
-    EXPECT_EQ(back.states[2].background.instanceID, a.id());
-    EXPECT_EQ(back.states[2].textColor.g, 0.25f);
-    EXPECT_EQ(back.states[0].textColor.a, 1.0f);
-    EXPECT_EQ(back.padding.bottom, 4);
-    EXPECT_EQ(back.font.instanceID, b.id());
-    EXPECT_EQ(back.fontSize, 14);
-    EXPECT_TRUE(back.wordWrap);
-    EXPECT_EQ(back.contentOffset.y, -3);
-    EXPECT_TRUE(back.stretchHeight);
+    const ::GUIStyle& back = *static_cast<::GUIStyle*>(read->style->m_Ptr);
+    EXPECT_EQ(back.m_Name, "box");
+    EXPECT_EQ(back.m_Active.m_Background.instanceID, a.id());
+    EXPECT_EQ(back.m_Active.m_TextColor.g, 0.25f);
+    EXPECT_EQ(back.m_Normal.m_TextColor.a, 1.0f);
+    EXPECT_EQ(back.m_Padding.m_Bottom, 4);
+    EXPECT_EQ(back.m_Font.instanceID, b.id());
+    EXPECT_EQ(back.m_FontSize, 14);
+    EXPECT_TRUE(back.m_WordWrap);
+    EXPECT_EQ(back.m_ContentOffset.y, -3);
+    EXPECT_TRUE(back.m_StretchHeight);
     ASSERT_EQ(read->styles->Length(), 2);
-    EXPECT_EQ(static_cast<GUIStyleData*>((*read->styles)[0]->m_Ptr)->name, "second");
+    EXPECT_EQ(static_cast<::GUIStyle*>((*read->styles)[0]->m_Ptr)->m_Name, "second");
     ASSERT_NE((*read->styles)[1].Get(), nullptr); // written as the default style, read into a new one
 
     // The remap visitor sees the nine references of each style and maps them.
@@ -712,8 +716,8 @@ TEST_F(ScriptFieldTest, GUIStylesKeepTheirValuesThroughARoundTripAndRemap)
     HookCalls().clear();
     Remap(read.Get(), swap, true);
     EXPECT_EQ(swap.seen.size(), 3u * 9);
-    EXPECT_EQ(back.states[2].background.instanceID, b.id());
-    EXPECT_EQ(back.font.instanceID, a.id());
+    EXPECT_EQ(back.m_Active.m_Background.instanceID, b.id());
+    EXPECT_EQ(back.m_Font.instanceID, a.id());
     EXPECT_EQ(HookCalls().size(), 3u);
 
     // A null style field is remapped into a new style.

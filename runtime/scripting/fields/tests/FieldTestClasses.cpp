@@ -2,7 +2,7 @@
 
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/math/Gradient.h"
-#include "runtime/scripting/GUIStyleData.h"
+#include "runtime/imgui/GUIStyle.h"
 #include "objrt/string.h"
 
 #include <deque>
@@ -36,7 +36,7 @@ void ReleaseNativeValues()
     NativeStore<::AnimationCurve>().clear();
     NativeStore<GradientNEW>().clear();
     NativeStore<RectOffsetNative>().clear();
-    NativeStore<GUIStyleData>().clear();
+    NativeStore<::GUIStyle>().clear();
 }
 
 void AnimationCurve::ctor()
@@ -60,12 +60,12 @@ void RectOffset::ctor()
 void GUIStyle::ctor()
 {
     System::Object::ctor();
-    m_Ptr = NewNative<GUIStyleData>();
+    m_Ptr = NewNative<::GUIStyle>();
 }
 
 void GUIStyle::InternalOnAfterDeserialize()
 {
-    HookCalls().push_back("GUIStyle.after " + (m_Ptr ? static_cast<GUIStyleData*>(m_Ptr)->name : std::string("?")));
+    HookCalls().push_back("GUIStyle.after " + (m_Ptr ? static_cast<::GUIStyle*>(m_Ptr)->m_Name : std::string("?")));
 }
 
 void Item::ctor()
@@ -197,9 +197,9 @@ OBJRT_REGISTER(field_test::RectOffset, "FieldTests", "RectOffset")
 OBJRT_REGISTER(field_test::GUIStyle, "FieldTests", "GUIStyle")
 {
     c.Serializable();
-    c.Field("m_Ptr", &GUIStyle::m_Ptr, Private);
+    c.Field("m_Ptr", &field_test::GUIStyle::m_Ptr, Private);
     c.Ctor(&field_test::GUIStyle::ctor);
-    c.Method("InternalOnAfterDeserialize", &GUIStyle::InternalOnAfterDeserialize, Private);
+    c.Method("InternalOnAfterDeserialize", &field_test::GUIStyle::InternalOnAfterDeserialize, Private);
 }
 OBJRT_REGISTER(field_test::Styled, "FieldTests", "Styled")
 {

@@ -1,0 +1,168 @@
+// One Repaint of 100 labels and 100 buttons drawn through their GUI styles on the
+// recording device (state choice, snapping, content layout from the text generator
+// cache, clip matrices, the background and text materials) beside the same
+// DrawGUITexture and CachedTextLayout::Draw calls made directly with their rectangles,
+// layouts and materials worked out beforehand.
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/imgui/GUIClip.h"
+#include "runtime/imgui/GUIDispatcher.h"
+#include "runtime/imgui/GUIState.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/render/GUITexture.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "runtime/text/TextTestSupport.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include "bench/support/RatioReporter.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kControls = 200;
+
+text_test::TextScene* g_Scene = nullptr;
+GUIStyle g_Label, g_Button;
+std::vector<GUIContent> g_Contents;
+std::vector<Rectf> g_Rects;
+
+struct DirectDraw
+{
+    Rectf background;
+    Texture* texture;
+    CachedTextLayout* layout;
+    Vector2f offset;
+};
+std::vector<DirectDraw> g_Direct;
+
+Rectf RectOf(int i)
+{
+    return Rectf(float(i % 4) * 80.0f, float(i / 4) * 6.0f, 76.0f, 20.0f);
+}
+
+void RepaintEvent()
+{
+    IMGUIState& state = GetIMGUIState();
+    InputEvent& event = state.CurrentEvent();
+    event = InputEvent();
+    event.type = InputEvent::kRepaint;
+    event.mousePositionX = event.mousePositionY = -100;
+}
+
+void BM_StyleDraw(benchmark::State& state)
+{
+    IMGUIState& gui = GetIMGUIState();
+    GUIIDList list;
+    for (auto _ : state)
+    {
+        RepaintEvent();
+        gui.clip.BeginOnGUI(gui.CurrentEvent());
+        gui.BeginOnGUI(list);
+        for (int i = 0; i < kControls; ++i)
+            if (i % 2)
+                GUI::DoButton(gui, g_Rects[size_t(i)], g_Contents[size_t(i)], g_Button);
+            else
+                GUI::DoLabel(gui, g_Rects[size_t(i)], g_Contents[size_t(i)], g_Label);
+        gui.EndOnGUI();
+        gui.clip.EndOnGUI(gui.CurrentEvent());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kControls);
+}
+
+void BM_DirectDraw(benchmark::State& state)
+{
+    GfxDevice& device = CurrentGfxDevice();
+    Vanta::Material* background = GetGUIStyleBackgroundMaterial();
+    Vanta::Material* text = GetGUIStyleTextMaterial();
+    for (auto _ : state)
+    {
+        for (const DirectDraw& d : g_Direct)
+        {
+            if (d.texture)
+                DrawGUITexture(d.background, d.texture, Rectf(0, 0, 1, 1), 2, 2, 2, 2, ColorRGBA32(255, 255, 255, 255),
+                               background);
+            Matrix4x4f view;
+            view.SetTranslate(Vector3f(d.offset.x, d.offset.y, 0));
+            device.SetViewMatrix(view.GetPtr());
+            for (int pass = 0; pass < text->GetPassCount(); ++pass)
+                if (const VertexChannelMap* channels = text->SetPass(pass, 0))
+                    d.layout->Draw(*channels);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kControls);
+}
+
+void InstallBuiltinResources(const std::string& path)
+{
+    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
+    std::stringstream contents;
+    contents << source.rdbuf();
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(contents.str(), writer, error) || !writer.WriteToFile(path))
+        std::abort();
+    GetPersistentManager().SetPathRemap("library/vanta default resources", path);
+    InitializeBuiltinResources();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    static text_test::TextScene scene;
+    g_Scene = &scene;
+    static int combiners = 0;
+    scene.device.SetRendererForTests(kGfxRendererAny);
+    scene.device.combinersAnswer.object = &combiners;
+    static_cast<gfx_test::RecordingDynamicVBO&>(scene.device.GetDynamicVBO()).keepDrawn = false;
+    InstallBuiltinResources(text_test::MakeTempFolder("bench-imgui") + "/vanta default resources");
+    InitGUIDispatcher();
+
+    Texture2D* background = scene.Make<Texture2D>();
+    background->InitTexture(8, 8, 4, 0, 1);
+    Font* font = scene.MakeStaticFont();
+    g_Label.m_Font.instanceID = g_Button.m_Font.instanceID = font->GetInstanceID();
+    g_Label.m_Padding = g_Button.m_Padding = {2, 2, 2, 2};
+    g_Button.m_Normal.m_Background.instanceID = background->GetInstanceID();
+    g_Button.m_Border = {2, 2, 2, 2};
+    g_Button.m_Alignment = 4;
+    for (int i = 0; i < kControls; ++i)
+    {
+        GUIContent content;
+        content.m_Text = UTF16String("Item " + std::to_string(i));
+        g_Contents.push_back(content);
+        g_Rects.push_back(RectOf(i));
+    }
+    // The direct calls: what the styles draw, found once.
+    IMGUIState& gui = GetIMGUIState();
+    RepaintEvent();
+    gui.clip.BeginOnGUI(gui.CurrentEvent());
+    for (int i = 0; i < kControls; ++i)
+    {
+        const GUIStyle& style = i % 2 ? g_Button : g_Label;
+        const Rectf& r = g_Rects[size_t(i)];
+        CachedTextLayout* layout = style.GetGenerator(r, g_Contents[size_t(i)], ColorRGBA32(0, 0, 0, 255));
+        const Rectf inner = style.m_Padding.Remove(r);
+        const GUIContentRects rects = CalcContentRects(inner, 0, 0, layout->bounds.width, layout->bounds.height,
+                                                       style.m_ImagePosition, style.m_Alignment, style.m_ContentOffset);
+        g_Direct.push_back(DirectDraw{r, i % 2 ? static_cast<Texture*>(background) : nullptr, layout,
+                                      layout->GetTextOffset(rects.textRect)});
+    }
+    gui.clip.EndOnGUI(gui.CurrentEvent());
+
+    benchmark::RegisterBenchmark("StyleDraw/200", &BM_StyleDraw);
+    benchmark::RegisterBenchmark("DirectDraw/200", &BM_DirectDraw);
+    return vanta::bench::RunWithBaselines(
+        argc, argv,
+        "Throughput relative to the same texture and text draws made directly in the same run (higher is faster):",
+        {
+            {"StyleDraw/200", "DirectDraw/200"},
+        });
+}
