@@ -919,6 +919,29 @@ TEST_F(ScriptBehaviourTest, UpdateThatDestroysItsBehaviourAndThrowsIsLoggedOnceW
         }
 }
 
+TEST_F(ScriptBehaviourTest, UpdateExceptionsAreLoggedPerBehaviourAndAVirtualUpdateRunsTheOverride)
+{
+    // The update pass calls each script's Update itself: one that throws is logged
+    // and the pass goes on with the next behaviour, frame after frame; an Update the
+    // script class inherits as a virtual method runs the class's override.
+    vanta::test::LogCapture log;
+    ASSERT_NE(ActiveWithScript("thrower", ScriptClass<api_test::ThrowingUpdateScript>()), nullptr);
+    ASSERT_NE(ActiveWithScript("next", ScriptClass<api_test::LifecycleScript>()), nullptr);
+    ASSERT_NE(ActiveWithScript("virtual", ScriptClass<api_test::VirtualUpdateScript>()), nullptr);
+    ASSERT_NE(ActiveWithScript("override", ScriptClass<api_test::OverridingUpdateScript>()), nullptr);
+    Frames(1);
+    const int before = CountExceptionsContaining(log, "Update throws every frame");
+    ScriptCalls().clear();
+    Frames(3);
+    const Calls& calls = ScriptCalls();
+    EXPECT_EQ(Count(calls, "ThrowingUpdateScript.Update"), 3);
+    EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 3);
+    EXPECT_EQ(Count(calls, "VirtualUpdateScript.Update"), 3);
+    EXPECT_EQ(Count(calls, "OverridingUpdateScript.Override"), 3);
+    EXPECT_EQ(Count(calls, "OverridingUpdateScript.Update"), 0);
+    EXPECT_EQ(CountExceptionsContaining(log, "Update throws every frame") - before, 3);
+}
+
 TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
 {
     // Destroy(gameObject, 0) disables the behaviours of the game object and of its

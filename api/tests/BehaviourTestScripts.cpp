@@ -158,6 +158,12 @@ void UpdateDestroysScript::Update()
     objrt::ThrowInvalidOperation("Update thrown after destroying its game object");
 }
 
+void ThrowingUpdateScript::Update()
+{
+    RecordScriptCall(this, "Update");
+    objrt::ThrowInvalidOperation("Update throws every frame");
+}
+
 void DisableDestroysScript::OnDisable()
 {
     RecordScriptCall(this, "OnDisable");
@@ -271,6 +277,17 @@ OBJRT_REGISTER(api_test::StartDestroysScript, "ApiTests", "StartDestroysScript")
 OBJRT_REGISTER(api_test::UpdateDestroysScript, "ApiTests", "UpdateDestroysScript")
 {
     c.Method("Update", &api_test::UpdateDestroysScript::Update, Private);
+}
+OBJRT_REGISTER(api_test::ThrowingUpdateScript, "ApiTests", "ThrowingUpdateScript")
+{
+    c.Method("Update", &api_test::ThrowingUpdateScript::Update, Private);
+}
+OBJRT_REGISTER(api_test::VirtualUpdateScript, "ApiTests", "VirtualUpdateScript")
+{
+    c.Method("Update", &api_test::VirtualUpdateScript::Update, Private | Virtual);
+}
+OBJRT_REGISTER(api_test::OverridingUpdateScript, "ApiTests", "OverridingUpdateScript")
+{
 }
 OBJRT_REGISTER(api_test::DisableDestroysScript, "ApiTests", "DisableDestroysScript")
 {

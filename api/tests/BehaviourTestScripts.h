@@ -190,6 +190,32 @@ public:
     void Update();
 };
 
+// Update throws every frame.
+class ThrowingUpdateScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(ThrowingUpdateScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Update();
+};
+
+// A virtual Update, overridden by a class that registers no Update of its own.
+class VirtualUpdateScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(VirtualUpdateScript, VantaEngine::RiziBehaviour)
+
+public:
+    virtual void Update() { RecordScriptCall(this, "Update"); }
+};
+
+class OverridingUpdateScript : public VirtualUpdateScript
+{
+    OBJRT_CLASS(OverridingUpdateScript, VirtualUpdateScript)
+
+public:
+    void Update() override { RecordScriptCall(this, "Override"); }
+};
+
 // OnDisable destroys the game object at once.
 class DisableDestroysScript : public VantaEngine::RiziBehaviour
 {

@@ -104,8 +104,6 @@ public:
             return m_ActiveCache != 0;
         return ComputeActiveInHierarchy();
     }
-    // Starts fetching the cached active state (update passes ask it for every behaviour).
-    void PrefetchActiveState() const { __builtin_prefetch(&m_ActiveCache); }
     bool IsSelfActive() const { return m_IsActive != 0; }
     void SetActive(int value);
     void Activate();

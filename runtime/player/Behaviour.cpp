@@ -57,8 +57,6 @@ void Behaviour::PrefetchUpdateData() const
 {
     // The concrete class's own fields start right after the behaviour's.
     __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Behaviour));
-    if (const GameObject* gameObject = GetGameObjectIfResolved())
-        gameObject->PrefetchActiveState();
     if (ScriptingObjectPtr wrapper = GetManagedWrapper())
         __builtin_prefetch(wrapper);
 }
@@ -163,8 +161,8 @@ namespace
 {
 // How many behaviours ahead a pass fetches a behaviour, and what its update reads
 // besides (which needs the behaviour itself to have arrived).
-constexpr size_t kPrefetchDistance = 8;
-constexpr size_t kLinkedPrefetchDistance = 4;
+constexpr size_t kPrefetchDistance = 16;
+constexpr size_t kLinkedPrefetchDistance = 8;
 }
 
 template <class Call>

@@ -123,8 +123,9 @@ public:
 
     // Whether the concrete class's update reads more than the behaviour's first bytes.
     bool UpdateReadsLinkedData() const { return m_UpdateReadsLinkedData != 0; }
-    // Starts fetching what such an update reads: the concrete class's own fields, the
-    // game object's active state and the script object. An update pass calls it a few
+    // Starts fetching what such an update reads: the concrete class's own fields and
+    // the script object. (A listed behaviour's game object is active: the update need
+    // not read its state.) An update pass calls it a few
     // behaviours ahead, so that these arrive while the behaviours before run.
     void PrefetchUpdateData() const;
 
@@ -132,8 +133,8 @@ public:
     static constexpr uint32_t kMetaEnabled = 0x101;
 
 protected:
-    // Set by a concrete class whose update reads its game object's active state, its
-    // script object or its own fields (see PrefetchUpdateData).
+    // Set by a concrete class whose update reads its script object or its own fields
+    // (see PrefetchUpdateData).
     void SetUpdateReadsLinkedData() { m_UpdateReadsLinkedData = 1; }
 
 private:

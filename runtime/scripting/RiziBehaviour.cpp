@@ -8,6 +8,7 @@
 #include "runtime/render/ImageFilters.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 
+#include "objrt/exceptions.h"
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
@@ -206,6 +207,11 @@ void* RiziBehaviour::s_NoArguments[InvocationArguments::kMaxArguments] = {};
 void RiziBehaviour::LogUpdateException(ScriptingObject* exception, InstanceID id)
 {
     LogScriptingException(exception, id, "");
+}
+
+void RiziBehaviour::LogCurrentUpdateException(InstanceID id)
+{
+    LogScriptingException(objrt::exceptions::FromCurrentException(), id, "");
 }
 
 int RiziBehaviour::GetExecutionOrder() const

@@ -79,8 +79,8 @@ public:
     // Stops the coroutines, then leaves the active state.
     void Deactivate(int mode) override;
     // The update passes call these once per behaviour and frame: a started behaviour
-    // with a script object on a resolved game object goes straight to the method's
-    // thunk; everything else takes RunUpdateMessage.
+    // with a script object on a resolved game object goes straight to the method
+    // (its direct entry, or else its thunk); everything else takes RunUpdateMessage.
     void Update() final { RunUpdateStep(kSlotUpdate); }
     void FixedUpdate() final { RunUpdateStep(kSlotFixedUpdate); }
     void LateUpdate() final { RunUpdateStep(kSlotLateUpdate); }
@@ -152,7 +152,7 @@ public:
     // (after a pending Start).
     static void RunOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination);
     void RunUpdateMessage(int slot);
-    inline void RunUpdateStep(int slot);
+    [[gnu::always_inline]] inline void RunUpdateStep(int slot);
     // Which optional callbacks the script implements (collision, rendering, animator bits).
     uint32_t GetScriptCallbackMask() const;
 
@@ -204,6 +204,8 @@ private:
     // Logs an exception thrown by the update method of the behaviour `id` (kept out of
     // the update step; the id is taken before the call, which may destroy the behaviour).
     static void LogUpdateException(ScriptingObject* exception, InstanceID id);
+    // The same for the exception being handled (called from a catch block).
+    static void LogCurrentUpdateException(InstanceID id);
     // The argument array of calls without arguments.
     static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
@@ -233,9 +235,28 @@ inline void RiziBehaviour::RunUpdateStep(int slot)
         return;
     }
     const ScriptingMethod* method = m_Cache->Method(slot).method;
-    if (!method || !gameObject->IsActiveInHierarchy())
+    // A behaviour the update managers list is active and enabled (it joins them on
+    // activation and leaves them on deactivation), so only a call from elsewhere
+    // reads the game object's state.
+    if (!method || (!IsAddedToManager() && !gameObject->IsActiveInHierarchy()))
         return;
     const InstanceID id = GetInstanceID();
+    // A method the script object's own class was searched for is called directly: the
+    // object is of its class, and what the call throws is caught here, so that it
+    // never reaches the update pass. Anything else goes through the thunk, which
+    // checks the object's class.
+    if (method->HasDirectEntry() && instance->klass() == m_Cache->klass) [[likely]]
+    {
+        try
+        {
+            method->DirectEntryFor(instance)(instance);
+        }
+        catch (...)
+        {
+            LogCurrentUpdateException(id);
+        }
+        return;
+    }
     ScriptingObject* exception = nullptr;
     method->invoker(method, instance, s_NoArguments, &exception);
     if (exception) [[unlikely]]

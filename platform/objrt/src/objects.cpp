@@ -484,6 +484,34 @@ ArrayObject* ArrayObject::New(ClassInfo* elementClass, int32_t length)
     return a;
 }
 
+ArrayObject* ArrayObject::NewCopy(ClassInfo* elementClass, int32_t length, const ArrayObject* from, int32_t count)
+{
+    if (length < 0)
+        ThrowOverflow("Arithmetic operation resulted in an overflow.");
+    if (from == nullptr || count <= 0)
+        return New(elementClass, length);
+    ClassInfo* arrayClass = ClassInfo::ArrayClassOf(elementClass);
+    const std::size_t elementSize = static_cast<std::size_t>(ValueSizeOf(elementClass));
+    // The copy must stay inside both arrays, and its bytes must mean the same in both
+    // (no numbers copied into scanned references).
+    ClassInfo* fromClass = from->klass();
+    if (count > length || count > from->m_Length || ValueSizeOf(fromClass->elementClass) != ValueSizeOf(elementClass) ||
+        fromClass->pointerFree != arrayClass->pointerFree)
+        ThrowArgumentOutOfRange("count");
+    const std::size_t bytes = kArrayDataOffset + elementSize * static_cast<std::size_t>(length);
+    const std::size_t copied = elementSize * static_cast<std::size_t>(count);
+    // Pointer-free storage comes uncleared: only the part past the copy is cleared.
+    // Scanned storage comes cleared from the collector.
+    void* p = arrayClass->pointerFree ? gc::AllocUncleared(bytes) : gc::Alloc(bytes, false);
+    auto* a = ::new (p) ArrayObject();
+    detail::ObjectAccess::SetClass(a, arrayClass);
+    a->m_Length = length;
+    std::memcpy(a->Data(), from->Data(), copied);
+    if (arrayClass->pointerFree)
+        std::memset(static_cast<char*>(a->Data()) + copied, 0, bytes - kArrayDataOffset - copied);
+    return a;
+}
+
 ArrayObject* ArrayObject::Empty(ClassInfo* elementClass)
 {
     ClassInfo* arrayClass = ClassInfo::ArrayClassOf(elementClass);

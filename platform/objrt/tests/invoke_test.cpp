@@ -248,3 +248,96 @@ TEST(Invoke, RaisingFromNativeCodeUnwindsAndReleasesScopeBoundObjects)
     EXPECT_EQ(static_cast<System::Exception*>(exc)->_message->ToUtf8(), "bad value 42");
     EXPECT_EQ(g_Live.load(), 0);
 }
+
+namespace invoke_test
+{
+// Methods with and without a direct entry.
+class Strider : public System::Object
+{
+    OBJRT_CLASS(Strider, System::Object)
+
+public:
+    int32_t m_Steps;
+    void Step() { ++m_Steps; }
+    virtual void Turn() { m_Steps += 10; }
+    void Stumble() { objrt::ThrowInvalidOperation("tripped"); }
+    void Peek() const {}
+    int32_t Count() { return m_Steps; }
+    void StepBy(int32_t n) { m_Steps += n; }
+    static void Reset() {}
+};
+
+class Sprinter : public Strider
+{
+    OBJRT_CLASS(Sprinter, Strider)
+
+public:
+    void Turn() override { m_Steps += 100; }
+};
+}
+
+OBJRT_REGISTER(invoke_test::Strider, "Zoo", "Strider")
+{
+    using T = invoke_test::Strider;
+    using namespace objrt::attrs;
+    c.Field("m_Steps", &T::m_Steps, Public);
+    c.Method("Step", &T::Step, Public);
+    c.Method("Turn", &T::Turn, Public | Virtual);
+    c.Method("Stumble", &T::Stumble, Public);
+    c.Method("Peek", &T::Peek, Public);
+    c.Method("Count", &T::Count, Public);
+    c.Method("StepBy", &T::StepBy, Public);
+    c.Method("Reset", &T::Reset, Public);
+}
+
+OBJRT_REGISTER(invoke_test::Sprinter, "Zoo", "Sprinter")
+{
+    c.Method("Turn", &invoke_test::Sprinter::Turn, objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+// Parameterless void methods of managed classes are called as plain functions of the
+// object; a virtual one reaches the object's own override, as a call through the
+// thunk does, and what it throws comes out as the C++ exception for the caller.
+TEST(Invoke, DirectEntries)
+{
+    using invoke_test::Sprinter;
+    using invoke_test::Strider;
+    const struct
+    {
+        const char* method;
+        bool direct;
+    } rows[] = {{"Step", true},   {"Turn", true},    {"Stumble", true}, {"Peek", true},
+                {"Count", false}, {"StepBy", false}, {"Reset", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(M(ClassOf<Strider>(), row.method)->HasDirectEntry(), row.direct) << row.method;
+
+    Ref<Strider> walker = objrt::New<Strider>();
+    Ref<Sprinter> runner = objrt::New<Sprinter>();
+    const MethodInfo* step = M(ClassOf<Strider>(), "Step");
+    const MethodInfo* turn = M(ClassOf<Strider>(), "Turn");
+    step->DirectEntryFor(walker.Raw())(walker.Raw());
+    turn->DirectEntryFor(walker.Raw())(walker.Raw());
+    EXPECT_EQ(walker->m_Steps, 11);
+    // The base class's record on the derived object: the override runs.
+    turn->DirectEntryFor(runner.Raw())(runner.Raw());
+    step->DirectEntryFor(runner.Raw())(runner.Raw());
+    EXPECT_EQ(runner->m_Steps, 101);
+    const MethodInfo* runnerTurn = M(ClassOf<Sprinter>(), "Turn");
+    ASSERT_TRUE(runnerTurn->HasDirectEntry());
+    runnerTurn->DirectEntryFor(runner.Raw())(runner.Raw());
+    EXPECT_EQ(runner->m_Steps, 201);
+
+    const MethodInfo* stumble = M(ClassOf<Strider>(), "Stumble");
+    System::Object* caught = nullptr;
+    try
+    {
+        stumble->DirectEntryFor(walker.Raw())(walker.Raw());
+    }
+    catch (...)
+    {
+        caught = objrt::exceptions::FromCurrentException();
+    }
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(caught->klass(), ClassOf<System::InvalidOperationException>());
+    EXPECT_EQ(static_cast<System::Exception*>(caught)->_message->ToUtf8(), "tripped");
+}

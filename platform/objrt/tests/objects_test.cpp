@@ -94,6 +94,54 @@ TEST(Arrays, LayoutBoundsAndElementClasses)
     EXPECT_EQ(ClassOf<objrt::ArrayObject>()->newRaw, nullptr);
 }
 
+// A grown copy holds the copied elements and zero past them, also where the memory
+// it gets was used before (storage of numbers comes from the collector uncleared).
+TEST(Arrays, GrownCopiesClearWhatTheyDoNotCopy)
+{
+    for (int round = 0; round < 64; ++round)
+    {
+        Ref<Array<int32_t>> dirty = Array<int32_t>::New(8);
+        for (int32_t& v : *dirty.Get())
+            v = -1;
+    }
+    objrt::gc::Collect();
+    Ref<Array<int32_t>> ints = Array<int32_t>::New(5);
+    for (int32_t i = 0; i < 5; ++i)
+        (*ints)[i] = 10 + i;
+    for (int round = 0; round < 64; ++round)
+    {
+        auto* grown = reinterpret_cast<Array<int32_t>*>(objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), 8, ints->Object(), 3));
+        ASSERT_EQ(grown->Length(), 8);
+        const int32_t expected[] = {10, 11, 12, 0, 0, 0, 0, 0};
+        for (int32_t i = 0; i < 8; ++i)
+            ASSERT_EQ((*grown)[i], expected[i]) << "element " << i << " in round " << round;
+    }
+
+    Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(2);
+    (*animals)[0] = objrt::New<Dog>();
+    (*animals)[1] = objrt::New<Animal>();
+    auto* grownAnimals =
+        reinterpret_cast<Array<Ref<Animal>>*>(objrt::ArrayObject::NewCopy(ClassOf<Animal>(), 4, animals->Object(), 2));
+    EXPECT_EQ((*grownAnimals)[0].Raw(), (*animals)[0].Raw());
+    EXPECT_EQ((*grownAnimals)[1].Raw(), (*animals)[1].Raw());
+    EXPECT_FALSE((*grownAnimals)[2]);
+    EXPECT_FALSE((*grownAnimals)[3]);
+
+    // Nothing to copy gives a zero-filled array; counts past either array or an
+    // element of another size are refused before anything is copied.
+    objrt::ArrayObject* empty = objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), 3, nullptr, 0);
+    EXPECT_EQ(empty->Length(), 3);
+    EXPECT_EQ(static_cast<int32_t*>(empty->Data())[2], 0);
+    using OutOfRange = objrt::Thrown<System::ArgumentOutOfRangeException>;
+    EXPECT_THROW(objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), 2, ints->Object(), 3), OutOfRange);
+    EXPECT_THROW(objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), 8, ints->Object(), 6), OutOfRange);
+    EXPECT_THROW(objrt::ArrayObject::NewCopy(ClassOf<Point>(), 8, ints->Object(), 2), OutOfRange);
+    Ref<Array<int64_t>> longs = Array<int64_t>::New(2);
+    EXPECT_THROW(objrt::ArrayObject::NewCopy(ClassOf<Animal>(), 4, longs->Object(), 2), OutOfRange);
+    EXPECT_THROW(objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), -1, ints->Object(), 2),
+                 objrt::Thrown<System::OverflowException>);
+}
+
 TEST(Boxes, ExactUnboxing)
 {
     Ref<System::Object> boxed = objrt::Box(int32_t(5));

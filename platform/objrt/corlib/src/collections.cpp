@@ -141,10 +141,7 @@ void ListCore::set_Capacity(int32_t capacity)
         ThrowArgumentOutOfRange("value");
     if (capacity == get_Capacity())
         return;
-    ArrayObject* items = NewStorage(ElementClass(), capacity);
-    if (_items)
-        CopyElements(items, 0, _items.Get(), 0, _size, Ops()->size);
-    _items = items;
+    _items = ArrayObject::NewCopy(ElementClass(), capacity, _items.Get(), _size);
 }
 
 void ListCore::EnsureCapacity(int32_t min)

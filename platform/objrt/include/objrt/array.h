@@ -19,6 +19,10 @@ public:
     // A zero-filled array of `length` elements of the element class; a
     // negative length raises System.OverflowException.
     static ArrayObject* New(ClassInfo* elementClass, int32_t length);
+    // An array of `length` elements whose first `count` are copied from `from` (an
+    // array of the same element class, count <= both lengths) and the rest zero:
+    // what growing a collection's storage needs, without clearing the copied part.
+    static ArrayObject* NewCopy(ClassInfo* elementClass, int32_t length, const ArrayObject* from, int32_t count);
     // The one array of length 0 of the element class, shared (never collected).
     static ArrayObject* Empty(ClassInfo* elementClass);
 

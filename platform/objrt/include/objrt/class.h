@@ -141,6 +141,13 @@ using Invoker = System::Object* (*)(const MethodInfo* method, System::Object* se
 using ValueInvoker = void (*)(const MethodInfo* method, System::Object* self, void** args, void* result,
                               System::Object** exc);
 
+// A method's direct entry: a `void ()` method of a managed class called as a plain
+// function of the object, without the invocation's thunk. It does none of the
+// thunk's work: the caller passes an instance of the method's class (never null)
+// and catches what the call throws (exceptions::FromCurrentException converts it),
+// so that no exception reaches code that does not expect one.
+using DirectEntry = void (*)(System::Object* self);
+
 struct MethodInfo
 {
     std::string name;                // ".ctor", "get_X", "Update"
@@ -154,6 +161,9 @@ struct MethodInfo
     std::vector<AttributeEntry> attributes;
     // The C++ function the thunk calls (a member-function or function pointer).
     alignas(16) unsigned char fn[16] = {};
+    // The direct entry: the function's address, or for a virtual function its offset
+    // in the object's vtable plus one (the ABI's member-pointer form); 0 without one.
+    uintptr_t direct = 0;
 
     bool IsStatic() const { return (attrs & attrs::Static) != 0; }
     bool IsInstance() const { return !IsStatic(); }
@@ -167,6 +177,18 @@ struct MethodInfo
     System::Object* Invoke(System::Object* self, void** args, System::Object** exc) const
     {
         return invoker(this, self, args, exc);
+    }
+    bool HasDirectEntry() const { return direct != 0; }
+    // The function `self` runs for this method (for a virtual one, the final overrider
+    // of self's C++ class); only when HasDirectEntry().
+    DirectEntry DirectEntryFor(const System::Object* self) const
+    {
+        if (direct & 1)
+        {
+            const char* vtable = *reinterpret_cast<const char* const*>(self);
+            return *reinterpret_cast<const DirectEntry*>(vtable + (direct - 1));
+        }
+        return reinterpret_cast<DirectEntry>(direct);
     }
     // Invoke without boxing the result (see ValueInvoker); `result` holds at
     // least the size of the return type as a value (a pointer for references).

@@ -345,6 +345,28 @@ template <class T, class M> inline int32_t MemberOffset(M T::*member)
     return static_cast<int32_t>(std::bit_cast<std::ptrdiff_t>(member));
 }
 
+// The direct entry of a `void ()` method of a managed class (see DirectEntry), read
+// from the Itanium ABI's member-function pointer {function address or vtable offset
+// + 1, this adjustment}: only for methods that need no adjustment of the object
+// pointer, which is what a call through the pointer would do besides.
+template <class F> inline uintptr_t DirectEntryOf(F) { return 0; }
+template <class C, class P> inline uintptr_t DirectMemberEntry(P fn)
+{
+    if constexpr (!kIsManagedClass<C>)
+        return 0;
+    else
+    {
+        static_assert(sizeof(P) == 2 * sizeof(uintptr_t), "member-function pointers are {ptr, adj} on this ABI");
+        uintptr_t words[2];
+        std::memcpy(words, &fn, sizeof words);
+        if (words[1] != 0 || BaseOffset<C, System::Object>() != 0)
+            return 0;
+        return words[0];
+    }
+}
+template <class C> inline uintptr_t DirectEntryOf(void (C::*fn)()) { return DirectMemberEntry<C>(fn); }
+template <class C> inline uintptr_t DirectEntryOf(void (C::*fn)() const) { return DirectMemberEntry<C>(fn); }
+
 // New object of a managed class: value-initialisation zero-fills and
 // installs the vptrs, the allocator then sets the class.
 void* AllocateInstance(ClassInfo* klass);
@@ -556,6 +578,7 @@ private:
         m->invoker = &detail::Thunk<F>::Invoke;
         m->valueInvoker = &detail::Thunk<F>::InvokeInto;
         std::memcpy(m->fn, &fn, sizeof fn);
+        m->direct = detail::DirectEntryOf(fn);
         detail::AddMethod(m_Class, m);
         m_LastAttributes = &m->attributes;
         return *this;

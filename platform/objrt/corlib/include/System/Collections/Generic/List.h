@@ -164,7 +164,10 @@ public:
 
     List() = delete;
     List(const List&) = delete;
-    objrt::ListImpl* Object() { return std::launder(reinterpret_cast<objrt::ListImpl*>(this)); }
+    // The view's address is the ListImpl object's (no std::launder: it would hide from
+    // the compiler that two calls on one list reach the same object, and a loop of
+    // Adds would reload and store the list's fields for every element).
+    objrt::ListImpl* Object() { return reinterpret_cast<objrt::ListImpl*>(this); }
 
     void ctor() { Object()->ctor(); }
     void ctor(int32_t capacity) { Object()->ctor(capacity); }
@@ -175,22 +178,33 @@ public:
     T* Data() { return static_cast<T*>(Object()->_items->Data()); }
     void Add(T value)
     {
+        // The count and version are read before the element is stored and written
+        // after it: an element store may alias them as far as the compiler knows, and
+        // read this way both stay in registers across a loop of Adds.
         objrt::ListImpl* l = Object();
         objrt::ArrayObject* items = l->_items.Get();
         const int32_t size = l->_size;
-        if (items == nullptr || size == items->Length())
+        const int32_t version = l->_version;
+        if (items == nullptr || size == items->Length()) [[unlikely]]
         {
             l->EnsureCapacity(size + 1);
             items = l->_items.Get();
         }
         static_cast<T*>(items->Data())[size] = value;
         l->_size = size + 1;
-        ++l->_version;
+        l->_version = version + 1;
     }
     T get_Item(int32_t index)
     {
-        Object()->CheckIndex(index);
-        return Data()[index];
+        // The storage is read first, so that in a loop of reads the compiler can
+        // take the load out of the loop (a load after the range check could not move
+        // above it); the checks then come in their order: range, then null storage.
+        objrt::ListImpl* l = Object();
+        objrt::ArrayObject* items = l->_items.Get();
+        l->CheckIndex(index);
+        if (items == nullptr) [[unlikely]]
+            objrt::detail::ThrowNullReference();
+        return static_cast<T*>(items->Data())[index];
     }
     void set_Item(int32_t index, T value)
     {
