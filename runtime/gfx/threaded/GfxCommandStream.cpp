@@ -1351,7 +1351,8 @@ uint32_t GfxCommandWriter::ReadCapabilities(DynamicArray<uint8_t>& out, uint32_t
     int32_t answered;
     while ((answered = length.load(std::memory_order_acquire)) == unanswered)
         std::this_thread::yield();
-    const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(std::max(answered, 0)), capacity);
+    // A length outside 1..capacity is no answer (the block cannot hold it): nothing is taken.
+    const uint32_t n = answered > 0 && static_cast<uint32_t>(answered) <= capacity ? static_cast<uint32_t>(answered) : 0u;
     out.ResizeUninitialized(n);
     if (n != 0)
         std::memcpy(out.Data(), block + 4, n);
