@@ -1345,7 +1345,8 @@ uint32_t GfxCommandWriter::ReadCapabilities(DynamicArray<uint8_t>& out, uint32_t
     uint8_t* block = Reserve(AlignUp4(capacity + 4u));
     const int32_t unanswered = -1;
     std::atomic_ref<int32_t> length(*reinterpret_cast<int32_t*>(block));
-    length.store(unanswered, std::memory_order_relaxed);
+    // Released: a worker outside the process that sees the request also sees the request's words.
+    length.store(unanswered, std::memory_order_release);
     Publish();
     // The answer comes inside the stream; there is no reply signal to wait on.
     int32_t answered;

@@ -200,7 +200,7 @@ void GfxDeviceClient::AttachRealDevice(GfxDevice* device)
     m_RealDevice = device;
     if (!device)
     {
-        m_Renderer = kGfxRendererAny;
+        m_Renderer = static_cast<GfxDeviceRenderer>(0);
         m_OpenGLConventions = true;
         m_HalfTexelOffset = false;
         m_DeviceOption = 1;
@@ -1702,7 +1702,7 @@ void GfxDeviceClient::BeginFrameStats()
         m_RealDevice->BeginFrameStats();
         return;
     }
-    m_CurrentStream->m_WriterWaitSeconds = 0.0;
+    m_Contexts[0].stream.m_WriterWaitSeconds = 0.0;
     m_Writer.BeginFrameStats();
 }
 
@@ -1714,7 +1714,7 @@ void GfxDeviceClient::EndFrameStats()
         m_RealDevice->EndFrameStats();
         return;
     }
-    m_Stats.frameTime -= m_CurrentStream->m_WriterWaitSeconds;
+    m_Stats.frameTime -= m_Contexts[0].stream.m_WriterWaitSeconds;
     m_Writer.EndFrameStats();
 }
 

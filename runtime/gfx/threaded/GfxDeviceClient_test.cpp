@@ -220,10 +220,10 @@ TEST_F(GfxDeviceClientTest, RemoteWorkerReadsTheCapabilitiesOverTheCallersBlock)
     const size_t room = sizeof(GraphicsCaps) - offset;
     uint32_t seenCommand = 0, seenCapacity = 0;
     std::thread remote([&] {
-        auto* writer = reinterpret_cast<ThreadedRingBuffer::PositionRecord*>(bytes + 20);
-        while (std::atomic_ref<uint32_t>(writer->publishedPosition).load(std::memory_order_acquire) == 0)
-            std::this_thread::yield();
+        // The request's answer word turns -1 once the request is written.
         uint8_t* storage = bytes + 40;
+        while (std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(storage + 8)).load(std::memory_order_acquire) != -1)
+            std::this_thread::yield();
         std::memcpy(&seenCommand, storage, 4);
         std::memcpy(&seenCapacity, storage + 4, 4);
         // An answer longer than the record part the proxy may take: 400 bytes of 0x5A.
@@ -247,7 +247,7 @@ TEST_F(GfxDeviceClientTest, RemoteWorkerReadsTheCapabilitiesOverTheCallersBlock)
     EXPECT_EQ(GetGraphicsCaps().rendererName, m_SavedCaps.rendererName);
     if (copied < room)
         EXPECT_NE(caps[offset + copied], 0x5A);
-    EXPECT_EQ(m_Client->GetRenderer(), kGfxRendererAny);
+    EXPECT_EQ(m_Client->GetRenderer(), 0);
     EXPECT_EQ(m_Client->GetDeviceOption(), 1);
 }
 
