@@ -1088,7 +1088,13 @@ void GfxDeviceClient::AddBatchingStats(int batchedTriangles, int batchedVertices
 
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()
 {
-    GPUSkinningInfo* real = m_RealDevice ? m_RealDevice->CreateGPUSkinningInfo() : nullptr;
+    if (!m_RealDevice)
+        return nullptr;
+    // The real device makes its record here, while this thread holds it: the record
+    // joins the device's own list, which its render thread reads.
+    AcquireThreadOwnership();
+    GPUSkinningInfo* real = m_RealDevice->CreateGPUSkinningInfo();
+    ReleaseThreadOwnership();
     return real ? new ClientGPUSkinningInfo(real) : nullptr;
 }
 
