@@ -13,6 +13,7 @@
 #include "runtime/gfx/threaded/ThreadedVBO.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -105,6 +106,18 @@ GfxDeviceClient* GetCurrentThreadedGfxDeviceClient()
     GfxDevice* device = CurrentGfxDevicePtr();
     return device ? GetThreadedGfxDeviceClient(*device) : nullptr;
 }
+
+namespace
+{
+// The device lives until the process ends. From the end on, this thread holds the real
+// device: the render thread has done its last command and waits for no more, and the
+// process's clean-ups find the device (and the statics it used) on this thread.
+void HoldRealDeviceAtExit()
+{
+    if (GfxDeviceClient* client = GetCurrentThreadedGfxDeviceClient())
+        client->AcquireThreadOwnership();
+}
+} // namespace
 
 // ---- creation and teardown ----
 
@@ -263,6 +276,11 @@ GfxDevice* CreateGfxDeviceClient(int typeCode, uint32_t flags, int commandBuffer
     if (GfxDeviceClientTestHooks& hooks = GetGfxDeviceClientTestHooks(); hooks.workerStarted)
         hooks.workerStarted(worker);
     client->AttachRealDevice(real);
+    if (startThread)
+    {
+        static const bool registered = std::atexit(&HoldRealDeviceAtExit) == 0;
+        (void)registered;
+    }
     client->AcquireThreadOwnership();
     static_cast<GfxThreadableDevice*>(real)->OnDeviceCreated(0);
     client->ReleaseThreadOwnership();
