@@ -1197,6 +1197,7 @@ RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(TextureID texture,
     proxy->height = height;
     proxy->samples = 1;
     proxy->colorSurface = true;
+    proxy->format = static_cast<int>(format);
     if (!Streaming())
         proxy->realSurface =
             m_RealDevice->CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, createFlags);
@@ -1778,7 +1779,17 @@ RenderTextureFormat GfxDeviceClient::GetDefaultRenderTextureFormat()
 {
     if (m_Renderer != kRendererGLES20 || !m_RealDevice)
         return static_cast<RenderTextureFormat>(0);
-    return m_RealDevice->GetDefaultRenderTextureFormat();
+    // The format of colour target 0 as this thread knows it (never asked of the GL
+    // context, which the render thread holds); the back buffer's record otherwise.
+    const Surface* color = Proxy<Surface>(m_ColorTargets[0]);
+    int format = 0;
+    if (color && !color->backBuffer)
+        format = color->format;
+    else if (const RenderSurfaceBase* back = m_RealDevice->GetBackBufferColorSurface())
+        format = back->format;
+    const bool supported = format >= 0 && format < GraphicsCaps::kRenderTextureFormatCount &&
+                           GetGraphicsCaps().supportsRenderTextureFormat[format];
+    return static_cast<RenderTextureFormat>(supported ? format : 0);
 }
 
 RenderTextureFormat GfxDeviceClient::GetDefaultHDRRenderTextureFormat()

@@ -457,6 +457,7 @@ TEST_F(GfxDeviceClientTest, TargetsOfDifferentSizesAreReportedAndStillSet)
     client.DestroyRenderSurface(color);
     client.DestroyRenderSurface(depth);
     EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(client.GetDefaultRenderTextureFormat(), 0); // not an OpenGL ES 2 device
     Drain();
     EXPECT_EQ(Count(Real().Calls(), "DestroyRenderSurface"), 2);
 }
