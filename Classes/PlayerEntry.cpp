@@ -21,6 +21,7 @@
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/ConsoleQuiet.h"
@@ -203,6 +204,7 @@ int RunPlayerProcess(int argc, char** argv)
         return plat::kExitNormal;
     }
     SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
+    SetGfxDeviceClientRequest(options.threadedRendering);
     if (options.printDeviceInfo)
     {
         PrintDeviceInfo();

@@ -117,6 +117,7 @@ void DisplayConnection::initRendering()
 
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
 {
+    ScopedRealDeviceContext owner;
     initRendering();
     updateScreenSize();
     VantaDisplaySurfaceGLES* s = m_Surface.get();
@@ -254,6 +255,7 @@ void DisplayManager::enumerateDisplaysWithBlock(const std::function<void(Display
 
 void DisplayManager::prepareFrameRendering()
 {
+    ScopedRealDeviceContext owner;
     PrepareFrameGLES();
 }
 
@@ -264,6 +266,7 @@ void DisplayManager::startFrameRendering() {}
 
 void DisplayManager::present()
 {
+    ScopedRealDeviceContext owner;
     enumerateDisplaysWithBlock([](DisplayConnection* c) { c->present(); });
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/render/ImageFilters.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/gfx/threaded/GfxDeviceClient.h"
 
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
@@ -349,6 +350,18 @@ void DestroyEngineBuffersGLES(VantaDisplaySurfaceGLES* surface)
     DestroyEngineSurface(surface->systemDepthBuffer);
     surface->renderingColorBuffer = surface->systemColorBuffer = nullptr;
     surface->renderingDepthBuffer = surface->systemDepthBuffer = nullptr;
+}
+
+ScopedRealDeviceContext::ScopedRealDeviceContext() : m_Client(GetCurrentThreadedGfxDeviceClient())
+{
+    if (m_Client)
+        m_Client->AcquireThreadOwnership();
+}
+
+ScopedRealDeviceContext::~ScopedRealDeviceContext()
+{
+    if (m_Client)
+        m_Client->ReleaseThreadOwnership();
 }
 
 void PrepareFrameGLES()

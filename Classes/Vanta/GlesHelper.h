@@ -33,6 +33,22 @@ void BlitTargetToSystemGLES(uint32_t texture, uint32_t targetWidth, uint32_t tar
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when glGetError reports one.
 void ReportGLError(const char* file, int line);
 
+// For the scope the main thread holds the real device's context when a threaded
+// recording device stands in front of it (its render thread waits meanwhile); the
+// shell's own GL work (back buffer, surfaces, resolve, present and the host's
+// read-back) runs inside one. Nothing otherwise. Nests.
+class ScopedRealDeviceContext
+{
+public:
+    ScopedRealDeviceContext();
+    ~ScopedRealDeviceContext();
+    ScopedRealDeviceContext(const ScopedRealDeviceContext&) = delete;
+    ScopedRealDeviceContext& operator=(const ScopedRealDeviceContext&) = delete;
+
+private:
+    class GfxDeviceClient* m_Client;
+};
+
 // Makes the context current for the scope and restores the previous one after.
 class ScopedCurrentContext
 {

@@ -3,6 +3,12 @@
 namespace
 {
 DisplayHooks s_Hooks;
+thread_local bool t_PresentAllowed = true;
+} // namespace
+
+void SetShellPresentAllowedOnThisThread(bool allowed)
+{
+    t_PresentAllowed = allowed;
 }
 
 void SetDisplayHooks(const DisplayHooks* hooks)
@@ -12,7 +18,7 @@ void SetDisplayHooks(const DisplayHooks* hooks)
 
 void NotifyShellPresentWithStats()
 {
-    if (!s_Hooks.shellPresent)
+    if (!s_Hooks.shellPresent || !t_PresentAllowed)
         return;
     PresentFrameStats stats;
     stats.frame = GetPlayerFrameStats();

@@ -24,8 +24,12 @@ struct DisplayHooks
 void SetDisplayHooks(const DisplayHooks* hooks);
 
 // Called by the graphics devices' present, once per presented frame: a snapshot of
-// the frame statistics goes to the shell's handler. Nothing without a handler.
+// the frame statistics goes to the shell's handler. Nothing without a handler, and
+// nothing on a thread that may not present (the render thread behind a recording
+// device: the shell presents from the main thread after the recording device's present).
 void NotifyShellPresentWithStats();
+// Whether the calling thread's presents reach the shell (true for every thread until set).
+void SetShellPresentAllowedOnThisThread(bool allowed);
 // The script API's Display activation: there is no additional display; 0.
 int ActivateAdditionalDisplay(int displayIndex, int width, int height, int refreshRate);
 // The render surface of an additional display: none, so a camera targeting another

@@ -4,6 +4,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GlslProgram.h"
+#include "runtime/gfx/programs/SheetAccess.h"
 #include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/TagRegistry.h"
@@ -664,6 +665,46 @@ const char* CurrentShaderNameText()
 {
     return s_CurrentShaderName.c_str();
 }
+
+// The recording device's reading of sheets.
+const SheetAccessFunctions& SheetAccess()
+{
+    static const SheetAccessFunctions functions = [] {
+        SheetAccessFunctions f;
+        f.getFloat = [](const PropertySheet* sheet, int id, int& source) {
+            return SheetPropertyReader(sheet).GetFloat(id, source);
+        };
+        f.getVector = [](const PropertySheet* sheet, int id, int& source) {
+            return SheetPropertyReader(sheet).GetVector(id, source);
+        };
+        f.getFloatArray = [](const PropertySheet* sheet, int id, int maxCount, int& count, int& source) {
+            return SheetPropertyReader(sheet).GetFloatArray(id, maxCount, count, source);
+        };
+        f.getBuffer = [](const PropertySheet* sheet, int id, int& source) {
+            return SheetPropertyReader(sheet).GetBuffer(id, source);
+        };
+        f.prepareTextureBinding = [](const PropertySheet* sheet, int id, TextureDimension dim, TextureBinding& out,
+                                     int& source, int& texelSizeID, int& texelSizeSource, const void*& texEnv) {
+            SheetPropertyReader(sheet).PrepareTextureBinding(id, dim, out, source, texelSizeID, texelSizeSource,
+                                                             texEnv);
+        };
+        f.prepareStageBinding = [](const PropertySheet* sheet, int textureID, int matrixID, int unit,
+                                   TextureBinding& out, int& source) {
+            TexEnvState* env = GetTexEnvLocation(sheet, FastPropertyName::FromIndex(textureID), kTexDimAny, source);
+            if (env)
+                env->PrepareTextureBinding(unit, matrixID, sheet, out);
+            else
+                out = TextureBinding{};
+        };
+        f.texGenMode = [](const PropertySheet* sheet, int textureID) {
+            int dimension = -1, mode = -1;
+            GetTexGenInfo(sheet, FastPropertyName::FromIndex(textureID), dimension, mode);
+            return mode;
+        };
+        return f;
+    }();
+    return functions;
+}
 } // namespace
 
 void InitializeGlobals()
@@ -673,6 +714,7 @@ void InitializeGlobals()
     s_GlobalsInitialized = true;
     // What the devices ask of this layer.
     SetPrepareTextureStageFunction(&PrepareStage);
+    SetSheetAccessFunctions(&SheetAccess());
     GetGlslProgramHooks().currentShaderName = &CurrentShaderNameText;
     s_GlobalMaximumLOD = INT_MAX;
     s_GlobalProperties = new PropertySheet();

@@ -362,21 +362,26 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     const GpuProgramParamList* params[kShaderTypeCount] = {};
     uint8_t* values[kShaderTypeCount] = {};
     SheetPropertyReader reader(sheet);
+    // A device that does not take prepared values (the recording device) readies the
+    // variants and prepares the values itself, from the sheet.
+    const bool prepare = device.IsThreadable();
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
     {
         CompiledSubProgram* variant = chosen[slot];
         if (!variant)
             continue;
         GpuProgramParamList& list = variant->GetParams(fogIndex);
+        programs[slot] = variant->GetGpuProgram();
+        params[slot] = &list;
+        if (!prepare)
+            continue;
         if (!list.IsSorted())
         {
-            if (device.IsThreadable() && variant->GetGpuProgram())
+            if (variant->GetGpuProgram())
                 static_cast<GfxThreadableDevice&>(device).CreateProgramForFogMode(variant->GetGpuProgram(),
                                                                                   rawFogMode);
             list.SortIfNeeded();
         }
-        programs[slot] = variant->GetGpuProgram();
-        params[slot] = &list;
         const int size = list.GetValuesSize();
         if (size >= 1)
         {

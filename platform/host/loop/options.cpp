@@ -67,6 +67,8 @@ const char kHostUsage[] =
     "  --auto-dismiss N          modal views (Game Center) close after N ticks (never)\n"
     "  --notification-tap        a local notification that fires while the application is not\n"
     "                            active is opened at its next activation (it stays delivered)\n"
+    "  --threaded-rendering      draw through the recording device: the main thread writes commands,\n"
+    "                            a render thread replays them on the OpenGL ES device (a test aid)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --version                 print the engine's version and exit\n"
     "  --help                    print this text and exit\n"
@@ -83,7 +85,8 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
                                    "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
-const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap"};
+const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap",
+                                    "--threaded-rendering"};
 
 // A command-line argument that is wrong: the message, then the usage text.
 int UsageError(const std::string& message)
@@ -235,6 +238,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.quiet = true;
             continue;
         }
+        if (std::strcmp(arg, "--threaded-rendering") == 0)
+        {
+            options.threadedRendering = true;
+            continue;
+        }
         bool takesValue = false;
         for (const char* flag : kValueFlags)
             takesValue = takesValue || std::strcmp(arg, flag) == 0;
@@ -278,6 +286,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         else if (name == "--gfx")
         {
             std::string gfx = value;
+            if (gfx == "metal" && options.threadedRendering)
+                return UsageError("--threaded-rendering --gfx metal: the Metal shell drives its device itself");
             if (gfx == "metal-recording")
                 return UsageError("--gfx metal-recording: this build has no recording Metal device");
             if (gfx != "auto" && gfx != "gles3" && gfx != "gles2")
@@ -386,6 +396,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.net = net;
         }
     }
+    if (options.threadedRendering && (options.gfx == "metal" || options.gfx == "metal-recording"))
+        return UsageError("--threaded-rendering --gfx metal: the Metal shell drives its device itself");
     s_Remaining.push_back(nullptr);
     argc = static_cast<int>(s_Remaining.size()) - 1;
     argv = s_Remaining.data();

@@ -11,6 +11,7 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/LabelAllocator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -466,9 +467,10 @@ void GfxDevice::RecreateAllVBOs()
     GetDynamicVBO().Recreate();
 }
 
-void GfxDevice::SetupFixedFunctionLight(int index, const GfxVertexLight& light)
+void GfxDevice::SetupFixedFunctionLight(int index, const GfxVertexLight& light, int lightCount)
 {
-    if (index < 0 || index > 3)
+    // The built-in values hold eight lights.
+    if (index < 0 || index >= std::min(lightCount, 8))
         return;
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     const Matrix4x4f view(values.GetMatrix(kBuiltinMatView));

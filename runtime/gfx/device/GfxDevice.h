@@ -425,9 +425,10 @@ public:
     void MarkAllVBOsLost();
     void RecreateAllVBOs();
 
-    // Writes the built-in light vectors of light `index` (0-3) from the light and the
+    // Writes the built-in light vectors of light `index` (below lightCount, at most 8;
+    // the OpenGL ES devices have 4, the recording device all 8) from the light and the
     // built-in view matrix; the devices' SetLight uses it.
-    void SetupFixedFunctionLight(int index, const GfxVertexLight& light);
+    void SetupFixedFunctionLight(int index, const GfxVertexLight& light, int lightCount = 4);
 
 protected:
     // Resets the base state; the base constructor calls it, before the device

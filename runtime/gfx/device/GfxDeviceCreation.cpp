@@ -5,6 +5,8 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/threaded/GfxDeviceClient.h"
+#include "runtime/player/DisplayHooks.h"
 #include "runtime/player/PlayerLoop.h"
 
 #include <plat/system.h>
@@ -12,6 +14,7 @@
 namespace
 {
 int g_ThreadingRequest = 0;
+bool g_DeviceClientRequested = false;
 
 // Renderer codes that may run behind the recording proxy.
 constexpr uint32_t kProxyCapableRenderers = 0x7047;
@@ -45,6 +48,9 @@ bool InitializeGfxDevice()
     const int typeCode = GfxDeviceTypeForAPI(apiValue);
     if (MayRunBehindProxy(typeCode) && g_ThreadingRequest != 0)
         flags &= ~static_cast<uint32_t>(kGfxCreateRealDeviceOnly);
+    // The host's request for the threaded recording device (a test aid) outlives the reset above.
+    if (g_DeviceClientRequested && (typeCode == kGfxRendererOpenGLES20 || typeCode == kGfxRendererOpenGLES30))
+        flags = kGfxCreateThreaded;
 
     GfxDevice* device = CreateGfxDevice(typeCode, flags, 0, nullptr);
     SetCurrentGfxDevice(device);
@@ -69,8 +75,19 @@ void InstallGfxDeviceLoopServices()
             CurrentGfxDevice().EndFrame();
     };
     services.devicePresentFrame = [] {
-        if (HasGfxDevice())
-            CurrentGfxDevice().PresentFrame();
+        if (!HasGfxDevice())
+            return;
+        GfxDevice& device = CurrentGfxDevice();
+        device.PresentFrame();
+        // Behind a threaded recording device the render thread's present only counts
+        // the frame; the shell presents here, on the main thread, holding the real
+        // device's context once the render thread has drawn the frame.
+        if (GfxDeviceClient* client = GetThreadedGfxDeviceClient(device))
+        {
+            client->AcquireThreadOwnership();
+            NotifyShellPresentWithStats();
+            client->ReleaseThreadOwnership();
+        }
     };
     services.deviceResetFrameStats = [] {
         if (HasGfxDevice())
@@ -78,12 +95,11 @@ void InstallGfxDeviceLoopServices()
     };
 }
 
-GfxDevice* CreateGfxDevice(int typeCode, uint32_t flags, int, void*)
+GfxDevice* CreateGfxDevice(int typeCode, uint32_t flags, int commandBufferSize, void* externalBlock)
 {
     if (flags & kGfxCreateRealDeviceOnly)
         return CreateRealGfxDevice(typeCode);
-    // The recording proxy is never chosen on this platform and is not built.
-    return nullptr;
+    return CreateGfxDeviceClient(typeCode, flags, commandBufferSize, externalBlock);
 }
 
 GfxDevice* CreateRealGfxDevice(int typeCode)
@@ -106,4 +122,14 @@ void SetGfxThreadingRequest(int request)
 int GetGfxThreadingRequest()
 {
     return g_ThreadingRequest;
+}
+
+void SetGfxDeviceClientRequest(bool threaded)
+{
+    g_DeviceClientRequested = threaded;
+}
+
+bool GetGfxDeviceClientRequest()
+{
+    return g_DeviceClientRequested;
 }

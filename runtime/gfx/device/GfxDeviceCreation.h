@@ -27,7 +27,9 @@ bool InitializeGfxDevice();
 void InstallGfxDeviceLoopServices();
 
 // The client factory: with kGfxCreateRealDeviceOnly the real device, else a
-// recording proxy in front of it.
+// recording proxy in front of it (null when the real device cannot be made). The
+// command stream has commandBufferSize bytes (0: 8 MB); with an external block it lies
+// over that block of commandBufferSize bytes.
 GfxDevice* CreateGfxDevice(int typeCode, uint32_t flags, int commandBufferSize, void* externalBlock);
 // 8 OpenGL ES 2, 11 OpenGL ES 3, 16 Metal; null for any other code.
 GfxDevice* CreateRealGfxDevice(int typeCode);
@@ -36,3 +38,9 @@ GfxDevice* CreateRealGfxDevice(int typeCode);
 // InitializeGfxDevice resets it to 0.
 void SetGfxThreadingRequest(int request);
 int GetGfxThreadingRequest();
+
+// Puts the threaded recording device in front of the real one at the next
+// InitializeGfxDevice (the host's test aid; the threading request above does not
+// reach it). Kept until changed.
+void SetGfxDeviceClientRequest(bool threaded);
+bool GetGfxDeviceClientRequest();

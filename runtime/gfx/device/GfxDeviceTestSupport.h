@@ -91,7 +91,8 @@ public:
         ++unmapCount;
     }
     bool IsVertexBufferLost() const override { return false; }
-    int GetRuntimeMemorySize() const override { return 0; }
+    int runtimeMemorySize = 0;
+    int GetRuntimeMemorySize() const override { return runtimeMemorySize; }
     void MarkBuffersLost() override { m_Log->push_back("lost " + name); }
     void Recreate() override { m_Log->push_back("recreate " + name); }
 
@@ -134,7 +135,8 @@ public:
             chunkIndices.assign(maxIndices, 0xCDCD);
         }
         *outVertices = chunkVertices.data();
-        *outIndices = DynamicPrimitiveUsesIndices(type) ? chunkIndices.data() : nullptr;
+        if (outIndices) // callers that ask for no indices pass no place for them
+            *outIndices = DynamicPrimitiveUsesIndices(type) ? chunkIndices.data() : nullptr;
         m_LendedChunk = true;
         return true;
     }

@@ -136,6 +136,8 @@ struct TexturePatch
     {
         kTextureFromGlobal = 1,
         kTexelSizeFromGlobal = 2,
+        // A fixed-function stage's binding (texelSizeID then names its matrix property).
+        kFixedFunctionStage = 4,
     };
     int32_t nameID;
     int32_t texelSizeID;

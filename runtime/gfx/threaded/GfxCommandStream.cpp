@@ -1345,13 +1345,15 @@ uint32_t GfxCommandWriter::ReadCapabilities(DynamicArray<uint8_t>& out, uint32_t
     uint8_t* block = Reserve(AlignUp4(capacity + 4u));
     const int32_t unanswered = -1;
     std::atomic_ref<int32_t> length(*reinterpret_cast<int32_t*>(block));
-    length.store(unanswered, std::memory_order_relaxed);
+    // Released: a worker outside the process that sees the request also sees the request's words.
+    length.store(unanswered, std::memory_order_release);
     Publish();
     // The answer comes inside the stream; there is no reply signal to wait on.
     int32_t answered;
     while ((answered = length.load(std::memory_order_acquire)) == unanswered)
         std::this_thread::yield();
-    const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(std::max(answered, 0)), capacity);
+    // A length outside 1..capacity is no answer (the block cannot hold it): nothing is taken.
+    const uint32_t n = answered > 0 && static_cast<uint32_t>(answered) <= capacity ? static_cast<uint32_t>(answered) : 0u;
     out.ResizeUninitialized(n);
     if (n != 0)
         std::memcpy(out.Data(), block + 4, n);

@@ -17,6 +17,7 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/gfx/vbo/VBO.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -230,7 +231,27 @@ void DestroyClientTextureCombiners(ClientDeviceTextureCombiners* combiners);
 // The real vertex buffer of a threaded buffer, filled by the worker. Cells, surface
 // proxies and compute cells are made with new; the worker deletes them after the
 // command that destroys their object.
-using RealVBOCell = VBO*;
+// The worker also publishes the buffer's memory size after each change of its data,
+// so the calling thread can answer the size without touching the real buffer.
+struct RealVBOCell
+{
+    RealVBOCell(VBO* vbo = nullptr) : real(vbo) {}
+    RealVBOCell(const RealVBOCell&) = delete;
+    RealVBOCell& operator=(const RealVBOCell&) = delete;
+    RealVBOCell& operator=(VBO* vbo)
+    {
+        real = vbo;
+        return *this;
+    }
+    operator VBO*() const { return real; }
+    void PublishMemorySize()
+    {
+        memorySize.store(real ? real->GetRuntimeMemorySize() : 0, std::memory_order_release);
+    }
+
+    VBO* real = nullptr;
+    std::atomic<int32_t> memorySize{0};
+};
 // A compute program cell and a constant-buffer cell {real handle, size}.
 using ComputeProgramCell = ComputeProgramHandle;
 struct ConstantBufferCell

@@ -136,7 +136,7 @@ TEST(GfxCommandStream, EveryCommandReplaysAsTheOperationWithItsValues)
     w.CreateVBO(cell);
     f.Drain();
     ASSERT_NE(*cell, nullptr);
-    auto* vbo = static_cast<gfx_test::RecordingVBO*>(*cell);
+    auto* vbo = static_cast<gfx_test::RecordingVBO*>(cell->real);
     VertexBufferData vertexData;
     vertexData.vertexCount = 3;
     const uint8_t vertexBytes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

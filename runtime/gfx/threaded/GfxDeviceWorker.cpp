@@ -10,6 +10,7 @@
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/gfx/threaded/GfxCommandStream.h"
+#include "runtime/player/DisplayHooks.h"
 
 #include <algorithm>
 #include <string>
@@ -37,7 +38,7 @@ RenderSurfaceHandle RealSurface(const ClientDeviceRenderSurface* proxy)
 
 VBO* RealVBO(RealVBOCell* cell)
 {
-    return cell ? *cell : nullptr;
+    return cell ? cell->real : nullptr;
 }
 
 // Bytes of the capability record the recording device copies back: from the first
@@ -121,6 +122,9 @@ GfxDevice* GfxDeviceWorker::Startup(int deviceType, int threadedMode, int device
 int GfxDeviceWorker::ThreadEntry(void* data)
 {
     GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(data);
+    // The real device's present here only counts the frame: the shell presents from
+    // the main thread, which owns the compositor.
+    SetShellPresentAllowedOnThisThread(false);
     worker.m_RealDevice->AcquireThreadOwnership();
     worker.m_OwnsContext.store(true, std::memory_order_release);
     RecordRenderThread();
@@ -977,18 +981,23 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
             break;
         case kGfxCmd_VBO_UpdateVertexData:
         {
-            VBO* vbo = RealVBO(Read<RealVBOCell*>(reader));
+            RealVBOCell* cell = Read<RealVBOCell*>(reader);
+            VBO* vbo = RealVBO(cell);
             VertexBufferData data = Read<VertexBufferData>(reader);
             if (data.data)
                 data.data = ReadDataBlock(reader, static_cast<uint32_t>(std::max(data.dataSize, 0)));
             if (vbo)
+            {
                 vbo->UpdateVertexData(data);
+                cell->PublishMemorySize();
+            }
             release();
             break;
         }
         case kGfxCmd_VBO_UpdateIndexData:
         {
-            VBO* vbo = RealVBO(Read<RealVBOCell*>(reader));
+            RealVBOCell* cell = Read<RealVBOCell*>(reader);
+            VBO* vbo = RealVBO(cell);
             uint32_t count, flags;
             words(count, flags);
             IndexBufferData data;
@@ -998,7 +1007,10 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
             if (count == 0)
                 data.indices = nullptr;
             if (vbo)
+            {
                 vbo->UpdateIndexData(data);
+                cell->PublishMemorySize();
+            }
             release();
             break;
         }

@@ -275,7 +275,7 @@ TEST(GfxDeviceWorker, CPUSkinningBatchMatchesSkinningDoneDirectly)
         std::vector<std::vector<uint8_t>> direct(kJobs);
         for (int j = 0; j < kJobs; ++j)
         {
-            auto* vbo = static_cast<gfx_test::RecordingVBO*>(*cells[j]);
+            auto* vbo = static_cast<gfx_test::RecordingVBO*>(cells[j]->real);
             vbo->mappable.assign(size_t(kVertices) * 12, 0);
             vbo->mappableStride = 12;
             SkinningJob job = makeJob(j);
@@ -291,7 +291,7 @@ TEST(GfxDeviceWorker, CPUSkinningBatchMatchesSkinningDoneDirectly)
         stream.writer.FinishRendering();
         for (int j = 0; j < kJobs; ++j)
         {
-            auto* vbo = static_cast<gfx_test::RecordingVBO*>(*cells[j]);
+            auto* vbo = static_cast<gfx_test::RecordingVBO*>(cells[j]->real);
             EXPECT_EQ(vbo->mappable, direct[j]) << "job " << j;
             EXPECT_EQ(vbo->unmapCount, 1);
             stream.writer.DeleteVBO(cells[j]);

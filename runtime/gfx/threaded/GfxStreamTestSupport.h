@@ -308,7 +308,9 @@ public:
         Log("AddBatchingStats", t, v, c);
         GfxThreadableDevice::AddBatchingStats(t, v, c);
     }
-    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    // The record CreateGPUSkinningInfo hands out (null: no GPU skinning).
+    GPUSkinningInfo* skinningAnswer = nullptr;
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return skinningAnswer; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override { Log("DeleteGPUSkinningInfo", info); }
     void SkinOnGPU(GPUSkinningInfo* info, bool last) override
     {

@@ -61,6 +61,8 @@ struct HostOptions
     bool help = false;
     bool version = false; // --version: the player prints the engine's version
     bool quiet = false;   // --quiet: standard output shows only errors
+    // --threaded-rendering: the engine draws through its threaded recording device.
+    bool threadedRendering = false;
     std::vector<ScriptCommand> script; // the --input files, parsed
 };
 
