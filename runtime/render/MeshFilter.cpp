@@ -77,3 +77,16 @@ void MeshFilter::AssignMeshToRenderer()
     if (renderer && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
 }
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* mesh = InstantiateMeshForOwner(m_Mesh.Get(), *this);
+    if (mesh && mesh->GetInstanceID() != m_Mesh.GetInstanceID())
+        SetSharedMesh(PPtr<Mesh>(mesh));
+    return mesh;
+}
+
+void MeshFilter::SetInstantiatedMesh(Mesh* mesh)
+{
+    SetSharedMesh(PPtr<Mesh>(mesh));
+}

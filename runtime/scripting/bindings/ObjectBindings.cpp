@@ -129,4 +129,8 @@ void RegisterBuiltInBindings()
     RegisterAssetBundleBindings();
     RegisterFontBindings();
     RegisterTextAssetBindings();
+    RegisterMeshBindings();
+    RegisterRendererMaterialBindings();
+    RegisterGLBindings();
+    RegisterGUIElementBindings();
 }
