@@ -32,8 +32,10 @@ GUIRect CameraRect(ScriptingObject* camera)
         const Rectf r = native->GetPixelRect(true);
         return GUIRect{r.x, r.y, r.width, r.height};
     }
-    const ScreenManager& screen = GetScreenManager();
-    return GUIRect{0, 0, static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())};
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (!screen)
+        return GUIRect{};
+    return GUIRect{0, 0, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())};
 }
 
 uint8_t ColorByte(float c)
