@@ -170,9 +170,11 @@ void Mesh::SetColorsFloat(const ColorRGBAf* data, uint32_t count)
     std::vector<ColorRGBA32> converted;
     if (data && count == m_VertexData.GetVertexCount())
     {
+        // A value not above 0, NaN included, gives 0.
         auto byte = [](float c) -> uint8_t {
-            const float v = std::max(c, 0.0f);
-            return v > 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);
+            if (!(c > 0.0f))
+                return 0;
+            return c > 1.0f ? 255 : static_cast<uint8_t>(c * 255.0f + 0.5f);
         };
         converted.resize(count);
         for (uint32_t i = 0; i < count; ++i)

@@ -99,11 +99,13 @@ TEST_F(MeshEditingTest, ChannelArraysOfTheWrongLengthAreRefusedAndNullRemovesThe
     EXPECT_FALSE(mesh->GetVertexData().HasChannel(1));
     ASSERT_EQ(mesh_test::Deliveries().size(), 1u);
     EXPECT_EQ(mesh_test::Deliveries()[0].message, "OnDidModifyMesh");
-    // Float colours: negative clamps to 0, above 1 to 255, else rounded.
-    const ColorRGBAf floats[] = {{-1, 2, 0.5f, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}};
+    // Float colours: negative and NaN give 0, above 1 gives 255, else rounded.
+    const ColorRGBAf floats[] = {{-1, 2, 0.5f, 1}, {std::nanf(""), 0, 0, 0}, {1, 1, 1, 1}};
     mesh->SetColorsFloat(floats, 3);
-    const ColorRGBA32 first = *mesh->GetVertexData().MakeColor32Iterator();
-    EXPECT_EQ(first, ColorRGBA32(0, 255, 128, 255));
+    auto color = mesh->GetVertexData().MakeColor32Iterator();
+    EXPECT_EQ(*color, ColorRGBA32(0, 255, 128, 255));
+    ++color;
+    EXPECT_EQ(*color, ColorRGBA32(0, 0, 0, 0));
 }
 
 TEST_F(MeshEditingTest, IndexChecksTopologiesAndNegativeIndices)

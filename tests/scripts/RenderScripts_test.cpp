@@ -32,6 +32,7 @@
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
+#include "runtime/text/GUIText.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,11 @@ TEST_F(RenderScriptsTest, GUIElementHitsItsLeftEdgeNotItsRight)
     script->set_color(VE::Color{0.25f, 0.5f, 0.75f, 1.0f});
     EXPECT_EQ(script->get_color().g, 0.5f);
     SetScreenManager(nullptr);
+
+    // GUIText's colour in bytes: NaN and values not above 0 give 0, above 1 give 255.
+    GUIText* text = Add<GUIText>(*NewObject("Label"));
+    Wrap<VE::GUIText>(text)->set_color(VE::Color{1.5f, 0.5f, -1.0f, std::nanf("")});
+    EXPECT_EQ(text->GetColor32(), ColorRGBA32(255, 128, 0, 0));
 }
 
 std::vector<int>& Calls()
