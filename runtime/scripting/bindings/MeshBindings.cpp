@@ -71,8 +71,11 @@ ScriptingArray* CopyChannelOut(Mesh& mesh, int channel, ScriptingClass* CommonSc
     if (length > 0)
     {
         auto* out = static_cast<uint8_t*>(ScriptingArrayElementAddress(array, 0, sizeof(T)));
-        for (int i = 0; i < length; ++i)
-            std::memcpy(out + size_t(i) * sizeof(T), first.pointer + size_t(i) * first.stride, sizeof(T));
+        if (first.stride == sizeof(T))
+            std::memcpy(out, first.pointer, size_t(length) * sizeof(T)); // a stream of this channel alone
+        else
+            for (int i = 0; i < length; ++i)
+                std::memcpy(out + size_t(i) * sizeof(T), first.pointer + size_t(i) * first.stride, sizeof(T));
     }
     return array;
 }
