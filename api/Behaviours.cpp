@@ -3,7 +3,9 @@
 #include "api/services/Debug.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
+#include "api/GUIElements.h"
 #include "api/Light.h"
+#include "api/Renderer.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
@@ -47,10 +49,10 @@ VANTA_COMPONENT_SHORTCUT(Component, rigidbody)
 VANTA_COMPONENT_SHORTCUT(Camera, camera)
 VANTA_COMPONENT_SHORTCUT(Light, light)
 VANTA_COMPONENT_SHORTCUT(Component, animation)
-VANTA_COMPONENT_SHORTCUT(Component, renderer)
+VANTA_COMPONENT_SHORTCUT(Renderer, renderer)
 VANTA_COMPONENT_SHORTCUT(Component, audio)
-VANTA_COMPONENT_SHORTCUT(Component, guiText)
-VANTA_COMPONENT_SHORTCUT(Component, guiTexture)
+VANTA_COMPONENT_SHORTCUT(GUIText, guiText)
+VANTA_COMPONENT_SHORTCUT(GUITexture, guiTexture)
 VANTA_COMPONENT_SHORTCUT(Component, collider)
 VANTA_COMPONENT_SHORTCUT(Component, particleSystem)
 #undef VANTA_COMPONENT_SHORTCUT

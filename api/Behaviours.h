@@ -17,6 +17,9 @@ namespace VantaEngine
 class Camera;
 class GameObject;
 class Light;
+class Renderer;
+class GUIText;
+class GUITexture;
 class Transform;
 
 // Whether a message without receiver is an error; the engine accepts either and
@@ -44,10 +47,10 @@ public:
     objrt::Ref<Camera> get_camera();
     objrt::Ref<Light> get_light();
     objrt::Ref<Component> get_animation();
-    objrt::Ref<Component> get_renderer();
+    objrt::Ref<Renderer> get_renderer();
     objrt::Ref<Component> get_audio();
-    objrt::Ref<Component> get_guiText();
-    objrt::Ref<Component> get_guiTexture();
+    objrt::Ref<GUIText> get_guiText();
+    objrt::Ref<GUITexture> get_guiTexture();
     objrt::Ref<Component> get_collider();
     objrt::Ref<Component> get_particleSystem();
 

@@ -29,7 +29,6 @@ VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
 VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
-VANTA_STAND_IN_CLASS(BoneWeight, System::Object)
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
@@ -90,35 +89,6 @@ OBJRT_REGISTER(gc_records::GcScoreData, "VantaEngine.SocialPlatforms.GameCenter"
 // until their subsystem is built (nothing in the engine calls them yet).
 namespace VantaEngine
 {
-class Font : public Object
-{
-    OBJRT_CLASS(Font, Object)
-
-public:
-    objrt::Ref<Object> get_material()
-    {
-        static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Font::get_material()");
-        return objrt::Ref<Object>(static_cast<Object*>(call(this)));
-    }
-    bool HasCharacter(char16_t c)
-    {
-        static auto call = OBJRT_ICALL(bool(System::Object*, char16_t), "VantaEngine.Font::HasCharacter(System.Char)");
-        return call(this, c);
-    }
-    bool get_dynamic()
-    {
-        static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Font::get_dynamic()");
-        return call(this);
-    }
-    int32_t get_fontSize()
-    {
-        static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.Font::get_fontSize()");
-        return call(this);
-    }
-    // The engine calls it on the font whose texture was rebuilt; the rebuild callback
-    // delegate comes with the script API's text classes.
-    void InvokeTextureRebuilt_Internal() {}
-};
 // Reads the component attributes of script classes for the engine's component rules.
 // Each walk goes from the given class up to, not including, VantaEngine.RiziBehaviour
 // and asks each class only for the attributes it declares itself.
@@ -278,15 +248,6 @@ public:
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(VantaEngine::Font, "VantaEngine", "Font")
-{
-    using T = VantaEngine::Font;
-    c.Method("InvokeTextureRebuilt_Internal", &T::InvokeTextureRebuilt_Internal, Private);
-    c.Property("material", &T::get_material, nullptr, Public);
-    c.Method("HasCharacter", &T::HasCharacter, Public);
-    c.Property("dynamic", &T::get_dynamic, nullptr, Public);
-    c.Property("fontSize", &T::get_fontSize, nullptr, Public);
-}
 OBJRT_REGISTER(VantaEngine::AttributeHelperEngine, "VantaEngine", "AttributeHelperEngine")
 {
     using T = VantaEngine::AttributeHelperEngine;
@@ -319,6 +280,9 @@ OBJRT_REGISTER(VantaEngine::Resolution, "VantaEngine", "Resolution")
     using T = VantaEngine::Resolution;
     VANTA_VALUE_FIELDS_2(T, m_Width, m_Height);
     c.Field("m_RefreshRate", &T::m_RefreshRate);
+    c.Property("width", &T::get_width, &T::set_width, Public);
+    c.Property("height", &T::get_height, &T::set_height, Public);
+    c.Property("refreshRate", &T::get_refreshRate, &T::set_refreshRate, Public);
 }
 OBJRT_REGISTER(VantaEngine::Keyframe, "VantaEngine", "Keyframe")
 {

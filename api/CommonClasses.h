@@ -22,6 +22,13 @@ namespace VantaEngine
 struct Resolution
 {
     int32_t m_Width, m_Height, m_RefreshRate;
+
+    int32_t get_width() const { return m_Width; }
+    void set_width(int32_t value) { m_Width = value; }
+    int32_t get_height() const { return m_Height; }
+    void set_height(int32_t value) { m_Height = value; }
+    int32_t get_refreshRate() const { return m_RefreshRate; }
+    void set_refreshRate(int32_t value) { m_RefreshRate = value; }
 };
 struct Keyframe
 {

@@ -1,7 +1,9 @@
 #include "api/GameObject.h"
 
 #include "api/Camera.h"
+#include "api/GUIElements.h"
 #include "api/Light.h"
+#include "api/Renderer.h"
 #include "api/Transform.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
@@ -86,10 +88,10 @@ VANTA_GAME_OBJECT_SHORTCUT(Component, rigidbody)
 VANTA_GAME_OBJECT_SHORTCUT(Camera, camera)
 VANTA_GAME_OBJECT_SHORTCUT(Light, light)
 VANTA_GAME_OBJECT_SHORTCUT(Component, animation)
-VANTA_GAME_OBJECT_SHORTCUT(Component, renderer)
+VANTA_GAME_OBJECT_SHORTCUT(Renderer, renderer)
 VANTA_GAME_OBJECT_SHORTCUT(Component, audio)
-VANTA_GAME_OBJECT_SHORTCUT(Component, guiText)
-VANTA_GAME_OBJECT_SHORTCUT(Component, guiTexture)
+VANTA_GAME_OBJECT_SHORTCUT(GUIText, guiText)
+VANTA_GAME_OBJECT_SHORTCUT(GUITexture, guiTexture)
 VANTA_GAME_OBJECT_SHORTCUT(Component, collider)
 #undef VANTA_GAME_OBJECT_SHORTCUT
 

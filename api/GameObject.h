@@ -10,6 +10,9 @@ namespace VantaEngine
 {
 class Camera;
 class Light;
+class Renderer;
+class GUIText;
+class GUITexture;
 class Transform;
 
 class GameObject : public Object
@@ -74,10 +77,10 @@ public:
     objrt::Ref<Camera> get_camera();
     objrt::Ref<Light> get_light();
     objrt::Ref<Component> get_animation();
-    objrt::Ref<Component> get_renderer();
+    objrt::Ref<Renderer> get_renderer();
     objrt::Ref<Component> get_audio();
-    objrt::Ref<Component> get_guiText();
-    objrt::Ref<Component> get_guiTexture();
+    objrt::Ref<GUIText> get_guiText();
+    objrt::Ref<GUITexture> get_guiTexture();
     objrt::Ref<Component> get_collider();
     int32_t get_layer();
     void set_layer(int32_t value);

@@ -3,6 +3,8 @@
 // object search, destruction and identity, creation of game objects, the transform
 // calls and the internal-call stubs.
 #include "api/Camera.h"
+#include "api/GUIElements.h"
+#include "api/Renderer.h"
 #include "api/GameObject.h"
 #include "api/Light.h"
 #include "api/Transform.h"
@@ -777,14 +779,19 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
-    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_renderer,
-                     &VE::Component::get_audio, &VE::Component::get_guiText, &VE::Component::get_guiTexture,
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_audio,
                      &VE::Component::get_collider, &VE::Component::get_particleSystem})
         EXPECT_FALSE(((*mover).*get)());
-    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_renderer,
-                     &VE::GameObject::get_audio, &VE::GameObject::get_guiText, &VE::GameObject::get_guiTexture,
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_audio,
                      &VE::GameObject::get_collider})
         EXPECT_FALSE(((*wrapper).*get)());
+    // The typed ones.
+    EXPECT_FALSE(mover->get_renderer());
+    EXPECT_FALSE(mover->get_guiText());
+    EXPECT_FALSE(mover->get_guiTexture());
+    EXPECT_FALSE(wrapper->get_renderer());
+    EXPECT_FALSE(wrapper->get_guiText());
+    EXPECT_FALSE(wrapper->get_guiTexture());
     EXPECT_FALSE(mover->get_camera());
     EXPECT_FALSE(wrapper->get_camera());
     EXPECT_FALSE(mover->get_light());

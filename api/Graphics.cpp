@@ -1,6 +1,7 @@
 #include "api/Graphics.h"
 
 #include "objrt/icalls.h"
+#include "runtime/core/math/Matrix.h"
 
 using objrt::ArrayObject;
 using objrt::Ref;
@@ -47,6 +48,43 @@ void Graphics::Internal_BlitMultiTap(Ref<Texture> source, Ref<RenderTexture> des
                                    "VantaEngine.RenderTexture,VantaEngine.Material,VantaEngine.Vector2[])");
     call(source.Raw(), dest.Raw(), mat.Raw(), offsets ? offsets->Object() : nullptr);
 }
+void Graphics::Internal_DrawMeshNow2(Ref<Mesh> mesh, Matrix4x4 matrix, int32_t materialIndex)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Matrix4x4f*, int32_t),
+                                   "VantaEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(VantaEngine.Mesh,"
+                                   "VantaEngine.Matrix4x4&,System.Int32)");
+    call(mesh.Raw(), reinterpret_cast<Matrix4x4f*>(&matrix), materialIndex);
+}
+
+void Graphics::DrawProceduralIndirect(int32_t topology, Ref<ComputeBuffer> bufferWithArgs, int32_t argsOffset)
+{
+    static auto call = OBJRT_ICALL(void(int32_t, System::Object*, int32_t),
+                                   "VantaEngine.Graphics::DrawProceduralIndirect(VantaEngine.MeshTopology,"
+                                   "VantaEngine.ComputeBuffer,System.Int32)");
+    call(topology, bufferWithArgs.Raw(), argsOffset);
+}
+
+void Graphics::Internal_SetRT(Ref<RenderTexture> rt, int32_t mipLevel, int32_t face)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t, int32_t),
+                                   "VantaEngine.Graphics::Internal_SetRT(VantaEngine.RenderTexture,System.Int32,"
+                                   "System.Int32)");
+    call(rt.Raw(), mipLevel, face);
+}
+
+void Graphics::Internal_SetRandomWriteTargetBuffer(int32_t index, Ref<ComputeBuffer> buffer)
+{
+    static auto call = OBJRT_ICALL(void(int32_t, System::Object*),
+                                   "VantaEngine.Graphics::Internal_SetRandomWriteTargetBuffer(System.Int32,"
+                                   "VantaEngine.ComputeBuffer)");
+    call(index, buffer.Raw());
+}
+
+void Graphics::ClearRandomWriteTargets()
+{
+    static auto call = OBJRT_ICALL(void(), "VantaEngine.Graphics::ClearRandomWriteTargets()");
+    call();
+}
 } // namespace VantaEngine
 
 using namespace objrt::attrs;
@@ -64,6 +102,18 @@ OBJRT_REGISTER(VantaEngine::Graphics, "VantaEngine", "Graphics")
     c.Method<void(Ref<Texture>, Ref<RenderTexture>, Ref<Material>, int32_t)>("Blit", &T::Blit, Public);
     c.Method<void(Ref<Texture>, Ref<RenderTexture>, Ref<Material>, Ref<objrt::Array<Vector2>>)>(
         "BlitMultiTap", &T::BlitMultiTap, Public);
+    using VantaEngine::ComputeBuffer;
+    using VantaEngine::Matrix4x4;
+    using VantaEngine::Mesh;
+    c.Method<void(Ref<Mesh>, Matrix4x4)>("DrawMeshNow", &T::DrawMeshNow, Public);
+    c.Method<void(Ref<Mesh>, Matrix4x4, int32_t)>("DrawMeshNow", &T::DrawMeshNow, Public);
+    c.Method("Internal_DrawMeshNow2", &T::Internal_DrawMeshNow2, Private);
+    c.Method("DrawProceduralIndirect", &T::DrawProceduralIndirect, Public);
+    c.Method("SetRenderTarget", &T::SetRenderTarget, Public);
+    c.Method("Internal_SetRT", &T::Internal_SetRT, Private);
+    c.Method("SetRandomWriteTarget", &T::SetRandomWriteTarget, Public);
+    c.Method("Internal_SetRandomWriteTargetBuffer", &T::Internal_SetRandomWriteTargetBuffer, Private);
+    c.Method("ClearRandomWriteTargets", &T::ClearRandomWriteTargets, Public);
     c.Method<void(Ref<Texture>, Ref<RenderTexture>, Ref<Material>, int32_t, bool)>(
         "Internal_BlitMaterial", &T::Internal_BlitMaterial, Private);
     c.Method<void(Ref<Texture>, Ref<RenderTexture>, Ref<Material>, Ref<objrt::Array<Vector2>>)>(

@@ -1,5 +1,7 @@
 #include "api/RenderTexture.h"
 
+#include "api/GL.h"
+
 #include "objrt/icalls.h"
 
 namespace VantaEngine
@@ -14,8 +16,8 @@ void RenderTexture::ctor(int32_t width, int32_t height, int32_t depth, RenderTex
     set_height(height);
     set_depth(depth);
     set_format(format);
-    // The engine keeps sRGB only in a linear-colour-space project.
-    Internal_SetSRGBReadWrite(Ref<RenderTexture>(this), true);
+    // Script-made render textures read and write sRGB in a linear-colour-space project.
+    Internal_SetSRGBReadWrite(Ref<RenderTexture>(this), QualitySettings::get_activeColorSpace() == 1);
 }
 
 void RenderTexture::Internal_CreateRenderTexture(Ref<RenderTexture> texture)

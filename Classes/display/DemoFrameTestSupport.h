@@ -14,6 +14,16 @@ inline bool IsSpriteOrArm(const std::array<int, 4>& p)
     return violet || azure;
 }
 
+// A pixel of the purple triangle a script builds or of the teal quad a script draws with
+// GL (within 2 of their colours).
+inline bool IsScriptDrawn(const std::array<int, 4>& p)
+{
+    auto near = [&](int r, int g, int b) {
+        return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+    };
+    return near(128, 0, 128) || near(0, 128, 128);
+}
+
 // The vertex-lit and filter cameras draw into two rects right of the centre (x 0.70-0.98
 // of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom); their pictures
 // have their own checks. True for a pixel (top row first) in either, with a pixel's

@@ -23,6 +23,7 @@ using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
 using demo_frame::InParticleEffects;
 using demo_frame::InRenderPathRects;
+using demo_frame::IsScriptDrawn;
 using demo_frame::IsSpriteOrArm;
 
 struct Decoded
@@ -62,7 +63,8 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
 }
 
 // The demo level's frame: white corners, a red quad left of a green one, the violet
-// sprites and the azure arm, no pixel of another colour outside the render-path rects
+// sprites, the azure arm and the script-drawn purple triangle and teal quad, no pixel of
+// another colour outside the render-path rects
 // (the blue quad behind the camera and the yellow one on a layer it leaves out show
 // nowhere).
 void ExpectDemoScene(const Decoded& image)
@@ -96,7 +98,7 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white && !IsSpriteOrArm(p))
+            else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);

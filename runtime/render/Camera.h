@@ -219,6 +219,9 @@ public:
     Vanta::Material* GetSkyboxMaterial() const;
     // With Skybox clear flags and a sky material, draws the sky for this camera.
     void RenderSkybox() const;
+    // Draws the sky material (whatever the clear flags) with the camera's sky projection
+    // and view, clearing depth first when asked; nothing without a sky material.
+    void ClearWithSkybox(bool clearDepth) const;
     // The camera's rectangle on its target in pixels; the window origin is kept for
     // the render set-up and dropped for scripts and conversions.
     Rectf GetPixelRect(bool dropWindowOrigin) const;

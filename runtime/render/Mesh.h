@@ -229,8 +229,68 @@ public:
     // This mesh becomes a copy of the source with positions, normals and tangents
     // transformed by the matrix.
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+    // This mesh takes the source's geometry, skin, bind poses, blend shapes, box and
+    // flags as they are (the copy a per-owner instance starts from).
+    void CopyGeometryFrom(const Mesh& source);
+
+    // Channel setters: the positions (65535 at most, never fewer than the indices
+    // reference) and the per-vertex channels (exactly the vertex count; a null array or
+    // count 0 removes the channel). Errors are logged and change nothing; a
+    // stream-compressed mesh ignores them.
+    void SetVertices(const Vector3f* data, uint32_t count);
+    void SetNormals(const Vector3f* data, uint32_t count);
+    void SetTangents(const Vector4f* data, uint32_t count);
+    void SetUv(int uvSet, const Vector2f* data, uint32_t count);
+    void SetColors32(const ColorRGBA32* data, uint32_t count);
+    void SetColorsFloat(const ColorRGBAf* data, uint32_t count);
+    // Readers into arrays of vertex-count entries (absent channels read as zeros; colours
+    // as white).
+    void GetVertices(Vector3f* out) const;
+    void GetUv(int uvSet, Vector2f* out) const;
+    void GetColors(ColorRGBAf* out) const;
+
+    enum SetIndicesFlags : uint32_t
+    {
+        kIndices16Bit = 1,         // the input is 16-bit (else int32, stored as 16 bits)
+        kIndicesMarkPhysics = 4,   // the physics forms go stale (script entries)
+        kIndicesReserveOnly = 8,   // space only: no input, no range test, no copy
+        kIndicesWholeMesh = 16,    // sub-mesh 0 covers the mesh: its range and box
+        kIndicesKeepSubMeshBox = 32,
+    };
+    // The indices of one sub-mesh; false (the reason logged) when refused.
+    bool SetIndices(const void* indices, uint32_t count, int subMesh, int topology, uint32_t flags);
+    bool SetTriangles(const int32_t* indices, uint32_t count, int subMesh, int topology = kMeshTriangles);
+    // The largest sub-mesh count a mesh takes.
+    static constexpr int kMaxSubMeshCount = 1 << 20;
+    // Grows or cuts the sub-mesh list; false (logged) for a count beyond the largest.
+    bool SetSubMeshCount(int count, bool recalculateBounds);
+    // No indices, one empty sub-mesh, no skin; the vertices go (their channels stay with
+    // keepVertexLayout). Bind poses and the box stay.
+    void Clear(bool keepVertexLayout);
+    // The box of the positions (and blend-shape extremes), then every sub-mesh's box.
+    void CalculateBounds();
+    void RecalculateSubMeshBounds(int subMesh);
+    // CalculateBounds, and the users are told.
+    void RecalculateBounds();
+    void SetBounds(const AABB& box);
+    // Normals from the triangles of every sub-mesh (not welded).
+    void RecalculateNormals();
+    // The sub-mesh's triangles as index triples (quads and strips turned into
+    // triangles); logged and empty for a bad sub-mesh or lines and points.
+    void GetTriangles(std::vector<int32_t>& out, int subMesh) const;
+    void GetAllTriangles(std::vector<int32_t>& out) const;
+    void AppendTriangles(int subMesh, std::vector<int32_t>& out) const;
+
+    InstanceID GetOwnerInstanceID() const { return m_OwnerInstanceID; }
+    void SetOwnerInstanceID(InstanceID owner) { m_OwnerInstanceID = owner; }
 
 private:
+    void SetIndexData(int subMesh, uint32_t count, const void* indices, int topology, uint32_t flags);
+    void RecalculateSubMeshVertexRange(int subMesh);
+    // "OnDidModifyMeshBounds" to the receivers, then the intermediate users.
+    void NotifyBoundsChanged();
+    template <class T>
+    void SetChannel(int channel, const T* data, uint32_t count, const char* name);
     void ClearSkinCaches();
     // The first reason the stored data could not be drawn safely; empty when it can.
     std::string FindStoredDataProblem() const;
@@ -275,3 +335,11 @@ private:
     // Why the last read could not expand its compressed block; empty when it could.
     std::string m_CompressedProblem;
 };
+
+// The mesh the owner should use: the mesh itself when it is already the owner's, else
+// a copy named with " Instance" (a mesh without a vertex block is taken over, and with
+// no mesh a new empty one named after the owner is made).
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner);
+// A new empty mesh with an instance id, reset and woken in the awake mode; no script
+// wrapper.
+Mesh* CreateMesh(int awakeMode, MemoryLabel label);

@@ -88,3 +88,16 @@ void MeshFilter::AssignMeshToRenderer()
     if (g_MeshEmitterHandOver)
         g_MeshEmitterHandOver(*gameObject, m_Mesh, true);
 }
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* mesh = InstantiateMeshForOwner(m_Mesh.Get(), *this);
+    if (mesh && mesh->GetInstanceID() != m_Mesh.GetInstanceID())
+        SetSharedMesh(PPtr<Mesh>(mesh));
+    return mesh;
+}
+
+void MeshFilter::SetInstantiatedMesh(Mesh* mesh)
+{
+    SetSharedMesh(PPtr<Mesh>(mesh));
+}

@@ -37,6 +37,9 @@ public:
     void SetSharedMesh(PPtr<Mesh> mesh);
     // Gives the mesh renderer the reference when the renderer's differs.
     void AssignMeshToRenderer();
+    // The filter's own instance of its mesh (made on first use and stored as its mesh).
+    Mesh* GetInstantiatedMesh();
+    void SetInstantiatedMesh(Mesh* mesh);
 
 private:
     PPtr<Mesh> m_Mesh;

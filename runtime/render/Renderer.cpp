@@ -1,5 +1,7 @@
 #include "runtime/render/Renderer.h"
 
+#include <algorithm>
+
 #include "runtime/core/math/Intersection.h"
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -377,6 +379,20 @@ void Renderer::UpdateTransformInfo()
 
 // ---------------------------------------------------------------------------
 // Material slots and subsets
+
+Vanta::Material* Renderer::GetOwnedMaterial(int index, bool quiet)
+{
+    if (index < 0)
+        return nullptr;
+    Vanta::Material* shared =
+        static_cast<uint32_t>(index) < m_Materials.Size() ? m_Materials[static_cast<uint32_t>(index)].Get() : nullptr;
+    Vanta::Material* copy = Vanta::Material::GetInstantiatedMaterial(shared, this, quiet);
+    if (copy == shared)
+        return shared;
+    SetMaterialCount(std::max<int>(static_cast<int>(m_Materials.Size()), index + 1));
+    SetMaterialAt(index, PPtr<Vanta::Material>(copy));
+    return copy;
+}
 
 void Renderer::SetMaterialCount(int count)
 {

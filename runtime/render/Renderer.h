@@ -116,6 +116,9 @@ public:
 
     void SetMaterialCount(int count);
     void SetMaterialAt(int index, PPtr<Vanta::Material> material) { m_Materials[static_cast<uint32_t>(index)] = material; }
+    // The renderer's own copy of slot `index` (made and stored on first use; the slots
+    // grow to reach the index); null when no material can be had.
+    Vanta::Material* GetOwnedMaterial(int index, bool quiet = false);
     const DynamicArray<PPtr<Vanta::Material>>& GetMaterials() const { return m_Materials; }
     // The renderer's material property overrides, made empty on first use and shared with
     // the BaseRenderer part. Whoever changes them refreshes the hash afterwards

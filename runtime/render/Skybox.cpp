@@ -1,6 +1,7 @@
 #include "runtime/render/Skybox.h"
 
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -84,6 +85,23 @@ void Camera::RenderSkybox() const
         return;
     if (Vanta::Material* material = GetSkyboxMaterial())
         DrawSkybox(material, *this);
+}
+
+void Camera::ClearWithSkybox(bool clearDepth) const
+{
+    Vanta::Material* material = GetSkyboxMaterial();
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!material || !device)
+        return;
+    const Matrix4x4f projection = GetSkyboxProjection(GetNear());
+    device->SetProjectionMatrix(projection.GetPtr());
+    device->SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    if (clearDepth)
+    {
+        const float color[4] = {0, 0, 0, 0};
+        ClearRenderTarget(kClearDepth, color, 1.0f, 0);
+    }
+    DrawSkybox(material, *this);
 }
 
 void DrawSkybox(Vanta::Material* material, const Camera& camera)

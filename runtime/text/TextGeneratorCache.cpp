@@ -127,11 +127,6 @@ void CachedTextLayout::BuildMesh(const std::vector<UIVertex>& vertices, const Te
         mesh->MarkDynamic();
         m_Mesh = mesh->GetInstanceID();
     }
-    else
-    {
-        mesh->GetIndexBufferForWriting().clear();
-        mesh->GetSubMeshesForWriting().clear();
-    }
     const uint32_t vertexCount = static_cast<uint32_t>(vertices.size());
     mesh->ResizeVertices(vertexCount, kTextMeshChannels, mesh->GetStreamsLayout(), mesh->GetChannelFormats());
     VertexData& data = mesh->GetVertexDataForWriting();
@@ -148,28 +143,15 @@ void CachedTextLayout::BuildMesh(const std::vector<UIVertex>& vertices, const Te
         }
     }
 
-    // One triangle sub-mesh per material; an empty list gives an empty sub-mesh.
-    std::vector<uint8_t>& indexBytes = mesh->GetIndexBufferForWriting();
-    std::vector<SubMesh>& subMeshes = mesh->GetSubMeshesForWriting();
-    subMeshes.assign(size_t(layout.GetMaterialCount()), SubMesh{});
+    // One triangle sub-mesh per material; an empty list gives an empty sub-mesh. Each
+    // sub-mesh's vertex range and box come from its indices.
+    mesh->SetSubMeshCount(0, false);
+    mesh->SetSubMeshCount(layout.GetMaterialCount(), false);
     for (int m = 0; m < layout.GetMaterialCount(); ++m)
     {
         const std::vector<uint16_t>& indices = layout.GetIndices(m);
-        SubMesh& sub = subMeshes[size_t(m)];
-        sub.firstByte = static_cast<uint32_t>(indexBytes.size());
-        sub.indexCount = static_cast<uint32_t>(indices.size());
-        sub.topology = kMeshTriangles;
-        if (indices.empty())
-            continue;
-        indexBytes.resize(indexBytes.size() + indices.size() * sizeof(uint16_t));
-        std::memcpy(indexBytes.data() + sub.firstByte, indices.data(), indices.size() * sizeof(uint16_t));
-        const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
-        sub.firstVertex = *low;
-        sub.vertexCount = uint32_t(*high) - *low + 1;
-        MinMaxAABB box;
-        for (uint16_t index : indices)
-            box.Encapsulate(vertices[index].position);
-        sub.localAABB = AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
+        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), m, kMeshTriangles,
+                         Mesh::kIndices16Bit);
     }
 
     AABB local(Vector3f(0, 0, 0), Vector3f(0, 0, 0));

@@ -5,7 +5,8 @@
 // and moves between shots, and the two violet sprites are squares side by side; in the
 // top right the olive line is a thin bar that runs off the right edge and the dark green
 // trail follows its head between shots, the black title sits at the top centre; the
-// run logs no error about the arm and no exception.
+// script-built triangle is purple above the gap between the quads with the teal GL quad
+// right of it; the run logs no error about the arm and no exception.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <map>
 #include <sstream>
@@ -69,6 +71,10 @@ bool IsWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; 
 bool IsOlive(const uint8_t* p) { return p[0] >= 100 && p[0] <= 160 && p[1] >= 100 && p[1] <= 160 && p[2] < 60; }
 bool IsDarkGreen(const uint8_t* p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] < 60; }
 bool IsDark(const uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90; }
+bool Near(const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2; }
+// The script's own copy of the red material turned (0.5, 0, 0.5), and the GL quad's (0, 0.5, 0.5).
+bool IsPurple(const uint8_t* p) { return Near(p, 128, 0, 128); }
+bool IsTeal(const uint8_t* p) { return Near(p, 0, 128, 128); }
 
 struct Box
 {
@@ -171,6 +177,21 @@ TEST(DemoShotsTest, TwoRunsDrawTheSameArmSpritesAndQuads)
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, rows - 1},
                                    std::pair{kWidth - 1, rows - 1}})
             EXPECT_TRUE(IsWhite(image.At(x, y))) << "corner " << x << ", " << y;
+
+        // The script's triangle: purple, apex up, above the gap between the quads; the GL
+        // quad teal, right of it.
+        const std::vector<Box> purple = ColumnGroups(image, rows, IsPurple);
+        ASSERT_EQ(purple.size(), 1u);
+        EXPECT_GT(purple[0].left, red[0].right);
+        EXPECT_LT(purple[0].right, green[0].left);
+        EXPECT_LT(purple[0].bottom, red[0].top);
+        const std::vector<int> purpleRows = RowCounts(image, rows, IsPurple);
+        EXPECT_LT(purpleRows[size_t(purple[0].top)] * 4, purpleRows[size_t(purple[0].bottom)]) << "apex up";
+        const std::vector<Box> teal = ColumnGroups(image, rows, IsTeal);
+        ASSERT_EQ(teal.size(), 1u);
+        EXPECT_GT(teal[0].left, purple[0].right);
+        EXPECT_EQ(teal[0].count, teal[0].Width() * teal[0].Height()) << "a filled quad";
+        EXPECT_NEAR(teal[0].Width(), kWidth * 0.06, 3);
 
         // The arm: one piece, wider than it would be unbent, widest near its foot.
         const std::vector<Box> azure = ColumnGroups(image, rows, IsAzure);

@@ -67,6 +67,14 @@ void RegisterSpriteBindings();
 void RegisterAssetBundleBindings();
 // Text assets: their contents as text and as bytes.
 void RegisterTextAssetBindings();
+// Meshes made and edited by scripts, and mesh filters.
+void RegisterMeshBindings();
+// Renderers: enabled state, material slots and owned copies, sorting.
+void RegisterRendererMaterialBindings();
+// GL, Graphics' drawing and targets, QualitySettings.
+void RegisterGLBindings();
+// The legacy GUI elements: GUIElement, GUITexture, GUIText, GUILayer.
+void RegisterGUIElementBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -15,6 +15,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "runtime/scripting/bindings/ScriptPass.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/shaders/ComputeShader.h"
 #include "runtime/shaders/Material.h"
@@ -44,8 +45,9 @@ FastPropertyName PropertyOfName(ScriptingString* name)
     return FastPropertyName(text.c_str());
 }
 
-// The current script pass: the shader of the material whose pass scripts activated last.
-PPtr<Shader> s_ScriptPassShader;
+// The current script pass: the shader of the material whose pass scripts activated
+// last, and that pass's channel assignments.
+ScriptPass s_ScriptPass;
 
 // The script object becomes the new material's wrapper, unless it has one already.
 void BindNewMaterial(ScriptingObject* self, Vanta::Material* material)
@@ -187,8 +189,10 @@ bool Material_SetPass(ScriptingObject* self, int32_t pass)
     }
     if (pass < 0)
         return false;
-    s_ScriptPassShader = PPtr<Shader>(material.GetShader());
-    return material.SetPass(pass) != nullptr;
+    s_ScriptPass.shader = PPtr<Shader>(material.GetShader());
+    const VertexChannelMap* channels = material.SetPass(pass);
+    s_ScriptPass.channels = channels ? *channels : VertexChannelMap();
+    return channels != nullptr;
 }
 
 int32_t Material_get_renderQueue(ScriptingObject* self)
@@ -240,6 +244,16 @@ void ComputeBuffer_CopyCount(ScriptingObject* source, ScriptingObject* destinati
     ComputeBuffer::CopyCount(NativeBuffer(source), NativeBuffer(destination), offset);
 }
 } // namespace
+
+ScriptPass& GetScriptPass()
+{
+    return s_ScriptPass;
+}
+
+void ResetScriptPass()
+{
+    s_ScriptPass = ScriptPass();
+}
 
 void RegisterMaterialBindings()
 {

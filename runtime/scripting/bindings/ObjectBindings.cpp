@@ -130,4 +130,8 @@ void RegisterBuiltInBindings()
     RegisterAssetBundleBindings();
     RegisterFontBindings();
     RegisterTextAssetBindings();
+    RegisterMeshBindings();
+    RegisterRendererMaterialBindings();
+    RegisterGLBindings();
+    RegisterGUIElementBindings();
 }
