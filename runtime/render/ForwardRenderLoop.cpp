@@ -9,6 +9,9 @@
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/PropertyBlock.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/shaders/PropertySheet.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/render/Camera.h"
@@ -20,7 +23,9 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightSetup.h"
+#include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/render/shadows/ShadowCulling.h"
+#include "runtime/render/shadows/ShadowMaps.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
@@ -60,6 +65,8 @@ struct ForwardObjectRecord
     int queue;
     int lightmapIndex;
     int rendererType;
+    // The renderer receives shadows and lies within shadow range (shadows on).
+    bool receivesShadows;
     // (1, 1, 0, 0) for statically batched renderers, else the renderer's tiling and offset.
     Vector4f lightmapScaleOffset;
 };
@@ -81,6 +88,7 @@ struct ForwardDrawState
     int lightmapIndex = -1;
     Vector4f lightmapScaleOffset{0, 0, 0, 0};
     uint32_t propertyBlockHash = 0;
+    int receivesShadows = -1;
 
     void Set(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights)
     {
@@ -97,6 +105,7 @@ struct ForwardDrawState
         lightmapIndex = object.lightmapIndex;
         lightmapScaleOffset = object.lightmapScaleOffset;
         propertyBlockHash = object.propertyBlockHash;
+        receivesShadows = object.receivesShadows ? 1 : 0;
     }
 
     bool Matches(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights) const
@@ -105,7 +114,8 @@ struct ForwardDrawState
                std::fabs(inverseScale - object.inverseScale) < 1e-6f && std::fabs(lodFade - object.lodFade) < 0.0625f &&
                material == object.material && shader == object.shader && subShaderIndex == object.subShaderIndex &&
                lightMode == mode && passIndex == pass && SameLights(lights) && lightmapIndex == object.lightmapIndex &&
-               SameScaleOffset(object.lightmapScaleOffset) && propertyBlockHash == object.propertyBlockHash;
+               SameScaleOffset(object.lightmapScaleOffset) && propertyBlockHash == object.propertyBlockHash &&
+               receivesShadows == (object.receivesShadows ? 1 : 0);
     }
 
     bool SameScaleOffset(const Vector4f& other) const
@@ -134,8 +144,90 @@ struct ForwardDrawState
     }
 };
 
+// A light that renders shadows for this camera: it has a shadow type and its volume
+// reaches the shadowed range (the camera's culling lists these when the quality level
+// has shadows).
+bool CastsShadows(const VisibleLight* light)
+{
+    return light && light->light && light->light->GetShadowType() != 0 && light->inShadowRange;
+}
+
+// One shadow-casting light of the phase with the bounds of its receivers and, once
+// rendered, its map.
+struct ShadowedLightRecord
+{
+    const VisibleLight* light = nullptr;
+    RenderTexture* shadowMap = nullptr;
+    Matrix4x4f worldToShadow = Matrix4x4f::Identity();
+    MinMaxBox receiverBounds = EmptyMinMaxBox();
+};
+
+void GrowBounds(MinMaxBox& box, const AABB& bounds)
+{
+    ExtendMinMaxBox(box, bounds.m_Center - bounds.m_Extent);
+    ExtendMinMaxBox(box, bounds.m_Center + bounds.m_Extent);
+}
+
+void RenderLightShadowMap(const CameraRenderLoop& loop, ShadowedLightRecord& record,
+                          const ShadowCullingInput& shadowCullData, bool softShadows)
+{
+    const Light& light = *record.light->light;
+    SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+    CurrentGfxDevice().SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+    ShadowCullingInput copy = shadowCullData;
+    Matrix4x4f worldToShadow[4];
+    MinMaxBox bounds = record.receiverBounds;
+    bounds.min = bounds.min - Vector3f(0.01f, 0.01f, 0.01f);
+    bounds.max = bounds.max + Vector3f(0.01f, 0.01f, 0.01f);
+    record.shadowMap = RenderShadowMap(copy, *record.light, bounds, worldToShadow);
+    record.worldToShadow = worldToShadow[0];
+    SetNoShadowKeywords();
+}
+
+const ShadowedLightRecord* FindShadowedLight(const std::vector<ShadowedLightRecord>& records, const VisibleLight* light)
+{
+    for (const ShadowedLightRecord& record : records)
+        if (record.light == light)
+            return record.shadowMap ? &record : nullptr;
+    return nullptr;
+}
 
 } // namespace
+
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture* shadowMap,
+                               const Matrix4x4f& worldToShadow, bool keepFade)
+{
+    GfxDevice& device = CurrentGfxDevice();
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    auto vector = [&values](const char* name, float x, float y, float z, float w) {
+        int index = -1;
+        if (FindBuiltinVector(name, index))
+            values.SetVector(index, x, y, z, w);
+    };
+    int matrixIndex = -1;
+    if (FindBuiltinMatrixParam("_World2Shadow", matrixIndex))
+        values.SetMatrix(matrixIndex, worldToShadow.GetPtr());
+    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
+        global->SetTexture(kShadowMapTexture, shadowMap);
+    if (light.GetType() == kLightPoint)
+    {
+        const Vector3f& position = light.GetWorldPosition();
+        vector("_LightPositionRange", position.x, position.y, position.z,
+               light.GetRange() != 0.0f ? 1.0f / light.GetRange() : 0.0f);
+    }
+    float fade[4], center[4];
+    CalculateLightShadowFade(camera, light.GetShadowSettings().m_Strength, fade, center);
+    vector("vanta_LightmapFade", fade[0], fade[1], fade[2], fade[3]);
+    vector("_LightShadowData", fade[0], fade[1], keepFade ? 0.0f : fade[2], keepFade ? 0.0f : fade[3]);
+    vector("vanta_ShadowFadeCenterAndType", center[0], center[1], center[2], center[3]);
+    const float w = shadowMap && shadowMap->GetDataWidth() > 0 ? float(shadowMap->GetDataWidth()) : 1.0f;
+    const float h = shadowMap && shadowMap->GetDataHeight() > 0 ? float(shadowMap->GetDataHeight()) : 1.0f;
+    vector("_ShadowOffsets0", -0.5f / w, -0.5f / h, 0, 0);
+    vector("_ShadowOffsets1", 0.5f / w, -0.5f / h, 0, 0);
+    vector("_ShadowOffsets2", -0.5f / w, 0.5f / h, 0, 0);
+    vector("_ShadowOffsets3", 0.5f / w, 0.5f / h, 0, 0);
+}
 
 bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
                          bool vertexLitFallback, bool hasAddLights)
@@ -397,6 +489,14 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
 
+    // Shadows: the opaque phase only, when the device and the quality level have them.
+    const bool shadowsOn =
+        opaque && DeviceSupportsShadows() && GetQualityShadows() != 0 && GetQualityShadowDistance() > 0.0f;
+    const bool localLightShadows = shadowsOn;
+    const float shadowDistance = output.shadowCulling.shadowDistance;
+    ShadowedLightRecord mainShadow;
+    std::vector<ShadowedLightRecord> shadowedLights;
+
     // Objects, their light data and their passes.
     // Per-frame storage comes from the thread's temporary stack.
     // An object record is written whole before any pass refers to it.
@@ -435,6 +535,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.queue = entry.queue;
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
+        object.receivesShadows = false;
         object.lightmapScaleOffset = entry.staticBatchKey != 0 || !node.renderer
                                          ? Vector4f(1, 1, 0, 0)
                                          : node.renderer->GetLightmapTilingOffset();
@@ -472,7 +573,48 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             if (!probeLit)
                 sharedLights.Keep(indices, count, output.visibleLights, layer, lightChoice, object.lightDataOffset);
         }
-        const bool hasAddLights = GetObjectLightBlock(lightData, object.lightDataOffset).pixelLightCount != 0;
+        const ObjectLightBlock& block = GetObjectLightBlock(lightData, object.lightDataOffset);
+        const bool hasAddLights = block.pixelLightCount != 0;
+
+        // Shadow receivers and the lights whose maps they need.
+        if (shadowsOn && node.renderer && node.renderer->GetReceiveShadows() &&
+            IsReceiverInShadowRange(output.shadowCulling, node.transformInfo.worldAABB))
+        {
+            object.receivesShadows = true;
+            if (CastsShadows(block.mainLight))
+            {
+                if (!mainShadow.light)
+                    mainShadow.light = block.mainLight;
+                if (block.mainLight == mainShadow.light)
+                    GrowBounds(mainShadow.receiverBounds, node.transformInfo.worldAABB);
+            }
+            if (localLightShadows && sub.HasForwardAddShadows())
+                for (int i = 0; i < block.pixelLightCount; ++i)
+                {
+                    const VisibleLight* light = block.GetLight(i);
+                    if (!CastsShadows(light))
+                        continue;
+                    auto found = std::find_if(shadowedLights.begin(), shadowedLights.end(),
+                                              [light](const ShadowedLightRecord& r) { return r.light == light; });
+                    if (found != shadowedLights.end())
+                    {
+                        GrowBounds(found->receiverBounds, node.transformInfo.worldAABB);
+                        continue;
+                    }
+                    // A local light whose nearest point lies beyond the shadow distance
+                    // casts nothing on what is shadowed.
+                    if (light->light->GetType() != kLightDirectional)
+                    {
+                        const float depth = -loop.GetWorldToCamera().MultiplyPoint3(light->light->GetWorldPosition()).z;
+                        if (depth - light->light->GetRange() > shadowDistance)
+                            continue;
+                    }
+                    ShadowedLightRecord record;
+                    record.light = light;
+                    GrowBounds(record.receiverBounds, node.transformInfo.worldAABB);
+                    shadowedLights.push_back(record);
+                }
+        }
 
         // The usable passes' words, then the first-pass and multi-pass bits.
         choice.ChoosePasses(options, rgbmLightmaps, hasAddLights);
@@ -503,6 +645,24 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         else
             device.DisableScissor();
     };
+
+    // The shadow maps, before the camera's target is cleared.
+    const bool softShadows = SoftShadowsEnabled();
+    const ShadowCullingInput shadowCullData = output.shadowCulling;
+    const bool anyShadows = mainShadow.light || !shadowedLights.empty();
+    if (mainShadow.light)
+    {
+        RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows);
+        if (!mainShadow.shadowMap)
+            mainShadow.light = nullptr;
+    }
+    for (ShadowedLightRecord& record : shadowedLights)
+        RenderLightShadowMap(loop, record, shadowCullData, softShadows);
+    if (anyShadows)
+    {
+        camera.SetupRender(kRenderFlagFullSetup);
+        SetNoShadowKeywords();
+    }
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const bool sRGBWrite = linear && (!target || target->GetSRGB());
@@ -542,7 +702,9 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             cached.Set(object, lightMode, passIndex, &lights);
             stateChanged = true;
         }
-        else if (object.staticBatchKey == 0 && (prepassRemainder || (record.passWord & kMultiPassBit)))
+        else if (object.staticBatchKey == 0 &&
+                 (prepassRemainder || (record.passWord & kMultiPassBit) ||
+                  (mainShadow.light && object.renderer->GetCastShadows())))
             batch.Flush();
 
         if (settings)
@@ -563,6 +725,16 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                 const bool directional = light->light->GetType() == kLightDirectional;
                 if (!directional)
                     SetLightScissorRect(device, light->screenRect, viewport, false);
+                const ShadowedLightRecord* shadowed =
+                    anyShadows && object.receivesShadows && CastsShadows(light) ? FindShadowedLight(shadowedLights, light)
+                                                                                : nullptr;
+                if (shadowed)
+                {
+                    SetupShadowReceiverParams(camera, *light->light, shadowed->shadowMap, shadowed->worldToShadow,
+                                              false);
+                    SetShadowKeywords(light->light->GetType(), light->light->GetShadowType(), directional,
+                                      softShadows);
+                }
                 const VertexChannelMap* map =
                     object.material->SetPassWithShader(passIndex, object.shader, object.subShaderIndex);
                 if (map && object.batchable)
@@ -570,6 +742,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                     SetDeviceWorldMatrix(device, transform.worldMatrix, transform.transformType);
                     object.batchable->RenderSubMesh(object.subsetIndex, *map);
                 }
+                if (shadowed)
+                    SetNoShadowKeywords();
                 if (!directional)
                     restoreScissor();
             }
@@ -592,6 +766,12 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                     device.SetWorldMatrix(kIdentity);
                     SetupForwardBaseLights(device, lights);
                     SetupObjectLightmap(lightmaps, object.lightmapIndex, object.lightmapScaleOffset, false);
+                    if (anyShadows && object.receivesShadows && mainShadow.light && lights.mainLight == mainShadow.light)
+                    {
+                        const Light& light = *mainShadow.light->light;
+                        SetupShadowReceiverParams(camera, light, mainShadow.shadowMap, mainShadow.worldToShadow, false);
+                        SetShadowKeywords(light.GetType(), light.GetShadowType(), true, softShadows);
+                    }
                     break;
                 default:
                     device.DisableLights(0);
@@ -613,6 +793,14 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     batch.Flush();
     SetNoShadowKeywords();
     restoreScissor();
+    if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+    {
+        if (mainShadow.shadowMap)
+            pool->Release(mainShadow.shadowMap);
+        for (ShadowedLightRecord& record : shadowedLights)
+            if (record.shadowMap)
+                pool->Release(record.shadowMap);
+    }
     hooks.Finish();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
