@@ -391,10 +391,12 @@ bool FitShadowMapToBudget(int& width, int& height, int colorFormat, bool cube, f
                1024 >=
            budgetKB)
     {
-        if (width < 10 || height < 10)
-            break;
+        // The stop test reads the size before halving; the halved size is kept.
+        const bool stop = width < 10 || height < 10;
         width /= 2;
         height /= 2;
+        if (stop)
+            break;
     }
     return width >= 5 && height >= 5;
 }

@@ -20,8 +20,9 @@ void CalculateCascadeSplits(float nearDistance, float farDistance, int count, fl
 // held within the type's limits.
 int CalculateShadowMapSize(int lightType, float pixelWidth, float pixelHeight, float lightWidth, float lightHeight,
                            int resolutionShift, float videoMemoryMB, int maxRenderTextureSize, int maxCubeMapSize);
-// Halves width and height while the map takes budgetKB or more (stopping once a side is
-// below 10); false when a side ends below 5. budgetKB = 0.3 x (free video memory in KB).
+// Halves width and height while the map takes budgetKB or more; a side below 10 is
+// halved once more and ends the loop. False when a side ends below 5. budgetKB = 0.3 x
+// (free video memory in KB).
 bool FitShadowMapToBudget(int& width, int& height, int colorFormat, bool cube, float videoMemoryMB,
                           int64_t usedBytes);
 
