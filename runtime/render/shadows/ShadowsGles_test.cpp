@@ -1,6 +1,13 @@
-// A directional light's shadow on a real OpenGL ES device: a quad between the light and
-// a plane darkens the plane behind it while the light casts shadows, in the forward loop.
+// A directional light's shadow on a real OpenGL ES device with the engine's built-in
+// resource file: a quad between the light and a plane darkens the plane behind it while
+// the light casts shadows, in the forward and the light pre-pass paths.
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/render/PrePassRenderLoop.h"
+#include "runtime/render/RenderServices.h"
+#include "tests/support/TempDir.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -90,7 +97,36 @@ std::string ShadowedShaderText()
                 text += "     SetTexture [_ShadowMapTexture] 2D\n";
             text += "     \"" + Program(es3, v.mode) + "\"\n    }\n";
         }
-    text += "   }\n  }\n  Pass {\n   Tags { \"LightMode\" = \"ShadowCaster\" }\n   Cull Off\n   Program \"vp\" {\n";
+    text += "   }\n  }\n";
+    // The pre-pass: normals facing the camera, then the light buffer as the colour.
+    const char* const kPrePass[2][2] = {
+        {"PrePassBase", "void main() { gl_FragColor = vec4(0.5, 0.5, 0.0, 0.0); }\n"},
+        {"PrePassFinal", "uniform highp vec4 _ScreenParams;\nuniform sampler2D _LightBuffer;\nvoid main() {\n"
+                         "  highp vec3 b = texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy).rgb;\n"
+                         "  gl_FragColor = vec4(-log2(max(b, vec3(0.0001))) * 0.5, 1.0);\n}\n"}};
+    for (const auto& pass : kPrePass)
+    {
+        text += std::string("  Pass {\n   Tags { \"LightMode\" = \"") + pass[0] + "\" }\n   Cull Off\n   Program \"vp\" {\n";
+        for (bool es3 : {false, true})
+        {
+            std::string fragment = pass[1];
+            if (es3)
+            {
+                fragment = "out mediump vec4 _glesFragData;\n" + fragment;
+                for (const auto& [from, to] : {std::pair<std::string, std::string>{"gl_FragColor", "_glesFragData"},
+                                               {"texture2D(", "texture("}})
+                    for (size_t at = fragment.find(from); at != std::string::npos; at = fragment.find(from, at + to.size()))
+                        fragment.replace(at, from.size(), to);
+            }
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Bind \"vertex\" Vertex\n     \"" +
+                    (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+                    " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+                    fragment + "#endif\n\"\n    }\n";
+        }
+        text += "   }\n  }\n";
+    }
+    text += "  Pass {\n   Tags { \"LightMode\" = \"ShadowCaster\" }\n   Cull Off\n   Program \"vp\" {\n";
     for (bool es3 : {false, true})
         text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") +
                 "\" {\n     Bind \"vertex\" Vertex\n     \"" + CasterProgram(es3) + "\"\n    }\n";
@@ -111,6 +147,11 @@ protected:
         SceneOnGles::SetUp();
         if (HasFatalFailure())
             return;
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
+        InitializeBuiltinResources();
+        InitBuiltinTextures();
+        InstallRenderServices(); // screen-sized temporaries follow the current camera
+        GetGraphicsCaps().ComputeDeferredSupport(0);
         if (!GetLightRegistryPtr())
         {
             LightRegistry::Create();
@@ -139,6 +180,8 @@ protected:
         else if (GetTempRenderTexturePool())
             GetTempRenderTexturePool()->ReleaseAll();
         m_OwnPool = false;
+        CleanupBuiltinTextures();
+        assets_test::UnloadBuiltinResources();
     }
     void TearDown() override
     {
@@ -172,6 +215,22 @@ protected:
         light->GetShadowSettingsForWriting().m_Strength = 1.0f;
     }
 
+    // Draws the scene with a camera on the path clearing to black.
+    void Draw(int path)
+    {
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera->SetRenderingPath(path);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), 2u);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    vanta::test::TempDir m_Dir;
     bool m_OwnPool = false;
     bool m_OwnRegistry = false;
     QualitySettings* m_Quality = nullptr;
@@ -182,13 +241,19 @@ TEST_P(ShadowsOnGles, AQuadAboveAPlaneDarkensItOnlyWhileTheLightCastsShadows)
 {
     const struct
     {
+        int path;
         int shadowType;
         bool darkened;
-    } cases[] = {{1, true}, {0, false}};
+    } cases[] = {{kRenderPathForward, 1, true},
+                 {kRenderPathForward, 0, false},
+                 {kRenderPathPrePass, 1, true},
+                 {kRenderPathPrePass, 0, false}};
+    ASSERT_TRUE(GetGraphicsCaps().supportsDeferredLighting) << "the device cannot run the light pre-pass";
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.path == kRenderPathForward ? "forward" : "pre-pass");
         BuildScene(c.shadowType);
-        DrawWithCameraOnBlack(2);
+        Draw(c.path);
         // The shadow lies right of the quad; the plane's left side is lit.
         const Pixel shadowed = At(92, kSize / 2);
         const Pixel lit = At(30, kSize / 2);
