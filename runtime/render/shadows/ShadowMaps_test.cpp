@@ -10,7 +10,9 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/CameraSceneTestSupport.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/Projector.h"
 #include "runtime/render/lighting/LightRegistry.h"
+#include "runtime/render/shadows/ShadowBlur.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,61 @@ TEST_F(ShadowsTest, ReceiverParametersDescribeTheMap)
         EXPECT_EQ(offsets0[1], -0.001953125f);
         EXPECT_EQ(offsets3[0], 0.0009765625f);
         EXPECT_EQ(offsets3[1], 0.001953125f);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ShadowsTest, BlurRadiusFollowsTheScreenArea)
+{
+    const struct
+    {
+        int width, height;
+        bool rotated;
+        float radius;
+    } cases[] = {{640, 480, false, 4.0f}, {640, 480, true, 3.2f}, {1280, 960, false, 8.0f},
+                 {320, 240, false, 4.0f}, {800, 480, false, 5.0f}, {4000, 4000, true, 6.4f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(ShadowBlurRadius(c.width, c.height, 4.0f, c.rotated), c.radius, 1e-4f)
+            << c.width << " x " << c.height << (c.rotated ? " rotated" : "");
+}
+
+TEST_F(ShadowsTest, ProjectorsRepairTheirRangesAndHangAtTheirQueue)
+{
+    GameObject* holder = NewObject("projector", Vector3f(0, 0, 0));
+    Projector* projector = Add<Projector>(*holder);
+    const struct
+    {
+        bool orthographic;
+        float nearPlane, farPlane;
+        float expectNear, expectFar;
+    } cases[] = {{false, 0, 0, 0.01f, 0.02f}, {true, 5, 5, 5, 5.01f}, {true, 5, 4.995f, 5, 4.99f},
+                 {false, 1, 100, 1, 100}};
+    for (const auto& c : cases)
+    {
+        projector->SetOrthographic(c.orthographic);
+        projector->SetNearClipPlane(c.nearPlane);
+        projector->SetFarClipPlane(c.farPlane);
+        projector->SetFieldOfView(0.0f);
+        projector->SetAspectRatio(-1e-12f);
+        projector->CheckConsistency();
+        EXPECT_FLOAT_EQ(projector->GetNearClipPlane(), c.expectNear);
+        EXPECT_FLOAT_EQ(projector->GetFarClipPlane(), c.expectFar);
+        EXPECT_EQ(projector->GetFieldOfView(), 1e-8f);
+        EXPECT_EQ(projector->GetAspectRatio(), -1e-8f);
+    }
+
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    EXPECT_EQ(projector->GetHookQueue(), 2501) << "no material";
+    const struct
+    {
+        int queue, hooked;
+    } queues[] = {{2000, 2501}, {3000, 3000}, {1000, 1000}};
+    for (const auto& q : queues)
+    {
+        projector->SetMaterial(MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1), q.queue));
+        EXPECT_EQ(projector->GetHookQueue(), q.hooked) << q.queue;
     }
 }
 } // namespace

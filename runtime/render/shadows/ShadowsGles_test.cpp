@@ -6,6 +6,7 @@
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/render/PrePassRenderLoop.h"
+#include "runtime/render/Projector.h"
 #include "runtime/render/RenderServices.h"
 #include "tests/support/TempDir.h"
 #include "runtime/assets/QualitySettings.h"
@@ -271,4 +272,107 @@ TEST_P(ShadowsOnGles, AQuadAboveAPlaneDarkensItOnlyWhileTheLightCastsShadows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ShadowsOnGles, ::testing::Values(2, 3));
+} // namespace
+
+namespace
+{
+// Adds red where the projector's texture coordinates fall inside [0, 1] and in front of it.
+const char kProjectedRed[] = R"(Shader "Test/Projected Red" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass {
+            Cull Off ZWrite Off
+            Blend One One
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+varying highp vec4 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+varying highp vec4 xlv_TEXCOORD0;
+void main() {
+  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;
+  if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard;
+  gl_FragColor = vec4(1.0, 0.0, 0.0, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+out highp vec4 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+in highp vec4 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() {
+  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;
+  if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard;
+  _glesFragData = vec4(1.0, 0.0, 0.0, 0.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
+using ProjectorOnGles = ShadowsOnGles;
+
+TEST_P(ProjectorOnGles, AProjectorColoursTheRenderersInItsFrustumButNotOnIgnoredLayers)
+{
+    Vanta::Material* blue = MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(0, 0, 1, 1));
+    MakeRenderer("left", Vector3f(-3, 0, 10), blue);
+    MakeRenderer("ignored", Vector3f(3, 0, 10), blue, 5);
+    MakeRenderer("above", Vector3f(0, 3, 10), blue);
+    // Orthographic, 10 wide and 2 high along +z from the origin: the left and right quads
+    // lie inside, the one above outside.
+    GameObject* holder = NewObject("projector", Vector3f(0, 0, 0));
+    Projector* projector = Add<Projector>(*holder);
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(1.0f);
+    projector->SetAspectRatio(5.0f);
+    projector->SetNearClipPlane(1.0f);
+    projector->SetFarClipPlane(20.0f);
+    projector->SetIgnoreLayers(1u << 5);
+    projector->SetMaterial(MakeMaterial(MakeShader(kProjectedRed), ColorRGBAf(1, 1, 1, 1)));
+    holder->Activate();
+
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const Pixel left = At(31, kSize / 2);
+    const Pixel ignored = At(97, kSize / 2);
+    EXPECT_GT(left[0], 240) << "projected onto";
+    EXPECT_GT(left[2], 240);
+    EXPECT_LT(ignored[0], 10) << "an ignored layer";
+    EXPECT_GT(ignored[2], 240);
+    // The quad above: blue, not projected onto (one of these rows is its centre, the other
+    // the black clear colour).
+    for (int y : {31, 97})
+        EXPECT_LT(At(kSize / 2, y)[0], 10) << "row " << y;
+    holder->Deactivate(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProjectorOnGles, ::testing::Values(2, 3));
 } // namespace
