@@ -8,7 +8,9 @@
 // claimed by LOD groups; a level of lighting settings (lightmap settings naming a probe
 // set with a damaged cell and lightmaps that do not resolve, a probe-lit renderer with a
 // lightmap index and an anchor, a camera with a Skybox, occlusion areas and portals and a
-// light probe group).
+// light probe group); a level of shadows (a camera, shadow-casting directional, spot and
+// point lights, casting and receiving renderers of a shader with a shadow-caster pass,
+// and a projector of that material that ignores a layer).
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -35,6 +37,9 @@
 #include "runtime/render/culling/OcclusionPortal.h"
 #include "runtime/render/lighting/LightProbesTestSupport.h"
 #include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/render/Projector.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/Shader.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -386,6 +391,131 @@ bool WriteLightingLevel(const std::string& path)
     DestroyObjectNow(probes);
     return written;
 }
+
+// A lit pass and a shadow-caster pass, both for the two GLES flavours.
+const char kShadowShader[] = R"(Shader "Seed/Shadowed" {
+    SubShader {
+        Pass {
+            Tags { "LightMode" = "ForwardBase" }
+            Program "vp" {
+                SubProgram "gles " {
+                    Keywords { "SHADOWS_SCREEN" }
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _ShadowMapTexture;
+void main() { gl_FragColor = texture2D(_ShadowMapTexture, vec2(0.5)); }
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            Tags { "LightMode" = "ShadowCaster" }
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(0.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+})";
+
+bool WriteShadowLevel(const std::string& path)
+{
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->SetScriptText(kShadowShader, false);
+    auto* material = static_cast<Vanta::Material*>(
+        Object::Produce(Vanta::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    material->SetShader(shader);
+
+    GameObject* viewer = objects_test::NewGameObjectWithTransform("camera");
+    viewer->GetTransformComponent()->SetPosition(Vector3f(0, 1, -10));
+    auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+    camera->Reset();
+    viewer->AddComponentInternal(camera);
+
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    sun->GetTransformComponent()->SetRotation(Quaternionf(0.42261826f, 0, 0, 0.90630779f));
+    GameObject* lamp = objects_test::NewGameObjectWithTransform("lamp");
+    lamp->GetTransformComponent()->SetPosition(Vector3f(0, 4, 2));
+    lamp->GetTransformComponent()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    GameObject* bulb = objects_test::NewGameObjectWithTransform("bulb");
+    bulb->GetTransformComponent()->SetPosition(Vector3f(1, 2, 3));
+    Light* sunLight = AddLight(*sun, kLightDirectional);
+    sunLight->SetShadowType(1);
+    Light* spot = AddLight(*lamp, kLightSpot);
+    spot->SetRange(8);
+    spot->SetShadowType(2);
+    spot->SetRenderMode(kLightRenderImportant);
+    Light* point = AddLight(*bulb, kLightPoint);
+    point->SetRange(6);
+    point->SetShadowType(1);
+    point->SetRenderMode(kLightRenderImportant);
+
+    GameObject* caster = objects_test::NewGameObjectWithTransform("caster");
+    caster->GetTransformComponent()->SetPosition(Vector3f(0, 3, 3));
+    GameObject* receiver = objects_test::NewGameObjectWithTransform("receiver");
+    receiver->GetTransformComponent()->SetPosition(Vector3f(0, 1, 6));
+    receiver->GetTransformComponent()->SetLocalScale(Vector3f(8, 4, 1));
+    receiver->SetLayer(3);
+    MeshRenderer* renderers[2] = {};
+    int index = 0;
+    for (GameObject* gameObject : {caster, receiver})
+    {
+        auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+        renderer->Reset();
+        gameObject->AddComponentInternal(renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
+        renderer->SetCastShadows(index == 0);
+        renderer->SetReceiveShadows(index == 1);
+        renderers[index++] = renderer;
+    }
+    GameObject* slide = objects_test::NewGameObjectWithTransform("projector");
+    auto* projector = static_cast<Projector*>(Object::Produce(Projector::kClassID, 0, kMemBaseObject, 0));
+    projector->Reset();
+    slide->AddComponentInternal(projector);
+    projector->SetMaterial(material);
+    projector->SetOrthographic(true);
+    projector->SetIgnoreLayers(1u << 3);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    writer.AddObject(pathID++, *shader);
+    writer.AddObject(pathID++, *material);
+    for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Object* object : {static_cast<Object*>(camera), static_cast<Object*>(sunLight), static_cast<Object*>(spot),
+                           static_cast<Object*>(point), static_cast<Object*>(renderers[0]),
+                           static_cast<Object*>(renderers[1]), static_cast<Object*>(projector)})
+        writer.AddObject(pathID++, *object);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
+        objects_test::DestroyHierarchy(gameObject);
+    DestroyObjectNow(material);
+    DestroyObjectNow(shader);
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -412,7 +542,8 @@ int main(int argc, char** argv)
               WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
               WriteLODLevel(folder + "/seed-lod-groups") &&
               WriteCameraLevel(folder + "/seed-render-path-cameras") &&
-              WriteLightingLevel(folder + "/seed-lighting-settings");
+              WriteLightingLevel(folder + "/seed-lighting-settings") &&
+              WriteShadowLevel(folder + "/seed-shadows-and-projector");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
@@ -419,5 +420,93 @@ TEST_F(ShadowsTest, ProjectorsRepairTheirRangesAndHangAtTheirQueue)
         projector->SetMaterial(MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1), q.queue));
         EXPECT_EQ(projector->GetHookQueue(), q.hooked) << q.queue;
     }
+}
+} // namespace
+
+namespace
+{
+// The unlit colour shader with a ForwardBase tag and a shadow-caster copy of its pass.
+std::string CasterShaderText()
+{
+    std::string text = scene_test::kUnlitColorShader;
+    const size_t pass = text.find("        Pass {");
+    const size_t end = text.find("\n    }\n    Fallback");
+    std::string body = text.substr(pass, end - pass);
+    std::string caster = body;
+    body.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }");
+    caster.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }");
+    return text.substr(0, pass) + body + "\n" + caster + text.substr(end);
+}
+
+// Two casting quads of one material: the shadow lists hold both nodes of the scene.
+class CasterPartsTest : public ShadowsTest
+{
+protected:
+    void SetUp() override
+    {
+        ShadowsTest::SetUp();
+        material = MakeMaterial(MakeShader(CasterShaderText()), ColorRGBAf(1, 1, 1, 1));
+        inView = MakeRenderer("in view", Vector3f(0, 0, 10), material);
+        outOfView = MakeRenderer("out of view", Vector3f(0, 40, 10), material);
+        for (MeshRenderer* renderer : {inView, outOfView})
+            renderer->SetCastShadows(true);
+        camera = MakeCamera();
+        light = MakeLight("sun", kLightDirectional, Vector3f(0, 0, 0));
+        FlushRendererUpdates();
+        GetCullingScene().UpdateDirtyBounds();
+        SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
+        GetCullingScene().FillNodeLists(lists.query);
+        const CullNodeList& dynamic = lists.query.lists[kCullListDynamic];
+        lists.indices[kCullListDynamic].resize(static_cast<size_t>(dynamic.count));
+        for (int i = 0; i < dynamic.count; ++i)
+            lists.indices[kCullListDynamic][static_cast<size_t>(i)] = i;
+        lists.output.visible[kCullListDynamic] = {lists.indices[kCullListDynamic].data(), dynamic.count};
+    }
+
+    Vanta::Material* material = nullptr;
+    MeshRenderer* inView = nullptr;
+    MeshRenderer* outOfView = nullptr;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    ShadowCullingInput input;
+    ShadowCullLists lists;
+};
+
+TEST_F(CasterPartsTest, ACasterOutsideTheViewCastsWithoutGrowingTheBounds)
+{
+    MinMaxBox bounds = EmptyMinMaxBox();
+    std::vector<ShadowCasterInfo> casters;
+    std::vector<ShadowCasterPart> parts;
+    CollectShadowCasterParts(*light, input, lists, bounds, casters, parts);
+    ASSERT_EQ(casters.size(), 2u);
+    ASSERT_EQ(parts.size(), 2u);
+    for (const ShadowCasterInfo& caster : casters)
+        EXPECT_EQ(caster.cascadeMask, 1u);
+    // Only the quad in view: x and y within one unit of its centre.
+    EXPECT_NEAR(bounds.min.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(bounds.max.y, 1.0f, 1e-4f);
+    EXPECT_EQ(parts[0].material, material);
+}
+
+TEST_F(CasterPartsTest, AnotherPropertyBlockHashChangesThePass)
+{
+    MinMaxBox bounds = EmptyMinMaxBox();
+    std::vector<ShadowCasterInfo> casters;
+    std::vector<ShadowCasterPart> parts;
+    CollectShadowCasterParts(*light, input, lists, bounds, casters, parts);
+    ASSERT_EQ(casters.size(), 2u);
+    auto drawCalls = [&] {
+        device.calls.clear();
+        device.GetFrameStats().ResetCounters();
+        RenderShadowCasters(0, casters, parts, input);
+        EXPECT_EQ(device.GetFrameStats().shadowCasters, 2);
+        return device.calls.size();
+    };
+    const size_t shared = drawCalls();
+    PropertyBlock& block = outOfView->GetOrCreatePropertyBlock();
+    block.AddFloat(FastPropertyName("_Glow").index, 0.5f);
+    ASSERT_NE(outOfView->UpdatePropertyBlockHash(), inView->GetPropertyBlockHash());
+    const size_t split = drawCalls();
+    EXPECT_GT(split, shared) << "the second renderer's pass is set up again";
 }
 } // namespace

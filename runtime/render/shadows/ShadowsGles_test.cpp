@@ -339,8 +339,12 @@ TEST_P(ProjectorOnGles, AProjectorColoursTheRenderersInItsFrustumButNotOnIgnored
     MakeRenderer("left", Vector3f(-3, 0, 10), blue);
     MakeRenderer("ignored", Vector3f(3, 0, 10), blue, 5);
     MakeRenderer("above", Vector3f(0, 3, 10), blue);
-    // Orthographic, 10 wide and 2 high along +z from the origin: the left and right quads
-    // lie inside, the one above outside.
+    // A shader that asks not to be projected onto.
+    std::string ignoringText = scene_test::kUnlitColorShader;
+    ignoringText.replace(ignoringText.find("SubShader {"), 11, "SubShader {\n        Tags { \"IgnoreProjector\" = \"true\" }");
+    MakeRenderer("ignoring", Vector3f(0, 0, 10), MakeMaterial(MakeShader(ignoringText), ColorRGBAf(0, 0, 1, 1)));
+    // Orthographic, 10 wide and 2 high along +z from the origin: the left, middle and right
+    // quads lie inside, the one above outside.
     GameObject* holder = NewObject("projector", Vector3f(0, 0, 0));
     Projector* projector = Add<Projector>(*holder);
     projector->SetOrthographic(true);
@@ -367,6 +371,9 @@ TEST_P(ProjectorOnGles, AProjectorColoursTheRenderersInItsFrustumButNotOnIgnored
     EXPECT_GT(left[2], 240);
     EXPECT_LT(ignored[0], 10) << "an ignored layer";
     EXPECT_GT(ignored[2], 240);
+    const Pixel ignoring = At(kSize / 2, kSize / 2);
+    EXPECT_LT(ignoring[0], 10) << "a shader tagged to ignore projectors";
+    EXPECT_GT(ignoring[2], 240);
     // The quad above: blue, not projected onto (one of these rows is its centre, the other
     // the black clear colour).
     for (int y : {31, 97})
