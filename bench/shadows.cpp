@@ -7,6 +7,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -20,6 +21,7 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/render/UnlitColorShaderText.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightRegistry.h"
@@ -37,75 +39,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 namespace
 {
 constexpr int kRenderers = 500;
 
-// A lit pass with the receiving variants and a shadow-caster pass (the programs are
-// stand-ins on the recording device; only the pass structure matters).
-const char kShadowedShader[] = R"(Shader "Bench/Shadowed" {
-    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
-    SubShader {
-        Pass {
-            Tags { "LightMode" = "ForwardBase" }
-            Program "vp" {
-                SubProgram "gles " {
-                    Keywords { "SHADOWS_OFF" }
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = _Color; }
-#endif
-"
-                }
-                SubProgram "gles " {
-                    Keywords { "SHADOWS_SCREEN" }
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 _World2Shadow;
-varying highp vec4 xlv_TEXCOORD1;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD1 = _World2Shadow * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-uniform highp sampler2D _ShadowMapTexture;
-varying highp vec4 xlv_TEXCOORD1;
-void main() { gl_FragColor = _Color * texture2D(_ShadowMapTexture, xlv_TEXCOORD1.xy).x; }
-#endif
-"
-                }
-            }
-        }
-        Pass {
-            Tags { "LightMode" = "ShadowCaster" }
-            Program "vp" {
-                SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(0.0); }
-#endif
-"
-                }
-            }
-        }
-    }
-})";
+// The unlit colour shader's pass as a ForwardBase pass and again as a shadow-caster pass
+// (the programs are stand-ins on the recording device; only the passes matter).
+std::string ShadowedShaderText()
+{
+    std::string text = scene_test::kUnlitColorShader;
+    const size_t pass = text.find("        Pass {");
+    const size_t end = text.find("\n    }\n    Fallback");
+    std::string body = text.substr(pass, end - pass);
+    std::string caster = body;
+    body.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }");
+    caster.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }");
+    return text.substr(0, pass) + body + "\n" + caster + text.substr(end);
+}
 
 class StandInProgram : public GpuProgram
 {
@@ -147,6 +99,7 @@ struct ShadowScene
         caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasNativeDepthTexture = true;
         caps.hasNativeShadowMap = true;
         caps.npotRenderTextureSupport = 2;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
         caps.maxRenderTextureSize = 4096;
         caps.videoMemoryMB = 256.0f;
         caps.hasShadowCollectorPass = false;
@@ -167,7 +120,7 @@ struct ShadowScene
         SetManagerInSlot(kQualitySettingsSlot, quality);
 
         auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (!shader->SetScriptText(kShadowedShader, false))
+        if (!shader->SetScriptText(ShadowedShaderText(), false))
             std::abort();
         Vanta::Material* materials[4];
         for (int m = 0; m < 4; ++m)

@@ -9,8 +9,8 @@
 // set with a damaged cell and lightmaps that do not resolve, a probe-lit renderer with a
 // lightmap index and an anchor, a camera with a Skybox, occlusion areas and portals and a
 // light probe group); a level of shadows (a camera, shadow-casting directional, spot and
-// point lights, casting and receiving renderers of a shader with a shadow-caster pass,
-// and a projector of that material that ignores a layer).
+// point lights, a casting and a receiving renderer, and an orthographic projector with an
+// empty depth range that ignores the receiver's layer).
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -38,8 +38,6 @@
 #include "runtime/render/lighting/LightProbesTestSupport.h"
 #include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/render/Projector.h"
-#include "runtime/shaders/Material.h"
-#include "runtime/shaders/Shader.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -392,59 +390,8 @@ bool WriteLightingLevel(const std::string& path)
     return written;
 }
 
-// A lit pass and a shadow-caster pass, both for the two GLES flavours.
-const char kShadowShader[] = R"(Shader "Seed/Shadowed" {
-    SubShader {
-        Pass {
-            Tags { "LightMode" = "ForwardBase" }
-            Program "vp" {
-                SubProgram "gles " {
-                    Keywords { "SHADOWS_SCREEN" }
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform sampler2D _ShadowMapTexture;
-void main() { gl_FragColor = texture2D(_ShadowMapTexture, vec2(0.5)); }
-#endif
-"
-                }
-            }
-        }
-        Pass {
-            Tags { "LightMode" = "ShadowCaster" }
-            Program "vp" {
-                SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(0.0); }
-#endif
-"
-                }
-            }
-        }
-    }
-})";
-
 bool WriteShadowLevel(const std::string& path)
 {
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    shader->SetScriptText(kShadowShader, false);
-    auto* material = static_cast<Vanta::Material*>(
-        Object::Produce(Vanta::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    material->Reset();
-    material->SetShader(shader);
-
     GameObject* viewer = objects_test::NewGameObjectWithTransform("camera");
     viewer->GetTransformComponent()->SetPosition(Vector3f(0, 1, -10));
     auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
@@ -482,8 +429,7 @@ bool WriteShadowLevel(const std::string& path)
         auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
         renderer->Reset();
         gameObject->AddComponentInternal(renderer);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
+        renderer->SetMaterialCount(2); // slots that resolve to nothing
         renderer->SetCastShadows(index == 0);
         renderer->SetReceiveShadows(index == 1);
         renderers[index++] = renderer;
@@ -492,14 +438,13 @@ bool WriteShadowLevel(const std::string& path)
     auto* projector = static_cast<Projector*>(Object::Produce(Projector::kClassID, 0, kMemBaseObject, 0));
     projector->Reset();
     slide->AddComponentInternal(projector);
-    projector->SetMaterial(material);
     projector->SetOrthographic(true);
+    projector->SetNearClipPlane(5.0f);
+    projector->SetFarClipPlane(5.0f);
     projector->SetIgnoreLayers(1u << 3);
 
     serialized::SerializedFileWriter writer;
     int64_t pathID = 1;
-    writer.AddObject(pathID++, *shader);
-    writer.AddObject(pathID++, *material);
     for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
     {
         writer.AddObject(pathID++, *gameObject);
@@ -512,8 +457,6 @@ bool WriteShadowLevel(const std::string& path)
     const bool written = writer.WriteToFile(path);
     for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
         objects_test::DestroyHierarchy(gameObject);
-    DestroyObjectNow(material);
-    DestroyObjectNow(shader);
     return written;
 }
 } // namespace

@@ -21,6 +21,7 @@ namespace
 {
 using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
+using demo_frame::InShadowsPicture;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsSpriteOrArm;
 
@@ -94,7 +95,7 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white && !IsSpriteOrArm(p))
+            else if (p != white && !IsSpriteOrArm(p) && !InShadowsPicture(p, x, y, image.width, image.height))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);

@@ -6,7 +6,9 @@
 
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/utility/RadixSort.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxBatching.h"
+#include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
@@ -23,6 +25,7 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightSetup.h"
+#include "runtime/render/shadows/ShadowBlur.h"
 #include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/render/shadows/ShadowCulling.h"
 #include "runtime/render/shadows/ShadowMaps.h"
@@ -168,8 +171,156 @@ void GrowBounds(MinMaxBox& box, const AABB& bounds)
     ExtendMinMaxBox(box, bounds.m_Center + bounds.m_Extent);
 }
 
+// One receiver of the screen-space collection: the key (bits 16-31 the renderer's mesh
+// sort key, 14-15 its transform type, 0-13 its depth), the material's state key and the
+// object's index.
+struct ScreenShadowReceiver
+{
+    uint32_t key;
+    uint32_t materialKey;
+    int objectIndex;
+};
+
+// What the screen-space collection reads of the loop.
+struct ShadowCollection
+{
+    const std::vector<int>* receivers;
+    const DynamicArray<ForwardObjectRecord>* objects;
+    bool dualLightmapsInUse;
+};
+
+// The receivers with a shadow-collector pass, sorted by material, then key.
+void CollectShadowReceivers(const CameraRenderLoop& loop, const ShadowCollection& collection,
+                            std::vector<ScreenShadowReceiver>& items)
+{
+    const Matrix4x4f& viewProjection = loop.GetCamera().GetViewProjectionMatrix();
+    for (int index : *collection.receivers)
+    {
+        const ForwardObjectRecord& object = (*collection.objects)[static_cast<uint32_t>(index)];
+        if (!object.shader || !object.shader->GetShadowCollectorPass(object.subShaderIndex))
+            continue;
+        BaseRenderer* renderer = const_cast<BaseRenderer*>(object.renderer);
+        if (renderer->IsTransformDirty() || renderer->IsBoundsDirty())
+            renderer->UpdateTransformInfo();
+        const uint32_t depth = ShadowCasterDepthKey(viewProjection, object.transform->worldAABB.m_Center);
+        const uint32_t key = (static_cast<uint32_t>(renderer->GetMeshSortKey()) & 0xFFFFu) << 16 |
+                             (static_cast<uint32_t>(object.transformType) & 3u) << 14 | depth;
+        if (!object.material->GetPropertiesIfBuilt())
+            object.material->BuildPropertySheet();
+        items.push_back({key, object.material->GetShadowCollectorHash(), index});
+    }
+    std::sort(items.begin(), items.end(), [](const ScreenShadowReceiver& a, const ScreenShadowReceiver& b) {
+        return a.materialKey != b.materialKey ? a.materialKey < b.materialKey : a.key < b.key;
+    });
+}
+
+// The light's shadows collected over the receivers into a screen-sized texture, which
+// stands in for its map (given back to the pool here); soft shadows are blurred.
+RenderTexture* RenderScreenSpaceShadows(const CameraRenderLoop& loop, const ShadowCollection& collection,
+                                        RenderTexture* shadowMap, const Light& light,
+                                        const Matrix4x4f& worldToShadow, const ShadowCullingInput& cull,
+                                        bool softShadows, bool clear)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = CurrentGfxDevice();
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    std::vector<ScreenShadowReceiver> items;
+    CollectShadowReceivers(loop, collection, items);
+
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    if (target && !target->IsCreated())
+        target->Create();
+    const bool useCameraDepth =
+        target && target->GetDepthFormat() != kDepthFormatNone && target->GetAntiAliasing() < 2;
+    // Screen-sized: the camera's pixel rectangle.
+    const Rectf pixels = camera.GetPixelRect(false);
+    const int width = std::max(1, static_cast<int>(pixels.width)), height = std::max(1, static_cast<int>(pixels.height));
+    RenderTexture* collected =
+        pool ? pool->GetTemporary(width, height, useCameraDepth ? kDepthFormatNone : kDepthFormat16, kRTFormatARGB32,
+                                  0, kRTReadWriteDefault, 1)
+             : nullptr;
+    if (collected && !collected->IsCreated() && !collected->Create())
+    {
+        pool->Release(collected);
+        collected = nullptr;
+    }
+    if (!collected)
+        return shadowMap;
+    if (useCameraDepth)
+    {
+        RenderSurfaceHandle color = collected->GetColorSurface();
+        SetActiveRenderTargets(1, &color, target->GetDepthSurface(), collected, 0, -1, 0);
+    }
+    else
+        RenderTexture::SetActive(collected);
+    static const float kClear[4] = {1, 1, 1, 0};
+    if (useCameraDepth && !clear)
+    {
+        ClearRenderTarget(kClearColor, kClear, 1.0f, 0);
+        device.MarkRestoreExpectedOnActiveTargets();
+    }
+    else
+        ClearRenderTarget(kClearAll, kClear, 1.0f, 0);
+
+    SetupShadowReceiverParams(camera, light, shadowMap, worldToShadow, collection.dualLightmapsInUse);
+    Matrix4x4f cascades[4];
+    cascades[0] = worldToShadow;
+    for (int i = 1; i < 4; ++i)
+        cascades[i].SetZero();
+    SetCascadeShaderParams(cascades, cull.splitDistances, cull.splitSpheres);
+    device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+    device.SetBuiltinScale(1.0f);
+
+    BatchRenderer batch;
+    const VertexChannelMap* channels = nullptr;
+    const ScreenShadowReceiver* previous = nullptr;
+    for (const ScreenShadowReceiver& item : items)
+    {
+        const ForwardObjectRecord& object = (*collection.objects)[static_cast<uint32_t>(item.objectIndex)];
+        BaseRenderer& renderer = *const_cast<BaseRenderer*>(object.renderer);
+        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
+            renderer.UpdateTransformInfo();
+        const TransformInfo& info = renderer.GetTransformInfo();
+        MaterialPropertyRestore restore;
+        ApplyPropertyBlockToMaterial(renderer, *object.material, object.shader, object.subShaderIndex, restore);
+        const ForwardObjectRecord* last =
+            previous ? &(*collection.objects)[static_cast<uint32_t>(previous->objectIndex)] : nullptr;
+        if (!useCameraDepth && last && last->propertyBlockHash == object.propertyBlockHash)
+        {
+            if ((item.key & 0xFFFFC000u) != (previous->key & 0xFFFFC000u) || item.materialKey != previous->materialKey)
+            {
+                batch.Flush();
+                channels = object.material->SetShadowCollectorPass(object.shader, object.subShaderIndex);
+            }
+            if (channels && object.batchable)
+                batch.Add(object.batchable, object.subsetIndex, channels, info.worldMatrix.GetPtr(),
+                          info.transformType);
+        }
+        else
+        {
+            batch.Flush();
+            channels = object.material->SetShadowCollectorPass(object.shader, object.subShaderIndex);
+            if (channels)
+            {
+                SetDeviceWorldMatrix(device, info.worldMatrix, info.transformType);
+                renderer.Render(object.subsetIndex, *channels);
+            }
+        }
+        restore.Restore();
+        previous = &item;
+    }
+    batch.Flush();
+    if (pool)
+        pool->Release(shadowMap);
+    if (light.GetShadowType() == 2 && softShadows)
+        return BlurScreenSpaceShadows(collected, camera.GetFar(), light.GetShadowSettings().m_Softness,
+                                      light.GetShadowSettings().m_SoftnessFade);
+    return collected;
+}
+
 void RenderLightShadowMap(const CameraRenderLoop& loop, ShadowedLightRecord& record,
-                          const ShadowCullingInput& shadowCullData, bool softShadows)
+                          const ShadowCullingInput& shadowCullData, bool softShadows,
+                          const ShadowCollection& collection, bool clear)
 {
     const Light& light = *record.light->light;
     SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
@@ -181,6 +332,14 @@ void RenderLightShadowMap(const CameraRenderLoop& loop, ShadowedLightRecord& rec
     bounds.max = bounds.max + Vector3f(0.01f, 0.01f, 0.01f);
     record.shadowMap = RenderShadowMap(copy, *record.light, bounds, worldToShadow);
     record.worldToShadow = worldToShadow[0];
+    // A device that collects shadows in screen space replaces a directional light's map
+    // by the collected shadows.
+    if (GetGraphicsCaps().hasShadowCollectorPass && record.shadowMap && light.GetType() == kLightDirectional)
+    {
+        SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+        record.shadowMap = RenderScreenSpaceShadows(loop, collection, record.shadowMap, light, record.worldToShadow,
+                                                    copy, softShadows, clear);
+    }
     SetNoShadowKeywords();
 }
 
@@ -496,6 +655,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const float shadowDistance = output.shadowCulling.shadowDistance;
     ShadowedLightRecord mainShadow;
     std::vector<ShadowedLightRecord> shadowedLights;
+    // Objects within shadow range, for the screen-space collection.
+    std::vector<int> receivers;
 
     // Objects, their light data and their passes.
     // Per-frame storage comes from the thread's temporary stack.
@@ -577,8 +738,10 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         const bool hasAddLights = block.pixelLightCount != 0;
 
         // Shadow receivers and the lights whose maps they need.
-        if (shadowsOn && node.renderer && node.renderer->GetReceiveShadows() &&
-            IsReceiverInShadowRange(output.shadowCulling, node.transformInfo.worldAABB))
+        const bool inShadowRange = shadowsOn && IsReceiverInShadowRange(output.shadowCulling, node.transformInfo.worldAABB);
+        if (inShadowRange)
+            receivers.push_back(static_cast<int>(k));
+        if (inShadowRange && node.renderer && node.renderer->GetReceiveShadows())
         {
             object.receivesShadows = true;
             if (CastsShadows(block.mainLight))
@@ -650,14 +813,17 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const bool softShadows = SoftShadowsEnabled();
     const ShadowCullingInput shadowCullData = output.shadowCulling;
     const bool anyShadows = mainShadow.light || !shadowedLights.empty();
+    const bool dualLightmapsInUse = lightmaps && lightmaps->DualLightmapsInUse();
+    const ShadowCollection collection{&receivers, &objects, dualLightmapsInUse};
+    const ShadowCollection noCollection{&receivers, &objects, false};
     if (mainShadow.light)
     {
-        RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows);
+        RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows, collection, clear);
         if (!mainShadow.shadowMap)
             mainShadow.light = nullptr;
     }
     for (ShadowedLightRecord& record : shadowedLights)
-        RenderLightShadowMap(loop, record, shadowCullData, softShadows);
+        RenderLightShadowMap(loop, record, shadowCullData, softShadows, noCollection, clear);
     if (anyShadows)
     {
         camera.SetupRender(kRenderFlagFullSetup);

@@ -102,6 +102,8 @@ public:
     // The sub-shader's shadow-caster pass with this material's properties and keywords;
     // null when it has none.
     const VertexChannelMap* SetShadowCasterPass(Shader* shader, int subShader);
+    // The same for the sub-shader's shadow-collector pass.
+    const VertexChannelMap* SetShadowCollectorPass(Shader* shader, int subShader);
 
     // The working sheet (built when missing); null when there is no shader to build from.
     ShaderLang::PropertySheet* GetProperties();

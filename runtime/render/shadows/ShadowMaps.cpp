@@ -468,13 +468,13 @@ RenderTexture* RenderShadowMap(ShadowCullingInput& input, const VisibleLight& vi
         return nullptr;
     const bool filtered = !caps.noNativeShadowMapFiltering && format == kRTFormatShadowMap &&
                           (caps.hasShadowCollectorPass || light.GetShadowType() > 1);
-    texture->SetFilterMode(filtered ? 1 : 0);
-    texture->ApplySettings();
     if (!texture->IsCreated() && !texture->Create())
     {
         pool->Release(texture);
         return nullptr;
     }
+    texture->SetFilterMode(filtered ? 1 : 0);
+    texture->ApplySettings();
 
     // The casters.
     MinMaxBox casterBounds = EmptyMinMaxBox();

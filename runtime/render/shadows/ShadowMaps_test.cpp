@@ -434,8 +434,10 @@ std::string CasterShaderText()
     std::string body = text.substr(pass, end - pass);
     std::string caster = body;
     body.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }");
+    std::string collector = caster;
     caster.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }");
-    return text.substr(0, pass) + body + "\n" + caster + text.substr(end);
+    collector.replace(0, 14, "        Pass {\n            Tags { \"LightMode\" = \"ShadowCollector\" }");
+    return text.substr(0, pass) + body + "\n" + caster + "\n" + collector + text.substr(end);
 }
 
 // Two casting quads of one material: the shadow lists hold both nodes of the scene.
@@ -454,8 +456,8 @@ protected:
         light = MakeLight("sun", kLightDirectional, Vector3f(0, 0, 0));
         FlushRendererUpdates();
         GetCullingScene().UpdateDirtyBounds();
-        SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
         GetCullingScene().FillNodeLists(lists.query);
+        SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, &lists.query, input);
         const CullNodeList& dynamic = lists.query.lists[kCullListDynamic];
         lists.indices[kCullListDynamic].resize(static_cast<size_t>(dynamic.count));
         for (int i = 0; i < dynamic.count; ++i)
@@ -508,5 +510,87 @@ TEST_F(CasterPartsTest, AnotherPropertyBlockHashChangesThePass)
     ASSERT_NE(outOfView->UpdatePropertyBlockHash(), inView->GetPropertyBlockHash());
     const size_t split = drawCalls();
     EXPECT_GT(split, shared) << "the second renderer's pass is set up again";
+}
+} // namespace
+
+namespace
+{
+TEST_F(CasterPartsTest, TwoCascadesMakeAMapTwiceAsWideAsHigh)
+{
+    const bool ownPool = !GetTempRenderTexturePool();
+    if (ownPool)
+        CreateTempRenderTexturePool();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasNativeDepthTexture = true;
+    caps.npotRenderTextureSupport = 2;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.videoMemoryMB = 256.0f;
+    m_Quality->m_QualitySettings[0].shadowCascades = 2;
+    light->SetShadowType(1);
+    VisibleLight visible;
+    visible.light = light;
+    visible.screenRect = Rectf(0, 0, 1, 1);
+    MinMaxBox receivers{Vector3f(-1, -1, 10), Vector3f(1, 41, 10)};
+    const struct
+    {
+        bool collects;
+        int cascades;
+    } cases[] = {{true, 2}, {false, 1}};
+    for (const auto& c : cases)
+    {
+        caps.hasShadowCollectorPass = c.collects;
+        ShadowCullingInput copy = input;
+        Matrix4x4f worldToShadow[4];
+        RenderTexture* map = RenderShadowMap(copy, visible, receivers, worldToShadow);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(copy.cascadeCount, c.cascades);
+        EXPECT_EQ(map->GetWidth(), c.cascades == 2 ? 2 * map->GetHeight() : map->GetHeight());
+        EXPECT_FLOAT_EQ(copy.splitDistances[c.cascades], copy.shadowDistance);
+        GetTempRenderTexturePool()->Release(map);
+    }
+    if (ownPool)
+        DestroyTempRenderTexturePool();
+}
+} // namespace
+
+namespace
+{
+TEST_F(CasterPartsTest, ADeviceCollectingInScreenSpaceDrawsTheReceiversCollectorPasses)
+{
+    const bool ownPool = !GetTempRenderTexturePool();
+    if (ownPool)
+        CreateTempRenderTexturePool();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasNativeDepthTexture = true;
+    caps.npotRenderTextureSupport = 2;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.videoMemoryMB = 256.0f;
+    light->SetShadowType(1);
+    inView->SetReceiveShadows(true);
+    // The draws of the shared quad over one frame, with and without collection.
+    auto frameDraws = [&](bool collects) {
+        caps.hasShadowCollectorPass = collects;
+        auto* vbo = static_cast<gfx_test::RecordingVBO*>(m_Quad->GetExistingVBO());
+        if (vbo)
+            vbo->draws.clear();
+        const int created = GetTempRenderTexturePool()->GetCreatedCount();
+        CameraCullOutput output;
+        camera->Cull(output);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u) << "every map went back";
+        const int made = GetTempRenderTexturePool()->GetCreatedCount() - created;
+        vbo = static_cast<gfx_test::RecordingVBO*>(m_Quad->GetExistingVBO());
+        return std::make_pair(vbo ? vbo->draws.size() : 0u, made);
+    };
+    const auto plain = frameDraws(false);
+    const auto collected = frameDraws(true);
+    // The quad in view receives: one collector draw more; the collected texture is new.
+    EXPECT_EQ(collected.first, plain.first + 1);
+    EXPECT_GE(collected.second, 1);
+    if (ownPool)
+        DestroyTempRenderTexturePool();
 }
 } // namespace
