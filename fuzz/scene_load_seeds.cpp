@@ -8,7 +8,9 @@
 // claimed by LOD groups; a level of lighting settings (lightmap settings naming a probe
 // set with a damaged cell and lightmaps that do not resolve, a probe-lit renderer with a
 // lightmap index and an anchor, a camera with a Skybox, occlusion areas and portals and a
-// light probe group).
+// light probe group); a level of shadows (a camera, shadow-casting directional, spot and
+// point lights, a casting and a receiving renderer, and an orthographic projector with an
+// empty depth range that ignores the receiver's layer).
 // Run by hand when the script classes change; its output is the committed corpus.
 #include "fuzz/scene_load_scripts.h"
 
@@ -35,6 +37,7 @@
 #include "runtime/render/culling/OcclusionPortal.h"
 #include "runtime/render/lighting/LightProbesTestSupport.h"
 #include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/render/Projector.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -386,6 +389,76 @@ bool WriteLightingLevel(const std::string& path)
     DestroyObjectNow(probes);
     return written;
 }
+
+bool WriteShadowLevel(const std::string& path)
+{
+    GameObject* viewer = objects_test::NewGameObjectWithTransform("camera");
+    viewer->GetTransformComponent()->SetPosition(Vector3f(0, 1, -10));
+    auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+    camera->Reset();
+    viewer->AddComponentInternal(camera);
+
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    sun->GetTransformComponent()->SetRotation(Quaternionf(0.42261826f, 0, 0, 0.90630779f));
+    GameObject* lamp = objects_test::NewGameObjectWithTransform("lamp");
+    lamp->GetTransformComponent()->SetPosition(Vector3f(0, 4, 2));
+    lamp->GetTransformComponent()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    GameObject* bulb = objects_test::NewGameObjectWithTransform("bulb");
+    bulb->GetTransformComponent()->SetPosition(Vector3f(1, 2, 3));
+    Light* sunLight = AddLight(*sun, kLightDirectional);
+    sunLight->SetShadowType(1);
+    Light* spot = AddLight(*lamp, kLightSpot);
+    spot->SetRange(8);
+    spot->SetShadowType(2);
+    spot->SetRenderMode(kLightRenderImportant);
+    Light* point = AddLight(*bulb, kLightPoint);
+    point->SetRange(6);
+    point->SetShadowType(1);
+    point->SetRenderMode(kLightRenderImportant);
+
+    GameObject* caster = objects_test::NewGameObjectWithTransform("caster");
+    caster->GetTransformComponent()->SetPosition(Vector3f(0, 3, 3));
+    GameObject* receiver = objects_test::NewGameObjectWithTransform("receiver");
+    receiver->GetTransformComponent()->SetPosition(Vector3f(0, 1, 6));
+    receiver->GetTransformComponent()->SetLocalScale(Vector3f(8, 4, 1));
+    receiver->SetLayer(3);
+    MeshRenderer* renderers[2] = {};
+    int index = 0;
+    for (GameObject* gameObject : {caster, receiver})
+    {
+        auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+        renderer->Reset();
+        gameObject->AddComponentInternal(renderer);
+        renderer->SetMaterialCount(2); // slots that resolve to nothing
+        renderer->SetCastShadows(index == 0);
+        renderer->SetReceiveShadows(index == 1);
+        renderers[index++] = renderer;
+    }
+    GameObject* slide = objects_test::NewGameObjectWithTransform("projector");
+    auto* projector = static_cast<Projector*>(Object::Produce(Projector::kClassID, 0, kMemBaseObject, 0));
+    projector->Reset();
+    slide->AddComponentInternal(projector);
+    projector->SetOrthographic(true);
+    projector->SetNearClipPlane(5.0f);
+    projector->SetFarClipPlane(5.0f);
+    projector->SetIgnoreLayers(1u << 3);
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Object* object : {static_cast<Object*>(camera), static_cast<Object*>(sunLight), static_cast<Object*>(spot),
+                           static_cast<Object*>(point), static_cast<Object*>(renderers[0]),
+                           static_cast<Object*>(renderers[1]), static_cast<Object*>(projector)})
+        writer.AddObject(pathID++, *object);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
+        objects_test::DestroyHierarchy(gameObject);
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -412,7 +485,8 @@ int main(int argc, char** argv)
               WriteSettingsLevel(folder + "/seed-scene-and-render-settings") &&
               WriteLODLevel(folder + "/seed-lod-groups") &&
               WriteCameraLevel(folder + "/seed-render-path-cameras") &&
-              WriteLightingLevel(folder + "/seed-lighting-settings");
+              WriteLightingLevel(folder + "/seed-lighting-settings") &&
+              WriteShadowLevel(folder + "/seed-shadows-and-projector");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

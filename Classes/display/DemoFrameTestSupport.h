@@ -1,6 +1,7 @@
 #pragma once
 // What the demo level's frame may hold besides the white clear colour and the red and
 // green quads, for the tests that read it back.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -91,5 +92,20 @@ inline bool InParticleEffects(int x, int y, int width, int height)
             return true;
     }
     return false;
+}
+
+// The shadows demo: the light grey backdrop (world x -8 to 8, y -3 to 5 at z 6) with the
+// grey quad in front of it and the quad's shadow on it, seen by the main camera. True for
+// a grey pixel (top row first) within the backdrop's rect, with a few pixels' margin.
+inline bool InShadowsPicture(const std::array<int, 4>& p, int x, int y, int width, int height)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    if (high - low > 24 || high > 200)
+        return false;
+    const double fx = (x + 0.5) / width, fy = 1.0 - (y + 0.5) / height, mx = 3.0 / width, my = 3.0 / height;
+    const double tanHalf = 0.57735026918962573, aspect = static_cast<double>(width) / height, depth = 16.0;
+    const double halfX = 0.5 * (8.0 / depth) / (tanHalf * aspect);
+    const double bottom = 0.5 + 0.5 * (-4.0 / depth) / tanHalf, top = 0.5 + 0.5 * (4.0 / depth) / tanHalf;
+    return std::abs(fx - 0.5) <= halfX + mx && fy >= bottom - my && fy <= top + my;
 }
 } // namespace demo_frame

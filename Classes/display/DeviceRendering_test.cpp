@@ -23,6 +23,7 @@
 #include "runtime/text/TextGeneratorCache.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/Shader.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
 
@@ -48,6 +49,7 @@ using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
 using demo_frame::InParticleEffects;
 using demo_frame::InRenderPathRects;
+using demo_frame::InShadowsPicture;
 using demo_frame::IsSpriteOrArm;
 
 using Pixel = std::array<int, 4>;
@@ -90,7 +92,7 @@ void ExpectDemoScene(const std::vector<uint8_t>& rgba, int width, int height)
                 ++green;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != kWhite && !IsSpriteOrArm(p))
+            else if (p != kWhite && !IsSpriteOrArm(p) && !InShadowsPicture(p, x, y, width, height))
                 ++other;
         }
     EXPECT_GT(red, 100u);
@@ -193,6 +195,8 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         AddClassRegistration(&RegisterShaderClasses);
         InstallRenderServices();
         InstallTextServices();
+        // As main's: a lost context has every render texture's surfaces released.
+        InstallShaderPlayerServices();
         GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
         SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
         InstallDisplayShellHooks();
@@ -337,7 +341,8 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheOpenGLES3Device)
                 green += got == kGreen;
                 wrong += got != kGreen && got != kWhite && !InRenderPathRects(x, y, width, height) &&
                          !InLinesOrTitle(x, y, width, height) &&
-                         !InLightingPictures(x, y, width, height) && !InParticleEffects(x, y, width, height);
+                         !InLightingPictures(x, y, width, height) && !InParticleEffects(x, y, width, height) &&
+                         !InShadowsPicture(got, x, y, width, height);
             }
         }
     const Pixel left = PixelAt(rgba, width, width / 4, height / 2);

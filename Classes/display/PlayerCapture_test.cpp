@@ -22,6 +22,7 @@ namespace
 using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
 using demo_frame::InParticleEffects;
+using demo_frame::InShadowsPicture;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsScriptDrawn;
 using demo_frame::IsSpriteOrArm;
@@ -98,7 +99,8 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p))
+            else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p) &&
+                     !InShadowsPicture(p, x, y, image.width, image.height))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);

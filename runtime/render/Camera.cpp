@@ -506,6 +506,24 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const
     return m_Projection;
 }
 
+Matrix4x4f Camera::GetProjectionForNearFar(float nearPlane, float farPlane) const
+{
+    Matrix4x4f projection;
+    if (m_Orthographic)
+    {
+        const float s = m_OrthographicSize, a = m_Aspect;
+        projection.SetZero();
+        projection.Get(0, 0) = 1.0f / (s * a);
+        projection.Get(1, 1) = 1.0f / s;
+        projection.Get(2, 2) = -2.0f / (farPlane - nearPlane);
+        projection.Get(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        projection.Get(3, 3) = 1.0f;
+    }
+    else
+        projection.SetPerspective(m_FieldOfView, m_Aspect, nearPlane, farPlane);
+    return projection;
+}
+
 const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
 {
     if (m_DirtyWorldToCamera && m_ImplicitWorldToCamera)

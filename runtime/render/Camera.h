@@ -212,6 +212,9 @@ public:
     void ResetWorldToCameraMatrix();
     float GetProjectionNear() const;
     float GetProjectionFar() const;
+    // The camera's own orthographic or perspective projection with another near and far
+    // distance (a custom projection matrix is not used).
+    Matrix4x4f GetProjectionForNearFar(float nearPlane, float farPlane) const;
     // The camera's projection with this near distance and its own far plane; from a
     // stored non-oblique custom projection, the frustum that projection spans.
     Matrix4x4f GetSkyboxProjection(float nearPlane) const;

@@ -16,6 +16,8 @@
 class BatchableRenderer;
 class Camera;
 class GfxDevice;
+class Light;
+class Texture;
 class RenderQueueHook;
 class RenderTexture;
 class Shader;
@@ -157,6 +159,12 @@ void RegisterRenderLoopKeywords();
 // The forward loop over one list (opaque: queues up to 2500); clears the camera's target
 // first when asked. The objects the light pre-pass leaves over (prepassRemainder) are
 // drawn one at a time unless statically batched.
+// What a receiving pass needs to sample one light's shadow map: "_World2Shadow", the
+// global "_ShadowMapTexture", "_LightPositionRange" (point lights), the fade values
+// "vanta_LightmapFade", "_LightShadowData" (z and w zeroed with keepFade) and
+// "vanta_ShadowFadeCenterAndType", and the four half-texel "_ShadowOffsets".
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture* shadowMap,
+                               const Matrix4x4f& worldToShadow, bool keepFade);
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
                           bool prepassRemainder = false);
 

@@ -6,9 +6,14 @@
 
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/utility/RadixSort.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxBatching.h"
+#include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/PropertyBlock.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/shaders/PropertySheet.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/render/Camera.h"
@@ -20,7 +25,10 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightSetup.h"
+#include "runtime/render/shadows/ShadowBlur.h"
+#include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/render/shadows/ShadowCulling.h"
+#include "runtime/render/shadows/ShadowMaps.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/RuntimeShader.h"
 #include "runtime/shaders/Shader.h"
@@ -60,6 +68,8 @@ struct ForwardObjectRecord
     int queue;
     int lightmapIndex;
     int rendererType;
+    // The renderer receives shadows and lies within shadow range (shadows on).
+    bool receivesShadows;
     // (1, 1, 0, 0) for statically batched renderers, else the renderer's tiling and offset.
     Vector4f lightmapScaleOffset;
 };
@@ -81,6 +91,7 @@ struct ForwardDrawState
     int lightmapIndex = -1;
     Vector4f lightmapScaleOffset{0, 0, 0, 0};
     uint32_t propertyBlockHash = 0;
+    int receivesShadows = -1;
 
     void Set(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights)
     {
@@ -97,6 +108,7 @@ struct ForwardDrawState
         lightmapIndex = object.lightmapIndex;
         lightmapScaleOffset = object.lightmapScaleOffset;
         propertyBlockHash = object.propertyBlockHash;
+        receivesShadows = object.receivesShadows ? 1 : 0;
     }
 
     bool Matches(const ForwardObjectRecord& object, int mode, int pass, const ObjectLightBlock* lights) const
@@ -105,7 +117,8 @@ struct ForwardDrawState
                std::fabs(inverseScale - object.inverseScale) < 1e-6f && std::fabs(lodFade - object.lodFade) < 0.0625f &&
                material == object.material && shader == object.shader && subShaderIndex == object.subShaderIndex &&
                lightMode == mode && passIndex == pass && SameLights(lights) && lightmapIndex == object.lightmapIndex &&
-               SameScaleOffset(object.lightmapScaleOffset) && propertyBlockHash == object.propertyBlockHash;
+               SameScaleOffset(object.lightmapScaleOffset) && propertyBlockHash == object.propertyBlockHash &&
+               receivesShadows == (object.receivesShadows ? 1 : 0);
     }
 
     bool SameScaleOffset(const Vector4f& other) const
@@ -134,8 +147,246 @@ struct ForwardDrawState
     }
 };
 
+// A light that renders shadows for this camera: it has a shadow type and its volume
+// reaches the shadowed range (the camera's culling lists these when the quality level
+// has shadows).
+bool CastsShadows(const VisibleLight* light)
+{
+    return light && light->light && light->light->GetShadowType() != 0 && light->inShadowRange;
+}
+
+// One shadow-casting light of the phase with the bounds of its receivers and, once
+// rendered, its map.
+struct ShadowedLightRecord
+{
+    const VisibleLight* light = nullptr;
+    RenderTexture* shadowMap = nullptr;
+    Matrix4x4f worldToShadow = Matrix4x4f::Identity();
+    MinMaxBox receiverBounds = EmptyMinMaxBox();
+};
+
+void GrowBounds(MinMaxBox& box, const AABB& bounds)
+{
+    ExtendMinMaxBox(box, bounds.m_Center - bounds.m_Extent);
+    ExtendMinMaxBox(box, bounds.m_Center + bounds.m_Extent);
+}
+
+// One receiver of the screen-space collection: the key (bits 16-31 the renderer's mesh
+// sort key, 14-15 its transform type, 0-13 its depth), the material's state key and the
+// object's index.
+struct ScreenShadowReceiver
+{
+    uint32_t key;
+    uint32_t materialKey;
+    int objectIndex;
+};
+
+// What the screen-space collection reads of the loop.
+struct ShadowCollection
+{
+    const std::vector<int>* receivers;
+    const DynamicArray<ForwardObjectRecord>* objects;
+    bool dualLightmapsInUse;
+};
+
+// The receivers with a shadow-collector pass, sorted by material, then key.
+void CollectShadowReceivers(const CameraRenderLoop& loop, const ShadowCollection& collection,
+                            std::vector<ScreenShadowReceiver>& items)
+{
+    const Matrix4x4f& viewProjection = loop.GetCamera().GetViewProjectionMatrix();
+    for (int index : *collection.receivers)
+    {
+        const ForwardObjectRecord& object = (*collection.objects)[static_cast<uint32_t>(index)];
+        if (!object.shader || !object.shader->GetShadowCollectorPass(object.subShaderIndex))
+            continue;
+        BaseRenderer* renderer = const_cast<BaseRenderer*>(object.renderer);
+        if (renderer->IsTransformDirty() || renderer->IsBoundsDirty())
+            renderer->UpdateTransformInfo();
+        const uint32_t depth = ShadowCasterDepthKey(viewProjection, object.transform->worldAABB.m_Center);
+        const uint32_t key = (static_cast<uint32_t>(renderer->GetMeshSortKey()) & 0xFFFFu) << 16 |
+                             (static_cast<uint32_t>(object.transformType) & 3u) << 14 | depth;
+        if (!object.material->GetPropertiesIfBuilt())
+            object.material->BuildPropertySheet();
+        items.push_back({key, object.material->GetShadowCollectorHash(), index});
+    }
+    std::sort(items.begin(), items.end(), [](const ScreenShadowReceiver& a, const ScreenShadowReceiver& b) {
+        return a.materialKey != b.materialKey ? a.materialKey < b.materialKey : a.key < b.key;
+    });
+}
+
+// The light's shadows collected over the receivers into a screen-sized texture, which
+// stands in for its map (given back to the pool here); soft shadows are blurred.
+RenderTexture* RenderScreenSpaceShadows(const CameraRenderLoop& loop, const ShadowCollection& collection,
+                                        RenderTexture* shadowMap, const Light& light,
+                                        const Matrix4x4f& worldToShadow, const ShadowCullingInput& cull,
+                                        bool softShadows, bool clear)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = CurrentGfxDevice();
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    std::vector<ScreenShadowReceiver> items;
+    CollectShadowReceivers(loop, collection, items);
+
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    if (target && !target->IsCreated())
+        target->Create();
+    const bool useCameraDepth =
+        target && target->GetDepthFormat() != kDepthFormatNone && target->GetAntiAliasing() < 2;
+    // Screen-sized: the camera's pixel rectangle.
+    const Rectf pixels = camera.GetPixelRect(false);
+    const int width = std::max(1, static_cast<int>(pixels.width)), height = std::max(1, static_cast<int>(pixels.height));
+    RenderTexture* collected =
+        pool ? pool->GetTemporary(width, height, useCameraDepth ? kDepthFormatNone : kDepthFormat16, kRTFormatARGB32,
+                                  0, kRTReadWriteDefault, 1)
+             : nullptr;
+    if (collected && !collected->IsCreated() && !collected->Create())
+    {
+        pool->Release(collected);
+        collected = nullptr;
+    }
+    if (!collected)
+        return shadowMap;
+    if (useCameraDepth)
+    {
+        RenderSurfaceHandle color = collected->GetColorSurface();
+        SetActiveRenderTargets(1, &color, target->GetDepthSurface(), collected, 0, -1, 0);
+    }
+    else
+        RenderTexture::SetActive(collected);
+    static const float kClear[4] = {1, 1, 1, 0};
+    if (useCameraDepth && !clear)
+    {
+        ClearRenderTarget(kClearColor, kClear, 1.0f, 0);
+        device.MarkRestoreExpectedOnActiveTargets();
+    }
+    else
+        ClearRenderTarget(kClearAll, kClear, 1.0f, 0);
+
+    SetupShadowReceiverParams(camera, light, shadowMap, worldToShadow, collection.dualLightmapsInUse);
+    Matrix4x4f cascades[4];
+    cascades[0] = worldToShadow;
+    for (int i = 1; i < 4; ++i)
+        cascades[i].SetZero();
+    SetCascadeShaderParams(cascades, cull.splitDistances, cull.splitSpheres);
+    device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+    device.SetBuiltinScale(1.0f);
+
+    BatchRenderer batch;
+    const VertexChannelMap* channels = nullptr;
+    const ScreenShadowReceiver* previous = nullptr;
+    for (const ScreenShadowReceiver& item : items)
+    {
+        const ForwardObjectRecord& object = (*collection.objects)[static_cast<uint32_t>(item.objectIndex)];
+        BaseRenderer& renderer = *const_cast<BaseRenderer*>(object.renderer);
+        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
+            renderer.UpdateTransformInfo();
+        const TransformInfo& info = renderer.GetTransformInfo();
+        MaterialPropertyRestore restore;
+        ApplyPropertyBlockToMaterial(renderer, *object.material, object.shader, object.subShaderIndex, restore);
+        const ForwardObjectRecord* last =
+            previous ? &(*collection.objects)[static_cast<uint32_t>(previous->objectIndex)] : nullptr;
+        if (!useCameraDepth && last && last->propertyBlockHash == object.propertyBlockHash)
+        {
+            if ((item.key & 0xFFFFC000u) != (previous->key & 0xFFFFC000u) || item.materialKey != previous->materialKey)
+            {
+                batch.Flush();
+                channels = object.material->SetShadowCollectorPass(object.shader, object.subShaderIndex);
+            }
+            if (channels && object.batchable)
+                batch.Add(object.batchable, object.subsetIndex, channels, info.worldMatrix.GetPtr(),
+                          info.transformType);
+        }
+        else
+        {
+            batch.Flush();
+            channels = object.material->SetShadowCollectorPass(object.shader, object.subShaderIndex);
+            if (channels)
+            {
+                SetDeviceWorldMatrix(device, info.worldMatrix, info.transformType);
+                renderer.Render(object.subsetIndex, *channels);
+            }
+        }
+        restore.Restore();
+        previous = &item;
+    }
+    batch.Flush();
+    if (pool)
+        pool->Release(shadowMap);
+    if (light.GetShadowType() == 2 && softShadows)
+        return BlurScreenSpaceShadows(collected, camera.GetFar(), light.GetShadowSettings().m_Softness,
+                                      light.GetShadowSettings().m_SoftnessFade);
+    return collected;
+}
+
+void RenderLightShadowMap(const CameraRenderLoop& loop, ShadowedLightRecord& record,
+                          const ShadowCullingInput& shadowCullData, bool softShadows,
+                          const ShadowCollection& collection, bool clear)
+{
+    const Light& light = *record.light->light;
+    SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+    CurrentGfxDevice().SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+    ShadowCullingInput copy = shadowCullData;
+    Matrix4x4f worldToShadow[4];
+    MinMaxBox bounds = record.receiverBounds;
+    bounds.min = bounds.min - Vector3f(0.01f, 0.01f, 0.01f);
+    bounds.max = bounds.max + Vector3f(0.01f, 0.01f, 0.01f);
+    record.shadowMap = RenderShadowMap(copy, *record.light, bounds, worldToShadow);
+    record.worldToShadow = worldToShadow[0];
+    // A device that collects shadows in screen space replaces a directional light's map
+    // by the collected shadows.
+    if (GetGraphicsCaps().hasShadowCollectorPass && record.shadowMap && light.GetType() == kLightDirectional)
+    {
+        SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+        record.shadowMap = RenderScreenSpaceShadows(loop, collection, record.shadowMap, light, record.worldToShadow,
+                                                    copy, softShadows, clear);
+    }
+    SetNoShadowKeywords();
+}
+
+const ShadowedLightRecord* FindShadowedLight(const std::vector<ShadowedLightRecord>& records, const VisibleLight* light)
+{
+    for (const ShadowedLightRecord& record : records)
+        if (record.light == light)
+            return record.shadowMap ? &record : nullptr;
+    return nullptr;
+}
 
 } // namespace
+
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture* shadowMap,
+                               const Matrix4x4f& worldToShadow, bool keepFade)
+{
+    GfxDevice& device = CurrentGfxDevice();
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    auto vector = [&values](const char* name, float x, float y, float z, float w) {
+        int index = -1;
+        if (FindBuiltinVector(name, index))
+            values.SetVector(index, x, y, z, w);
+    };
+    int matrixIndex = -1;
+    if (FindBuiltinMatrixParam("_World2Shadow", matrixIndex))
+        values.SetMatrix(matrixIndex, worldToShadow.GetPtr());
+    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
+        global->SetTexture(kShadowMapTexture, shadowMap);
+    if (light.GetType() == kLightPoint)
+    {
+        const Vector3f& position = light.GetWorldPosition();
+        vector("_LightPositionRange", position.x, position.y, position.z,
+               light.GetRange() != 0.0f ? 1.0f / light.GetRange() : 0.0f);
+    }
+    float fade[4], center[4];
+    CalculateLightShadowFade(camera, light.GetShadowSettings().m_Strength, fade, center);
+    vector("vanta_LightmapFade", fade[0], fade[1], fade[2], fade[3]);
+    vector("_LightShadowData", fade[0], fade[1], keepFade ? 0.0f : fade[2], keepFade ? 0.0f : fade[3]);
+    vector("vanta_ShadowFadeCenterAndType", center[0], center[1], center[2], center[3]);
+    const float w = shadowMap && shadowMap->GetDataWidth() > 0 ? float(shadowMap->GetDataWidth()) : 1.0f;
+    const float h = shadowMap && shadowMap->GetDataHeight() > 0 ? float(shadowMap->GetDataHeight()) : 1.0f;
+    vector("_ShadowOffsets0", -0.5f / w, -0.5f / h, 0, 0);
+    vector("_ShadowOffsets1", 0.5f / w, -0.5f / h, 0, 0);
+    vector("_ShadowOffsets2", -0.5f / w, 0.5f / h, 0, 0);
+    vector("_ShadowOffsets3", 0.5f / w, 0.5f / h, 0, 0);
+}
 
 bool IsForwardPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps,
                          bool vertexLitFallback, bool hasAddLights)
@@ -397,6 +648,16 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
 
+    // Shadows: the opaque phase only, when the device and the quality level have them.
+    const bool shadowsOn =
+        opaque && DeviceSupportsShadows() && GetQualityShadows() != 0 && GetQualityShadowDistance() > 0.0f;
+    const bool localLightShadows = shadowsOn;
+    const float shadowDistance = output.shadowCulling.shadowDistance;
+    ShadowedLightRecord mainShadow;
+    std::vector<ShadowedLightRecord> shadowedLights;
+    // Objects within shadow range, for the screen-space collection.
+    std::vector<int> receivers;
+
     // Objects, their light data and their passes.
     // Per-frame storage comes from the thread's temporary stack.
     // An object record is written whole before any pass refers to it.
@@ -435,6 +696,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.queue = entry.queue;
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
+        object.receivesShadows = false;
         object.lightmapScaleOffset = entry.staticBatchKey != 0 || !node.renderer
                                          ? Vector4f(1, 1, 0, 0)
                                          : node.renderer->GetLightmapTilingOffset();
@@ -472,7 +734,50 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             if (!probeLit)
                 sharedLights.Keep(indices, count, output.visibleLights, layer, lightChoice, object.lightDataOffset);
         }
-        const bool hasAddLights = GetObjectLightBlock(lightData, object.lightDataOffset).pixelLightCount != 0;
+        const ObjectLightBlock& block = GetObjectLightBlock(lightData, object.lightDataOffset);
+        const bool hasAddLights = block.pixelLightCount != 0;
+
+        // Shadow receivers and the lights whose maps they need.
+        const bool inShadowRange = shadowsOn && IsReceiverInShadowRange(output.shadowCulling, node.transformInfo.worldAABB);
+        if (inShadowRange)
+            receivers.push_back(static_cast<int>(k));
+        if (inShadowRange && node.renderer && node.renderer->GetReceiveShadows())
+        {
+            object.receivesShadows = true;
+            if (CastsShadows(block.mainLight))
+            {
+                if (!mainShadow.light)
+                    mainShadow.light = block.mainLight;
+                if (block.mainLight == mainShadow.light)
+                    GrowBounds(mainShadow.receiverBounds, node.transformInfo.worldAABB);
+            }
+            if (localLightShadows && sub.HasForwardAddShadows())
+                for (int i = 0; i < block.pixelLightCount; ++i)
+                {
+                    const VisibleLight* light = block.GetLight(i);
+                    if (!CastsShadows(light))
+                        continue;
+                    auto found = std::find_if(shadowedLights.begin(), shadowedLights.end(),
+                                              [light](const ShadowedLightRecord& r) { return r.light == light; });
+                    if (found != shadowedLights.end())
+                    {
+                        GrowBounds(found->receiverBounds, node.transformInfo.worldAABB);
+                        continue;
+                    }
+                    // A local light whose nearest point lies beyond the shadow distance
+                    // casts nothing on what is shadowed.
+                    if (light->light->GetType() != kLightDirectional)
+                    {
+                        const float depth = -loop.GetWorldToCamera().MultiplyPoint3(light->light->GetWorldPosition()).z;
+                        if (depth - light->light->GetRange() > shadowDistance)
+                            continue;
+                    }
+                    ShadowedLightRecord record;
+                    record.light = light;
+                    GrowBounds(record.receiverBounds, node.transformInfo.worldAABB);
+                    shadowedLights.push_back(record);
+                }
+        }
 
         // The usable passes' words, then the first-pass and multi-pass bits.
         choice.ChoosePasses(options, rgbmLightmaps, hasAddLights);
@@ -503,6 +808,27 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         else
             device.DisableScissor();
     };
+
+    // The shadow maps, before the camera's target is cleared.
+    const bool softShadows = SoftShadowsEnabled();
+    const ShadowCullingInput shadowCullData = output.shadowCulling;
+    const bool anyShadows = mainShadow.light || !shadowedLights.empty();
+    const bool dualLightmapsInUse = lightmaps && lightmaps->DualLightmapsInUse();
+    const ShadowCollection collection{&receivers, &objects, dualLightmapsInUse};
+    const ShadowCollection noCollection{&receivers, &objects, false};
+    if (mainShadow.light)
+    {
+        RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows, collection, clear);
+        if (!mainShadow.shadowMap)
+            mainShadow.light = nullptr;
+    }
+    for (ShadowedLightRecord& record : shadowedLights)
+        RenderLightShadowMap(loop, record, shadowCullData, softShadows, noCollection, clear);
+    if (anyShadows)
+    {
+        camera.SetupRender(kRenderFlagFullSetup);
+        SetNoShadowKeywords();
+    }
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const bool sRGBWrite = linear && (!target || target->GetSRGB());
@@ -542,7 +868,9 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             cached.Set(object, lightMode, passIndex, &lights);
             stateChanged = true;
         }
-        else if (object.staticBatchKey == 0 && (prepassRemainder || (record.passWord & kMultiPassBit)))
+        else if (object.staticBatchKey == 0 &&
+                 (prepassRemainder || (record.passWord & kMultiPassBit) ||
+                  (mainShadow.light && object.renderer->GetCastShadows())))
             batch.Flush();
 
         if (settings)
@@ -563,6 +891,16 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                 const bool directional = light->light->GetType() == kLightDirectional;
                 if (!directional)
                     SetLightScissorRect(device, light->screenRect, viewport, false);
+                const ShadowedLightRecord* shadowed =
+                    anyShadows && object.receivesShadows && CastsShadows(light) ? FindShadowedLight(shadowedLights, light)
+                                                                                : nullptr;
+                if (shadowed)
+                {
+                    SetupShadowReceiverParams(camera, *light->light, shadowed->shadowMap, shadowed->worldToShadow,
+                                              false);
+                    SetShadowKeywords(light->light->GetType(), light->light->GetShadowType(), directional,
+                                      softShadows);
+                }
                 const VertexChannelMap* map =
                     object.material->SetPassWithShader(passIndex, object.shader, object.subShaderIndex);
                 if (map && object.batchable)
@@ -570,6 +908,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                     SetDeviceWorldMatrix(device, transform.worldMatrix, transform.transformType);
                     object.batchable->RenderSubMesh(object.subsetIndex, *map);
                 }
+                if (shadowed)
+                    SetNoShadowKeywords();
                 if (!directional)
                     restoreScissor();
             }
@@ -592,6 +932,12 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                     device.SetWorldMatrix(kIdentity);
                     SetupForwardBaseLights(device, lights);
                     SetupObjectLightmap(lightmaps, object.lightmapIndex, object.lightmapScaleOffset, false);
+                    if (anyShadows && object.receivesShadows && mainShadow.light && lights.mainLight == mainShadow.light)
+                    {
+                        const Light& light = *mainShadow.light->light;
+                        SetupShadowReceiverParams(camera, light, mainShadow.shadowMap, mainShadow.worldToShadow, false);
+                        SetShadowKeywords(light.GetType(), light.GetShadowType(), true, softShadows);
+                    }
                     break;
                 default:
                     device.DisableLights(0);
@@ -613,6 +959,14 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     batch.Flush();
     SetNoShadowKeywords();
     restoreScissor();
+    if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+    {
+        if (mainShadow.shadowMap)
+            pool->Release(mainShadow.shadowMap);
+        for (ShadowedLightRecord& record : shadowedLights)
+            if (record.shadowMap)
+                pool->Release(record.shadowMap);
+    }
     hooks.Finish();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());

@@ -12,6 +12,7 @@
 #include "runtime/render/RenderExtras.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
+#include "runtime/render/Projector.h"
 #include "runtime/render/Skybox.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
@@ -87,6 +88,7 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Projector::kClassID, &Projector::RegisterClass, &Projector::InitClass, nullptr, nullptr);
     RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(OcclusionPortal::kClassID, &OcclusionPortal::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);

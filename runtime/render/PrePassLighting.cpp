@@ -23,7 +23,10 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightRegistry.h"
+#include "runtime/render/shadows/ShadowBlur.h"
+#include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/render/shadows/ShadowCulling.h"
+#include "runtime/render/shadows/ShadowMaps.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/RuntimeShader.h"
@@ -146,8 +149,33 @@ struct LightingRun
     const DeviceStencilState* stencilOff;
     Matrix4x4f savedView;
     Matrix4x4f savedProjection;
+    // The receivers' bounds, grown by 0.01.
+    PrePassReceiverBounds receivers;
     RenderTexture* lightBuffer = nullptr;
 };
+
+// The collect material of "Hidden/Internal-PrePassCollectShadows", made on first use and
+// again when its shader went.
+Vanta::Material* GetCollectMaterial()
+{
+    static InstanceID materialID = 0, shaderID = 0;
+    auto* material = dynamic_cast<Vanta::Material*>(Object::FindByInstanceID(materialID));
+    if (material && Object::FindByInstanceID(shaderID))
+        return material;
+    materialID = 0;
+    Shader* shader = nullptr;
+    if (ScriptMapper* mapper = GetScriptMapper())
+        shader = mapper->FindShader("Hidden/Internal-PrePassCollectShadows");
+    if (!shader)
+        shader = dynamic_cast<Shader*>(
+            GetBuiltinResourceStore().GetResource(Shader::kClassID, "Internal-PrePassCollectShadows.shader"));
+    if (!shader)
+        return nullptr;
+    material = Vanta::Material::CreateWithShader(shader, kHideAndDontSave);
+    materialID = material ? material->GetInstanceID() : 0;
+    shaderID = shader->GetInstanceID();
+    return material;
+}
 
 // A point on the camera's near plane (in front of it by `depth`) at a viewport point, in
 // the device's camera space (visible points have negative z).
@@ -209,16 +237,125 @@ void DrawLightShape(const LightingRun& run, const VisibleLight& active, const Ve
 }
 
 // The light's shadows before it is drawn: its shadow map, or for a directional light
-// its shadows collected in screen space, set on the light material. The shadow
-// renderer joins the path here; until it does, every light draws unshadowed (shadow
-// keywords off, no shadow texture).
-Texture* RenderLightShadows(LightingRun&, const VisibleLight&, bool /*isMain*/)
+// its shadows collected in screen space (blurred when soft), set on the light material.
+// Null when the light draws unshadowed (shadow keywords off).
+Texture* RenderLightShadows(LightingRun& run, const VisibleLight& active)
 {
-    SetNoShadowKeywords();
-    return nullptr;
+    const PrePassLightingInputs& inputs = run.inputs;
+    CameraRenderLoop& loop = *inputs.loop;
+    const Light& light = *active.light;
+    const int qualityShadows = GetQualityShadows();
+    const bool castsShadows = light.GetShadowType() != 0 && active.inShadowRange;
+    if (!castsShadows || run.receivers.IsEmpty() || qualityShadows == 0 || !loop.GetCullOutput())
+    {
+        SetNoShadowKeywords();
+        return nullptr;
+    }
+    GfxDevice& device = CurrentGfxDevice();
+    const int type = light.GetType();
+    const int shadowType = qualityShadows == 1 ? 1 : light.GetShadowType();
+    SetShadowKeywords(type, shadowType, false, true);
+    device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
+    device.SetStencilState(run.stencilOff, 0);
+
+    ShadowCullingInput shadowCull = loop.GetCullOutput()->shadowCulling;
+    MinMaxBox receivers{run.receivers.min, run.receivers.max};
+    Matrix4x4f worldToShadow[4];
+    RenderTexture* map = RenderShadowMap(shadowCull, active, receivers, worldToShadow);
+    if (!map)
+    {
+        SetNoShadowKeywords();
+        return nullptr;
+    }
+    const float strength = light.GetShadowSettings().m_Strength;
+    SetBuiltinVector(device, "_LightShadowData", 1.0f - strength, 0.0f, 0.0f, 0.0f);
+    Texture* shadowTexture = map;
+    TempRenderTexturePool* pool = GetTempRenderTexturePool();
+    if (type == kLightSpot)
+        SetBuiltinMatrix(device, "_World2Shadow", worldToShadow[0]);
+    else if (type == kLightDirectional)
+    {
+        SetBuiltinMatrix(device, "_World2Shadow", worldToShadow[0]);
+        SetCascadeShaderParams(worldToShadow, shadowCull.splitDistances, shadowCull.splitSpheres);
+        Vanta::Material* collect = GetCollectMaterial();
+        Camera& camera = loop.GetCamera();
+        RenderTexture* collected =
+            collect && pool ? pool->GetTemporary(-1, -1, kDepthFormatNone, kRTFormatARGB32, 0, kRTReadWriteDefault, 1)
+                            : nullptr;
+        if (collected && !collected->IsCreated() && !collected->Create())
+        {
+            pool->Release(collected);
+            collected = nullptr;
+        }
+        if (!collected)
+        {
+            // Nothing to collect into: the light draws unshadowed.
+            if (pool)
+                pool->Release(map);
+            SetNoShadowKeywords();
+            shadowTexture = nullptr;
+        }
+        else
+        {
+            SetShadowKeywords(kLightDirectional, shadowType, false, false);
+            RenderTexture::SetActive(collected);
+            static const float kClear[4] = {1, 0, 1, 0};
+            ClearRenderTarget(kClearColor, kClear, 1.0f, 0);
+            LoadUnitOrthoMatrix(-1.0f, 100.0f, false, device);
+            collect->SetTexture(Names().shadowMapTexture, map);
+            const VertexChannelMap* channels = collect->SetPass(0);
+            const float far = camera.GetProjectionFar();
+            Transform* transform = camera.GetGameObject().GetTransformComponent();
+            const Matrix4x4f view = transform ? transform->GetWorldToLocalMatrixNoScale() : Matrix4x4f::Identity();
+            if (channels)
+            {
+                device.ImmediateBegin(kPrimitiveQuads);
+                static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (const auto& corner : kCorners)
+                {
+                    device.ImmediateTexCoord(0, corner[0], corner[1], 0.0f);
+                    const Vector3f ray =
+                        view.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], far)));
+                    device.ImmediateNormal(ray.x, ray.y, ray.z);
+                    device.ImmediateVertex(corner[0], corner[1], 0.1f);
+                }
+                device.ImmediateEnd();
+            }
+            pool->Release(map);
+            SetShadowKeywords(kLightDirectional, shadowType, true, true);
+            shadowTexture = collected;
+            if (shadowType == 2 && SoftShadowsEnabled())
+                shadowTexture = BlurScreenSpaceShadows(collected, far, light.GetShadowSettings().m_Softness,
+                                                       light.GetShadowSettings().m_SoftnessFade);
+        }
+    }
+    if (shadowTexture)
+    {
+        const float w = shadowTexture->GetDataWidth() > 0 ? float(shadowTexture->GetDataWidth()) : 1.0f;
+        const float h = shadowTexture->GetDataHeight() > 0 ? float(shadowTexture->GetDataHeight()) : 1.0f;
+        SetBuiltinVector(device, "_ShadowOffsets0", -0.5f / w, -0.5f / h, 0, 0);
+        SetBuiltinVector(device, "_ShadowOffsets1", 0.5f / w, -0.5f / h, 0, 0);
+        SetBuiltinVector(device, "_ShadowOffsets2", -0.5f / w, 0.5f / h, 0, 0);
+        SetBuiltinVector(device, "_ShadowOffsets3", 0.5f / w, 0.5f / h, 0, 0);
+        run.material->SetTexture(Names().shadowMapTexture, shadowTexture);
+    }
+
+    // Back to the light buffer over the camera's depth, with the camera's matrices.
+    if (run.lightBuffer)
+    {
+        RenderSurfaceHandle color = run.lightBuffer->GetColorSurface();
+        SetActiveRenderTargets(1, &color, inputs.cameraTarget ? inputs.cameraTarget->GetDepthSurface()
+                                                              : RenderSurfaceHandle(),
+                               run.lightBuffer, 0, -1, 0);
+    }
+    device.SetProjectionMatrix(run.savedProjection.GetPtr());
+    device.SetViewMatrix(run.savedView.GetPtr());
+    SetupCameraClipPlanes(device);
+    device.SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
+    return shadowTexture;
 }
 
-void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
+RenderTexture* RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
 {
     const PrePassLightingInputs& inputs = run.inputs;
     CameraRenderLoop& loop = *inputs.loop;
@@ -232,7 +369,7 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
     const Vector3f position = light.GetWorldPosition();
     if (!IsFinite(position) || !std::isfinite(light.GetRange()) || !(light.GetRange() > 0.0f) ||
         !std::isfinite(light.GetIntensity()))
-        return;
+        return nullptr;
     const int lightmapping = active.lightmappingMode;
     const Matrix4x4f lightMatrix = light.GetLocalToWorldMatrixNoScale();
     const Vector3f forward = lightMatrix.GetAxis(2);
@@ -244,7 +381,7 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
         RenderTexture* buffer =
             pool ? pool->GetTemporary(-1, -1, kDepthFormatNone, format, 0, kRTReadWriteLinear, 1) : nullptr;
         if (!buffer)
-            return;
+            return nullptr;
         if (!buffer->IsCreated())
             buffer->Create();
         buffer->SetFilterMode(0);
@@ -302,7 +439,7 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
     if (Texture* ramp = GetBuiltinLightTextureB0())
         run.material->SetTexture(kAttenuation, ramp);
 
-    Texture* shadowTexture = RenderLightShadows(run, active, isMain);
+    Texture* shadowTexture = RenderLightShadows(run, active);
 
     int refs[2] = {kPrePassStencilDrawn, 0};
     int passCount = 1;
@@ -393,7 +530,14 @@ void RenderLight(LightingRun& run, const VisibleLight& active, bool isMain)
         device.SetDepthState(device.CreateDepthState(depth));
         DrawLightShape(run, active, position, lightMatrix, asQuad, channels);
     }
-    (void)shadowTexture; // given back to the pool (or handed back for the main light) once shadows exist
+    // The light's shadow texture: handed back for the main light, else given back now.
+    auto* shadowRT = dynamic_cast<RenderTexture*>(shadowTexture);
+    if (isMain)
+        return shadowRT;
+    if (shadowRT)
+        if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
+            pool->Release(shadowRT);
+    return nullptr;
 }
 } // namespace
 
@@ -474,7 +618,7 @@ RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const 
         if (material)
         {
             LightingRun run{inputs, material, stencilOff, Matrix4x4f(device.GetViewMatrix()),
-                            Matrix4x4f(device.GetProjectionMatrix())};
+                            Matrix4x4f(device.GetProjectionMatrix()), receivers};
             const VisibleLight* main =
                 activeLights.hasMainLight && activeLights.Size() > 0 ? &activeLights[0] : nullptr;
             for (int i = 0; i < activeLights.Size(); ++i)
@@ -484,7 +628,11 @@ RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const 
                     RenderLight(run, active, false);
             }
             if (main && main->light)
-                RenderLight(run, *main, true);
+                if (RenderTexture* collected = RenderLight(run, *main, true))
+                {
+                    inputs.loop->AddTemporaryTexture(collected);
+                    collectedShadows = collected;
+                }
             lightBuffer = run.lightBuffer;
         }
         SetNoShadowKeywords();

@@ -408,6 +408,28 @@ const VertexChannelMap* Material::SetPassWithShader(int pass, Shader* shader, in
     return shader->ApplyPass(subShader, pass, m_StateHash, m_Properties);
 }
 
+const VertexChannelMap* Material::SetShadowCasterPass(Shader* shader, int subShader)
+{
+    ShaderLang::Pass* pass = shader ? shader->GetShadowCasterPass(subShader) : nullptr;
+    if (!pass)
+        return nullptr;
+    KeywordScope keywords(m_KeywordSet);
+    if (!m_Properties)
+        BuildPropertySheet();
+    return pass->ApplyPass(m_ShadowCasterHash, m_Properties, shader);
+}
+
+const VertexChannelMap* Material::SetShadowCollectorPass(Shader* shader, int subShader)
+{
+    ShaderLang::Pass* pass = shader ? shader->GetShadowCollectorPass(subShader) : nullptr;
+    if (!pass)
+        return nullptr;
+    KeywordScope keywords(m_KeywordSet);
+    if (!m_Properties)
+        BuildPropertySheet();
+    return pass->ApplyPass(m_ShadowCollectorHash, m_Properties, shader);
+}
+
 void Material::InvalidateAllDisplayLists()
 {
     std::vector<Object*> materials;

@@ -99,6 +99,11 @@ public:
     // be drawn. The process-wide keywords are as found afterwards.
     const VertexChannelMap* SetPass(int pass, int subShader = 0);
     const VertexChannelMap* SetPassWithShader(int pass, Shader* shader, int subShader = 0);
+    // The sub-shader's shadow-caster pass with this material's properties and keywords;
+    // null when it has none.
+    const VertexChannelMap* SetShadowCasterPass(Shader* shader, int subShader);
+    // The same for the sub-shader's shadow-collector pass.
+    const VertexChannelMap* SetShadowCollectorPass(Shader* shader, int subShader);
 
     // The working sheet (built when missing); null when there is no shader to build from.
     ShaderLang::PropertySheet* GetProperties();

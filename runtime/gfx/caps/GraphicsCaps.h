@@ -52,6 +52,12 @@ struct GraphicsCaps
     bool hasVolumeTextures = false;
     bool compressedTexturesNeedPowerOfTwo = false;
     bool hasNativeShadowMap = false;
+    // Shadows: point lights may render into a cube map; no blur of soft shadows; native
+    // shadow maps are sampled unfiltered; spot lights use plain depth maps.
+    bool hasCubeShadowMaps = false;
+    bool noSoftShadows = false;
+    bool noNativeShadowMapFiltering = false;
+    bool noNativeShadowMapsForSpots = false;
     bool hasMultisampledRenderTextures = false;
     bool hasImplicitMultisampleResolve = false;
     bool hasMipMappedRenderTextures = false;

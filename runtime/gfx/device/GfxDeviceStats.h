@@ -50,7 +50,11 @@ public:
     virtual void SetScreenParams(int width, int height, int backBytesPerPixel, int frontBytesPerPixel,
                                  int depthBytesPerPixel, int antiAliasing);
 
-    void ResetCounters() { counters = GfxFrameCounters(); }
+    void ResetCounters()
+    {
+        counters = GfxFrameCounters();
+        shadowCasters = 0;
+    }
     // One draw of `count` indices (or vertices) of the type over `vertexCount` vertices.
     void AddDrawCall(int count, GfxPrimitiveType type, int vertexCount);
     // One mesh of `vertexCount` vertices skinned on the GPU.
@@ -68,6 +72,8 @@ public:
     void CopyCountersFrom(const GfxDeviceStats& other);
 
     GfxFrameCounters counters;
+    // Shadow-caster parts drawn this frame.
+    int32_t shadowCasters = 0;
     int32_t screenWidth = 64;
     int32_t screenHeight = 64;
     int32_t frontBytesPerPixel = 4;

@@ -279,6 +279,11 @@ void InitGLES20Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles)
     caps.hasNativeDepthTexture = Has("GL_OES_depth_texture") || Has("GL_GOOGLE_depth_texture");
     gles.hasStencilInDepthTexture = gles.hasRenderTargetStencil && caps.hasNativeDepthTexture;
     caps.hasNativeShadowMap = Has("GL_EXT_shadow_samplers");
+    // Soft shadows need the screen-space blur, which this device does not run.
+    caps.noSoftShadows = true;
+    caps.hasCubeShadowMaps = true;
+    caps.noNativeShadowMapFiltering = false;
+    caps.noNativeShadowMapsForSpots = false;
     gles.hasVertexHalfFloat = Has("GL_OES_vertex_half_float");
     caps.npotTextureSupport = Has("GL_OES_texture_npot") || Has("GL_ARB_texture_non_power_of_two") ? 2 : 1;
     caps.npotRenderTextureSupport = caps.npotTextureSupport;

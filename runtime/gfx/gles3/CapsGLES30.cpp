@@ -132,6 +132,10 @@ void InitGLES30Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles, GraphicsCapsGLES
     gles.hasRenderTargetStencil = true;
     gles.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
+    caps.hasCubeShadowMaps = true;
+    caps.noSoftShadows = false;
+    caps.noNativeShadowMapFiltering = false;
+    caps.noNativeShadowMapsForSpots = false;
     gles.hasVertexHalfFloat = true;
     caps.hasTwoSidedStencil = true;
     caps.hasShadowCollectorPass = false;

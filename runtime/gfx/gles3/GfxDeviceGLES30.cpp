@@ -321,6 +321,11 @@ void GfxDeviceGLES30::ReloadResources()
     ForgetTextureNames();
     GetFixedFunctionCachesGLES30().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    if (FramebufferGLES30* back = m_State.backBufferFramebuffer)
+    {
+        m_LostBackBuffer = std::make_unique<FramebufferKeyGLES30>(back->key);
+        m_LostBackBufferName = back->owned ? -1 : static_cast<int64_t>(back->name);
+    }
     if (m_FramebufferCache)
         m_FramebufferCache->ForgetAll();
     m_State.backBufferFramebuffer = nullptr;

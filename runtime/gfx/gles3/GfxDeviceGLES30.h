@@ -30,6 +30,7 @@ class GlslGpuProgramGLES;
 class DynamicGLES3VBO;
 class FramebufferCacheGLES30;
 struct FramebufferGLES30;
+struct FramebufferKeyGLES30;
 
 // One immediate-mode vertex (412 bytes): position, normal, RGBA bytes, 32 texture
 // coordinates.
@@ -153,7 +154,7 @@ public:
     bool HasFramebufferCache() const { return m_FramebufferCache != nullptr; }
     // Binds the record (draw buffers, pending discards) and makes it current.
     void BindFramebuffer(FramebufferGLES30* framebuffer);
-    void SetBackBufferFramebuffer(FramebufferGLES30* framebuffer) { m_State.backBufferFramebuffer = framebuffer; }
+    void SetBackBufferFramebuffer(FramebufferGLES30* framebuffer);
     FramebufferGLES30* GetBackBufferFramebuffer() const { return m_State.backBufferFramebuffer; }
     FramebufferGLES30* GetCurrentFramebuffer() const { return m_State.currentFramebuffer; }
     // A surface leaves the cache (and stops being current or the back buffer).
@@ -229,6 +230,11 @@ private:
     UniformBufferPoolGLES m_UniformBuffers;
     std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO;
     std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;
+    // The back buffer's record as it was when a context loss made the cache forget it:
+    // the shell's surfaces (and its framebuffer name when adopted), made into a record
+    // again the next time the back buffer is bound, unless the shell sets one first.
+    std::unique_ptr<FramebufferKeyGLES30> m_LostBackBuffer;
+    int64_t m_LostBackBufferName = -1;
 };
 
 // The render-thread device as the OpenGL ES 3 device; null when it is another device.

@@ -150,8 +150,20 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
     return surface;
 }
 
+void GfxDeviceGLES30::SetBackBufferFramebuffer(FramebufferGLES30* framebuffer)
+{
+    m_State.backBufferFramebuffer = framebuffer;
+    m_LostBackBuffer.reset();
+}
+
 void GfxDeviceGLES30::BindBackBuffer()
 {
+    if (!m_State.backBufferFramebuffer && m_LostBackBuffer)
+    {
+        const FramebufferKeyGLES30 key = *m_LostBackBuffer;
+        m_LostBackBuffer.reset();
+        m_State.backBufferFramebuffer = GetFramebufferCache().GetFramebuffer(key, m_LostBackBufferName);
+    }
     if (FramebufferGLES30* back = m_State.backBufferFramebuffer)
         BindFramebuffer(back);
     else
@@ -179,6 +191,10 @@ void GfxDeviceGLES30::ForgetSurface(const RenderSurfaceBase* surface)
         m_State.currentFramebuffer = nullptr;
     if (m_State.backBufferFramebuffer && m_State.backBufferFramebuffer->UsesSurface(surface))
         m_State.backBufferFramebuffer = nullptr;
+    if (m_LostBackBuffer)
+        for (int i = 0; i < 4 && m_LostBackBuffer; ++i)
+            if (m_LostBackBuffer->colors[i] == surface || m_LostBackBuffer->depth == surface)
+                m_LostBackBuffer.reset();
     if (m_FramebufferCache)
         m_FramebufferCache->RemoveSurface(surface);
 }
@@ -237,7 +253,7 @@ void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceHandle* colors, R
     const RenderSurfaceHandle firstColor = colors && count > 0 ? colors[0] : nullptr;
     if (firstColor == GetBackBufferColorSurface() && depth == GetBackBufferDepthSurface())
     {
-        if (m_State.currentFramebuffer == m_State.backBufferFramebuffer)
+        if (m_State.currentFramebuffer == m_State.backBufferFramebuffer && !m_LostBackBuffer)
             return;
         BindBackBuffer();
     }

@@ -19,21 +19,6 @@ const QualitySetting* CurrentQuality()
         return nullptr;
     return &quality->GetCurrent();
 }
-
-// The camera's own projection for its near and far distances.
-Matrix4x4f StandardProjection(const Camera& camera, float nearDistance, float farDistance)
-{
-    Matrix4x4f projection;
-    if (camera.GetOrthographic())
-    {
-        const float size = camera.GetOrthographicSize();
-        const float aspect = camera.GetAspect();
-        projection.SetOrtho(-size * aspect, size * aspect, -size, size, nearDistance, farDistance);
-    }
-    else
-        projection.SetPerspective(camera.GetFov(), camera.GetAspect(), nearDistance, farDistance);
-    return projection;
-}
 } // namespace
 
 float GetQualityShadowDistance()
@@ -46,6 +31,24 @@ int GetQualityShadowProjection()
 {
     const QualitySetting* quality = CurrentQuality();
     return quality ? quality->shadowProjection : 0;
+}
+
+int GetQualityShadows()
+{
+    const QualitySetting* quality = CurrentQuality();
+    return quality ? quality->shadows : 0;
+}
+
+int GetQualityShadowCascades()
+{
+    const QualitySetting* quality = CurrentQuality();
+    return quality ? quality->shadowCascades : 1;
+}
+
+int GetQualityShadowResolution()
+{
+    const QualitySetting* quality = CurrentQuality();
+    return quality ? quality->shadowResolution : 0;
 }
 
 float StableSphereOffsetFactor(const Camera& camera)
@@ -141,7 +144,7 @@ void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, c
     if (!ordinary)
     {
         out.cullViewProjection =
-            StandardProjection(camera, out.nearDistance, out.farDistance) * camera.GetWorldToCameraMatrix();
+            camera.GetProjectionForNearFar(out.nearDistance, out.farDistance) * camera.GetWorldToCameraMatrix();
         Matrix4x4f::Invert(out.cullViewProjection, out.clipToWorld);
     }
 

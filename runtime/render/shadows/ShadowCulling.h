@@ -44,12 +44,26 @@ struct ShadowCullingInput
     const Shader* replacementShader = nullptr;
     int32_t replacementTag = 0;
     uint8_t hasReplacementTag = 0;
+
+    // Written by the shadow map of one light.
+    int cascadeCount = 1;
+    float splitDistances[5] = {};
+    float splitFractions[5] = {};
+    // Per cascade: centre and squared radius.
+    float splitSpheres[4][4] = {};
+    int resolutionShift = 0;
+    Vector3f lightPosition{0, 0, 0};
+    float inverseRange = 0.0f;
 };
 
 // The current quality level's shadow distance, shadow projection (0 close fit, 1
 // stable fit) and shadow type; 0 for each without quality settings.
 float GetQualityShadowDistance();
 int GetQualityShadowProjection();
+// The current level's shadows (0 none, 1 hard, 2 soft), cascade count and resolution.
+int GetQualityShadows();
+int GetQualityShadowCascades();
+int GetQualityShadowResolution();
 
 // The stable-fit sphere's offset factor: 0.4 × (1 − fov / 180), within [0, 0.4].
 float StableSphereOffsetFactor(const Camera& camera);

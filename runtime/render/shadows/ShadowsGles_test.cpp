@@ -1,0 +1,385 @@
+// A directional light's shadow on a real OpenGL ES device with the engine's built-in
+// resource file: a quad between the light and a plane darkens the plane behind it while
+// the light casts shadows, in the forward and the light pre-pass paths.
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/render/PrePassRenderLoop.h"
+#include "runtime/render/Projector.h"
+#include "runtime/render/RenderServices.h"
+#include "tests/support/TempDir.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/render/GlesSceneTestSupport.h"
+#include "runtime/render/lighting/LightRegistry.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+using gles_scene_test::Pixel;
+using gles_scene_test::SceneOnGles;
+using gles_scene_test::kSize;
+
+// The receiving pass: the light's colour times the shadow term; variants without
+// shadows, with a depth compare in the shader and with a comparison sampler.
+std::string Program(bool es3, const char* mode)
+{
+    const std::string in = es3 ? "in" : "varying";
+    const std::string out = es3 ? "out" : "varying";
+    std::string vertex = std::string(es3 ? "in" : "attribute") +
+                         " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                         "uniform highp mat4 _Object2World;\nuniform highp mat4 _World2Shadow;\n" +
+                         out + " highp vec4 xlv_TEXCOORD1;\nvoid main() {\n"
+                               "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                               "  xlv_TEXCOORD1 = _World2Shadow * (_Object2World * _glesVertex);\n}\n";
+    std::string fragment;
+    const std::string mode_ = mode;
+    if (mode_ == "native" && !es3)
+        fragment += "#extension GL_EXT_shadow_samplers : enable\n";
+    fragment += "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _LightShadowData;\n" + in +
+                " highp vec4 xlv_TEXCOORD1;\n";
+    if (es3)
+        fragment += "out mediump vec4 _glesFragData;\n";
+    if (mode_ == "native")
+        fragment += es3 ? "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+                        : "uniform lowp sampler2DShadow _ShadowMapTexture;\n";
+    else if (mode_ == "depth")
+        fragment += "uniform highp sampler2D _ShadowMapTexture;\n";
+    fragment += "void main() {\n  highp vec3 c = xlv_TEXCOORD1.xyz / xlv_TEXCOORD1.w;\n";
+    if (mode_ == "native")
+        fragment += es3 ? "  lowp float lit = texture(_ShadowMapTexture, c);\n"
+                        : "  lowp float lit = shadow2DEXT(_ShadowMapTexture, c);\n";
+    else if (mode_ == "depth")
+        fragment += std::string("  lowp float lit = c.z > ") + (es3 ? "texture" : "texture2D") +
+                    "(_ShadowMapTexture, c.xy).x ? 0.0 : 1.0;\n";
+    else
+        fragment += "  lowp float lit = 1.0;\n";
+    fragment += "  lowp float atten = _LightShadowData.x + lit * (1.0 - _LightShadowData.x);\n";
+    fragment += std::string("  ") + (es3 ? "_glesFragData" : "gl_FragColor") +
+                " = vec4(_LightColor0.rgb * atten, 1.0);\n}\n";
+    return std::string(es3 ? "!!GLES3" : "!!GLES") + "\n#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" +
+           fragment + "#endif\n";
+}
+
+std::string CasterProgram(bool es3)
+{
+    return std::string(es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+           " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 vanta_LightShadowBias;\n"
+           "void main() {\n  highp vec4 p = glstate_matrix_mvp * _glesVertex;\n  p.z += vanta_LightShadowBias.x;\n"
+           "  gl_Position = p;\n}\n#endif\n#ifdef FRAGMENT\n" +
+           (es3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = vec4(0.0); }\n"
+                : "void main() { gl_FragColor = vec4(0.0); }\n") +
+           "#endif\n";
+}
+
+std::string ShadowedShaderText()
+{
+    struct Variant
+    {
+        const char* keywords;
+        const char* mode;
+        bool texture;
+    };
+    const Variant variants[] = {{"\"SHADOWS_OFF\"", "off", false},
+                                {"\"SHADOWS_SCREEN\"", "depth", true},
+                                {"\"SHADOWS_SCREEN\" \"SHADOWS_NATIVE\"", "native", true}};
+    std::string text = "Shader \"Test/Shadowed\" {\n SubShader {\n  Pass {\n   Tags { \"LightMode\" = \"ForwardBase\" }\n"
+                       "   Cull Off\n   Program \"vp\" {\n";
+    for (const Variant& v : variants)
+        for (bool es3 : {false, true})
+        {
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Keywords { " +
+                    v.keywords + " }\n     Bind \"vertex\" Vertex\n";
+            if (v.texture)
+                text += "     SetTexture [_ShadowMapTexture] 2D\n";
+            text += "     \"" + Program(es3, v.mode) + "\"\n    }\n";
+        }
+    text += "   }\n  }\n";
+    // The pre-pass: normals facing the camera, then the light buffer as the colour.
+    const char* const kPrePass[2][2] = {
+        {"PrePassBase", "void main() { gl_FragColor = vec4(0.5, 0.5, 0.0, 0.0); }\n"},
+        {"PrePassFinal", "uniform highp vec4 _ScreenParams;\nuniform sampler2D _LightBuffer;\nvoid main() {\n"
+                         "  highp vec3 b = texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy).rgb;\n"
+                         "  gl_FragColor = vec4(-log2(max(b, vec3(0.0001))) * 0.5, 1.0);\n}\n"}};
+    for (const auto& pass : kPrePass)
+    {
+        text += std::string("  Pass {\n   Tags { \"LightMode\" = \"") + pass[0] + "\" }\n   Cull Off\n   Program \"vp\" {\n";
+        for (bool es3 : {false, true})
+        {
+            std::string fragment = pass[1];
+            if (es3)
+            {
+                fragment = "out mediump vec4 _glesFragData;\n" + fragment;
+                for (const auto& [from, to] : {std::pair<std::string, std::string>{"gl_FragColor", "_glesFragData"},
+                                               {"texture2D(", "texture("}})
+                    for (size_t at = fragment.find(from); at != std::string::npos; at = fragment.find(from, at + to.size()))
+                        fragment.replace(at, from.size(), to);
+            }
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Bind \"vertex\" Vertex\n     \"" +
+                    (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+                    " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+                    fragment + "#endif\n\"\n    }\n";
+        }
+        text += "   }\n  }\n";
+    }
+    text += "  Pass {\n   Tags { \"LightMode\" = \"ShadowCaster\" }\n   Cull Off\n   Program \"vp\" {\n";
+    for (bool es3 : {false, true})
+        text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") +
+                "\" {\n     Bind \"vertex\" Vertex\n     \"" + CasterProgram(es3) + "\"\n    }\n";
+    text += "   }\n  }\n }\n Fallback Off\n}\n";
+    return text;
+}
+
+class ShadowsOnGles : public SceneOnGles
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        AddClassRegistration(&RegisterAssetClasses);
+        SceneOnGles::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        SceneOnGles::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
+        InitializeBuiltinResources();
+        InitBuiltinTextures();
+        InstallRenderServices(); // screen-sized temporaries follow the current camera
+        GetGraphicsCaps().ComputeDeferredSupport(0);
+        if (!GetLightRegistryPtr())
+        {
+            LightRegistry::Create();
+            m_OwnRegistry = true;
+        }
+        if (!GetTempRenderTexturePool())
+        {
+            CreateTempRenderTexturePool();
+            m_OwnPool = true;
+        }
+        m_SavedQuality = GetManagerInSlot(kQualitySettingsSlot);
+        m_Quality = static_cast<QualitySettings*>(Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, 0));
+        QualitySetting level;
+        level.shadows = 1;
+        level.shadowDistance = 50.0f;
+        level.shadowProjection = 0;
+        level.shadowResolution = 3;
+        m_Quality->m_QualitySettings = {level};
+        m_Quality->m_CurrentQuality = 0;
+        SetManagerInSlot(kQualitySettingsSlot, m_Quality);
+    }
+    void ReleaseDeviceObjects() override
+    {
+        if (m_OwnPool)
+            DestroyTempRenderTexturePool();
+        else if (GetTempRenderTexturePool())
+            GetTempRenderTexturePool()->ReleaseAll();
+        m_OwnPool = false;
+        CleanupBuiltinTextures();
+        assets_test::UnloadBuiltinResources();
+    }
+    void TearDown() override
+    {
+        SceneOnGles::TearDown();
+        SetManagerInSlot(kQualitySettingsSlot, m_SavedQuality);
+        if (m_Quality)
+            DestroyObjectImmediate(m_Quality);
+        if (m_OwnRegistry)
+            LightRegistry::Destroy();
+    }
+
+    // A plane at z = 10 (receiving, not casting), a quad at z = 6 (casting, not
+    // receiving) and a white directional light turned 30 degrees about y, whose shadow of
+    // the quad falls about 2.3 units right of it on the plane.
+    void BuildScene(int shadowType)
+    {
+        Vanta::Material* material = MakeMaterial(MakeShader(ShadowedShaderText()), ColorRGBAf(1, 1, 1, 1));
+        MeshRenderer* plane = MakeRenderer("plane", Vector3f(0, 0, 10), material);
+        plane->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(8, 8, 1));
+        plane->SetCastShadows(false);
+        plane->SetReceiveShadows(true);
+        MeshRenderer* quad = MakeRenderer("quad", Vector3f(0, 0, 6), material);
+        quad->SetCastShadows(true);
+        quad->SetReceiveShadows(false);
+        Light* light = MakeLight("sun", kLightDirectional, Vector3f(0, 0, 0));
+        const float half = 15.0f * 3.14159265f / 180.0f;
+        light->GetGameObject().GetTransformComponent()->SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
+        light->SetColor(ColorRGBAf(1, 1, 1, 1));
+        light->SetIntensity(0.5f);
+        light->SetShadowType(shadowType);
+        light->GetShadowSettingsForWriting().m_Strength = 1.0f;
+    }
+
+    // Draws the scene with a camera on the path clearing to black.
+    void Draw(int path)
+    {
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera->SetRenderingPath(path);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), 2u);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    vanta::test::TempDir m_Dir;
+    bool m_OwnPool = false;
+    bool m_OwnRegistry = false;
+    QualitySettings* m_Quality = nullptr;
+    Object* m_SavedQuality = nullptr;
+};
+
+TEST_P(ShadowsOnGles, AQuadAboveAPlaneDarkensItOnlyWhileTheLightCastsShadows)
+{
+    const struct
+    {
+        int path;
+        int shadowType;
+        bool darkened;
+    } cases[] = {{kRenderPathForward, 1, true},
+                 {kRenderPathForward, 0, false},
+                 {kRenderPathPrePass, 1, true},
+                 {kRenderPathPrePass, 0, false}};
+    ASSERT_TRUE(GetGraphicsCaps().supportsDeferredLighting) << "the device cannot run the light pre-pass";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path == kRenderPathForward ? "forward" : "pre-pass");
+        BuildScene(c.shadowType);
+        Draw(c.path);
+        // The shadow lies right of the quad; the plane's left side is lit.
+        const Pixel shadowed = At(92, kSize / 2);
+        const Pixel lit = At(30, kSize / 2);
+        EXPECT_GT(lit[0], 80) << "the plane is lit";
+        if (c.darkened)
+            EXPECT_LT(shadowed[0], 20) << "shadow type " << c.shadowType;
+        else
+            EXPECT_NEAR(shadowed[0], lit[0], 2) << "shadow type " << c.shadowType;
+        EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u) << "the map went back to the pool";
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            if (Object* object = Object::FindByInstanceID(*it))
+                DestroyObjectImmediate(object);
+        m_GameObjects.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ShadowsOnGles, ::testing::Values(2, 3));
+} // namespace
+
+namespace
+{
+// Adds red where the projector's texture coordinates fall inside [0, 1] and in front of it.
+const char kProjectedRed[] = R"(Shader "Test/Projected Red" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass {
+            Cull Off ZWrite Off
+            Blend One One
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+varying highp vec4 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+varying highp vec4 xlv_TEXCOORD0;
+void main() {
+  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;
+  if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard;
+  gl_FragColor = vec4(1.0, 0.0, 0.0, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+out highp vec4 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+in highp vec4 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() {
+  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;
+  if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard;
+  _glesFragData = vec4(1.0, 0.0, 0.0, 0.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
+using ProjectorOnGles = ShadowsOnGles;
+
+TEST_P(ProjectorOnGles, AProjectorColoursTheRenderersInItsFrustumButNotOnIgnoredLayers)
+{
+    Vanta::Material* blue = MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(0, 0, 1, 1));
+    MakeRenderer("left", Vector3f(-3, 0, 10), blue);
+    MakeRenderer("ignored", Vector3f(3, 0, 10), blue, 5);
+    MakeRenderer("above", Vector3f(0, 3, 10), blue);
+    // A shader that asks not to be projected onto.
+    std::string ignoringText = scene_test::kUnlitColorShader;
+    ignoringText.replace(ignoringText.find("SubShader {"), 11, "SubShader {\n        Tags { \"IgnoreProjector\" = \"true\" }");
+    MakeRenderer("ignoring", Vector3f(0, 0, 10), MakeMaterial(MakeShader(ignoringText), ColorRGBAf(0, 0, 1, 1)));
+    // Orthographic, 10 wide and 2 high along +z from the origin: the left, middle and right
+    // quads lie inside, the one above outside.
+    GameObject* holder = NewObject("projector", Vector3f(0, 0, 0));
+    Projector* projector = Add<Projector>(*holder);
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(1.0f);
+    projector->SetAspectRatio(5.0f);
+    projector->SetNearClipPlane(1.0f);
+    projector->SetFarClipPlane(20.0f);
+    projector->SetIgnoreLayers(1u << 5);
+    projector->SetMaterial(MakeMaterial(MakeShader(kProjectedRed), ColorRGBAf(1, 1, 1, 1)));
+    holder->Activate();
+
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const Pixel left = At(31, kSize / 2);
+    const Pixel ignored = At(97, kSize / 2);
+    EXPECT_GT(left[0], 240) << "projected onto";
+    EXPECT_GT(left[2], 240);
+    EXPECT_LT(ignored[0], 10) << "an ignored layer";
+    EXPECT_GT(ignored[2], 240);
+    const Pixel ignoring = At(kSize / 2, kSize / 2);
+    EXPECT_LT(ignoring[0], 10) << "a shader tagged to ignore projectors";
+    EXPECT_GT(ignoring[2], 240);
+    // The quad above: blue, not projected onto (one of these rows is its centre, the other
+    // the black clear colour).
+    for (int y : {31, 97})
+        EXPECT_LT(At(kSize / 2, y)[0], 10) << "row " << y;
+    holder->Deactivate(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProjectorOnGles, ::testing::Values(2, 3));
+} // namespace
