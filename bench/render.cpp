@@ -980,7 +980,9 @@ private:
                 continue;
             }
             Mesh* own = renderer->GetSharedMesh().Get();
-            if (!own || (mesh && own != mesh))
+            if (!own)
+                continue; // a filter without a mesh (the script-built one before its Start) draws nothing
+            if (mesh && own != mesh)
                 return Fail("the demo level's drawn renderers do not share one mesh");
             mesh = own;
             frame.visible.push_back(renderer);
