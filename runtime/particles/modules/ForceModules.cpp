@@ -25,8 +25,9 @@ bool TwoSided(const MinMaxCurve& c)
 {
     return c.minMaxState == kMinMaxTwoCurves || c.minMaxState == kMinMaxTwoScalars;
 }
-} // namespace
 
+// First and second integral from 0 to u of one side of a curve (the max side, or the
+// min side of a two-sided curve).
 void IntegrateCurveSide(const MinMaxCurve& c, bool minSide, bool polynomial, float u, float& i1, float& i2)
 {
     const bool useMin = minSide && TwoSided(c);
@@ -54,6 +55,17 @@ void IntegrateCurveSide(const MinMaxCurve& c, bool minSide, bool polynomial, flo
     }
     i1 = segmented.IntegrateOnce().EvaluateIntegral(u);
     i2 = segmented.IntegrateTwice().EvaluateDoubleIntegral(u);
+}
+
+} // namespace
+
+void IntegrateCurve(const MinMaxCurve& c, bool polynomial, float u, float r, float& i1, float& i2)
+{
+    float maxI1, maxI2, minI1, minI2;
+    IntegrateCurveSide(c, false, polynomial, u, maxI1, maxI2);
+    IntegrateCurveSide(c, true, polynomial, u, minI1, minI2);
+    i1 = (1.0f - r) * minI1 + r * maxI1;
+    i2 = (1.0f - r) * minI2 + r * maxI2;
 }
 
 void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
@@ -115,12 +127,10 @@ void ForceModule::StartParticles(const ParticleSystemSettings& settings, const P
         float dv[3], dp[3];
         for (int c = 0; c < 3; ++c)
         {
-            const float r = generator.GetFloat();
-            float maxI1, maxI2, minI1, minI2;
-            IntegrateCurveSide(*curves[c], false, polynomial, u, maxI1, maxI2);
-            IntegrateCurveSide(*curves[c], true, polynomial, u, minI1, minI2);
-            dv[c] = lifetime * ((1.0f - r) * minI1 + r * maxI1);
-            dp[c] = lifetime * lifetime * ((1.0f - r) * minI2 + r * maxI2);
+            float i1, i2;
+            IntegrateCurve(*curves[c], polynomial, u, generator.GetFloat(), i1, i2);
+            dv[c] = lifetime * i1;
+            dp[c] = lifetime * lifetime * i2;
         }
         Vector3f deltaV(dv[0], dv[1], dv[2]), deltaP(dp[0], dp[1], dp[2]);
         if (transform)

@@ -245,10 +245,9 @@ void RotationModule::StartParticles(ParticleStorage& particles) const
     {
         const float u = NormalizedAge(particles, i);
         const float r = RandomFloatForSeed(particles.randomSeeds[i], kRotationSeedOffset);
-        float maxI1, minI1, unused;
-        IntegrateCurveSide(curve, false, curve.polynomialReady, u, maxI1, unused);
-        IntegrateCurveSide(curve, true, curve.polynomialReady, u, minI1, unused);
-        particles.rotations[i] += particles.startLifetimes[i] * ((1.0f - r) * minI1 + r * maxI1);
+        float i1, unused;
+        IntegrateCurve(curve, curve.polynomialReady, u, r, i1, unused);
+        particles.rotations[i] += particles.startLifetimes[i] * i1;
     }
 }
 
@@ -296,10 +295,9 @@ void VelocityModule::ApplyOverAge(const ParticleSystemSettings& settings, const 
         for (int c = 0; c < 3; ++c)
         {
             const float r = generator.GetFloat();
-            float maxI1, minI1, unused;
-            IntegrateCurveSide(*curves[c], false, polynomial, u, maxI1, unused);
-            IntegrateCurveSide(*curves[c], true, polynomial, u, minI1, unused);
-            d[c] = lifetime * ((1.0f - r) * minI1 + r * maxI1);
+            float i1, unused;
+            IntegrateCurve(*curves[c], polynomial, u, r, i1, unused);
+            d[c] = lifetime * i1;
             v[c] = curves[c]->Evaluate(u, r);
         }
         Vector3f displacement(d[0], d[1], d[2]), velocity(v[0], v[1], v[2]);

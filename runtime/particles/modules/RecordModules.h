@@ -21,10 +21,11 @@ class Transform;
 // vectors into the simulation, B back; false (both identity) when the spaces agree.
 bool GetModuleSpaceMatrices(bool simulationInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld,
                             Matrix4x4f& a, Matrix4x4f& b);
-// First and second integral from 0 to u of one side of a curve (the max side, or the
-// min side of a two-sided curve), from its polynomial forms when `polynomial`, else from
-// a segmented form built for the call.
-void IntegrateCurveSide(const MinMaxCurve& c, bool minSide, bool polynomial, float u, float& i1, float& i2);
+// First and second integral from 0 to u of a curve, its two sides blended by the
+// particle's random value r as evaluation blends them (a one-sided curve is its max side
+// alone): from the polynomial forms when `polynomial`, else from segmented forms built
+// for the call.
+void IntegrateCurve(const MinMaxCurve& c, bool polynomial, float u, float r, float& i1, float& i2);
 // The packed gradient's colour at a 16-bit time (white for a table of fewer than two entries).
 ColorRGBA32 LookupPackedGradient(const PackedGradientTable& table, uint32_t t16);
 
