@@ -77,14 +77,10 @@ std::vector<uint8_t> RecordOf(void (*setUp)(T&))
     return bytes;
 }
 
+// Position always, the other channels as the bits say.
 VertexChannelMap Channels(uint8_t bits)
 {
-    VertexChannelMap channels;
-    channels.Bind(kShaderChannelVertex, VertexChannelMap::DefaultTargetForChannel(kShaderChannelVertex));
-    for (int c = kShaderChannelNormal; c < kShaderChannelCount; ++c)
-        if (bits & (1u << c))
-            channels.Bind(static_cast<ShaderChannel>(c), VertexChannelMap::DefaultTargetForChannel(c));
-    return channels;
+    return gfx_test::ChannelsFromMask(bits | 1u);
 }
 } // namespace
 

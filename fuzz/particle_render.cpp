@@ -69,14 +69,10 @@ bool Read(T& object, const std::vector<uint8_t>& bytes)
     return !transfer.GetCache().HasError();
 }
 
+// Position always, the other channels as the bits say.
 VertexChannelMap Channels(uint8_t bits)
 {
-    VertexChannelMap channels;
-    channels.Bind(kShaderChannelVertex, VertexChannelMap::DefaultTargetForChannel(kShaderChannelVertex));
-    for (int c = kShaderChannelNormal; c < kShaderChannelCount; ++c)
-        if (bits & (1u << c))
-            channels.Bind(static_cast<ShaderChannel>(c), VertexChannelMap::DefaultTargetForChannel(c));
-    return channels;
+    return gfx_test::ChannelsFromMask(bits | 1u);
 }
 } // namespace
 

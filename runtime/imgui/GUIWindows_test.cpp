@@ -207,7 +207,9 @@ TEST_F(GUIWindowsTest, OnlyTheFrontMostWindowUnderTheMouseGetsHoverAndTheModalWi
     ASSERT_FALSE(down.empty());
     for (const Call& c : down)
         if (c.type == InputEvent::kMouseDown)
+        {
             EXPECT_EQ(c.id, 99);
+        }
     EXPECT_EQ(Record().focusedWindowId, 99);
 }
 

@@ -22,11 +22,7 @@ using gfx_test::RecordingVBO;
 
 VertexChannelMap ChannelMap(uint32_t channels)
 {
-    VertexChannelMap map;
-    for (int c = 0; c < kShaderChannelCount; ++c)
-        if (channels & (1u << c))
-            map.Bind(static_cast<ShaderChannel>(c), VertexChannelMap::DefaultTargetForChannel(c));
-    return map;
+    return gfx_test::ChannelsFromMask(channels);
 }
 
 class MeshRendererTest : public mesh_test::MeshFixture

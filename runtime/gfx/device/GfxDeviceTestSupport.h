@@ -5,6 +5,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/device/RenderStateCache.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
@@ -16,6 +17,16 @@
 
 namespace gfx_test
 {
+// A pass's channel map binding each channel whose bit is set to its default target.
+inline VertexChannelMap ChannelsFromMask(uint32_t mask)
+{
+    VertexChannelMap channels;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if (mask & (1u << c))
+            channels.Bind(static_cast<ShaderChannel>(c), VertexChannelMap::DefaultTargetForChannel(c));
+    return channels;
+}
+
 // Vertex buffers that record what the device asks of them after a context loss, the
 // draws they are asked for, and that map stream 0 onto `mappable` when it is not empty.
 class RecordingVBO final : public VBO

@@ -246,7 +246,9 @@ TEST_F(GfxDeviceClientTest, RemoteWorkerReadsTheCapabilitiesOverTheCallersBlock)
     EXPECT_TRUE(std::all_of(caps + offset, caps + offset + copied, [](uint8_t b) { return b == 0x5A; }));
     EXPECT_EQ(GetGraphicsCaps().rendererName, m_SavedCaps.rendererName);
     if (copied < room)
+    {
         EXPECT_NE(caps[offset + copied], 0x5A);
+    }
     EXPECT_EQ(m_Client->GetRenderer(), 0);
     EXPECT_EQ(m_Client->GetDeviceOption(), 1);
 }

@@ -164,9 +164,13 @@ TEST_F(ShadowsTest, APointLightInsideAPlanesBandKeepsItOnTheLight)
         ASSERT_GT(volume.count, 0);
         EXPECT_EQ(SameNormal(volume.planes[0], left), c.kept) << c.offset;
         if (c.kept && c.offset < 0)
+        {
             EXPECT_NEAR(volume.planes[0].GetDistanceToPoint(light), 0.0f, 1e-4f) << "moved onto the light";
+        }
         if (c.kept && c.offset > 0)
+        {
             EXPECT_NEAR(volume.planes[0].distance, left.distance, 1e-6f);
+        }
     }
 }
 
