@@ -31,6 +31,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/EngineVersion.h"
+#include "runtime/render/Screenshot.h"
 #include "runtime/shaders/GrabPass.h"
 
 #include <csignal>
@@ -169,6 +170,17 @@ void LoadLevelFromScriptedInput(const plat::ScriptCommand& command)
     plat::NoteScriptLine(command, "load-level " + level + ": the level cannot be loaded");
     plat::Host::Get().StopWithStatus(plat::kExitUsage);
 }
+
+// The scripted-input commands of the player: "load-level" and the test aid
+// "engine-screenshot PATH [SUPERSIZE]", the engine's own capture of its next presented
+// frame (the host resolved the path and checked the super size).
+void RunPlayerScriptCommand(const plat::ScriptCommand& command)
+{
+    if (command.command == "load-level")
+        LoadLevelFromScriptedInput(command);
+    else if (command.command == "engine-screenshot")
+        RequestScreenshot(command.args[0], static_cast<int>(command.amount));
+}
 } // namespace
 
 ShellHooks& GetShellHooks()
@@ -269,7 +281,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
 {
     InitEngineStatics();
     InstallLevelLoader();
-    plat::SetScriptCommandHook(&LoadLevelFromScriptedInput);
+    plat::SetScriptCommandHook(&RunPlayerScriptCommand);
     GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
     GetLevelLoadServices().hideKeyboard = &HideKeyboard;
     InstallAssetLoading();
@@ -377,6 +389,8 @@ bool IsPlayerPaused()
 
 void ShutdownFromShell()
 {
+    // A screenshot still being written is finished before the engine goes.
+    JoinScreenshotThread();
     ShutdownPlayer(1, true);
     ReleaseHardwareReportDownload(GetHardwareReportSlot());
     if (g_Hooks.shutdownTouchInput)

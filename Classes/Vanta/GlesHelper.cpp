@@ -18,6 +18,7 @@
 #include "runtime/player/DisplayHooks.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/render/ImageFilters.h"
+#include "runtime/render/Screenshot.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/gfx/threaded/GfxDeviceClient.h"
@@ -389,7 +390,15 @@ void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
             const GLint w = static_cast<GLint>(surface->targetWidth), h = static_cast<GLint>(surface->targetHeight);
             GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
         }
-        // Engine screenshots are taken here once the engine can capture a frame.
+        // A requested engine screenshot reads the finished frame before it is presented.
+        // The resolve left other framebuffers bound than the device's own: the
+        // multisampled one goes back, which the device resolves again to read it.
+        if (IsScreenshotPending())
+        {
+            if (UsesMSAA(surface))
+                GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer));
+            CaptureScreenshotNow();
+        }
     }
     PerformOnRenderDelegate(RenderDelegateMessage::OnFrameResolved);
     if (surface->targetColorTexture)

@@ -16,6 +16,7 @@
 #include "plat/view.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdarg>
 #include <cerrno>
 #include <csignal>
@@ -292,6 +293,21 @@ bool Host::Deliver(const ScriptCommand& command)
             g_ScriptCommandHook(command);
         else
             Note(command, "load-level: the player has no level loader");
+    }
+    else if (command.command == "engine-screenshot")
+    {
+        // The path is taken as for "screenshot" (relative paths under <run-dir>/out,
+        // the folder made) and handed to the engine's capture.
+        ScriptCommand resolved = command;
+        resolved.args[0] = Compositor::Get().ResolveOutputPath(command.args[0]);
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::path(resolved.args[0]).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, error);
+        if (g_ScriptCommandHook)
+            g_ScriptCommandHook(resolved);
+        else
+            Note(command, "engine-screenshot: the player has no engine capture");
     }
     else if (command.command == "store")
     {

@@ -1,6 +1,7 @@
 #include "plat/ads.h"
 #include "plat/app.h"
 #include "plat/clock.h"
+#include "plat/compositor.h"
 #include "plat/displaylink.h"
 #include "plat/host.h"
 #include "plat/input.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +242,40 @@ TEST_F(HostTest, LevelLoadLinesGoToTheInstalledCommandHookInOrder)
     plat::Host::Get().Reset();
     EXPECT_EQ(Run("2 load-level 1\n", 2), plat::kExitNormal);
     EXPECT_TRUE(HookedCommands().empty());
+}
+
+TEST_F(HostTest, EngineScreenshotLinesReachTheHookWithTheirPathResolvedAndFolderMade)
+{
+    vanta::test::TempDir dir;
+    plat::Compositor::Get().SetOutFolder(dir.Path());
+    HookedCommands().clear();
+    plat::SetScriptCommandHook([](const plat::ScriptCommand& command) {
+        std::string line = command.command + " " + command.args[0] + " " + std::to_string(command.amount);
+        HookedCommands().push_back(line);
+    });
+    const std::string absolute = dir / "abs/e3.png";
+    EXPECT_EQ(Run("2 engine-screenshot shots/e1.png\n+1 engine-screenshot e2.png 8\n+1 engine-screenshot " + absolute +
+                      " 2\n",
+                  5),
+              plat::kExitNormal);
+    plat::SetScriptCommandHook(nullptr);
+    plat::Compositor::Get().Reset();
+    EXPECT_EQ(HookedCommands(), (std::vector<std::string>{"engine-screenshot " + dir.Path() + "/shots/e1.png 1",
+                                                          "engine-screenshot " + dir.Path() + "/e2.png 8",
+                                                          "engine-screenshot " + absolute + " 2"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "shots"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "abs"));
+
+    // Bad lines stop the parse: no path, a super size outside 1..8, not digits, too many.
+    for (const char* line : {"10 engine-screenshot", "10 engine-screenshot a.png 0", "10 engine-screenshot a.png 9",
+                             "10 engine-screenshot a.png 2x", "10 engine-screenshot a.png 2 3",
+                             "10 engine-screenshot \"\""})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(line, "in.txt", commands, error)) << line;
+        EXPECT_NE(error.find("engine-screenshot needs a file path"), std::string::npos) << error;
+    }
 }
 
 TEST_F(HostTest, LifecycleNotificationsArePosted)

@@ -169,6 +169,14 @@ bool ValidateViewCommand(ScriptCommand& command, std::string& reason)
         if (!good)
             reason = "screenshot needs a file path";
     }
+    else if (command.command == "engine-screenshot")
+    {
+        command.amount = 1;
+        good = (a.size() == 1 || a.size() == 2) && !a[0].empty() &&
+               (a.size() == 1 || ParseInteger(a[1], 1, 8, command.amount));
+        if (!good)
+            reason = "engine-screenshot needs a file path and optionally a super size 1..8";
+    }
     else if (command.command == "hash")
     {
         good = a.empty();

@@ -10,6 +10,7 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -622,7 +623,13 @@ public:
         immediateDraws.push_back({immediateType, immediateVertices});
     }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
+    // Read-backs go to `readback` when set (false otherwise), each one recorded.
+    std::function<bool(PixelImageRef&, int, int, int, int, int, int)> readback;
+    bool ReadbackImage(PixelImageRef& image, int x, int y, int w, int h, int dx, int dy) override
+    {
+        Record("ReadbackImage");
+        return readback ? readback(image, x, y, w, h, dx, dy) : false;
+    }
     // Compute calls are recorded (the base accepts them and does nothing).
     std::vector<std::vector<uint32_t>> computeConstantBuffers; // the sizes of each creation
     int computeConstantBufferDestroys = 0;

@@ -60,6 +60,8 @@ public:
     void SetScreenshotEvery(uint64_t ticks) { m_Every = ticks; }
     // A screenshot at the end of the current pass (scripted "screenshot").
     void RequestScreenshot(const std::string& path);
+    // Where an output path points: a relative one is taken from the out folder.
+    std::string ResolveOutputPath(const std::string& path) const { return Resolve(path); }
 
     // End of a host pass: writes the hash lines of the pass's frames and the due
     // screenshots of the last composed main-screen frame. tick = display-link ticks

@@ -100,8 +100,9 @@ bool StartWatchdog(double seconds);
 inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
 
 // Scripted-input commands that belong to the layers above the platform (the player's
-// "load-level"): the player installs the handler at start-up; without one such a line
-// leaves a note on standard error. Null removes it.
+// "load-level" and "engine-screenshot", whose path arrives resolved as a "screenshot"
+// path is, its folder made): the player installs the handler at start-up; without one
+// such a line leaves a note on standard error. Null removes it.
 using ScriptCommandHook = void (*)(const ScriptCommand& command);
 void SetScriptCommandHook(ScriptCommandHook hook);
 

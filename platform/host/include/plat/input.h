@@ -19,6 +19,8 @@ namespace plat
 //   device-orientation N  the device turns (1..4); the key window rotates if it may
 //   screenshot PATH       the main screen's composed frame at the end of the pass
 //   hash                  prints the CRC of the main screen's last frame
+//   engine-screenshot PATH [N]  the engine captures its next presented frame, N times the
+//                         size (1..8); handled by the command hook the player installs
 //   key text "TEXT"       typed into the keyboard's first responder ("\n" is the return key)
 //   key done|cancel       the keyboard toolbar's Done or Cancel button
 //   accel X Y Z [ramp=S]  the accelerometer reads X Y Z (g) from now on, or moves there
