@@ -1,4 +1,5 @@
 #include "runtime/player/DisplayHooks.h"
+#include "runtime/player/PlayerStartup.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ void NotifyShellPresentWithStats()
     if (!s_Hooks.shellPresent)
         return;
     PresentFrameStats stats;
-    stats.frame = GetPlayerFrameStats();
+    stats.frame = *GetFrameStats();
     stats.engineFrame = GetEngineFrameCounter();
     s_Hooks.shellPresent(&stats);
 }
