@@ -17,6 +17,7 @@
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
+#include "runtime/player/TextAsset.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/objects/Transform.h"
 #include "tests/support/TempDir.h"
@@ -290,13 +291,19 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     GameObject* dropped = CreateNewGameObject("Dropped");
     GameObject* kept = CreateNewGameObject("Kept");
     kept->SetHideFlags(kDontSave);
-    std::vector<std::string> names{"Dropped", "Kept"};
+    // Objects that are not game objects go after them, those without DontSave first.
+    Object* plain = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, 0);
+    Object* note = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, 0);
+    note->SetHideFlags(kDontSave);
+    std::vector<std::string> names{"Dropped", "Kept", "Plain", "Note"};
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         names.push_back("slot " + std::to_string(slot));
-    dropped->AddEventCallback(&RecordDestroyed, &names[0]);
+    note->AddEventCallback(&RecordDestroyed, &names[3]);
+    plain->AddEventCallback(&RecordDestroyed, &names[2]);
     kept->AddEventCallback(&RecordDestroyed, &names[1]);
+    dropped->AddEventCallback(&RecordDestroyed, &names[0]);
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
-        GetManagerInSlot(slot)->AddEventCallback(&RecordDestroyed, &names[2 + slot]);
+        GetManagerInSlot(slot)->AddEventCallback(&RecordDestroyed, &names[4 + slot]);
     EngineStepHooks& steps = GetEngineStepHooks();
     steps.flushTextGenerators = [] { ShutdownEvents().push_back("flush text"); };
     steps.releaseTemporaryTextures = [] { ShutdownEvents().push_back("release textures"); };
@@ -304,7 +311,7 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     steps.cleanupGUIDispatcher = [] { ShutdownEvents().push_back("GUI dispatcher"); };
     EXPECT_TRUE(ShutdownPlayer(1, true));
     steps = EngineStepHooks{};
-    std::vector<std::string> expected{"flush text", "Dropped", "Kept", "flush text", "release textures"};
+    std::vector<std::string> expected{"flush text", "Dropped", "Kept", "flush text", "release textures", "Plain", "Note"};
     for (int slot = kManagerSlotCount - 1; slot >= 0; --slot)
         expected.push_back("slot " + std::to_string(slot));
     expected.push_back("join screenshots");
