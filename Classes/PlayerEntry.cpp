@@ -389,8 +389,7 @@ bool IsPlayerPaused()
 
 void ShutdownFromShell()
 {
-    // A screenshot still being written is finished before the engine goes.
-    JoinScreenshotThread();
+    // The shutdown steps finish a screenshot still being written before the engine goes.
     ShutdownPlayer(1, true);
     ReleaseHardwareReportDownload(GetHardwareReportSlot());
     if (g_Hooks.shutdownTouchInput)

@@ -6,9 +6,11 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/imgui/EngineSteps.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/RenderServices.h"
@@ -35,6 +37,9 @@ int main(int argc, char** argv)
     InstallTextServices();
     // The GUI dispatcher and state, and the loop's event and repaint steps.
     InstallGUIServices();
+    // The start-up and shutdown steps of the layers above the player.
+    InstallEngineSteps();
+    InstallScreenManagerSteps();
     InstallShaderPlayerServices();
     GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);

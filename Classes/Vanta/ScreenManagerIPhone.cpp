@@ -5,6 +5,7 @@
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/render/CameraRegistry.h"
 
 #include <utility>
@@ -46,6 +47,13 @@ void CreateIPhoneScreenManager()
         return;
     g_State = IPhoneScreenState();
     SetScreenManager(std::make_unique<ScreenManagerIPhone>());
+}
+
+void InstallScreenManagerSteps()
+{
+    EngineStepHooks& steps = GetEngineStepHooks();
+    steps.createScreenManager = &CreateIPhoneScreenManager;
+    steps.destroyScreenManager = [] { SetScreenManager(nullptr); };
 }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullscreen, int refreshRate)

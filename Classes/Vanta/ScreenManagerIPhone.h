@@ -38,6 +38,9 @@ public:
 // Makes the screen manager the engine's one (once; later calls keep it) and resets the
 // screen record.
 void CreateIPhoneScreenManager();
+// The engine's start-up makes the screen manager; its shutdown destroys it once every
+// engine object is gone. Installed at start-up, before the engine starts.
+void InstallScreenManagerSteps();
 
 // The platform layer's operations on the screen record.
 void SetShellSystemResolution(int width, int height, int orientation);

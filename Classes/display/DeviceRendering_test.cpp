@@ -6,6 +6,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/display/DemoFrameTestSupport.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -13,6 +14,7 @@
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/imgui/EngineSteps.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/objects/GameObject.h"
@@ -197,6 +199,8 @@ ChildRun RunInChild(const std::string& runDir, const std::vector<std::string>& e
         InstallTextServices();
         // As main's: a lost context has every render texture's surfaces released.
         InstallShaderPlayerServices();
+        InstallEngineSteps();
+        InstallScreenManagerSteps();
         GetGfxShellHooks().requestedGraphicsAPI = &VantaSelectedRenderingAPI;
         SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
         InstallDisplayShellHooks();

@@ -46,12 +46,8 @@ void InstallAssetLoading()
     GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
     const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
     SetPreloadQueueHooks(&hooks);
-    // The built-in resource table is filled once the graphics start.
     // Nothing else installs texture hooks yet; an owner of the other entries adds them here.
     TextureSystemHooks textureHooks;
     textureHooks.getActiveColorSpace = &ActiveColorSpace;
     SetTextureSystemHooks(&textureHooks);
-    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
-    graphicsStarted.Remove(&InitializeBuiltinResources);
-    graphicsStarted.Add(&InitializeBuiltinResources);
 }

@@ -13,12 +13,19 @@ void AnimationBindingRegistry::RegisterBinding(int classID, int customType, IAni
     if (!ValidType(customType))
         return;
     m_Entries[customType] = Entry{classID, binding};
+    const std::pair<int, int> pair(classID, customType);
+    for (const auto& known : m_Registrations)
+        if (known == pair)
+            return;
+    m_Registrations.push_back(pair);
 }
 
 void AnimationBindingRegistry::UnregisterBinding(int customType, const IAnimationBinding* binding)
 {
-    if (ValidType(customType) && m_Entries[customType].binding == binding)
-        m_Entries[customType] = Entry{};
+    if (!ValidType(customType) || m_Entries[customType].binding != binding)
+        return;
+    m_Entries[customType] = Entry{};
+    std::erase_if(m_Registrations, [customType](const std::pair<int, int>& pair) { return pair.second == customType; });
 }
 
 IAnimationBinding* AnimationBindingRegistry::GetBinding(int customType) const

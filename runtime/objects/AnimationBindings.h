@@ -6,6 +6,8 @@
 // looks the binding up by the curve's custom type. Main thread only.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Object;
 class IAnimationBinding;
@@ -56,9 +58,12 @@ public:
     static constexpr int kMaxCustomTypes = 32;
 
     // One binding per custom type; a second registration of a type replaces the first.
+    // The pair (class id, custom type) joins the list of registrations once.
     void RegisterBinding(int classID, int customType, IAnimationBinding* binding);
-    // Forgets the type when this binding holds it (class clean-up).
+    // Forgets the type and its pairs when this binding holds it (class clean-up).
     void UnregisterBinding(int customType, const IAnimationBinding* binding);
+    // The registered pairs (class id, custom type), in the order registered.
+    const std::vector<std::pair<int, int>>& GetRegistrations() const { return m_Registrations; }
     IAnimationBinding* GetBinding(int customType) const;
     // The class id of the targets of a custom type; 0 when none is registered.
     int GetClassID(int customType) const;
@@ -73,6 +78,7 @@ private:
         IAnimationBinding* binding = nullptr;
     };
     Entry m_Entries[kMaxCustomTypes];
+    std::vector<std::pair<int, int>> m_Registrations;
 };
 
 AnimationBindingRegistry& GetAnimationBindingRegistry();

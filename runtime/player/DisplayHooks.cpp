@@ -1,4 +1,5 @@
 #include "runtime/player/DisplayHooks.h"
+#include "runtime/player/PlayerStartup.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ void NotifyShellPresentWithStats()
     if (!s_Hooks.shellPresent || !t_PresentAllowed)
         return;
     PresentFrameStats stats;
-    stats.frame = GetPlayerFrameStats();
+    stats.frame = *GetFrameStats();
     stats.engineFrame = GetEngineFrameCounter();
     s_Hooks.shellPresent(&stats);
 }

@@ -52,81 +52,13 @@ ScriptingStartupHooks s_ScriptingStartup;
 LoadingThreadHooks s_LoadingThread;
 PreloadQueueHooks s_PreloadQueue;
 std::string (*s_GpuUnsupportedReason)() = nullptr;
+EngineStepHooks s_EngineSteps;
 
 // Added from start-up code and static initialisers of higher layers' tests.
 std::vector<void (*)()>& ClassRegistrations()
 {
     static std::vector<void (*)()> registrations;
     return registrations;
-}
-
-// Class registry, messages, manager slots and every class's initialisation; once
-// per process.
-void InitializeEngine()
-{
-    if (s_EngineInitialized)
-        return;
-    s_EngineInitialized = true;
-    Thread::SetCurrentThreadAsMainThread();
-    RegisterBuiltinClasses();
-    Object::BuildClassRegistry();
-    CreateMessageHandlerTable();
-    InitManagerSlotClassIDs();
-    CallClassInitCallbacks();
-    FinishMessageRegistration();
-}
-
-// Once per process: the version line, the job scheduler's workers, the graphics
-// initialisation of every class and the engine callbacks of graphics initialisation.
-void InitializeEngineGraphics()
-{
-    if (s_GraphicsInitialized)
-        return;
-    s_GraphicsInitialized = true;
-    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
-    StartJobScheduler();
-    // Without a graphics device (its loop services unset) frames run without rendering.
-    if (!GetPlayerLoopServices().deviceBeginFrame)
-        PrintConsole("No graphics device: running without rendering.\n");
-    CallClassGraphicsInitCallbacks();
-    GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
-}
-
-// Destroys every manager (their destructors empty their slots) and runs the classes'
-// clean-up callbacks.
-void CleanupEngine()
-{
-    // The loading thread was stopped at quit; nothing may load while objects go.
-    if (s_PreloadQueue.destroy)
-        s_PreloadQueue.destroy();
-    DestroyLevelManagers();
-    DestroyAllManagers();
-    // Objects still alive go before the files they came from: game-object hierarchies
-    // from their roots, then whatever else is left.
-    std::vector<Object*> live;
-    Object::FindObjectsOfClass(kClassGameObject, &live, 0);
-    std::vector<InstanceID> ids;
-    for (Object* object : live)
-    {
-        Transform* transform = static_cast<GameObject*>(object)->GetTransformComponent();
-        if (!transform || !transform->GetParent())
-            ids.push_back(object->GetInstanceID());
-    }
-    for (InstanceID id : ids)
-        if (auto* gameObject = static_cast<GameObject*>(Object::FindByInstanceID(id)))
-            DestroyGameObjectHierarchy(*gameObject);
-    live.clear();
-    Object::FindObjectsOfClass(kClassObject, &live, 0);
-    ids.clear();
-    for (Object* object : live)
-        ids.push_back(object->GetInstanceID());
-    for (InstanceID id : ids)
-        if (Object* object = Object::FindByInstanceID(id))
-            DestroyObjectImmediate(object, true);
-    DestroyPersistentManager();
-    if (s_EngineInitialized)
-        CallClassCleanupCallbacks();
-    StopJobScheduler();
 }
 
 void SendToAllActive(const ComponentMessage& message, MessageData data)
@@ -151,7 +83,138 @@ public:
     void EnterActiveState() override {}
     void LeaveActiveState() override {}
 };
+void RunStep(void (*step)())
+{
+    if (step)
+        step();
+}
+
+// Every live object of the class (0: all), looked up again at the call.
+std::vector<InstanceID> LiveObjectIDs(int classID)
+{
+    std::vector<InstanceID> ids;
+    Object::FindObjectIDsOfClass(classID, &ids, 0);
+    return ids;
+}
+
+bool HasDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kDontSave) != 0;
+}
+
+// Destroys the non-persistent game objects, those without DontSave first.
+void DestroyGameObjects(bool dontSaveToo)
+{
+    for (InstanceID id : LiveObjectIDs(kClassGameObject))
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (object && !object->IsPersistent() && (dontSaveToo || !HasDontSave(*object)))
+            DestroyObjectImmediate(object);
+    }
+}
+
+// Deletes the live objects that are not managers, those without DontSave first;
+// the caller holds the registry lock.
+void DeleteObjectsButManagers(bool dontSaveToo)
+{
+    for (InstanceID id : LiveObjectIDs(kClassObject))
+    {
+        Object* object = Object::FindByInstanceIDLocked(id);
+        if (object && !Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameManager) &&
+            (dontSaveToo || !HasDontSave(*object)))
+            Object::DeleteInternal(object);
+    }
+}
 } // namespace
+
+int InitEngineWithoutGraphicsSteps()
+{
+    if (s_EngineInitialized)
+        return 1;
+    s_EngineInitialized = true;
+    Thread::SetCurrentThreadAsMainThread();
+    RegisterBuiltinClasses();
+    Object::BuildClassRegistry();
+    CreateMessageHandlerTable();
+    InitManagerSlotClassIDs();
+    RunStep(s_EngineSteps.createTexturePool);
+    RunStep(s_EngineSteps.createScreenManager);
+    RunStep(s_EngineSteps.initGUIDispatcher);
+    CallClassInitCallbacks();
+    // The per-class handler tables are built once every class registered its handlers.
+    FinishMessageRegistration();
+    return 1;
+}
+
+int InitEngineGraphicsSteps()
+{
+    if (s_GraphicsInitialized)
+        return 1;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    StartJobScheduler();
+    // Without a graphics device (its loop services unset) frames run without rendering.
+    if (!GetPlayerLoopServices().deviceBeginFrame)
+        PrintConsole("No graphics device: running without rendering.\n");
+    CallClassGraphicsInitCallbacks();
+    RunStep(s_EngineSteps.initializeBuiltinResources);
+    RunStep(s_EngineSteps.loadErrorShader);
+    s_GraphicsInitialized = true;
+    GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
+    return 1;
+}
+
+void DestroyAllObjects()
+{
+    DestroyGameObjects(false);
+    DestroyGameObjects(true);
+    ObjectRegistryLock lock;
+    RunStep(s_EngineSteps.flushTextGenerators);
+    RunStep(s_EngineSteps.releaseTemporaryTextures);
+    DeleteObjectsButManagers(false);
+    DeleteObjectsButManagers(true);
+    for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerInSlot(slot);
+        if (!manager)
+            continue;
+        GetPersistentManager().MakeObjectNonPersistent(manager->GetInstanceID(), 0);
+        SetManagerInSlot(slot, nullptr);
+        Object::DeleteInternal(manager);
+    }
+    for (InstanceID id : LiveObjectIDs(kClassObject))
+        if (Object* object = Object::FindByInstanceIDLocked(id))
+            Object::DeleteInternal(object); // a manager's destructor empties its slot
+    RunStep(s_EngineSteps.joinScreenshotThread);
+}
+
+void CleanupEngine()
+{
+    // The loading thread was stopped at quit; nothing may load while objects go.
+    if (s_PreloadQueue.destroy)
+        s_PreloadQueue.destroy();
+    RunStep(s_EngineSteps.finishDeviceFrame);
+    RunStep(s_EngineSteps.flushTextGenerators);
+    DestroyAllObjects();
+    // Objects are gone; the files they came from go before the classes clean up.
+    DestroyPersistentManager();
+    if (s_EngineInitialized)
+        CallClassCleanupCallbacks();
+    RunStep(s_EngineSteps.destroyTexturePool);
+    RunStep(s_EngineSteps.cleanupGUIDispatcher);
+    StopJobScheduler();
+    RunStep(s_EngineSteps.destroyScreenManager);
+    ClearLogListeners();
+}
+
+PlayerFrameStats* GetFrameStats()
+{
+    return &GetPlayerFrameStats();
+}
+
+EngineStepHooks& GetEngineStepHooks()
+{
+    return s_EngineSteps;
+}
 
 void RegisterBuiltinClasses()
 {
@@ -254,7 +317,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetPersistentManager();
     s_DataFolder = dataFolder;
     RegisterBuiltinResourcePaths(applicationFolder);
-    InitializeEngine();
+    InitEngineWithoutGraphicsSteps();
     std::string error = PreloadGlobalManagers(JoinPath(dataFolder, kMainDataFileName));
     if (!error.empty())
     {
@@ -280,7 +343,7 @@ bool PlayerInitEngineGraphics()
             return false;
         }
     }
-    InitializeEngineGraphics();
+    InitEngineGraphicsSteps();
     std::string error = PlayerLoadGlobalManagers(JoinPath(s_DataFolder, kMainDataFileName));
     if (!error.empty())
     {

@@ -8,6 +8,8 @@
 // ShutdownPlayer and ShutdownEngineStatics. Main thread only.
 #include <string>
 
+struct PlayerFrameStats;
+
 enum PlayerPauseState
 {
     kPlayerRunning = 0,
@@ -57,6 +59,51 @@ struct LevelLoaderHooks
 };
 // Installs the hooks (copied); null removes them.
 void SetLevelLoaderHooks(const LevelLoaderHooks* hooks);
+
+// The engine's start-up and shutdown steps. The player's start-up runs the first
+// before the first managers are loaded and the second once the graphics device
+// exists; both answer 1, and the second does its work once per process. The
+// player's shutdown runs CleanupEngine, which destroys every engine object through
+// DestroyAllObjects and then the engine's singletons in reverse order.
+int InitEngineWithoutGraphicsSteps();
+int InitEngineGraphicsSteps();
+void CleanupEngine();
+// Game objects without DontSave, then the other game objects (destroyed with their
+// hierarchies); under the registry lock the other objects without DontSave, then
+// the rest but the managers; the managers of slots 21 down to 1; then whatever is
+// left (the player settings of slot 0 among it).
+void DestroyAllObjects();
+// The one record of the last frame's statistics, filled by the player loop.
+PlayerFrameStats* GetFrameStats();
+
+// The steps of layers above the player, reached by the start-up and shutdown steps
+// in their places. One record, filled at start-up by the layers that own the steps
+// (the GUI layer fills most, the shell its own); an empty entry skips its step.
+struct EngineStepHooks
+{
+    // Without graphics: the temporary render-texture pool, the platform's screen
+    // manager, the GUI dispatcher and the immediate-mode GUI state.
+    void (*createTexturePool)() = nullptr;
+    void (*createScreenManager)() = nullptr;
+    void (*initGUIDispatcher)() = nullptr;
+    // Graphics: the built-in resource table, then the error shader from it.
+    void (*initializeBuiltinResources)() = nullptr;
+    void (*loadErrorShader)() = nullptr;
+    // Shutdown: the device ends its pending frame work; the text generator cache is
+    // flushed; with the registry locked, the pool's textures and the frame's
+    // temporary textures are released and the screenshot writer is joined.
+    void (*finishDeviceFrame)() = nullptr;
+    void (*flushTextGenerators)() = nullptr;
+    void (*releaseTemporaryTextures)() = nullptr;
+    void (*joinScreenshotThread)() = nullptr;
+    // Shutdown after the class clean-up callbacks (the shader classes' clean-up
+    // releases the error shader's state), in this order.
+    void (*destroyTexturePool)() = nullptr;
+    void (*cleanupGUIDispatcher)() = nullptr;
+    void (*destroyScreenManager)() = nullptr;
+};
+// The record (fields set by their owners at start-up; tests reset it).
+EngineStepHooks& GetEngineStepHooks();
 
 // Hands the callbacks of every engine class below the shell to the class registry,
 // once at engine start before the registry is built: the object layer's classes,

@@ -5,7 +5,6 @@
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/objects/Object.h"
 #include "runtime/render/Renderer.h"
-#include "runtime/render/SkinnedMeshRenderer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,13 +27,6 @@ Renderer* RendererOf(Object* object)
 {
     return object && Object::IsDerivedFrom(object->GetStoredClassID(), Renderer::kClassID)
                ? static_cast<Renderer*>(object)
-               : nullptr;
-}
-
-SkinnedMeshRenderer* SkinnedOf(Object* object)
-{
-    return object && Object::IsDerivedFrom(object->GetStoredClassID(), SkinnedMeshRenderer::kClassID)
-               ? static_cast<SkinnedMeshRenderer*>(object)
                : nullptr;
 }
 
@@ -185,63 +177,8 @@ private:
     }
 };
 
-// The blend-shape weights of a skinned renderer ("blendShape.<channel>").
-class BlendshapePropertyBinding final : public IAnimationBinding
-{
-public:
-    float GetFloatValue(const BoundCurve& bound) const override
-    {
-        SkinnedMeshRenderer* renderer = SkinnedOf(bound.targetObject);
-        return renderer ? renderer->GetBlendShapeWeight(static_cast<int>(bound.boundValue)) : 0.0f;
-    }
-    void SetFloatValue(const BoundCurve& bound, float value) const override
-    {
-        if (SkinnedMeshRenderer* renderer = SkinnedOf(bound.targetObject))
-            renderer->SetBlendShapeWeight(static_cast<int>(bound.boundValue), value);
-    }
-    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& binding) const override
-    {
-        static const char kPrefix[] = "blendShape.";
-        if (isPPtrCurve || !StartsWith(attribute, kPrefix))
-            return false;
-        binding.attribute = Crc32(attribute.substr(sizeof kPrefix - 1));
-        return true;
-    }
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override
-    {
-        SkinnedMeshRenderer* renderer = SkinnedOf(&target);
-        Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
-        if (!mesh)
-            return kUnboundCurve;
-        const int index = mesh->GetBlendShapeData().GetChannelIndexByHash(binding.attribute);
-        if (index < 0)
-            return kUnboundCurve;
-        bound.boundValue = static_cast<uint32_t>(index);
-        return kBindFloatValue;
-    }
-    std::string SerializedPathToCurveAttribute(Object& target, const char* path) const override
-    {
-        static const char kPrefix[] = "m_BlendShapeWeights.Array.data[";
-        if (!path || std::strncmp(path, kPrefix, sizeof kPrefix - 1) != 0)
-            return std::string();
-        const long index = std::strtol(path + sizeof kPrefix - 1, nullptr, 10);
-        SkinnedMeshRenderer* renderer = SkinnedOf(&target);
-        Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
-        if (!mesh || index < 0 || static_cast<size_t>(index) >= mesh->GetBlendShapeData().channels.size())
-            return std::string();
-        return "blendShape." + mesh->GetBlendShapeData().GetChannelName(static_cast<int>(index));
-    }
-    std::string CurveAttributeToSerializedPath(const BoundCurve& bound) const override
-    {
-        return "m_BlendShapeWeights.Array.data[" + std::to_string(bound.boundValue) + "]";
-    }
-};
-
 RendererAnimationBinding* s_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_MaterialBinding = nullptr;
-BlendshapePropertyBinding* s_BlendShapeBinding = nullptr;
 } // namespace
 
 void RegisterRendererAnimationBindings()
@@ -263,19 +200,4 @@ void UnregisterRendererAnimationBindings()
     delete s_MaterialBinding;
     s_SlotBinding = nullptr;
     s_MaterialBinding = nullptr;
-}
-
-void RegisterBlendShapeAnimationBinding()
-{
-    UnregisterBlendShapeAnimationBinding();
-    s_BlendShapeBinding = new BlendshapePropertyBinding();
-    GetAnimationBindingRegistry().RegisterBinding(SkinnedMeshRenderer::kClassID, kBlendShapeBindingType,
-                                                  s_BlendShapeBinding);
-}
-
-void UnregisterBlendShapeAnimationBinding()
-{
-    GetAnimationBindingRegistry().UnregisterBinding(kBlendShapeBindingType, s_BlendShapeBinding);
-    delete s_BlendShapeBinding;
-    s_BlendShapeBinding = nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The animation bindings of renderers: material slots swapped by reference curves
 // (custom type 21), material properties animated through the renderer's property block
-// (22) and a skinned renderer's blend-shape weights (20). Stateless; one instance each,
-// registered at class set-up.
+// (22); a skinned renderer's blend-shape weights (20) are bound by the binding that
+// SkinnedMeshRenderer.h holds. Stateless; one instance each, registered at class set-up.
 #include "runtime/objects/AnimationBindings.h"
 
 #include <cstdint>
@@ -33,6 +33,3 @@ inline constexpr int kSpriteBindingType = 23;
 // The material slot and material property bindings (class 25).
 void RegisterRendererAnimationBindings();
 void UnregisterRendererAnimationBindings();
-// The blend-shape weight binding (class 137).
-void RegisterBlendShapeAnimationBinding();
-void UnregisterBlendShapeAnimationBinding();

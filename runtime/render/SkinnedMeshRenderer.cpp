@@ -10,16 +10,89 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/webstream/Checksums.h"
+#include "runtime/objects/AnimationBindings.h"
 #include "runtime/render/RendererAnimationBindings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <limits>
 #include <vector>
 
 namespace
 {
+SkinnedMeshRenderer* SkinnedOf(Object* object)
+{
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), SkinnedMeshRenderer::kClassID)
+               ? static_cast<SkinnedMeshRenderer*>(object)
+               : nullptr;
+}
+
+// The blend-shape weights of a skinned renderer ("blendShape.<channel>"). No state of
+// its own: one object serves every renderer and curve.
+class BlendshapePropertyBinding final : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const BoundCurve& bound) const override
+    {
+        SkinnedMeshRenderer* renderer = SkinnedOf(bound.targetObject);
+        return renderer ? renderer->GetBlendShapeWeight(static_cast<int>(bound.boundValue)) : 0.0f;
+    }
+    void SetFloatValue(const BoundCurve& bound, float value) const override
+    {
+        if (SkinnedMeshRenderer* renderer = SkinnedOf(bound.targetObject))
+            renderer->SetBlendShapeWeight(static_cast<int>(bound.boundValue), value);
+    }
+    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
+    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& binding) const override
+    {
+        static const char kPrefix[] = "blendShape.";
+        if (isPPtrCurve || attribute.compare(0, sizeof kPrefix - 1, kPrefix) != 0)
+            return false;
+        const std::string name = attribute.substr(sizeof kPrefix - 1);
+        binding.attribute = Crc32End(Crc32Update(Crc32Begin(), name.data(), name.size()));
+        return true;
+    }
+    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override
+    {
+        SkinnedMeshRenderer* renderer = SkinnedOf(&target);
+        Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
+        if (!mesh)
+            return kUnboundCurve;
+        const int index = mesh->GetBlendShapeData().GetChannelIndexByHash(binding.attribute);
+        if (index < 0)
+            return kUnboundCurve;
+        bound.boundValue = static_cast<uint32_t>(index);
+        return kBindFloatValue;
+    }
+    std::string SerializedPathToCurveAttribute(Object& target, const char* path) const override
+    {
+        static const char kPrefix[] = "m_BlendShapeWeights.Array.data[";
+        if (!path || std::strncmp(path, kPrefix, sizeof kPrefix - 1) != 0)
+            return std::string();
+        const long index = std::strtol(path + sizeof kPrefix - 1, nullptr, 10);
+        SkinnedMeshRenderer* renderer = SkinnedOf(&target);
+        Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
+        if (!mesh || index < 0 || static_cast<size_t>(index) >= mesh->GetBlendShapeData().channels.size())
+            return std::string();
+        return "blendShape." + mesh->GetBlendShapeData().GetChannelName(static_cast<int>(index));
+    }
+    std::string CurveAttributeToSerializedPath(const BoundCurve& bound) const override
+    {
+        return "m_BlendShapeWeights.Array.data[" + std::to_string(bound.boundValue) + "]";
+    }
+};
+
+// The one binding object, made at class initialisation and freed at class clean-up;
+// null before and after.
+BlendshapePropertyBinding* s_BlendshapeBinding = nullptr;
+
 SkinnedMeshRenderer* Receiver(Object* receiver)
 {
     return static_cast<SkinnedMeshRenderer*>(receiver);
@@ -84,6 +157,32 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
 
 IMPLEMENT_OBJECT_SERIALIZE(SkinnedMeshRenderer)
 
+void RegisterBlendshapeAnimationBinding()
+{
+    // A second start without a clean-up between frees the first object.
+    ReleaseBlendshapeAnimationBinding();
+    void* memory = AllocateForObject(sizeof(BlendshapePropertyBinding), kMemAnimation, 16);
+    s_BlendshapeBinding = new (memory) BlendshapePropertyBinding();
+    GetAnimationBindingRegistry().RegisterBinding(SkinnedMeshRenderer::kClassID, kBlendShapeBindingType,
+                                                  s_BlendshapeBinding);
+}
+
+void ReleaseBlendshapeAnimationBinding()
+{
+    if (!s_BlendshapeBinding)
+        return;
+    // The registry forgets the handler with the object: nothing may reach freed memory
+    // through it. The binding holds nothing, so no destructor runs.
+    GetAnimationBindingRegistry().UnregisterBinding(kBlendShapeBindingType, s_BlendshapeBinding);
+    FreeWithLabel(s_BlendshapeBinding, kMemAnimation);
+    s_BlendshapeBinding = nullptr;
+}
+
+IAnimationBinding* GetBlendshapeAnimationBinding()
+{
+    return s_BlendshapeBinding;
+}
+
 void SkinnedMeshRenderer::RegisterClass()
 {
     RegisterClassRecordOf<SkinnedMeshRenderer>("SkinnedMeshRenderer", false);
@@ -95,12 +194,12 @@ void SkinnedMeshRenderer::InitClass()
     RegisterMessageHandler(kClassID, kOnBecameInvisible, &OnBecameInvisibleMessage, 0);
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnDidModifyMeshDeleteMessage, Mesh::kClassID);
     RegisterMessageHandler(kClassID, kOnDidModifyMesh, &OnDidModifyMeshMessage, 0);
-    RegisterBlendShapeAnimationBinding();
+    RegisterBlendshapeAnimationBinding();
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
-    UnregisterBlendShapeAnimationBinding();
+    ReleaseBlendshapeAnimationBinding();
     ListNode& head = ListHead();
     ListNode* node = head.next;
     while (node && node != &head)

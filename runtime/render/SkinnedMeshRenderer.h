@@ -146,3 +146,11 @@ void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", 0x1);
     transfer.Align();
 }
+
+class IAnimationBinding;
+// The binding of blend-shape weight curves (custom type 20 of class 137): made and
+// registered last in the class initialisation, freed by the class clean-up.
+void RegisterBlendshapeAnimationBinding();
+void ReleaseBlendshapeAnimationBinding();
+// The binding object; null before the class initialisation and after its clean-up.
+IAnimationBinding* GetBlendshapeAnimationBinding();

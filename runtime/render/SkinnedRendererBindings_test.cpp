@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -136,5 +138,35 @@ TEST_F(RendererBindingsTest, BlendShapesBindByChannelName)
 
     ASSERT_NE(Find("blendShape.Frown", false, binding), nullptr);
     EXPECT_EQ(found->BindValue(*renderer, binding, bound), kUnboundCurve);
+}
+} // namespace
+
+namespace
+{
+// The skinned renderer's class set-up registers the one blend-shape binding object as
+// the handler of type 20 and lists (137, 20) once; its clean-up frees the object.
+TEST_F(RendererBindingsTest, BlendshapeBindingLivesFromClassSetUpToClassCleanUp)
+{
+    auto listed = [] {
+        const auto& pairs = GetAnimationBindingRegistry().GetRegistrations();
+        return std::count(pairs.begin(), pairs.end(), std::make_pair(SkinnedMeshRenderer::kClassID, kBlendShapeBindingType));
+    };
+    ASSERT_NE(GetBlendshapeAnimationBinding(), nullptr);
+    EXPECT_EQ(GetAnimationBindingRegistry().GetBinding(kBlendShapeBindingType), GetBlendshapeAnimationBinding());
+    EXPECT_EQ(GetAnimationBindingRegistry().GetClassID(kBlendShapeBindingType), SkinnedMeshRenderer::kClassID);
+    EXPECT_EQ(listed(), 1);
+
+    SkinnedMeshRenderer::CleanupClass();
+    EXPECT_EQ(GetBlendshapeAnimationBinding(), nullptr);
+    EXPECT_EQ(GetAnimationBindingRegistry().GetBinding(kBlendShapeBindingType), nullptr);
+    EXPECT_EQ(listed(), 0);
+    GenericBinding binding;
+    EXPECT_EQ(Find("blendShape.Smile", false, binding), nullptr);
+
+    // A second set-up (the engine started again in one process) lists the pair once.
+    RegisterBlendshapeAnimationBinding();
+    RegisterBlendshapeAnimationBinding();
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(Find("blendShape.Smile", false, binding), GetBlendshapeAnimationBinding());
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/InputManager.h"
+#include "runtime/player/TextAsset.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/objects/Transform.h"
 #include "tests/support/TempDir.h"
@@ -52,6 +53,18 @@ int RecordConsole(int, const char* format, va_list args)
     std::vsnprintf(text, sizeof(text), format, args);
     ConsoleLines().push_back(text);
     return 0;
+}
+
+std::vector<std::string>& ShutdownEvents()
+{
+    static std::vector<std::string> s_Events;
+    return s_Events;
+}
+
+void RecordDestroyed(void* name, Object*, int eventCode)
+{
+    if (eventCode == kObjectEventDestroyed)
+        ShutdownEvents().push_back(*static_cast<const std::string*>(name));
 }
 
 std::vector<int>& PauseMessages()
@@ -190,6 +203,10 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_TRUE(PlayerInitEngineGraphics());
     ASSERT_FALSE(ConsoleLines().empty());
     EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
+    // A second graphics start does nothing.
+    ConsoleLines().clear();
+    EXPECT_EQ(InitEngineGraphicsSteps(), 1);
+    EXPECT_TRUE(ConsoleLines().empty());
     // The graphics start started the job scheduler: jobs run on its workers.
     JobScheduler* scheduler = GetJobScheduler();
     ASSERT_NE(scheduler, nullptr);
@@ -269,7 +286,39 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_TRUE(SendQuitMessageToScripts(false));
     EXPECT_TRUE(input->IsQuitRequested());
     SetStringPreference("last run", "quit");
+    // The order in which the shutdown destroys objects and runs the higher layers' steps.
+    ShutdownEvents().clear();
+    GameObject* dropped = CreateNewGameObject("Dropped");
+    GameObject* kept = CreateNewGameObject("Kept");
+    kept->SetHideFlags(kDontSave);
+    // Objects that are not game objects go after them, those without DontSave first.
+    Object* plain = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, 0);
+    Object* note = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, 0);
+    note->SetHideFlags(kDontSave);
+    std::vector<std::string> names{"Dropped", "Kept", "Plain", "Note"};
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        names.push_back("slot " + std::to_string(slot));
+    note->AddEventCallback(&RecordDestroyed, &names[3]);
+    plain->AddEventCallback(&RecordDestroyed, &names[2]);
+    kept->AddEventCallback(&RecordDestroyed, &names[1]);
+    dropped->AddEventCallback(&RecordDestroyed, &names[0]);
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        GetManagerInSlot(slot)->AddEventCallback(&RecordDestroyed, &names[4 + slot]);
+    EngineStepHooks& steps = GetEngineStepHooks();
+    steps.flushTextGenerators = [] { ShutdownEvents().push_back("flush text"); };
+    steps.releaseTemporaryTextures = [] { ShutdownEvents().push_back("release textures"); };
+    steps.joinScreenshotThread = [] { ShutdownEvents().push_back("join screenshots"); };
+    steps.cleanupGUIDispatcher = [] { ShutdownEvents().push_back("GUI dispatcher"); };
     EXPECT_TRUE(ShutdownPlayer(1, true));
+    steps = EngineStepHooks{};
+    std::vector<std::string> expected{"flush text", "Dropped", "Kept", "flush text", "release textures", "Plain", "Note"};
+    for (int slot = kManagerSlotCount - 1; slot >= 0; --slot)
+        expected.push_back("slot " + std::to_string(slot));
+    expected.push_back("join screenshots");
+    expected.push_back("GUI dispatcher");
+    EXPECT_EQ(ShutdownEvents(), expected);
+    std::vector<InstanceID> left;
+    EXPECT_EQ(Object::FindObjectIDsOfClass(0, &left, 0), 0);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         EXPECT_EQ(GetManagerInSlot(slot), nullptr) << slot;

@@ -21,8 +21,9 @@ void ScreenManager::RequestResolution(int width, int height, bool fullscreen, in
 
 ScreenManager::~ScreenManager()
 {
-    if (m_BlitTexture)
-        DestroyObjectNow(m_BlitTexture);
+    // The engine's shutdown may have destroyed it with every other object.
+    if (m_BlitTextureID != 0)
+        DestroyObjectNow(Object::FindByInstanceID(m_BlitTextureID));
 }
 
 bool ScreenManager::ApplyPendingRequests()
@@ -86,17 +87,17 @@ void ScreenManager::SetAutorotationAllowed(int bit, bool allowed)
 
 LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
 {
-    if (!m_BlitTexture)
-    {
-        void* memory = AllocateForObject(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
-        auto* texture = ::new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
-        Object::AssignNewInstanceID(texture);
-        texture->Reset();
-        texture->PostLoad(4);
-        texture->SetHideFlags(13);
-        m_BlitTexture = texture;
-    }
-    return m_BlitTexture;
+    if (m_BlitTextureID != 0)
+        if (Object* texture = Object::FindByInstanceID(m_BlitTextureID))
+            return static_cast<LowerResBlitTexture*>(texture);
+    void* memory = AllocateForObject(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
+    auto* texture = ::new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(texture);
+    texture->Reset();
+    texture->PostLoad(4);
+    texture->SetHideFlags(13);
+    m_BlitTextureID = texture->GetInstanceID();
+    return texture;
 }
 
 void ScreenManager::SetRotationRequestHook(void (*hook)())

@@ -143,7 +143,8 @@ protected:
     int m_AutorotationBits = 0;
     int m_ScreenOrientation = 1;
     int m_RequestedOrientation = 0;
-    LowerResBlitTexture* m_BlitTexture = nullptr;
+    // Held by instance id: the engine's shutdown destroys it with every other object.
+    InstanceID m_BlitTextureID = 0;
 };
 
 // The engine's one screen manager (null until set).
