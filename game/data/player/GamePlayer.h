@@ -1,58 +1,109 @@
 #pragma once
-// The game's player record as far as the base library reaches it: the player's
-// settings (numbers by name), energy, and the items and equipment owned. The
-// player data complete it in place.
+// The game's player record: one player's whole progress, saved as one dictionary
+// (the base record's entries, then this record's keys in a fixed order), and the
+// access points through which the rest of the game reaches it.
 #include "game/base/Records.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+
+namespace UlviBase
+{
+class GameStateManager;
+}
 
 namespace game
 {
 class GameMetaManager;
-
-// One kind of item the player owns, under its id, and how many.
-class Item : public System::Object
-{
-    OBJRT_CLASS(Item, System::Object)
-
-public:
-    uint32_t id;
-    int32_t amount;
-
-    void ctor() { System::Object::ctor(); }
-};
-
-// One kind of equipment the player owns, under its id, and how many.
-class Equipment : public System::Object
-{
-    OBJRT_CLASS(Equipment, System::Object)
-
-public:
-    uint32_t id;
-    int32_t amount;
-
-    void ctor() { System::Object::ctor(); }
-};
 
 class GamePlayer : public UlviBase::Player
 {
     OBJRT_CLASS(GamePlayer, UlviBase::Player)
 
 public:
+    template <class E> using RecordMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<E>>;
     using Settings = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, int32_t>;
-    using ItemInventory = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Item>>;
-    using EquipmentInventory =
-        System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Equipment>>;
+    using ItemInventory = RecordMap<Item>;
+    using EquipmentInventory = RecordMap<Equipment>;
+    using IntList = System::Collections::Generic::List<int32_t>;
+    using UIntList = System::Collections::Generic::List<uint32_t>;
+    using Formations = System::Collections::Generic::List<objrt::Ref<IntList>>;
+    using InboxFlags = System::Collections::Generic::Dictionary<int32_t, int32_t>;
 
+    // Saved, in the order of the dictionary form.
+    objrt::Ref<RecordMap<TimeBasedResource>> time_based_resources;
     objrt::Ref<Settings> settings;
+    objrt::Ref<RecordMap<Unit>> units;
+    objrt::Ref<Formations> formations;
+    objrt::Ref<UIntList> curr_leader_unit;
+    int32_t curr_formation_id;
+    objrt::Ref<RecordMap<ParentZone>> zones;
+    // Stacks under their master ids' decimal text; either may be null.
+    objrt::Ref<ItemInventory> item_inventory;
+    objrt::Ref<EquipmentInventory> equipment_inventory;
+    objrt::Ref<RecordMap<ResourceBuilding>> res_buildings;
+    objrt::Ref<RecordMap<CraftingBuilding>> craft_buildings;
+    objrt::Ref<RecordMap<EvolutionItem>> evolve_item_inventory;
+    objrt::Ref<RecordMap<Item>> battle_inventory;
+    objrt::Ref<RecordMap<ComboData>> combo_data;
+    objrt::Ref<SocialData> socialData;
+    objrt::Ref<UlviBase::Dict> player_history;
+    objrt::Ref<UlviBase::Dict> player_extra_info;
+    objrt::Ref<Formations> pvp_formations;
+    objrt::Ref<UIntList> pvp_curr_leader_unit;
+    int32_t pvp_curr_formation_id;
+    objrt::Ref<IntList> allies_positions;
+    objrt::Ref<InboxFlags> inboxPlayerReadDictionary;
+    objrt::Ref<InboxFlags> inboxPlayerClaimedDictionary;
+    objrt::Ref<InboxFlags> inboxBroadcastReadDictionary;
+    objrt::Ref<InboxFlags> inboxBroadcastClaimedDictionary;
+    objrt::Ref<IntList> inboxPlayerReadServerUpdateList;
+    objrt::Ref<IntList> inboxPlayerClaimedServerUpdateList;
+    objrt::Ref<IntList> inboxBroadcastReadServerUpdateList;
+    objrt::Ref<IntList> inboxBroadcastClaimedServerUpdateList;
+    objrt::Ref<IntList> tutorialTriggerList;
+    objrt::Ref<AchievementManager> achievementMGR;
+    objrt::Ref<ShopPeddlerData> shop_peddler;
+    objrt::Ref<GemConversionData> gem_conversion;
+    objrt::Ref<IntList> newsReadList;
+    int32_t m_curNormalNode;
+    int32_t m_selectedChapter;
+    int32_t player_avatar_id;
+    int32_t totalQuestStars;
+    int32_t totalEliteQuestStars;
+    int32_t totalNormalDungeonCleared;
+    int32_t totalEliteDungeonCleared;
+
+    // Never saved.
+    objrt::Ref<UlviBase::Dict> pvp_data;
+    objrt::Ref<UlviBase::Dict> other_data;
+    objrt::Ref<BattleData> battleData;
+    uint32_t curr_parent_zone_id;
+    int32_t level_stat_to_open;
+    objrt::Bool is_auto_open_dungeon;
+    int32_t next_auto_open_dungeon;
+    objrt::Bool is_current_dungeon_vortex;
+    objrt::Bool isNewUser;
+
+    // The energy figures the notifications read, until the refilling values
+    // carry them.
     int32_t currentEnergy;
     int32_t maxEnergy;
     int32_t totalEnergyRefillTime;  // seconds until energy is full
-    // Owned items and equipment under their ids' decimal text; either may be null.
-    objrt::Ref<ItemInventory> item_inventory;
-    objrt::Ref<EquipmentInventory> equipment_inventory;
 
+    // The peddler, the gem conversion, the tutorial and news lists and an empty
+    // achievement manager; every other container absent.
     void ctor();
+
+    // The base entries, then this record's keys in their fixed order.
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    // Raises on a malformed state (see the source); the fields read before the
+    // failure keep what was read.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // The fixed starting state of a new player; marks the player dirty.
+    void RunDefaultStateScript();
+
     // The stored value of a setting; -1 when it was never stored.
     int32_t GetSetting(objrt::Ref<System::String> key);
     void SetSetting(objrt::Ref<System::String> key, int32_t value);
@@ -72,7 +123,14 @@ class GameUtility : public System::Object
 
 public:
     // The state saver's player as the game's record; null without one.
+    // NullReferenceException without a game loader (asking makes none) or without
+    // its state saver; InvalidCastException for a player of another class.
     static objrt::Ref<GamePlayer> GetGamePlayer();
+    // The game loader's state saver; NullReferenceException without a loader.
+    static objrt::Ref<UlviBase::GameStateManager> GetGameStateManager();
+    // The current player's achievement manager; NullReferenceException without a
+    // loader or a player.
+    static objrt::Ref<AchievementManager> GetAchievementManager();
     // The game loader's master-data manager as the game's; NullReferenceException
     // without a game loader (asking makes none), null without a manager.
     static objrt::Ref<GameMetaManager> GetMetaManager();

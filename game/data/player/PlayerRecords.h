@@ -1,0 +1,281 @@
+#pragma once
+// The records the player state owns, each with the dictionary form it is saved
+// in: stacks of items, equipment and evolution items, values that refill over
+// time, zones, the shop's peddler and the gem conversion, buildings, combos,
+// achievements and the social data; and the quest battle being fought (never
+// saved).
+#include "game/base/Records.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+// The text form of a double that reads back as the same value.
+objrt::Ref<System::String> DoubleText(double value);
+// A double read back from its text form; null text gives 0.
+double ParseDoubleText(const objrt::Ref<System::String>& text);
+
+// A stack of one material item: its master id and how many.
+class Item : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Item, UlviBase::StateObject)
+
+public:
+    uint32_t itemId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    uint32_t get_iId() { return itemId; }
+    void set_iId(uint32_t value) { itemId = value; }
+    int32_t get_amt() { return amount; }
+    void set_amt(int32_t value) { amount = value; }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Item"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // The same kind, no amount, a fresh base.
+    virtual objrt::Ref<Item> Clone();
+};
+
+// A stack of one kind of equipment.
+class Equipment : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Equipment, UlviBase::StateObject)
+
+public:
+    uint32_t equipmentId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    uint32_t get_iId() { return equipmentId; }
+    void set_iId(uint32_t value) { equipmentId = value; }
+    int32_t get_amt() { return amount; }
+    void set_amt(int32_t value) { amount = value; }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Equipment"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    virtual objrt::Ref<Equipment> Clone();
+};
+
+// A stack of one evolution material.
+class EvolutionItem : public UlviBase::StateObject
+{
+    OBJRT_CLASS(EvolutionItem, UlviBase::StateObject)
+
+public:
+    uint32_t itemId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("EvolutionItem"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// A value that grows back by `unit` every `fill_time` seconds up to `max_value`.
+class TimeBasedResource : public UlviBase::StateObject
+{
+    OBJRT_CLASS(TimeBasedResource, UlviBase::StateObject)
+
+public:
+    int32_t fill_time;
+    int32_t value;
+    int32_t max_value;
+    int32_t unit;
+    double last_save_time;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("TimeBasedResource"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    // No refill is applied on load.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The player's progress through one world.
+class ParentZone : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ParentZone, UlviBase::StateObject)
+
+public:
+    uint32_t world_id;
+    uint32_t reached_quest_id;
+    uint32_t curr_quest_id;
+    objrt::Ref<UlviBase::Dict> temp_data;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// When the shop's peddler was last met, and which one.
+class ShopPeddlerData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ShopPeddlerData, UlviBase::StateObject)
+
+public:
+    double m_floatPeddlerAcquiredTime;
+    int32_t m_currentType;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ShopPeddlerData"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The last day gems were converted, how often, and at which VIP level.
+class GemConversionData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(GemConversionData, UlviBase::StateObject)
+
+public:
+    int32_t m_lastDateConvertedMonth;
+    int32_t m_lastDateConvertedDay;
+    int32_t m_lastDateConvertedYear;
+    int32_t m_numConversionsMade;
+    int32_t m_vipLevelDuringConvert;
+
+    // No conversion yet: the date and the VIP level are -1.
+    void ctor();
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("GemConversion"); }
+    // The five fields alone, without the base entries.
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+enum class BuildingType : int32_t
+{
+    BuildingTypeResource = 1,
+    BuildingTypeCrafting = 2,
+};
+
+// A village building the player owns, by its master id, and its level.
+class Building : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Building, UlviBase::StateObject)
+
+public:
+    uint32_t buildingId;
+    BuildingType buildingType;
+    int32_t buildingLevel;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Building"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+class CraftingBuilding : public Building
+{
+    OBJRT_CLASS(CraftingBuilding, Building)
+
+public:
+    void ctor()
+    {
+        Building::ctor();
+        buildingType = BuildingType::BuildingTypeCrafting;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
+};
+
+class ResourceBuilding : public Building
+{
+    OBJRT_CLASS(ResourceBuilding, Building)
+
+public:
+    static constexpr int32_t tap_time = 7200;
+    double lastTapTime;
+
+    void ctor()
+    {
+        Building::ctor();
+        buildingType = BuildingType::BuildingTypeResource;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ResourceBuilding"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The player's level with one combo.
+class ComboData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ComboData, UlviBase::StateObject)
+
+public:
+    uint32_t combo_id;
+    int32_t level;
+
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        level = 1;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ComboData"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The player's friends, requests and strangers, kept as the map they were read
+// from until the social screens give them records of their own.
+class SocialData : public System::Object
+{
+    OBJRT_CLASS(SocialData, System::Object)
+
+public:
+    objrt::Ref<UlviBase::Dict> m_data;
+
+    void ctor();
+    void ctor(objrt::Ref<UlviBase::Dict> dictionary);
+    // The map the constructor above reads back.
+    objrt::Ref<UlviBase::Dict> ToDict();
+};
+
+// The quest battle being fought; never saved.
+class BattleData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(BattleData, UlviBase::StateObject)
+
+public:
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("BattleData"); }
+};
+
+// The player's progress on one achievement.
+class AchievementData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(AchievementData, UlviBase::StateObject)
+
+public:
+    uint32_t achievementId;
+    int32_t currentCount;
+    objrt::Bool isClaimed;
+    double createdTime;
+    int32_t sort_type;
+
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        sort_type = 1;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Achievement"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+class AchievementManager : public System::Object
+{
+    OBJRT_CLASS(AchievementManager, System::Object)
+
+public:
+    using Achievements = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<AchievementData>>;
+
+    objrt::Ref<Achievements> m_achievements;
+    objrt::Ref<UlviBase::StringTable> m_localClaimedAchievements;
+
+    void ctor() { System::Object::ctor(); }
+    // Empty without achievement records.
+    objrt::Ref<UlviBase::Dict> ToDict();
+    // No dictionary raises ArgumentNullException.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
+};
+}
