@@ -486,7 +486,6 @@ Ref<AchievementManager> GameUtility::GetAchievementManager()
 
 Ref<GameMetaManager> GameUtility::GetMetaManager()
 {
-    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
     return RequireLoader()->get_MetaDataManager().Cast<GameMetaManager>();
 }
 
@@ -556,21 +555,37 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Field("next_auto_open_dungeon", &T::next_auto_open_dungeon, Public);
     c.Field("is_current_dungeon_vortex", &T::is_current_dungeon_vortex, Public);
     c.Field("isNewUser", &T::isNewUser, Private);
-    c.Field("currentEnergy", &T::currentEnergy, Private);
-    c.Field("maxEnergy", &T::maxEnergy, Private);
-    c.Field("totalEnergyRefillTime", &T::totalEnergyRefillTime, Private);
     c.Ctor<void()>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("RunDefaultStateScript", &T::RunDefaultStateScript, Public);
     c.Method("GetSetting", &T::GetSetting, Public);
     c.Method("SetSetting", &T::SetSetting, Public);
-    c.Method("GetMaxEnergy", &T::GetMaxEnergy, Public);
-    c.Method("GetCurrentEnergy", &T::GetCurrentEnergy, Public);
-    c.Method("GetTotalEnergyRefillTime", &T::GetTotalEnergyRefillTime, Public);
     c.Method("GetItemFromInventory", &T::GetItemFromInventory, Public);
     c.Method("GetEquipmentFromInventory", &T::GetEquipmentFromInventory, Public);
     c.Method("GetGold", &T::GetGold, Public);
+    c.Method("GetTimeBasedResource", &T::GetTimeBasedResource, Public);
+    c.Method("DeductEnergy", &T::DeductEnergy, Public);
+    c.Method("AddEnergy", &T::AddEnergy, Public);
+    c.Method("GetMaxEnergy", &T::GetMaxEnergy, Public);
+    c.Method("GetCurrentEnergy", &T::GetCurrentEnergy, Public);
+    c.Method("GetTotalEnergyRefillTime", &T::GetTotalEnergyRefillTime, Public);
+    c.Method("GetEliteDungeonRefreshTBR", &T::GetEliteDungeonRefreshTBR, Public);
+    c.Method("SetEliteDungeonRefreshTBR", &T::SetEliteDungeonRefreshTBR, Public);
+    c.Method("DeductEliteDungeonRefresh", &T::DeductEliteDungeonRefresh, Public);
+    c.Method("GetEliteDungeonTriesTBR", &T::GetEliteDungeonTriesTBR, Public);
+    c.Method("SetEliteDungeonTriesTBR", &T::SetEliteDungeonTriesTBR, Public);
+    c.Method("DeductEliteDungeonTries", &T::DeductEliteDungeonTries, Public);
+    c.Method("RefreshEliteDungeon", &T::RefreshEliteDungeon, Public);
+    c.Method("AddXP", &T::AddXP, Public);
+    c.Method("GetCurrentLevel", &T::GetCurrentLevel, Public);
+    c.Method("GetCurrentExpForThisLevel", &T::GetCurrentExpForThisLevel, Public);
+    c.Method("GetNextLevelRequiredExpForThisLevel", &T::GetNextLevelRequiredExpForThisLevel, Public);
+    c.Method("GetCurrentExpPercent", &T::GetCurrentExpPercent, Public);
+    c.Method("SetConfiguration", &T::SetConfiguration, Public);
+    c.Method("AddGold", &T::AddGold, Public);
+    c.Method("DeductGold", &T::DeductGold, Public);
+    c.Method("GetCurrentFriendLimit", &T::GetCurrentFriendLimit, Public);
 }
 
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")

@@ -86,12 +86,6 @@ public:
     objrt::Bool is_current_dungeon_vortex;
     objrt::Bool isNewUser;
 
-    // The energy figures the notifications read, until the refilling values
-    // carry them.
-    int32_t currentEnergy;
-    int32_t maxEnergy;
-    int32_t totalEnergyRefillTime;  // seconds until energy is full
-
     // The peddler, the gem conversion, the tutorial and news lists and an empty
     // achievement manager; every other container absent.
     void ctor();
@@ -107,14 +101,47 @@ public:
     // The stored value of a setting; -1 when it was never stored.
     int32_t GetSetting(objrt::Ref<System::String> key);
     void SetSetting(objrt::Ref<System::String> key, int32_t value);
-    int32_t GetMaxEnergy() { return maxEnergy; }
-    int32_t GetCurrentEnergy() { return currentEnergy; }
-    int32_t GetTotalEnergyRefillTime() { return totalEnergyRefillTime; }
+
+    // Refilling values (see GamePlayerResources.cpp). The records handed out are
+    // the map's own.
+    objrt::Ref<TimeBasedResource> GetTimeBasedResource(objrt::Ref<System::String> key);
+    bool DeductEnergy(int32_t amount);
+    bool AddEnergy(int32_t amount, bool checkLimit);
+    // The stamina of the player's level; 0 without a level record.
+    int32_t GetMaxEnergy();
+    // The stored energy, without refill.
+    int32_t GetCurrentEnergy();
+    int32_t GetTotalEnergyRefillTime();
+    objrt::Ref<TimeBasedResource> GetEliteDungeonRefreshTBR();
+    void SetEliteDungeonRefreshTBR(objrt::Ref<TimeBasedResource> dungeonRefreshData);
+    bool DeductEliteDungeonRefresh();
+    objrt::Ref<TimeBasedResource> GetEliteDungeonTriesTBR(uint32_t dungeonID);
+    void SetEliteDungeonTriesTBR(uint32_t dungeonID, objrt::Ref<TimeBasedResource> dungeonTriesData);
+    bool DeductEliteDungeonTries(uint32_t dungeonID);
+    void RefreshEliteDungeon(uint32_t dungeonID);
+    // Levels gained.
+    int32_t AddXP(int32_t xp);
+    // From the experience and the level table; at least 1.
+    int32_t GetCurrentLevel();
+    float GetCurrentExpForThisLevel();
+    float GetNextLevelRequiredExpForThisLevel();
+    // 1 where the level spans no experience.
+    float GetCurrentExpPercent();
+    void SetConfiguration();
+    bool AddGold(uint32_t amount);
+    // Short of gold: false, nothing taken, the gold conversion offered.
+    bool DeductGold(uint32_t amount);
+    int32_t GetCurrentFriendLimit();
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
     // The gold the player holds (resource "resource1").
     uint32_t GetGold();
+
+private:
+    // A record under its key that is back at its maximum is dropped.
+    objrt::Ref<TimeBasedResource> DailyRecord(objrt::Ref<System::String> key);
+    void UpdateStatusUI() {}
 };
 
 class GameUtility : public System::Object

@@ -1,8 +1,12 @@
 #include "game/data/player/PlayerRecords.h"
 
+#include "game/base/GameLoader.h"
+#include "game/base/Wire.h"
 #include "game/data/meta/RecordForm.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -116,6 +120,80 @@ void TimeBasedResource::FromDict(Ref<DictionaryExtended> info)
     max_value = info->Get<int32_t>("max_val");
     unit = info->Get<int32_t>("un");
     last_save_time = ParseDoubleText(info->Get<Ref<String>>("lst"));
+}
+
+void MarkPlayerDirty()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
+    if (Ref<UlviBase::Player> player = saver ? saver->get_GamePlayer() : nullptr)
+        player->set_IsDirty(true);
+}
+
+namespace
+{
+// Seconds since a moment, dropped toward zero into 32 bits.
+int32_t ElapsedSince(double now, double since) { return form::TruncateToInt32(now - since); }
+}
+
+void TimeBasedResource::CheckValueIncreament()
+{
+    if (value >= max_value)
+        return;
+    double now = UlviBase::UlviBaseUtilities::GetCurrentTime();
+    int32_t elapsed = ElapsedSince(now, last_save_time);
+    if (elapsed < 1 || elapsed < fill_time || fill_time <= 0)
+        return;
+    int32_t units = elapsed / fill_time;
+    int32_t rest = elapsed % fill_time;
+    value = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(value) + units, max_value));
+    last_save_time = now - rest;
+    MarkPlayerDirty();
+}
+
+bool TimeBasedResource::DeductValue(int32_t val)
+{
+    if (value < val)
+        return false;
+    if (value < max_value)
+        CheckValueIncreament();
+    else
+        last_save_time = UlviBase::UlviBaseUtilities::GetCurrentTime();
+    value -= val;
+    MarkPlayerDirty();
+    return true;
+}
+
+bool TimeBasedResource::AddValue(int32_t val)
+{
+    CheckValueIncreament();
+    value += val;
+    MarkPlayerDirty();
+    return true;
+}
+
+bool TimeBasedResource::AddValueWithChecks(int32_t val)
+{
+    CheckValueIncreament();
+    if (value >= max_value)
+        return false;
+    value = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(value) + val, max_value));
+    MarkPlayerDirty();
+    return true;
+}
+
+int32_t TimeBasedResource::GetRemainingTime()
+{
+    if (value >= max_value)
+        return -1;
+    CheckValueIncreament();
+    return fill_time - ElapsedSince(UlviBase::UlviBaseUtilities::GetCurrentTime(), last_save_time);
+}
+
+int32_t TimeBasedResource::get_Value()
+{
+    CheckValueIncreament();
+    return value;
 }
 
 // ---- zones
@@ -366,6 +444,11 @@ OBJRT_REGISTER(game::TimeBasedResource, "", "TimeBasedResource")
     c.Field("unit", &T::unit, Public);
     c.Field("last_save_time", &T::last_save_time, Public);
     VANTA_STATE_FORM();
+    c.Method("DeductValue", &T::DeductValue, Public);
+    c.Method("AddValue", &T::AddValue, Public);
+    c.Method("AddValueWithChecks", &T::AddValueWithChecks, Public);
+    c.Method("GetRemainingTime", &T::GetRemainingTime, Public);
+    c.Property("Value", &T::get_Value, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::ParentZone, "", "ParentZone")

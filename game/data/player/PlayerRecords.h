@@ -11,6 +11,9 @@
 
 namespace game
 {
+// Marks the current player's state changed, when there is one.
+void MarkPlayerDirty();
+
 // The text form of a double that reads back as the same value.
 objrt::Ref<System::String> DoubleText(double value);
 // A double read back from its text form; null text gives 0.
@@ -89,6 +92,23 @@ public:
     objrt::Ref<UlviBase::Dict> ToDict() override;
     // No refill is applied on load.
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // False when the stored value (before any refill) is below `val`; a full
+    // record starts its interval with this spending.
+    bool DeductValue(int32_t val);
+    // Refills, then adds with no cap.
+    bool AddValue(int32_t val);
+    // Refills; false when full, else adds up to the maximum.
+    bool AddValueWithChecks(int32_t val);
+    // Seconds until the next unit; -1 when full.
+    int32_t GetRemainingTime();
+    // Refills, then the value.
+    int32_t get_Value();
+
+private:
+    // One unit per whole `fill_time` elapsed since `last_save_time`, up to the
+    // maximum; the part of an interval already run carries over.
+    void CheckValueIncreament();
 };
 
 // The player's progress through one world.
