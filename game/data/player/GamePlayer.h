@@ -16,6 +16,7 @@ class GameStateManager;
 namespace game
 {
 class GameMetaManager;
+class MItemRecipe;
 
 class GamePlayer : public UlviBase::Player
 {
@@ -137,6 +138,29 @@ public:
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
     // The gold the player holds (resource "resource1").
     uint32_t GetGold();
+
+    // Stacks (see GamePlayerInventory.cpp): adding creates the map and the stack;
+    // a deduction that takes the last unit removes the stack.
+    objrt::Ref<Item> AddItem(uint32_t itemId, int32_t count);
+    objrt::Ref<Equipment> AddEquipment(uint32_t equipmentId, int32_t count);
+    objrt::Ref<EvolutionItem> AddEvolutionItem(uint32_t itemId, int32_t count);
+    bool DeductItem(uint32_t itemId, int32_t count);
+    bool DeductPotion(uint32_t itemId, int32_t count) { return DeductItem(itemId, count); }
+    bool DeductEquipment(uint32_t equipmentId, int32_t count);
+    bool DeductEvolutionItem(uint32_t itemId, int32_t count);
+    objrt::Ref<EvolutionItem> GetEvolutionItemFromInventory(uint32_t itemId);
+    // The stacks whose master record is of the kind, in the map's order.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> GetItemsFromInventory(inventory::ItemType itemType);
+    bool IsMaterialItemExist(uint32_t metaItemId);
+    bool IsEquipmentExist(uint32_t metaEquipmentId);
+    objrt::Ref<Equipment> CreateEquipmentFromRecipeID(uint32_t recipe_id);
+    // Every material and the gold are checked before anything is taken; on any
+    // shortfall nothing is taken and nothing made.
+    objrt::Ref<Equipment> CreateEquipmentFromRecipe(objrt::Ref<MItemRecipe> recipe);
+    objrt::Ref<MItemEquipment> GetCraftedEquipmentByRecipeID(int32_t recipeItemID);
+    bool AddPass(uint32_t amount);
+    bool DeductPass(uint32_t amount);
+    uint32_t GetPass();
 
 private:
     // A record under its key that is back at its maximum is dropped.

@@ -21,7 +21,7 @@ using game::TimeBasedResource;
 double g_Now = 0;
 int64_t Clock() { return static_cast<int64_t>(g_Now * 10000000.0) + System::DateTime::UnixEpochTicks; }
 
-Ref<UlviBase::Dict> Table(const char* json) { return UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>(); }
+Ref<UlviBase::Dict> ResourcesTable(const char* json) { return UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>(); }
 
 class ResourcesTest : public RecordFixture
 {
@@ -36,11 +36,11 @@ protected:
         Install({});
         // Levels end at 100, 300 and 600 experience.
         Manager()->PopulateTable(String::NewUtf8("player_xp_data"),
-                                 Table(R"({"data": {"1": {"_id": 1, "xp": 100, "st": 15, "si": 2},
+                                 ResourcesTable(R"({"data": {"1": {"_id": 1, "xp": 100, "st": 15, "si": 2},
                                                     "2": {"_id": 2, "xp": 300, "st": 17, "si": 3},
                                                     "3": {"_id": 3, "xp": 600, "st": 20, "si": 4}}, "key": "1"})"));
         Manager()->PopulateTable(String::NewUtf8("vip_info"),
-                                 Table(R"({"data": {"0": {"_id": 0, "edr": 2}}, "key": "1"})"));
+                                 ResourcesTable(R"({"data": {"0": {"_id": 0, "edr": 2}}, "key": "1"})"));
         Ref<GamePlayer> player = objrt::New<GamePlayer>();
         player->RunDefaultStateScript();
         m_PlayerRecord = objrt::Handle<GamePlayer>(player);
@@ -65,7 +65,7 @@ protected:
     {
         std::string json = std::string(R"({"data": {")") + std::to_string(id) + R"(": {"_id": )" + std::to_string(id) +
                            R"(, "v": ")" + value + R"("}}, "key": "1"})";
-        Manager()->PopulateTable(String::NewUtf8("game_variables"), Table(json.c_str()));
+        Manager()->PopulateTable(String::NewUtf8("game_variables"), ResourcesTable(json.c_str()));
     }
     objrt::Handle<GamePlayer> m_PlayerRecord;
 };
@@ -134,7 +134,7 @@ TEST_F(ResourcesTest, EnergyLimitOfTheGameVariable)
         if (c.limit)
             GameVariable(game::GameConstant::MAX_STAMINA_LIMIT, c.limit);
         else
-            Manager()->PopulateTable(String::NewUtf8("game_variables"), Table(R"({"data": {}, "key": "1"})"));
+            Manager()->PopulateTable(String::NewUtf8("game_variables"), ResourcesTable(R"({"data": {}, "key": "1"})"));
         SetEnergy(c.stored, 15, kStart);
         EXPECT_TRUE(Player()->AddEnergy(5, false));
         EXPECT_EQ(Energy()->value, c.expected) << (c.limit ? c.limit : "none") << " " << c.stored;
@@ -173,7 +173,7 @@ TEST_F(ResourcesTest, LevelFollowsExperience)
     EXPECT_EQ(Player()->AddXP(1), 0);
 
     // Without a level table the level is 1 and nothing is granted.
-    Manager()->PopulateTable(String::NewUtf8("player_xp_data"), Table(R"({"data": {}, "key": "1"})"));
+    Manager()->PopulateTable(String::NewUtf8("player_xp_data"), ResourcesTable(R"({"data": {}, "key": "1"})"));
     EXPECT_EQ(Player()->GetCurrentLevel(), 1);
     EXPECT_EQ(Player()->GetMaxEnergy(), 0);
     EXPECT_FLOAT_EQ(Player()->GetCurrentExpPercent(), 1.0f);

@@ -2,7 +2,12 @@
 
 #include "game/base/GameLoader.h"
 #include "game/base/Wire.h"
+#include "game/base/D.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/RecordFields.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 
@@ -97,6 +102,78 @@ void EvolutionItem::FromDict(Ref<DictionaryExtended> info)
     StateObject::FromDict(info);
     itemId = ReadIdText(info, "iId");
     amount = info->Get<int32_t>("amt");
+}
+
+namespace
+{
+// The master record of a stack, looked up once into `_ref`.
+template <class M> Ref<M> MasterOf(Ref<UlviBase::MBaseObject>& cache, uint32_t id, const char* table)
+{
+    if (!cache)
+        cache = records::LookUp(id, table);
+    return cache.Cast<M>();
+}
+
+template <class S, class M> Ref<System::Collections::Generic::List<Ref<S>>> Slots(S* stack, uint32_t id, const Ref<M>& meta,
+                                                                                  const char* label)
+{
+    if (!meta)
+        return nullptr;
+    int32_t size = meta->get_StackCount();
+    if (size <= 0)
+    {
+        ::D::Error(String::NewUtf8("Error: StackCount is zero! [" + std::string(label) + ":" + std::to_string(meta->_id) +
+                                   "][StackCount:" + std::to_string(size) + "]"),
+                   false);
+        return nullptr;
+    }
+    int32_t full = stack->amount / size;
+    int32_t rest = stack->amount % size;
+    auto slots = objrt::New<System::Collections::Generic::List<Ref<S>>>(full + 1);
+    auto slot = [&](int32_t amount) {
+        Ref<S> part = objrt::New<S>();
+        part->set_iId(id);
+        part->amount = amount;
+        slots->Add(part);
+    };
+    for (int32_t i = 0; i < full; ++i)
+        slot(size);
+    if (rest >= 1)
+        slot(rest);
+    return slots;
+}
+}
+
+Ref<MItemMaterial> Item::getMetaItem() { return MasterOf<MItemMaterial>(_ref, itemId, "items_data"); }
+
+bool Item::isConsumable()
+{
+    Ref<MItemMaterial> meta = getMetaItem();
+    if (!meta)
+        return false;
+    auto type = static_cast<inventory::ItemType>(meta->get_Type());
+    return type == inventory::ItemType::Potion || type == inventory::ItemType::ConsumablePass ||
+           type == inventory::ItemType::ConsumableStamina;
+}
+
+Ref<System::Collections::Generic::List<Ref<Item>>> Item::DivideInSlots()
+{
+    return Slots(this, itemId, getMetaItem(), "metaItemID");
+}
+
+Ref<MItemEquipment> Equipment::GetMetaEquipment()
+{
+    return MasterOf<MItemEquipment>(_ref, equipmentId, "equipment_data");
+}
+
+Ref<System::Collections::Generic::List<Ref<Equipment>>> Equipment::DivideInSlots()
+{
+    return Slots(this, equipmentId, GetMetaEquipment(), "metaEquipmentId");
+}
+
+Ref<MEvolutionMaterial> EvolutionItem::getEvolutionMaterial()
+{
+    return MasterOf<MEvolutionMaterial>(_ref, itemId, "evo_material_list");
 }
 
 // ---- refilling values
@@ -412,6 +489,11 @@ OBJRT_REGISTER(game::Item, "", "Item")
     c.Property("iId", &T::get_iId, &T::set_iId, Public);
     c.Property("amt", &T::get_amt, &T::set_amt, Public);
     c.Method("Clone", &T::Clone, Public | Virtual);
+    c.Method("AddAmount", &T::AddAmount, Public);
+    c.Method("DeductAmount", &T::DeductAmount, Public);
+    c.Method("getMetaItem", &T::getMetaItem, Public);
+    c.Method("isConsumable", &T::isConsumable, Public);
+    c.Method("DivideInSlots", &T::DivideInSlots, Public);
 }
 
 OBJRT_REGISTER(game::Equipment, "", "Equipment")
@@ -421,12 +503,24 @@ OBJRT_REGISTER(game::Equipment, "", "Equipment")
     c.Property("iId", &T::get_iId, &T::set_iId, Public);
     c.Property("amt", &T::get_amt, &T::set_amt, Public);
     c.Method("Clone", &T::Clone, Public | Virtual);
+    c.Method("AddAmount", &T::AddAmount, Public);
+    c.Method("DeductAmount", &T::DeductAmount, Public);
+    c.Method("GetMetaEquipment", &T::GetMetaEquipment, Public);
+    c.Method("DivideInSlots", &T::DivideInSlots, Public);
 }
 
 OBJRT_REGISTER(game::EvolutionItem, "", "EvolutionItem")
 {
     using T = game::EvolutionItem;
     VANTA_STACK_FIELDS(itemId);
+    c.Method("AddAmount", &T::AddAmount, Public);
+    c.Method("DeductAmount", &T::DeductAmount, Public);
+    c.Method("getEvolutionMaterial", &T::getEvolutionMaterial, Public);
+}
+
+OBJRT_REGISTER(game::inventory::ItemType, "Inventory", "ItemType")
+{
+    c.Enum({{"None", 0}, {"Potion", 1}, {"Material", 2}, {"ConsumableStamina", 3}, {"ConsumablePass", 4}});
 }
 
 #define VANTA_STATE_FORM()                                                                                             \

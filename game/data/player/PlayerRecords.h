@@ -11,6 +11,23 @@
 
 namespace game
 {
+class MItemMaterial;
+class MItemEquipment;
+class MEvolutionMaterial;
+
+namespace inventory
+{
+// The kind of an item's master record.
+enum class ItemType : int32_t
+{
+    None = 0,
+    Potion = 1,
+    Material = 2,
+    ConsumableStamina = 3,
+    ConsumablePass = 4,
+};
+}
+
 // Marks the current player's state changed, when there is one.
 void MarkPlayerDirty();
 
@@ -38,6 +55,26 @@ public:
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     // The same kind, no amount, a fresh base.
     virtual objrt::Ref<Item> Clone();
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    // The "items_data" record, kept until master data is fetched anew.
+    objrt::Ref<MItemMaterial> getMetaItem();
+    // Potions, energy and pass consumables.
+    bool isConsumable();
+    // New stacks of the record's stack size each, then the rest; none without a
+    // master record or with a stack size of 0 or less.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> DivideInSlots();
 };
 
 // A stack of one kind of equipment.
@@ -58,6 +95,21 @@ public:
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     virtual objrt::Ref<Equipment> Clone();
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    objrt::Ref<MItemEquipment> GetMetaEquipment();
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>> DivideInSlots();
 };
 
 // A stack of one evolution material.
@@ -73,6 +125,20 @@ public:
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("EvolutionItem"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    objrt::Ref<MEvolutionMaterial> getEvolutionMaterial();
 };
 
 // A value that grows back by `unit` every `fill_time` seconds up to `max_value`.
