@@ -183,3 +183,57 @@ TEST_F(InventoryTest, CraftingChecksMaterialsAndGoldFirst)
     EXPECT_EQ(Player()->CreateEquipmentFromRecipe(nullptr), nullptr);
 }
 }
+
+namespace
+{
+TEST(EquipmentStatsTest, TextsReadAsNumbers)
+{
+    struct FloatCase
+    {
+        const char* text;
+        float value;
+    };
+    const FloatCase floats[] = {{"120", 120.0f}, {"2.5", 2.5f}, {"", 0.0f}, {"abc", 0.0f}, {nullptr, 0.0f}};
+    for (const FloatCase& c : floats)
+        EXPECT_FLOAT_EQ(game::Equipment::generateValue(c.text ? String::NewUtf8(c.text) : nullptr), c.value)
+            << (c.text ? c.text : "null");
+    struct StatusCase
+    {
+        const char* text;
+        float chance;
+        float value;
+        int32_t turn;
+    };
+    const StatusCase statuses[] = {{"30;5;2", 30, 5, 2}, {"30;5", 0, 0, 0},  {"30;5;2;9", 30, 5, 2},
+                                   {"30;x;2", 0, 0, 0},  {";;", 0, 0, 0},    {nullptr, 0, 0, 0}};
+    for (const StatusCase& c : statuses)
+    {
+        game::StatusData data = game::Equipment::generateStatusData(c.text ? String::NewUtf8(c.text) : nullptr);
+        EXPECT_FLOAT_EQ(data.m_chance, c.chance) << (c.text ? c.text : "null");
+        EXPECT_FLOAT_EQ(data.m_value, c.value) << (c.text ? c.text : "null");
+        EXPECT_EQ(data.m_turn, c.turn) << (c.text ? c.text : "null");
+    }
+}
+}
+
+TEST_F(InventoryTest, EquipmentValuesFollowTheDescriptionOrder)
+{
+    Manager()->PopulateTable(String::NewUtf8("equipment_data"),
+                             InventoryTable(R"({"data": {"301": {"_id": 301, "rc": "10", "hp": "50", "pn": "30;5;2",
+                                                                  "ws": "30;0;4", "ar": "7"}}, "key": "1"})"));
+    auto texts = [](uint32_t id) {
+        Ref<game::Equipment> piece = objrt::New<game::Equipment>();
+        piece->equipmentId = id;
+        std::vector<std::string> out;
+        Ref<objrt::Array<Ref<String>>> values = piece->GetEquipmentValues();
+        for (int32_t i = 0; i < values->Length(); ++i)
+            out.push_back(objrt::ToUtf8((*values)[i]));
+        return out;
+    };
+    EXPECT_EQ(texts(301), (std::vector<std::string>{"10", "50", "30", "2"}));
+    EXPECT_TRUE(texts(999).empty());
+    Ref<game::Equipment> none = objrt::New<game::Equipment>();
+    none->equipmentId = 999;
+    EXPECT_FLOAT_EQ(none->get_HP(), 0.0f);
+    EXPECT_EQ(none->get_Poison().m_turn, 0);
+}

@@ -12,6 +12,8 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace game
 {
@@ -169,6 +171,80 @@ Ref<MItemEquipment> Equipment::GetMetaEquipment()
 Ref<System::Collections::Generic::List<Ref<Equipment>>> Equipment::DivideInSlots()
 {
     return Slots(this, equipmentId, GetMetaEquipment(), "metaEquipmentId");
+}
+
+float Equipment::generateValue(Ref<String> input)
+{
+    float value = 0;
+    return input && objrt::fmt::TryParseSingle(input, value) ? value : 0.0f;
+}
+
+StatusData Equipment::generateStatusData(Ref<String> input)
+{
+    if (!input)
+        return StatusData(0, 0, 0);
+    std::string text = objrt::ToUtf8(input);
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;)
+    {
+        std::size_t end = text.find(';', start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 3)
+        return StatusData(0, 0, 0);
+    float chance = 0;
+    float value = 0;
+    int32_t turn = 0;
+    if (!objrt::fmt::TryParseSingle(String::NewUtf8(parts[0]), chance) ||
+        !objrt::fmt::TryParseSingle(String::NewUtf8(parts[1]), value) ||
+        !objrt::fmt::TryParseInt32(String::NewUtf8(parts[2]), turn))
+        return StatusData(0, 0, 0);
+    return StatusData(chance, value, turn);
+}
+
+#define VANTA_DEFINE_FLOAT_STAT(name)                                                                                  \
+    float Equipment::get_##name()                                                                                      \
+    {                                                                                                                  \
+        Ref<MItemEquipment> meta = GetMetaEquipment();                                                                 \
+        return meta ? generateValue(meta->get_##name()) : 0.0f;                                                        \
+    }
+#define VANTA_DEFINE_STATUS_STAT(name)                                                                                 \
+    StatusData Equipment::get_##name()                                                                                 \
+    {                                                                                                                  \
+        Ref<MItemEquipment> meta = GetMetaEquipment();                                                                 \
+        return meta ? generateStatusData(meta->get_##name()) : StatusData(0, 0, 0);                                    \
+    }
+VANTA_EQUIPMENT_FLOAT_STATS(VANTA_DEFINE_FLOAT_STAT)
+VANTA_EQUIPMENT_STATUS_STATS(VANTA_DEFINE_STATUS_STAT)
+#undef VANTA_DEFINE_FLOAT_STAT
+#undef VANTA_DEFINE_STATUS_STAT
+
+Ref<objrt::Array<Ref<String>>> Equipment::GetEquipmentValues()
+{
+    std::vector<float> values;
+    const float flat[] = {get_Rec(), get_HP(), get_Atk(), get_Def(), get_Dex(), get_CriticalChance(),
+                          get_CriticalDamage(), get_Dodge(), get_HitAccuracy(), get_ResistInjury(),
+                          get_ResistWeakness(), get_ResistSlow(), get_ResistSickness(), get_ResistBlind(),
+                          get_ResistCripple(), get_ResistPoison(), get_ResistStun(), get_ResistSilence(),
+                          get_ResistBurn(), get_ResistConfuse()};
+    for (float value : flat)
+        if (value > 0)
+            values.push_back(value);
+    const StatusData effects[] = {get_Poison(), get_Weakness(), get_Stun(), get_Silence(), get_Injury(), get_Confuse(),
+                                  get_Slow(), get_Sickness(), get_Blind(), get_Burn(), get_Cripple()};
+    for (const StatusData& effect : effects)
+        if (effect.m_value > 0)
+        {
+            values.push_back(effect.m_chance);
+            values.push_back(static_cast<float>(effect.m_turn));
+        }
+    auto texts = objrt::Array<Ref<String>>::New(static_cast<int32_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        (*texts)[static_cast<int32_t>(i)] = objrt::fmt::ToString(values[i]);
+    return texts;
 }
 
 Ref<MEvolutionMaterial> EvolutionItem::getEvolutionMaterial()
@@ -507,6 +583,21 @@ OBJRT_REGISTER(game::Equipment, "", "Equipment")
     c.Method("DeductAmount", &T::DeductAmount, Public);
     c.Method("GetMetaEquipment", &T::GetMetaEquipment, Public);
     c.Method("DivideInSlots", &T::DivideInSlots, Public);
+#define VANTA_REGISTER_STAT(name) c.Property(#name, &T::get_##name, nullptr, Public);
+    VANTA_EQUIPMENT_FLOAT_STATS(VANTA_REGISTER_STAT)
+    VANTA_EQUIPMENT_STATUS_STATS(VANTA_REGISTER_STAT)
+#undef VANTA_REGISTER_STAT
+    c.Method("generateValue", &T::generateValue, Public);
+    c.Method("generateStatusData", &T::generateStatusData, Public);
+    c.Method("GetEquipmentValues", &T::GetEquipmentValues, Public);
+}
+
+OBJRT_REGISTER(game::StatusData, "", "StatusData")
+{
+    using T = game::StatusData;
+    c.Field("m_chance", &T::m_chance, Public);
+    c.Field("m_value", &T::m_value, Public);
+    c.Field("m_turn", &T::m_turn, Public);
 }
 
 OBJRT_REGISTER(game::EvolutionItem, "", "EvolutionItem")

@@ -5,6 +5,7 @@
 // achievements and the social data; and the quest battle being fought (never
 // saved).
 #include "game/base/Records.h"
+#include "objrt/array.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
@@ -77,6 +78,53 @@ public:
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> DivideInSlots();
 };
 
+// The chance to inflict a status effect, its strength and how many turns it
+// lasts; all zero for none.
+struct StatusData
+{
+    float m_chance;
+    float m_value;
+    int32_t m_turn;
+
+    StatusData() = default;
+    StatusData(float chance, float value, int32_t turn) : m_chance(chance), m_value(value), m_turn(turn) {}
+};
+
+#define VANTA_EQUIPMENT_FLOAT_STATS(X)                                                                                 \
+    X(HP) \
+    X(Atk) \
+    X(Def) \
+    X(Dex) \
+    X(Rec) \
+    X(CriticalChance) \
+    X(CriticalDamage) \
+    X(Dodge) \
+    X(HitAccuracy) \
+    X(ResistInjury) \
+    X(ResistWeakness) \
+    X(ResistSlow) \
+    X(ResistSickness) \
+    X(ResistBlind) \
+    X(ResistCripple) \
+    X(ResistPoison) \
+    X(ResistStun) \
+    X(ResistSilence) \
+    X(ResistBurn) \
+    X(ResistConfuse) \
+    X(AllResist)
+#define VANTA_EQUIPMENT_STATUS_STATS(X)                                                                                \
+    X(Poison) \
+    X(Weakness) \
+    X(Stun) \
+    X(Silence) \
+    X(Injury) \
+    X(Confuse) \
+    X(Slow) \
+    X(Sickness) \
+    X(Blind) \
+    X(Burn) \
+    X(Cripple)
+
 // A stack of one kind of equipment.
 class Equipment : public UlviBase::StateObject
 {
@@ -110,6 +158,21 @@ public:
     }
     objrt::Ref<MItemEquipment> GetMetaEquipment();
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>> DivideInSlots();
+
+    // The master record's texts read as numbers on every request ("." the
+    // decimal point); no record, no text or no number gives 0.
+#define VANTA_DECLARE_FLOAT_STAT(name) float get_##name();
+#define VANTA_DECLARE_STATUS_STAT(name) StatusData get_##name();
+    VANTA_EQUIPMENT_FLOAT_STATS(VANTA_DECLARE_FLOAT_STAT)
+    VANTA_EQUIPMENT_STATUS_STATS(VANTA_DECLARE_STATUS_STAT)
+#undef VANTA_DECLARE_FLOAT_STAT
+#undef VANTA_DECLARE_STATUS_STAT
+    static float generateValue(objrt::Ref<System::String> input);
+    // "chance;value;turns"; fewer parts or a part that is no number give zeros.
+    static StatusData generateStatusData(objrt::Ref<System::String> input);
+    // The values the description text takes, in its fixed order: the flat stats
+    // and rates above 0, then chance and turns of each status with a strength.
+    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> GetEquipmentValues();
 };
 
 // A stack of one evolution material.
