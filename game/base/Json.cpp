@@ -282,6 +282,9 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
     }
     else if (WriteList<ObjectList>(w, value, depth) ||
              WriteList<System::Collections::Generic::List<int32_t>>(w, value, depth) ||
+             WriteList<System::Collections::Generic::List<uint32_t>>(w, value, depth) ||
+             WriteList<System::Collections::Generic::List<Ref<System::Collections::Generic::List<int32_t>>>>(w, value,
+                                                                                                           depth) ||
              WriteList<System::Collections::Generic::List<Ref<String>>>(w, value, depth))
     {
     }

@@ -40,6 +40,9 @@ void NotificationHandler::ReschedAllLocalNotifications()
 
 bool NotificationHandler::MayNotify()
 {
+    // After the loader is gone (the application quitting) there is no player.
+    if (!GameLoader::S().s_instance)
+        return false;
     Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
     if (!player)
         return false;

@@ -4,12 +4,16 @@
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Http.h"
+#include "game/base/Encryption.h"
 #include "game/base/Json.h"
+#include "game/base/WireCodec.h"
+#include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace game
@@ -33,31 +37,33 @@ void Line(const std::string& text)
 
 Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
 {
-    if (player)
-        return player;
-    std::ifstream in(objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()), std::ios::binary);
-    if (in)
+    std::string path = objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
     {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // A file that does not read starts a fresh player; the saver writes it anew.
-        try
-        {
-            std::string json = UlviBase::GameStateManager::DecodeState(bytes);
-            if (Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>())
-            {
-                auto read = objrt::New<GamePlayer>();
-                read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
-                player = read;
-            }
-        }
-        catch (const objrt::ManagedException&)
-        {
-            Line("The state file does not read; starting a fresh player");
-        }
+        Ref<GamePlayer> fresh = objrt::New<GamePlayer>();
+        fresh->RunDefaultStateScript();
+        return fresh;
     }
-    if (!player)
-        player = objrt::New<GamePlayer>();
-    return player;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        objrt::ThrowOf<System::IO::IOException>(("Unable to read: " + path).c_str());
+    if (bytes.empty())
+        return nullptr;
+    // A state that does not read raises to the loader, which reports it; no
+    // partly read player is handed on.
+    Ref<String> plain = VantaExtensions::EncryptionExtensions::Decrypt(String::NewUtf8(bytes));
+    std::optional<std::string> packed = UlviBase::wire::FromBase64(objrt::ToUtf8(plain));
+    if (!packed)
+        objrt::ThrowFormat("The state file is not valid Base64.");
+    std::optional<std::string> json = tablefile::Gunzip(*packed);
+    if (!json)
+        objrt::ThrowOf<System::Exception>("Invalid Data compression");
+    Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(*json)).As<UlviBase::Dict>();
+    Ref<GamePlayer> read = objrt::New<GamePlayer>();
+    read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+    return read;
 }
 
 void StartScene::Start()
@@ -132,7 +138,6 @@ OBJRT_REGISTER(game::GamePlayerHandler, "", "GamePlayerHandler")
 {
     using T = game::GamePlayerHandler;
     c.Implements<UlviBase::IGameState>();
-    c.Field("player", &T::player, Private);
     c.Ctor<void()>(&T::ctor);
     c.Method("GetPlayer", &T::GetPlayer, Public | Virtual);
 }

@@ -3,7 +3,7 @@
 // addresses and keys, starts the load once master data are on disk, and logs each
 // report of the loader as one line. At Fetched_User_Data it asks for the
 // analytics credentials and records the login. GamePlayerHandler gives the player
-// from the state file, or a fresh one.
+// from the state file, or a new player in the starting state.
 #include "api/Behaviours.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
@@ -15,10 +15,10 @@ class GamePlayerHandler : public System::Object, public UlviBase::IGameState
     OBJRT_CLASS(GamePlayerHandler, System::Object)
 
 public:
-    objrt::Ref<UlviBase::Player> player;
-
     void ctor() { System::Object::ctor(); }
-    // The record of the state file when it reads, else a fresh player (kept).
+    // The record of the state file; a new player in the starting state when there
+    // is no file, none for an empty one. A file that does not read raises ("Invalid
+    // Data compression" for a damaged gzip stream).
     objrt::Ref<UlviBase::Player> GetPlayer() override;
 };
 

@@ -44,6 +44,12 @@ void PopupService::PressErrorButton()
         action->Invoke(objrt::Array<Ref<System::Object>>::New(0));
 }
 
+void PopupService::ShowConvertGoldPopup()
+{
+    ++m_convertGoldOffers;
+    ::D::Log(String::NewUtf8("ShowConvertGoldPopup"), false);
+}
+
 void PopupService::ForceUpdateRequired(Ref<objrt::Array<Ref<System::Object>>>)
 {
     m_forceUpdateShown = true;
@@ -68,11 +74,13 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_forceUpdateHandler", &T::m_forceUpdateHandler, Private);
     c.Field("m_forceUpdateShown", &T::m_forceUpdateShown, Private);
     c.Field("m_polling", &T::m_polling, Private);
+    c.Field("m_convertGoldOffers", &T::m_convertGoldOffers, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("ShowErrorPopup", &T::ShowErrorPopup, Public);
     c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Private);
     c.Method("ShowPolling", &T::ShowPolling, Public);
+    c.Method("ShowConvertGoldPopup", &T::ShowConvertGoldPopup, Public);
     c.Method("HidePolling", &T::HidePolling, Public);
     c.Property("IsPolling", &T::get_IsPolling, nullptr, Public);
     c.Property("IsBlocking", &T::get_IsBlocking, nullptr, Public);

@@ -26,6 +26,7 @@ public:
     objrt::Ref<UlviAction> m_forceUpdateHandler;
     objrt::Bool m_forceUpdateShown;
     objrt::Bool m_polling;
+    int32_t m_convertGoldOffers;
 
     // Subscribes the forced-update handler.
     void Awake();
@@ -40,6 +41,10 @@ public:
     void ShowPolling() { m_polling = true; }
     void HidePolling() { m_polling = false; }
     bool get_IsPolling() { return m_polling; }
+    // The offer to convert gems into gold, made when the player is short of gold;
+    // counted (and logged) until the popup is drawn.
+    void ShowConvertGoldPopup();
+    int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
     // An error popup takes every input until pressed.
     bool get_IsBlocking() { return get_IsErrorShown(); }
 };

@@ -7,7 +7,10 @@
 // every row every key of their records, in order, also on the rows that were
 // seeded with few keys (the achievements' reward maps only where a row has them),
 // and "uc" and the process variables as texts. Prints one line per failure and closes with "N passed, M failed".
+//   masterdata_check SETTINGS --state STATE_FILE
+// prints the JSON text of a saved game state (decrypted, Base64, gzip).
 #include "game/base/DeploymentSettings.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/TableFile.h"
@@ -16,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,9 +148,9 @@ void CheckTable(const Ref<String>& folder, const Table& table)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::string(argv[2]) == "--state"))
     {
-        std::fprintf(stderr, "usage: masterdata_check SETTINGS DATA_FOLDER\n");
+        std::fprintf(stderr, "usage: masterdata_check SETTINGS DATA_FOLDER | SETTINGS --state STATE_FILE\n");
         return 2;
     }
     objrt::InitOptions options;
@@ -153,6 +158,21 @@ int main(int argc, char** argv)
     objrt::Init(options);
     objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)", &DropLogLine);
     UlviBase::DeploymentSettings::LoadFrom(String::NewUtf8(argv[1]));
+    if (argc == 4)
+    {
+        std::ifstream in(argv[3], std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try
+        {
+            std::printf("%s\n", UlviBase::GameStateManager::DecodeState(bytes).c_str());
+            return 0;
+        }
+        catch (const objrt::ManagedException& error)
+        {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     Ref<String> folder = String::NewUtf8(std::string(argv[2]) + "/");
     try
     {

@@ -9,6 +9,7 @@
 #include "game/base/Notifications.h"
 #include "game/base/Service.h"
 #include "game/base/Utilities.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/GameStatus.h"
 #include "game/plugins/PXUtilServiceManager.h"
@@ -57,9 +58,19 @@ protected:
         UtilityTicks() = objrt::time::FromUnixSeconds(kNow).get_Ticks();
         objrt::time::SetClock(&UtilityClock);
         m_Player = Hold(objrt::New<game::GamePlayer>());
-        m_Player->maxEnergy = 50;
-        m_Player->currentEnergy = 0;
-        m_Player->totalEnergyRefillTime = 3600;
+        // Level 1 allows 50 energy; empty energy, one unit every 72 s, refills in 3600 s.
+        Ref<game::GameMetaManager> levels = Hold(objrt::New<game::GameMetaManager>());
+        levels->PopulateTable(S("player_xp_data"),
+                              UlviBase::Json::Deserialize(std::string_view(
+                                  R"({"data": {"1": {"_id": 1, "xp": 1000, "st": 50}}, "key": "1"})"))
+                                  .As<UlviBase::Dict>());
+        UlviBase::GameLoader::get_Instance()->set_MetaDataManager(levels);
+        m_Player->time_based_resources = objrt::New<game::GamePlayer::RecordMap<game::TimeBasedResource>>();
+        m_Energy = Hold(objrt::New<game::TimeBasedResource>());
+        m_Energy->fill_time = 72;
+        m_Energy->max_value = 50;
+        m_Energy->last_save_time = static_cast<double>(kNow);
+        m_Player->time_based_resources->Add(S("energy"), m_Energy);
         UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(m_Player);
     }
     void TearDown() override
@@ -85,6 +96,7 @@ protected:
     }
 
     Ref<game::GamePlayer> m_Player;
+    Ref<game::TimeBasedResource> m_Energy;
 };
 
 TEST_F(NotificationsTest, APauseReplacesThePendingSet)
@@ -104,7 +116,7 @@ TEST_F(NotificationsTest, APauseReplacesThePendingSet)
     Pause();
     EXPECT_EQ(Pending(), four);
     // Full energy: the three invitations only.
-    m_Player->currentEnergy = 50;
+    m_Energy->value = 50;
     Pause();
     EXPECT_EQ(Pending(), std::vector<std::string>(four.begin() + 1, four.end()));
     // Switched off: none; never stored counts as on (above).

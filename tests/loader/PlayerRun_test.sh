@@ -47,8 +47,35 @@ ls "$objects"/analytics/*"#new_install#$key.csv" > /dev/null 2>&1 || fail "no in
 "$check" "$settings" "$work/home/Documents/Data" > "$work/masterdata.out" 2>&1 \
   || { tail -30 "$work/masterdata.out"; fail "the pushed master data does not decode to whole records"; }
 
+# The saved player: the base keys, then the player state's in their fixed order;
+# the starting state of a new player.
+"$check" "$settings" --state "$file" > "$work/state1.json" || fail "the state file does not decode"
+state_facts() {
+  local json=$1
+  grep -o '"vip_rank":[0-9]*,"tbr":' "$json" > /dev/null || echo "the player state's keys do not follow the base keys"
+  grep -o '"gui":"[^"]*"' "$json"
+  grep -o '"nm":"[^"]*"' "$json"
+  grep -o '"formation":\[[^]]*\]\(,\[[^]]*\]\)*\]' "$json"
+  grep -o '"allies_positions":\[[^]]*\]' "$json"
+  grep -o '"energy":{"_id":[0-9]*,"ft":[0-9]*' "$json"
+  grep -o '"battle_energy":{"_id":[0-9]*,"ft":[0-9]*' "$json"
+  grep -o '"zones":{"[0-9]*"' "$json"
+}
+state_facts "$work/state1.json" > "$work/state1.facts"
+for fact in '"nm":"morva-Ziride"' \
+  '"formation":[[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0]]' \
+  '"allies_positions":[5,5,5,5,5]' '"energy":{"_id":1,"ft":300' '"battle_energy":{"_id":2,"ft":300' \
+  '"zones":{"1000"'; do
+  grep -qxF "$fact" "$work/state1.facts" || { cat "$work/state1.facts"; fail "the saved state lacks $fact"; }
+done
+! grep -q "do not follow" "$work/state1.facts" || fail "the saved state's keys are out of order"
+
 run "$work/second.log"
 grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$work/second.log"; fail "second run did not load"; }
 [[ "$(tr '\n' ' ' < "$work/second.log.paths")" == "base/time/ base/player/session/ " ]] \
   || fail "second run asked $(tr '\n' ' ' < "$work/second.log.paths")"
+"$check" "$settings" --state "$file" > "$work/state2.json" || fail "the second state file does not decode"
+state_facts "$work/state2.json" > "$work/state2.facts"
+cmp -s "$work/state1.facts" "$work/state2.facts" \
+  || { diff "$work/state1.facts" "$work/state2.facts"; fail "the second run changed the player's key, squads, zone or energy ids"; }
 echo "player run: passed"

@@ -110,6 +110,8 @@ public:
     static constexpr const char* KEY_ENERGY = "energy";
     static constexpr const char* KEY_BACKGROUND_EFFECT = "be";
     static constexpr const char* KEY_RESOURCE_GOLD = "resource1";
+    // The name of a player who has not chosen one.
+    static constexpr const char* DEFAULT_NAME = "morva-Ziride";
     static constexpr const char* KEY_NORMAL_BATTLE_BG_M = "nbb";
     static constexpr const char* KEY_RESOURCE_SHARD = "resource2";
     static constexpr const char* KEY_BOSS_BATTLE_BG_M = "bbb";

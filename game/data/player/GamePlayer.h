@@ -1,69 +1,171 @@
 #pragma once
-// The game's player record as far as the base library reaches it: the player's
-// settings (numbers by name), energy, and the items and equipment owned. The
-// player data complete it in place.
+// The game's player record: one player's whole progress, saved as one dictionary
+// (the base record's entries, then this record's keys in a fixed order), and the
+// access points through which the rest of the game reaches it.
 #include "game/base/Records.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+
+namespace UlviBase
+{
+class GameStateManager;
+}
 
 namespace game
 {
 class GameMetaManager;
-
-// One kind of item the player owns, under its id, and how many.
-class Item : public System::Object
-{
-    OBJRT_CLASS(Item, System::Object)
-
-public:
-    uint32_t id;
-    int32_t amount;
-
-    void ctor() { System::Object::ctor(); }
-};
-
-// One kind of equipment the player owns, under its id, and how many.
-class Equipment : public System::Object
-{
-    OBJRT_CLASS(Equipment, System::Object)
-
-public:
-    uint32_t id;
-    int32_t amount;
-
-    void ctor() { System::Object::ctor(); }
-};
+class MItemRecipe;
 
 class GamePlayer : public UlviBase::Player
 {
     OBJRT_CLASS(GamePlayer, UlviBase::Player)
 
 public:
+    template <class E> using RecordMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<E>>;
     using Settings = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, int32_t>;
-    using ItemInventory = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Item>>;
-    using EquipmentInventory =
-        System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Equipment>>;
+    using ItemInventory = RecordMap<Item>;
+    using EquipmentInventory = RecordMap<Equipment>;
+    using IntList = System::Collections::Generic::List<int32_t>;
+    using UIntList = System::Collections::Generic::List<uint32_t>;
+    using Formations = System::Collections::Generic::List<objrt::Ref<IntList>>;
+    using InboxFlags = System::Collections::Generic::Dictionary<int32_t, int32_t>;
 
+    // Saved, in the order of the dictionary form.
+    objrt::Ref<RecordMap<TimeBasedResource>> time_based_resources;
     objrt::Ref<Settings> settings;
-    int32_t currentEnergy;
-    int32_t maxEnergy;
-    int32_t totalEnergyRefillTime;  // seconds until energy is full
-    // Owned items and equipment under their ids' decimal text; either may be null.
+    objrt::Ref<RecordMap<Unit>> units;
+    objrt::Ref<Formations> formations;
+    objrt::Ref<UIntList> curr_leader_unit;
+    int32_t curr_formation_id;
+    objrt::Ref<RecordMap<ParentZone>> zones;
+    // Stacks under their master ids' decimal text; either may be null.
     objrt::Ref<ItemInventory> item_inventory;
     objrt::Ref<EquipmentInventory> equipment_inventory;
+    objrt::Ref<RecordMap<ResourceBuilding>> res_buildings;
+    objrt::Ref<RecordMap<CraftingBuilding>> craft_buildings;
+    objrt::Ref<RecordMap<EvolutionItem>> evolve_item_inventory;
+    objrt::Ref<RecordMap<Item>> battle_inventory;
+    objrt::Ref<RecordMap<ComboData>> combo_data;
+    objrt::Ref<SocialData> socialData;
+    objrt::Ref<UlviBase::Dict> player_history;
+    objrt::Ref<UlviBase::Dict> player_extra_info;
+    objrt::Ref<Formations> pvp_formations;
+    objrt::Ref<UIntList> pvp_curr_leader_unit;
+    int32_t pvp_curr_formation_id;
+    objrt::Ref<IntList> allies_positions;
+    objrt::Ref<InboxFlags> inboxPlayerReadDictionary;
+    objrt::Ref<InboxFlags> inboxPlayerClaimedDictionary;
+    objrt::Ref<InboxFlags> inboxBroadcastReadDictionary;
+    objrt::Ref<InboxFlags> inboxBroadcastClaimedDictionary;
+    objrt::Ref<IntList> inboxPlayerReadServerUpdateList;
+    objrt::Ref<IntList> inboxPlayerClaimedServerUpdateList;
+    objrt::Ref<IntList> inboxBroadcastReadServerUpdateList;
+    objrt::Ref<IntList> inboxBroadcastClaimedServerUpdateList;
+    objrt::Ref<IntList> tutorialTriggerList;
+    objrt::Ref<AchievementManager> achievementMGR;
+    objrt::Ref<ShopPeddlerData> shop_peddler;
+    objrt::Ref<GemConversionData> gem_conversion;
+    objrt::Ref<IntList> newsReadList;
+    int32_t m_curNormalNode;
+    int32_t m_selectedChapter;
+    int32_t player_avatar_id;
+    int32_t totalQuestStars;
+    int32_t totalEliteQuestStars;
+    int32_t totalNormalDungeonCleared;
+    int32_t totalEliteDungeonCleared;
 
+    // Never saved.
+    objrt::Ref<UlviBase::Dict> pvp_data;
+    objrt::Ref<UlviBase::Dict> other_data;
+    objrt::Ref<BattleData> battleData;
+    uint32_t curr_parent_zone_id;
+    int32_t level_stat_to_open;
+    objrt::Bool is_auto_open_dungeon;
+    int32_t next_auto_open_dungeon;
+    objrt::Bool is_current_dungeon_vortex;
+    objrt::Bool isNewUser;
+
+    // The peddler, the gem conversion, the tutorial and news lists and an empty
+    // achievement manager; every other container absent.
     void ctor();
+
+    // The base entries, then this record's keys in their fixed order.
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    // Raises on a malformed state (see the source); the fields read before the
+    // failure keep what was read.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // The fixed starting state of a new player; marks the player dirty.
+    void RunDefaultStateScript();
+
     // The stored value of a setting; -1 when it was never stored.
     int32_t GetSetting(objrt::Ref<System::String> key);
     void SetSetting(objrt::Ref<System::String> key, int32_t value);
-    int32_t GetMaxEnergy() { return maxEnergy; }
-    int32_t GetCurrentEnergy() { return currentEnergy; }
-    int32_t GetTotalEnergyRefillTime() { return totalEnergyRefillTime; }
+
+    // Refilling values (see GamePlayerResources.cpp). The records handed out are
+    // the map's own.
+    objrt::Ref<TimeBasedResource> GetTimeBasedResource(objrt::Ref<System::String> key);
+    bool DeductEnergy(int32_t amount);
+    bool AddEnergy(int32_t amount, bool checkLimit);
+    // The stamina of the player's level; 0 without a level record.
+    int32_t GetMaxEnergy();
+    // The stored energy, without refill.
+    int32_t GetCurrentEnergy();
+    int32_t GetTotalEnergyRefillTime();
+    objrt::Ref<TimeBasedResource> GetEliteDungeonRefreshTBR();
+    void SetEliteDungeonRefreshTBR(objrt::Ref<TimeBasedResource> dungeonRefreshData);
+    bool DeductEliteDungeonRefresh();
+    objrt::Ref<TimeBasedResource> GetEliteDungeonTriesTBR(uint32_t dungeonID);
+    void SetEliteDungeonTriesTBR(uint32_t dungeonID, objrt::Ref<TimeBasedResource> dungeonTriesData);
+    bool DeductEliteDungeonTries(uint32_t dungeonID);
+    void RefreshEliteDungeon(uint32_t dungeonID);
+    // Levels gained.
+    int32_t AddXP(int32_t xp);
+    // From the experience and the level table; at least 1.
+    int32_t GetCurrentLevel();
+    float GetCurrentExpForThisLevel();
+    float GetNextLevelRequiredExpForThisLevel();
+    // 1 where the level spans no experience.
+    float GetCurrentExpPercent();
+    void SetConfiguration();
+    bool AddGold(uint32_t amount);
+    // Short of gold: false, nothing taken, the gold conversion offered.
+    bool DeductGold(uint32_t amount);
+    int32_t GetCurrentFriendLimit();
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
     // The gold the player holds (resource "resource1").
     uint32_t GetGold();
+
+    // Stacks (see GamePlayerInventory.cpp): adding creates the map and the stack;
+    // a deduction that takes the last unit removes the stack.
+    objrt::Ref<Item> AddItem(uint32_t itemId, int32_t count);
+    objrt::Ref<Equipment> AddEquipment(uint32_t equipmentId, int32_t count);
+    objrt::Ref<EvolutionItem> AddEvolutionItem(uint32_t itemId, int32_t count);
+    bool DeductItem(uint32_t itemId, int32_t count);
+    bool DeductPotion(uint32_t itemId, int32_t count) { return DeductItem(itemId, count); }
+    bool DeductEquipment(uint32_t equipmentId, int32_t count);
+    bool DeductEvolutionItem(uint32_t itemId, int32_t count);
+    objrt::Ref<EvolutionItem> GetEvolutionItemFromInventory(uint32_t itemId);
+    // The stacks whose master record is of the kind, in the map's order.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> GetItemsFromInventory(inventory::ItemType itemType);
+    bool IsMaterialItemExist(uint32_t metaItemId);
+    bool IsEquipmentExist(uint32_t metaEquipmentId);
+    objrt::Ref<Equipment> CreateEquipmentFromRecipeID(uint32_t recipe_id);
+    // Every material and the gold are checked before anything is taken; on any
+    // shortfall nothing is taken and nothing made.
+    objrt::Ref<Equipment> CreateEquipmentFromRecipe(objrt::Ref<MItemRecipe> recipe);
+    objrt::Ref<MItemEquipment> GetCraftedEquipmentByRecipeID(int32_t recipeItemID);
+    bool AddPass(uint32_t amount);
+    bool DeductPass(uint32_t amount);
+    uint32_t GetPass();
+
+private:
+    // A record under its key that is back at its maximum is dropped.
+    objrt::Ref<TimeBasedResource> DailyRecord(objrt::Ref<System::String> key);
+    void UpdateStatusUI() {}
 };
 
 class GameUtility : public System::Object
@@ -72,7 +174,14 @@ class GameUtility : public System::Object
 
 public:
     // The state saver's player as the game's record; null without one.
+    // NullReferenceException without a game loader (asking makes none) or without
+    // its state saver; InvalidCastException for a player of another class.
     static objrt::Ref<GamePlayer> GetGamePlayer();
+    // The game loader's state saver; NullReferenceException without a loader.
+    static objrt::Ref<UlviBase::GameStateManager> GetGameStateManager();
+    // The current player's achievement manager; NullReferenceException without a
+    // loader or a player.
+    static objrt::Ref<AchievementManager> GetAchievementManager();
     // The game loader's master-data manager as the game's; NullReferenceException
     // without a game loader (asking makes none), null without a manager.
     static objrt::Ref<GameMetaManager> GetMetaManager();

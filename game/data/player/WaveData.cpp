@@ -1,13 +1,154 @@
 #include "game/data/player/WaveData.h"
 
+#include "game/data/meta/RecordForm.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Dict;
+using UlviBase::DictionaryExtended;
+
+namespace
+{
+void Put(const Ref<Dict>& dict, const char* key, Ref<System::Object> value)
+{
+    dict->Add(String::NewUtf8(key), value);
+}
+double ReadDouble(const Ref<DictionaryExtended>& info, const char* key)
+{
+    return ParseDoubleText(info->Get<Ref<String>>(key));
+}
+}
+
+void Unit::ctor()
+{
+    UlviBase::StateObject::ctor();
+    activeSkillLvl = 1;
+    leaderSkillLvl = 1;
+    rarity = -1;
+    rank = 1;
+}
+
+Ref<Dict> Unit::ToDict()
+{
+    Ref<Dict> dict = StateObject::ToDict();
+    Put(dict, "unit_id", objrt::fmt::ToString(unit_id));
+    Put(dict, "exp", objrt::Box(exp));
+    Put(dict, "recovery_gained", DoubleText(recovery_gained));
+    Put(dict, "hp_gained", DoubleText(hp_gained));
+    Put(dict, "def_gained", DoubleText(def_gained));
+    Put(dict, "attack_gained", DoubleText(attack_gained));
+    Put(dict, "dex_gained", DoubleText(dex_gained));
+    Put(dict, "is_locked", objrt::Box(static_cast<bool>(is_locked)));
+    Put(dict, "skill_level", objrt::Box(activeSkillLvl));
+    Put(dict, "unit_type", objrt::Box(unit_type));
+    Put(dict, "is_aquired", objrt::Box(static_cast<bool>(is_aquired)));
+    Put(dict, "shard_count", objrt::Box(shard_count));
+    Put(dict, "rarity", objrt::Box(rarity));
+    Put(dict, "rank", objrt::Box(rank));
+    UlviBase::form::PutRecordMap<Equipment>(dict, "equipments", equipments);
+    Put(dict, "combo_cooldown_Time", objrt::Box(combo_cooldown_Time));
+    Put(dict, "leaderSkillLvl", objrt::Box(leaderSkillLvl));
+    Put(dict, "triggered_skill_level", objrt::Box(m_triggeredSkillLevel));
+    Put(dict, "passive_skill_1_level", objrt::Box(m_passiveSkill1Level));
+    Put(dict, "passive_skill_2_level", objrt::Box(m_passiveSkill2Level));
+    Put(dict, "passive_buff_level", objrt::Box(m_passiveBuffLevel));
+    Put(dict, "unit_level", objrt::Box(m_unitLevel));
+    return dict;
+}
+
+void Unit::FromDict(Ref<DictionaryExtended> info)
+{
+    StateObject::FromDict(info);
+    unit_id = UlviBase::ToUInt32(info->Get<Ref<String>>("unit_id"));
+    exp = info->Get<int32_t>("exp");
+    recovery_gained = ReadDouble(info, "recovery_gained");
+    hp_gained = ReadDouble(info, "hp_gained");
+    def_gained = ReadDouble(info, "def_gained");
+    attack_gained = ReadDouble(info, "attack_gained");
+    dex_gained = ReadDouble(info, "dex_gained");
+    is_locked = info->Get<objrt::Bool>("is_locked");
+    activeSkillLvl = info->Get<int32_t>("skill_level");
+    unit_type = info->Get<int32_t>("unit_type");
+    is_aquired = info->Get<objrt::Bool>("is_aquired");
+    shard_count = info->Get<int32_t>("shard_count");
+    rarity = info->Get<int32_t>("rarity");
+    rank = info->Get<int32_t>("rank");
+    UlviBase::form::ReadRecordMap<Equipment>(info, "equipments", equipments);
+    combo_cooldown_Time = UlviBase::ToInt64(info->Get<Ref<System::Object>>("combo_cooldown_Time"));
+    leaderSkillLvl = info->Get<int32_t>("leaderSkillLvl");
+    m_passiveBuffLevel = info->Get<int32_t>("passive_buff_level");
+    m_triggeredSkillLevel = info->Get<int32_t>("triggered_skill_level");
+    m_passiveSkill1Level = info->Get<int32_t>("passive_skill_1_level");
+    m_passiveSkill2Level = info->Get<int32_t>("passive_skill_2_level");
+    m_unitLevel = info->Get<int32_t>("unit_level");
+    m_specialSkillLevel = 0;
+}
+
+void MobUnit::ctor()
+{
+    Unit::ctor();
+    reward_list = objrt::New<RewardItems>();
+    m_skillLevelList = objrt::New<IntList>(5);
+    for (int i = 0; i < 5; ++i)
+        m_skillLevelList->Add(0);
+}
+
+Ref<Dict> MobUnit::ToDict()
+{
+    Ref<Dict> dict = Unit::ToDict();
+    for (int32_t i = 0; i < 5; ++i)
+        Put(dict, ("skill_level_" + std::to_string(i + 1)).c_str(), objrt::Box(m_skillLevelList->get_Item(i)));
+    return dict;
+}
+
+void MobUnit::FromDict(Ref<DictionaryExtended> info)
+{
+    Unit::FromDict(info);
+    for (int32_t i = 0; i < 5; ++i)
+        m_skillLevelList->set_Item(i, info->Get<int32_t>(("skill_level_" + std::to_string(i + 1)).c_str()));
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::Unit, "", "Unit")
 {
     using T = game::Unit;
     c.Field("unit_id", &T::unit_id, Public);
+    c.Field("exp", &T::exp, Public);
+    c.Field("recovery_gained", &T::recovery_gained, Public);
+    c.Field("hp_gained", &T::hp_gained, Public);
+    c.Field("def_gained", &T::def_gained, Public);
+    c.Field("attack_gained", &T::attack_gained, Public);
+    c.Field("dex_gained", &T::dex_gained, Public);
+    c.Field("is_locked", &T::is_locked, Public);
+    c.Field("activeSkillLvl", &T::activeSkillLvl, Public);
+    c.Field("equipments", &T::equipments, Public);
+    c.Field("unit_type", &T::unit_type, Public);
+    c.Field("combo_cooldown_Time", &T::combo_cooldown_Time, Public);
+    c.Field("leaderSkillLvl", &T::leaderSkillLvl, Public);
+    c.Field("is_new", &T::is_new, Private);
+    c.Field("fusion_bonus", &T::fusion_bonus, Private);
+    c.Field("isSelected", &T::isSelected, Public);
+    c.Field("selectCount", &T::selectCount, Public);
+    c.Field("is_aquired", &T::is_aquired, Public);
+    c.Field("shard_count", &T::shard_count, Public);
+    c.Field("_refData", &T::_refData, Public);
+    c.Field("rarity", &T::rarity, Public);
+    c.Field("rank", &T::rank, Public);
+    c.Field("m_triggeredSkillLevel", &T::m_triggeredSkillLevel, Public);
+    c.Field("m_passiveSkill1Level", &T::m_passiveSkill1Level, Public);
+    c.Field("m_passiveSkill2Level", &T::m_passiveSkill2Level, Public);
+    c.Field("m_passiveBuffLevel", &T::m_passiveBuffLevel, Public);
+    c.Field("m_specialSkillLevel", &T::m_specialSkillLevel, Public);
+    c.Field("m_unitLevel", &T::m_unitLevel, Public);
     c.Ctor(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
@@ -22,6 +163,8 @@ OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
     c.Field("mob_type", &T::mob_type, Public);
     c.Ctor(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::BossUnit, "", "BossUnit")

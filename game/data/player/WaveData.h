@@ -4,6 +4,7 @@
 // the answer reader. The player data complete them.
 #include "System/Collections/Generic/List.h"
 #include "game/base/Records.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "objrt/register.h"
 
@@ -15,10 +16,42 @@ class Unit : public UlviBase::StateObject
     OBJRT_CLASS(Unit, UlviBase::StateObject)
 
 public:
-    uint32_t unit_id;
+    using Equipments = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Equipment>>;
 
-    void ctor() { UlviBase::StateObject::ctor(); }
+    uint32_t unit_id;
+    int32_t exp;
+    double recovery_gained;
+    double hp_gained;
+    double def_gained;
+    double attack_gained;
+    double dex_gained;
+    objrt::Bool is_locked;
+    int32_t activeSkillLvl;
+    objrt::Ref<Equipments> equipments;
+    int32_t unit_type;
+    int64_t combo_cooldown_Time;
+    int32_t leaderSkillLvl;
+    objrt::Bool is_new;
+    int32_t fusion_bonus;
+    objrt::Bool isSelected;
+    int32_t selectCount;
+    objrt::Bool is_aquired;
+    int32_t shard_count;
+    objrt::Ref<UlviBase::MBaseObject> _refData;
+    int32_t rarity;
+    int32_t rank;
+    int32_t m_triggeredSkillLevel;
+    int32_t m_passiveSkill1Level;
+    int32_t m_passiveSkill2Level;
+    int32_t m_passiveBuffLevel;
+    int32_t m_specialSkillLevel;
+    int32_t m_unitLevel;
+
+    // Skill levels and rank 1, rarity not yet set (-1).
+    void ctor();
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Unit"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
 };
 
 using RewardItems = System::Collections::Generic::List<objrt::Ref<RewardItem>>;
@@ -38,12 +71,12 @@ public:
     int32_t m_passiveBuffLevel;
     int32_t mob_type;
 
-    void ctor()
-    {
-        Unit::ctor();
-        reward_list = objrt::New<RewardItems>();
-    }
+    // Five skill levels of 0.
+    void ctor();
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("mob_group"); }
+    // The unit's form plus "skill_level_1" to "skill_level_5".
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
 };
 
 class BossUnit : public MobUnit

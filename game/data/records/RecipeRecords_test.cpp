@@ -48,7 +48,7 @@ protected:
             if (!Player()->equipment_inventory)
                 Player()->equipment_inventory = objrt::New<game::GamePlayer::EquipmentInventory>();
             Ref<game::Equipment> entry = objrt::New<game::Equipment>();
-            entry->id = id;
+            entry->equipmentId = id;
             entry->amount = amount;
             Player()->equipment_inventory->set_Item(key, entry);
             return;
@@ -56,7 +56,7 @@ protected:
         if (!Player()->item_inventory)
             Player()->item_inventory = objrt::New<game::GamePlayer::ItemInventory>();
         Ref<game::Item> entry = objrt::New<game::Item>();
-        entry->id = id;
+        entry->itemId = id;
         entry->amount = amount;
         Player()->item_inventory->set_Item(key, entry);
     }

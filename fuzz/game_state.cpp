@@ -1,0 +1,140 @@
+// The player state from outside: the bytes as the JSON of a state dictionary read
+// into a new player, then written and read again (the second read must give the
+// same text), and the player's operations run at a few device times. A state that
+// does not read is a managed error, never a crash and never a half-read player
+// handed on.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "System/DateTime.h"
+#include "fuzz/support/Check.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Json.h"
+#include "game/data/player/GamePlayer.h"
+#include "objrt/exceptions.h"
+#include "objrt/icalls.h"
+
+namespace
+{
+using objrt::Ref;
+using System::String;
+
+void DropLogLine(int32_t, String*, System::Object*) {}
+
+int64_t g_DeviceSeconds = 0;
+int64_t DeviceClock() { return (g_DeviceSeconds + 62135596800LL) * 10000000LL; }
+
+void Try(const std::function<void()>& operation)
+{
+    try
+    {
+        operation();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+}
+
+std::string JsonOf(const Ref<game::GamePlayer>& player)
+{
+    return objrt::ToUtf8(UlviBase::Json::Serialize(player->ToDict()));
+}
+
+void Operations(const Ref<game::GamePlayer>& player)
+{
+    Try([&] { player->GetCurrentEnergy(); });
+    Try([&] { player->GetTotalEnergyRefillTime(); });
+    Try([&] { player->DeductEnergy(1); });
+    Try([&] { player->AddEnergy(3, true); });
+    Try([&] { player->AddEnergy(3, false); });
+    Try([&] { player->GetMaxEnergy(); });
+    Try([&] { player->DeductEliteDungeonTries(7); });
+    Try([&] { player->RefreshEliteDungeon(7); });
+    Try([&] { player->GetEliteDungeonRefreshTBR(); });
+    Try([&] { player->DeductEliteDungeonRefresh(); });
+    Try([&] { player->AddXP(120); });
+    Try([&] { player->GetCurrentExpPercent(); });
+    Try([&] { player->AddGold(10); });
+    Try([&] { player->DeductGold(5); });
+    Try([&] { player->AddItem(3, 2); });
+    Try([&] { player->DeductItem(3, 1); });
+    Try([&] { player->DeductEquipment(201, 1); });
+    Try([&] { player->GetItemsFromInventory(game::inventory::ItemType::Potion); });
+    Try([&] { player->DeductPass(1); });
+    Try([&] {
+        if (player->time_based_resources)
+            for (auto entry : *player->time_based_resources)
+            {
+                Ref<game::TimeBasedResource> record = entry.value;
+                Try([&] { record->get_Value(); });
+                Try([&] { record->GetRemainingTime(); });
+            }
+    });
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool started = [] {
+        objrt::InitOptions options;
+        options.domainName = "fuzz";
+        objrt::Init(options);
+        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
+                           &DropLogLine);
+        objrt::time::SetClock(&DeviceClock);
+        return true;
+    }();
+    (void)started;
+    // A loader without its start-up or master data, holding the player read.
+    Ref<UlviBase::GameLoader> loader =
+        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
+    loader->m_gameStateManager =
+        Ref<UlviBase::GameStateManager>::FromRaw(objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
+    UlviBase::GameLoader::set_Instance(loader);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    Ref<game::GamePlayer> player = nullptr;
+    try
+    {
+        Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(text).As<UlviBase::Dict>();
+        Ref<game::GamePlayer> read = objrt::New<game::GamePlayer>();
+        read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+        player = read;
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    if (player)
+    {
+        loader->m_gameStateManager->m_player = player;
+        // What was written reads back to the same text.
+        std::string written;
+        Try([&] { written = JsonOf(player); });
+        if (!written.empty())
+        {
+            Ref<game::GamePlayer> again = objrt::New<game::GamePlayer>();
+            Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(written)).As<UlviBase::Dict>();
+            vanta::fuzz::Check(dict != nullptr);
+            bool reread = true;
+            try
+            {
+                again->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+            }
+            catch (const objrt::ManagedException&)
+            {
+                reread = false;
+            }
+            vanta::fuzz::Check(reread);
+            vanta::fuzz::Check(JsonOf(again) == written);
+        }
+        for (int64_t seconds : {int64_t{1767225600}, int64_t{1767225600 + 650}, int64_t{1767225600 + 86400 * 3}})
+        {
+            g_DeviceSeconds = seconds;
+            Operations(player);
+        }
+    }
+    // State objects made by the read subscribe to the master-data reload event.
+    UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    UlviBase::GameLoader::set_Instance(nullptr);
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The player's stacks of items, equipment and evolution materials, pass
+// tickets, and crafting equipment from a recipe.
+#include "game/data/player/GamePlayer.h"
+
+#include "api/services/Debug.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/RecipeRecords.h"
+#include "game/data/records/RecordFields.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+void SetMaster(const Ref<Item>& stack, uint32_t id) { stack->itemId = id; }
+void SetMaster(const Ref<Equipment>& stack, uint32_t id) { stack->equipmentId = id; }
+void SetMaster(const Ref<EvolutionItem>& stack, uint32_t id) { stack->itemId = id; }
+
+template <class S> Ref<S> AddTo(GamePlayer* player, Ref<GamePlayer::RecordMap<S>>& map, uint32_t id, int32_t count)
+{
+    Ref<String> key = objrt::fmt::ToString(id);
+    if (!map)
+        map = objrt::New<GamePlayer::RecordMap<S>>();
+    Ref<S> stack = nullptr;
+    if (!map->TryGetValue(key, stack))
+    {
+        stack = objrt::New<S>();
+        SetMaster(stack, id);
+        stack->set_ID(player->get_GetUniqueID());
+        map->Add(key, stack);
+    }
+    stack->amount += count;
+    player->set_IsDirty(true);
+    return stack;
+}
+
+template <class S>
+bool DeductFrom(GamePlayer* player, const Ref<GamePlayer::RecordMap<S>>& map, uint32_t id, int32_t count,
+                const char* what)
+{
+    Ref<String> key = objrt::fmt::ToString(id);
+    Ref<S> stack = nullptr;
+    if (!map || !map->TryGetValue(key, stack))
+        return false;
+    if (stack->amount < count)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8(std::string(what) + std::to_string(id) +
+                                                ", total_unit available = " + std::to_string(stack->amount)));
+        return false;
+    }
+    if (count < stack->amount)
+        stack->amount -= count;
+    else
+        map->Remove(key);
+    player->set_IsDirty(true);
+    return true;
+}
+}
+
+Ref<Item> GamePlayer::AddItem(uint32_t itemId, int32_t count) { return AddTo(this, item_inventory, itemId, count); }
+
+Ref<Equipment> GamePlayer::AddEquipment(uint32_t equipmentId, int32_t count)
+{
+    return AddTo(this, equipment_inventory, equipmentId, count);
+}
+
+Ref<EvolutionItem> GamePlayer::AddEvolutionItem(uint32_t itemId, int32_t count)
+{
+    return AddTo(this, evolve_item_inventory, itemId, count);
+}
+
+bool GamePlayer::DeductItem(uint32_t itemId, int32_t count)
+{
+    return DeductFrom(this, item_inventory, itemId, count,
+                      "The required items are not available in intentory for item ");
+}
+
+bool GamePlayer::DeductEquipment(uint32_t equipmentId, int32_t count)
+{
+    return DeductFrom(this, equipment_inventory, equipmentId, count,
+                      "The required units are not available in intentory for equipment ");
+}
+
+bool GamePlayer::DeductEvolutionItem(uint32_t itemId, int32_t count)
+{
+    return DeductFrom(this, evolve_item_inventory, itemId, count,
+                      "The required units are not available in intentory for item ");
+}
+
+Ref<EvolutionItem> GamePlayer::GetEvolutionItemFromInventory(uint32_t itemId)
+{
+    Ref<EvolutionItem> stack = nullptr;
+    if (evolve_item_inventory)
+        evolve_item_inventory->TryGetValue(objrt::fmt::ToString(itemId), stack);
+    return stack;
+}
+
+Ref<System::Collections::Generic::List<Ref<Item>>> GamePlayer::GetItemsFromInventory(inventory::ItemType itemType)
+{
+    auto items = objrt::New<System::Collections::Generic::List<Ref<Item>>>();
+    if (!item_inventory)
+        return items;
+    for (auto entry : *item_inventory)
+    {
+        Ref<MItemMaterial> meta = entry.value->getMetaItem();
+        if (meta && meta->get_Type() == static_cast<int32_t>(itemType))
+            items->Add(entry.value);
+    }
+    return items;
+}
+
+bool GamePlayer::IsMaterialItemExist(uint32_t metaItemId)
+{
+    if (item_inventory)
+        for (auto entry : *item_inventory)
+            if (entry.value->itemId == metaItemId)
+                return true;
+    return false;
+}
+
+bool GamePlayer::IsEquipmentExist(uint32_t metaEquipmentId)
+{
+    if (equipment_inventory)
+        for (auto entry : *equipment_inventory)
+            if (entry.value->equipmentId == metaEquipmentId)
+                return true;
+    return false;
+}
+
+Ref<MItemEquipment> GamePlayer::GetCraftedEquipmentByRecipeID(int32_t recipeItemID)
+{
+    return records::LookUp(recipeItemID, "equipment_data").As<MItemEquipment>();
+}
+
+Ref<Equipment> GamePlayer::CreateEquipmentFromRecipeID(uint32_t recipe_id)
+{
+    return CreateEquipmentFromRecipe(records::LookUp(recipe_id, "recipe_list_data").As<MItemRecipe>());
+}
+
+Ref<Equipment> GamePlayer::CreateEquipmentFromRecipe(Ref<MItemRecipe> recipe)
+{
+    if (!recipe || !recipe->materialRequest)
+        return nullptr;
+    for (auto entry : *recipe->materialRequest)
+    {
+        Ref<MMaterialRequestData> request = entry.value;
+        Ref<Item> item = GetItemFromInventory(request->get_MaterialId());
+        Ref<Equipment> equipment = GetEquipmentFromInventory(request->get_MaterialId());
+        int32_t held = item ? item->amount : equipment ? equipment->amount : -1;
+        if (held < 0 || held < request->get_RequestValue())
+            return nullptr;
+    }
+    // The gold is checked with the materials: a player short of gold gets the
+    // conversion offer and keeps the materials.
+    if (recipe->get_Cost() > 0 && GetGold() < static_cast<uint32_t>(recipe->get_Cost()))
+    {
+        DeductGold(static_cast<uint32_t>(recipe->get_Cost()));
+        return nullptr;
+    }
+    for (auto entry : *recipe->materialRequest)
+    {
+        Ref<MMaterialRequestData> request = entry.value;
+        if (GetItemFromInventory(request->get_MaterialId()))
+            DeductItem(request->get_MaterialId(), request->get_RequestValue());
+        else if (GetEquipmentFromInventory(request->get_MaterialId()))
+            DeductEquipment(request->get_MaterialId(), request->get_RequestValue());
+    }
+    DeductGold(static_cast<uint32_t>(recipe->get_Cost()));
+    return AddEquipment(static_cast<uint32_t>(recipe->get_ItemId()), 1);
+}
+
+bool GamePlayer::AddPass(uint32_t amount)
+{
+    AddItem(GameConstant::ITEM_MORVA_PASS_ID, static_cast<int32_t>(amount));
+    return true;
+}
+
+bool GamePlayer::DeductPass(uint32_t amount)
+{
+    return DeductItem(GameConstant::ITEM_MORVA_PASS_ID, static_cast<int32_t>(amount));
+}
+
+uint32_t GamePlayer::GetPass()
+{
+    Ref<Item> pass = GetItemFromInventory(GameConstant::ITEM_MORVA_PASS_ID);
+    return pass ? static_cast<uint32_t>(pass->amount) : 0;
+}
+}

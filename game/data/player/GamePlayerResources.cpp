@@ -1,0 +1,314 @@
+// The player's refilling values and currencies: quest energy, the elite
+// dungeons' daily tries and refreshes, experience and level, gold and the friend
+// limit. Refills are computed from the time elapsed whenever a value is read or
+// changed; no timer runs.
+#include "game/data/player/GamePlayer.h"
+
+#include "game/base/Service.h"
+#include "game/base/Wire.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/data/records/RecordFields.h"
+#include "game/data/records/VipRecords.h"
+#include "game/ui/PopupService.h"
+#include "objrt/fmt.h"
+#include "System/DateTime.h"
+
+#include <cmath>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::MetaTable;
+
+namespace
+{
+constexpr int32_t kDay = 86400;
+constexpr int32_t kEliteTries = 3;
+constexpr int32_t kFriendMaxLimit = 100;
+
+double Now() { return UlviBase::UlviBaseUtilities::GetCurrentTime(); }
+
+// A master record; none without a master-data manager.
+Ref<UlviBase::MBaseObject> LookUpOrNone(int64_t id, const char* table)
+{
+    Ref<UlviBase::MetaManager> manager = records::LoaderMetaManager(false);
+    return manager ? manager->GetMetaObject(id, String::NewUtf8(table)) : nullptr;
+}
+
+// A game variable's text as a signed 32-bit integer; 0 when the record is
+// missing, of another class or no number.
+int32_t GameVariableInt(uint32_t id)
+{
+    Ref<MCustomVariable> variable =
+        LookUpOrNone(id, GameConstant::TABLE_CUSTOM_GAME_VARIABLES).As<MCustomVariable>();
+    if (!variable || !variable->get_Value())
+        return 0;
+    int32_t value = 0;
+    return objrt::fmt::TryParseInt32(variable->get_Value(), value) ? value : 0;
+}
+
+Ref<MPlayerExp> LevelRecord(int32_t level)
+{
+    return LookUpOrNone(level, "player_xp_data").As<MPlayerExp>();
+}
+
+Ref<MetaTable<MPlayerExp>> LevelTable()
+{
+    Ref<UlviBase::MetaManager> manager = records::LoaderMetaManager(false);
+    Ref<GameMetaManager> meta = manager.As<GameMetaManager>();
+    return meta ? meta->GetMetaTable<MetaTable<MPlayerExp>>("player_xp_data") : nullptr;
+}
+
+Ref<TimeBasedResource> NewDailyRecord(uint32_t id, int32_t max, double start, int32_t value)
+{
+    Ref<TimeBasedResource> record = objrt::New<TimeBasedResource>();
+    record->set_ID(id);
+    record->fill_time = kDay;
+    record->max_value = max;
+    record->last_save_time = start;
+    record->value = value;
+    record->unit = 1;
+    return record;
+}
+}
+
+Ref<TimeBasedResource> GamePlayer::GetTimeBasedResource(Ref<String> key)
+{
+    Ref<TimeBasedResource> record = nullptr;
+    if (time_based_resources && key)
+        time_based_resources->TryGetValue(key, record);
+    return record;
+}
+
+bool GamePlayer::DeductEnergy(int32_t amount)
+{
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    return energy && energy->DeductValue(amount);
+}
+
+bool GamePlayer::AddEnergy(int32_t amount, bool checkLimit)
+{
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    if (!energy)
+        return false;
+    if (checkLimit)
+        return energy->AddValueWithChecks(amount);
+    // The absolute limit is taken against the stored value, before the refill.
+    int32_t limit = GameVariableInt(GameConstant::MAX_STAMINA_LIMIT);
+    if (energy->value < limit && static_cast<int64_t>(energy->value) + amount > limit)
+        amount = limit - energy->value;
+    return energy->AddValue(amount);
+}
+
+int32_t GamePlayer::GetMaxEnergy()
+{
+    if (!GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY)))
+        return 0;
+    Ref<MPlayerExp> level = LevelRecord(GetCurrentLevel());
+    return level ? level->get_Stamina() : 0;
+}
+
+int32_t GamePlayer::GetCurrentEnergy()
+{
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    return energy ? energy->value : 0;
+}
+
+int32_t GamePlayer::GetTotalEnergyRefillTime()
+{
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    if (!energy)
+        return 0;
+    int32_t missing = energy->max_value - energy->value;
+    if (missing <= 0)
+        return 0;
+    return energy->GetRemainingTime() + energy->fill_time * (missing - 1);
+}
+
+Ref<TimeBasedResource> GamePlayer::DailyRecord(Ref<String> key)
+{
+    Ref<TimeBasedResource> record = GetTimeBasedResource(key);
+    if (!record)
+        return nullptr;
+    int32_t elapsed = UlviBase::form::TruncateToInt32(Now() - record->last_save_time);
+    if (elapsed >= 1 && elapsed >= record->fill_time)
+        record->value = record->max_value;
+    if (record->value != record->max_value)
+        return record;
+    time_based_resources->Remove(key);
+    set_IsDirty(true);
+    return nullptr;
+}
+
+Ref<TimeBasedResource> GamePlayer::GetEliteDungeonRefreshTBR()
+{
+    return DailyRecord(String::NewUtf8(GameConstant::KEY_RESOURCE_ELITE_DUNGEON_REFRESH));
+}
+
+void GamePlayer::SetEliteDungeonRefreshTBR(Ref<TimeBasedResource> dungeonRefreshData)
+{
+    if (!time_based_resources)
+        return;
+    time_based_resources->set_Item(String::NewUtf8(GameConstant::KEY_RESOURCE_ELITE_DUNGEON_REFRESH), dungeonRefreshData);
+    set_IsDirty(true);
+}
+
+bool GamePlayer::DeductEliteDungeonRefresh()
+{
+    if (!time_based_resources)
+        return false;
+    // Without the VIP rank's record no refresh is sold.
+    Ref<MVIPData> vip = LookUpOrNone(vip_rank, "vip_info").As<MVIPData>();
+    if (!vip)
+        return false;
+    if (Ref<TimeBasedResource> refreshes = GetEliteDungeonRefreshTBR())
+        return refreshes->DeductValue(1);
+    // The day starts at the configured local hour: before it, yesterday's.
+    int32_t hhmm = GameVariableInt(GameConstant::CUSTOM_VARIABLE_ELITE_REFRESH_TIME);
+    System::DateTime local = System::DateTime::get_Now();
+    System::DateTime reset = System::DateTime::Make(local.get_Year(), local.get_Month(), local.get_Day(), 0, 0, 0, 0,
+                                                    System::DateTimeKind::Local)
+                                 .AddSeconds(static_cast<double>(hhmm / 100) * 3600 + static_cast<double>(hhmm % 100) * 60);
+    if (reset.get_Ticks() > local.get_Ticks())
+        reset = reset.AddSeconds(-kDay);
+    double start = objrt::time::ToUnixSecondsExact(reset.ToUniversalTime());
+    int32_t allowance = vip->get_EliteDungeonReset();
+    SetEliteDungeonRefreshTBR(NewDailyRecord(get_GetUniqueID(), allowance, start, allowance - 1));
+    return true;
+}
+
+Ref<TimeBasedResource> GamePlayer::GetEliteDungeonTriesTBR(uint32_t dungeonID)
+{
+    return DailyRecord(objrt::fmt::ToString(dungeonID));
+}
+
+void GamePlayer::SetEliteDungeonTriesTBR(uint32_t dungeonID, Ref<TimeBasedResource> dungeonTriesData)
+{
+    if (!time_based_resources)
+        return;
+    time_based_resources->set_Item(objrt::fmt::ToString(dungeonID), dungeonTriesData);
+    set_IsDirty(true);
+}
+
+bool GamePlayer::DeductEliteDungeonTries(uint32_t dungeonID)
+{
+    if (!time_based_resources)
+        return false;
+    if (Ref<TimeBasedResource> tries = GetEliteDungeonTriesTBR(dungeonID))
+        return tries->DeductValue(1);
+    SetEliteDungeonTriesTBR(dungeonID, NewDailyRecord(get_GetUniqueID(), kEliteTries, Now(), kEliteTries - 1));
+    return true;
+}
+
+void GamePlayer::RefreshEliteDungeon(uint32_t dungeonID)
+{
+    Ref<TimeBasedResource> tries = GetTimeBasedResource(objrt::fmt::ToString(dungeonID));
+    if (!tries)
+        return;
+    tries->AddValue(tries->max_value - tries->value);
+    set_IsDirty(true);
+}
+
+int32_t GamePlayer::GetCurrentLevel()
+{
+    Ref<MetaTable<MPlayerExp>> table = LevelTable();
+    if (!table || !table->data || table->data->get_Count() == 0)
+        return 1;
+    int32_t count = table->data->get_Count();
+    int32_t experience = get_exp();
+    for (int32_t level = 1; level <= count; ++level)
+    {
+        Ref<MPlayerExp> record = nullptr;
+        if (!table->data->TryGetValue(objrt::fmt::ToString(level), record) || !record)
+            continue;
+        if (experience < 0 || static_cast<uint32_t>(experience) < record->get_TotalExp())
+            return level;
+    }
+    return count;
+}
+
+float GamePlayer::GetCurrentExpForThisLevel()
+{
+    int32_t level = GetCurrentLevel();
+    if (level == 1)
+        return static_cast<float>(get_exp());
+    Ref<MPlayerExp> before = LevelRecord(level - 1);
+    return static_cast<float>(static_cast<int64_t>(get_exp()) - (before ? before->get_TotalExp() : 0));
+}
+
+float GamePlayer::GetNextLevelRequiredExpForThisLevel()
+{
+    int32_t level = GetCurrentLevel();
+    Ref<MetaTable<MPlayerExp>> table = LevelTable();
+    int32_t count = table && table->data ? table->data->get_Count() : 0;
+    if (level >= count)
+        return 0.0f;
+    Ref<MPlayerExp> record = LevelRecord(level);
+    int64_t total = record ? record->get_TotalExp() : 0;
+    if (level == 1)
+        return static_cast<float>(total);
+    Ref<MPlayerExp> before = LevelRecord(level - 1);
+    return static_cast<float>(total - (before ? before->get_TotalExp() : 0));
+}
+
+float GamePlayer::GetCurrentExpPercent()
+{
+    // At the top level the span is 0: the bar shows full rather than NaN.
+    float span = GetNextLevelRequiredExpForThisLevel();
+    if (span == 0.0f)
+        return 1.0f;
+    return GetCurrentExpForThisLevel() / span;
+}
+
+void GamePlayer::SetConfiguration()
+{
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    Ref<MPlayerExp> level = LevelRecord(GetCurrentLevel());
+    if (energy)
+        energy->max_value = level ? level->get_Stamina() : 0;
+}
+
+int32_t GamePlayer::AddXP(int32_t xp)
+{
+    int32_t before = GetCurrentLevel();
+    set_exp(get_exp() + xp);
+    set_IsDirty(true);
+    int32_t after = GetCurrentLevel();
+    if (after <= before)
+        return 0;
+    SetConfiguration();
+    Ref<TimeBasedResource> energy = GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY));
+    Ref<MPlayerExp> old = LevelRecord(before);
+    if (energy && old)
+        energy->value += old->get_StaminaIncrease();
+    return after - before;
+}
+
+bool GamePlayer::AddGold(uint32_t amount)
+{
+    bool added = AddResource(String::NewUtf8(GameConstant::KEY_RESOURCE_GOLD), amount, true);
+    if (added)
+        UpdateStatusUI();
+    return added;
+}
+
+bool GamePlayer::DeductGold(uint32_t amount)
+{
+    bool taken = DeductResource(String::NewUtf8(GameConstant::KEY_RESOURCE_GOLD), amount);
+    if (taken)
+        UpdateStatusUI();
+    else if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowConvertGoldPopup();
+    return taken;
+}
+
+int32_t GamePlayer::GetCurrentFriendLimit()
+{
+    return std::min(friend_capacity_purchased, kFriendMaxLimit);
+}
+}

@@ -1,0 +1,430 @@
+#pragma once
+// The records the player state owns, each with the dictionary form it is saved
+// in: stacks of items, equipment and evolution items, values that refill over
+// time, zones, the shop's peddler and the gem conversion, buildings, combos,
+// achievements and the social data; and the quest battle being fought (never
+// saved).
+#include "game/base/Records.h"
+#include "objrt/array.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+class MItemMaterial;
+class MItemEquipment;
+class MEvolutionMaterial;
+
+namespace inventory
+{
+// The kind of an item's master record.
+enum class ItemType : int32_t
+{
+    None = 0,
+    Potion = 1,
+    Material = 2,
+    ConsumableStamina = 3,
+    ConsumablePass = 4,
+};
+}
+
+// Marks the current player's state changed, when there is one.
+void MarkPlayerDirty();
+
+// The text form of a double that reads back as the same value.
+objrt::Ref<System::String> DoubleText(double value);
+// A double read back from its text form; null text gives 0.
+double ParseDoubleText(const objrt::Ref<System::String>& text);
+
+// A stack of one material item: its master id and how many.
+class Item : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Item, UlviBase::StateObject)
+
+public:
+    uint32_t itemId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    uint32_t get_iId() { return itemId; }
+    void set_iId(uint32_t value) { itemId = value; }
+    int32_t get_amt() { return amount; }
+    void set_amt(int32_t value) { amount = value; }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Item"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // The same kind, no amount, a fresh base.
+    virtual objrt::Ref<Item> Clone();
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    // The "items_data" record, kept until master data is fetched anew.
+    objrt::Ref<MItemMaterial> getMetaItem();
+    // Potions, energy and pass consumables.
+    bool isConsumable();
+    // New stacks of the record's stack size each, then the rest; none without a
+    // master record or with a stack size of 0 or less.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> DivideInSlots();
+};
+
+// The chance to inflict a status effect, its strength and how many turns it
+// lasts; all zero for none.
+struct StatusData
+{
+    float m_chance;
+    float m_value;
+    int32_t m_turn;
+
+    StatusData() = default;
+    StatusData(float chance, float value, int32_t turn) : m_chance(chance), m_value(value), m_turn(turn) {}
+};
+
+#define VANTA_EQUIPMENT_FLOAT_STATS(X)                                                                                 \
+    X(HP) \
+    X(Atk) \
+    X(Def) \
+    X(Dex) \
+    X(Rec) \
+    X(CriticalChance) \
+    X(CriticalDamage) \
+    X(Dodge) \
+    X(HitAccuracy) \
+    X(ResistInjury) \
+    X(ResistWeakness) \
+    X(ResistSlow) \
+    X(ResistSickness) \
+    X(ResistBlind) \
+    X(ResistCripple) \
+    X(ResistPoison) \
+    X(ResistStun) \
+    X(ResistSilence) \
+    X(ResistBurn) \
+    X(ResistConfuse) \
+    X(AllResist)
+#define VANTA_EQUIPMENT_STATUS_STATS(X)                                                                                \
+    X(Poison) \
+    X(Weakness) \
+    X(Stun) \
+    X(Silence) \
+    X(Injury) \
+    X(Confuse) \
+    X(Slow) \
+    X(Sickness) \
+    X(Blind) \
+    X(Burn) \
+    X(Cripple)
+
+// A stack of one kind of equipment.
+class Equipment : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Equipment, UlviBase::StateObject)
+
+public:
+    uint32_t equipmentId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    uint32_t get_iId() { return equipmentId; }
+    void set_iId(uint32_t value) { equipmentId = value; }
+    int32_t get_amt() { return amount; }
+    void set_amt(int32_t value) { amount = value; }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Equipment"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    virtual objrt::Ref<Equipment> Clone();
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    objrt::Ref<MItemEquipment> GetMetaEquipment();
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>> DivideInSlots();
+
+    // The master record's texts read as numbers on every request ("." the
+    // decimal point); no record, no text or no number gives 0.
+#define VANTA_DECLARE_FLOAT_STAT(name) float get_##name();
+#define VANTA_DECLARE_STATUS_STAT(name) StatusData get_##name();
+    VANTA_EQUIPMENT_FLOAT_STATS(VANTA_DECLARE_FLOAT_STAT)
+    VANTA_EQUIPMENT_STATUS_STATS(VANTA_DECLARE_STATUS_STAT)
+#undef VANTA_DECLARE_FLOAT_STAT
+#undef VANTA_DECLARE_STATUS_STAT
+    static float generateValue(objrt::Ref<System::String> input);
+    // "chance;value;turns"; fewer parts or a part that is no number give zeros.
+    static StatusData generateStatusData(objrt::Ref<System::String> input);
+    // The values the description text takes, in its fixed order: the flat stats
+    // and rates above 0, then chance and turns of each status with a strength.
+    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> GetEquipmentValues();
+};
+
+// A stack of one evolution material.
+class EvolutionItem : public UlviBase::StateObject
+{
+    OBJRT_CLASS(EvolutionItem, UlviBase::StateObject)
+
+public:
+    uint32_t itemId;
+    int32_t amount;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("EvolutionItem"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    bool AddAmount(int32_t amt)
+    {
+        amount += amt;
+        return true;
+    }
+    // False, nothing taken, when fewer are held.
+    bool DeductAmount(int32_t amt)
+    {
+        if (amount < amt)
+            return false;
+        amount -= amt;
+        return true;
+    }
+    objrt::Ref<MEvolutionMaterial> getEvolutionMaterial();
+};
+
+// A value that grows back by `unit` every `fill_time` seconds up to `max_value`.
+class TimeBasedResource : public UlviBase::StateObject
+{
+    OBJRT_CLASS(TimeBasedResource, UlviBase::StateObject)
+
+public:
+    int32_t fill_time;
+    int32_t value;
+    int32_t max_value;
+    int32_t unit;
+    double last_save_time;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("TimeBasedResource"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    // No refill is applied on load.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // False when the stored value (before any refill) is below `val`; a full
+    // record starts its interval with this spending.
+    bool DeductValue(int32_t val);
+    // Refills, then adds with no cap.
+    bool AddValue(int32_t val);
+    // Refills; false when full, else adds up to the maximum.
+    bool AddValueWithChecks(int32_t val);
+    // Seconds until the next unit; -1 when full.
+    int32_t GetRemainingTime();
+    // Refills, then the value.
+    int32_t get_Value();
+
+private:
+    // One unit per whole `fill_time` elapsed since `last_save_time`, up to the
+    // maximum; the part of an interval already run carries over.
+    void CheckValueIncreament();
+};
+
+// The player's progress through one world.
+class ParentZone : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ParentZone, UlviBase::StateObject)
+
+public:
+    uint32_t world_id;
+    uint32_t reached_quest_id;
+    uint32_t curr_quest_id;
+    objrt::Ref<UlviBase::Dict> temp_data;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// When the shop's peddler was last met, and which one.
+class ShopPeddlerData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ShopPeddlerData, UlviBase::StateObject)
+
+public:
+    double m_floatPeddlerAcquiredTime;
+    int32_t m_currentType;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ShopPeddlerData"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The last day gems were converted, how often, and at which VIP level.
+class GemConversionData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(GemConversionData, UlviBase::StateObject)
+
+public:
+    int32_t m_lastDateConvertedMonth;
+    int32_t m_lastDateConvertedDay;
+    int32_t m_lastDateConvertedYear;
+    int32_t m_numConversionsMade;
+    int32_t m_vipLevelDuringConvert;
+
+    // No conversion yet: the date and the VIP level are -1.
+    void ctor();
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("GemConversion"); }
+    // The five fields alone, without the base entries.
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+enum class BuildingType : int32_t
+{
+    BuildingTypeResource = 1,
+    BuildingTypeCrafting = 2,
+};
+
+// A village building the player owns, by its master id, and its level.
+class Building : public UlviBase::StateObject
+{
+    OBJRT_CLASS(Building, UlviBase::StateObject)
+
+public:
+    uint32_t buildingId;
+    BuildingType buildingType;
+    int32_t buildingLevel;
+
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Building"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+class CraftingBuilding : public Building
+{
+    OBJRT_CLASS(CraftingBuilding, Building)
+
+public:
+    void ctor()
+    {
+        Building::ctor();
+        buildingType = BuildingType::BuildingTypeCrafting;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
+};
+
+class ResourceBuilding : public Building
+{
+    OBJRT_CLASS(ResourceBuilding, Building)
+
+public:
+    static constexpr int32_t tap_time = 7200;
+    double lastTapTime;
+
+    void ctor()
+    {
+        Building::ctor();
+        buildingType = BuildingType::BuildingTypeResource;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ResourceBuilding"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The player's level with one combo.
+class ComboData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(ComboData, UlviBase::StateObject)
+
+public:
+    uint32_t combo_id;
+    int32_t level;
+
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        level = 1;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ComboData"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+// The player's friends, requests and strangers, kept as the map they were read
+// from until the social screens give them records of their own.
+class SocialData : public System::Object
+{
+    OBJRT_CLASS(SocialData, System::Object)
+
+public:
+    objrt::Ref<UlviBase::Dict> m_data;
+
+    void ctor();
+    void ctor(objrt::Ref<UlviBase::Dict> dictionary);
+    // The map the constructor above reads back.
+    objrt::Ref<UlviBase::Dict> ToDict();
+};
+
+// The quest battle being fought; never saved.
+class BattleData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(BattleData, UlviBase::StateObject)
+
+public:
+    void ctor() { UlviBase::StateObject::ctor(); }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("BattleData"); }
+};
+
+// The player's progress on one achievement.
+class AchievementData : public UlviBase::StateObject
+{
+    OBJRT_CLASS(AchievementData, UlviBase::StateObject)
+
+public:
+    uint32_t achievementId;
+    int32_t currentCount;
+    objrt::Bool isClaimed;
+    double createdTime;
+    int32_t sort_type;
+
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        sort_type = 1;
+    }
+    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Achievement"); }
+    objrt::Ref<UlviBase::Dict> ToDict() override;
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+};
+
+class AchievementManager : public System::Object
+{
+    OBJRT_CLASS(AchievementManager, System::Object)
+
+public:
+    using Achievements = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<AchievementData>>;
+
+    objrt::Ref<Achievements> m_achievements;
+    objrt::Ref<UlviBase::StringTable> m_localClaimedAchievements;
+
+    void ctor() { System::Object::ctor(); }
+    // Empty without achievement records.
+    objrt::Ref<UlviBase::Dict> ToDict();
+    // No dictionary raises ArgumentNullException.
+    void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
+};
+}
