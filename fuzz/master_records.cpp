@@ -447,16 +447,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (auto row : *items)
         {
             Ref<game::Item> item = objrt::New<game::Item>();
-            item->id = row.value->get_ID();
-            item->amount = static_cast<int32_t>(item->id % 13) - 2;
+            item->itemId = static_cast<uint32_t>(row.value->get_ID());
+            item->amount = static_cast<int32_t>(item->itemId % 13) - 2;
             player->item_inventory->set_Item(row.key, item);
         }
     if (auto equipment = manager->GetMetaTable<UlviBase::MetaTable<game::MItemEquipment>>("equipment_data")->data)
         for (auto row : *equipment)
         {
             Ref<game::Equipment> owned = objrt::New<game::Equipment>();
-            owned->id = row.value->get_ID();
-            owned->amount = static_cast<int32_t>(owned->id % 13) - 2;
+            owned->equipmentId = static_cast<uint32_t>(row.value->get_ID());
+            owned->amount = static_cast<int32_t>(owned->equipmentId % 13) - 2;
             player->equipment_inventory->set_Item(row.key, owned);
         }
     loader->m_gameStateManager =
