@@ -4,6 +4,7 @@
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Light.h"
+#include "api/ParticleSystem.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
@@ -52,7 +53,7 @@ VANTA_COMPONENT_SHORTCUT(Component, audio)
 VANTA_COMPONENT_SHORTCUT(Component, guiText)
 VANTA_COMPONENT_SHORTCUT(Component, guiTexture)
 VANTA_COMPONENT_SHORTCUT(Component, collider)
-VANTA_COMPONENT_SHORTCUT(Component, particleSystem)
+VANTA_COMPONENT_SHORTCUT(ParticleSystem, particleSystem)
 #undef VANTA_COMPONENT_SHORTCUT
 
 Ref<Component> Component::GetComponent(Ref<String> type)

@@ -17,6 +17,7 @@ namespace VantaEngine
 class Camera;
 class GameObject;
 class Light;
+class ParticleSystem;
 class Transform;
 
 // Whether a message without receiver is an error; the engine accepts either and
@@ -49,7 +50,7 @@ public:
     objrt::Ref<Component> get_guiText();
     objrt::Ref<Component> get_guiTexture();
     objrt::Ref<Component> get_collider();
-    objrt::Ref<Component> get_particleSystem();
+    objrt::Ref<ParticleSystem> get_particleSystem();
 
     // Inline: the typed lookups call it on every use.
     objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type)

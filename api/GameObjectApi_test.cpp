@@ -779,8 +779,9 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     // Nothing of those kinds yet.
     for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_renderer,
                      &VE::Component::get_audio, &VE::Component::get_guiText, &VE::Component::get_guiTexture,
-                     &VE::Component::get_collider, &VE::Component::get_particleSystem})
+                     &VE::Component::get_collider})
         EXPECT_FALSE(((*mover).*get)());
+    EXPECT_FALSE(mover->get_particleSystem());
     for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_renderer,
                      &VE::GameObject::get_audio, &VE::GameObject::get_guiText, &VE::GameObject::get_guiTexture,
                      &VE::GameObject::get_collider})
