@@ -663,11 +663,13 @@ TEST_F(GameObjectApiTest, ScriptableObjectsAreMadeByNameByTypeAndAfterNew)
                   1);
     }
 
-    // Made with new: a warning, and it still gets its engine object.
+    // Made with new: its constructor warns, and it still gets its engine object; a
+    // second call finds it made.
     Ref<api_test::Settings> made = objrt::New<api_test::Settings>();
-    EXPECT_EQ(made->GetInstanceID(), 0);
-    CreateScriptableObjectForNew(made.Raw());
     EXPECT_NE(made->GetInstanceID(), 0);
+    const InstanceID madeID = made->GetInstanceID();
+    CreateScriptableObjectForNew(made.Raw());
+    EXPECT_EQ(made->GetInstanceID(), madeID);
     EXPECT_TRUE(made);
     std::vector<vanta::test::LoggedMessage> messages = log.Messages();
     const std::string warning =
