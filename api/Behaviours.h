@@ -17,6 +17,7 @@ namespace VantaEngine
 class Camera;
 class GameObject;
 class Light;
+class ParticleSystem;
 class Renderer;
 class GUIText;
 class GUITexture;
@@ -52,7 +53,7 @@ public:
     objrt::Ref<GUIText> get_guiText();
     objrt::Ref<GUITexture> get_guiTexture();
     objrt::Ref<Component> get_collider();
-    objrt::Ref<Component> get_particleSystem();
+    objrt::Ref<ParticleSystem> get_particleSystem();
 
     // Inline: the typed lookups call it on every use.
     objrt::Ref<Component> GetComponent(objrt::Ref<System::Type> type)

@@ -305,6 +305,9 @@ OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject")
 {
     using T = VantaEngine::ScriptableObject;
     c.Method<objrt::Ref<T>(objrt::Ref<System::Type>)>("CreateInstance", &T::CreateInstance, Public);
+    c.Method<objrt::Ref<T>(objrt::Ref<System::String>)>("CreateInstance", &T::CreateInstance, Public);
+    c.Ctor(&T::ctor);
+    c.Method("Internal_CreateScriptableObject", &T::Internal_CreateScriptableObject, Private);
 }
 OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
 {

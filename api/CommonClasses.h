@@ -106,6 +106,17 @@ public:
     // A new scriptable object of the script class, its creation callbacks run; null
     // when the type is no script class.
     static objrt::Ref<ScriptableObject> CreateInstance(objrt::Ref<System::Type> type);
+    // A new scriptable object of the script class of that name; null, with an error
+    // logged, when there is none.
+    static objrt::Ref<ScriptableObject> CreateInstance(objrt::Ref<System::String> className);
+    // The constructor: an object made with `new` gets its engine object, with a warning
+    // to use CreateInstance; one the engine made already has it.
+    void ctor()
+    {
+        Object::ctor();
+        Internal_CreateScriptableObject();
+    }
+    void Internal_CreateScriptableObject();
     // Defined in api/Resources.h.
     template <class T> static objrt::Ref<T> CreateInstance();
 };

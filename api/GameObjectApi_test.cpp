@@ -665,11 +665,13 @@ TEST_F(GameObjectApiTest, ScriptableObjectsAreMadeByNameByTypeAndAfterNew)
                   1);
     }
 
-    // Made with new: a warning, and it still gets its engine object.
+    // Made with new: its constructor warns, and it still gets its engine object; a
+    // second call finds it made.
     Ref<api_test::Settings> made = objrt::New<api_test::Settings>();
-    EXPECT_EQ(made->GetInstanceID(), 0);
-    CreateScriptableObjectForNew(made.Raw());
     EXPECT_NE(made->GetInstanceID(), 0);
+    const InstanceID madeID = made->GetInstanceID();
+    CreateScriptableObjectForNew(made.Raw());
+    EXPECT_EQ(made->GetInstanceID(), madeID);
     EXPECT_TRUE(made);
     std::vector<vanta::test::LoggedMessage> messages = log.Messages();
     const std::string warning =
@@ -780,8 +782,9 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
     for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_audio,
-                     &VE::Component::get_collider, &VE::Component::get_particleSystem})
+                     &VE::Component::get_collider})
         EXPECT_FALSE(((*mover).*get)());
+    EXPECT_FALSE(mover->get_particleSystem());
     for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_audio,
                      &VE::GameObject::get_collider})
         EXPECT_FALSE(((*wrapper).*get)());

@@ -48,6 +48,27 @@ Ref<VantaEngine::Object> Resources::LoadAssetAtPath(Ref<System::String> assetPat
     return Ref<VantaEngine::Object>::FromRaw(call(assetPath.Get(), type.Raw()));
 }
 
+Ref<ScriptableObject> ScriptableObject::CreateInstance(Ref<System::String> className)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::String*),
+                                   "VantaEngine.ScriptableObject::CreateInstance(System.String)");
+    return Ref<ScriptableObject>::FromRaw(call(className.Get()));
+}
+
+void ScriptableObject::Internal_CreateScriptableObject()
+{
+    static auto call = OBJRT_ICALL(void(System::Object*),
+                                   "VantaEngine.ScriptableObject::Internal_CreateScriptableObject(VantaEngine.ScriptableObject)");
+    call(this);
+}
+
+Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::FindObjectsOfTypeAll(Ref<System::Type> type)
+{
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*),
+                                   "VantaEngine.Resources::FindObjectsOfTypeAll(System.Type)");
+    return Ref<objrt::Array<Ref<VantaEngine::Object>>>::FromRaw(call(type.Raw()));
+}
+
 Ref<ScriptableObject> ScriptableObject::CreateInstance(Ref<System::Type> type)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*),
@@ -70,4 +91,6 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     c.Method("GetBuiltinResource", &T::GetBuiltinResource, Public);
     c.Method("UnloadAsset", &T::UnloadAsset, Public);
     c.Method("UnloadUnusedAssets", &T::UnloadUnusedAssets, Public);
+    c.Method<Ref<objrt::Array<Ref<VantaEngine::Object>>>(Ref<System::Type>)>("FindObjectsOfTypeAll",
+                                                                              &T::FindObjectsOfTypeAll, Public);
 }

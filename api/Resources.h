@@ -37,6 +37,13 @@ public:
     // No asset database at run time: always null.
     static objrt::Ref<VantaEngine::Object> LoadAssetAtPath(objrt::Ref<System::String> assetPath, objrt::Ref<System::Type> type);
 
+    // Every loaded object of the type, assets and inactive objects included.
+    static objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Object>>> FindObjectsOfTypeAll(objrt::Ref<System::Type> type);
+    template <class T> static objrt::Ref<objrt::Array<objrt::Ref<T>>> FindObjectsOfTypeAll()
+    {
+        return ConvertObjects<T>(FindObjectsOfTypeAll(objrt::TypeOf<T>()));
+    }
+
     template <class T> static objrt::Ref<T> Load(objrt::Ref<System::String> path)
     {
         return Load(path, objrt::TypeOf<T>()).template Cast<T>();

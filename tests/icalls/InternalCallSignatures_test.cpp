@@ -216,6 +216,10 @@ std::vector<StubSignature> StubSignatures()
         Stub<objrt::ArrayObject*(System::String*, System::Object*)>("VantaEngine.Resources::LoadAll(System.String,System.Type)"),
         Stub<System::Object*(System::Object*, System::String*)>("VantaEngine.Resources::GetBuiltinResource(System.Type,System.String)"),
         Stub<System::Object*()>("VantaEngine.Resources::UnloadUnusedAssets()"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.Resources::FindObjectsOfTypeAll(System.Type)"),
+        Stub<System::Object*(System::String*)>("VantaEngine.ScriptableObject::CreateInstance(System.String)"),
+        Stub<void(System::Object*)>(
+            "VantaEngine.ScriptableObject::Internal_CreateScriptableObject(VantaEngine.ScriptableObject)"),
         Stub<void(System::Object*)>("VantaEngine.Resources::UnloadAsset(VantaEngine.Object)"),
         Stub<System::Object*(System::Object*)>("VantaEngine.Font::get_material()"),
         Stub<bool(System::Object*, char16_t)>("VantaEngine.Font::HasCharacter(System.Char)"),

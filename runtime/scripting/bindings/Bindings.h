@@ -26,6 +26,9 @@ void RegisterTextGeneratorBindings();
 void RegisterGUIBindings();
 // Resources and scriptable objects: the editor-only asset lookup, creation from a type.
 void RegisterResourceBindings();
+// Resources.FindObjectsOfTypeAll and the creation of scriptable objects by class name
+// and for objects made with `new`.
+void RegisterScriptAssetBindings();
 // Application and Debug: player facts, quitting, the script log callback, the
 // user-authorization reply, logging from scripts.
 void RegisterApplicationBindings();

@@ -114,6 +114,7 @@ void RegisterBuiltInBindings()
     RegisterCameraBindings();
     RegisterLightBindings();
     RegisterResourceBindings();
+    RegisterScriptAssetBindings();
     RegisterApplicationBindings();
     RegisterInputBindings();
     RegisterLayerMaskBindings();

@@ -1,0 +1,390 @@
+// Invokable calls and serializable events with script components as targets, in a
+// running player loop: argument checks, persistent calls by mode and state, targets
+// destroyed before and after the calls were built, runtime listeners.
+#include "api/Behaviours.h"
+#include "api/events/VantaEvent.h"
+#include "objrt/exceptions.h"
+#include "objrt/gc.h"
+#include "objrt/reflection.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace events_test
+{
+using objrt::Ref;
+using Calls = std::vector<std::string>;
+
+Calls& Seen()
+{
+    static Calls calls;
+    return calls;
+}
+
+class IntEvent : public VantaEngine::Events::VantaEventOf<int32_t>
+{
+    OBJRT_CLASS(IntEvent, VantaEngine::Events::VantaEventOf<int32_t>)
+};
+
+class NamedEvent : public VantaEngine::Events::VantaEvent
+{
+    OBJRT_CLASS(NamedEvent, VantaEngine::Events::VantaEvent)
+};
+
+// A listener whose methods record what they were called with.
+class Listener : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Listener, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t tag;
+
+    void OnVoid() { Seen().push_back(Tag() + "void"); }
+    void OnInt(int32_t value) { Seen().push_back(Tag() + "int " + std::to_string(value)); }
+    void OnFloat(float value) { Seen().push_back(Tag() + "float " + std::to_string(value)); }
+    void OnString(Ref<System::String> value) { Seen().push_back(Tag() + "string " + (value ? value->ToUtf8() : "null")); }
+    void OnBool(objrt::Bool value) { Seen().push_back(Tag() + (value ? "bool true" : "bool false")); }
+    void OnRoot(Ref<System::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "root set" : "root null")); }
+    void OnObject(Ref<VantaEngine::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "object set" : "object null")); }
+    static void OnStatic() { Seen().push_back("static"); }
+
+    std::string Tag() { return tag ? std::to_string(tag) + ":" : ""; }
+};
+
+// A listener class whose base holds the method: the walk finds it there.
+class DerivedListener : public Listener
+{
+    OBJRT_CLASS(DerivedListener, Listener)
+};
+
+// A behaviour that invokes its event each frame with the frame's number.
+class Host : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Host, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<IntEvent> onValue;
+    int32_t frames;
+
+    void Update()
+    {
+        if (onValue)
+            onValue->Invoke(++frames);
+    }
+};
+}
+
+OBJRT_REGISTER(events_test::IntEvent, "EventTests", "IntEvent")
+{
+    VantaEngine::Events::RegisterEventClass(c);
+}
+OBJRT_REGISTER(events_test::NamedEvent, "EventTests", "NamedEvent")
+{
+    VantaEngine::Events::RegisterEventClass(c);
+}
+OBJRT_REGISTER(events_test::Listener, "EventTests", "Listener")
+{
+    using T = events_test::Listener;
+    using namespace objrt::attrs;
+    c.Field("tag", &T::tag, Public);
+    c.Method("OnVoid", &T::OnVoid, Public);
+    c.Method("OnInt", &T::OnInt, Private);
+    c.Method("OnFloat", &T::OnFloat, Public);
+    c.Method("OnString", &T::OnString, Public);
+    c.Method("OnBool", &T::OnBool, Public);
+    c.Method("OnRoot", &T::OnRoot, Public);
+    c.Method("OnObject", &T::OnObject, Public);
+    c.Method("OnStatic", &T::OnStatic, Public);
+}
+OBJRT_REGISTER(events_test::DerivedListener, "EventTests", "DerivedListener") {}
+OBJRT_REGISTER(events_test::Host, "EventTests", "Host")
+{
+    using T = events_test::Host;
+    c.Field("onValue", &T::onValue, objrt::attrs::Public);
+    c.Method("Update", &T::Update, objrt::attrs::Private);
+}
+
+namespace
+{
+using namespace VantaEngine::Events;
+using events_test::Calls;
+using events_test::Listener;
+using events_test::Seen;
+using objrt::Ref;
+using Args = objrt::Array<Ref<System::Object>>;
+
+const objrt::MethodInfo* MethodOf(const char* name)
+{
+    return objrt::reflection::FindMethod(Listener::StaticClass(), name);
+}
+
+Ref<Args> ArgsOf(std::vector<Ref<System::Object>> items)
+{
+    Ref<Args> args = Args::New(static_cast<int32_t>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        args->Data()[i] = items[i];
+    return args;
+}
+
+Ref<System::String> Str(const char* text)
+{
+    return System::String::NewUtf8(text);
+}
+
+std::string ArgumentMessage(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::Thrown<System::ArgumentException>& e)
+    {
+        return e.Object()->_message ? e.Object()->_message->ToUtf8() : "";
+    }
+    return "<no argument error>";
+}
+
+class EventsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        m_Registry = static_cast<RiziManager*>(
+            ::Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "events-tests.dll"});
+        m_Registry->PostLoad(0);
+        Seen().clear();
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_GameObjects)
+            if (::Object* gameObject = ::Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        DestroyObjectNow(m_Registry);
+        m_Player.reset();
+    }
+
+    // The script object of a new active game object's component of that class.
+    template <class T> Ref<T> Add(const char* name, int32_t tag = 0)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->Activate();
+        std::string error;
+        Component* added = AddComponentWithRequirements(*gameObject, kClassRiziBehaviour,
+                                                        reinterpret_cast<ScriptingClassPtr>(T::StaticClass()), &error);
+        EXPECT_EQ(error, "");
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(added);
+        Ref<T> script = Ref<T>::FromRaw(behaviour ? behaviour->GetInstance() : nullptr);
+        if constexpr (std::is_base_of_v<Listener, T>)
+            script->tag = tag;
+        return script;
+    }
+    static void Destroy(const Ref<VantaEngine::Object>& script)
+    {
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(::Object::FindByInstanceID(script->GetInstanceID()));
+        ASSERT_NE(behaviour, nullptr);
+        DestroyObjectImmediate(behaviour->GetGameObjectPtr());
+    }
+
+    Ref<PersistentCall> Persistent(const Ref<VantaEngine::Object>& target, const char* method, PersistentListenerMode mode,
+                                   VantaEventCallState state = VantaEventCallState::RuntimeOnly)
+    {
+        Ref<PersistentCall> call = objrt::New<PersistentCall>();
+        call->m_Target = target;
+        call->m_MethodName = Str(method);
+        call->m_Mode = mode;
+        call->m_CallState = state;
+        return call;
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+};
+
+TEST_F(EventsTest, CallsCheckTheirArgumentsAndTargets)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<Listener> other = Add<Listener>("other");
+
+    // A static method without a target runs; the array is not looked at.
+    Ref<InvokableCall> call = objrt::New<InvokableCall>(objrt::NewDelegate<VantaAction>(&Listener::OnStatic));
+    call->Invoke(ArgsOf({Str("any"), nullptr}));
+    call->Invoke(ArgsOf({}));
+    EXPECT_EQ(Seen(), (Calls{"static", "static"}));
+    Seen().clear();
+
+    // Constructor checks: the target first, then the method.
+    EXPECT_EQ(ArgumentMessage([&] { objrt::New<InvokableCall>(Ref<System::Object>(), nullptr); }).find("target") !=
+                  std::string::npos,
+              true);
+    EXPECT_NE(ArgumentMessage([&] { objrt::New<InvokableCall>(listener, nullptr); }).find("function"), std::string::npos);
+
+    Ref<InvokableCallOf<float>> floatCall = objrt::New<InvokableCallOf<float>>(listener, MethodOf("OnFloat"));
+    EXPECT_EQ(ArgumentMessage([&] { floatCall->Invoke(ArgsOf({objrt::Box(int32_t{3})})); }),
+              "Passed argument 'args[0]' is of the wrong type. Type:System.Int32 Expected:System.Single");
+    EXPECT_EQ(ArgumentMessage([&] { floatCall->Invoke(ArgsOf({})); }),
+              "Passed argument 'args' is invalid size. Expected size is 1");
+    EXPECT_THROW(floatCall->Invoke(ArgsOf({nullptr})), objrt::Thrown<System::NullReferenceException>);
+    floatCall->Invoke(ArgsOf({objrt::Box(2.5f)}));
+
+    Ref<InvokableCallOf<Ref<System::String>>> stringCall =
+        objrt::New<InvokableCallOf<Ref<System::String>>>(listener, MethodOf("OnString"));
+    stringCall->Invoke(ArgsOf({nullptr}));
+
+    // A cached call passes its own argument whatever it is given.
+    Ref<CachedInvokableCall> cached = CachedInvokableCall::Make(listener, MethodOf("OnInt"), int32_t{5});
+    cached->Invoke(ArgsOf({Str("x"), Str("y")}));
+    EXPECT_EQ(cached->klass()->FullName(), "VantaEngine.Events.CachedInvokableCall`1[System.Int32]");
+
+    // Find compares target and method by identity.
+    EXPECT_TRUE(floatCall->Find(listener, MethodOf("OnFloat")));
+    EXPECT_FALSE(floatCall->Find(other, MethodOf("OnFloat")));
+    EXPECT_FALSE(floatCall->Find(listener, MethodOf("OnInt")));
+    EXPECT_TRUE(cached->Find(listener, MethodOf("OnInt")));
+    EXPECT_FALSE(cached->Find(other, MethodOf("OnInt")));
+
+    // The wrapper of a destroyed component is still called.
+    Destroy(listener);
+    EXPECT_FALSE(listener);
+    floatCall->Invoke(ArgsOf({objrt::Box(1.0f)}));
+    EXPECT_EQ(Seen(), (Calls{"float 2.500000", "string null", "int 5", "float 1.000000"}));
+}
+
+TEST_F(EventsTest, CallsOfTheRootTypeTakeAnyElementButNotAnotherArity)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    // A method of the root type's parameters takes any element.
+    auto* method = objrt::reflection::FindMethod(Listener::StaticClass(), "OnRoot");
+    using Two = InvokableCallOf<Ref<System::Object>, Ref<System::Object>>;
+    EXPECT_THROW(objrt::New<Two>(listener, method), objrt::Thrown<System::ArgumentException>);
+    Ref<InvokableCallOf<Ref<System::Object>>> one = objrt::New<InvokableCallOf<Ref<System::Object>>>(listener, method);
+    one->Invoke(ArgsOf({objrt::Box(1)}));
+    EXPECT_EQ(Seen(), (Calls{"root set"}));
+    EXPECT_EQ(one->klass()->FullName(), "VantaEngine.Events.InvokableCall`1[System.Object]");
+}
+
+TEST_F(EventsTest, PersistentCallsByModeAndState)
+{
+    Ref<Listener> listener = Add<Listener>("listener", 1);
+    Ref<events_test::DerivedListener> derived = Add<events_test::DerivedListener>("derived", 2);
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    auto calls = event->m_PersistentCalls->m_Calls;
+
+    Ref<PersistentCall> seven = Persistent(listener, "OnInt", PersistentListenerMode::Int);
+    seven->m_Arguments->m_IntArgument = 7;
+    calls->Add(seven);
+    calls->Add(Persistent(listener, "OnInt", PersistentListenerMode::EventDefined, VantaEventCallState::EditorAndRuntime));
+    Ref<PersistentCall> off = Persistent(listener, "OnInt", PersistentListenerMode::Int, VantaEventCallState::Off);
+    off->m_Arguments->m_IntArgument = 9;
+    calls->Add(off);
+    calls->Add(Persistent(derived, "OnVoid", PersistentListenerMode::Void));
+    // The root type's parameter is not bound for a primitive mode.
+    calls->Add(Persistent(listener, "OnRoot", PersistentListenerMode::Int));
+    // Unknown modes, missing methods and empty names are skipped.
+    calls->Add(Persistent(listener, "OnInt", static_cast<PersistentListenerMode>(42)));
+    calls->Add(Persistent(listener, "Missing", PersistentListenerMode::Void));
+    calls->Add(Persistent(listener, "", PersistentListenerMode::Void));
+    calls->Add(Persistent(nullptr, "OnVoid", PersistentListenerMode::Void));
+    Ref<PersistentCall> text = Persistent(derived, "OnString", PersistentListenerMode::String);
+    text->m_Arguments->m_StringArgument = Str("hi");
+    calls->Add(text);
+    Ref<PersistentCall> flag = Persistent(listener, "OnBool", PersistentListenerMode::Bool);
+    flag->m_Arguments->m_BoolArgument = true;
+    calls->Add(flag);
+    Ref<PersistentCall> number = Persistent(listener, "OnFloat", PersistentListenerMode::Float);
+    number->m_Arguments->m_FloatArgument = 0.5f;
+    calls->Add(number);
+
+    event->Invoke(3);
+    event->Invoke(4);
+    const Calls once = {"1:int 7", "1:int 3", "2:void", "2:string hi", "1:bool true", "1:float 0.500000"};
+    Calls expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    expected[7] = "1:int 4";
+    EXPECT_EQ(Seen(), expected);
+    EXPECT_EQ(event->ToString()->ToUtf8(), "EventTests.IntEvent EventTests.IntEvent");
+}
+
+TEST_F(EventsTest, ObjectModeChecksTheStoredObjectsClass)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<Listener> stored = Add<Listener>("stored");
+    Ref<events_test::NamedEvent> event = objrt::New<events_test::NamedEvent>();
+    auto add = [&](const char* typeName, Ref<VantaEngine::Object> object) {
+        Ref<PersistentCall> call = Persistent(listener, "OnObject", PersistentListenerMode::Object);
+        call->m_Arguments->m_ObjectArgumentAssemblyTypeName = typeName ? Str(typeName) : nullptr;
+        call->m_Arguments->m_ObjectArgument = object;
+        event->m_PersistentCalls->m_Calls->Add(call);
+    };
+    add(nullptr, stored);                                   // VantaEngine.Object: passed
+    add("No.Such.Type, Nowhere", stored);                   // unknown: VantaEngine.Object
+    add("VantaEngine.Material, VantaEngine", stored);       // another class: null
+    add("EventTests.Listener, events-tests", stored);       // the listener class: passed
+    add("VantaEngine.Transform, VantaEngine", stored);      // a live object of another class: null
+    event->Invoke();
+    EXPECT_EQ(Seen(), (Calls{"object set", "object set", "object null", "object set", "object null"}));
+}
+
+TEST_F(EventsTest, TargetsDestroyedBeforeAndAfterTheBuild)
+{
+    Ref<Listener> early = Add<Listener>("early", 1);
+    Ref<Listener> late = Add<Listener>("late", 2);
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    event->m_PersistentCalls->m_Calls->Add(Persistent(early, "OnInt", PersistentListenerMode::EventDefined));
+    event->m_PersistentCalls->m_Calls->Add(Persistent(late, "OnInt", PersistentListenerMode::EventDefined));
+    Destroy(early);
+    event->Invoke(1);
+    Destroy(late);
+    event->Invoke(2);
+    EXPECT_EQ(Seen(), (Calls{"2:int 1", "2:int 2"}));
+}
+
+TEST_F(EventsTest, RuntimeListenersInAPlayerLoop)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::Host> host = Add<events_test::Host>("host");
+    host->onValue = objrt::New<events_test::IntEvent>();
+    const int rebuilds = VantaEventBase::RebuildCount();
+
+    // No listeners: nothing happens.
+    m_Player->Frame(1);
+    Ref<VantaActionOf<int32_t>> action = objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt);
+    host->onValue->AddListener(action);
+    host->onValue->AddListener(action);
+    m_Player->Frame(1);
+    // One removal by target and method drops both.
+    host->onValue->RemoveListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+    m_Player->Frame(1);
+    EXPECT_EQ(Seen(), (Calls{"int 2", "int 2"}));
+    // Only runtime listeners: no method was looked up.
+    EXPECT_EQ(VantaEventBase::RebuildCount(), rebuilds);
+}
+
+TEST_F(EventsTest, ARaisingListenerLeavesTheScratchListEmpty)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    Ref<PersistentCall> wrong = Persistent(listener, "OnInt", PersistentListenerMode::EventDefined);
+    event->m_PersistentCalls->m_Calls->Add(wrong);
+    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+    // A listener that raises ends the invocation; the next one runs every call once.
+    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(
+        [](int32_t) { objrt::ThrowInvalidOperation("listener failed"); }));
+    EXPECT_THROW(event->Invoke(1), objrt::Thrown<System::InvalidOperationException>);
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+    EXPECT_EQ(Seen(), (Calls{"int 1", "int 1"}));
+}
+}

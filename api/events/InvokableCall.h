@@ -1,0 +1,198 @@
+#pragma once
+// VantaEngine.Events invokable calls: the units a serializable event keeps in its call
+// lists. Each wraps one callback; Invoke receives the event's argument array, checks its
+// length and element types, converts the elements and calls the callback.
+//
+// The generic forms are C++ templates registered on first use as instances of their
+// definitions ("InvokableCall`1", "VantaAction`2" ...): VantaActionOf<T...>,
+// InvokableCallOf<T...>. CachedInvokableCall is erased: its instance class is made at
+// run time for an argument type known by name only (a stored type name), so one C++
+// implementation serves every argument type.
+#include "api/VantaAction.h"
+#include "objrt/array.h"
+#include "objrt/box.h"
+#include "objrt/delegate.h"
+#include "objrt/exceptions.h"
+#include "objrt/register.h"
+
+#include <string>
+#include <utility>
+
+namespace VantaEngine::Events
+{
+namespace detail
+{
+// The class an argument of C++ type T is checked against.
+template <class T> objrt::ClassInfo* ArgClass()
+{
+    if constexpr (objrt::detail::kIsRef<T>)
+        return objrt::ClassOf<typename objrt::detail::IsRefT<T>::element>();
+    else
+        return objrt::ClassOf<T>();
+}
+// An array element converted to T: the reference itself, or the unboxed value (null
+// raises the runtime's null-reference error).
+template <class T> T ConvertArg(System::Object* arg)
+{
+    if constexpr (objrt::detail::kIsRef<T>)
+        return T::FromRaw(arg);
+    else
+        return objrt::Unbox<T>(objrt::Ref<System::Object>::FromRaw(arg));
+}
+// The definitions of the generic classes, by arity (their instances share nothing
+// with them but the name and the base).
+objrt::ClassInfo* ActionDefinition(int arity);
+inline constexpr const char* kActionNames[] = {"VantaAction", "VantaAction`1", "VantaAction`2", "VantaAction`3", "VantaAction`4"};
+inline constexpr const char* kCallNames[] = {"InvokableCall", "InvokableCall`1", "InvokableCall`2", "InvokableCall`3",
+                                             "InvokableCall`4"};
+objrt::ClassInfo* CallDefinition(int arity);
+}
+
+// VantaAction`1 .. VantaAction`4: callbacks of one to four arguments returning nothing.
+template <class... T> class VantaActionOf : public objrt::DelegateOf<void(T...)>
+{
+    static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 4);
+
+public:
+    using Base = objrt::DelegateOf<void(T...)>;
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::detail::Registrar registrar = objrt::detail::MakeRegistrar<VantaActionOf>(
+            objrt::kEngineImage, "VantaEngine.Events", detail::kActionNames[sizeof...(T)], &Register);
+        static objrt::ClassInfo* const klass = objrt::detail::RegisterNow(registrar);
+        return klass;
+    }
+
+private:
+    static void Register(objrt::ClassBuilder<VantaActionOf>& c)
+    {
+        c.GenericInstanceOf(detail::ActionDefinition(sizeof...(T)), {objrt::detail::TypeRecordFor<T>()...});
+        objrt::RegisterDelegateClass(c);
+    }
+};
+
+class BaseInvokableCall : public System::Object
+{
+    OBJRT_CLASS(BaseInvokableCall, System::Object)
+
+public:
+    void ctor() {}
+    // Raises the argument-null error for "target", then for "function".
+    void ctor(objrt::Ref<System::Object> target, const objrt::MethodInfo* function);
+
+    virtual void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) = 0;
+    // True when the call's callback is that method on that same target (both by identity).
+    virtual bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) = 0;
+
+    // True when the delegate's method is static or its target reference is set (a
+    // wrapper whose engine object is gone still passes).
+    static bool AllowInvoke(System::Delegate* callback);
+    // Argument error when `arg` is neither null nor an instance of `expected`.
+    static void ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected);
+    static bool DelegateFinds(System::Delegate* callback, System::Object* targetObj, const objrt::MethodInfo* method);
+    // The argument count error of a call taking `expected` arguments.
+    [[noreturn]] static void ThrowInvalidSize(int expected);
+};
+
+// The call without arguments: the array it is invoked with is not looked at.
+class InvokableCall : public BaseInvokableCall
+{
+    OBJRT_CLASS(InvokableCall, BaseInvokableCall)
+
+public:
+    objrt::Ref<VantaAction> Delegate;
+
+    void ctor(objrt::Ref<System::Object> target, const objrt::MethodInfo* function);
+    void ctor(objrt::Ref<VantaAction> action);
+    void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
+    bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+};
+
+// InvokableCall`1 .. InvokableCall`4.
+template <class... T> class InvokableCallOf : public BaseInvokableCall
+{
+    static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 4);
+    static constexpr int kArity = static_cast<int>(sizeof...(T));
+
+public:
+    using Base = BaseInvokableCall;
+    using Action = VantaActionOf<T...>;
+    objrt::Ref<Action> Delegate;
+
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::detail::Registrar registrar = objrt::detail::MakeRegistrar<InvokableCallOf>(
+            objrt::kEngineImage, "VantaEngine.Events", detail::kCallNames[kArity], &Register);
+        static objrt::ClassInfo* const klass = objrt::detail::RegisterNow(registrar);
+        return klass;
+    }
+
+    void ctor(objrt::Ref<System::Object> target, const objrt::MethodInfo* function)
+    {
+        BaseInvokableCall::ctor(target, function);
+        Delegate = objrt::NewDelegate<Action>(target, function);
+    }
+    // From a callback alone (which may be null), without checks.
+    void ctor(objrt::Ref<Action> action)
+        requires(sizeof...(T) == 1)
+    {
+        BaseInvokableCall::ctor();
+        Delegate = action;
+    }
+
+    void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override
+    {
+        if (args->Length() != kArity)
+            ThrowInvalidSize(kArity);
+        InvokeWith(args->Data(), std::index_sequence_for<T...>{});
+    }
+    bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override
+    {
+        return DelegateFinds(Delegate.Get(), targetObj.Raw(), method);
+    }
+
+private:
+    template <std::size_t... I> void InvokeWith(objrt::Ref<System::Object>* items, std::index_sequence<I...>)
+    {
+        // Checked in order: the first failing element raises.
+        (ThrowOnInvalidArg(items[I].Raw(), detail::ArgClass<T>()), ...);
+        if (!AllowInvoke(Delegate.Get()))
+            return;
+        Delegate->Invoke(detail::ConvertArg<T>(items[I].Raw())...);
+    }
+    static void Register(objrt::ClassBuilder<InvokableCallOf>& c)
+    {
+        c.GenericInstanceOf(detail::CallDefinition(kArity), {objrt::detail::TypeRecordFor<T>()...});
+        c.Field("Delegate", &InvokableCallOf::Delegate, objrt::attrs::Private);
+        c.Method("Invoke", &InvokableCallOf::Invoke, objrt::attrs::Public | objrt::attrs::Virtual);
+    }
+};
+
+// CachedInvokableCall`1: a one-argument call that always passes the argument it was
+// made with. Erased: `Make` creates the instance class for the argument's type.
+class CachedInvokableCall : public BaseInvokableCall
+{
+    OBJRT_CLASS(CachedInvokableCall, BaseInvokableCall)
+
+public:
+    objrt::Ref<System::Object> m_Target;
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_Arg1;
+    const objrt::MethodInfo* m_Method;
+    objrt::ClassInfo* m_ArgClass;
+
+    // The cached call of argument type `argClass` calling `function` on `target` with
+    // `arg` (boxed for value types). The method must take one parameter that accepts
+    // the argument type (argument error otherwise, as a delegate's creation raises).
+    static objrt::Ref<CachedInvokableCall> Make(objrt::Ref<System::Object> target, const objrt::MethodInfo* function,
+                                                objrt::ClassInfo* argClass, objrt::Ref<System::Object> arg);
+    template <class T>
+    static objrt::Ref<CachedInvokableCall> Make(objrt::Ref<System::Object> target, const objrt::MethodInfo* function, T arg)
+    {
+        return Make(target, function, detail::ArgClass<T>(), objrt::Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(arg)));
+    }
+
+    // Ignores `args`: the stored argument is checked and passed as an event argument is.
+    void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
+    bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+};
+}
