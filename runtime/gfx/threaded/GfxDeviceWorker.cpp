@@ -874,9 +874,11 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
             }
             else
                 device.PresentFrame();
+            // The count is stored before the post, so a main thread woken by the post
+            // reads this present's count, never the one before.
+            m_PresentedFrame.store(counter, std::memory_order_seq_cst);
             if (flags & 1u)
                 SignalPresent(0);
-            m_PresentedFrame.store(counter, std::memory_order_seq_cst);
             release();
             break;
         }
