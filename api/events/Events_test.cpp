@@ -6,13 +6,16 @@
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "objrt/reflection.h"
+#include "runtime/objects/AnimationBindings.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,16 @@ class DerivedListener : public Listener
     OBJRT_CLASS(DerivedListener, Listener)
 };
 
+// A behaviour that counts its updates.
+class Ticker : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Ticker, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t updates;
+    void Update() { ++updates; }
+};
+
 // A behaviour that invokes its event each frame with the frame's number.
 class Host : public VantaEngine::RiziBehaviour
 {
@@ -107,6 +120,12 @@ OBJRT_REGISTER(events_test::Listener, "EventTests", "Listener")
     c.Method("OnStatic", &T::OnStatic, Public);
 }
 OBJRT_REGISTER(events_test::DerivedListener, "EventTests", "DerivedListener") {}
+OBJRT_REGISTER(events_test::Ticker, "EventTests", "Ticker")
+{
+    using T = events_test::Ticker;
+    c.Field("updates", &T::updates, objrt::attrs::Public);
+    c.Method("Update", &T::Update, objrt::attrs::Private);
+}
 OBJRT_REGISTER(events_test::Host, "EventTests", "Host")
 {
     using T = events_test::Host;
@@ -386,5 +405,81 @@ TEST_F(EventsTest, ARaisingListenerLeavesTheScratchListEmpty)
     EXPECT_THROW(event->Invoke(1), objrt::Thrown<System::InvalidOperationException>);
     EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
     EXPECT_EQ(Seen(), (Calls{"int 1", "int 1"}));
+}
+
+// A clip's curve on "m_Enabled" of a script component: recognised, bound to the
+// component running the curve's script and written through the registry.
+TEST_F(EventsTest, AnimatedEnabledFlagOfAScriptComponent)
+{
+    RiziScript* tickerScript = CreateRiziScriptForClass(events_test::Ticker::StaticClass());
+    RiziScript* listenerScript = CreateRiziScriptForClass(Listener::StaticClass());
+    Ref<Listener> listener = Add<Listener>("animated");
+    auto* listenerBehaviour = dynamic_cast<RiziBehaviour*>(::Object::FindByInstanceID(listener->GetInstanceID()));
+    ASSERT_NE(listenerBehaviour, nullptr);
+    GameObject& gameObject = listenerBehaviour->GetGameObject();
+    std::string error;
+    auto* ticker = dynamic_cast<RiziBehaviour*>(AddComponentWithRequirements(
+        gameObject, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(events_test::Ticker::StaticClass()), &error));
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_EQ(ticker->GetScript().GetInstanceID(), tickerScript->GetInstanceID());
+    Transform& transform = *gameObject.GetTransformComponent();
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+
+    // Only the exact name on a float curve is the enabled flag.
+    GenericBinding binding;
+    EXPECT_EQ(registry.FindBindingFor("m_Enabled", true, binding), nullptr);
+    EXPECT_EQ(registry.FindBindingFor("M_enabled", false, binding), nullptr);
+    EXPECT_EQ(registry.FindBindingFor("m_enabled", false, binding), nullptr);
+    ASSERT_NE(registry.FindBindingFor("m_Enabled", false, binding), nullptr);
+    EXPECT_EQ(binding.classID, kClassRiziBehaviour);
+
+    // A curve whose script is no script, or a script no component here runs, binds nothing.
+    BoundCurve bound;
+    for (InstanceID script : {InstanceID(0), gameObject.GetInstanceID(), m_Registry->GetInstanceID()})
+    {
+        binding.script = script;
+        EXPECT_EQ(registry.BindGenericBinding(binding, transform, bound), kUnboundCurve) << script;
+        EXPECT_EQ(bound.targetObject, nullptr);
+    }
+    binding.script = tickerScript->GetInstanceID();
+    ASSERT_EQ(registry.BindGenericBinding(binding, transform, bound), kBindBoolValue);
+    EXPECT_EQ(bound.targetObject, ticker);
+    EXPECT_EQ(GetBoundFloatValue(bound), 1.0f);
+
+    // Values within 0.001 of zero disable, bounds included; the others enable.
+    const struct
+    {
+        float value;
+        bool enabled;
+    } cases[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {0.0011f, true}, {-0.001f, false},
+                 {-0.0011f, true}, {0.0f, false}, {2.0f, true}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SetBoundFloatValue(bound, c.value), 0);
+        EXPECT_EQ(ticker->GetEnabled(), c.enabled) << c.value;
+        EXPECT_EQ(GetBoundFloatValue(bound), c.enabled ? 1.0f : 0.0f) << c.value;
+        EXPECT_TRUE(listenerBehaviour->GetEnabled()) << c.value;
+    }
+
+    // A disabled component leaves the update pass; enabled again it rejoins.
+    Ref<events_test::Ticker> script = Ref<events_test::Ticker>::FromRaw(ticker->GetInstance());
+    m_Player->Frame(1);
+    const int32_t before = script->updates;
+    SetBoundFloatValue(bound, 0.0005f);
+    m_Player->Frame(1);
+    EXPECT_EQ(script->updates, before);
+    SetBoundFloatValue(bound, -0.5f);
+    m_Player->Frame(1);
+    EXPECT_EQ(script->updates, before + 1);
+
+    // The other script on the game object binds to its own component.
+    binding.script = listenerScript->GetInstanceID();
+    BoundCurve other;
+    ASSERT_EQ(registry.BindGenericBinding(binding, transform, other), kBindBoolValue);
+    EXPECT_EQ(other.targetObject, listenerBehaviour);
+
+    DestroyObjectImmediate(&gameObject);
+    DestroyObjectNow(tickerScript);
+    DestroyObjectNow(listenerScript);
 }
 }

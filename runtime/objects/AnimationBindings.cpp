@@ -1,4 +1,6 @@
 #include "runtime/objects/AnimationBindings.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
 
 namespace
 {
@@ -52,6 +54,44 @@ IAnimationBinding* AnimationBindingRegistry::FindBindingFor(const std::string& a
         return candidate;
     }
     return nullptr;
+}
+
+int AnimationBindingRegistry::BindGenericBinding(const GenericBinding& binding, Transform& transform,
+                                                 BoundCurve& bound) const
+{
+    if (binding.customType == 0)
+        return kUnboundCurve;
+    IAnimationBinding* custom = GetBinding(binding.customType);
+    GameObject* gameObject = transform.GetGameObjectPtr();
+    if (!custom || !gameObject)
+        return kUnboundCurve;
+    Object* target = nullptr;
+    if (binding.classID == kClassRiziBehaviour)
+        target = m_FindScriptComponent ? m_FindScriptComponent(*gameObject, binding.script) : nullptr;
+    else
+        target = gameObject->FindComponentDerivedFrom(binding.classID);
+    if (!target)
+        return kUnboundCurve;
+    BoundCurve filled;
+    filled.customType = binding.customType;
+    filled.binding = custom;
+    filled.targetObject = target;
+    const int result = custom->BindValue(*target, binding, filled);
+    if (result != kUnboundCurve)
+        bound = filled;
+    return result;
+}
+
+float GetBoundFloatValue(const BoundCurve& bound)
+{
+    return bound.binding ? bound.binding->GetFloatValue(bound) : 0.0f;
+}
+
+int SetBoundFloatValue(const BoundCurve& bound, float value)
+{
+    if (bound.binding)
+        bound.binding->SetFloatValue(bound, value);
+    return 0;
 }
 
 AnimationBindingRegistry& GetAnimationBindingRegistry()

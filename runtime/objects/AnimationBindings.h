@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+class Component;
+class GameObject;
 class Object;
+class Transform;
 class IAnimationBinding;
 
 // What a clip's curve names: its attribute and the kind of target.
@@ -32,7 +35,9 @@ struct BoundCurve
     Object* targetObject = nullptr;
 };
 
-// What BindValue answers besides a class id (a reference curve of that class).
+// What BindValue answers besides a class id (a reference curve of that class): the
+// engine's pseudo class ids of bool and float.
+inline constexpr int kBindBoolValue = 100001;
 inline constexpr int kBindFloatValue = 100002;
 inline constexpr int kUnboundCurve = -1;
 
@@ -71,6 +76,18 @@ public:
     // class id are written into the binding. Null when none does.
     IAnimationBinding* FindBindingFor(const std::string& attribute, bool isPPtrCurve, GenericBinding& binding) const;
 
+    // Binds a curve to the game object of the transform found at its path: a custom
+    // type's binding gets the target (the script component running the binding's
+    // script for script components, else the first component derived from the class)
+    // and fills the bound curve. Answers the value's class id, or kUnboundCurve with
+    // the bound curve left as it was. Only custom types bind here.
+    int BindGenericBinding(const GenericBinding& binding, Transform& transform, BoundCurve& bound) const;
+
+    // The script component of a game object that runs the script with that instance
+    // id; installed by the scripting layer (null: script targets do not bind).
+    using ScriptComponentFinder = Component* (*)(GameObject& gameObject, int32_t scriptInstanceID);
+    void SetScriptComponentFinder(ScriptComponentFinder finder) { m_FindScriptComponent = finder; }
+
 private:
     struct Entry
     {
@@ -79,6 +96,13 @@ private:
     };
     Entry m_Entries[kMaxCustomTypes];
     std::vector<std::pair<int, int>> m_Registrations;
+    ScriptComponentFinder m_FindScriptComponent = nullptr;
 };
 
 AnimationBindingRegistry& GetAnimationBindingRegistry();
+
+// A bound curve's value through its binding; 0 without one.
+float GetBoundFloatValue(const BoundCurve& bound);
+// Writes a bound curve's value through its binding. Answers 1 when a stored field
+// changed and the target must be told, which a custom binding never reports.
+int SetBoundFloatValue(const BoundCurve& bound, float value);

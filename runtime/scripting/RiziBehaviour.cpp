@@ -19,6 +19,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/scripting/RiziBehaviourPropertyBinding.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -998,6 +999,12 @@ void RiziBehaviour::RegisterClass()
 void RiziBehaviour::InitializeClass()
 {
     RegisterScriptMessageHandler(kClassID, &HandleEngineMessage, &CanHandleEngineMessage);
+    RegisterRiziBehaviourPropertyBinding();
+}
+
+void RiziBehaviour::CleanupClass()
+{
+    UnregisterRiziBehaviourPropertyBinding();
 }
 
 // ---------------------------------------------------------------------------
@@ -1122,7 +1129,7 @@ void RegisterScriptComponentClasses()
 {
     RegisterClassCallbacks(RiziScript::kClassID, &RiziScript::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(RiziBehaviour::kClassID, &RiziBehaviour::RegisterClass, &RiziBehaviour::InitializeClass,
-                           nullptr, nullptr);
+                           nullptr, &RiziBehaviour::CleanupClass);
 }
 }
 

@@ -180,7 +180,9 @@ public:
     CoroutineListNode& GetCoroutineList() { return m_Coroutines; }
 
     static void RegisterClass();
+    // The engine-message handler and the animation binding of the enabled flag.
     static void InitializeClass();
+    static void CleanupClass();
 
     // "OnRenderObject" when the script has it, has a script object and its game object
     // is active in the hierarchy (the camera registry's render-object pass).
