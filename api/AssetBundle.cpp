@@ -47,6 +47,19 @@ Ref<VantaEngine::Object> AssetBundleRequest::get_asset()
     return m_AssetBundle->Load(m_Path, m_Type);
 }
 
+Ref<AssetBundle> AssetBundleCreateRequest::get_assetBundle()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.AssetBundleCreateRequest::get_assetBundle()");
+    return Ref<AssetBundle>::FromRaw(call(this));
+}
+
+void AssetBundleCreateRequest::DisableCompatibilityChecks()
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*), "VantaEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()");
+    call(this);
+}
+
 void AssetBundle::Unload(bool unloadAllLoadedObjects)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.AssetBundle::Unload(System.Boolean)");
@@ -81,4 +94,14 @@ OBJRT_REGISTER(VantaEngine::AssetBundleRequest, "VantaEngine", "AssetBundleReque
     // The base's finalizer releases the native operation; finalizers are per class.
     c.Finalizer();
     c.Property("asset", &T::get_asset, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::AssetBundleCreateRequest, "VantaEngine", "AssetBundleCreateRequest")
+{
+    using T = VantaEngine::AssetBundleCreateRequest;
+    c.Sealed();
+    c.Ctor(&T::ctor);
+    c.Finalizer();
+    c.Property("assetBundle", &T::get_assetBundle, nullptr, Public);
+    c.Method("DisableCompatibilityChecks", &T::DisableCompatibilityChecks, Assembly);
 }

@@ -50,4 +50,19 @@ public:
     // before the request is done).
     objrt::Ref<VantaEngine::Object> get_asset();
 };
+
+// The request of a bundle opened from bytes in memory; the engine sets m_Ptr to its
+// operation. Without one both members raise NullReferenceException "GetRef".
+class AssetBundleCreateRequest : public AsyncOperation
+{
+    OBJRT_CLASS(AssetBundleCreateRequest, AsyncOperation)
+
+public:
+    void ctor() { AsyncOperation::ctor(); }
+    // The bundle the operation opened; null while there is none.
+    objrt::Ref<AssetBundle> get_assetBundle();
+    // The bundle opened skips the script and class compatibility checks (the engine's
+    // script library only).
+    void DisableCompatibilityChecks();
+};
 } // namespace VantaEngine

@@ -31,7 +31,6 @@ VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
-VANTA_STAND_IN_CLASS(AssetBundleCreateRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
 OBJRT_REGISTER(VantaEngine::Gradient, "VantaEngine", "Gradient") {}
 VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)

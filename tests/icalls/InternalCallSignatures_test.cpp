@@ -397,6 +397,8 @@ std::vector<StubSignature> StubSignatures()
         Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::Load(System.String,System.Type)"),
         Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.AssetBundle::LoadAsync(System.String,System.Type)"),
         Stub<void(System::Object*, bool)>("VantaEngine.AssetBundle::Unload(System.Boolean)"),
+        Stub<System::Object*(System::Object*)>("VantaEngine.AssetBundleCreateRequest::get_assetBundle()"),
+        Stub<void(System::Object*)>("VantaEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()"),
         Stub<System::Object*(System::Object*)>("VantaEngine.WWW::get_assetBundle()"),
         Stub<System::Object*(System::Object*, bool)>("VantaEngine.WWW::GetTexture(System.Boolean)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.WWW::LoadImageIntoTexture(VantaEngine.Texture2D)"),

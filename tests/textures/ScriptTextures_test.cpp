@@ -16,6 +16,7 @@
 #include "objrt/gc.h"
 #include "objrt/type.h"
 #include "runtime/assets/AssetBundle.h"
+#include "runtime/assets/AssetBundleCreateOperation.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/PreloadQueue.h"
@@ -725,5 +726,99 @@ TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
     files.UnloadStream(path);
     GetPlayerLoopServices().preloadQueueUpdate = previousUpdate;
 }
-} // namespace
 
+TEST_F(ScriptAssetBundleTest, NamesFoldOnlyAsciiLettersAndTypesSkipOtherClasses)
+{
+    auto* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(2, 2);
+    Texture2D* nativeTexture = &Native<Texture2D>(texture);
+    auto* bundle =
+        static_cast<AssetBundle*>(Object::Produce(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Bundle = bundle->GetInstanceID();
+    auto entry = [](Object* asset) {
+        AssetInfo info;
+        info.asset = PPtr<Object>(asset);
+        return info;
+    };
+    bundle->m_Container.insert({"icons/hero", entry(sprite)});
+    bundle->m_Container.insert({"icons/hero", entry(nativeTexture)});
+    bundle->m_Container.insert({"\xC3\xA9mblem", entry(nativeTexture)}); // "émblem"
+    bundle->m_MainAsset = entry(nativeTexture);
+    Ref<VE::AssetBundle> script = Ref<System::Object>(GetScriptingWrapper(bundle)).Cast<VE::AssetBundle>();
+    ASSERT_TRUE(script);
+    System::Object* spriteWrapper = GetScriptingWrapper(sprite);
+    auto name = [](const char* text) { return System::String::NewUtf8(text); };
+
+    const struct
+    {
+        const char* name;
+        Ref<System::Type> type;
+        System::Object* expected;
+    } cases[] = {
+        {"ICONS/Hero", objrt::TypeOf<VE::Object>(), spriteWrapper},
+        {"icons/HERO", objrt::TypeOf<VE::Texture>(), texture.Raw()},
+        {"Icons/hero", objrt::TypeOf<VE::Texture2D>(), texture.Raw()},
+        {"iCoNs/hErO", objrt::TypeOf<VE::Sprite>(), spriteWrapper},
+        {"\xC3\xA9MBLEM", objrt::TypeOf<VE::Texture>(), texture.Raw()}, // "éMBLEM"
+        {"\xC3\x89MBLEM", objrt::TypeOf<VE::Texture>(), nullptr},        // "ÉMBLEM": not an ASCII letter
+        {"icons/hero ", objrt::TypeOf<VE::Object>(), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(script->Load(name(c.name), c.type).Raw(), c.expected) << c.name;
+        EXPECT_EQ(script->Contains(name(c.name)), c.expected != nullptr) << c.name;
+    }
+
+    // An empty name reads the main asset's dependencies (in memory already: done at
+    // once), but asset looks the empty name up in the container.
+    Ref<VE::AssetBundleRequest> request = script->LoadAsync(name(""), objrt::TypeOf<VE::Object>());
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(static_cast<AsyncOperation*>(request->m_Ptr)->IsDone());
+    EXPECT_FALSE(request->get_asset());
+    bundle->m_Container.insert({"", entry(sprite)});
+    EXPECT_EQ(request->get_asset().Raw(), spriteWrapper);
+}
+
+TEST_F(ScriptAssetBundleTest, CreateRequestsReadTheirOperation)
+{
+    auto* bundle =
+        static_cast<AssetBundle*>(Object::Produce(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Bundle = bundle->GetInstanceID();
+    auto* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+
+    // The engine's way: the request holds the operation's reference in m_Ptr, and its
+    // finalizer releases it.
+    auto* operation = new AssetBundleCreateOperation();
+    Ref<VE::AssetBundleCreateRequest> request = objrt::New<VE::AssetBundleCreateRequest>();
+    request->m_Ptr = operation;
+    EXPECT_TRUE(VE::AssetBundleCreateRequest::StaticClass()->hasFinalizer);
+    EXPECT_FALSE(request->get_assetBundle());
+    operation->SetAssetBundle(sprite->GetInstanceID()); // not a bundle
+    EXPECT_FALSE(request->get_assetBundle());
+    operation->SetAssetBundle(bundle->GetInstanceID());
+    EXPECT_EQ(request->get_assetBundle().Raw(), GetScriptingWrapper(bundle));
+
+    EXPECT_TRUE(operation->GetDoCompatibilityChecks());
+    request->DisableCompatibilityChecks();
+    EXPECT_FALSE(operation->GetDoCompatibilityChecks());
+
+    DestroyObjectNow(bundle);
+    EXPECT_FALSE(request->get_assetBundle());
+
+    // A request without an operation.
+    Ref<VE::AssetBundleCreateRequest> empty = objrt::New<VE::AssetBundleCreateRequest>();
+    for (const std::function<void()>& call : std::vector<std::function<void()>>{
+             [&] { empty->get_assetBundle(); }, [&] { empty->DisableCompatibilityChecks(); }})
+    {
+        try
+        {
+            call();
+            ADD_FAILURE() << "a request without an operation raises";
+        }
+        catch (const objrt::Thrown<System::NullReferenceException>& e)
+        {
+            EXPECT_EQ(objrt::ToUtf8(e.Object()->_message), "GetRef");
+        }
+    }
+}
+} // namespace

@@ -68,6 +68,8 @@ void RegisterTextureBindings();
 void RegisterSpriteBindings();
 // Asset bundles: the main asset, assets by name and type, unloading.
 void RegisterAssetBundleBindings();
+// Bundle-creation requests: the bundle made and skipping its compatibility checks.
+void RegisterAssetBundleCreateRequestBindings();
 // Text assets: their contents as text and as bytes.
 void RegisterTextAssetBindings();
 // Meshes made and edited by scripts, and mesh filters.

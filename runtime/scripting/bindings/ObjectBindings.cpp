@@ -129,6 +129,7 @@ void RegisterBuiltInBindings()
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
+    RegisterAssetBundleCreateRequestBindings();
     RegisterFontBindings();
     RegisterTextAssetBindings();
     RegisterMeshBindings();
