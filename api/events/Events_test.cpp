@@ -16,6 +16,9 @@
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -481,5 +484,186 @@ TEST_F(EventsTest, AnimatedEnabledFlagOfAScriptComponent)
     DestroyObjectImmediate(&gameObject);
     DestroyObjectNow(tickerScript);
     DestroyObjectNow(listenerScript);
+}
+
+// Persistent calls as a level file stores them, whose targets and stored objects are
+// of other classes than the calls need (or not there): skipped or passed as null.
+constexpr const char* kStoredEventFileText = R"(version 9
+engine "4.6.4p4"
+object 1 GameObject
+  int32 m_Component 3
+  int32 first 4
+  pptr second 0 2
+  int32 first 114
+  pptr second 0 3
+  int32 first 114
+  pptr second 0 4
+  uint32 m_Layer 0
+  string m_Name "FileEvents"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 2 Transform
+  pptr m_GameObject 0 1
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 0
+object 3 RiziBehaviour
+  pptr m_GameObject 0 1
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 5
+  string m_Name ""
+  int32 m_Calls 8
+  pptr m_Target 0 4
+  string m_MethodName "OnObject"
+  int32 m_Mode 2
+  pptr m_ObjectArgument 0 2
+  string m_ObjectArgumentAssemblyTypeName "EventTests.Listener, events-tests"
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 4
+  string m_MethodName "OnObject"
+  int32 m_Mode 2
+  pptr m_ObjectArgument 0 2
+  string m_ObjectArgumentAssemblyTypeName "VantaEngine.Transform, VantaEngine"
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 4
+  string m_MethodName "OnObject"
+  int32 m_Mode 2
+  pptr m_ObjectArgument 0 1
+  string m_ObjectArgumentAssemblyTypeName "VantaEngine.Transform, VantaEngine"
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 4
+  string m_MethodName "OnObject"
+  int32 m_Mode 2
+  pptr m_ObjectArgument 0 99
+  string m_ObjectArgumentAssemblyTypeName ""
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 2
+  string m_MethodName "OnInt"
+  int32 m_Mode 0
+  pptr m_ObjectArgument 0 0
+  string m_ObjectArgumentAssemblyTypeName ""
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 99
+  string m_MethodName "OnInt"
+  int32 m_Mode 0
+  pptr m_ObjectArgument 0 0
+  string m_ObjectArgumentAssemblyTypeName ""
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 1
+  string m_MethodName "OnVoid"
+  int32 m_Mode 1
+  pptr m_ObjectArgument 0 0
+  string m_ObjectArgumentAssemblyTypeName ""
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  pptr m_Target 0 4
+  string m_MethodName "OnInt"
+  int32 m_Mode 0
+  pptr m_ObjectArgument 0 0
+  string m_ObjectArgumentAssemblyTypeName ""
+  int32 m_IntArgument 0
+  float m_FloatArgument 0
+  string m_StringArgument ""
+  bool m_BoolArgument 0
+  align
+  int32 m_CallState 2
+  string m_TypeName "EventTests.IntEvent, events-tests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
+object 4 RiziBehaviour
+  pptr m_GameObject 0 1
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 6
+  string m_Name ""
+  int32 tag 0
+object 5 RiziScript
+  string m_Name "Host"
+  string m_Script ""
+  string m_PathName "Assets/Host.cs"
+  int32 m_ExecutionOrder 0
+  uint32 m_PropertiesHash 0
+  string m_ClassName "Host"
+  string m_Namespace "EventTests"
+  string m_AssemblyName "events-tests.dll"
+  bool m_IsEditorScript 0
+  align
+object 6 RiziScript
+  string m_Name "Listener"
+  string m_Script ""
+  string m_PathName "Assets/Listener.cs"
+  int32 m_ExecutionOrder 0
+  uint32 m_PropertiesHash 0
+  string m_ClassName "Listener"
+  string m_Namespace "EventTests"
+  string m_AssemblyName "events-tests.dll"
+  bool m_IsEditorScript 0
+  align
+)";
+
+TEST_F(EventsTest, PersistentCallsReadFromAFileWithObjectsOfOtherClasses)
+{
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(kStoredEventFileText, writer, error)) << error;
+    const std::string path = dir / "stored-event";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    PersistentManager& files = GetPersistentManager();
+    auto idOf = [&](int64_t localID) { return files.InstanceIDForPathAndLocalID(path, localID); };
+    auto* gameObject = dynamic_cast<GameObject*>(ResolveObjectPPtr(idOf(1)));
+    ASSERT_NE(gameObject, nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    auto* hostBehaviour = dynamic_cast<RiziBehaviour*>(ResolveObjectPPtr(idOf(3)));
+    ASSERT_NE(hostBehaviour, nullptr);
+    Ref<events_test::Host> host = Ref<events_test::Host>::FromRaw(hostBehaviour->GetInstance());
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->onValue);
+    EXPECT_EQ(host->onValue->m_PersistentCalls->m_Calls->get_Count(), 8);
+
+    host->onValue->Invoke(5);
+    EXPECT_EQ(Seen(), (Calls{"object null", "object set", "object null", "object null", "int 5"}));
+
+    DestroyObjectImmediate(gameObject);
+    for (int64_t script : {5, 6})
+        if (::Object* loaded = ::Object::FindByInstanceID(idOf(script)))
+            DestroyObjectNow(loaded);
+    files.RemoveInstanceIDsOfPath(path);
+    files.UnloadStream(path);
 }
 }
