@@ -44,7 +44,8 @@ TEST(DemoSparksTest, TenFramesGiveTheBurstAndTheRate)
 
     std::vector<Object*> systems;
     Object::FindObjectsOfClass(ParticleSystem::kClassID, &systems, 0);
-    ASSERT_EQ(systems.size(), 3u);
+    // Sparks, embers and pops, and the effect demo's five systems (played by its script).
+    ASSERT_EQ(systems.size(), 8u);
     auto named = [&](const char* name) -> ParticleSystem* {
         for (Object* object : systems)
             if (std::string(static_cast<ParticleSystem*>(object)->GetGameObject().GetName()) == name)
