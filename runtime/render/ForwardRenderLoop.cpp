@@ -366,7 +366,8 @@ void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture
     int matrixIndex = -1;
     if (FindBuiltinMatrixParam("_World2Shadow", matrixIndex))
         values.SetMatrix(matrixIndex, worldToShadow.GetPtr());
-    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    // Looked up on each use: a fresh property registry gives the name another id.
+    const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
     if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
         global->SetTexture(kShadowMapTexture, shadowMap);
     if (light.GetType() == kLightPoint)
