@@ -630,7 +630,7 @@ bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int i
 }
 
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
-                          bool prepassRemainder)
+                          bool prepassRemainder, RenderTexture* collectedShadows)
 {
     CameraCullOutput& output = *loop.GetCullOutput();
     Camera& camera = loop.GetCamera();
@@ -817,7 +817,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const bool dualLightmapsInUse = lightmaps && lightmaps->DualLightmapsInUse();
     const ShadowCollection collection{&receivers, &objects, dualLightmapsInUse};
     const ShadowCollection noCollection{&receivers, &objects, false};
-    if (mainShadow.light)
+    // The pre-pass's collected shadows serve a device that collects in screen space.
+    const bool useCollected = mainShadow.light && collectedShadows && GetGraphicsCaps().hasShadowCollectorPass;
+    if (useCollected)
+        mainShadow.shadowMap = collectedShadows;
+    else if (mainShadow.light)
     {
         RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows, collection, clear);
         if (!mainShadow.shadowMap)
@@ -962,7 +966,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     restoreScissor();
     if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
     {
-        if (mainShadow.shadowMap)
+        if (mainShadow.shadowMap && !useCollected)
             pool->Release(mainShadow.shadowMap);
         for (ShadowedLightRecord& record : shadowedLights)
             if (record.shadowMap)

@@ -8,6 +8,7 @@
 #include "runtime/render/PrePassRenderLoop.h"
 #include "runtime/render/Projector.h"
 #include "runtime/render/RenderServices.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
@@ -173,6 +174,34 @@ std::string ShadowedShaderText()
             text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
                     (cube ? "     Keywords { \"SHADOWS_CUBE\" }\n" : "") + "     Bind \"vertex\" Vertex\n     \"" +
                     (cube ? CubeCasterProgram(es3) : CasterProgram(es3)) + "\"\n    }\n";
+    text += "   }\n  }\n }\n Fallback Off\n}\n";
+    return text;
+}
+
+// A forward-only receiver of a directional light's screen-space shadows: the light's
+// colour times the collected shadow under the pixel.
+std::string ScreenShadowedShaderText()
+{
+    std::string text = "Shader \"Test/Screen Shadowed\" {\n SubShader {\n  Pass {\n"
+                       "   Tags { \"LightMode\" = \"ForwardBase\" }\n   Cull Off\n   Program \"vp\" {\n";
+    for (bool screen : {false, true})
+        for (bool es3 : {false, true})
+        {
+            std::string fragment = std::string(es3 ? "out mediump vec4 _glesFragData;\n" : "") +
+                                   "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _ScreenParams;\n" +
+                                   (screen ? "uniform sampler2D _ShadowMapTexture;\n" : "") + "void main() {\n" +
+                                   (screen ? std::string("  lowp float atten = ") + (es3 ? "texture" : "texture2D") +
+                                                 "(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).x;\n"
+                                           : "  lowp float atten = 1.0;\n") +
+                                   "  " + (es3 ? "_glesFragData" : "gl_FragColor") +
+                                   " = vec4(_LightColor0.rgb * atten, 1.0);\n}\n";
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Keywords { " +
+                    (screen ? "\"SHADOWS_SCREEN\"" : "\"SHADOWS_OFF\"") + " }\n     Bind \"vertex\" Vertex\n     \"" +
+                    (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+                    " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+                    fragment + "#endif\n\"\n    }\n";
+        }
     text += "   }\n  }\n }\n Fallback Off\n}\n";
     return text;
 }
@@ -368,6 +397,50 @@ TEST_P(ShadowsOnGles, SpotAndPointLightShadowsDarkenThePlaneInBothPaths)
                 EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u) << "the map went back to the pool";
                 DestroyScene();
             }
+}
+
+// On a device that collects shadows in screen space, the objects the pre-pass leaves
+// to the forward loop receive the main light's shadows from the pre-pass's collected
+// texture: the forward loop renders no map of its own and gives nothing back twice.
+TEST_P(ShadowsOnGles, APrePassHandsItsCollectedShadowsToTheForwardLoop)
+{
+    ASSERT_TRUE(GetGraphicsCaps().supportsDeferredLighting) << "the device cannot run the light pre-pass";
+    int casterDraws[2] = {};
+    for (bool collects : {false, true})
+    {
+        SCOPED_TRACE(collects ? "collecting device" : "device without collection");
+        GetGraphicsCaps().hasShadowCollectorPass = collects;
+        BuildScene(1);
+        // A forward-only receiver in front of the plane, where the quad's shadow falls.
+        MeshRenderer* forward = MakeRenderer(
+            "forward", Vector3f(2.3f, 0, 9.5f), MakeMaterial(MakeShader(ScreenShadowedShaderText()), ColorRGBAf(1, 1, 1, 1)));
+        forward->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 1));
+        forward->SetCastShadows(false);
+        forward->SetReceiveShadows(true);
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera->SetRenderingPath(kRenderPathPrePass);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), 3u);
+        CurrentGfxDevice().GetFrameStats().ResetCounters();
+        vanta::test::LogCapture log;
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
+        casterDraws[collects] = CurrentGfxDevice().GetFrameStats().shadowCasters;
+        EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u);
+        if (collects)
+        {
+            EXPECT_LT(At(92, kSize / 2)[0], 20) << "the forward receiver is shadowed";
+            EXPECT_GT(At(92, kSize / 2 + 14)[0], 80) << "and lit beside the shadow";
+        }
+        DestroyScene();
+    }
+    EXPECT_GT(casterDraws[0], 0);
+    EXPECT_EQ(casterDraws[1] * 2, casterDraws[0]) << "one map for both loops";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ShadowsOnGles, ::testing::Values(2, 3));
