@@ -288,13 +288,14 @@ protected:
     }
 
     // The plane and the quad of BuildScene lit by a spot or point light at (-3, 0, 2)
-    // aimed at (3, 0, 10): the quad's shadow, twice its size, is centred there.
+    // aimed at (3, 0, 10): the quad's shadow, twice its size, is centred there. The
+    // plane casts too, so a map holding wrong depths or distances shadows it everywhere.
     void BuildLocalScene(int type, int shadowType)
     {
         Vanta::Material* material = MakeMaterial(MakeShader(ShadowedShaderText()), ColorRGBAf(1, 1, 1, 1));
         MeshRenderer* plane = MakeRenderer("plane", Vector3f(0, 0, 10), material);
         plane->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(8, 8, 1));
-        plane->SetCastShadows(false);
+        plane->SetCastShadows(true);
         plane->SetReceiveShadows(true);
         MeshRenderer* quad = MakeRenderer("quad", Vector3f(0, 0, 6), material);
         quad->SetCastShadows(true);
