@@ -29,7 +29,9 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/culling/LODGroup.h"
 #include "runtime/render/culling/SceneSettings.h"
@@ -38,12 +40,17 @@
 #include "runtime/render/lighting/LightProbesTestSupport.h"
 #include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/render/Projector.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/Shader.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -459,6 +466,134 @@ bool WriteShadowLevel(const std::string& path)
         objects_test::DestroyHierarchy(gameObject);
     return written;
 }
+
+// A pass of the shadowed seed shader: one sub-program per keyword set and GLES flavour;
+// the programs only need to be there (the fuzz device's programs are stand-ins).
+std::string SeedPass(const char* lightMode, const std::vector<std::string>& keywordSets)
+{
+    std::string text = std::string("        Pass {\n            Tags { \"LightMode\" = \"") + lightMode +
+                       "\" }\n            Program \"vp\" {\n";
+    for (const std::string& keywords : keywordSets)
+        for (bool es3 : {false, true})
+        {
+            text += std::string("                SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n";
+            if (!keywords.empty())
+                text += "                    Keywords { " + keywords + " }\n";
+            text += std::string("                    Bind \"vertex\" Vertex\n                    \"") +
+                    (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+                    " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+                    (es3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = vec4(1.0); }\n"
+                         : "void main() { gl_FragColor = vec4(1.0); }\n") +
+                    "#endif\n\"\n                }\n";
+        }
+    return text + "            }\n        }\n";
+}
+
+// A camera over a receiving backdrop and a casting quad (meshes and a shader with base,
+// additive and caster passes and their shadow variants) under a hard-shadowed sun, a
+// soft-shadowed spot light and a point light, with a projector: on a device with
+// shadows every light renders its map.
+bool WriteShadowMapLevel(const std::string& path)
+{
+    const std::string text = "Shader \"Seed/Shadow Maps\" {\n    SubShader {\n" +
+                             SeedPass("ForwardBase", {"\"SHADOWS_OFF\"", "\"SHADOWS_SCREEN\"",
+                                                      "\"SHADOWS_SCREEN\" \"SHADOWS_NATIVE\""}) +
+                             SeedPass("ForwardAdd", {"\"SHADOWS_OFF\"", "\"SHADOWS_DEPTH\"",
+                                                     "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", "\"SHADOWS_CUBE\""}) +
+                             SeedPass("ShadowCaster", {"", "\"SHADOWS_CUBE\""}) + "    }\n}\n";
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (!shader->SetScriptText(text, false))
+        return false;
+    auto* material = static_cast<Vanta::Material*>(
+        Object::Produce(Vanta::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    material->SetShader(shader);
+    Mesh* quad = mesh_test::MakeQuad("SeedQuad");
+
+    GameObject* viewer = objects_test::NewGameObjectWithTransform("camera");
+    viewer->GetTransformComponent()->SetPosition(Vector3f(0, 1, -4));
+    auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));
+    camera->Reset();
+    viewer->AddComponentInternal(camera);
+    GameObject* sun = objects_test::NewGameObjectWithTransform("sun");
+    sun->GetTransformComponent()->SetRotation(Quaternionf(0.42261826f, 0, 0, 0.90630779f));
+    GameObject* lamp = objects_test::NewGameObjectWithTransform("lamp");
+    lamp->GetTransformComponent()->SetPosition(Vector3f(-1, 3, 0));
+    lamp->GetTransformComponent()->SetRotation(Quaternionf(0.25881905f, 0, 0, 0.96592583f));
+    GameObject* bulb = objects_test::NewGameObjectWithTransform("bulb");
+    bulb->GetTransformComponent()->SetPosition(Vector3f(1, 2, 1));
+    Light* sunLight = AddLight(*sun, kLightDirectional);
+    sunLight->SetShadowType(1);
+    Light* spot = AddLight(*lamp, kLightSpot);
+    spot->SetRange(20);
+    spot->SetSpotAngle(90);
+    spot->SetShadowType(2);
+    spot->SetRenderMode(kLightRenderImportant);
+    Light* point = AddLight(*bulb, kLightPoint);
+    point->SetRange(15);
+    point->SetShadowType(1);
+    point->SetRenderMode(kLightRenderImportant);
+
+    GameObject* caster = objects_test::NewGameObjectWithTransform("caster");
+    caster->GetTransformComponent()->SetPosition(Vector3f(0, 2, 3));
+    GameObject* receiver = objects_test::NewGameObjectWithTransform("receiver");
+    receiver->GetTransformComponent()->SetPosition(Vector3f(0, 1, 6));
+    receiver->GetTransformComponent()->SetLocalScale(Vector3f(8, 4, 1));
+    std::vector<Object*> components;
+    for (GameObject* gameObject : {caster, receiver})
+    {
+        auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
+        filter->Reset();
+        gameObject->AddComponentInternal(filter);
+        filter->SetSharedMesh(quad);
+        auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+        renderer->Reset();
+        gameObject->AddComponentInternal(renderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
+        renderer->SetCastShadows(gameObject == caster);
+        renderer->SetReceiveShadows(gameObject == receiver);
+        components.push_back(filter);
+        components.push_back(renderer);
+    }
+    GameObject* slide = objects_test::NewGameObjectWithTransform("projector");
+    slide->GetTransformComponent()->SetPosition(Vector3f(0, 1, 0));
+    auto* projector = static_cast<Projector*>(Object::Produce(Projector::kClassID, 0, kMemBaseObject, 0));
+    projector->Reset();
+    slide->AddComponentInternal(projector);
+    projector->SetMaterial(material);
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(2.0f);
+    projector->SetFarClipPlane(20.0f);
+    for (Object* object : {static_cast<Object*>(camera), static_cast<Object*>(sunLight), static_cast<Object*>(spot),
+                           static_cast<Object*>(point), static_cast<Object*>(projector)})
+        components.push_back(object);
+
+    // Active, so that the level's camera renders, its lights and renderers join the scene.
+    for (GameObject* gameObject : {viewer, sun, lamp, bulb, caster, receiver, slide})
+        gameObject->Activate();
+
+    serialized::SerializedFileWriter writer;
+    int64_t pathID = 1;
+    for (Object* object : {static_cast<Object*>(shader), static_cast<Object*>(material), static_cast<Object*>(quad)})
+        writer.AddObject(pathID++, *object);
+    const std::vector<GameObject*> gameObjects = {viewer, sun, lamp, bulb, caster, receiver, slide};
+    for (GameObject* gameObject : gameObjects)
+    {
+        writer.AddObject(pathID++, *gameObject);
+        writer.AddObject(pathID++, *gameObject->GetTransformComponent());
+    }
+    for (Object* object : components)
+        writer.AddObject(pathID++, *object);
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : gameObjects)
+        objects_test::DestroyHierarchy(gameObject);
+    DestroyObjectNow(quad);
+    DestroyObjectNow(material);
+    DestroyObjectNow(shader);
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -470,6 +605,8 @@ int main(int argc, char** argv)
     }
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
     InitScriptingRuntime();
     player_test::PlayerFixture player;
@@ -486,7 +623,8 @@ int main(int argc, char** argv)
               WriteLODLevel(folder + "/seed-lod-groups") &&
               WriteCameraLevel(folder + "/seed-render-path-cameras") &&
               WriteLightingLevel(folder + "/seed-lighting-settings") &&
-              WriteShadowLevel(folder + "/seed-shadows-and-projector");
+              WriteShadowLevel(folder + "/seed-shadows-and-projector") &&
+              WriteShadowMapLevel(folder + "/seed-shadow-maps");
     DestroyObjectNow(registry);
     return ok ? 0 : 1;
 }

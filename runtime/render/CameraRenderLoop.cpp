@@ -202,7 +202,7 @@ void CameraRenderLoop::Run(int renderingPath, CameraCullOutput& output)
         PrePassRenderLoop::Run(*this, m_Opaque, m_PrePassRemainder, prePass, output.visibleLights, linear);
         if (!m_PrePassRemainder.empty())
         {
-            RunForwardRenderLoop(*this, m_PrePassRemainder, true, false, true);
+            RunForwardRenderLoop(*this, m_PrePassRemainder, true, false, true, prePass.collectedShadows);
             AddObjectsToDepthTextures(prePass.depthTexture, prePass.depthNormalsTexture, m_PrePassRemainder,
                                       prePass.depthIsOwnTarget, true, true);
         }

@@ -158,7 +158,9 @@ void RegisterRenderLoopKeywords();
 
 // The forward loop over one list (opaque: queues up to 2500); clears the camera's target
 // first when asked. The objects the light pre-pass leaves over (prepassRemainder) are
-// drawn one at a time unless statically batched.
+// drawn one at a time unless statically batched; on a device that collects shadows in
+// screen space the pre-pass's collected main-light shadows (collectedShadows) stand in
+// for that light's map, which is then neither rendered nor given back here.
 // What a receiving pass needs to sample one light's shadow map: "_World2Shadow", the
 // global "_ShadowMapTexture", "_LightPositionRange" (point lights), the fade values
 // "vanta_LightmapFade", "_LightShadowData" (z and w zeroed with keepFade) and
@@ -166,7 +168,7 @@ void RegisterRenderLoopKeywords();
 void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture* shadowMap,
                                const Matrix4x4f& worldToShadow, bool keepFade);
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
-                          bool prepassRemainder = false);
+                          bool prepassRemainder = false, RenderTexture* collectedShadows = nullptr);
 
 // The forward loop's pass records: bits 0-7 the pass index, 8-15 the light mode, 24 the
 // object's first pass, 25 the object draws two or more passes.

@@ -366,7 +366,8 @@ void SetupShadowReceiverParams(const Camera& camera, const Light& light, Texture
     int matrixIndex = -1;
     if (FindBuiltinMatrixParam("_World2Shadow", matrixIndex))
         values.SetMatrix(matrixIndex, worldToShadow.GetPtr());
-    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    // Looked up on each use: a fresh property registry gives the name another id.
+    const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
     if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
         global->SetTexture(kShadowMapTexture, shadowMap);
     if (light.GetType() == kLightPoint)
@@ -629,7 +630,7 @@ bool ForwardPassDrawsBefore(const RenderQueueEntry& a, uint32_t passWordA, int i
 }
 
 void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear,
-                          bool prepassRemainder)
+                          bool prepassRemainder, RenderTexture* collectedShadows)
 {
     CameraCullOutput& output = *loop.GetCullOutput();
     Camera& camera = loop.GetCamera();
@@ -816,7 +817,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const bool dualLightmapsInUse = lightmaps && lightmaps->DualLightmapsInUse();
     const ShadowCollection collection{&receivers, &objects, dualLightmapsInUse};
     const ShadowCollection noCollection{&receivers, &objects, false};
-    if (mainShadow.light)
+    // The pre-pass's collected shadows serve a device that collects in screen space.
+    const bool useCollected = mainShadow.light && collectedShadows && GetGraphicsCaps().hasShadowCollectorPass;
+    if (useCollected)
+        mainShadow.shadowMap = collectedShadows;
+    else if (mainShadow.light)
     {
         RenderLightShadowMap(loop, mainShadow, shadowCullData, softShadows, collection, clear);
         if (!mainShadow.shadowMap)
@@ -961,7 +966,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     restoreScissor();
     if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
     {
-        if (mainShadow.shadowMap)
+        if (mainShadow.shadowMap && !useCollected)
             pool->Release(mainShadow.shadowMap);
         for (ShadowedLightRecord& record : shadowedLights)
             if (record.shadowMap)

@@ -702,7 +702,15 @@ void GfxDeviceGLES20::ReloadResources()
     ForgetTextureNames();
     GetFixedFunctionCachesGLES().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    // The device's framebuffers are forgotten; the back buffer's is the shell's and stays
+    // until the shell sets another.
+    const RenderTargetSetGLES back = DefaultTargetSetGLES();
+    const uint32_t* backFramebuffer = FindCachedFramebufferGLES(back);
+    const bool keepBack = backFramebuffer != nullptr;
+    const uint32_t backName = keepBack ? *backFramebuffer : 0;
     ForgetCachedFramebuffersGLES();
+    if (keepBack)
+        CacheFramebufferGLES(back, backName);
     // InvalidateState deletes the quad index buffer of immediate mode: forgotten first.
     m_State.immediate.quadIndexBuffer = 0;
     InvalidateState();

@@ -216,6 +216,30 @@ TEST_F(GLES20Targets, DestroyingTheActiveSurfaceFallsBackToTheBackBuffer)
     EXPECT_EQ(back, m_BackColor);
 }
 
+// A context reload forgets the device's framebuffers, not the shell's: the back buffer
+// bound after a render texture is the shell's framebuffer again.
+TEST_F(GLES20Targets, AfterAContextReloadTheBackBufferFollowsARenderTexture)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "before the reload" : "after the reload");
+        RenderSurfaceHandle rt = ColorTexture(8);
+        Target(rt);
+        ClearTo(1, 0, 0, 1);
+        Target(m_BackColor, m_BackDepth);
+        ClearTo(0, 1, 0, 1);
+        EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
+        EXPECT_EQ(At(10, 10), Pixel({0, 255, 0, 255}));
+        m_Device->DestroyRenderSurface(rt);
+        if (round == 0)
+        {
+            vanta::test::LogCapture quiet;
+            m_Device->ReloadResources();
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLES20Targets, CubeFacesOutOfRangeAreClamped)
 {
     RenderSurfaceHandle cube = ColorTexture(8, kTexDimCube);

@@ -64,7 +64,7 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* source, float farClip, floa
     Vanta::Material* material = useRotated ? rotated : plain;
 
     GfxDevice& device = CurrentGfxDevice();
-    static const FastPropertyName kParams("vanta_ShadowBlurParams");
+    const FastPropertyName kParams("vanta_ShadowBlurParams"); // a fresh registry gives other ids
     if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
         global->SetVectorComponents(kParams, farClip != 0.0f ? 0.2f / farClip : 0.0f,
                                     farClip != 0.0f ? 4.0f * softnessFade / farClip : 0.0f, 0.0f, 0.0f);

@@ -77,7 +77,7 @@ void SetVector(GfxDevice& device, const char* name, float x, float y, float z, f
 
 void SetProjectionParams(float nearPlane, float farPlane)
 {
-    static const FastPropertyName kName("_ShadowProjectionParams");
+    const FastPropertyName kName("_ShadowProjectionParams"); // a fresh registry gives other ids
     if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
         global->SetVectorComponents(kName, 0.0f, nearPlane, farPlane, 0.0f);
 }
@@ -280,6 +280,8 @@ void RenderPoint(ShadowCullingInput& input, const Light& light, RenderTexture& t
     const float range = light.GetRange();
     input.lightPosition = position;
     input.inverseRange = range != 0.0f ? 1.0f / range : 0.0f;
+    // The casters write their distance from the light over its range into the faces.
+    SetVector(device, "_LightPositionRange", position.x, position.y, position.z, input.inverseRange);
     // Rows right, up, back of each face: +X, -X, +Y, -Y, +Z, -Z.
     static const float kFaces[6][3][3] = {
         {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},

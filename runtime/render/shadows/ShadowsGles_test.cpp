@@ -8,6 +8,7 @@
 #include "runtime/render/PrePassRenderLoop.h"
 #include "runtime/render/Projector.h"
 #include "runtime/render/RenderServices.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
@@ -32,10 +33,12 @@ std::string Program(bool es3, const char* mode)
     const std::string out = es3 ? "out" : "varying";
     std::string vertex = std::string(es3 ? "in" : "attribute") +
                          " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
-                         "uniform highp mat4 _Object2World;\nuniform highp mat4 _World2Shadow;\n" +
-                         out + " highp vec4 xlv_TEXCOORD1;\nvoid main() {\n"
+                         "uniform highp mat4 _Object2World;\nuniform highp mat4 _World2Shadow;\n"
+                         "uniform highp vec4 _LightPositionRange;\n" +
+                         out + " highp vec4 xlv_TEXCOORD1;\n" + out + " highp vec3 xlv_TEXCOORD2;\nvoid main() {\n"
                                "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                               "  xlv_TEXCOORD1 = _World2Shadow * (_Object2World * _glesVertex);\n}\n";
+                               "  xlv_TEXCOORD1 = _World2Shadow * (_Object2World * _glesVertex);\n"
+                               "  xlv_TEXCOORD2 = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;\n}\n";
     std::string fragment;
     const std::string mode_ = mode;
     if (mode_ == "native" && !es3)
@@ -49,6 +52,9 @@ std::string Program(bool es3, const char* mode)
                         : "uniform lowp sampler2DShadow _ShadowMapTexture;\n";
     else if (mode_ == "depth")
         fragment += "uniform highp sampler2D _ShadowMapTexture;\n";
+    else if (mode_ == "cube")
+        fragment += "uniform highp samplerCube _ShadowMapTexture;\nuniform highp vec4 _LightPositionRange;\n" + in +
+                    " highp vec3 xlv_TEXCOORD2;\n";
     fragment += "void main() {\n  highp vec3 c = xlv_TEXCOORD1.xyz / xlv_TEXCOORD1.w;\n";
     if (mode_ == "native")
         fragment += es3 ? "  lowp float lit = texture(_ShadowMapTexture, c);\n"
@@ -56,6 +62,10 @@ std::string Program(bool es3, const char* mode)
     else if (mode_ == "depth")
         fragment += std::string("  lowp float lit = c.z > ") + (es3 ? "texture" : "texture2D") +
                     "(_ShadowMapTexture, c.xy).x ? 0.0 : 1.0;\n";
+    else if (mode_ == "cube")
+        fragment += std::string("  highp float stored = dot(") + (es3 ? "texture" : "textureCube") +
+                    "(_ShadowMapTexture, xlv_TEXCOORD2), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+                    "  lowp float lit = stored < length(xlv_TEXCOORD2) * _LightPositionRange.w * 0.97 ? 0.0 : 1.0;\n";
     else
         fragment += "  lowp float lit = 1.0;\n";
     fragment += "  lowp float atten = _LightShadowData.x + lit * (1.0 - _LightShadowData.x);\n";
@@ -74,6 +84,25 @@ std::string CasterProgram(bool es3)
            (es3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = vec4(0.0); }\n"
                 : "void main() { gl_FragColor = vec4(0.0); }\n") +
            "#endif\n";
+}
+
+// A point light's caster: the distance from the light over its range, packed in RGBA
+// as the lighting shaders read it.
+std::string CubeCasterProgram(bool es3)
+{
+    const std::string out = es3 ? "out" : "varying";
+    const std::string in = es3 ? "in" : "varying";
+    return std::string(es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+           " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+           "uniform highp vec4 _LightPositionRange;\n" +
+           out + " highp vec3 xlv_TEXCOORD0;\nvoid main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                 "  xlv_TEXCOORD0 = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;\n}\n"
+                 "#endif\n#ifdef FRAGMENT\nuniform highp vec4 _LightPositionRange;\n" +
+           in + " highp vec3 xlv_TEXCOORD0;\n" + (es3 ? "out mediump vec4 _glesFragData;\n" : "") +
+           "void main() {\n  highp float d = min(length(xlv_TEXCOORD0) * _LightPositionRange.w, 0.999);\n"
+           "  highp vec4 e = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);\n"
+           "  e -= e.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n  " +
+           (es3 ? "_glesFragData" : "gl_FragColor") + " = e;\n}\n#endif\n";
 }
 
 std::string ShadowedShaderText()
@@ -127,10 +156,52 @@ std::string ShadowedShaderText()
         }
         text += "   }\n  }\n";
     }
+    // Spot and point lights add their colour times the shadow term.
+    const Variant addVariants[] = {{"\"SHADOWS_OFF\"", "off", false},
+                                   {"\"SHADOWS_DEPTH\"", "depth", true},
+                                   {"\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", "native", true},
+                                   {"\"SHADOWS_CUBE\"", "cube", true}};
+    text += "  Pass {\n   Tags { \"LightMode\" = \"ForwardAdd\" }\n   Cull Off ZWrite Off\n   Blend One One\n"
+            "   Program \"vp\" {\n";
+    for (const Variant& v : addVariants)
+        for (bool es3 : {false, true})
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Keywords { " +
+                    v.keywords + " }\n     Bind \"vertex\" Vertex\n     \"" + Program(es3, v.mode) + "\"\n    }\n";
+    text += "   }\n  }\n";
     text += "  Pass {\n   Tags { \"LightMode\" = \"ShadowCaster\" }\n   Cull Off\n   Program \"vp\" {\n";
-    for (bool es3 : {false, true})
-        text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") +
-                "\" {\n     Bind \"vertex\" Vertex\n     \"" + CasterProgram(es3) + "\"\n    }\n";
+    for (bool cube : {false, true})
+        for (bool es3 : {false, true})
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                    (cube ? "     Keywords { \"SHADOWS_CUBE\" }\n" : "") + "     Bind \"vertex\" Vertex\n     \"" +
+                    (cube ? CubeCasterProgram(es3) : CasterProgram(es3)) + "\"\n    }\n";
+    text += "   }\n  }\n }\n Fallback Off\n}\n";
+    return text;
+}
+
+// A forward-only receiver of a directional light's screen-space shadows: the light's
+// colour times the collected shadow under the pixel.
+std::string ScreenShadowedShaderText()
+{
+    std::string text = "Shader \"Test/Screen Shadowed\" {\n SubShader {\n  Pass {\n"
+                       "   Tags { \"LightMode\" = \"ForwardBase\" }\n   Cull Off\n   Program \"vp\" {\n";
+    for (bool screen : {false, true})
+        for (bool es3 : {false, true})
+        {
+            std::string fragment = std::string(es3 ? "out mediump vec4 _glesFragData;\n" : "") +
+                                   "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _ScreenParams;\n" +
+                                   (screen ? "uniform sampler2D _ShadowMapTexture;\n" : "") + "void main() {\n" +
+                                   (screen ? std::string("  lowp float atten = ") + (es3 ? "texture" : "texture2D") +
+                                                 "(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).x;\n"
+                                           : "  lowp float atten = 1.0;\n") +
+                                   "  " + (es3 ? "_glesFragData" : "gl_FragColor") +
+                                   " = vec4(_LightColor0.rgb * atten, 1.0);\n}\n";
+            text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Keywords { " +
+                    (screen ? "\"SHADOWS_SCREEN\"" : "\"SHADOWS_OFF\"") + " }\n     Bind \"vertex\" Vertex\n     \"" +
+                    (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
+                    " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+                    fragment + "#endif\n\"\n    }\n";
+        }
     text += "   }\n  }\n }\n Fallback Off\n}\n";
     return text;
 }
@@ -216,6 +287,37 @@ protected:
         light->GetShadowSettingsForWriting().m_Strength = 1.0f;
     }
 
+    // The plane and the quad of BuildScene lit by a spot or point light at (-3, 0, 2)
+    // aimed at (3, 0, 10): the quad's shadow, twice its size, is centred there. The
+    // plane casts too, so a map holding wrong depths or distances shadows it everywhere.
+    void BuildLocalScene(int type, int shadowType)
+    {
+        Vanta::Material* material = MakeMaterial(MakeShader(ShadowedShaderText()), ColorRGBAf(1, 1, 1, 1));
+        MeshRenderer* plane = MakeRenderer("plane", Vector3f(0, 0, 10), material);
+        plane->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(8, 8, 1));
+        plane->SetCastShadows(true);
+        plane->SetReceiveShadows(true);
+        MeshRenderer* quad = MakeRenderer("quad", Vector3f(0, 0, 6), material);
+        quad->SetCastShadows(true);
+        quad->SetReceiveShadows(false);
+        Light* light = MakeLight(type == kLightSpot ? "spot" : "point", type, Vector3f(-3, 0, 2), 60.0f);
+        const float half = 0.5f * std::atan2(3.0f, 4.0f);
+        light->GetGameObject().GetTransformComponent()->SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
+        light->SetSpotAngle(90.0f);
+        light->SetColor(ColorRGBAf(1, 1, 1, 1));
+        light->SetIntensity(1.0f);
+        light->SetShadowType(shadowType);
+        light->GetShadowSettingsForWriting().m_Strength = 1.0f;
+    }
+
+    void DestroyScene()
+    {
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            if (Object* object = Object::FindByInstanceID(*it))
+                DestroyObjectImmediate(object);
+        m_GameObjects.clear();
+    }
+
     // Draws the scene with a camera on the path clearing to black.
     void Draw(int path)
     {
@@ -269,6 +371,77 @@ TEST_P(ShadowsOnGles, AQuadAboveAPlaneDarkensItOnlyWhileTheLightCastsShadows)
                 DestroyObjectImmediate(object);
         m_GameObjects.clear();
     }
+}
+
+TEST_P(ShadowsOnGles, SpotAndPointLightShadowsDarkenThePlaneInBothPaths)
+{
+    ASSERT_TRUE(GetGraphicsCaps().supportsDeferredLighting) << "the device cannot run the light pre-pass";
+    m_Quality->m_QualitySettings[0].pixelLightCount = 2;
+    for (int type : {kLightSpot, kLightPoint})
+        for (int path : {kRenderPathForward, kRenderPathPrePass})
+            for (int shadowType : {1, 0})
+            {
+                SCOPED_TRACE(std::string(type == kLightSpot ? "spot" : "point") +
+                             (path == kRenderPathForward ? ", forward" : ", pre-pass") + ", shadow type " +
+                             std::to_string(shadowType));
+                BuildLocalScene(type, shadowType);
+                Draw(path);
+                // The shadow's centre, and the plane lit above it.
+                const Pixel shadowed = At(97, kSize / 2);
+                const Pixel lit = At(97, kSize / 2 + 28);
+                if (getenv("DBG")) { for (int y = 4; y < kSize; y += 8) { for (int x = 4; x < kSize; x += 8) printf("%4d", At(x, y)[0]); printf("\n"); } printf("\n"); }
+                EXPECT_GT(lit[0], 80) << "the plane is lit";
+                if (shadowType != 0)
+                    EXPECT_LT(shadowed[0], 20);
+                else
+                    EXPECT_NEAR(shadowed[0], lit[0], 12);
+                EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u) << "the map went back to the pool";
+                DestroyScene();
+            }
+}
+
+// On a device that collects shadows in screen space, the objects the pre-pass leaves
+// to the forward loop receive the main light's shadows from the pre-pass's collected
+// texture: the forward loop renders no map of its own and gives nothing back twice.
+TEST_P(ShadowsOnGles, APrePassHandsItsCollectedShadowsToTheForwardLoop)
+{
+    ASSERT_TRUE(GetGraphicsCaps().supportsDeferredLighting) << "the device cannot run the light pre-pass";
+    int casterDraws[2] = {};
+    for (bool collects : {false, true})
+    {
+        SCOPED_TRACE(collects ? "collecting device" : "device without collection");
+        GetGraphicsCaps().hasShadowCollectorPass = collects;
+        BuildScene(1);
+        // A forward-only receiver in front of the plane, where the quad's shadow falls.
+        MeshRenderer* forward = MakeRenderer(
+            "forward", Vector3f(2.3f, 0, 9.5f), MakeMaterial(MakeShader(ScreenShadowedShaderText()), ColorRGBAf(1, 1, 1, 1)));
+        forward->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 1));
+        forward->SetCastShadows(false);
+        forward->SetReceiveShadows(true);
+        Camera* camera = MakeCamera();
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera->SetRenderingPath(kRenderPathPrePass);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), 3u);
+        CurrentGfxDevice().GetFrameStats().ResetCounters();
+        vanta::test::LogCapture log;
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
+        casterDraws[collects] = CurrentGfxDevice().GetFrameStats().shadowCasters;
+        EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u);
+        if (collects)
+        {
+            EXPECT_LT(At(92, kSize / 2)[0], 20) << "the forward receiver is shadowed";
+            EXPECT_GT(At(92, kSize / 2 + 14)[0], 80) << "and lit beside the shadow";
+        }
+        DestroyScene();
+    }
+    EXPECT_GT(casterDraws[0], 0);
+    EXPECT_EQ(casterDraws[1] * 2, casterDraws[0]) << "one map for both loops";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ShadowsOnGles, ::testing::Values(2, 3));
