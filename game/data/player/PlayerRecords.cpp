@@ -725,15 +725,54 @@ OBJRT_REGISTER(game::AchievementData, "", "AchievementData")
     c.Field("isClaimed", &T::isClaimed, Private);
     c.Field("createdTime", &T::createdTime, Private);
     c.Field("sort_type", &T::sort_type, Private);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetMetaAchievement", &T::GetMetaAchievement, Public);
+    c.Method("InitWithServerData", &T::InitWithServerData, Public);
+    c.Method("IsCompleted", &T::IsCompleted, Public);
+    c.Method("IsValid", &T::IsValid, Public);
+    c.Method("IsAreaAchievement", &T::IsAreaAchievement, Public);
+    c.Method("GetAreaId", &T::GetAreaId, Public);
+    c.Method("AddCount", &T::AddCount, Public);
+    c.Method("ReplaceCount", &T::ReplaceCount, Public);
+    c.Method("GetCountStatus", &T::GetCountStatus, Public);
+    c.Property("sortType", &T::get_sortType, &T::set_sortType, Public);
+    c.Property("Count", &T::get_Count, nullptr, Public);
+    c.Property("AchievementID", &T::get_AchievementID, nullptr, Public);
+    c.Property("CreatedTime", &T::get_CreatedTime, nullptr, Public);
+    c.Property("IsClaimed", &T::get_IsClaimed, &T::set_IsClaimed, Public);
+}
+
+OBJRT_REGISTER(game::ServerAchievementData, "", "ServerAchievementData")
+{
+    using T = game::ServerAchievementData;
+    c.Field("achievement", &T::achievement, Public);
+    c.Ctor(&T::ctor);
 }
 
 OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
 {
     using T = game::AchievementManager;
     c.Field("m_achievements", &T::m_achievements, Private);
+    c.Field("m_serverAchievements", &T::m_serverAchievements, Private);
     c.Field("m_localClaimedAchievements", &T::m_localClaimedAchievements, Private);
     c.Ctor(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
     c.Method("FromDict", &T::FromDict, Public);
+    using Type = game::AchievementType;
+    c.Method<void(Type, int32_t, int32_t)>("AchievmentActionCompleted", &T::AchievmentActionCompleted, Public);
+    c.Method<void(Type, uint32_t, int32_t)>("AchievmentActionCompleted", &T::AchievmentActionCompleted, Public);
+    c.Method("GetActiveAchievements", &T::GetActiveAchievements, Public);
+    c.Method("GetClaimedAchievements", &T::GetClaimedAchievements, Public);
+    c.Method("isThereFinishedUnclaimedAchviements", &T::isThereFinishedUnclaimedAchviements, Public);
+    c.Method("SetServerAchievements", &T::SetServerAchievements, Public);
+    c.Method("IsClaimOnServer", &T::IsClaimOnServer, Public);
+    c.Method("IsLocalAchievement", &T::IsLocalAchievement, Public);
+    c.Method("CheckRewardClaimedLocally", &T::CheckRewardClaimedLocally, Public);
+    c.Method("AddRewardClaimedLocally", &T::AddRewardClaimedLocally, Public);
+    c.Method("RemoveFromClaimedLocally", &T::RemoveFromClaimedLocally, Public);
+    c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
 }
