@@ -447,6 +447,25 @@ Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
     return equipment;
 }
 
+bool GamePlayer::IsFriend(Ref<String> playerKey)
+{
+    if (!socialData)
+        objrt::ThrowNullReference("The player has no social data.");
+    return socialData->IsFriend(playerKey);
+}
+
+void GamePlayer::PrintTestData()
+{
+    if (!units || !zones)
+        objrt::ThrowNullReference("The player has no units or no zones.");
+    for (auto entry : *units)
+        if (entry.value)
+            entry.value->PrintData_DEBUG();
+    for (auto entry : *zones)
+        if (entry.value)
+            entry.value->PrintData_DEBUG();
+}
+
 uint32_t GamePlayer::GetGold()
 {
     return GetResource(String::NewUtf8("resource1"));
@@ -618,6 +637,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("AddGold", &T::AddGold, Public);
     c.Method("DeductGold", &T::DeductGold, Public);
     c.Method("GetCurrentFriendLimit", &T::GetCurrentFriendLimit, Public);
+    c.Method("IsFriend", &T::IsFriend, Public);
+    c.Method("PrintTestData", &T::PrintTestData, Public);
 }
 
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")

@@ -133,6 +133,11 @@ public:
     // Short of gold: false, nothing taken, the gold conversion offered.
     bool DeductGold(uint32_t amount);
     int32_t GetCurrentFriendLimit();
+    // NullReferenceException without social data.
+    bool IsFriend(objrt::Ref<System::String> playerKey);
+    // The debug line of every unit, then of every zone; NullReferenceException
+    // when either map is absent.
+    void PrintTestData();
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);

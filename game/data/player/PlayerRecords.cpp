@@ -1,5 +1,6 @@
 #include "game/data/player/PlayerRecords.h"
 
+#include "api/services/Debug.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Wire.h"
 #include "game/base/D.h"
@@ -351,6 +352,12 @@ int32_t TimeBasedResource::get_Value()
 
 // ---- zones
 
+void ParentZone::PrintData_DEBUG()
+{
+    VantaEngine::Debug::Log(String::NewUtf8(std::to_string(get_ID()) + " : world_id = " + std::to_string(world_id) +
+                                            ", reached_quest_id = " + std::to_string(reached_quest_id)));
+}
+
 Ref<Dict> ParentZone::ToDict()
 {
     Ref<Dict> dict = StateObject::ToDict();
@@ -482,6 +489,24 @@ void SocialData::ctor(Ref<Dict> dictionary)
         return;
     for (auto entry : *dictionary)
         m_data->Add(entry.key, entry.value);
+}
+
+bool SocialData::IsFriend(Ref<String> playerKey)
+{
+    Ref<System::Object> friends = nullptr;
+    if (!m_data->TryGetValue(String::NewUtf8("friends"), friends))
+        return false;
+    Ref<Dict> list = friends.As<Dict>();
+    Ref<System::Object> entry = nullptr;
+    if (!list || !playerKey || !list->TryGetValue(playerKey, entry))
+        return false;
+    Ref<Dict> record = entry.As<Dict>();
+    if (!record)
+        return false;
+    // Only a whole number is a status; anything else reads as synced.
+    Ref<System::Object> status = nullptr;
+    record->TryGetValue(String::NewUtf8("status"), status);
+    return !(status && status->klass() == objrt::ClassOf<int32_t>() && objrt::Unbox<int32_t>(status) == 2);
 }
 
 Ref<Dict> SocialData::ToDict()
@@ -644,6 +669,7 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Field("curr_quest_id", &T::curr_quest_id, Public);
     c.Field("temp_data", &T::temp_data, Public);
     VANTA_STATE_FORM();
+    c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
 OBJRT_REGISTER(game::ShopPeddlerData, "", "ShopPeddlerData")
@@ -708,6 +734,7 @@ OBJRT_REGISTER(game::SocialData, "", "SocialData")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
+    c.Method("IsFriend", &T::IsFriend, Public);
 }
 
 OBJRT_REGISTER(game::BattleData, "", "BattleData")

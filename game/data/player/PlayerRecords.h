@@ -257,6 +257,8 @@ public:
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // One line of the zone's id, world and reached quest to the debug log.
+    void PrintData_DEBUG();
 };
 
 // When the shop's peddler was last met, and which one.
@@ -379,6 +381,9 @@ public:
     void ctor(objrt::Ref<UlviBase::Dict> dictionary);
     // The map the constructor above reads back.
     objrt::Ref<UlviBase::Dict> ToDict();
+    // The friends map ("friends") holds the key and that friend's "status" is not
+    // 2 (deleted on this device).
+    bool IsFriend(objrt::Ref<System::String> playerKey);
 };
 
 // The quest battle being fought; never saved.
