@@ -24,6 +24,9 @@
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
 // renamed by hand.
+// The player state: a player of 300 units, 300 stacks and 100 achievements to its
+// dictionary, its JSON text and back through a new player, beside the JSON text of
+// the same dictionary written and parsed alone.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -36,6 +39,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/data/records/BundleRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/LootRecords.h"
@@ -861,6 +865,78 @@ void BM_Baseline_AnswerRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kListingEntries);
 }
 
+// A player of 300 units, 300 item stacks and 100 achievements; the rates count
+// those records.
+constexpr int64_t kRoundTripRecords = 700;
+objrt::Ref<game::GamePlayer> RoundTripPlayer()
+{
+    objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    player->RunDefaultStateScript();
+    for (uint32_t i = 1; i <= 300; ++i)
+    {
+        objrt::Ref<game::Unit> unit = objrt::New<game::Unit>();
+        unit->set_ID(player->get_GetUniqueID());
+        unit->unit_id = 100 + i;
+        unit->exp = static_cast<int32_t>(i * 37);
+        unit->hp_gained = i * 0.5;
+        unit->is_aquired = true;
+        player->units->Add(System::String::NewUtf8(std::to_string(unit->get_ID())), unit);
+        player->AddItem(i, static_cast<int32_t>(i % 40 + 1));
+    }
+    objrt::Ref<game::AchievementManager> achievements = player->achievementMGR;
+    achievements->m_achievements = objrt::New<game::AchievementManager::Achievements>();
+    for (uint32_t i = 1; i <= 100; ++i)
+    {
+        objrt::Ref<game::AchievementData> data = objrt::New<game::AchievementData>();
+        data->achievementId = i;
+        data->currentCount = static_cast<int32_t>(i % 7);
+        data->createdTime = 1767225600.125 + i;
+        achievements->m_achievements->Add(System::String::NewUtf8(std::to_string(i)), data);
+    }
+    return player;
+}
+
+void BM_GameStateRoundTrip(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<game::GamePlayer> player = RoundTripPlayer();
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        std::string json = objrt::ToUtf8(UlviBase::Json::Serialize(player->ToDict()));
+        objrt::Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>();
+        objrt::Ref<game::GamePlayer> read = objrt::New<game::GamePlayer>();
+        read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+        if (!read->units || read->units->get_Count() != 300)
+            state.SkipWithError("the state did not read back");
+        bytes = json.size();
+        // The records read subscribe to the master-data reload; the game makes one
+        // player per start, the loop one per pass.
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    state.SetItemsProcessed(state.iterations() * kRoundTripRecords);
+    state.counters["json_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Baseline_GameStateRoundTrip(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<UlviBase::Dict> dict = RoundTripPlayer()->ToDict();
+    UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    for (auto _ : state)
+    {
+        std::string json = objrt::ToUtf8(UlviBase::Json::Serialize(dict));
+        objrt::Ref<System::Object> value = UlviBase::Json::Deserialize(std::string_view(json));
+        if (!value)
+            state.SkipWithError("the state did not parse");
+        benchmark::DoNotOptimize(value.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kRoundTripRecords);
+}
+
+BENCHMARK(BM_GameStateRoundTrip)->Name("GameStateRoundTrip/ToDict_serialize_deserialize_FromDict_300_units_300_stacks_100_achievements");
+BENCHMARK(BM_Baseline_GameStateRoundTrip)->Name("Baseline/GameStateRoundTrip/serialize_deserialize_its_dictionary");
+
 BENCHMARK(BM_AnswerRead)->Name("AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles");
 BENCHMARK(BM_Baseline_AnswerRead)->Name("Baseline/AnswerRead/json_deserialize_same_text");
 
@@ -885,6 +961,8 @@ int main(int argc, char** argv)
              "Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons"},
             {"AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles",
              "Baseline/AnswerRead/json_deserialize_same_text"},
+            {"GameStateRoundTrip/ToDict_serialize_deserialize_FromDict_300_units_300_stacks_100_achievements",
+             "Baseline/GameStateRoundTrip/serialize_deserialize_its_dictionary"},
         });
     return 0;
 }

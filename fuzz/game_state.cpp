@@ -11,6 +11,7 @@
 #include "fuzz/support/Check.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
@@ -62,6 +63,41 @@ void Operations(const Ref<game::GamePlayer>& player)
     Try([&] { player->DeductEquipment(201, 1); });
     Try([&] { player->GetItemsFromInventory(game::inventory::ItemType::Potion); });
     Try([&] { player->DeductPass(1); });
+    Ref<String> table = String::NewUtf8("level_stats");
+    Ref<String> level = String::NewUtf8("curr-level");
+    Ref<String> quest = String::NewUtf8("quest-temp-data");
+    Try([&] { player->GetPlayerHistory(table, 1u); });
+    Try([&] { player->GetPlayerHistory(table, int32_t{-1}); });
+    Try([&] { player->SavePlayerHistory(table, 2u, objrt::New<UlviBase::Dict>()); });
+    Try([&] { player->GetExtraInfo(level, quest); });
+    Try([&] { player->SaveExtraInfo(String::NewUtf8("next-zone"), String::NewUtf8("zone-id"), objrt::New<UlviBase::Dict>()); });
+    Try([&] { player->ClearExtraInfo(level, quest); });
+    Try([&] { player->ClearExtraInfo(level, nullptr); });
+    // The achievements the state holds, under the fixed table of the target.
+    Try([&] {
+        Ref<game::AchievementManager> achievements = player->achievementMGR;
+        if (!achievements)
+            return;
+        for (int32_t type : {2, 12, 38, 39, 14, 44})
+            Try([&] { achievements->AchievmentActionCompleted(static_cast<game::AchievementType>(type), 1, 3); });
+        for (auto category : {game::AchievementCategory::OneTime, game::AchievementCategory::Daily,
+                              game::AchievementCategory::Repeatable})
+        {
+            Try([&] { achievements->GetActiveAchievements(category); });
+            Try([&] { achievements->GetClaimedAchievements(category); });
+            Try([&] { achievements->isThereFinishedUnclaimedAchviements(category); });
+        }
+        if (achievements->m_achievements)
+            for (auto entry : *achievements->m_achievements)
+            {
+                Ref<game::AchievementData> record = entry.value;
+                Try([&] { record->GetCountStatus(); });
+                Try([&] { record->get_sortType(); });
+                Try([&] { achievements->CheckRewardClaimedLocally(record); });
+                Try([&] { achievements->AddRewardClaimedLocally(record); });
+                Try([&] { achievements->RemoveFromClaimedLocally(record); });
+            }
+    });
     Try([&] {
         if (player->time_based_resources)
             for (auto entry : *player->time_based_resources)
@@ -91,6 +127,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
     loader->m_gameStateManager =
         Ref<UlviBase::GameStateManager>::FromRaw(objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
+    // Master data: an achievement table of each category and rule (none reported
+    // to the game service), nothing else.
+    static objrt::Handle<game::GameMetaManager> s_manager = [] {
+        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        manager->PopulateTable(String::NewUtf8("achievement"), UlviBase::Json::Deserialize(std::string_view(R"({"data": {
+            "1": {"_id": 1, "ct": 1, "tp": 12, "tvx": 1, "tvy": 5},
+            "2": {"_id": 2, "ct": 3, "tp": 39, "tvy": 4},
+            "3": {"_id": 3, "ct": 2, "tp": 38, "tvy": 1, "ub": 1},
+            "4": {"_id": 4, "ct": 1, "tp": 2, "tvy": 0}}, "key": "1"})")).As<UlviBase::Dict>());
+        return objrt::Handle<game::GameMetaManager>(manager);
+    }();
+    loader->m_metaDataManager = s_manager.Target();
     UlviBase::GameLoader::set_Instance(loader);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     Ref<game::GamePlayer> player = nullptr;

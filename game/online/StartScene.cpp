@@ -88,6 +88,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
         return;
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
+    // The energy pool is sized for the player's level once connected.
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+        player->SetConfiguration();
 }
 
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)

@@ -2,8 +2,9 @@
 // The boot scene's least form: configures the game loader with the deployment's
 // addresses and keys, starts the load once master data are on disk, and logs each
 // report of the loader as one line. At Fetched_User_Data it asks for the
-// analytics credentials and records the login. GamePlayerHandler gives the player
-// from the state file, or a new player in the starting state.
+// analytics credentials, records the login and sizes the player's energy for the
+// player's level. GamePlayerHandler gives the player from the state file, or a
+// new player in the starting state.
 #include "api/Behaviours.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"

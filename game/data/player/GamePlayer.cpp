@@ -447,6 +447,25 @@ Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
     return equipment;
 }
 
+bool GamePlayer::IsFriend(Ref<String> playerKey)
+{
+    if (!socialData)
+        objrt::ThrowNullReference("The player has no social data.");
+    return socialData->IsFriend(playerKey);
+}
+
+void GamePlayer::PrintTestData()
+{
+    if (!units || !zones)
+        objrt::ThrowNullReference("The player has no units or no zones.");
+    for (auto entry : *units)
+        if (entry.value)
+            entry.value->PrintData_DEBUG();
+    for (auto entry : *zones)
+        if (entry.value)
+            entry.value->PrintData_DEBUG();
+}
+
 uint32_t GamePlayer::GetGold()
 {
     return GetResource(String::NewUtf8("resource1"));
@@ -578,6 +597,21 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("CreateEquipmentFromRecipeID", &T::CreateEquipmentFromRecipeID, Public);
     c.Method("CreateEquipmentFromRecipe", &T::CreateEquipmentFromRecipe, Public);
     c.Method("GetCraftedEquipmentByRecipeID", &T::GetCraftedEquipmentByRecipeID, Public);
+    c.Method("SetPVPData", &T::SetPVPData, Public);
+    c.Method("GetPVPData", &T::GetPVPData, Public);
+    c.Method("ClearPVPData", &T::ClearPVPData, Public);
+    c.Method("SetOtherData", &T::SetOtherData, Public);
+    c.Method("GetOtherData", &T::GetOtherData, Public);
+    c.Method("ClearOtherData", &T::ClearOtherData, Public);
+    using History = objrt::Ref<UlviBase::Dict>;
+    using Text = objrt::Ref<System::String>;
+    c.Method<History(Text, uint32_t)>("GetPlayerHistory", &T::GetPlayerHistory, Public);
+    c.Method<History(Text, int32_t)>("GetPlayerHistory", &T::GetPlayerHistory, Public);
+    c.Method<void(Text, uint32_t, History)>("SavePlayerHistory", &T::SavePlayerHistory, Public);
+    c.Method<void(Text, int32_t, History)>("SavePlayerHistory", &T::SavePlayerHistory, Public);
+    c.Method("GetExtraInfo", &T::GetExtraInfo, Public);
+    c.Method("SaveExtraInfo", &T::SaveExtraInfo, Public);
+    c.Method("ClearExtraInfo", &T::ClearExtraInfo, Public);
     c.Method("AddPass", &T::AddPass, Public);
     c.Method("DeductPass", &T::DeductPass, Public);
     c.Method("GetPass", &T::GetPass, Public);
@@ -603,6 +637,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("AddGold", &T::AddGold, Public);
     c.Method("DeductGold", &T::DeductGold, Public);
     c.Method("GetCurrentFriendLimit", &T::GetCurrentFriendLimit, Public);
+    c.Method("IsFriend", &T::IsFriend, Public);
+    c.Method("PrintTestData", &T::PrintTestData, Public);
 }
 
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")

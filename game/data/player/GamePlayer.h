@@ -133,6 +133,11 @@ public:
     // Short of gold: false, nothing taken, the gold conversion offered.
     bool DeductGold(uint32_t amount);
     int32_t GetCurrentFriendLimit();
+    // NullReferenceException without social data.
+    bool IsFriend(objrt::Ref<System::String> playerKey);
+    // The debug line of every unit, then of every zone; NullReferenceException
+    // when either map is absent.
+    void PrintTestData();
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
@@ -158,6 +163,28 @@ public:
     // shortfall nothing is taken and nothing made.
     objrt::Ref<Equipment> CreateEquipmentFromRecipe(objrt::Ref<MItemRecipe> recipe);
     objrt::Ref<MItemEquipment> GetCraftedEquipmentByRecipeID(int32_t recipeItemID);
+    // Keyed stores (see GamePlayerStores.cpp): setting replaces an entry; the
+    // history and extra-info writes mark the player dirty, the removal does not.
+    void SetPVPData(objrt::Ref<System::String> key, objrt::Ref<System::Object> obj);
+    objrt::Ref<System::Object> GetPVPData(objrt::Ref<System::String> key);
+    // No key empties the store.
+    void ClearPVPData(objrt::Ref<System::String> key);
+    void SetOtherData(objrt::Ref<System::String> key, objrt::Ref<System::Object> obj);
+    objrt::Ref<System::Object> GetOtherData(objrt::Ref<System::String> key);
+    void ClearOtherData(objrt::Ref<System::String> key);
+    // The object's record under its id's unsigned decimal text; a table that is no
+    // map raises InvalidCastException.
+    objrt::Ref<UlviBase::Dict> GetPlayerHistory(objrt::Ref<System::String> table, uint32_t object_id);
+    objrt::Ref<UlviBase::Dict> GetPlayerHistory(objrt::Ref<System::String> table, int32_t object_id);
+    void SavePlayerHistory(objrt::Ref<System::String> table, uint32_t object_id, objrt::Ref<UlviBase::Dict> data);
+    void SavePlayerHistory(objrt::Ref<System::String> table, int32_t object_id, objrt::Ref<UlviBase::Dict> data);
+    // Nothing where either level is missing or no map.
+    objrt::Ref<UlviBase::Dict> GetExtraInfo(objrt::Ref<System::String> mainKey, objrt::Ref<System::String> subKey);
+    void SaveExtraInfo(objrt::Ref<System::String> mainKey, objrt::Ref<System::String> subKey,
+                       objrt::Ref<UlviBase::Dict> data);
+    // No sub key removes the whole main entry; whether something was removed.
+    bool ClearExtraInfo(objrt::Ref<System::String> mainKey, objrt::Ref<System::String> subKey);
+
     bool AddPass(uint32_t amount);
     bool DeductPass(uint32_t amount);
     uint32_t GetPass();

@@ -1,6 +1,7 @@
 // The player's stacks of items, equipment and evolution materials, pass
 // tickets, and crafting equipment from a recipe.
 #include "game/data/player/GamePlayer.h"
+#include "game/online/AnalyticsManager.h"
 
 #include "api/services/Debug.h"
 #include "game/data/meta/GameConstant.h"
@@ -162,6 +163,8 @@ Ref<Equipment> GamePlayer::CreateEquipmentFromRecipe(Ref<MItemRecipe> recipe)
         DeductGold(static_cast<uint32_t>(recipe->get_Cost()));
         return nullptr;
     }
+    using namespace UlviBase::Analytics;
+    Ref<AnalyticsManager::Ints> used = objrt::New<AnalyticsManager::Ints>(recipe->materialRequest->get_Count());
     for (auto entry : *recipe->materialRequest)
     {
         Ref<MMaterialRequestData> request = entry.value;
@@ -169,8 +172,13 @@ Ref<Equipment> GamePlayer::CreateEquipmentFromRecipe(Ref<MItemRecipe> recipe)
             DeductItem(request->get_MaterialId(), request->get_RequestValue());
         else if (GetEquipmentFromInventory(request->get_MaterialId()))
             DeductEquipment(request->get_MaterialId(), request->get_RequestValue());
+        used->Add(static_cast<int32_t>(request->get_MaterialId()));
+        AnalyticsManager::trackItems(request->get_MaterialId(), 0, ITEM_TYPE::MATERIAL, AREA::CRAFT,
+                                     -request->get_RequestValue());
     }
     DeductGold(static_cast<uint32_t>(recipe->get_Cost()));
+    AnalyticsManager::trackCrafting(used, recipe->get_ItemId());
+    AnalyticsManager::trackResourceSpending(SPEND_EVENT::CRAFT, RESOURCE_TYPE::GOLD, recipe->get_Cost());
     return AddEquipment(static_cast<uint32_t>(recipe->get_ItemId()), 1);
 }
 

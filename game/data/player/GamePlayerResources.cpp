@@ -3,6 +3,7 @@
 // limit. Refills are computed from the time elapsed whenever a value is read or
 // changed; no timer runs.
 #include "game/data/player/GamePlayer.h"
+#include "game/online/AnalyticsManager.h"
 
 #include "game/base/Service.h"
 #include "game/base/Wire.h"
@@ -286,6 +287,9 @@ int32_t GamePlayer::AddXP(int32_t xp)
     Ref<MPlayerExp> old = LevelRecord(before);
     if (energy && old)
         energy->value += old->get_StaminaIncrease();
+    AnalyticsManager::trackPlayerLevel(before, after, xp);
+    if (achievementMGR)
+        achievementMGR->AchievmentActionCompleted(AchievementType::ReachedPlayerLevel, 0u, after);
     return after - before;
 }
 

@@ -1,5 +1,6 @@
 #include "game/data/player/PlayerRecords.h"
 
+#include "api/services/Debug.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Wire.h"
 #include "game/base/D.h"
@@ -351,6 +352,12 @@ int32_t TimeBasedResource::get_Value()
 
 // ---- zones
 
+void ParentZone::PrintData_DEBUG()
+{
+    VantaEngine::Debug::Log(String::NewUtf8(std::to_string(get_ID()) + " : world_id = " + std::to_string(world_id) +
+                                            ", reached_quest_id = " + std::to_string(reached_quest_id)));
+}
+
 Ref<Dict> ParentZone::ToDict()
 {
     Ref<Dict> dict = StateObject::ToDict();
@@ -482,6 +489,24 @@ void SocialData::ctor(Ref<Dict> dictionary)
         return;
     for (auto entry : *dictionary)
         m_data->Add(entry.key, entry.value);
+}
+
+bool SocialData::IsFriend(Ref<String> playerKey)
+{
+    Ref<System::Object> friends = nullptr;
+    if (!m_data->TryGetValue(String::NewUtf8("friends"), friends))
+        return false;
+    Ref<Dict> list = friends.As<Dict>();
+    Ref<System::Object> entry = nullptr;
+    if (!list || !playerKey || !list->TryGetValue(playerKey, entry))
+        return false;
+    Ref<Dict> record = entry.As<Dict>();
+    if (!record)
+        return false;
+    // Only a whole number is a status; anything else reads as synced.
+    Ref<System::Object> status = nullptr;
+    record->TryGetValue(String::NewUtf8("status"), status);
+    return !(status && status->klass() == objrt::ClassOf<int32_t>() && objrt::Unbox<int32_t>(status) == 2);
 }
 
 Ref<Dict> SocialData::ToDict()
@@ -644,6 +669,7 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Field("curr_quest_id", &T::curr_quest_id, Public);
     c.Field("temp_data", &T::temp_data, Public);
     VANTA_STATE_FORM();
+    c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
 OBJRT_REGISTER(game::ShopPeddlerData, "", "ShopPeddlerData")
@@ -708,6 +734,7 @@ OBJRT_REGISTER(game::SocialData, "", "SocialData")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
+    c.Method("IsFriend", &T::IsFriend, Public);
 }
 
 OBJRT_REGISTER(game::BattleData, "", "BattleData")
@@ -725,15 +752,54 @@ OBJRT_REGISTER(game::AchievementData, "", "AchievementData")
     c.Field("isClaimed", &T::isClaimed, Private);
     c.Field("createdTime", &T::createdTime, Private);
     c.Field("sort_type", &T::sort_type, Private);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetMetaAchievement", &T::GetMetaAchievement, Public);
+    c.Method("InitWithServerData", &T::InitWithServerData, Public);
+    c.Method("IsCompleted", &T::IsCompleted, Public);
+    c.Method("IsValid", &T::IsValid, Public);
+    c.Method("IsAreaAchievement", &T::IsAreaAchievement, Public);
+    c.Method("GetAreaId", &T::GetAreaId, Public);
+    c.Method("AddCount", &T::AddCount, Public);
+    c.Method("ReplaceCount", &T::ReplaceCount, Public);
+    c.Method("GetCountStatus", &T::GetCountStatus, Public);
+    c.Property("sortType", &T::get_sortType, &T::set_sortType, Public);
+    c.Property("Count", &T::get_Count, nullptr, Public);
+    c.Property("AchievementID", &T::get_AchievementID, nullptr, Public);
+    c.Property("CreatedTime", &T::get_CreatedTime, nullptr, Public);
+    c.Property("IsClaimed", &T::get_IsClaimed, &T::set_IsClaimed, Public);
+}
+
+OBJRT_REGISTER(game::ServerAchievementData, "", "ServerAchievementData")
+{
+    using T = game::ServerAchievementData;
+    c.Field("achievement", &T::achievement, Public);
+    c.Ctor(&T::ctor);
 }
 
 OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
 {
     using T = game::AchievementManager;
     c.Field("m_achievements", &T::m_achievements, Private);
+    c.Field("m_serverAchievements", &T::m_serverAchievements, Private);
     c.Field("m_localClaimedAchievements", &T::m_localClaimedAchievements, Private);
     c.Ctor(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
     c.Method("FromDict", &T::FromDict, Public);
+    using Type = game::AchievementType;
+    c.Method<void(Type, int32_t, int32_t)>("AchievmentActionCompleted", &T::AchievmentActionCompleted, Public);
+    c.Method<void(Type, uint32_t, int32_t)>("AchievmentActionCompleted", &T::AchievmentActionCompleted, Public);
+    c.Method("GetActiveAchievements", &T::GetActiveAchievements, Public);
+    c.Method("GetClaimedAchievements", &T::GetClaimedAchievements, Public);
+    c.Method("isThereFinishedUnclaimedAchviements", &T::isThereFinishedUnclaimedAchviements, Public);
+    c.Method("SetServerAchievements", &T::SetServerAchievements, Public);
+    c.Method("IsClaimOnServer", &T::IsClaimOnServer, Public);
+    c.Method("IsLocalAchievement", &T::IsLocalAchievement, Public);
+    c.Method("CheckRewardClaimedLocally", &T::CheckRewardClaimedLocally, Public);
+    c.Method("AddRewardClaimedLocally", &T::AddRewardClaimedLocally, Public);
+    c.Method("RemoveFromClaimedLocally", &T::RemoveFromClaimedLocally, Public);
+    c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
 }

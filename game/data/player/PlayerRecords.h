@@ -5,6 +5,8 @@
 // achievements and the social data; and the quest battle being fought (never
 // saved).
 #include "game/base/Records.h"
+#include "game/data/records/AchievementRecords.h"
+#include "game/data/records/ConversionRecords.h"
 #include "objrt/array.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -255,6 +257,8 @@ public:
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // One line of the zone's id, world and reached quest to the debug log.
+    void PrintData_DEBUG();
 };
 
 // When the shop's peddler was last met, and which one.
@@ -377,6 +381,9 @@ public:
     void ctor(objrt::Ref<UlviBase::Dict> dictionary);
     // The map the constructor above reads back.
     objrt::Ref<UlviBase::Dict> ToDict();
+    // The friends map ("friends") holds the key and that friend's "status" is not
+    // 2 (deleted on this device).
+    bool IsFriend(objrt::Ref<System::String> playerKey);
 };
 
 // The quest battle being fought; never saved.
@@ -387,6 +394,13 @@ class BattleData : public UlviBase::StateObject
 public:
     void ctor() { UlviBase::StateObject::ctor(); }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("BattleData"); }
+};
+
+enum class ACHIEVEMENT_SORT_TYPE : int32_t
+{
+    CAN_CLAIM = 0,
+    ONGOING = 1,
+    COMPLETED = 2,
 };
 
 // The player's progress on one achievement.
@@ -406,9 +420,46 @@ public:
         UlviBase::StateObject::ctor();
         sort_type = 1;
     }
+    // A new record of the achievement, created now.
+    void ctor(uint32_t a_id);
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Achievement"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The "achievement" record, kept until master data is fetched anew; another
+    // record class raises InvalidCastException.
+    objrt::Ref<MAchievementData> GetMetaAchievement();
+    // The server's count and time; its Claimed status claims the record.
+    void InitWithServerData(objrt::Ref<MServerAchievement> ac);
+    // The count is at least 0 and at least the target.
+    bool IsCompleted();
+    // A claimed repeatable record is not; a daily one is for 86400 s after its creation.
+    bool IsValid();
+    bool IsAreaAchievement();
+    uint32_t GetAreaId();
+    void AddCount(int32_t count) { currentCount += count; }
+    void ReplaceCount(int32_t count) { currentCount = count; }
+    // "count/target" for the types that show a count, else empty.
+    objrt::Ref<System::String> GetCountStatus();
+    int32_t get_sortType();
+    void set_sortType(int32_t value) { sort_type = value; }
+    int32_t get_Count() { return currentCount; }
+    uint32_t get_AchievementID() { return achievementId; }
+    double get_CreatedTime() { return createdTime; }
+    bool get_IsClaimed() { return isClaimed; }
+    void set_IsClaimed(bool value);
+};
+
+// The achievement part of a server answer.
+class ServerAchievementData : public System::Object
+{
+    OBJRT_CLASS(ServerAchievementData, System::Object)
+
+public:
+    using Records = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<MServerAchievement>>;
+    objrt::Ref<Records> achievement;
+
+    void ctor() { System::Object::ctor(); }
 };
 
 class AchievementManager : public System::Object
@@ -417,8 +468,11 @@ class AchievementManager : public System::Object
 
 public:
     using Achievements = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<AchievementData>>;
+    using List = System::Collections::Generic::List<objrt::Ref<AchievementData>>;
 
     objrt::Ref<Achievements> m_achievements;
+    // Memory only: the server's state, absent until it answers.
+    objrt::Ref<ServerAchievementData::Records> m_serverAchievements;
     objrt::Ref<UlviBase::StringTable> m_localClaimedAchievements;
 
     void ctor() { System::Object::ctor(); }
@@ -426,5 +480,41 @@ public:
     objrt::Ref<UlviBase::Dict> ToDict();
     // No dictionary raises ArgumentNullException.
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
+
+    // Counts the action into every unlocked achievement of the type its rule
+    // selects; each count change is reported to the game service, a completion
+    // to analytics.
+    void AchievmentActionCompleted(AchievementType type, int32_t valueX, int32_t valueY)
+    {
+        AchievmentActionCompleted(type, static_cast<uint32_t>(valueX), valueY);
+    }
+    void AchievmentActionCompleted(AchievementType type, uint32_t valueX, int32_t valueY);
+    // The unlocked achievements of the category to show, merged with the server's
+    // state; none without an achievement table.
+    objrt::Ref<List> GetActiveAchievements(AchievementCategory cat);
+    objrt::Ref<List> GetClaimedAchievements(AchievementCategory cat);
+    // False without an achievement table.
+    bool isThereFinishedUnclaimedAchviements(AchievementCategory cat);
+    // Keeps the answer's map itself; no data raises NullReferenceException.
+    void SetServerAchievements(objrt::Ref<ServerAchievementData> data);
+    bool IsClaimOnServer(objrt::Ref<AchievementData> data);
+    bool IsLocalAchievement(objrt::Ref<AchievementData> data);
+    // The ledger holds this very instance of the achievement (its creation time).
+    bool CheckRewardClaimedLocally(objrt::Ref<AchievementData> data);
+    // One entry per achievement: a later claim replaces an earlier one.
+    void AddRewardClaimedLocally(objrt::Ref<AchievementData> data);
+    void RemoveFromClaimedLocally(objrt::Ref<AchievementData> data);
+    void MarkServerAchievementClaimed(objrt::Ref<AchievementData> data);
+
+private:
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<MAchievementData>>> GetAchievementsOfType(AchievementType type);
+    void CalculateAchievement(objrt::Ref<MAchievementData> data, uint32_t valueX, int32_t valueY);
+    // A record that is no longer valid is dropped first; a new one marks the player dirty.
+    objrt::Ref<AchievementData> GetAchievement(uint32_t achievementId, bool createForcefully);
+    objrt::Ref<MServerAchievement> GetServerAchievement(uint32_t a_id, AchievementStatus status);
+    bool IncreaseCount(uint32_t achievementId, int32_t count);
+    bool ReplaceCount(uint32_t achievementId, int32_t count);
+    bool ChangeCount(uint32_t achievementId, int32_t count, bool replace);
+    void ReportAchievementProgress(objrt::Ref<AchievementData> data);
 };
 }

@@ -1,6 +1,10 @@
 #include "game/data/player/WaveData.h"
 
+#include "api/services/Debug.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/RecordFields.h"
+#include "game/data/records/UnitLevelRecords.h"
 #include "objrt/fmt.h"
 
 namespace game
@@ -29,6 +33,54 @@ void Unit::ctor()
     leaderSkillLvl = 1;
     rarity = -1;
     rank = 1;
+}
+
+void Unit::ctor(Ref<Dict> dictionary)
+{
+    ctor();
+    FromDict(objrt::New<DictionaryExtended>(dictionary));
+}
+
+void Unit::ctor(uint32_t u_id)
+{
+    ctor();
+    unit_id = u_id;
+    unit_type = 0;
+    shard_count = 0;
+    is_aquired = false;
+    if (Ref<MPlayerUnitData> meta = getMetaUnitData())
+        rarity = meta->get_BaseRarity();
+}
+
+Ref<MPlayerUnitData> Unit::getMetaUnitData()
+{
+    if (!_refData)
+        _refData = records::LookUp(unit_id, "unit_data");
+    return _refData.Cast<MPlayerUnitData>();
+}
+
+int32_t Unit::GetCurrentLevel()
+{
+    Ref<MPlayerUnitData> meta = getMetaUnitData();
+    if (!meta)
+        return 1;
+    int32_t top = meta->get_MaxLevel();
+    for (int32_t level = 1; level <= top; ++level)
+        if (Ref<MUnitExp> record = records::LookUp(level, "unit_xp_data").As<MUnitExp>();
+            record && static_cast<int64_t>(exp) < static_cast<int64_t>(record->get_Exp()))
+            return level;
+    return top;
+}
+
+void Unit::PrintData_DEBUG()
+{
+    auto number = [](double value) { return objrt::ToUtf8(objrt::fmt::ToString(value)); };
+    std::string line = std::to_string(get_ID()) + " : unit_meta_id = " + std::to_string(unit_id) +
+                       ", unit level = " + std::to_string(GetCurrentLevel()) +
+                       ", recovery_gained = " + number(recovery_gained) + ", hp_gained = " + number(hp_gained) +
+                       ", def_gained = " + number(def_gained) + ", attack_gained = " + number(attack_gained) +
+                       ", dex_gained = " + number(dex_gained) + ", is_locked = " + (is_locked ? "True" : "False");
+    VantaEngine::Debug::Log(String::NewUtf8(line));
 }
 
 Ref<Dict> Unit::ToDict()
@@ -145,10 +197,17 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Field("m_passiveBuffLevel", &T::m_passiveBuffLevel, Public);
     c.Field("m_specialSkillLevel", &T::m_specialSkillLevel, Public);
     c.Field("m_unitLevel", &T::m_unitLevel, Public);
-    c.Ctor(&T::ctor);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("getMetaUnitData", &T::getMetaUnitData, Public);
+    c.Property("IsNew", &T::get_IsNew, nullptr, Public);
+    c.Property("FusionBonus", &T::get_FusionBonus, nullptr, Public);
+    c.Method("GetCurrentLevel", &T::GetCurrentLevel, Public);
+    c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
 OBJRT_REGISTER(game::MobUnit, "", "MobUnit")

@@ -10,6 +10,7 @@
 
 namespace game
 {
+class MPlayerUnitData;
 // One unit record of the player state, by its kind's master id.
 class Unit : public UlviBase::StateObject
 {
@@ -49,9 +50,24 @@ public:
 
     // Skill levels and rank 1, rarity not yet set (-1).
     void ctor();
+    // The unit read from its dictionary form.
+    void ctor(objrt::Ref<UlviBase::Dict> dictionary);
+    // A unit of the kind, not yet owned; its rarity the kind's base rarity when
+    // the kind has a "unit_data" record.
+    void ctor(uint32_t u_id);
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Unit"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The kind's "unit_data" record, kept until master data is fetched anew.
+    objrt::Ref<MPlayerUnitData> getMetaUnitData();
+    bool get_IsNew() { return is_new; }
+    int32_t get_FusionBonus() { return fusion_bonus; }
+    // The level the experience gives over "unit_xp_data": the first level whose
+    // end the experience has not reached, else the highest; 1 without a kind.
+    int32_t GetCurrentLevel();
+    // One line of the unit's id, kind, level, gains and lock to the debug log.
+    void PrintData_DEBUG();
 };
 
 using RewardItems = System::Collections::Generic::List<objrt::Ref<RewardItem>>;

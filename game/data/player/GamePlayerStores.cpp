@@ -1,0 +1,127 @@
+// The player's four text-keyed stores: the arena's and the other server answers
+// (memory only) and the saved history tables and extra records (two levels of
+// text keys).
+#include "game/data/player/GamePlayer.h"
+
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Dict;
+
+namespace
+{
+void SetEntry(Ref<Dict>& store, const Ref<String>& key, const Ref<System::Object>& value)
+{
+    if (!store)
+        store = objrt::New<Dict>();
+    store->Remove(key);
+    store->Add(key, value);
+}
+
+Ref<System::Object> GetEntry(const Ref<Dict>& store, const Ref<String>& key)
+{
+    Ref<System::Object> value = nullptr;
+    if (store)
+        store->TryGetValue(key, value);
+    return value;
+}
+
+// The table under the key as a map: created when absent, the cast error when the
+// entry holds anything else.
+Ref<Dict> TableFor(Ref<Dict>& store, const Ref<String>& table)
+{
+    if (!store)
+        store = objrt::New<Dict>();
+    Ref<System::Object> held = nullptr;
+    if (store->TryGetValue(table, held))
+    {
+        if (!held)
+            objrt::ThrowNullReference("The store holds a null table.");
+        return held.Cast<Dict>();
+    }
+    Ref<Dict> created = objrt::New<Dict>();
+    store->Add(table, created);
+    return created;
+}
+}
+
+void GamePlayer::SetPVPData(Ref<String> key, Ref<System::Object> obj) { SetEntry(pvp_data, key, obj); }
+
+Ref<System::Object> GamePlayer::GetPVPData(Ref<String> key) { return GetEntry(pvp_data, key); }
+
+void GamePlayer::ClearPVPData(Ref<String> key)
+{
+    if (!pvp_data)
+        return;
+    if (!key)
+        pvp_data->Clear();
+    else
+        pvp_data->Remove(key);
+}
+
+void GamePlayer::SetOtherData(Ref<String> key, Ref<System::Object> obj) { SetEntry(other_data, key, obj); }
+
+Ref<System::Object> GamePlayer::GetOtherData(Ref<String> key) { return GetEntry(other_data, key); }
+
+void GamePlayer::ClearOtherData(Ref<String> key)
+{
+    if (other_data)
+        other_data->Remove(key);
+}
+
+Ref<Dict> GamePlayer::GetPlayerHistory(Ref<String> table, uint32_t object_id)
+{
+    Ref<System::Object> held = GetEntry(player_history, table);
+    if (!held)
+        return nullptr;
+    return GetEntry(held.Cast<Dict>(), objrt::fmt::ToString(object_id)).As<Dict>();
+}
+
+Ref<Dict> GamePlayer::GetPlayerHistory(Ref<String> table, int32_t object_id)
+{
+    return GetPlayerHistory(table, static_cast<uint32_t>(object_id));
+}
+
+void GamePlayer::SavePlayerHistory(Ref<String> table, uint32_t object_id, Ref<Dict> data)
+{
+    TableFor(player_history, table)->set_Item(objrt::fmt::ToString(object_id), data);
+    set_IsDirty(true);
+}
+
+void GamePlayer::SavePlayerHistory(Ref<String> table, int32_t object_id, Ref<Dict> data)
+{
+    SavePlayerHistory(table, static_cast<uint32_t>(object_id), data);
+}
+
+Ref<Dict> GamePlayer::GetExtraInfo(Ref<String> mainKey, Ref<String> subKey)
+{
+    Ref<Dict> main = GetEntry(player_extra_info, mainKey).As<Dict>();
+    if (!main)
+        return nullptr;
+    return GetEntry(main, subKey).As<Dict>();
+}
+
+void GamePlayer::SaveExtraInfo(Ref<String> mainKey, Ref<String> subKey, Ref<Dict> data)
+{
+    TableFor(player_extra_info, mainKey)->set_Item(subKey, data);
+    set_IsDirty(true);
+}
+
+bool GamePlayer::ClearExtraInfo(Ref<String> mainKey, Ref<String> subKey)
+{
+    // Leaves the dirty flag alone: the removal is saved with the next save asked
+    // for by something else.
+    Ref<System::Object> held = nullptr;
+    if (!player_extra_info || !player_extra_info->TryGetValue(mainKey, held))
+        return false;
+    if (!subKey)
+        return player_extra_info->Remove(mainKey);
+    if (!held)
+        objrt::ThrowNullReference("The store holds a null record.");
+    return held.Cast<Dict>()->Remove(subKey);
+}
+}

@@ -1,0 +1,76 @@
+#include "game/online/AnalyticsManager.h"
+
+#include "objrt/box.h"
+#include "objrt/fmt.h"
+
+#include <string>
+
+namespace game
+{
+using objrt::Ref;
+using namespace UlviBase::Analytics;
+
+namespace
+{
+// An enumeration value as its member's name, or its number without one.
+template <class E> std::string Name(E value) { return objrt::ToUtf8(objrt::Box(value)->ToString()); }
+
+void Record(const std::string& line)
+{
+    AnalyticsManager::S().s_events->Add(System::String::NewUtf8(line));
+}
+}
+
+void AnalyticsManager::Statics::Init(Statics& s) { s.s_events = objrt::New<Lines>(); }
+
+void AnalyticsManager::trackPlayerLevel(int32_t previousLevel, int32_t currentLevel, int32_t expGained)
+{
+    Record("trackPlayerLevel " + std::to_string(previousLevel) + " " + std::to_string(currentLevel) + " " +
+           std::to_string(expGained));
+}
+
+void AnalyticsManager::trackItems(uint32_t itemID, uint32_t itemUID, ITEM_TYPE type, AREA areaChanged,
+                                  int32_t amountChanged)
+{
+    Record("trackItems " + std::to_string(itemID) + " " + std::to_string(itemUID) + " " + Name(type) + " " +
+           Name(areaChanged) + " " + std::to_string(amountChanged));
+}
+
+void AnalyticsManager::trackResourceSpending(SPEND_EVENT eventSpent, RESOURCE_TYPE resourceType, int32_t spentValue)
+{
+    Record("trackResourceSpending " + Name(eventSpent) + " " + Name(resourceType) + " " + std::to_string(spentValue));
+}
+
+void AnalyticsManager::trackCrafting(Ref<Ints> materialsUsed, int32_t output)
+{
+    std::string materials;
+    for (int32_t i = 0; materialsUsed && i < materialsUsed->get_Count(); ++i)
+        materials += (i ? "," : "") + std::to_string(materialsUsed->get_Item(i));
+    Record("trackCrafting " + materials + " " + std::to_string(output));
+}
+
+void AnalyticsManager::TrackAchievementCompleted(AchievementCategory category, uint32_t achievementID)
+{
+    Record("TrackAchievementCompleted " + Name(category) + " " + std::to_string(achievementID));
+}
+
+void AnalyticsManager::TrackDailyCompleted(AchievementCategory category, uint32_t achievementID)
+{
+    Record("TrackDailyCompleted " + Name(category) + " " + std::to_string(achievementID));
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
+{
+    using T = game::AnalyticsManager;
+    c.StaticField("s_events", &T::Statics::s_events, Private);
+    c.Method("trackPlayerLevel", &T::trackPlayerLevel, Public | Static);
+    c.Method("trackItems", &T::trackItems, Public | Static);
+    c.Method("trackResourceSpending", &T::trackResourceSpending, Public | Static);
+    c.Method("trackCrafting", &T::trackCrafting, Public | Static);
+    c.Method("TrackAchievementCompleted", &T::TrackAchievementCompleted, Public | Static);
+    c.Method("TrackDailyCompleted", &T::TrackDailyCompleted, Public | Static);
+    c.Method("get_Events", &T::get_Events, Public | Static);
+}

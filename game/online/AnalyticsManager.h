@@ -1,0 +1,38 @@
+#pragma once
+// The game's analytics facade as far as the player state reports to it: each
+// call records one event. The receivers are not attached yet, so the events are
+// kept as lines, in order, until they are ("TrackAchievementCompleted OneTime 5").
+#include "game/base/AnalyticsFileManager.h"
+#include "game/data/records/AchievementRecords.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+class AnalyticsManager : public System::Object
+{
+    OBJRT_CLASS(AnalyticsManager, System::Object)
+
+public:
+    using Lines = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    using Ints = System::Collections::Generic::List<int32_t>;
+    struct Statics
+    {
+        objrt::Ref<Lines> s_events;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<AnalyticsManager>(); }
+
+    static void trackPlayerLevel(int32_t previousLevel, int32_t currentLevel, int32_t expGained);
+    static void trackItems(uint32_t itemID, uint32_t itemUID, UlviBase::Analytics::ITEM_TYPE type,
+                           UlviBase::Analytics::AREA areaChanged, int32_t amountChanged);
+    static void trackResourceSpending(UlviBase::Analytics::SPEND_EVENT eventSpent,
+                                      UlviBase::Analytics::RESOURCE_TYPE resourceType, int32_t spentValue);
+    static void trackCrafting(objrt::Ref<Ints> materialsUsed, int32_t output);
+    static void TrackAchievementCompleted(AchievementCategory category, uint32_t achievementID);
+    static void TrackDailyCompleted(AchievementCategory category, uint32_t achievementID);
+
+    // The events recorded so far, oldest first.
+    static objrt::Ref<Lines> get_Events() { return S().s_events; }
+};
+}
