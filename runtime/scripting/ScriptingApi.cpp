@@ -370,6 +370,13 @@ const ScriptingField* ScriptingGetListItemsField(ScriptingClass* klass)
     return klass->fields[1];
 }
 
+ScriptingClass* ScriptingGetListElementClass(ScriptingClass* klass)
+{
+    if (!klass || !klass->isGenericInst || !ScriptingClassIsGenericList(klass) || klass->genericArgs.size() != 1)
+        return nullptr;
+    return klass->genericArgs[0].klass;
+}
+
 bool ScriptingFieldIsPublic(int fieldAttributes)
 {
     return (fieldAttributes & 0xF) == 6;

@@ -174,6 +174,8 @@ std::string ScriptingTypeGetName(const ScriptingType* type);
 bool ScriptingClassIsGenericList(ScriptingClass* klass);
 // Their element storage (the second declared field, `_items`); null for other classes.
 const ScriptingField* ScriptingGetListItemsField(ScriptingClass* klass);
+// The element class of a List`1 instance; null for other classes.
+ScriptingClass* ScriptingGetListElementClass(ScriptingClass* klass);
 // Public access in the field attributes.
 bool ScriptingFieldIsPublic(int fieldAttributes);
 std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field);
