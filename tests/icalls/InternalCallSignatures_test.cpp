@@ -597,6 +597,8 @@ std::vector<StubSignature> StubSignatures()
         Stub<objrt::ArrayObject*()>("VantaEngine.QualitySettings::get_names()"),
         Stub<int32_t()>("VantaEngine.QualitySettings::GetQualityLevel()"),
         Stub<int32_t()>("VantaEngine.QualitySettings::get_activeColorSpace()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.ParticleEmitter::set_emit(System.Boolean)"),
+        Stub<void(System::Object*)>("VantaEngine.ParticleEmitter::INTERNAL_CALL_ClearParticles(VantaEngine.ParticleEmitter)"),
         // The text generator.
         Stub<void(System::Object*)>("VantaEngine.TextGenerator::Init()"),
         Stub<void(System::Object*)>("VantaEngine.TextGenerator::Dispose_cpp()"),

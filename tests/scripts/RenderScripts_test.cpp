@@ -1,14 +1,17 @@
 // Rendering from script code in the player's loop, between its frames and from a script
 // component's own Update: meshes built and edited through VantaEngine.Mesh and
 // MeshFilter, renderers' materials and sorting, GL and Graphics on the recording device,
-// the legacy GUI element hit test, the font's rebuild callback and the text generator.
+// the legacy GUI element hit test, the font's rebuild callback, the text generator and
+// the legacy particle emitter.
 #include "api/Font.h"
 #include "api/GL.h"
 #include "api/GUIElements.h"
 #include "api/Graphics.h"
 #include "api/Mesh.h"
+#include "api/ParticleEmitter.h"
 #include "api/Renderer.h"
 #include "api/TextGenerator.h"
+#include "api/TypedComponentLookup.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
@@ -17,6 +20,8 @@
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/GUILayer.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
@@ -140,6 +145,7 @@ public:
         AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterRenderExtrasClasses);
         AddClassRegistration(&RegisterTextClasses);
+        AddClassRegistration(&RegisterParticleClasses);
     }
     void SetUp() override
     {
@@ -204,11 +210,15 @@ public:
         m_Objects.push_back(material->GetInstanceID());
         return material;
     }
-    // An active object with an UpdateProbe whose Update runs `step` in each frame.
-    UpdateProbe& AddProbe(void (*step)(UpdateProbe&))
+    // An UpdateProbe whose Update runs `step` in each frame, on the holder or on a new
+    // active object.
+    UpdateProbe& AddProbe(void (*step)(UpdateProbe&), GameObject* holder = nullptr)
     {
-        GameObject* holder = NewObject("Probe");
-        holder->Activate();
+        if (!holder)
+        {
+            holder = NewObject("Probe");
+            holder->Activate();
+        }
         std::string error;
         Object* added = AddComponentWithRequirements(
             *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(UpdateProbe::StaticClass()), &error);
@@ -758,4 +768,37 @@ TEST_F(TextGeneratorScriptsTest, PreferredSizesReplaceTheGenerationAndDisposalRe
     });
     m_Player->Frame();
     EXPECT_EQ(s_Ran, 1);
+}
+
+TEST_F(RenderScriptsTest, AComponentsUpdateStopsAndClearsALegacyEmitter)
+{
+    GameObject* object = NewObject("Smoke");
+    auto* emitter = static_cast<EllipsoidParticleEmitter*>(
+        Object::Produce(EllipsoidParticleEmitter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->AddComponentInternal(emitter);
+    emitter->m_MinEnergy = emitter->m_MaxEnergy = 100.0f;
+    UpdateProbe& probe = AddProbe(
+        [](UpdateProbe& self) {
+            if (self.m_Updates != 1)
+                return;
+            Ref<VE::ParticleEmitter> script = self.GetComponent<VE::ParticleEmitter>();
+            ASSERT_TRUE(script) << "the ellipsoid emitter's wrapper is a ParticleEmitter";
+            script->set_emit(false);
+            script->ClearParticles();
+        },
+        object);
+    object->Activate();
+    ParticleEmitter::UpdateAll(0.1f);
+    ASSERT_GT(emitter->GetParticles().size(), 0u);
+    m_Player->Frame();
+    EXPECT_EQ(probe.m_Updates, 1);
+    EXPECT_FALSE(emitter->GetEmit());
+    EXPECT_EQ(emitter->GetParticles().size(), 0u);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(emitter->GetParticles().size(), 0u) << "emission stays off";
+
+    Ref<VE::ParticleEmitter> script = Wrap<VE::ParticleEmitter>(emitter);
+    DestroyObjectNow(emitter);
+    EXPECT_EQ(RaisedMessage([&] { script->set_emit(true); }), "");
+    EXPECT_EQ(RaisedMessage([&] { script->ClearParticles(); }), "");
 }
