@@ -802,3 +802,53 @@ TEST_F(RenderScriptsTest, AComponentsUpdateStopsAndClearsALegacyEmitter)
     EXPECT_EQ(RaisedMessage([&] { script->set_emit(true); }), "");
     EXPECT_EQ(RaisedMessage([&] { script->ClearParticles(); }), "");
 }
+
+// The colour the copy takes is read back on a real device (RenderScriptsGles_test.cpp).
+TEST_F(RenderScriptsTest, AComponentsUpdateBuildsItsMeshCopiesItsMaterialAndDrawsWithGL)
+{
+    GameObject* object = NewObject("Script Mesh");
+    MeshFilter* filter = Add<MeshFilter>(*object);
+    MeshRenderer* renderer = Add<MeshRenderer>(*object);
+    Vanta::Material* red = NewMaterial("Red");
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>(red));
+    static std::string s_Raised;
+    s_Raised.clear();
+    UpdateProbe& probe = AddProbe(
+        [](UpdateProbe& self) {
+            if (self.m_Updates != 1)
+                return;
+            Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
+            mesh->set_vertices(Vectors({{-1, 3, 0}, {1, 3, 0}, {0, 4.5f, 0}}));
+            mesh->set_triangles(Ints({0, 2, 1}));
+            self.GetComponent<VE::MeshFilter>()->set_mesh(mesh);
+            Ref<VE::Renderer> renderer = self.get_renderer();
+            Ref<VE::Material> copy = renderer->get_material();
+            EXPECT_EQ(renderer->get_material().Raw(), copy.Raw());
+            s_Raised = RaisedMessage([] { VE::GL::Begin(2); });
+            VE::GL::End();
+            VE::GL::Begin(VE::GL::QUADS);
+            VE::GL::Vertex3(0.62f, 0.60f, 0);
+            VE::GL::Vertex3(0.62f, 0.68f, 0);
+            VE::GL::Vertex3(0.68f, 0.68f, 0);
+            VE::GL::Vertex3(0.68f, 0.60f, 0);
+            VE::GL::End();
+        },
+        object);
+    object->Activate();
+    m_Device.immediateDraws.clear();
+    m_Player->Frame();
+    ASSERT_EQ(probe.m_Updates, 1);
+    EXPECT_EQ(s_Raised, "Invalid mode for GL.Begin");
+    ASSERT_EQ(m_Device.immediateDraws.size(), 1u);
+    EXPECT_EQ(m_Device.immediateDraws.back().vertices.size(), 4u);
+
+    Mesh* mesh = filter->GetSharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 3u);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+    Vanta::Material* own = renderer->GetMaterial(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, red) << "the renderer's own copy replaced the shared material";
+    EXPECT_STREQ(own->GetName(), "Red (Instance)");
+}
