@@ -283,6 +283,11 @@ ScriptingArray* ScriptingArrayNew(ScriptingClass* elementClass, int, int length)
     return objrt::ArrayObject::New(elementClass, length);
 }
 
+ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, int, int length)
+{
+    return objrt::ArrayObject::NewUncleared(elementClass, length);
+}
+
 int ScriptingArrayGetLength(ScriptingArray* array)
 {
     return array ? array->Length() : 0;

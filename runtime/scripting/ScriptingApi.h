@@ -146,6 +146,9 @@ bool ScriptingStringArgIsNull(ScriptingString* const* argument);
 
 // The element size argument is not used: the runtime knows it from the class.
 ScriptingArray* ScriptingArrayNew(ScriptingClass* elementClass, int elementSize, int length);
+// The same for an array whose every element the caller writes before it returns the
+// array to script code: arrays of numbers and plain values are not cleared first.
+ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, int elementSize, int length);
 // 0 for null.
 int ScriptingArrayGetLength(ScriptingArray* array);
 void* ScriptingArrayElementAddress(ScriptingArray* array, int index, int elementSize);

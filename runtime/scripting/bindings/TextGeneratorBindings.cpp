@@ -185,7 +185,7 @@ void FillList(ScriptingObject* list, ElementClassOf member, const std::vector<T>
     const int n = static_cast<int>(count);
     const int size = *reinterpret_cast<int32_t*>(base + ScriptingFieldGetOffset(sizeField));
     if (ScriptingArrayGetLength(*items) < n)
-        *items = ScriptingArrayNew(elementClass, sizeof(T), n);
+        *items = ScriptingArrayNewFilledByCaller(elementClass, sizeof(T), n);
     else if (size > n)
         // Elements past the new count are cleared, as List.Clear leaves them.
         std::memset(ScriptingArrayElementAddress(*items, n, sizeof(T)), 0, sizeof(T) * static_cast<size_t>(size - n));
@@ -198,7 +198,8 @@ void FillList(ScriptingObject* list, ElementClassOf member, const std::vector<T>
 template <class T>
 ScriptingArray* NewArray(ElementClassOf member, const std::vector<T>& records, size_t count)
 {
-    ScriptingArray* array = ScriptingArrayNew(ElementClass(member, sizeof(T)), sizeof(T), static_cast<int>(count));
+    ScriptingArray* array =
+        ScriptingArrayNewFilledByCaller(ElementClass(member, sizeof(T)), sizeof(T), static_cast<int>(count));
     if (count > 0)
         std::memcpy(ScriptingArrayElementAddress(array, 0, sizeof(T)), records.data(), sizeof(T) * count);
     return array;
