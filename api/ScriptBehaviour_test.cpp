@@ -942,6 +942,29 @@ TEST_F(ScriptBehaviourTest, UpdateExceptionsAreLoggedPerBehaviourAndAVirtualUpda
     EXPECT_EQ(CountExceptionsContaining(log, "Update throws every frame") - before, 3);
 }
 
+TEST_F(ScriptBehaviourTest, UpdateCalledOutsideThePassesRunsOnlyOnAnActiveGameObject)
+{
+    // A behaviour the update lists do not hold (here: disabled) still runs Update when
+    // called from elsewhere while its game object is active, and not once the game
+    // object is inactive; the update passes skip it.
+    RiziBehaviour* behaviour = ActiveWithScript("probe", ScriptClass<api_test::LifecycleScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(1);
+    behaviour->SetEnabled(false);
+    ASSERT_FALSE(behaviour->IsAddedToManager());
+    ScriptCalls().clear();
+    Frames(1);
+    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+    behaviour->Update();
+    behaviour->LateUpdate();
+    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 1);
+    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.LateUpdate"), 1);
+    behaviour->GetGameObjectPtr()->Deactivate(0);
+    ScriptCalls().clear();
+    behaviour->Update();
+    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+}
+
 TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
 {
     // Destroy(gameObject, 0) disables the behaviours of the game object and of its

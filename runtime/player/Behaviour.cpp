@@ -55,8 +55,6 @@ Behaviour::Behaviour(MemoryLabel label, int mode) : Component(label, mode)
 
 void Behaviour::PrefetchUpdateData() const
 {
-    // The concrete class's own fields start right after the behaviour's.
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Behaviour));
     if (ScriptingObjectPtr wrapper = GetManagedWrapper())
         __builtin_prefetch(wrapper);
 }

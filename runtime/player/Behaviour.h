@@ -123,19 +123,25 @@ public:
 
     // Whether the concrete class's update reads more than the behaviour's first bytes.
     bool UpdateReadsLinkedData() const { return m_UpdateReadsLinkedData != 0; }
-    // Starts fetching what such an update reads: the concrete class's own fields and
-    // the script object. (A listed behaviour's game object is active: the update need
-    // not read its state.) An update pass calls it a few
-    // behaviours ahead, so that these arrive while the behaviours before run.
+    // Starts fetching what such an update reads besides the behaviour's first line: the
+    // script object. (A listed behaviour's game object is active: the update need not
+    // read its state.) An update pass calls it a few behaviours ahead, so that it
+    // arrives while the behaviours before run.
     void PrefetchUpdateData() const;
 
     // "m_Enabled" is a UInt8 with these meta flags, followed by alignment.
     static constexpr uint32_t kMetaEnabled = 0x101;
 
 protected:
-    // Set by a concrete class whose update reads its script object or its own fields
-    // (see PrefetchUpdateData).
+    // Set by a concrete class whose update reads its script object (see
+    // PrefetchUpdateData).
     void SetUpdateReadsLinkedData() { m_UpdateReadsLinkedData = 1; }
+
+    // A word and a byte of the concrete class's own, beside what every pass reads (the
+    // table pointer, the wrapper, the game object, the manager flag), so that an update
+    // that reads only these needs no other line of the behaviour.
+    void* m_UpdateWord = nullptr;
+    uint8_t m_UpdateByte = 0;
 
 private:
     uint8_t m_Enabled = 1;

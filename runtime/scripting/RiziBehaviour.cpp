@@ -161,10 +161,9 @@ void RiziBehaviour::SetAudioFilterBypass(bool bypass)
 void RiziBehaviour::ReleaseInstance()
 {
     SetManagedWrapper(nullptr);
-    if (m_Cache)
+    if (RiziScriptCache* cache = Cache())
     {
-        RiziScriptCache* cache = m_Cache;
-        m_Cache = nullptr;
+        SetCache(nullptr);
         cache->Release();
     }
 }
@@ -176,7 +175,7 @@ ScriptingObject* RiziBehaviour::GetInstance() const
 
 ScriptingMethodHandle RiziBehaviour::GetMethod(int slot) const
 {
-    return m_Cache ? m_Cache->Method(slot) : kEmptyScriptingMethod;
+    return Cache() ? Cache()->Method(slot) : kEmptyScriptingMethod;
 }
 
 bool RiziBehaviour::IsActiveInHierarchy() const
@@ -391,9 +390,9 @@ void RiziBehaviour::PostLoad(int mode)
 
 void RiziBehaviour::RunPendingStart()
 {
-    if (m_DidStart)
+    if (DidStart())
         return;
-    m_DidStart = 1;
+    DidStartFlag() = 1;
     ScriptingObject* instance = GetInstance();
     if (!instance)
         return;
@@ -408,12 +407,40 @@ void RiziBehaviour::RunPendingStart()
         InvokeMaybeCoroutine(start, nullptr);
 }
 
+void RiziBehaviour::RunUpdateThroughTable(int slot, ScriptingObject* instance, GameObject* gameObject)
+{
+    const ScriptingMethod* method = Cache()->Method(slot).method;
+    // A behaviour the update managers list is active and enabled (it joins them on
+    // activation and leaves them on deactivation), so only a call from elsewhere
+    // reads the game object's state.
+    if (!method || (!IsAddedToManager() && !gameObject->IsActiveInHierarchy()))
+        return;
+    const InstanceID id = GetInstanceID();
+    // Direct only for the class the table was searched for; the thunk checks the class.
+    if (method->HasDirectEntry() && instance->klass() == Cache()->klass)
+    {
+        try
+        {
+            method->DirectEntryFor(instance)(instance);
+        }
+        catch (...)
+        {
+            LogCurrentUpdateException(id);
+        }
+        return;
+    }
+    ScriptingObject* exception = nullptr;
+    method->invoker(method, instance, s_NoArguments, &exception);
+    if (exception)
+        LogUpdateException(exception, id);
+}
+
 void RiziBehaviour::RunUpdateMessage(int slot)
 {
     ScriptingObject* instance = ToScriptingObject(GetManagedWrapper());
     if (!instance)
         return;
-    if (!m_DidStart)
+    if (!DidStart())
     {
         RunPendingStart();
         if (!IsBound(instance))
@@ -421,7 +448,7 @@ void RiziBehaviour::RunUpdateMessage(int slot)
     }
     // Runs every frame for every behaviour: the method table and the game object's
     // state are read here directly rather than through the general helpers.
-    ScriptingMethodHandle method = m_Cache ? m_Cache->Method(slot) : kEmptyScriptingMethod;
+    ScriptingMethodHandle method = Cache() ? Cache()->Method(slot) : kEmptyScriptingMethod;
     if (!method)
         return;
     GameObject* gameObject = GetGameObjectPtr();
@@ -835,19 +862,19 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
         script->RebuildCache();
     if (script)
     {
-        m_Cache = script->GetCache();
-        m_Cache->refCount.fetch_add(1);
+        SetCache(script->GetCache());
+        Cache()->refCount.fetch_add(1);
     }
     else
     {
-        m_Cache = BuildRiziScriptCache(klass, false, this);
+        SetCache(BuildRiziScriptCache(klass, false, this));
         if (RiziManager* manager = GetRiziManagerPtr())
-            manager->GetScriptCaches().Insert(m_Cache);
+            manager->GetScriptCaches().Insert(Cache());
     }
-    if (!RiziScriptCacheStatusIsValid(m_Cache->kind))
+    if (!RiziScriptCacheStatusIsValid(Cache()->kind))
     {
         if (IsPlayModeActive())
-            LogEngineMessage(RiziScriptCacheStatusMessage(m_Cache->kind, FullClassName(script, m_Cache->klass)).c_str(),
+            LogEngineMessage(RiziScriptCacheStatusMessage(Cache()->kind, FullClassName(script, Cache()->klass)).c_str(),
                              0, "", __LINE__, kLogScriptingWarning, this);
         return;
     }
@@ -856,12 +883,12 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
         BindInstance(existing);
         return;
     }
-    ScriptingObject* instance = ScriptingObjectNew(m_Cache->klass);
+    ScriptingObject* instance = ScriptingObjectNew(Cache()->klass);
     if (!instance)
     {
         if (IsPlayModeActive())
             LogEngineMessage(FormatString("The script behaviour '%s' could not be instantiated!",
-                                          FullClassName(script, m_Cache->klass).c_str())
+                                          FullClassName(script, Cache()->klass).c_str())
                                  .c_str(),
                              0, "", __LINE__, kLogScriptingWarning, this);
         return;
@@ -893,7 +920,7 @@ void RiziBehaviour::CheckMissingScript()
 
 void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* existing)
 {
-    if (script == m_Script && m_Cache)
+    if (script == m_Script && Cache())
     {
         CheckMissingScript();
         return;

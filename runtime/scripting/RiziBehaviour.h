@@ -132,10 +132,10 @@ public:
 
     // The script object, or null.
     ScriptingObject* GetInstance() const;
-    ScriptingClass* GetScriptClass() const { return m_Cache ? m_Cache->klass : nullptr; }
-    RiziScriptCache* GetScriptCache() const { return m_Cache; }
+    ScriptingClass* GetScriptClass() const { return Cache() ? Cache()->klass : nullptr; }
+    RiziScriptCache* GetScriptCache() const { return Cache(); }
     PPtr<RiziScript> GetScript() const { return m_Script; }
-    int GetScriptKind() const { return m_Cache ? m_Cache->kind : kScriptKindNotInitialized; }
+    int GetScriptKind() const { return Cache() ? Cache()->kind : kScriptKindNotInitialized; }
     std::string GetScriptClassName() const;
     std::string GetScriptFullClassName() const;
     // The script's execution order; 0 without script.
@@ -143,7 +143,7 @@ public:
     ScriptingMethodHandle GetMethod(int slot) const;
     bool IsBeingDestroyed() const { return m_Destroying != 0; }
     bool DidAwake() const { return m_DidAwake != 0; }
-    bool DidStart() const { return m_DidStart != 0; }
+    bool DidStart() const { return m_UpdateByte != 0; }
 
     // The lifecycle steps.
     void RunAwake();
@@ -153,6 +153,10 @@ public:
     static void RunOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination);
     void RunUpdateMessage(int slot);
     [[gnu::always_inline]] inline void RunUpdateStep(int slot);
+    // The rest of the update step: a behaviour called from outside the update lists
+    // (which reads the game object's state), a script object of another class, and a
+    // method without direct entry (which goes through its thunk).
+    void RunUpdateThroughTable(int slot, ScriptingObject* instance, GameObject* gameObject);
     // Which optional callbacks the script implements (collision, rendering, animator bits).
     uint32_t GetScriptCallbackMask() const;
 
@@ -216,10 +220,12 @@ private:
     void TransferScriptFields(ScriptFieldTransferKind kind, void* transfer);
     void CheckMissingScript();
 
-    // What every update reads comes first: one cache line the update passes fetch ahead.
-    RiziScriptCache* m_Cache = nullptr;
+    // The method table and the started flag are what every update reads: they live in
+    // the behaviour's first cache line (its word and byte of the concrete class).
+    RiziScriptCache* Cache() const { return static_cast<RiziScriptCache*>(m_UpdateWord); }
+    void SetCache(RiziScriptCache* cache) { m_UpdateWord = cache; }
+    uint8_t& DidStartFlag() { return m_UpdateByte; }
     uint8_t m_DidAwake = 0;
-    uint8_t m_DidStart = 0;
     uint8_t m_Destroying = 0;
     PPtr<RiziScript> m_Script;
     std::string m_Name;
@@ -231,27 +237,24 @@ inline void RiziBehaviour::RunUpdateStep(int slot)
 {
     ScriptingObject* instance = ToScriptingObject(GetManagedWrapper());
     GameObject* gameObject = GetGameObjectIfResolved();
-    if (!instance || !m_DidStart || !m_Cache || !gameObject) [[unlikely]]
+    RiziScriptCache* cache = Cache();
+    if (!instance || !DidStart() || !cache || !gameObject) [[unlikely]]
     {
         RunUpdateMessage(slot);
         return;
     }
-    const ScriptingMethod* method = m_Cache->Method(slot).method;
-    // A behaviour the update managers list is active and enabled (it joins them on
-    // activation and leaves them on deactivation), so only a call from elsewhere
-    // reads the game object's state.
-    if (!method || (!IsAddedToManager() && !gameObject->IsActiveInHierarchy()))
-        return;
-    const InstanceID id = GetInstanceID();
-    // A method the script object's own class was searched for is called directly: the
-    // object is of its class, and what the call throws is caught here, so that it
-    // never reaches the update pass. Anything else goes through the thunk, which
-    // checks the object's class.
-    if (method->HasDirectEntry() && instance->klass() == m_Cache->klass) [[likely]]
+    // A method with a direct entry is called directly when the script object is of
+    // the class the table was built for and the behaviour is listed by the update
+    // managers (so active and enabled): what the call throws is caught here, so that
+    // it never reaches the update pass. Everything else takes RunUpdateThroughTable.
+    const uintptr_t direct = cache->updateEntries[slot];
+    if (direct != 0 && instance->klass() == cache->klass && IsAddedToManager()) [[likely]]
     {
+        // Taken before the call, which may destroy the behaviour.
+        const InstanceID id = GetInstanceID();
         try
         {
-            method->DirectEntryFor(instance)(instance);
+            objrt::MethodInfo::DirectEntryOf(direct, instance)(instance);
         }
         catch (...)
         {
@@ -259,10 +262,7 @@ inline void RiziBehaviour::RunUpdateStep(int slot)
         }
         return;
     }
-    ScriptingObject* exception = nullptr;
-    method->invoker(method, instance, s_NoArguments, &exception);
-    if (exception) [[unlikely]]
-        LogUpdateException(exception, id);
+    RunUpdateThroughTable(slot, instance, gameObject);
 }
 
 // The scripting layer's part of the component rules and of loading: the component

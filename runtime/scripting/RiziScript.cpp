@@ -402,6 +402,9 @@ RiziScriptCache* BuildRiziScriptCache(ScriptingClass* klass, bool, Object* conte
     cache->methods.assign(static_cast<size_t>(kFixedMethodSlotCount + messageCount), kEmptyScriptingMethod);
     FillFixedSlots(*cache, context);
     FillMessageSlots(*cache, context);
+    for (int slot = 0; slot < kUpdateSlotCount; ++slot)
+        if (const ScriptingMethod* method = cache->Method(slot).method)
+            cache->updateEntries[slot] = method->direct;
 
     ScriptingClass* rpc = CommonClass(&CommonScriptingClasses::rpc);
     if (g_MethodNameHook && rpc)

@@ -57,10 +57,19 @@ enum RiziScriptKind
     kScriptKindValidOther = 2,
 };
 
+// The update slots come first: the update passes read their direct entries.
+constexpr int kUpdateSlotCount = 3;
+static_assert(kSlotUpdate < kUpdateSlotCount && kSlotLateUpdate < kUpdateSlotCount &&
+              kSlotFixedUpdate < kUpdateSlotCount);
+
 struct RiziScriptCache
 {
     std::atomic<int> refCount{1};
     ScriptingClass* klass = nullptr;
+    // The direct entry word of each update slot's method (0 without a method or an
+    // entry), beside the class in the table's first line: an update pass reads these
+    // instead of the method records. Set with the slots when the table is built.
+    uintptr_t updateEntries[kUpdateSlotCount] = {};
     std::vector<ScriptingMethodHandle> methods;
     // Every instance method of the class and its bases by name, the most derived first.
     std::map<std::string, ScriptingMethodHandle> methodMap;

@@ -336,6 +336,8 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
         return;
     ScriptFieldCommandData data = MakeFieldData(info);
     data.klass = element;
+    if (data.typeCode != kTypeSzArray)
+        SetListLayout(data);
     uint32_t elementCode = TypeCodeOfClass(element);
     SelectedHandler selected = SelectHandler(context, element, elementCode, info.field, data);
     if (selected.element)

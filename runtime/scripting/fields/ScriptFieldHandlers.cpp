@@ -539,6 +539,14 @@ ListLayout ListLayoutOf(ScriptingClass* listClass)
     return layout;
 }
 
+// The layout the command was built with, else the class's.
+ListLayout ListLayoutOf(const ScriptFieldCommandData& data)
+{
+    if (data.listItemsOffset >= 0 && data.listSizeOffset >= 0)
+        return ListLayout{data.listItemsOffset, data.listSizeOffset};
+    return ListLayoutOf(data.typeClass);
+}
+
 ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance)
 {
     ScriptingArrayRef ref;
@@ -554,7 +562,7 @@ ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const Insta
         ref.count = ScriptingArrayGetLength(ref.array);
         return ref;
     }
-    ListLayout layout = ListLayoutOf(data.typeClass);
+    ListLayout layout = ListLayoutOf(data);
     if (layout.itemsOffset < 0)
         return ref;
     ref.array = LoadAt<ScriptingArray*>(bytes + layout.itemsOffset);
@@ -574,7 +582,7 @@ void WriteArrayField(const ScriptFieldCommandData& data, const InstanceRef& inst
         StoreAt(address, ref.array);
         return;
     }
-    ListLayout layout = ListLayoutOf(data.typeClass);
+    ListLayout layout = ListLayoutOf(data);
     if (layout.itemsOffset < 0)
         return;
     ScriptingObject* list = LoadAt<ScriptingObject*>(address);
@@ -1007,6 +1015,15 @@ const ScriptValueCodec kValueCodecs[ScriptFieldClasses::kValueTypeCount] = {
     {"ColorRGBA", 4, 0, 2, ScriptValueCodec::kFlat, kColor32, 1, "unsigned int", 4, kMetaHideInEditorFlag},
     {"BitField", 4, 0, 2, ScriptValueCodec::kFlat, kBits, 1, "unsigned int", 4, 0x400001},
 };
+}
+
+void SetListLayout(ScriptFieldCommandData& data)
+{
+    if (!data.typeClass)
+        return;
+    ListLayout layout = ListLayoutOf(data.typeClass);
+    data.listItemsOffset = layout.itemsOffset;
+    data.listSizeOffset = layout.sizeOffset;
 }
 
 const ScriptValueCodec& GetScriptValueCodec(int index)

@@ -57,6 +57,10 @@ struct ScriptValueCodec
 };
 const ScriptValueCodec& GetScriptValueCodec(int index);
 
+// Fills the list offsets of an array command over a List<T> field (nothing for other
+// classes), so that running the command need not look them up by class name.
+void SetListLayout(ScriptFieldCommandData& data);
+
 // The handlers of one visitor.
 struct ScriptFieldHandlerTable
 {

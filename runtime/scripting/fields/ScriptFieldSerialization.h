@@ -80,6 +80,10 @@ struct ScriptFieldCommandData
     uint32_t subCommandCount = 0;     // commands directly following that belong to this one
     const ScriptValueCodec* codec = nullptr;    // engine value types: their byte form
     int32_t nativeOffset = 0;         // curves, gradients, rect offsets, GUI styles: where klass keeps `m_Ptr` (-1: none)
+    // List<T> fields: where the list keeps its storage and its count, found when the
+    // command is built (-1: looked up from typeClass when the command runs).
+    int32_t listItemsOffset = -1;
+    int32_t listSizeOffset = -1;
     // Hook commands.
     ScriptingMethodHandle method;
     uint8_t isBefore = 0;

@@ -181,7 +181,10 @@ struct MethodInfo
     bool HasDirectEntry() const { return direct != 0; }
     // The function `self` runs for this method (for a virtual one, the final overrider
     // of self's C++ class); only when HasDirectEntry().
-    DirectEntry DirectEntryFor(const System::Object* self) const
+    DirectEntry DirectEntryFor(const System::Object* self) const { return DirectEntryOf(direct, self); }
+    // The same from a copy of a method's nonzero `direct` word (callers that keep the
+    // word beside other data they read, to save the load of the method record).
+    static DirectEntry DirectEntryOf(uintptr_t direct, const System::Object* self)
     {
         if (direct & 1)
         {
