@@ -438,6 +438,10 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (!LoadInputScript(file, options.script, error, source++))
             return InputError(error);
 
+    // The device's frameworks: what the rendering choice finds (also for --print-device-info).
+    options.stateRoot = Absolute(options.runDir) + "/device";
+    if (!MakeSystemFrameworkFolders(options.stateRoot, profile.systemVersion))
+        return InputError("cannot create the system frameworks under " + options.stateRoot + "/sysroot");
     if (options.printDeviceInfo)
         return -1;
 
@@ -458,8 +462,6 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     options.stateRoot = Absolute(options.runDir) + "/device";
     SetStateRoot(options.stateRoot);
     LinkHostSystemFonts(options.stateRoot);
-    if (!MakeSystemFrameworkFolders(options.stateRoot, profile.systemVersion))
-        return InputError("cannot create the system frameworks under " + options.stateRoot + "/sysroot");
     options.outDir = Absolute(options.runDir) + "/out";
     if (!options.metalTraceFile.empty())
     {
