@@ -151,13 +151,15 @@ void DisplayConnection::initRendering()
 
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
 {
-    initRendering();
-    if (m_SurfaceMTL)
+    if (VantaSelectedRenderingAPI() == apiMetal)
     {
-        recreateSurfaceMTL(params);
+        initRendering();
+        if (m_SurfaceMTL)
+            recreateSurfaceMTL(params);
         return;
     }
     ScopedRealDeviceContext owner;
+    initRendering();
     updateScreenSize();
     VantaDisplaySurfaceGLES* s = m_Surface.get();
     if (!s->context || !s->layer)

@@ -271,3 +271,30 @@ TEST(MetalSelectionTest, TheLowerBoundTriesMetalAlone)
     EXPECT_EQ(tried, (std::vector<int>{apiMetal, apiOpenGLES3}));
 }
 } // namespace
+
+namespace
+{
+TEST(MetalSelectionTest, AnUpperBoundBelowMetalLoadsNoFramework)
+{
+    vanta::test::TempDir root;
+    std::filesystem::create_directories(root / "System/Library/Frameworks/Metal.framework");
+    mtl::SetSystemRoot(root.Path());
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile profile = saved;
+    profile.metal = true;
+    plat::SetCurrentProfile(profile);
+    ComputeSystemVersionFlags("8.1");
+    ReleaseMetalDevice();
+    // The same bound as the player setting targetIOSGraphics 3.
+    SetRenderingApiUpperBound(3);
+    RenderingProbes probes{[] { return CreateMetalDevice(); }, [](int) { return true; }};
+    EXPECT_EQ(ChooseRenderingApi(probes), apiOpenGLES3);
+    EXPECT_EQ(GetMetalFrameworkBundle(), nullptr);
+    SetRenderingApiUpperBound(-1);
+    EXPECT_EQ(ChooseRenderingApi(probes), apiMetal);
+    ReleaseMetalDevice();
+    plat::SetCurrentProfile(saved);
+    mtl::SetSystemRoot("");
+    mtl::DrainAutoreleasePool();
+}
+} // namespace

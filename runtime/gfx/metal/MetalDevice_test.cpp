@@ -3,6 +3,7 @@
 #include "runtime/gfx/image/ImageSize.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -469,6 +470,22 @@ TEST_F(MetalDeviceTest, UploadsSkipLevelsToFitAndStopAtTheDataEnd)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->storage(0, 0)[0], 9);
     EXPECT_EQ(texture->storage(1, 0)[0], 0);
+    Device().DeleteTexture(id);
+}
+
+TEST_F(MetalDeviceTest, ABlockLevelShorterThanItsWholeBlocksIsPaddedNotOverread)
+{
+    // 8 x 7 in ETC2_RGBA8: the engine counts 56 bytes, the texture's two block rows hold 64.
+    const TextureID id = Device().CreateTextureID();
+    std::vector<uint8_t> level(56, 0xAB);
+    Device().UploadTexture2D(id, kTexDim2D, level.data(), int(level.size()), 8, 7, TextureFormat::ETC2_RGBA8, 1, 0, 0,
+                             static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    auto* texture = static_cast<mtl::Texture*>(Device().GetNativeTexturePointer(id));
+    ASSERT_NE(texture, nullptr);
+    const std::vector<uint8_t>& stored = texture->storage(0, 0);
+    ASSERT_EQ(stored.size(), 64u);
+    EXPECT_EQ(std::count(stored.begin(), stored.begin() + 56, 0xAB), 56);
+    EXPECT_EQ(std::count(stored.begin() + 56, stored.end(), 0), 8);
     Device().DeleteTexture(id);
 }
 

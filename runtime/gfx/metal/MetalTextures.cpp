@@ -159,15 +159,50 @@ uint64_t LevelBytes(int width, int height, TextureFormat format)
     return bytes > 0 ? uint64_t(bytes) : 0;
 }
 
-// Writes one level (converted to the upload format first when it differs).
-void UploadLevelMetal(mtl::Texture* texture, const uint8_t* data, int width, int height, TextureFormat format,
-                      TextureFormat uploadFormat, int level, int slice, int z)
+// Bytes the texture reads for a width x height region with that row size (0: its own):
+// whole blocks of its pixel format, which can be more than the engine counts for a
+// block-compressed level whose sides are not multiples of the block.
+uint64_t BytesRead(const mtl::Texture& texture, int width, int height, size_t rowBytes)
+{
+    const mtl::PixelFormatInfo info = mtl::GetPixelFormatInfo(texture.pixelFormat());
+    if (info.bytesPerBlock == 0 || width <= 0 || height <= 0)
+        return 0;
+    const uint64_t rows = (uint64_t(height) + info.blockHeight - 1) / info.blockHeight;
+    const uint64_t regionRow = (uint64_t(width) + info.blockWidth - 1) / info.blockWidth * info.bytesPerBlock;
+    const uint64_t step = rowBytes ? rowBytes : regionRow;
+    return (rows - 1) * step + regionRow;
+}
+
+// Replaces the region from at most `available` bytes: a level shorter than what the
+// texture reads is copied into a zero-filled buffer of that size first.
+void ReplaceRegionFrom(mtl::Texture& texture, const mtl::Region& region, int level, int slice, const uint8_t* data,
+                       uint64_t available, size_t rowBytes, size_t imageBytes)
+{
+    const uint64_t needed = BytesRead(texture, int(region.size.width), int(region.size.height), rowBytes);
+    if (needed == 0)
+        return;
+    std::vector<uint8_t> padded;
+    if (needed > available)
+    {
+        padded.assign(size_t(needed), 0);
+        std::memcpy(padded.data(), data, size_t(available));
+        data = padded.data();
+    }
+    texture.replaceRegion(region, uint32_t(level), uint32_t(slice), data, rowBytes, imageBytes);
+}
+
+// Writes one level (converted to the upload format first when it differs) from at most
+// `available` bytes of data.
+void UploadLevelMetal(mtl::Texture* texture, const uint8_t* data, uint64_t available, int width, int height,
+                      TextureFormat format, TextureFormat uploadFormat, int level, int slice, int z)
 {
     if (!texture || !data)
         return;
     std::vector<uint8_t> converted;
     if (uploadFormat != format)
     {
+        if (LevelBytes(width, height, format) > available)
+            return;
         converted.resize(size_t(LevelBytes(width, height, uploadFormat)));
         BlitterImage src{}, dst{};
         InitBlitterImage(src, width, height, GetRowSize(width, static_cast<int>(format)),
@@ -176,12 +211,13 @@ void UploadLevelMetal(mtl::Texture* texture, const uint8_t* data, int width, int
                          TextureFormatToPixelFormatDesc(uploadFormat), converted.data());
         BlitImage(dst, src, kBlitNoScale);
         data = converted.data();
+        available = converted.size();
     }
     const bool pvrtc = IsPVRTC(uploadFormat);
     const size_t row = pvrtc ? 0 : size_t(LevelBytes(width, 1, uploadFormat));
     const size_t image = pvrtc ? 0 : size_t(LevelBytes(width, height, uploadFormat));
     mtl::Region region{{0, 0, uint32_t(z)}, {uint32_t(width), uint32_t(height), 1}};
-    texture->replaceRegion(region, uint32_t(level), uint32_t(slice), data, row, image);
+    ReplaceRegionFrom(*texture, region, level, slice, data, available, row, image);
 }
 
 // The texture's accounted bytes: the top level (three-byte formats at four bytes a
@@ -246,7 +282,7 @@ void CreateAndUploadTexture2D(TextureID id, const uint8_t* data, uint64_t dataSi
         // Uploads stop at the data's end.
         if (!data || bytes == 0 || bytes > dataSize)
             break;
-        UploadLevelMetal(texture, data, width, height, format, mf.uploadFormat, level, 0, 0);
+        UploadLevelMetal(texture, data, dataSize, width, height, format, mf.uploadFormat, level, 0, 0);
         data += bytes;
         dataSize -= bytes;
         width = std::max(1, width / 2);
@@ -313,8 +349,9 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* da
         data = converted.data();
     }
     // The texture refuses a region outside the level.
-    record->texture->replaceRegion(mtl::MakeRegion(uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height)),
-                                   uint32_t(mipLevel), data, size_t(GetRowSize(width, static_cast<int>(mf.uploadFormat))));
+    const uint64_t available = converted.empty() ? uint64_t(dataSize) : converted.size();
+    ReplaceRegionFrom(*record->texture.get(), mtl::MakeRegion(uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height)),
+                      mipLevel, 0, data, available, size_t(GetRowSize(width, static_cast<int>(mf.uploadFormat))), 0);
 }
 
 void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize,
@@ -348,7 +385,7 @@ void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, i
             const uint64_t bytes = LevelBytes(s, s, format);
             if (bytes == 0 || bytes > remaining)
                 break;
-            UploadLevelMetal(record->texture.get(), p, s, s, format, mf.uploadFormat, level, face, 0);
+            UploadLevelMetal(record->texture.get(), p, remaining, s, s, format, mf.uploadFormat, level, face, 0);
             p += bytes;
             remaining -= bytes;
             s = std::max(1, s / 2);
@@ -377,7 +414,7 @@ void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, int
         {
             if (!data || bytes == 0 || bytes > remaining)
                 return;
-            UploadLevelMetal(record->texture.get(), data, width, height, format, mf.uploadFormat, level, 0, z);
+            UploadLevelMetal(record->texture.get(), data, remaining, width, height, format, mf.uploadFormat, level, 0, z);
             data += bytes;
             remaining -= bytes;
         }
