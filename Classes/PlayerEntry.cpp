@@ -1,4 +1,5 @@
 #include "Classes/PlayerEntry.h"
+#include "platform/metal/Metal.h"
 
 #include "Classes/VantaAppController.h"
 #include "Classes/UI/Keyboard.h"
@@ -216,6 +217,25 @@ int RunPlayerProcess(int argc, char** argv)
         return plat::kExitNormal;
     }
     SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
+    // The recording Metal device is tried alone: a device that cannot have it is a usage error.
+    SetRenderingApiLowerBound(options.gfx == "metal-recording" ? apiMetal : -1);
+    mtl::SetSystemRoot(options.stateRoot + "/sysroot");
+    if (options.gfx == "metal-recording")
+    {
+        const plat::DeviceProfile profile = plat::CurrentProfile();
+        if (plat::CompareVersions(profile.systemVersion, "8.0") < 0 || !profile.metal)
+        {
+            std::fprintf(stderr, "vanta-player: --gfx metal-recording needs a device profile with Metal and system "
+                                 "8.0 or later (%s has system %s%s)\n",
+                         profile.name.c_str(), profile.systemVersion.c_str(), profile.metal ? "" : " and no Metal");
+            return plat::kExitUsage;
+        }
+    }
+    if (!mtl::SetTraceFile(options.metalTraceFile))
+    {
+        std::fprintf(stderr, "vanta-player: cannot write the Metal trace %s\n", options.metalTraceFile.c_str());
+        return plat::kExitUsage;
+    }
     SetGfxDeviceClientRequest(options.threadedRendering);
     if (options.printDeviceInfo)
     {

@@ -9,15 +9,20 @@
 #include "plat/queue.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/player/PlayerStartup.h"
+#include "platform/metal/Metal.h"
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 namespace
 {
 int g_SelectedApi = kRenderingApiNone;
 int g_UpperBound = -1;
+int g_LowerBound = -1;
+mtl::Ref<mtl::Bundle>& g_MetalBundle = *new mtl::Ref<mtl::Bundle>();
+mtl::Ref<mtl::Device>& g_MetalDevice = *new mtl::Ref<mtl::Device>();
 RenderingProbes g_Probes;
 bool g_ProbesSet = false;
 
@@ -32,19 +37,8 @@ int TargetIOSGraphics()
 const RenderingProbes& DefaultProbes()
 {
     static const RenderingProbes probes{
-        // A Metal device needs a device that has one and a Metal implementation, which
-        // this platform does not have yet: the framework counts as missing, and a
-        // profile that claims Metal is told so once.
-        [] {
-            static std::once_flag told;
-            if (plat::CurrentProfile().metal)
-                std::call_once(told, [] {
-                    std::printf("The device profile has Metal, but this player has no Metal device; "
-                                "using OpenGL ES.\n");
-                    std::fflush(stdout);
-                });
-            return false;
-        },
+        // The recording Metal device, where the profile has Metal.
+        [] { return CreateMetalDevice(); },
         // OpenGL ES 2 always; ES 3 when the device's GPU has it.
         // The context made is the main OpenGL ES context.
         [](int api) {
@@ -87,12 +81,54 @@ void SetRenderingApiUpperBound(int bound)
     g_UpperBound = bound;
 }
 
+void SetRenderingApiLowerBound(int bound)
+{
+    g_LowerBound = bound;
+}
+
 bool IsGraphicsApiAllowed(int api)
 {
     int target = TargetIOSGraphics();
     bool settingAllows = target == -1 || target >= api;
-    bool hostAllows = g_UpperBound == -1 || g_UpperBound >= api;
+    bool hostAllows = (g_UpperBound == -1 || g_UpperBound >= api) && (g_LowerBound == -1 || api >= g_LowerBound);
     return settingAllows && hostAllows;
+}
+
+bool CreateMetalDevice()
+{
+    g_MetalBundle = mtl::Bundle::bundleWithPath(mtl::kMetalFrameworkPath);
+    if (!g_MetalBundle)
+        return false;
+    g_MetalBundle->load();
+    g_MetalDevice.reset();
+    // The system device is found by name among the program's own symbols.
+    if (void* self = dlopen(nullptr, RTLD_LAZY | RTLD_LOCAL))
+    {
+        using CreateDevice = mtl::Device* (*)();
+        if (auto create = reinterpret_cast<CreateDevice>(dlsym(self, "MTLCreateSystemDefaultDevice")))
+            g_MetalDevice = mtl::Ref<mtl::Device>::Adopt(create());
+        dlclose(self);
+    }
+    if (g_MetalDevice)
+        return true;
+    g_MetalBundle->unload();
+    return false;
+}
+
+mtl::Bundle* GetMetalFrameworkBundle()
+{
+    return g_MetalBundle.get();
+}
+
+mtl::Device* GetMetalDevice()
+{
+    return g_MetalDevice.get();
+}
+
+void ReleaseMetalDevice()
+{
+    g_MetalDevice.reset();
+    g_MetalBundle.reset();
 }
 
 int ChooseRenderingApi(const RenderingProbes& probes)

@@ -22,6 +22,12 @@ extern bool ShellDidResignActive;   // inactive: ticks run no frame, presents ar
 extern bool ShellSkipPresent;       // an extra frame outside the display link must not present
 extern bool ShellAutorotationActive;
 
+namespace mtl
+{
+class Bundle;
+class Device;
+} // namespace mtl
+
 // Rendering APIs.
 enum RenderingApi
 {
@@ -31,9 +37,9 @@ enum RenderingApi
     apiMetal = 4,
 };
 
-// How the rendering devices are created. The defaults stand for this platform: no
-// Metal framework exists, so the Metal device is never created; an OpenGL ES
-// context of either API can be had.
+// How the rendering devices are created. The defaults stand for this platform: the
+// Metal device of the recording stand-in where the device profile has one (and the
+// system's frameworks hold Metal, from 8.0 on); an OpenGL ES context of either API.
 struct RenderingProbes
 {
     std::function<bool()> createMetalDevice;
@@ -45,11 +51,23 @@ void SetRenderingProbes(const RenderingProbes* probes);
 
 // The host's upper bound on the API (--gfx): -1 none, 3 no Metal, 2 GLES 2 only.
 void SetRenderingApiUpperBound(int bound);
+// The host's lower bound (--gfx metal-recording: 4, Metal only); -1 none.
+void SetRenderingApiLowerBound(int bound);
 // True when both the player setting targetIOSGraphics and the host's bound allow it.
 bool IsGraphicsApiAllowed(int api);
 // Metal (system 8.0+), then GLES 3 (system 7.0+), then GLES 2: the first allowed
 // candidate whose creation succeeds; 0 when none does.
 int ChooseRenderingApi(const RenderingProbes& probes);
+// The Metal candidate: loads the framework bundle ("/System/Library/Frameworks/
+// Metal.framework" in the system root), finds MTLCreateSystemDefaultDevice in the
+// program's own image and keeps the device it makes; without a device the bundle is
+// unloaded. True with a device.
+bool CreateMetalDevice();
+// The rendering globals of the launch (null until made, or without Metal).
+mtl::Bundle* GetMetalFrameworkBundle();
+mtl::Device* GetMetalDevice();
+// Forgets the bundle and the device (tests).
+void ReleaseMetalDevice();
 // The selected API (0 before selection).
 int VantaSelectedRenderingAPI();
 // Replaces the selection (tests of code that depends on the API; 0 clears it).

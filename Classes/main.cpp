@@ -6,6 +6,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/MetalHelper.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     SetGpuUnsupportedReasonQuery(&GetGPUUnsupportedReason);
     InstallDisplayShellHooks();
     InstallGlesDeviceHooks();
+    InstallMetalDeviceHooks();
     GetShellHooks().initScriptingRuntime = &InitScriptingRuntime;
     GetShellHooks().invokeStaticScriptMethod = &InvokeStaticScriptMethod;
     return RunPlayerProcess(argc, argv);

@@ -12,6 +12,7 @@
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/MetalHelper.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/FullScreenVideoPlayer.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
@@ -99,9 +100,12 @@ void ShowGameUIHook()
     ViewHandling::Get().showGameUI();
 }
 
-void InitRenderingHook(int)
+void InitRenderingHook(int api)
 {
-    InitRenderingGLES();
+    if (api == apiMetal)
+        InitRenderingMTL();
+    else
+        InitRenderingGLES();
 }
 
 // The first real surface, once the render delegate knows the main display.

@@ -7,6 +7,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/MetalHelper.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/TouchInput.h"
 #include "Classes/VantaAppController.h"
@@ -25,7 +26,10 @@ bool g_SettingsOverridden = false;
 // The engine's back buffer becomes the new surface; its size is the screen size.
 void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
 {
-    AttachEngineBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+    if (surface->api == apiMetal)
+        AttachEngineBackBufferMTL(surface->renderingColorBuffer, surface->renderingDepthBuffer);
+    else
+        AttachEngineBackBufferGLES(surface->renderingColorBuffer, surface->renderingDepthBuffer);
     if (surface->renderingColorBuffer)
         SetCurrentResolution(surface->renderingColorBuffer->width, surface->renderingColorBuffer->height);
 }

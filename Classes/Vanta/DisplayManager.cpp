@@ -5,6 +5,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/MetalHelper.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
@@ -39,6 +40,14 @@ DisplayConnection::DisplayConnection(plat::Screen* screen) : m_Screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
+    if (m_SurfaceMTL)
+    {
+        DestroySystemSurfaceMTL(m_SurfaceMTL.get());
+        DestroyTargetSurfaceMTL(m_SurfaceMTL.get());
+        DestroyDepthBufferMTL(m_SurfaceMTL.get());
+        DestroyEngineBuffersMTL(m_SurfaceMTL.get());
+        m_SurfaceMTL.reset();
+    }
     if (m_Surface)
     {
         DestroySystemSurfaceGLES(m_Surface.get());
@@ -53,12 +62,27 @@ DisplayConnection::~DisplayConnection()
     m_Window.reset();
 }
 
+VantaDisplaySurfaceBase* DisplayConnection::surface() const
+{
+    if (m_SurfaceMTL)
+        return m_SurfaceMTL.get();
+    return m_Surface.get();
+}
+
 VantaDisplaySurfaceGLES* DisplayConnection::surfaceGLES() const
 {
-    if (m_Surface && m_Surface->api == apiMetal)
+    if (m_SurfaceMTL)
         ShellAssertionFailure("-[DisplayConnection surfaceGLES]", "Classes/Vanta/DisplayManager.mm", 107,
                               "_surface->api != apiMetal");
     return m_Surface.get();
+}
+
+VantaDisplaySurfaceMTL* DisplayConnection::surfaceMTL() const
+{
+    if (m_Surface)
+        ShellAssertionFailure("-[DisplayConnection surfaceMTL]", "Classes/Vanta/DisplayManager.mm", 113,
+                              "_surface->api == apiMetal");
+    return m_SurfaceMTL.get();
 }
 
 void DisplayConnection::updateScreenSize()
@@ -107,8 +131,18 @@ void DisplayConnection::shouldShowWindow(bool show)
 
 void DisplayConnection::initRendering()
 {
-    if (m_Surface)
+    if (m_Surface || m_SurfaceMTL)
         return;
+    if (VantaSelectedRenderingAPI() == apiMetal)
+    {
+        m_SurfaceMTL = std::make_unique<VantaDisplaySurfaceMTL>();
+        m_SurfaceMTL->layer = mtl::Ref<mtl::MetalLayer>::Adopt(MakeDisplayMetalLayer(m_Screen));
+        m_SurfaceMTL->device = GetMetalDevice();
+        if (m_SurfaceMTL->device)
+            m_SurfaceMTL->commandQueue = mtl::Ref<mtl::CommandQueue>::Adopt(m_SurfaceMTL->device->newCommandQueue());
+        m_SurfaceMTL->api = apiMetal;
+        return;
+    }
     m_Surface = std::make_unique<VantaDisplaySurfaceGLES>();
     m_Surface->layer = m_View ? m_View->GetLayer() : nullptr;
     m_Surface->context = CreateDisplayEaglContext(GetMainEaglContext());
@@ -117,6 +151,13 @@ void DisplayConnection::initRendering()
 
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
 {
+    if (VantaSelectedRenderingAPI() == apiMetal)
+    {
+        initRendering();
+        if (m_SurfaceMTL)
+            recreateSurfaceMTL(params);
+        return;
+    }
     ScopedRealDeviceContext owner;
     initRendering();
     updateScreenSize();
@@ -155,24 +196,70 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
         CreateEngineBuffersGLES(s);
 }
 
+void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
+{
+    updateScreenSize();
+    VantaDisplaySurfaceMTL* s = m_SurfaceMTL.get();
+    if (!s->layer || !s->device)
+        return;
+    const uint32_t oldSystemWidth = s->systemWidth, oldSystemHeight = s->systemHeight;
+    const bool systemChanged = static_cast<float>(s->systemWidth) != m_ScreenSize.width ||
+                               static_cast<float>(s->systemHeight) != m_ScreenSize.height;
+    const bool msaaChanged = supportsMSAA && s->sampleCount != params.sampleCount;
+    const bool renderSizeChanged =
+        systemChanged ||
+        (params.renderWidth > 0 ? s->targetWidth != static_cast<uint32_t>(params.renderWidth)
+                                : s->targetWidth != oldSystemWidth) ||
+        (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
+                                 : s->targetHeight != oldSystemHeight);
+    const bool recreateRendering = renderSizeChanged || msaaChanged;
+    s->use32BitColor = params.use32BitColor;
+    s->use24BitDepth = params.use24BitDepth;
+    s->systemWidth = static_cast<uint32_t>(m_ScreenSize.width);
+    s->systemHeight = static_cast<uint32_t>(m_ScreenSize.height);
+    s->targetWidth = params.renderWidth > 0 ? static_cast<uint32_t>(params.renderWidth) : s->systemWidth;
+    s->targetHeight = params.renderHeight > 0 ? static_cast<uint32_t>(params.renderHeight) : s->systemHeight;
+    s->sampleCount = supportsMSAA ? params.sampleCount : 0;
+    // Between frames the drawable's texture is gone, so the layer is set up again.
+    const bool recreateSystem = systemChanged || !s->systemColorTexture;
+    if (recreateSystem)
+        CreateSystemSurfaceMTL(s);
+    if (recreateRendering)
+    {
+        CreateTargetSurfaceMTL(s);
+        CreateDepthBufferMTL(s);
+    }
+    if (recreateSystem || recreateRendering)
+        CreateEngineBuffersMTL(s);
+}
+
 void DisplayConnection::present()
 {
-    if (!m_Surface)
+    if (m_SurfaceMTL)
+    {
+        PreparePresentMTL(m_SurfaceMTL.get());
+        PresentMTL(m_SurfaceMTL.get());
+    }
+    else if (m_Surface)
+    {
+        PreparePresentGLES(m_Surface.get());
+        PresentGLES(m_Surface.get());
+    }
+    else
         return;
-    PreparePresentGLES(m_Surface.get());
-    PresentGLES(m_Surface.get());
     if (m_NeedRecreateSurface)
     {
+        VantaDisplaySurfaceBase* current = surface();
         RenderingSurfaceParams params;
-        params.sampleCount = m_Surface->sampleCount;
+        params.sampleCount = current->sampleCount;
         params.renderWidth = static_cast<int32_t>(m_RequestedRenderingSize.width);
         params.renderHeight = static_cast<int32_t>(m_RequestedRenderingSize.height);
-        params.use32BitColor = m_Surface->use32BitColor != 0;
-        params.use24BitDepth = m_Surface->use24BitDepth != 0;
+        params.use32BitColor = current->use32BitColor != 0;
+        params.use24BitDepth = current->use24BitDepth != 0;
         recreateSurface(params);
         m_NeedRecreateSurface = false;
-        m_RequestedRenderingSize = {static_cast<float>(m_Surface->targetWidth),
-                                    static_cast<float>(m_Surface->targetHeight)};
+        m_RequestedRenderingSize = {static_cast<float>(current->targetWidth),
+                                    static_cast<float>(current->targetHeight)};
     }
 }
 
@@ -255,14 +342,24 @@ void DisplayManager::enumerateDisplaysWithBlock(const std::function<void(Display
 
 void DisplayManager::prepareFrameRendering()
 {
+    if (VantaSelectedRenderingAPI() == apiMetal)
+    {
+        PrepareFrameMTL();
+        return;
+    }
     ScopedRealDeviceContext owner;
     PrepareFrameGLES();
 }
 
 // The per-display start-frame and end-frame operations exist only for Metal; under
-// OpenGL ES there is nothing to do. startFrameRendering stays as the entry point of
-// a device that starts its frames through the shell.
-void DisplayManager::startFrameRendering() {}
+// OpenGL ES there is nothing to do. The Metal device starts its frames through here.
+void DisplayManager::startFrameRendering()
+{
+    enumerateDisplaysWithBlock([](DisplayConnection* c) {
+        if (c->surface()->api == apiMetal)
+            StartFrameMTL(c->surfaceMTL());
+    });
+}
 
 void DisplayManager::present()
 {
@@ -270,7 +367,16 @@ void DisplayManager::present()
     enumerateDisplaysWithBlock([](DisplayConnection* c) { c->present(); });
 }
 
-void DisplayManager::teardownRendering() {}
+void DisplayManager::teardownRendering()
+{
+    if (VantaSelectedRenderingAPI() != apiMetal)
+        return;
+    enumerateDisplaysWithBlock([](DisplayConnection* c) {
+        if (c->surface()->api == apiMetal)
+            EndFrameMTL(c->surfaceMTL());
+    });
+    TeardownFrameMTL();
+}
 
 void DisplayManager::screenDidConnect(plat::Screen* screen)
 {
@@ -350,8 +456,13 @@ void EnsureDisplayRenderingReady(DisplayConnection* connection)
 {
     if (!connection->view())
         connection->createView(true);
-    VantaDisplaySurfaceGLES* surface = connection->surfaceGLES();
-    if (surface && surface->systemFramebuffer != 0)
+    if (VantaDisplaySurfaceBase* base = connection->surface(); base && base->api == apiMetal)
+    {
+        // Built once the layer is set up (its drawable size is the system size).
+        if (connection->surfaceMTL()->colorFormat != 0)
+            return;
+    }
+    else if (VantaDisplaySurfaceGLES* surface = connection->surfaceGLES(); surface && surface->systemFramebuffer != 0)
         return;
     RenderingSurfaceParams params;
     params.sampleCount = 0;
@@ -359,13 +470,16 @@ void EnsureDisplayRenderingReady(DisplayConnection* connection)
     params.use32BitColor = GetUse32BitDisplayBuffer();
     params.use24BitDepth = GetUse24BitDepthBuffer();
     connection->recreateSurface(params);
-    plat::GLContext::SetCurrent(GetMainDisplayEaglContext());
+    if (VantaSelectedRenderingAPI() != apiMetal)
+        plat::GLContext::SetCurrent(GetMainDisplayEaglContext());
 }
 
 plat::GLContext* GetMainDisplayEaglContext()
 {
     DisplayConnection* main = g_Instance ? g_Instance->mainDisplay() : nullptr;
-    VantaDisplaySurfaceGLES* surface = main ? main->surfaceGLES() : nullptr;
+    if (!main || (main->surface() && main->surface()->api == apiMetal))
+        return nullptr;
+    VantaDisplaySurfaceGLES* surface = main->surfaceGLES();
     return surface ? surface->context.get() : nullptr;
 }
 

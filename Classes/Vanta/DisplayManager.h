@@ -19,6 +19,7 @@ class GLContext;
 class GLLayer;
 } // namespace plat
 struct RenderSurfaceBase;
+struct VantaDisplaySurfaceMTL;
 
 // A display's rendering-surface record, made zero-filled by its connection.
 struct VantaDisplaySurfaceBase
@@ -83,8 +84,9 @@ public:
     plat::Window* window() const { return m_Window.get(); }
     plat::View* view() const { return m_View.get(); }
     plat::Size screenSize() const { return m_ScreenSize; }
-    VantaDisplaySurfaceBase* surface() const { return m_Surface.get(); }
+    VantaDisplaySurfaceBase* surface() const;
     VantaDisplaySurfaceGLES* surfaceGLES() const;
+    VantaDisplaySurfaceMTL* surfaceMTL() const;
     bool needRecreateSurface() const { return m_NeedRecreateSurface; }
     plat::Size requestedRenderingSize() const { return m_RequestedRenderingSize; }
 
@@ -96,6 +98,9 @@ private:
     std::unique_ptr<plat::View> m_View;
     plat::Size m_ScreenSize;
     std::unique_ptr<VantaDisplaySurfaceGLES> m_Surface;
+    // Under Metal the record is this one (and m_Surface stays empty).
+    std::unique_ptr<VantaDisplaySurfaceMTL> m_SurfaceMTL;
+    void recreateSurfaceMTL(const RenderingSurfaceParams& params);
 };
 
 class DisplayManager

@@ -476,6 +476,9 @@ void PresentGLES(VantaDisplaySurfaceGLES* surface)
 
 void PresentFrameWithoutDevice()
 {
+    // The Metal shell always has its device once it draws.
+    if (VantaSelectedRenderingAPI() == apiMetal)
+        return;
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     VantaDisplaySurfaceGLES* surface = main ? main->surfaceGLES() : nullptr;
     if (!surface || !surface->renderingColorBuffer)

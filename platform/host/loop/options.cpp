@@ -4,6 +4,7 @@
 #include "plat/files.h"
 #include "plat/gamekit.h"
 #include "plat/host.h"
+#include "plat/version.h"
 #include "plat/keychain.h"
 #include "plat/localnotify.h"
 #include "plat/net.h"
@@ -36,7 +37,12 @@ const char kHostUsage[] =
     "  --size WxH                main screen size in points (the profile's)\n"
     "  --scale S                 main screen scale (the profile's)\n"
     "  --orientation 1..4        interface orientation at start (the profile's)\n"
-    "  --gfx auto|gles3|gles2    rendering API: auto chooses by the profile's capabilities (auto)\n"
+    "  --gfx auto|gles3|gles2|metal-recording\n"
+    "                            rendering API: auto chooses by the profile's capabilities;\n"
+    "                            metal-recording only the recording Metal device (system 8.0+ with\n"
+    "                            Metal), which records draws and shows only clears (auto)\n"
+    "  --metal-trace FILE        the recording Metal device writes each command buffer it runs,\n"
+    "                            one line per command (relative paths are under <run-dir>/out)\n"
     "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
     "  --frames N                stop after N display-link ticks (60)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
@@ -84,7 +90,8 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--net", "--gamecenter-config", "--gamecenter-callbacks",
-                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config"};
+                                   "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config",
+                                   "--metal-trace"};
 const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap",
                                     "--threaded-rendering"};
 
@@ -288,10 +295,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             std::string gfx = value;
             if (gfx == "metal" && options.threadedRendering)
                 return UsageError("--threaded-rendering --gfx metal: the Metal shell drives its device itself");
-            if (gfx == "metal-recording")
-                return UsageError("--gfx metal-recording: this build has no recording Metal device");
-            if (gfx != "auto" && gfx != "gles3" && gfx != "gles2")
-                return UsageError("--gfx needs auto, gles3 or gles2, not '" + gfx + "'");
+            if (gfx != "auto" && gfx != "gles3" && gfx != "gles2" && gfx != "metal-recording")
+                return UsageError("--gfx needs auto, gles3, gles2 or metal-recording, not '" + gfx + "'");
             options.gfx = gfx;
         }
         else if (name == "--clock")
@@ -341,6 +346,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         else if (name == "--frame-hash")
             options.frameHashFile = value;
+        else if (name == "--metal-trace")
+            options.metalTraceFile = value;
         else if (name == "--audio-capture")
             options.audioCaptureFile = value;
         else if (name == "--url-map")
@@ -431,6 +438,10 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (!LoadInputScript(file, options.script, error, source++))
             return InputError(error);
 
+    // The device's frameworks: what the rendering choice finds (also for --print-device-info).
+    options.stateRoot = Absolute(options.runDir) + "/device";
+    if (!MakeSystemFrameworkFolders(options.stateRoot, profile.systemVersion))
+        return InputError("cannot create the system frameworks under " + options.stateRoot + "/sysroot");
     if (options.printDeviceInfo)
         return -1;
 
@@ -452,6 +463,16 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     SetStateRoot(options.stateRoot);
     LinkHostSystemFonts(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
+    if (!options.metalTraceFile.empty())
+    {
+        std::filesystem::path trace(options.metalTraceFile);
+        if (trace.is_relative())
+            trace = std::filesystem::path(options.outDir) / trace;
+        options.metalTraceFile = trace.lexically_normal().string();
+        std::filesystem::create_directories(trace.lexically_normal().parent_path(), fsError);
+        if (fsError)
+            return InputError("cannot create the folder of the Metal trace " + options.metalTraceFile);
+    }
     if (!options.audioCaptureFile.empty())
     {
         std::filesystem::path capture(options.audioCaptureFile);
@@ -519,6 +540,21 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");
     return -1;
+}
+
+bool MakeSystemFrameworkFolders(const std::string& stateRoot, const std::string& systemVersion)
+{
+    const std::filesystem::path frameworks = std::filesystem::path(stateRoot) / "sysroot/System/Library/Frameworks";
+    std::error_code error;
+    std::filesystem::create_directories(frameworks / "QuartzCore.framework", error);
+    if (error)
+        return false;
+    const std::filesystem::path metal = frameworks / "Metal.framework";
+    if (CompareVersions(systemVersion, "8.0") >= 0)
+        std::filesystem::create_directories(metal, error);
+    else
+        std::filesystem::remove_all(metal, error);
+    return !error;
 }
 
 int LinkHostSystemFonts(const std::string& stateRoot)

@@ -21,6 +21,12 @@
 
 class DynamicVBO;
 class GpuProgram;
+namespace mtl
+{
+class Bundle;
+class CommandQueue;
+class Device;
+} // namespace mtl
 class GpuProgramParamList;
 class RenderTexture;
 struct CreateGpuProgramOutput;
@@ -531,6 +537,15 @@ struct GfxShellHooks
     // Makes the device's context current on the calling thread, or clears it.
     void (*makeGLContextCurrent)() = nullptr;
     void (*clearGLContextCurrent)() = nullptr;
+    // The Metal device: the shell's framework bundle and system device (null without);
+    // the main display's rendering set up at creation, reporting its size (false
+    // without); the main display's command queue; the displays' frame start, asked once
+    // whenever the device's frame number changed.
+    mtl::Bundle* (*getMetalFrameworkBundle)() = nullptr;
+    mtl::Device* (*getMetalDevice)() = nullptr;
+    bool (*setupMainDisplayRendering)(int* width, int* height) = nullptr;
+    mtl::CommandQueue* (*getMainDisplayCommandQueue)() = nullptr;
+    void (*startFrameRenderingOnDisplays)() = nullptr;
 };
 GfxShellHooks& GetGfxShellHooks();
 

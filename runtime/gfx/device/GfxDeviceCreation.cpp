@@ -5,6 +5,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles3/GfxDeviceGLES30.h"
+#include "runtime/gfx/metal/GfxDeviceMetal.h"
 #include "runtime/gfx/threaded/GfxDeviceClient.h"
 #include "runtime/player/DisplayHooks.h"
 #include "runtime/player/PlayerLoop.h"
@@ -108,8 +109,7 @@ GfxDevice* CreateRealGfxDevice(int typeCode)
     {
         case kGfxRendererOpenGLES20: return CreateGLES20Device();
         case kGfxRendererOpenGLES30: return CreateGLES30Device();
-        // The Metal device adds its creator here.
-        case kGfxRendererMetal:
+        case kGfxRendererMetal: return CreateGfxDeviceMetal();
         default: return nullptr;
     }
 }

@@ -33,7 +33,8 @@ struct HostOptions
     int width = 0, height = 0; // --size, points; 0 keeps the profile's
     float scale = 0.0f;        // --scale; 0 keeps the profile's
     int orientation = 0;       // --orientation 1..4; 0 keeps the profile's
-    std::string gfx = "auto";  // auto, gles3, gles2
+    std::string gfx = "auto";  // auto, gles3, gles2, metal-recording
+    std::string metalTraceFile; // --metal-trace FILE (relative paths are under <run-dir>/out)
     bool realClock = false;    // --clock real
     long frames = 60;          // display-link ticks; --frames
     double seconds = -1.0;     // clock seconds; negative: no limit
@@ -92,6 +93,10 @@ void PrintProgress(const char* format, ...) __attribute__((format(printf, 1, 2))
 // to the host's DejaVu font files (fonts-dejavu-core), made by HostInit. An existing
 // link is kept; a link that cannot be made is skipped. Returns the links present.
 int LinkHostSystemFonts(const std::string& stateRoot);
+// The system frameworks a program finds by path: <stateRoot>/sysroot/System/Library/
+// Frameworks/QuartzCore.framework always, Metal.framework on systems 8.0 and later (and
+// removed below). Made by HostInit; false when a folder cannot be made.
+bool MakeSystemFrameworkFolders(const std::string& stateRoot, const std::string& systemVersion);
 
 // Ends the process with status 4 after the given real seconds, from a timer signal,
 // whatever the main thread is doing. Negative or 0: no watchdog (and cancels one).

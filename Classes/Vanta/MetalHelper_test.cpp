@@ -1,0 +1,300 @@
+#include "Classes/Vanta/MetalHelper.h"
+
+#include "Classes/PlayerEntry.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/GlesHelper.h"
+#include "Classes/Vanta/HardwareStats.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/VantaAppController.h"
+#include "plat/compositor.h"
+#include "plat/profile.h"
+#include "plat/view.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/metal/GfxDeviceMetal.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+// The main screen is 320 x 568 points at scale 2 (640 x 1136 pixels), portrait, on a
+// profile with Metal; the device is the recording Metal device.
+class MetalSurfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mtl::ResetForTests();
+        ResetMetalFrameStateForTests();
+        ResetMetalFrameCounterForTests();
+        m_SavedProfile = plat::CurrentProfile();
+        m_SavedCaps = GetGraphicsCaps();
+        m_SavedHooks = GetGfxShellHooks();
+        m_SavedApi = VantaSelectedRenderingAPI();
+        plat::DeviceProfile profile = m_SavedProfile;
+        profile.metal = true;
+        profile.mainScreen = {320, 568, 2.0f, 2.0f};
+        profile.orientation = 1;
+        plat::SetCurrentProfile(profile);
+        plat::Screen::Reset();
+        plat::Compositor::Get().Reset();
+        plat::Compositor::Get().SetScriptCaptures(true);
+        std::filesystem::create_directories(m_Root / "System/Library/Frameworks/Metal.framework");
+        std::filesystem::create_directories(m_Root / "System/Library/Frameworks/QuartzCore.framework");
+        mtl::SetSystemRoot(m_Root.Path());
+        ComputeSystemVersionFlags("8.2");
+        ASSERT_TRUE(CreateMetalDevice());
+        SetSelectedRenderingAPIForTests(apiMetal);
+        InstallMetalDeviceHooks();
+        InitRenderingMTL();
+        CreateIPhoneScreenManager();
+        GetIPhoneScreenState() = IPhoneScreenState();
+        main = DisplayManager::Instance().mainDisplay();
+        main->createView(true);
+        device = CreateRealGfxDevice(kGfxRendererMetal);
+        ASSERT_NE(device, nullptr);
+        SetCurrentGfxDevice(device);
+    }
+
+    void TearDown() override
+    {
+        DisplayManager::Destroy();
+        SetCurrentGfxDevice(nullptr);
+        delete device;
+        ViewHandling::Get().Reset();
+        mtl::ResetForTests();
+        ResetMetalFrameStateForTests();
+        ReleaseMetalDevice();
+        mtl::SetSystemRoot("");
+        SetSelectedRenderingAPIForTests(m_SavedApi);
+        GetGfxShellHooks() = m_SavedHooks;
+        GetGraphicsCaps() = m_SavedCaps;
+        plat::Compositor::Get().Reset();
+        plat::Screen::Reset();
+        plat::SetCurrentProfile(m_SavedProfile);
+        mtl::DrainAutoreleasePool();
+    }
+
+    VantaDisplaySurfaceMTL* Build(int samples, int width, int height)
+    {
+        RenderingSurfaceParams params;
+        params.sampleCount = samples;
+        params.renderWidth = width;
+        params.renderHeight = height;
+        main->recreateSurface(params);
+        VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+        if (s)
+            AttachEngineBackBufferMTL(s->renderingColorBuffer, s->renderingDepthBuffer);
+        return s;
+    }
+
+    // One frame as the shell runs it: the main display's frame, the engine's clear, the
+    // present and the teardown. The command buffer is committed by the teardown.
+    void RunFrame(const float color[4])
+    {
+        DisplayManager::Instance().prepareFrameRendering();
+        device->BeginFrame();
+        device->Clear(kClearColor | kClearDepth, color, 1.0f, 0);
+        device->EndFrame();
+        device->PresentFrame();
+        DisplayManager::Instance().present();
+        DisplayManager::Instance().teardownRendering();
+        mtl::WaitForCompletions();
+    }
+
+    const uint8_t* MainPixel(int x, int y)
+    {
+        const plat::Image& frame = plat::Compositor::Get().MainFrame();
+        return frame.rgba.data() + (size_t(y) * size_t(frame.width) + size_t(x)) * 4;
+    }
+
+    vanta::test::TempDir m_Root;
+    DisplayConnection* main = nullptr;
+    GfxDevice* device = nullptr;
+
+private:
+    plat::DeviceProfile m_SavedProfile;
+    GraphicsCaps m_SavedCaps;
+    GfxShellHooks m_SavedHooks;
+    int m_SavedApi = 0;
+};
+
+RenderSurfaceMetal* Metal(RenderSurfaceBase* surface)
+{
+    return static_cast<RenderSurfaceMetal*>(surface);
+}
+
+TEST_F(MetalSurfaceTest, AtSystemSizeWithoutSamplesTheEngineDrawsIntoTheDrawable)
+{
+    VantaDisplaySurfaceMTL* s = Build(0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->systemWidth, 640u);
+    EXPECT_EQ(s->systemHeight, 1136u);
+    EXPECT_EQ(s->colorFormat, uint32_t(mtl::PixelFormatBGRA8Unorm));
+    EXPECT_FALSE(s->targetColorTexture);
+    EXPECT_FALSE(s->targetAAColorTexture);
+    ASSERT_TRUE(s->depthTexture && s->stencilTexture);
+    EXPECT_EQ(s->depthTexture->pixelFormat(), uint32_t(mtl::PixelFormatDepth32Float));
+    EXPECT_EQ(s->systemColorBuffer, nullptr);
+    EXPECT_EQ(s->systemDepthBuffer, nullptr);
+    EXPECT_FALSE(s->layer->framebufferOnly());
+    EXPECT_EQ(s->layer->drawableWidth(), 640u);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    RunFrame(green);
+    EXPECT_EQ(s->layer->presentedCount(), 1u);
+    EXPECT_FALSE(s->drawable) << "the drawable is held only inside a frame";
+    const uint8_t* corner = MainPixel(0, 0);
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[1], 255);
+    EXPECT_EQ(corner[2], 0);
+    EXPECT_EQ(corner[3], 255);
+}
+
+TEST_F(MetalSurfaceTest, MultisamplingWithoutATargetResolvesIntoTheDrawable)
+{
+    VantaDisplaySurfaceMTL* s = Build(4, 0, 0);
+    ASSERT_TRUE(s->targetAAColorTexture);
+    EXPECT_EQ(s->targetAAColorTexture->sampleCount(), 4u);
+    EXPECT_EQ(s->targetAAColorTexture->label(), "targetAAColorRT");
+    EXPECT_FALSE(s->targetColorTexture);
+    EXPECT_EQ(s->depthTexture->sampleCount(), 4u);
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    RunFrame(blue);
+    // The engine's surface is the multisample texture; its resolve texture was the drawable's.
+    EXPECT_EQ(Metal(s->renderingColorBuffer)->texture, s->targetAAColorTexture);
+    const uint8_t* corner = MainPixel(10, 10);
+    EXPECT_EQ(corner[2], 255);
+    EXPECT_EQ(corner[0], 0);
+}
+
+TEST_F(MetalSurfaceTest, MultisamplingWithATargetResolvesIntoTheTargetThatIsStretchedAtPresent)
+{
+    VantaDisplaySurfaceMTL* s = Build(4, 320, 568);
+    ASSERT_TRUE(s->targetColorTexture && s->targetAAColorTexture);
+    EXPECT_EQ(s->targetColorTexture->width(), 320u);
+    EXPECT_EQ(s->targetColorTexture->label(), "targetColorRT");
+    ASSERT_NE(s->systemColorBuffer, nullptr);
+    ASSERT_NE(s->systemDepthBuffer, nullptr);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    RunFrame(red);
+    std::vector<uint8_t> target(320 * 4);
+    ASSERT_TRUE(s->targetColorTexture->getBytes(target.data(), 320 * 4, mtl::MakeRegion(0, 0, 320, 1), 0));
+    EXPECT_EQ(target[2], 255) << "the resolve reached the target";
+    // The stretch onto the drawable is a draw, which leaves no pixels: the drawable shows
+    // the black the present's clear left.
+    const uint8_t* corner = MainPixel(0, 0);
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[1], 0);
+    EXPECT_EQ(corner[2], 0);
+}
+
+TEST_F(MetalSurfaceTest, TheTeardownReportsTheFrameCounterAsCompleted)
+{
+    Build(0, 0, 0);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    RunFrame(white);
+    EXPECT_EQ(GetMetalFrameCounter(), 1);
+    EXPECT_EQ(GetCompletedFrameMetal(), 1);
+    mtl::HoldCompletions(true);
+    RunFrame(white);
+    EXPECT_EQ(GetMetalFrameCounter(), 2);
+    EXPECT_EQ(GetCompletedFrameMetal(), 1) << "held: frame 2 is still on the GPU";
+    mtl::HoldCompletions(false);
+    mtl::WaitForCompletions();
+    EXPECT_EQ(GetCompletedFrameMetal(), 2);
+    EXPECT_EQ(GetCurrentCommandBuffer(), nullptr) << "the teardown took the command buffer";
+}
+
+TEST_F(MetalSurfaceTest, TheHardwareReportNamesTheMetalDevice)
+{
+    const HardwareReportValues values = GatherHardwareReportValues();
+    EXPECT_EQ(values.gfxName, "Recording Metal Device");
+    EXPECT_EQ(values.gfxVendor, "Apple");
+    EXPECT_EQ(values.gfxVersion, "Metal");
+    EXPECT_EQ(values.gfxDriver, "Metal");
+    EXPECT_EQ(values.vramMB, 128);
+    EXPECT_TRUE(values.hasDepthTextures);
+    EXPECT_TRUE(values.hasShadowSamplers);
+}
+
+TEST(MetalSelectionTest, WithoutTheFrameworkOrTheDeviceTheCandidateFailsAndTheBundleIsUnloaded)
+{
+    vanta::test::TempDir root;
+    mtl::SetSystemRoot(root.Path());
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    EXPECT_FALSE(CreateMetalDevice()) << "no framework folder (a system before 8.0)";
+    EXPECT_EQ(GetMetalFrameworkBundle(), nullptr);
+    std::filesystem::create_directories(root / "System/Library/Frameworks/Metal.framework");
+    plat::DeviceProfile profile = saved;
+    profile.metal = false;
+    plat::SetCurrentProfile(profile);
+    EXPECT_FALSE(CreateMetalDevice());
+    ASSERT_NE(GetMetalFrameworkBundle(), nullptr);
+    EXPECT_FALSE(GetMetalFrameworkBundle()->isLoaded()) << "unloaded without a device";
+    EXPECT_EQ(GetMetalDevice(), nullptr);
+    profile.metal = true;
+    plat::SetCurrentProfile(profile);
+    EXPECT_TRUE(CreateMetalDevice());
+    EXPECT_TRUE(GetMetalFrameworkBundle()->isLoaded());
+    EXPECT_EQ(GetMetalDevice()->name(), "Recording Metal Device");
+    ReleaseMetalDevice();
+    plat::SetCurrentProfile(saved);
+    mtl::SetSystemRoot("");
+    mtl::DrainAutoreleasePool();
+}
+} // namespace
+
+namespace
+{
+TEST(MetalSelectionTest, TheLowerBoundTriesMetalAlone)
+{
+    ComputeSystemVersionFlags("8.1");
+    SetRenderingApiLowerBound(apiMetal);
+    std::vector<int> tried;
+    RenderingProbes probes{[&tried] {
+                               tried.push_back(apiMetal);
+                               return false;
+                           },
+                           [&tried](int api) {
+                               tried.push_back(api);
+                               return true;
+                           }};
+    EXPECT_EQ(ChooseRenderingApi(probes), kRenderingApiNone);
+    EXPECT_EQ(tried, std::vector<int>{apiMetal});
+    SetRenderingApiLowerBound(-1);
+    tried.clear();
+    EXPECT_EQ(ChooseRenderingApi(probes), apiOpenGLES3);
+    EXPECT_EQ(tried, (std::vector<int>{apiMetal, apiOpenGLES3}));
+}
+} // namespace
+
+namespace
+{
+TEST(MetalSelectionTest, AnUpperBoundBelowMetalLoadsNoFramework)
+{
+    vanta::test::TempDir root;
+    std::filesystem::create_directories(root / "System/Library/Frameworks/Metal.framework");
+    mtl::SetSystemRoot(root.Path());
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile profile = saved;
+    profile.metal = true;
+    plat::SetCurrentProfile(profile);
+    ComputeSystemVersionFlags("8.1");
+    ReleaseMetalDevice();
+    // The same bound as the player setting targetIOSGraphics 3.
+    SetRenderingApiUpperBound(3);
+    RenderingProbes probes{[] { return CreateMetalDevice(); }, [](int) { return true; }};
+    EXPECT_EQ(ChooseRenderingApi(probes), apiOpenGLES3);
+    EXPECT_EQ(GetMetalFrameworkBundle(), nullptr);
+    SetRenderingApiUpperBound(-1);
+    EXPECT_EQ(ChooseRenderingApi(probes), apiMetal);
+    ReleaseMetalDevice();
+    plat::SetCurrentProfile(saved);
+    mtl::SetSystemRoot("");
+    mtl::DrainAutoreleasePool();
+}
+} // namespace

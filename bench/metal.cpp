@@ -1,0 +1,156 @@
+// The Metal device over the recording stand-in. DynamicChunk/1000: a chunk of 1000
+// position-and-colour vertices locked, written and unlocked in the per-frame buffer,
+// beside writing the same vertices into a plain array. UploadTexture2D/RGB24_256: a
+// 256x256 RGB24 image uploaded (converted to RGBA32 and copied into the texture's
+// storage), beside the blitter's conversion into a scratch image plus one copy of it.
+#include "platform/metal/Metal.h"
+#include "plat/profile.h"
+#include "runtime/gfx/TextureFormat.h"
+#include "runtime/gfx/blitter/Blitter.h"
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/metal/GfxDeviceMetal.h"
+
+#include "bench/support/RatioReporter.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kVertices = 1000;
+constexpr uint32_t kChannels = 1u | 4u; // position, colour
+constexpr int kSize = 256;
+
+GfxDeviceMetal* g_Device = nullptr;
+mtl::Ref<mtl::Bundle> g_Bundle;
+mtl::Ref<mtl::Device> g_System;
+
+void WriteVertices(uint8_t* out)
+{
+    for (int i = 0; i < kVertices; ++i)
+    {
+        const float position[3] = {float(i), float(i) * 0.5f, 1.0f};
+        const uint32_t color = 0xFF00FF00u ^ uint32_t(i);
+        std::memcpy(out, position, sizeof(position));
+        std::memcpy(out + 12, &color, 4);
+        out += 16;
+    }
+}
+
+void BM_DynamicChunk(benchmark::State& state)
+{
+    DynamicVBO& dynamic = g_Device->GetDynamicVBO();
+    int frame = 1;
+    int chunks = 0;
+    for (auto _ : state)
+    {
+        // A new frame every 64 chunks, as the per-frame buffer sees it (completed frames reuse their slot).
+        if (++chunks == 64)
+        {
+            chunks = 0;
+            SetMetalCompletedFrame(frame);
+            static_cast<DynamicMetalVBO&>(dynamic).SelectDynamicSlots(++frame);
+        }
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        dynamic.GetChunk(kChannels, kVertices, 0, kDynamicTriangleStrip, &vertices, &indices);
+        WriteVertices(static_cast<uint8_t*>(vertices));
+        dynamic.ReleaseChunk(kVertices, 0);
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.SetItemsProcessed(state.iterations() * kVertices);
+}
+
+void BM_PlainArray(benchmark::State& state)
+{
+    std::vector<uint8_t> array(size_t(kVertices) * 16);
+    for (auto _ : state)
+    {
+        WriteVertices(array.data());
+        benchmark::DoNotOptimize(array.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kVertices);
+}
+
+std::vector<uint8_t> MakeImage()
+{
+    std::vector<uint8_t> rgb(size_t(kSize) * kSize * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+    return rgb;
+}
+
+void BM_UploadRGB24(benchmark::State& state)
+{
+    const std::vector<uint8_t> rgb = MakeImage();
+    const TextureID texture = g_Device->CreateTextureID();
+    for (auto _ : state)
+        g_Device->UploadTexture2D(texture, kTexDim2D, rgb.data(), int(rgb.size()), kSize, kSize, TextureFormat::RGB24,
+                                  1, 0, 0, static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    g_Device->DeleteTexture(texture);
+    state.SetItemsProcessed(state.iterations() * kSize * kSize);
+}
+
+void BM_BlitterPlusCopy(benchmark::State& state)
+{
+    std::vector<uint8_t> rgb = MakeImage();
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4), storage(rgba.size());
+    BlitterImage src{}, dst{};
+    InitBlitterImage(src, kSize, kSize, kSize * 3, TextureFormatToPixelFormatDesc(TextureFormat::RGB24), rgb.data());
+    InitBlitterImage(dst, kSize, kSize, kSize * 4, TextureFormatToPixelFormatDesc(TextureFormat::RGBA32), rgba.data());
+    for (auto _ : state)
+    {
+        BlitImage(dst, src, kBlitNoScale);
+        std::memcpy(storage.data(), rgba.data(), rgba.size());
+        benchmark::DoNotOptimize(storage.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSize * kSize);
+}
+
+bool StartDevice()
+{
+    const std::string root =
+        std::filesystem::temp_directory_path().string() + "/vanta-bench-metal-" + std::to_string(long(getpid()));
+    std::filesystem::create_directories(root + "/System/Library/Frameworks/Metal.framework");
+    mtl::SetSystemRoot(root);
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    profile.metal = true;
+    plat::SetCurrentProfile(profile);
+    g_Bundle = mtl::Bundle::bundleWithPath(mtl::kMetalFrameworkPath);
+    g_Bundle->load();
+    g_System = mtl::Ref<mtl::Device>::Adopt(mtl::MTLCreateSystemDefaultDevice());
+    GfxShellHooks& hooks = GetGfxShellHooks();
+    hooks.getMetalFrameworkBundle = [] { return g_Bundle.get(); };
+    hooks.getMetalDevice = [] { return g_System.get(); };
+    g_Device = static_cast<GfxDeviceMetal*>(CreateRealGfxDevice(kGfxRendererMetal));
+    SetCurrentGfxDevice(g_Device);
+    std::filesystem::remove_all(root);
+    return g_Device != nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!StartDevice())
+        return 1;
+    benchmark::RegisterBenchmark("DynamicChunk/1000", &BM_DynamicChunk);
+    benchmark::RegisterBenchmark("DynamicChunk/PlainArray", &BM_PlainArray);
+    benchmark::RegisterBenchmark("UploadTexture2D/RGB24_256", &BM_UploadRGB24);
+    benchmark::RegisterBenchmark("UploadTexture2D/BlitterPlusCopy", &BM_BlitterPlusCopy);
+    const int status = vanta::bench::RunWithBaselines(
+        argc, argv,
+        "Vertices (chunks) and texels (uploads) per second on the recording Metal device against the same writes "
+        "into a plain array and the blitter's conversion plus one copy (higher is faster):",
+        {{"DynamicChunk/1000", "DynamicChunk/PlainArray"},
+         {"UploadTexture2D/RGB24_256", "UploadTexture2D/BlitterPlusCopy"}});
+    SetCurrentGfxDevice(nullptr);
+    delete g_Device;
+    return status;
+}

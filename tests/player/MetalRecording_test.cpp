@@ -1,0 +1,98 @@
+// The demo on the recording Metal device (--gfx metal-recording on a profile with
+// Metal): the run ends normally, says it renders with Metal, presents the same frames in
+// two runs, traces every frame's command buffer with the main camera's clear as a load
+// action and the drawable's present, and shows at tick 10 only what clears wrote (the
+// main camera's white; draws leave no pixels).
+#include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+int RunPlayer(const std::string& runDir)
+{
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
+                                           "--profile", "phone6plus-ios82", "--size", "320x568", "--scale", "2",
+                                           "--gfx", "metal-recording", "--frames", "12", "--frame-hash", "hashes.txt",
+                                           "--screenshot-at", "10:at10.png", "--metal-trace", "trace.txt",
+                                           "-batchmode"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
+// The trace's command buffers: the lines after each "cb <n>".
+std::vector<std::string> CommandBuffers(const std::string& trace)
+{
+    std::vector<std::string> buffers;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.rfind("cb ", 0) == 0)
+            buffers.emplace_back();
+        else if (!buffers.empty())
+            buffers.back() += line + "\n";
+    }
+    return buffers;
+}
+} // namespace
+
+TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
+{
+    vanta::test::TempDir temp;
+    const std::string first = temp / "first", second = temp / "second";
+    ASSERT_EQ(RunPlayer(first), 0) << vanta::test::ReadFile(first + ".log");
+    ASSERT_EQ(RunPlayer(second), 0) << vanta::test::ReadFile(second + ".log");
+    const std::string log = vanta::test::ReadFile(first + ".log");
+    EXPECT_NE(log.find("Rendering API: Metal\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Initializing Metal device caps\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Ran 12 frames (stopped by the host), shutting down.\n"), std::string::npos) << log;
+
+    const std::string hashes = vanta::test::ReadFile(first + "/out/hashes.txt");
+    EXPECT_NE(hashes.find("\n10 "), std::string::npos) << hashes;
+    EXPECT_EQ(hashes, vanta::test::ReadFile(second + "/out/hashes.txt"));
+
+    // Every frame's command buffer clears with the main camera's white; every presented
+    // frame (one hash line each) presents its drawable. The surface rebuild's extra frame
+    // draws without presenting.
+    const std::vector<std::string> buffers = CommandBuffers(vanta::test::ReadFile(first + "/out/trace.txt"));
+    ASSERT_GE(buffers.size(), 12u);
+    size_t presents = 0;
+    for (size_t i = 0; i < buffers.size(); ++i)
+    {
+        EXPECT_NE(buffers[i].find("load=Clear"), std::string::npos) << "command buffer " << i + 1;
+        EXPECT_NE(buffers[i].find("clear=1,1,1,1"), std::string::npos) << "command buffer " << i + 1;
+        presents += buffers[i].find("presentDrawable") != std::string::npos;
+    }
+    size_t hashLines = 0;
+    for (char c : hashes)
+        hashLines += c == '\n';
+    EXPECT_EQ(presents, hashLines);
+    EXPECT_GE(presents + 1, buffers.size());
+
+    vanta::test::Picture shot;
+    ASSERT_TRUE(vanta::test::DecodePng(first + "/out/at10.png", shot.width, shot.height, shot.rgba));
+    ASSERT_GT(shot.width, 0);
+    // Only the clears wrote pixels: the main camera's white everywhere.
+    size_t notWhite = 0;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4)
+        if (shot.rgba[i] != 255 || shot.rgba[i + 1] != 255 || shot.rgba[i + 2] != 255)
+            ++notWhite;
+    EXPECT_EQ(notWhite, 0u);
+}
+
+TEST(MetalRecordingTest, ADeviceWithoutMetalCannotHaveIt)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "no-metal";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", run,
+                                           "--gfx", "metal-recording", "-batchmode"};
+    EXPECT_EQ(vanta::test::RunProgram(args, run + ".log"), 2);
+    EXPECT_NE(vanta::test::ReadFile(run + ".log").find("needs a device profile with Metal"), std::string::npos)
+        << vanta::test::ReadFile(run + ".log");
+}
