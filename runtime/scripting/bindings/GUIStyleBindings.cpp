@@ -267,20 +267,9 @@ float GUIStyle_Internal_GetLineHeight(void* target)
     return Target<GUIStyle>(target).GetLineHeight();
 }
 
-// The script's Internal_DrawArguments.
-struct DrawArguments
+void GUIStyle_Internal_Draw(ScriptingObject* content, GUIStyleDrawArguments* arguments)
 {
-    void* target;
-    Rectf position;
-    int32_t isHover;
-    int32_t isActive;
-    int32_t on;
-    int32_t hasKeyboardFocus;
-};
-
-void GUIStyle_Internal_Draw(ScriptingObject* content, DrawArguments* arguments)
-{
-    const DrawArguments& a = *ScriptingNotNull(arguments);
+    const GUIStyleDrawArguments& a = *ScriptingNotNull(arguments);
     const GUIStyle& style = Target<GUIStyle>(a.target);
     const GUIContent& native = MakeTempGUIContent(content);
     style.Draw(State(), a.position, native, a.isHover != 0, a.isActive != 0, a.on != 0, a.hasKeyboardFocus != 0);
