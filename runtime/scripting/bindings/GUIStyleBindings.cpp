@@ -23,6 +23,7 @@
 #include "runtime/text/Font.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -49,19 +50,51 @@ T& Target(void* target)
     return *static_cast<T*>(target);
 }
 
+// The records owned by live script objects. A script object frees its own in its
+// finaliser, but the collector does not finalise what is still alive at exit (the
+// default skin's styles live for the whole run): whatever is left then is freed here.
+template <class T>
+struct OwnedRecords
+{
+    std::unordered_set<T*> live;
+    bool gone = false;
+    ~OwnedRecords()
+    {
+        for (T* record : live)
+            delete record;
+        live.clear();
+        gone = true;
+    }
+    static OwnedRecords& Get()
+    {
+        static OwnedRecords s_Records;
+        return s_Records;
+    }
+    // Frees a record made here; anything else (a view into a style) is left alone.
+    void Free(T* record)
+    {
+        if (!record || gone || live.erase(record) == 0)
+            return;
+        delete record;
+    }
+};
+
 template <class T>
 void InitRecord(ScriptingObject* self)
 {
     T*& slot = NativeSlot<T>(ScriptingNotNull(self));
-    delete slot;
+    OwnedRecords<T>& records = OwnedRecords<T>::Get();
+    records.Free(slot);
     slot = new T();
+    if (!records.gone)
+        records.live.insert(slot);
 }
 
 template <class T>
 void CleanupRecord(ScriptingObject* self)
 {
     T*& slot = NativeSlot<T>(ScriptingNotNull(self));
-    delete slot;
+    OwnedRecords<T>::Get().Free(slot);
     slot = nullptr;
 }
 
