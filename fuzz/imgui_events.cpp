@@ -47,6 +47,7 @@
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/text/Font.h"
+#include "runtime/text/TextGeneratorCache.h"
 #include "runtime/text/TextTestSupport.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -269,5 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         plat::MainQueue::Get().Drain();
     }
     GetInputEventQueue().Clear();
+    // The player frees unused text layouts as frames go by; random texts would pile up.
+    TextGeneratorCache::FlushAll();
     return 0;
 }

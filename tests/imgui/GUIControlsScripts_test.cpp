@@ -837,6 +837,16 @@ TEST_F(GUIControlsTest, TextEditorDeletesCopiesAndPastes)
     EXPECT_EQ(editor->selectPos, 9);
     EXPECT_EQ(editor->m_iAltCursorPos, -1);
 
+    // A text narrower and lower than the padded control scrolls back to the origin.
+    editor->style = objrt::New<VE::GUIStyle>();
+    static_cast<::GUIStyle*>(editor->style->m_Ptr)->m_Padding = {4, 4, 4, 4};
+    editor->position = VE::Rect(0, 0, 200, 100);
+    editor->scrollOffset = VE::Vector2{50, 30};
+    editor->pos = editor->selectPos = 0;
+    editor->ReplaceSelection(S(""));
+    EXPECT_EQ(editor->scrollOffset.x, 0.0f);
+    EXPECT_EQ(editor->scrollOffset.y, 0.0f);
+
     // The state object of an id is kept while its type matches.
     Ref<System::Object> first = VE::GUIUtility::GetStateObject(objrt::TypeOf<VE::TextEditor>(), 77);
     EXPECT_EQ(VE::GUIUtility::GetStateObject(objrt::TypeOf<VE::TextEditor>(), 77).Get(), first.Get());
