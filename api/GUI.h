@@ -6,6 +6,7 @@
 // shared state and the basic controls: labels, boxes, buttons, repeat buttons,
 // toggles, the multi-line text field over the on-screen keyboard, selection grids).
 // Automatic layout plugs into the pass framing through GUIUtility's layout hooks.
+#include "api/Attributes.h"
 #include "api/GUIStyle.h"
 #include "api/services/TouchScreenKeyboard.h"
 #include "api/values/Color.h"
@@ -15,7 +16,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
-#include "api/Attributes.h"
+
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/DateTime.h"
 
