@@ -24,7 +24,6 @@
 
 // The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
-OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)

@@ -132,11 +132,7 @@ public:
 
 // Classes that will own a native value through a field `m_Ptr` once their subsystems
 // are built. Until then they have no such field, and the script-field serializer
-// leaves fields of these classes out.
-class RectOffset : public System::Object
-{
-    OBJRT_CLASS(RectOffset, System::Object)
-};
+// leaves fields of these classes out. (RectOffset has its value: api/GUIStyle.h.)
 class AnimationCurve : public System::Object
 {
     OBJRT_CLASS(AnimationCurve, System::Object)

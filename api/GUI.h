@@ -2,8 +2,13 @@
 // The script side of the immediate-mode GUI core: VantaEngine.Event (a thin handle on
 // a native event, with the master event the engine fills before every GUI pass),
 // GUIUtility (control ids, hot and keyboard control, the framing of one component's
-// GUI pass), GUIClip (the clip stack) and GUI (the state's colours and enabled flag).
-// Skins, styles, layout and windows come later.
+// GUI pass, the per-control state objects), GUIClip (the clip stack) and GUI (the
+// shared state and the basic controls: labels, boxes, buttons, repeat buttons,
+// toggles, the multi-line text field over the on-screen keyboard, selection grids).
+// Automatic layout plugs into the pass framing through GUIUtility's layout hooks.
+#include "api/Attributes.h"
+#include "api/GUIStyle.h"
+#include "api/services/TouchScreenKeyboard.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
 #include "api/values/Vector.h"
@@ -11,6 +16,9 @@
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
+
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/DateTime.h"
 
 #include <cstdint>
 
@@ -88,6 +96,9 @@ public:
     bool get_isKey();
     bool get_isMouse();
     void Use();
+    bool Equals(objrt::Ref<System::Object> obj) override;
+    int32_t GetHashCode() override;
+    objrt::Ref<System::String> ToString() override;
     // The oldest queued input event copied into `outEvent`; false when none is queued.
     static bool PopEvent(objrt::Ref<Event> outEvent);
 
@@ -111,11 +122,46 @@ public:
     void ctor();
 };
 
+// One state object per control id for the whole run.
+class GUIStateObjects : public System::Object
+{
+    OBJRT_CLASS(GUIStateObjects, System::Object)
+
+public:
+    using Cache = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<System::Object>>;
+    struct Statics
+    {
+        objrt::Ref<Cache> s_StateCache;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<GUIStateObjects>(); }
+
+    // The object kept for the id when its exact type is `t`, else a new `t` made with
+    // its parameterless constructor and kept for the id.
+    static objrt::Ref<System::Object> GetStateObject(objrt::Ref<System::Type> t, int32_t controlID);
+    // Forgets every state object (the engine's shutdown and tests).
+    static void Clear();
+};
+
+class TextEditor;
+using GenericStackRef = VantaEngineInternal::GenericStack;
+
 class GUIUtility : public System::Object
 {
     OBJRT_CLASS(GUIUtility, System::Object)
 
 public:
+    // Where automatic layout joins a pass: it installs these when it is built; each
+    // that is unset is skipped.
+    struct LayoutHooks
+    {
+        void (*selectIDList)(int32_t instanceID, bool isWindow) = nullptr;
+        void (*begin)(int32_t instanceID) = nullptr;
+        void (*layout)() = nullptr;
+        void (*layoutFromEditorWindow)() = nullptr;
+    };
+    static LayoutHooks& GetLayoutHooks();
+
     struct Statics
     {
         int32_t s_SkinMode;
@@ -135,6 +181,13 @@ public:
     static void set_keyboardControl(int32_t value);
     static bool get_mouseUsed();
     static void set_mouseUsed(bool value);
+    static objrt::Ref<System::String> get_systemCopyBuffer();
+    static void set_systemCopyBuffer(objrt::Ref<System::String> value);
+
+    static objrt::Ref<System::Object> GetStateObject(objrt::Ref<System::Type> t, int32_t controlID);
+    // The built-in skin of the pass's skin mode.
+    static objrt::Ref<GUISkin> GetDefaultSkin();
+    static objrt::Ref<GUISkin> Internal_GetDefaultSkin(int32_t skinMode);
 
     // Throws an argument exception outside OnGUI.
     static void CheckOnGUI();
@@ -165,12 +218,78 @@ class GUI : public System::Object
     OBJRT_CLASS(GUI, System::Object)
 
 public:
+    struct Statics
+    {
+        float scrollStepSize;
+        int32_t scrollControlID;
+        int32_t hotTextField;
+        objrt::Ref<GUISkin> s_Skin;
+        int32_t boxHash, repeatButtonHash, toggleHash, buttonGridHash, sliderHash, beginGroupHash, scrollviewHash;
+        objrt::Ref<GenericStackRef> s_ScrollViewStates;
+        System::DateTime nextScrollStepTime;
+        int32_t scrollTroughSide;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<GUI>(); }
+
+    static objrt::Ref<GUISkin> get_skin();
+    // Null or destroyed selects the default skin; the skin becomes current.
+    static void set_skin(objrt::Ref<GUISkin> value);
     static bool get_enabled();
     static void set_enabled(bool value);
     static void set_changed(bool value);
     static void set_backgroundColor(Color value);
     static void set_contentColor(Color value);
+    static void set_tooltip(objrt::Ref<System::String> value);
     static bool get_usePageScrollbars();
+    static void InternalRepaintEditorWindow();
+    static System::DateTime get_nextScrollStepTime() { return S().nextScrollStepTime; }
+    static void set_nextScrollStepTime(System::DateTime value) { S().nextScrollStepTime = value; }
+    static int32_t get_scrollTroughSide() { return S().scrollTroughSide; }
+    static void set_scrollTroughSide(int32_t value) { S().scrollTroughSide = value; }
+
+    static void Label(Rect position, objrt::Ref<System::String> text);
+    static void Label(Rect position, objrt::Ref<Texture> image);
+    static void Label(Rect position, objrt::Ref<System::String> text, objrt::Ref<GUIStyle> style);
+    static void Label(Rect position, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
+    static void Box(Rect position, objrt::Ref<System::String> text);
+    static void Box(Rect position, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
+    static bool Button(Rect position, objrt::Ref<System::String> text);
+    static bool Button(Rect position, objrt::Ref<GUIContent> content);
+    static bool Button(Rect position, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
+    static bool DoRepeatButton(Rect position, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style,
+                               FocusType focusType);
+    static bool Toggle(Rect position, bool value, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
+    static objrt::Ref<System::String> TextArea(Rect position, objrt::Ref<System::String> text,
+                                               objrt::Ref<GUIStyle> style);
+    static void DoTextField(Rect position, int32_t id, objrt::Ref<GUIContent> content, bool multiline,
+                            int32_t maxLength, objrt::Ref<GUIStyle> style, objrt::Ref<System::String> secureText,
+                            char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, int32_t id, objrt::Ref<GUIContent> content,
+                                                   bool multiline, int32_t maxLength, objrt::Ref<GUIStyle> style,
+                                                   objrt::Ref<System::String> secureText, char16_t maskChar,
+                                                   objrt::Ref<TextEditor> editor);
+    // The mask repeated to the password's length on Repaint and MouseDown, else the password.
+    static objrt::Ref<System::String> PasswordFieldGetStrToShow(objrt::Ref<System::String> password, char16_t maskChar);
+    using ContentArray = objrt::Array<objrt::Ref<GUIContent>>;
+    using RectArray = objrt::Array<Rect>;
+    static int32_t SelectionGrid(Rect position, int32_t selected, objrt::Ref<ContentArray> contents, int32_t xCount,
+                                 objrt::Ref<GUIStyle> style);
+    static int32_t DoButtonGrid(Rect position, int32_t selected, objrt::Ref<ContentArray> contents, int32_t xCount,
+                                objrt::Ref<GUIStyle> style, objrt::Ref<GUIStyle> firstStyle,
+                                objrt::Ref<GUIStyle> midStyle, objrt::Ref<GUIStyle> lastStyle);
+    static int32_t CalcTotalHorizSpacing(int32_t xCount, objrt::Ref<GUIStyle> style, objrt::Ref<GUIStyle> firstStyle,
+                                         objrt::Ref<GUIStyle> midStyle, objrt::Ref<GUIStyle> lastStyle);
+    static objrt::Ref<RectArray> CalcMouseRects(Rect position, int32_t count, int32_t xCount, float elemWidth,
+                                                float elemHeight, objrt::Ref<GUIStyle> style,
+                                                objrt::Ref<GUIStyle> firstStyle, objrt::Ref<GUIStyle> midStyle,
+                                                objrt::Ref<GUIStyle> lastStyle, bool addBorders);
+    static int32_t GetButtonGridMouseSelection(objrt::Ref<RectArray> buttonRects, Vector2 mousePos, bool findNearest);
+
+    static void DoLabel(Rect position, objrt::Ref<GUIContent> content, void* style);
+    static bool DoButton(Rect position, objrt::Ref<GUIContent> content, void* style);
+    static bool DoToggle(Rect position, int32_t id, bool value, objrt::Ref<GUIContent> content, void* style);
+    static void Internal_SetTooltip(objrt::Ref<System::String> value);
 
     // A window's function: draws the window's contents, given its id.
     class WindowFunction : public objrt::DelegateOf<void(int32_t)>

@@ -1092,7 +1092,7 @@ TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANew
 
 TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
 {
-    // Curves, gradients and rect offsets are stored through the native value behind
+    // Curves and gradients are stored through the native value behind
     // their `m_Ptr`; classes that do not have that field are not read past their end:
     // their fields are left out, and the numbers around them are stored as if alone.
     GameObject* gameObject = NewGameObject("natives");

@@ -2,8 +2,14 @@
 // recording device (state choice, snapping, content layout from the text generator
 // cache, clip matrices, the background and text materials) beside the same
 // DrawGUITexture and CachedTextLayout::Draw calls made directly with their rectangles,
-// layouts and materials worked out beforehand.
+// layouts and materials worked out beforehand. And one Layout and one Repaint of 100
+// buttons through the script GUI (VantaEngine.GUI.Button with a script content and
+// style) beside the native DoButton on the same rectangles, contents and style.
+#include "api/GUI.h"
+#include "api/GUIStyle.h"
 #include "runtime/assets/BuiltinResources.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/imgui/GUIClip.h"
 #include "runtime/imgui/GUIDispatcher.h"
@@ -19,6 +25,7 @@
 #include "bench/support/RatioReporter.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +107,62 @@ void BM_DirectDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kControls);
 }
 
+// ---- the script GUI's buttons ----
+
+constexpr int kButtons = 100;
+objrt::Ref<VantaEngine::GUIStyle> g_ScriptButton;
+objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::GUIContent>>> g_ScriptContents;
+
+void Pass(int type, const std::function<void()>& controls)
+{
+    IMGUIState& gui = GetIMGUIState();
+    static GUIIDList s_List;
+    InputEvent& event = gui.CurrentEvent();
+    event = InputEvent();
+    event.type = type;
+    event.mousePositionX = event.mousePositionY = -100;
+    gui.clip.BeginOnGUI(event);
+    gui.BeginOnGUI(s_List);
+    controls();
+    gui.EndOnGUI();
+    gui.clip.EndOnGUI(gui.CurrentEvent());
+}
+
+void BM_ScriptButtons(benchmark::State& state)
+{
+    auto buttons = [] {
+        for (int i = 0; i < kButtons; ++i)
+        {
+            const Rectf& r = g_Rects[size_t(i)];
+            VantaEngine::GUI::Button(VantaEngine::Rect(r.x, r.y, r.width, r.height), (*g_ScriptContents)[i],
+                                     g_ScriptButton);
+        }
+    };
+    for (auto _ : state)
+    {
+        Pass(InputEvent::kLayout, buttons);
+        Pass(InputEvent::kRepaint, buttons);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+
+void BM_NativeButtons(benchmark::State& state)
+{
+    auto buttons = [] {
+        IMGUIState& gui = GetIMGUIState();
+        for (int i = 0; i < kButtons; ++i)
+            GUI::DoButton(gui, g_Rects[size_t(i)], g_Contents[size_t(i)], g_Button);
+    };
+    for (auto _ : state)
+    {
+        Pass(InputEvent::kLayout, buttons);
+        Pass(InputEvent::kRepaint, buttons);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+
 void InstallBuiltinResources(const std::string& path)
 {
     std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
@@ -116,6 +179,9 @@ void InstallBuiltinResources(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    Thread::SetCurrentThreadAsMainThread();
+    InstallScriptingHooks();
+    InitScriptingRuntime();
     static text_test::TextScene scene;
     g_Scene = &scene;
     static int combiners = 0;
@@ -157,12 +223,22 @@ int main(int argc, char** argv)
     }
     gui.clip.EndOnGUI(gui.CurrentEvent());
 
+    // The script button style holds the native button style; the contents the same texts.
+    g_ScriptButton = objrt::New<VantaEngine::GUIStyle>();
+    *static_cast<GUIStyle*>(g_ScriptButton->m_Ptr) = g_Button;
+    g_ScriptContents = objrt::Array<objrt::Ref<VantaEngine::GUIContent>>::New(kButtons);
+    for (int i = 0; i < kButtons; ++i)
+        (*g_ScriptContents)[i] = objrt::New<VantaEngine::GUIContent>(System::String::NewUtf8("Item " + std::to_string(i)));
+
     benchmark::RegisterBenchmark("StyleDraw/200", &BM_StyleDraw);
+    benchmark::RegisterBenchmark("GUIControls/ScriptButtons/100", &BM_ScriptButtons);
+    benchmark::RegisterBenchmark("GUIControls/NativeButtons/100", &BM_NativeButtons);
     benchmark::RegisterBenchmark("DirectDraw/200", &BM_DirectDraw);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Throughput relative to the same texture and text draws made directly in the same run (higher is faster):",
         {
             {"StyleDraw/200", "DirectDraw/200"},
+            {"GUIControls/ScriptButtons/100", "GUIControls/NativeButtons/100"},
         });
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -28,6 +29,35 @@ struct KeyboardRecord
 KeyboardRecord*& RecordOf(ScriptingObject* self)
 {
     return *reinterpret_cast<KeyboardRecord**>(reinterpret_cast<char*>(self) + objrt::kObjectHeaderSize);
+}
+
+// The records of live script keyboards. A script keyboard frees its own in its
+// finaliser, but the collector does not finalise what is still alive at exit (a text
+// field's editor keeps its keyboard): whatever is left then is freed here.
+struct LiveRecords
+{
+    std::unordered_set<KeyboardRecord*> live;
+    bool gone = false;
+    ~LiveRecords()
+    {
+        for (KeyboardRecord* record : live)
+            delete record;
+        live.clear();
+        gone = true;
+    }
+};
+LiveRecords& Live()
+{
+    static LiveRecords s_Live;
+    return s_Live;
+}
+void FreeRecord(KeyboardRecord* record)
+{
+    LiveRecords& records = Live();
+    if (!record || records.gone)
+        return;
+    records.live.erase(record);
+    delete record;
 }
 
 KeyboardRecord* Record(ScriptingObject* self)
@@ -53,8 +83,10 @@ void TouchScreenKeyboard_InternalConstructorHelper(ScriptingObject* self,
     auto* record = new KeyboardRecord{static_cast<int>(arguments->keyboardType), arguments->autocorrection != 0,
                                       arguments->multiline != 0, arguments->secure != 0, arguments->alert != 0,
                                       Text(placeholder)};
-    delete RecordOf(self); // a constructor run twice keeps one record
+    FreeRecord(RecordOf(self)); // a constructor run twice keeps one record
     RecordOf(self) = record;
+    if (!Live().gone)
+        Live().live.insert(record);
     ShowKeyboard(record->keyboardType, record->autocorrection, record->multiline, record->secure, record->alert,
                  Text(text).c_str(), record->placeholder.c_str());
 }
@@ -63,7 +95,7 @@ void TouchScreenKeyboard_Destroy(ScriptingObject* self)
 {
     if (KeyboardRecord* record = Record(self))
     {
-        delete record;
+        FreeRecord(record);
         RecordOf(self) = nullptr;
     }
 }

@@ -46,6 +46,14 @@ inline bool InLinesOrTitle(int x, int y, int width, int height)
     return (fx >= 0.80 && fy >= 0.70) || (fx >= 0.30 && fx <= 0.70 && fy >= 0.78);
 }
 
+// The demo's immediate-mode GUI, checked by its own player test: the box at (10, 10) of
+// 140 × 110 GUI pixels (top-left origin) with the label and the button inside. True for
+// a pixel (top row first) in it, with a pixel's margin.
+inline bool InDemoGUI(int x, int y)
+{
+    return x >= 9 && x <= 150 && y >= 9 && y <= 120;
+}
+
 // The lighting demo's pictures, checked by their own player test: the sky camera's inset
 // (x 0.56-0.73 of the width, y 0.82-0.93 of the height from the bottom) and the two lit
 // quads below the main camera's view centre (world x -2.4 and 2.4, y -1.2, z 2, half a

@@ -19,6 +19,7 @@
 
 namespace
 {
+using demo_frame::InDemoGUI;
 using demo_frame::InLinesOrTitle;
 using demo_frame::InLightingPictures;
 using demo_frame::InParticleEffects;
@@ -65,7 +66,7 @@ PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
 
 // The demo level's frame: white corners, a red quad left of a green one, the violet
 // sprites, the azure arm and the script-drawn purple triangle and teal quad, no pixel of
-// another colour outside the render-path rects
+// another colour outside the render-path rects and the GUI
 // (the blue quad behind the camera and the yellow one on a layer it leaves out show
 // nowhere).
 void ExpectDemoScene(const Decoded& image)
@@ -86,7 +87,7 @@ void ExpectDemoScene(const Decoded& image)
         {
             if (InRenderPathRects(x, y, image.width, image.height) || InLinesOrTitle(x, y, image.width, image.height) ||
                 InLightingPictures(x, y, image.width, image.height) ||
-                InParticleEffects(x, y, image.width, image.height))
+                InParticleEffects(x, y, image.width, image.height) || InDemoGUI(x, y))
                 continue;
             const Pixel p = at(x, y);
             if (p == red)

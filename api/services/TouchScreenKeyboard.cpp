@@ -28,6 +28,41 @@ Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreen
                                            textPlaceholder);
 }
 
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection)
+{
+    return Open(text, keyboardType, autocorrection, false, false, false, OBJRT_STR(""));
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline)
+{
+    return Open(text, keyboardType, autocorrection, multiline, false, false, OBJRT_STR(""));
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline, bool secure)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, false, OBJRT_STR(""));
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline, bool secure, bool alert)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, alert, OBJRT_STR(""));
+}
+
+bool TouchScreenKeyboard::IsSupportedOn(int32_t platform)
+{
+    return platform == 8 || platform == 11 || platform == 21 || platform == 22 || platform == 23;
+}
+
+bool TouchScreenKeyboard::get_isSupported()
+{
+    static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.Application::get_platform()");
+    return IsSupportedOn(call());
+}
+
 Ref<String> TouchScreenKeyboard::get_text()
 {
     static auto call = OBJRT_ICALL(String*(System::Object*), "VantaEngine.TouchScreenKeyboard::get_text()");
@@ -112,6 +147,14 @@ OBJRT_REGISTER(VantaEngine::TouchScreenKeyboard, "VantaEngine", "TouchScreenKeyb
     c.Method<objrt::Ref<T>(objrt::Ref<System::String>)>("Open", &T::Open, Public);
     c.Method<objrt::Ref<T>(objrt::Ref<System::String>, VantaEngine::TouchScreenKeyboardType, bool, bool, bool, bool,
                            objrt::Ref<System::String>)>("Open", &T::Open, Public);
+    using objrt::Ref;
+    using System::String;
+    using VantaEngine::TouchScreenKeyboardType;
+    c.Method<Ref<T>(Ref<String>, TouchScreenKeyboardType, bool)>("Open", &T::Open, Public);
+    c.Method<Ref<T>(Ref<String>, TouchScreenKeyboardType, bool, bool)>("Open", &T::Open, Public);
+    c.Method<Ref<T>(Ref<String>, TouchScreenKeyboardType, bool, bool, bool)>("Open", &T::Open, Public);
+    c.Method<Ref<T>(Ref<String>, TouchScreenKeyboardType, bool, bool, bool, bool)>("Open", &T::Open, Public);
+    c.Property("isSupported", &T::get_isSupported, nullptr, Public);
     c.Property("text", &T::get_text, &T::set_text, Public);
     c.Property("hideInput", nullptr, &T::set_hideInput, Public);
     c.Property("active", &T::get_active, &T::set_active, Public);

@@ -39,6 +39,18 @@ public:
     {
         return Open(text, TouchScreenKeyboardType::Default, true, false, false, false, nullptr);
     }
+    // The shorter forms: single-line, not secure, no alert look, an empty placeholder.
+    static objrt::Ref<TouchScreenKeyboard> Open(objrt::Ref<System::String> text, TouchScreenKeyboardType keyboardType,
+                                                bool autocorrection);
+    static objrt::Ref<TouchScreenKeyboard> Open(objrt::Ref<System::String> text, TouchScreenKeyboardType keyboardType,
+                                                bool autocorrection, bool multiline);
+    static objrt::Ref<TouchScreenKeyboard> Open(objrt::Ref<System::String> text, TouchScreenKeyboardType keyboardType,
+                                                bool autocorrection, bool multiline, bool secure);
+    static objrt::Ref<TouchScreenKeyboard> Open(objrt::Ref<System::String> text, TouchScreenKeyboardType keyboardType,
+                                                bool autocorrection, bool multiline, bool secure, bool alert);
+    // True on the phone and tablet platforms (Application.platform 8, 11, 21, 22, 23).
+    static bool get_isSupported();
+    static bool IsSupportedOn(int32_t platform);
 
     objrt::Ref<System::String> get_text();
     void set_text(objrt::Ref<System::String> value);

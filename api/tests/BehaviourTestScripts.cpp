@@ -299,7 +299,6 @@ OBJRT_REGISTER(api_test::NativeFieldsScript, "ApiTests", "NativeFieldsScript")
     c.Field("before", &T::before);
     c.Field("curve", &T::curve);
     c.Field("gradient", &T::gradient);
-    c.Field("padding", &T::padding);
     c.Field("after", &T::after);
 }
 OBJRT_REGISTER(api_test::TwoNumbersScript, "ApiTests", "TwoNumbersScript")

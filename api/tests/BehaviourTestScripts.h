@@ -247,7 +247,6 @@ public:
     int32_t before;
     Ref<VantaEngine::AnimationCurve> curve;
     Ref<VantaEngine::Gradient> gradient;
-    Ref<VantaEngine::RectOffset> padding;
     int32_t after;
 };
 class TwoNumbersScript : public VantaEngine::RiziBehaviour

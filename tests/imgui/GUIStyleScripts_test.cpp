@@ -160,7 +160,7 @@ TEST_F(GUIStyleScriptsTest, AScriptStyleReachesItsLooksOffsetsAndFields)
 
     // A look borrowed from the style (its m_Ptr the look's address) keeps a texture.
     objrt::Ref<VantaEngine::GUIStyle> look = objrt::New<VantaEngine::GUIStyle>();
-    delete static_cast<GUIStyle*>(look->m_Ptr);
+    look->Cleanup(); // its own record freed as the finaliser would
     look->m_Ptr = &native.m_Normal;
     Texture2D* texture = Make<Texture2D>();
     auto* wrapper = reinterpret_cast<System::Object*>(GetScriptingWrapper(texture));

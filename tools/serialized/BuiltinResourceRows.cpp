@@ -550,6 +550,159 @@ void AppendFontRows(std::ostringstream& out)
         << "\n  string m_PathName \"\"\n  int32 m_Dependencies 0\n  bool m_ShaderIsBaked 0\n  align\n";
 }
 
+// ---- the default skin ----
+
+// The skin's textures: opaque 8 x 8 RGBA32 squares of an interior colour with a
+// one-texel border 40 lighter, so a style border of 2 leaves only the interior inside.
+struct SkinTexture
+{
+    int pathID;
+    const char* name;
+    uint8_t r, g, b;
+};
+constexpr SkinTexture kSkinTextures[] = {
+    {11001, "GameSkin/box.png", 40, 40, 40},
+    {11002, "GameSkin/button active.png", 150, 150, 150},
+    {11003, "GameSkin/button hover.png", 110, 110, 110},
+    {11004, "GameSkin/button on hover.png", 120, 120, 140},
+    {11005, "GameSkin/button on.png", 100, 100, 130},
+    {11006, "GameSkin/button.png", 90, 90, 90},
+    {11007, "GameSkin/horizontal scrollbar thumb.png", 120, 120, 120},
+    {11008, "GameSkin/horizontal scrollbar.png", 50, 50, 50},
+    {11009, "GameSkin/horizontalslider.png", 50, 50, 50},
+    {11010, "GameSkin/slider thumb active.png", 150, 150, 150},
+    {11011, "GameSkin/slider thumb.png", 120, 120, 120},
+    {11012, "GameSkin/slidert humb hover.png", 135, 135, 135},
+    {11013, "GameSkin/toggle active.png", 150, 150, 150},
+    {11014, "GameSkin/toggle hover.png", 110, 110, 110},
+    {11015, "GameSkin/toggle on hover.png", 120, 120, 140},
+    {11016, "GameSkin/toggle on.png", 100, 100, 130},
+    {11017, "GameSkin/toggle on active.png", 150, 150, 170},
+    {11018, "GameSkin/toggle.png", 90, 90, 90},
+    {11019, "GameSkin/vertical scrollbar thumb.png", 120, 120, 120},
+    {11020, "GameSkin/vertical scrollbar.png", 50, 50, 50},
+    {11021, "GameSkin/verticalslider.png", 50, 50, 50},
+    {11022, "GameSkin/window on.png", 70, 70, 110},
+    {11023, "GameSkin/window.png", 70, 70, 110},
+    {11024, "GameSkin/textfield.png", 30, 30, 30},
+    {11025, "GameSkin/textfield on.png", 45, 45, 45},
+    {11026, "GameSkin/textfield hover.png", 38, 38, 38},
+};
+
+void AppendSkinTextureRow(std::ostringstream& out, const SkinTexture& texture)
+{
+    constexpr int kSize = 8;
+    auto lighter = [](uint8_t v) { return static_cast<uint8_t>(std::min(255, v + 40)); };
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool edge = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
+            texels.push_back(edge ? lighter(texture.r) : texture.r);
+            texels.push_back(edge ? lighter(texture.g) : texture.g);
+            texels.push_back(edge ? lighter(texture.b) : texture.b);
+            texels.push_back(255);
+        }
+    std::string hex;
+    AppendHex(hex, texels.data(), texels.size());
+    out << "object " << texture.pathID << " Texture2D\n  string m_Name \"" << texture.name << "\"\n  int32 m_Width "
+        << kSize << "\n  int32 m_Height " << kSize << "\n  int32 m_CompleteImageSize " << texels.size()
+        << "\n  int32 m_TextureFormat 4\n  bool m_MipMap 0\n  bool m_IsReadable 0\n  bool m_ReadAllowed 1\n  align\n"
+           "  int32 m_ImageCount 1\n  int32 m_TextureDimension 2\n  int32 m_FilterMode 1\n  int32 m_Aniso 1\n"
+           "  float m_MipBias 0\n  int32 m_WrapMode 1\n  int32 m_LightmapFormat 0\n  int32 m_ColorSpace 0\n"
+           "  int32 imageData "
+        << texels.size() << "\n  bytes imageBytes " << hex << "\n  align\n";
+}
+
+// One built-in style as the native style's stored form writes it.
+struct SkinStyle
+{
+    const char* name;
+    // Backgrounds of normal, hover, active, focused, onNormal, onHover, onActive, onFocused (0: none).
+    std::array<int, 8> backgrounds{};
+    uint8_t text = 255; // the grey of every look's text
+    std::array<int, 4> border{}, margin{}, padding{};
+    int alignment = 0; // TextAnchor
+    bool wordWrap = false;
+    int clipping = 0;
+    float fixedWidth = 0, fixedHeight = 0;
+    bool stretchWidth = true, stretchHeight = false;
+};
+
+void AppendSkinStyle(std::ostringstream& out, const SkinStyle& style)
+{
+    static const char* const kLooks[] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                         "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    auto offsets = [&out](const char* name, const std::array<int, 4>& v) {
+        out << "  int32 " << name << ".m_Left " << v[0] << "\n  int32 " << name << ".m_Right " << v[1] << "\n  int32 "
+            << name << ".m_Top " << v[2] << "\n  int32 " << name << ".m_Bottom " << v[3] << "\n";
+    };
+    char grey[32];
+    std::snprintf(grey, sizeof grey, "%.9g", style.text / 255.0);
+    out << "  string m_Name \"" << style.name << "\"\n  align\n";
+    for (int i = 0; i < 8; ++i)
+        out << "  pptr " << kLooks[i] << ".m_Background 0 " << style.backgrounds[static_cast<size_t>(i)] << "\n  color "
+            << kLooks[i] << ".m_TextColor " << grey << " " << grey << " " << grey << " 1\n";
+    offsets("m_Border", style.border);
+    offsets("m_Margin", style.margin);
+    offsets("m_Padding", style.padding);
+    offsets("m_Overflow", {0, 0, 0, 0});
+    out << "  pptr m_Font 0 0\n  int32 m_FontSize 0\n  int32 m_FontStyle 0\n  int32 m_Alignment " << style.alignment
+        << "\n  bool m_WordWrap " << (style.wordWrap ? 1 : 0) << "\n  bool m_RichText 1\n  align\n"
+        << "  int32 m_TextClipping " << style.clipping << "\n  int32 m_ImagePosition 0\n"
+        << "  float m_ContentOffset.x 0\n  float m_ContentOffset.y 0\n  float m_FixedWidth " << style.fixedWidth
+        << "\n  float m_FixedHeight " << style.fixedHeight << "\n  bool m_StretchWidth " << (style.stretchWidth ? 1 : 0)
+        << "\n  bool m_StretchHeight " << (style.stretchHeight ? 1 : 0) << "\n  align\n";
+}
+
+// The default skin: a script component of the GUISkin script (12001) without a game
+// object; its fields are the font (none: the built-in "Arial.ttf"), the twenty
+// built-in styles in the skin's field order, no custom styles and the settings.
+void AppendSkinRow(std::ostringstream& out)
+{
+    const std::array<int, 4> two{2, 2, 2, 2}, four{4, 4, 4, 4};
+    std::vector<SkinStyle> styles;
+    auto add = [&styles](SkinStyle style) { styles.push_back(style); };
+    add({.name = "box", .backgrounds = {11001}, .text = 204, .border = two, .margin = four, .padding = four,
+         .alignment = 1});
+    add({.name = "button", .backgrounds = {11006, 11003, 11002, 0, 11005, 11004, 11002, 0}, .border = two,
+         .margin = four, .padding = {6, 6, 3, 3}, .alignment = 4});
+    add({.name = "toggle", .backgrounds = {11018, 11014, 11013, 0, 11016, 11015, 11017, 0}, .border = two,
+         .margin = four, .padding = {14, 0, 3, 0}});
+    add({.name = "label", .padding = {3, 3, 3, 3}, .wordWrap = true});
+    add({.name = "textfield", .backgrounds = {11024, 11026, 0, 11025, 11025, 0, 0, 0}, .border = two,
+         .margin = four, .padding = {3, 3, 3, 3}, .clipping = 1});
+    add({.name = "textarea", .backgrounds = {11024, 11026, 0, 11025, 11025, 0, 0, 0}, .border = two,
+         .margin = four, .padding = {3, 3, 3, 3}, .wordWrap = true, .clipping = 1});
+    add({.name = "window", .backgrounds = {11023, 0, 0, 0, 11022, 0, 0, 0}, .border = two,
+         .padding = {8, 8, 20, 8}, .alignment = 1});
+    add({.name = "horizontalslider", .backgrounds = {11009}, .border = two, .margin = four, .fixedHeight = 12});
+    add({.name = "horizontalsliderthumb", .backgrounds = {11011, 11012, 11010}, .border = two, .fixedWidth = 12,
+         .fixedHeight = 12});
+    add({.name = "verticalslider", .backgrounds = {11021}, .border = two, .margin = four, .fixedWidth = 12,
+         .stretchWidth = false, .stretchHeight = true});
+    add({.name = "verticalsliderthumb", .backgrounds = {11011, 11012, 11010}, .border = two, .fixedWidth = 12,
+         .fixedHeight = 12, .stretchWidth = false});
+    add({.name = "horizontalscrollbar", .backgrounds = {11008}, .border = two, .margin = four, .fixedHeight = 15});
+    add({.name = "horizontalscrollbarthumb", .backgrounds = {11007}, .border = two, .fixedHeight = 13});
+    add({.name = "horizontalscrollbarleftbutton", .stretchWidth = false});
+    add({.name = "horizontalscrollbarrightbutton", .stretchWidth = false});
+    add({.name = "verticalscrollbar", .backgrounds = {11020}, .border = two, .margin = four, .fixedWidth = 15,
+         .stretchWidth = false, .stretchHeight = true});
+    add({.name = "verticalscrollbarthumb", .backgrounds = {11019}, .border = two, .fixedWidth = 13,
+         .stretchWidth = false, .stretchHeight = true});
+    add({.name = "verticalscrollbarupbutton", .stretchWidth = false});
+    add({.name = "verticalscrollbardownbutton", .stretchWidth = false});
+    add({.name = "scrollview"});
+    out << "object 11000 RiziBehaviour\n  pptr m_GameObject 0 0\n  uint8 m_Enabled 1\n  align\n"
+           "  pptr m_Script 0 12001\n  string m_Name \"GameSkin\"\n  pptr m_Font 0 0\n";
+    for (const SkinStyle& style : styles)
+        AppendSkinStyle(out, style);
+    out << "  int32 m_CustomStyles 0\n  bool m_DoubleClickSelectsWord 1\n  align\n"
+           "  bool m_TripleClickSelectsLine 1\n  align\n  color m_CursorColor 1 1 1 1\n"
+           "  float m_CursorFlashSpeed -1\n  color m_SelectionColor 0.5 0.5 1 1\n";
+}
+
 // One generated row: its path id, class and text.
 struct Row
 {
@@ -596,6 +749,9 @@ std::vector<Row> GeneratedRows()
     };
     for (const MeshBuild& mesh : meshes)
         add(mesh.pathID, "Mesh", [&mesh](std::ostringstream& out) { AppendMeshRow(out, mesh); });
+    add(11000, "RiziBehaviour", AppendSkinRow);
+    for (const SkinTexture& texture : kSkinTextures)
+        add(texture.pathID, "Texture2D", [&texture](std::ostringstream& out) { AppendSkinTextureRow(out, texture); });
     return rows;
 }
 

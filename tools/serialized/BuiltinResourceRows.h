@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the engine's built-in resource file (content/builtin/default_resources.txt)
 // whose data is made by code rather than written out: the primitive meshes, the soft
-// spot texture "Soft.psd", the default font's material and its shader "Font.shader".
+// spot texture "Soft.psd", the default font's material and its shader "Font.shader", and
+// the default GUI skin "GameSkin" with its textures.
 // vanta-builtin-rows rewrites those rows of the text description in place; the rest of
 // the file is left as it stands.
 #include <string>

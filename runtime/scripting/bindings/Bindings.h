@@ -24,6 +24,8 @@ void RegisterTextGeneratorBindings();
 // The immediate-mode GUI core: events (the native event behind the script object, the
 // queue), the clip stack, the GUI state's colours, enabled flag and control ids.
 void RegisterGUIBindings();
+// GUIUtility's copy buffer.
+void RegisterGUIUtilityBindings();
 // Resources and scriptable objects: the editor-only asset lookup, creation from a type.
 void RegisterResourceBindings();
 // Resources.FindObjectsOfTypeAll and the creation of scriptable objects by class name

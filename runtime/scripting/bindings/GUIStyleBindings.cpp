@@ -23,6 +23,7 @@
 #include "runtime/text/Font.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -49,19 +50,51 @@ T& Target(void* target)
     return *static_cast<T*>(target);
 }
 
+// The records owned by live script objects. A script object frees its own in its
+// finaliser, but the collector does not finalise what is still alive at exit (the
+// default skin's styles live for the whole run): whatever is left then is freed here.
+template <class T>
+struct OwnedRecords
+{
+    std::unordered_set<T*> live;
+    bool gone = false;
+    ~OwnedRecords()
+    {
+        for (T* record : live)
+            delete record;
+        live.clear();
+        gone = true;
+    }
+    static OwnedRecords& Get()
+    {
+        static OwnedRecords s_Records;
+        return s_Records;
+    }
+    // Frees a record made here; anything else (a view into a style) is left alone.
+    void Free(T* record)
+    {
+        if (!record || gone || live.erase(record) == 0)
+            return;
+        delete record;
+    }
+};
+
 template <class T>
 void InitRecord(ScriptingObject* self)
 {
     T*& slot = NativeSlot<T>(ScriptingNotNull(self));
-    delete slot;
+    OwnedRecords<T>& records = OwnedRecords<T>::Get();
+    records.Free(slot);
     slot = new T();
+    if (!records.gone)
+        records.live.insert(slot);
 }
 
 template <class T>
 void CleanupRecord(ScriptingObject* self)
 {
     T*& slot = NativeSlot<T>(ScriptingNotNull(self));
-    delete slot;
+    OwnedRecords<T>::Get().Free(slot);
     slot = nullptr;
 }
 
@@ -267,20 +300,9 @@ float GUIStyle_Internal_GetLineHeight(void* target)
     return Target<GUIStyle>(target).GetLineHeight();
 }
 
-// The script's Internal_DrawArguments.
-struct DrawArguments
+void GUIStyle_Internal_Draw(ScriptingObject* content, GUIStyleDrawArguments* arguments)
 {
-    void* target;
-    Rectf position;
-    int32_t isHover;
-    int32_t isActive;
-    int32_t on;
-    int32_t hasKeyboardFocus;
-};
-
-void GUIStyle_Internal_Draw(ScriptingObject* content, DrawArguments* arguments)
-{
-    const DrawArguments& a = *ScriptingNotNull(arguments);
+    const GUIStyleDrawArguments& a = *ScriptingNotNull(arguments);
     const GUIStyle& style = Target<GUIStyle>(a.target);
     const GUIContent& native = MakeTempGUIContent(content);
     style.Draw(State(), a.position, native, a.isHover != 0, a.isActive != 0, a.on != 0, a.hasKeyboardFocus != 0);

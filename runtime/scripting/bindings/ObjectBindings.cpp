@@ -126,6 +126,7 @@ void RegisterBuiltInBindings()
     RegisterGUIStyleBindings();
     RegisterTextGeneratorBindings();
     RegisterGUIBindings();
+    RegisterGUIUtilityBindings();
     RegisterTextureBindings();
     RegisterSpriteBindings();
     RegisterAssetBundleBindings();
