@@ -3,7 +3,6 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
-#include "objrt/interfaces.h"
 #include "objrt/type.h"
 #include "System/Collections/Generic/List.h"
 
@@ -47,6 +46,67 @@ VANTA_PARTICLE_GETTER(bool, Internal_IsAlive)
 #undef VANTA_PARTICLE_SETTER
 #undef VANTA_PARTICLE_ACTION
 
+namespace
+{
+// The systems below `transform` in walk order, handed to `add`: each child in the
+// transform's child order (the count is read again before each step, as the
+// transform's enumerator does) whose game object has a system, followed by the
+// systems below it. A child without one ends the walk on its branch.
+template <class Add> void CollectChildSystems(const Ref<Transform>& transform, Add& add)
+{
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+    {
+        Ref<Transform> child = transform->GetChild(i);
+        // The child's own lookup is its game object's.
+        Ref<ParticleSystem> system = child->GetComponent<ParticleSystem>();
+        if (!system)
+            continue;
+        add(system);
+        CollectChildSystems(child, add);
+    }
+}
+
+// A hierarchy's systems for one playback call: on the stack for effects of up to
+// kInline systems (the common case), in a managed list beyond that.
+struct SystemBuffer
+{
+    static constexpr int32_t kInline = 32;
+    Ref<ParticleSystem> inlineSystems[kInline];
+    Ref<ParticleSystem::SystemList> more;
+    int32_t count = 0;
+
+    void Add(const Ref<ParticleSystem>& system)
+    {
+        if (count < kInline)
+            inlineSystems[count] = system;
+        else
+        {
+            if (!more.Raw())
+                more = objrt::New<ParticleSystem::SystemList>();
+            more->Add(system);
+        }
+        ++count;
+    }
+    ParticleSystem& At(int32_t index)
+    {
+        return index < kInline ? *inlineSystems[index] : *more->Data()[index - kInline];
+    }
+};
+
+// GetParticleSystems (root) without the list and the array: false for a null or
+// destroyed root.
+bool CollectSystems(ParticleSystem* rootSystem, SystemBuffer& systems)
+{
+    Ref<ParticleSystem> root(rootSystem);
+    if (!root)
+        return false;
+    systems.Add(root);
+    auto add = [&](const Ref<ParticleSystem>& system) { systems.Add(system); };
+    CollectChildSystems(root->get_transform(), add);
+    return true;
+}
+}
+
 Ref<SystemArray> ParticleSystem::GetParticleSystems(Ref<ParticleSystem> root)
 {
     if (!root)
@@ -62,30 +122,8 @@ Ref<SystemArray> ParticleSystem::GetParticleSystems(Ref<ParticleSystem> root)
 
 void ParticleSystem::GetDirectParticleSystemChildrenRecursive(Ref<Transform> transform, Ref<SystemList> particleSystems)
 {
-    Ref<System::Collections::IEnumerator> children = transform->GetEnumerator();
-    auto dispose = [&] {
-        if (auto disposable = children.As<System::IDisposable>())
-            disposable->Dispose();
-    };
-    try
-    {
-        while (children->MoveNext())
-        {
-            Ref<Transform> child = children->get_Current().Cast<Transform>();
-            Ref<ParticleSystem> system = child->get_gameObject()->GetComponent<ParticleSystem>();
-            // A child without a system ends the walk on its branch.
-            if (!system)
-                continue;
-            particleSystems->Add(system);
-            GetDirectParticleSystemChildrenRecursive(child, particleSystems);
-        }
-    }
-    catch (...)
-    {
-        dispose();
-        throw;
-    }
-    dispose();
+    auto add = [&](const Ref<ParticleSystem>& system) { particleSystems->Add(system); };
+    CollectChildSystems(transform, add);
 }
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F action)
@@ -95,11 +133,12 @@ template <class F> void ParticleSystem::ForEach(bool withChildren, F action)
         action(*this);
         return;
     }
-    Ref<SystemArray> systems = GetParticleSystems(Ref<ParticleSystem>(this));
+    SystemBuffer systems;
     // A destroyed system has no list: the null-reference error.
-    const int32_t count = systems->Length();
-    for (int32_t i = 0; i < count; ++i)
-        action(*systems->Data()[i].Get());
+    if (!CollectSystems(this, systems))
+        objrt::detail::ThrowNullReference();
+    for (int32_t i = 0; i < systems.count; ++i)
+        action(systems.At(i));
 }
 
 void ParticleSystem::Play(bool withChildren)
@@ -126,10 +165,11 @@ bool ParticleSystem::IsAlive(bool withChildren)
 {
     if (!withChildren)
         return Internal_IsAlive();
-    Ref<SystemArray> systems = GetParticleSystems(Ref<ParticleSystem>(this));
-    const int32_t count = systems->Length();
-    for (int32_t i = 0; i < count; ++i)
-        if (systems->Data()[i]->Internal_IsAlive())
+    SystemBuffer systems;
+    if (!CollectSystems(this, systems))
+        objrt::detail::ThrowNullReference();
+    for (int32_t i = 0; i < systems.count; ++i)
+        if (systems.At(i).Internal_IsAlive())
             return true;
     return false;
 }

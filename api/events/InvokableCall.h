@@ -16,6 +16,7 @@
 #include "objrt/register.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace VantaEngine::Events
@@ -46,6 +47,12 @@ inline constexpr const char* kActionNames[] = {"VantaAction", "VantaAction`1", "
 inline constexpr const char* kCallNames[] = {"InvokableCall", "InvokableCall`1", "InvokableCall`2", "InvokableCall`3",
                                              "InvokableCall`4"};
 objrt::ClassInfo* CallDefinition(int arity);
+// A key naming the C++ type of an unboxed event argument (one address per type).
+template <class T> const void* ArgKey()
+{
+    static const char key = 0;
+    return &key;
+}
 }
 
 // VantaAction`1 .. VantaAction`4: callbacks of one to four arguments returning nothing.
@@ -83,15 +90,38 @@ public:
     virtual void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) = 0;
     // True when the call's callback is that method on that same target (both by identity).
     virtual bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) = 0;
+    // Does what Invoke does with an array holding the box of the one value at `value`,
+    // whose C++ type `key` names (detail::ArgKey), without the box; returns false,
+    // having done nothing, when the call needs the array itself.
+    virtual bool InvokeUnboxed(const void* key, const void* value)
+    {
+        (void)key;
+        (void)value;
+        return false;
+    }
 
     // True when the delegate's method is static or its target reference is set (a
     // wrapper whose engine object is gone still passes).
-    static bool AllowInvoke(System::Delegate* callback);
+    static bool AllowInvoke(System::Delegate* callback)
+    {
+        if (callback != nullptr && callback->m_target.Raw() != nullptr)
+            return true;
+        return AllowInvokeWithoutTarget(callback);
+    }
     // Argument error when `arg` is neither null nor an instance of `expected`.
-    static void ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected);
+    static void ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected)
+    {
+        if (arg == nullptr || arg->klass() == expected)
+            return;
+        ThrowOnInvalidArgOfOtherClass(arg, expected);
+    }
     static bool DelegateFinds(System::Delegate* callback, System::Object* targetObj, const objrt::MethodInfo* method);
     // The argument count error of a call taking `expected` arguments.
     [[noreturn]] static void ThrowInvalidSize(int expected);
+
+private:
+    static bool AllowInvokeWithoutTarget(System::Delegate* callback);
+    static void ThrowOnInvalidArgOfOtherClass(System::Object* arg, objrt::ClassInfo* expected);
 };
 
 // The call without arguments: the array it is invoked with is not looked at.
@@ -106,6 +136,11 @@ public:
     void ctor(objrt::Ref<VantaAction> action);
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+    bool InvokeUnboxed(const void*, const void*) override
+    {
+        InvokableCall::Invoke(nullptr);
+        return true;
+    }
 };
 
 // InvokableCall`1 .. InvokableCall`4.
@@ -149,6 +184,26 @@ public:
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override
     {
         return DelegateFinds(Delegate.Get(), targetObj.Raw(), method);
+    }
+    // A value of the parameter's own type passes the element check and unboxes to
+    // itself, so it goes to the callback directly.
+    bool InvokeUnboxed(const void* key, const void* value) override
+    {
+        if constexpr (kArity == 1)
+        {
+            using T1 = std::tuple_element_t<0, std::tuple<T...>>;
+            if constexpr (!objrt::detail::kIsRef<T1>)
+            {
+                if (key != detail::ArgKey<T1>())
+                    return false;
+                if (AllowInvoke(Delegate.Get()))
+                    Delegate->Invoke(*static_cast<const T1*>(value));
+                return true;
+            }
+        }
+        (void)key;
+        (void)value;
+        return false;
     }
 
 private:
@@ -194,5 +249,32 @@ public:
     // Ignores `args`: the stored argument is checked and passed as an event argument is.
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+    bool InvokeUnboxed(const void*, const void*) override
+    {
+        InvokeStored();
+        return true;
+    }
+
+private:
+    void InvokeStored()
+    {
+        System::Object* arg = m_Arg1->Data()[0].Raw();
+        ThrowOnInvalidArg(arg, m_ArgClass);
+        if (m_Target.Raw() == nullptr)
+            return;
+        void* argv[2] = {arg, nullptr};
+        if (m_ArgClass->isValueType)
+        {
+            if (arg == nullptr)
+                objrt::ThrowNullReference("Object reference not set to an instance of an object");
+            // A box of exactly the argument class (what Make stores) holds its payload inline.
+            argv[0] = arg->klass() == m_ArgClass ? static_cast<objrt::BoxedObject*>(arg)->Payload()
+                                                 : objrt::detail::UnboxChecked(arg, m_ArgClass);
+        }
+        System::Object* exc = nullptr;
+        m_Method->invoker(m_Method, m_Target.Raw(), argv, &exc);
+        if (exc != nullptr)
+            objrt::detail::RethrowManaged(exc);
+    }
 };
 }
