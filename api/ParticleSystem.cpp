@@ -3,6 +3,7 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
+#include "runtime/scripting/bindings/ParticleSystemBindings.h"
 #include "objrt/type.h"
 #include "System/Collections/Generic/List.h"
 
@@ -65,46 +66,6 @@ template <class Add> void CollectChildSystems(const Ref<Transform>& transform, A
         CollectChildSystems(child, add);
     }
 }
-
-// A hierarchy's systems for one playback call: on the stack for effects of up to
-// kInline systems (the common case), in a managed list beyond that.
-struct SystemBuffer
-{
-    static constexpr int32_t kInline = 32;
-    Ref<ParticleSystem> inlineSystems[kInline];
-    Ref<ParticleSystem::SystemList> more;
-    int32_t count = 0;
-
-    void Add(const Ref<ParticleSystem>& system)
-    {
-        if (count < kInline)
-            inlineSystems[count] = system;
-        else
-        {
-            if (!more.Raw())
-                more = objrt::New<ParticleSystem::SystemList>();
-            more->Add(system);
-        }
-        ++count;
-    }
-    ParticleSystem& At(int32_t index)
-    {
-        return index < kInline ? *inlineSystems[index] : *more->Data()[index - kInline];
-    }
-};
-
-// GetParticleSystems (root) without the list and the array: false for a null or
-// destroyed root.
-bool CollectSystems(ParticleSystem* rootSystem, SystemBuffer& systems)
-{
-    Ref<ParticleSystem> root(rootSystem);
-    if (!root)
-        return false;
-    systems.Add(root);
-    auto add = [&](const Ref<ParticleSystem>& system) { systems.Add(system); };
-    CollectChildSystems(root->get_transform(), add);
-    return true;
-}
 }
 
 Ref<SystemArray> ParticleSystem::GetParticleSystems(Ref<ParticleSystem> root)
@@ -126,52 +87,49 @@ void ParticleSystem::GetDirectParticleSystemChildrenRecursive(Ref<Transform> tra
     CollectChildSystems(transform, add);
 }
 
-template <class F> void ParticleSystem::ForEach(bool withChildren, F action)
+bool ParticleSystem::WithChildren(ParticleSystemAction action)
 {
-    if (!withChildren)
-    {
-        action(*this);
-        return;
-    }
-    SystemBuffer systems;
     // A destroyed system has no list: the null-reference error.
-    if (!CollectSystems(this, systems))
+    if (!Ref<ParticleSystem>(this))
         objrt::detail::ThrowNullReference();
-    for (int32_t i = 0; i < systems.count; ++i)
-        action(systems.At(i));
+    return ParticleSystemWithChildren(this, StaticClass(), action);
 }
 
 void ParticleSystem::Play(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Play(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Play);
+    else
+        Internal_Play();
 }
 
 void ParticleSystem::Stop(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Stop(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Stop);
+    else
+        Internal_Stop();
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Pause(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Pause);
+    else
+        Internal_Pause();
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Clear(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Clear);
+    else
+        Internal_Clear();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren)
 {
-    if (!withChildren)
-        return Internal_IsAlive();
-    SystemBuffer systems;
-    if (!CollectSystems(this, systems))
-        objrt::detail::ThrowNullReference();
-    for (int32_t i = 0; i < systems.count; ++i)
-        if (systems.At(i).Internal_IsAlive())
-            return true;
-    return false;
+    return withChildren ? WithChildren(ParticleSystemAction::IsAlive) : Internal_IsAlive();
 }
 }
 

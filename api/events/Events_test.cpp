@@ -410,6 +410,23 @@ TEST_F(EventsTest, ARaisingListenerLeavesTheScratchListEmpty)
     EXPECT_EQ(Seen(), (Calls{"int 1", "int 1"}));
 }
 
+TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<CachedInvokableCall> cached = CachedInvokableCall::Make(listener, MethodOf("OnInt"), int32_t{5});
+    cached->Invoke(nullptr);
+    cached->Invoke(nullptr);
+    // The stored element is what is checked and passed at every call.
+    cached->m_Arg1->Data()[0] = objrt::Box(int32_t{6});
+    cached->Invoke(nullptr);
+    cached->m_Arg1->Data()[0] = objrt::Box(1.5f);
+    EXPECT_EQ(ArgumentMessage([&] { cached->Invoke(nullptr); }),
+              "Passed argument 'args[0]' is of the wrong type. Type:System.Single Expected:System.Int32");
+    cached->m_Arg1->Data()[0] = nullptr;
+    EXPECT_THROW(cached->Invoke(nullptr), objrt::Thrown<System::NullReferenceException>);
+    EXPECT_EQ(Seen(), (Calls{"int 5", "int 5", "int 6"}));
+}
+
 TEST_F(EventsTest, ListenersAddedRemovedOrInvokingDuringAnInvocation)
 {
     Ref<Listener> listener = Add<Listener>("listener");

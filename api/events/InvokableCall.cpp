@@ -141,6 +141,9 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
     call->m_Target = target;
     call->m_Method = function;
     call->m_ArgClass = argClass;
+    call->m_Invoker = function->invoker;
+    call->m_CheckedArg = nullptr;
+    call->m_CheckedValue = nullptr;
     call->m_Arg1 = ArgArray::New(1);
     call->m_Arg1->Data()[0] = arg;
     return call;
@@ -149,6 +152,29 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
 void CachedInvokableCall::Invoke(Ref<ArgArray>)
 {
     InvokeStored();
+}
+
+void CachedInvokableCall::InvokeStoredChecked(System::Object* arg)
+{
+    ThrowOnInvalidArg(arg, m_ArgClass);
+    if (m_Target.Raw() == nullptr)
+        return;
+    void* argv[2] = {arg, nullptr};
+    if (m_ArgClass->isValueType)
+    {
+        if (arg == nullptr)
+            objrt::ThrowNullReference("Object reference not set to an instance of an object");
+        argv[0] = objrt::detail::UnboxChecked(arg, m_ArgClass);
+    }
+    if (arg != nullptr)
+    {
+        m_CheckedArg = arg;
+        m_CheckedValue = argv[0];
+    }
+    System::Object* exc = nullptr;
+    m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
+    if (exc != nullptr)
+        objrt::detail::RethrowManaged(exc);
 }
 
 bool CachedInvokableCall::Find(Ref<System::Object> targetObj, const objrt::MethodInfo* method)

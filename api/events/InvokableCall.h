@@ -234,6 +234,12 @@ public:
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_Arg1;
     const objrt::MethodInfo* m_Method;
     objrt::ClassInfo* m_ArgClass;
+    // The method's invoker, and the last stored argument that passed the checks with
+    // what they made of it (the object, or its payload for a value type); the
+    // reference keeps it alive, so an equal pointer is the same argument.
+    objrt::Invoker m_Invoker;
+    System::Object* m_CheckedArg;
+    void* m_CheckedValue;
 
     // The cached call of argument type `argClass` calling `function` on `target` with
     // `arg` (boxed for value types). The method must take one parameter that accepts
@@ -259,22 +265,20 @@ private:
     void InvokeStored()
     {
         System::Object* arg = m_Arg1->Data()[0].Raw();
-        ThrowOnInvalidArg(arg, m_ArgClass);
+        if (arg == nullptr || arg != m_CheckedArg)
+        {
+            InvokeStoredChecked(arg);
+            return;
+        }
+        // The stored argument passed its checks before: what they gave is kept.
         if (m_Target.Raw() == nullptr)
             return;
-        void* argv[2] = {arg, nullptr};
-        if (m_ArgClass->isValueType)
-        {
-            if (arg == nullptr)
-                objrt::ThrowNullReference("Object reference not set to an instance of an object");
-            // A box of exactly the argument class (what Make stores) holds its payload inline.
-            argv[0] = arg->klass() == m_ArgClass ? static_cast<objrt::BoxedObject*>(arg)->Payload()
-                                                 : objrt::detail::UnboxChecked(arg, m_ArgClass);
-        }
+        void* argv[2] = {m_CheckedValue, nullptr};
         System::Object* exc = nullptr;
-        m_Method->invoker(m_Method, m_Target.Raw(), argv, &exc);
+        m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
         if (exc != nullptr)
             objrt::detail::RethrowManaged(exc);
     }
+    void InvokeStoredChecked(System::Object* arg);
 };
 }

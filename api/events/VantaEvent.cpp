@@ -256,13 +256,30 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
     {
         if (m_Direct)
         {
-            CallList* persistent = m_PersistentCalls.Get();
-            CallList* runtime = m_RuntimeCalls.Get();
-            for (; m_Direct && i < m_DirectPersistent; ++i)
-                invoke(persistent->Data()[i]);
-            for (; m_Direct && i < m_DirectPersistent + m_DirectRuntime; ++i)
-                invoke(runtime->Data()[i - m_DirectPersistent]);
-            if (m_Direct)
+            // The lists stay as they are while the invocation is direct, and it stops
+            // being direct after the call that changed that.
+            const int32_t persistentCount = m_DirectPersistent;
+            const int32_t runtimeCount = m_DirectRuntime;
+            bool direct = true;
+            if (persistentCount != 0)
+            {
+                Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
+                for (int32_t j = 0; direct && j < persistentCount; ++j, ++i)
+                {
+                    invoke(items[j]);
+                    direct = m_Direct;
+                }
+            }
+            if (direct && runtimeCount != 0)
+            {
+                Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
+                for (int32_t j = 0; direct && j < runtimeCount; ++j, ++i)
+                {
+                    invoke(items[j]);
+                    direct = m_Direct;
+                }
+            }
+            if (direct)
             {
                 // Nothing needed the scratch list: it is still empty.
                 m_Direct = false;
