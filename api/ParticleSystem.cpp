@@ -3,7 +3,7 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
-#include "objrt/interfaces.h"
+#include "runtime/scripting/bindings/ParticleSystemBindings.h"
 #include "objrt/type.h"
 #include "System/Collections/Generic/List.h"
 
@@ -47,6 +47,27 @@ VANTA_PARTICLE_GETTER(bool, Internal_IsAlive)
 #undef VANTA_PARTICLE_SETTER
 #undef VANTA_PARTICLE_ACTION
 
+namespace
+{
+// The systems below `transform` in walk order, handed to `add`: each child in the
+// transform's child order (the count is read again before each step, as the
+// transform's enumerator does) whose game object has a system, followed by the
+// systems below it. A child without one ends the walk on its branch.
+template <class Add> void CollectChildSystems(const Ref<Transform>& transform, Add& add)
+{
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+    {
+        Ref<Transform> child = transform->GetChild(i);
+        // The child's own lookup is its game object's.
+        Ref<ParticleSystem> system = child->GetComponent<ParticleSystem>();
+        if (!system)
+            continue;
+        add(system);
+        CollectChildSystems(child, add);
+    }
+}
+}
+
 Ref<SystemArray> ParticleSystem::GetParticleSystems(Ref<ParticleSystem> root)
 {
     if (!root)
@@ -62,76 +83,53 @@ Ref<SystemArray> ParticleSystem::GetParticleSystems(Ref<ParticleSystem> root)
 
 void ParticleSystem::GetDirectParticleSystemChildrenRecursive(Ref<Transform> transform, Ref<SystemList> particleSystems)
 {
-    Ref<System::Collections::IEnumerator> children = transform->GetEnumerator();
-    auto dispose = [&] {
-        if (auto disposable = children.As<System::IDisposable>())
-            disposable->Dispose();
-    };
-    try
-    {
-        while (children->MoveNext())
-        {
-            Ref<Transform> child = children->get_Current().Cast<Transform>();
-            Ref<ParticleSystem> system = child->get_gameObject()->GetComponent<ParticleSystem>();
-            // A child without a system ends the walk on its branch.
-            if (!system)
-                continue;
-            particleSystems->Add(system);
-            GetDirectParticleSystemChildrenRecursive(child, particleSystems);
-        }
-    }
-    catch (...)
-    {
-        dispose();
-        throw;
-    }
-    dispose();
+    auto add = [&](const Ref<ParticleSystem>& system) { particleSystems->Add(system); };
+    CollectChildSystems(transform, add);
 }
 
-template <class F> void ParticleSystem::ForEach(bool withChildren, F action)
+bool ParticleSystem::WithChildren(ParticleSystemAction action)
 {
-    if (!withChildren)
-    {
-        action(*this);
-        return;
-    }
-    Ref<SystemArray> systems = GetParticleSystems(Ref<ParticleSystem>(this));
     // A destroyed system has no list: the null-reference error.
-    const int32_t count = systems->Length();
-    for (int32_t i = 0; i < count; ++i)
-        action(*systems->Data()[i].Get());
+    if (!Ref<ParticleSystem>(this))
+        objrt::detail::ThrowNullReference();
+    return ParticleSystemWithChildren(this, StaticClass(), action);
 }
 
 void ParticleSystem::Play(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Play(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Play);
+    else
+        Internal_Play();
 }
 
 void ParticleSystem::Stop(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Stop(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Stop);
+    else
+        Internal_Stop();
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Pause(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Pause);
+    else
+        Internal_Pause();
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    ForEach(withChildren, [](ParticleSystem& s) { s.Internal_Clear(); });
+    if (withChildren)
+        WithChildren(ParticleSystemAction::Clear);
+    else
+        Internal_Clear();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren)
 {
-    if (!withChildren)
-        return Internal_IsAlive();
-    Ref<SystemArray> systems = GetParticleSystems(Ref<ParticleSystem>(this));
-    const int32_t count = systems->Length();
-    for (int32_t i = 0; i < count; ++i)
-        if (systems->Data()[i]->Internal_IsAlive())
-            return true;
-    return false;
+    return withChildren ? WithChildren(ParticleSystemAction::IsAlive) : Internal_IsAlive();
 }
 }
 

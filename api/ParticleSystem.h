@@ -1,8 +1,11 @@
 #pragma once
 // VantaEngine.ParticleSystem: the script wrapper of the particle system component. The
 // playback members act on the whole effect by default: the system, then the systems
-// below it reached through children that have one, depth first.
+// below it reached through children that have one, depth first (GetParticleSystems'
+// list; the playback forms walk it natively, without the list and the array).
 #include "api/Behaviours.h"
+
+enum class ParticleSystemAction;
 
 namespace VantaEngine
 {
@@ -46,6 +49,8 @@ public:
 private:
     static void GetDirectParticleSystemChildrenRecursive(objrt::Ref<Transform> transform,
                                                          objrt::Ref<SystemList> particleSystems);
-    template <class F> void ForEach(bool withChildren, F action);
+    // The action on the system and the systems below it (GetParticleSystems' list),
+    // walked and applied natively in one call.
+    bool WithChildren(ParticleSystemAction action);
 };
 }

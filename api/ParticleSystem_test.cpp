@@ -116,6 +116,29 @@ TEST_F(ParticleHierarchyTest, ChildrenInDepthFirstOrderStoppingAtAChildWithoutAS
     EXPECT_EQ(ScriptSystem::GetParticleSystems(Script("Deep"))->Length(), 1);
 }
 
+TEST_F(ParticleHierarchyTest, AnEffectOfManySystemsIsPlayedWhole)
+{
+    // More systems than the walk keeps on the stack, none with a wrapper yet.
+    ::GameObject* c = m_Nodes[3];
+    std::vector<std::string> names;
+    for (int i = 0; i < 80; ++i)
+    {
+        names.push_back("C" + std::to_string(i));
+        Node(names.back().c_str(), c, true)->Activate();
+    }
+    Script("Root")->Play();
+    for (const std::string& name : names)
+        EXPECT_TRUE(m_Systems.at(name)->IsPlaying()) << name;
+    EXPECT_EQ(Playing(), (std::vector<std::string>{"Root", "A", "B", "C"}));
+    EXPECT_EQ(ScriptSystem::GetParticleSystems(Script("Root"))->Length(), 84);
+    // Only the last system of the list is alive.
+    Script("Root")->Stop();
+    Script("Root")->Clear();
+    EXPECT_FALSE(Script("Root")->IsAlive());
+    Script(names.back().c_str())->Play(false);
+    EXPECT_TRUE(Script("Root")->IsAlive());
+}
+
 TEST_F(ParticleHierarchyTest, TheSingleFormsActOnTheSystemAlone)
 {
     Script("A")->Play(false);

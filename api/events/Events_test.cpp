@@ -410,6 +410,83 @@ TEST_F(EventsTest, ARaisingListenerLeavesTheScratchListEmpty)
     EXPECT_EQ(Seen(), (Calls{"int 1", "int 1"}));
 }
 
+TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<CachedInvokableCall> cached = CachedInvokableCall::Make(listener, MethodOf("OnInt"), int32_t{5});
+    cached->Invoke(nullptr);
+    cached->Invoke(nullptr);
+    // The stored element is what is checked and passed at every call.
+    cached->m_Arg1->Data()[0] = objrt::Box(int32_t{6});
+    cached->Invoke(nullptr);
+    cached->m_Arg1->Data()[0] = objrt::Box(1.5f);
+    EXPECT_EQ(ArgumentMessage([&] { cached->Invoke(nullptr); }),
+              "Passed argument 'args[0]' is of the wrong type. Type:System.Single Expected:System.Int32");
+    cached->m_Arg1->Data()[0] = nullptr;
+    EXPECT_THROW(cached->Invoke(nullptr), objrt::Thrown<System::NullReferenceException>);
+    EXPECT_EQ(Seen(), (Calls{"int 5", "int 5", "int 6"}));
+}
+
+TEST_F(EventsTest, ListenersAddedRemovedOrInvokingDuringAnInvocation)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<Listener> second = Add<Listener>("second", 2);
+    using IntAction = VantaActionOf<int32_t>;
+
+    // Added and removed during an invocation: from the next one on.
+    Ref<events_test::IntEvent> changed = objrt::New<events_test::IntEvent>();
+    Ref<PersistentCall> seven = Persistent(listener, "OnInt", PersistentListenerMode::Int);
+    seven->m_Arguments->m_IntArgument = 7;
+    changed->m_PersistentCalls->m_Calls->Add(seven);
+    changed->AddListener(objrt::NewDelegate<IntAction>([changed, listener, second](int32_t value) {
+        Seen().push_back("change " + std::to_string(value));
+        if (value == 1)
+        {
+            changed->AddListener(objrt::NewDelegate<IntAction>(second, &Listener::OnInt));
+            changed->RemoveListener(objrt::NewDelegate<IntAction>(listener, &Listener::OnInt));
+        }
+    }));
+    changed->AddListener(objrt::NewDelegate<IntAction>(listener, &Listener::OnInt));
+    changed->Invoke(1);
+    changed->Invoke(2);
+    EXPECT_EQ(Seen(), (Calls{"int 7", "change 1", "int 1", "int 7", "change 2", "2:int 2"}));
+    Seen().clear();
+
+    // Invoked again from a listener: the nested invocation runs the outer one's calls
+    // and a fresh copy of them, then the outer one ends.
+    Ref<events_test::IntEvent> nested = objrt::New<events_test::IntEvent>();
+    nested->AddListener(objrt::NewDelegate<IntAction>([nested](int32_t value) {
+        Seen().push_back("a " + std::to_string(value));
+        if (value == 1)
+            nested->Invoke(2);
+    }));
+    nested->AddListener(objrt::NewDelegate<IntAction>([](int32_t value) { Seen().push_back("b " + std::to_string(value)); }));
+    nested->Invoke(1);
+    EXPECT_EQ(nested->m_Calls->m_ExecutingCalls->get_Count(), 0);
+    nested->Invoke(3);
+    EXPECT_EQ(Seen(), (Calls{"a 1", "a 2", "b 2", "a 2", "b 2", "a 3", "b 3"}));
+}
+
+TEST_F(EventsTest, CallsOfOtherArgumentTypesGetTheBoxedValue)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+    event->AddCall(objrt::New<InvokableCallOf<Ref<System::Object>>>(listener, MethodOf("OnRoot")));
+    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+    event->Invoke(4);
+    EXPECT_EQ(Seen(), (Calls{"int 4", "root set", "int 4"}));
+    EXPECT_EQ(objrt::Unbox<int32_t>(event->m_InvokeArray->Data()[0]), 4);
+
+    // A call of another value type sees the box and raises its check's error.
+    Seen().clear();
+    event->AddCall(objrt::New<InvokableCallOf<float>>(listener, MethodOf("OnFloat")));
+    EXPECT_EQ(ArgumentMessage([&] { event->Invoke(5); }),
+              "Passed argument 'args[0]' is of the wrong type. Type:System.Int32 Expected:System.Single");
+    EXPECT_EQ(Seen(), (Calls{"int 5", "root set", "int 5"}));
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+}
+
 // A clip's curve on "m_Enabled" of a script component: recognised, bound to the
 // component running the curve's script and written through the registry.
 TEST_F(EventsTest, AnimatedEnabledFlagOfAScriptComponent)

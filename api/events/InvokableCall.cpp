@@ -67,20 +67,18 @@ void BaseInvokableCall::ctor(Ref<System::Object> target, const objrt::MethodInfo
         objrt::ThrowArgumentNull("function");
 }
 
-bool BaseInvokableCall::AllowInvoke(System::Delegate* callback)
+bool BaseInvokableCall::AllowInvokeWithoutTarget(System::Delegate* callback)
 {
     if (callback == nullptr)
         objrt::ThrowNullReference("Object reference not set to an instance of an object");
-    if (callback->m_target.Raw() != nullptr)
-        return true;
     // No target: allowed for static methods, plain functions and lambdas.
     const objrt::MethodInfo* method = callback->Method();
     return method == nullptr || method->IsStatic();
 }
 
-void BaseInvokableCall::ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected)
+void BaseInvokableCall::ThrowOnInvalidArgOfOtherClass(System::Object* arg, objrt::ClassInfo* expected)
 {
-    if (arg == nullptr || arg->klass()->IsSubclassOf(expected))
+    if (arg->klass()->IsSubclassOf(expected))
         return;
     const std::string message = "Passed argument 'args[0]' is of the wrong type. Type:" + arg->klass()->FullName() +
                                 " Expected:" + expected->FullName();
@@ -143,6 +141,9 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
     call->m_Target = target;
     call->m_Method = function;
     call->m_ArgClass = argClass;
+    call->m_Invoker = function->invoker;
+    call->m_CheckedArg = nullptr;
+    call->m_CheckedValue = nullptr;
     call->m_Arg1 = ArgArray::New(1);
     call->m_Arg1->Data()[0] = arg;
     return call;
@@ -150,7 +151,11 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
 
 void CachedInvokableCall::Invoke(Ref<ArgArray>)
 {
-    System::Object* arg = m_Arg1->Data()[0].Raw();
+    InvokeStored();
+}
+
+void CachedInvokableCall::InvokeStoredChecked(System::Object* arg)
+{
     ThrowOnInvalidArg(arg, m_ArgClass);
     if (m_Target.Raw() == nullptr)
         return;
@@ -161,8 +166,13 @@ void CachedInvokableCall::Invoke(Ref<ArgArray>)
             objrt::ThrowNullReference("Object reference not set to an instance of an object");
         argv[0] = objrt::detail::UnboxChecked(arg, m_ArgClass);
     }
+    if (arg != nullptr)
+    {
+        m_CheckedArg = arg;
+        m_CheckedValue = argv[0];
+    }
     System::Object* exc = nullptr;
-    m_Method->invoker(m_Method, m_Target.Raw(), argv, &exc);
+    m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
     if (exc != nullptr)
         objrt::detail::RethrowManaged(exc);
 }

@@ -16,6 +16,7 @@
 #include "objrt/register.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace VantaEngine::Events
@@ -46,6 +47,12 @@ inline constexpr const char* kActionNames[] = {"VantaAction", "VantaAction`1", "
 inline constexpr const char* kCallNames[] = {"InvokableCall", "InvokableCall`1", "InvokableCall`2", "InvokableCall`3",
                                              "InvokableCall`4"};
 objrt::ClassInfo* CallDefinition(int arity);
+// A key naming the C++ type of an unboxed event argument (one address per type).
+template <class T> const void* ArgKey()
+{
+    static const char key = 0;
+    return &key;
+}
 }
 
 // VantaAction`1 .. VantaAction`4: callbacks of one to four arguments returning nothing.
@@ -83,15 +90,38 @@ public:
     virtual void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) = 0;
     // True when the call's callback is that method on that same target (both by identity).
     virtual bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) = 0;
+    // Does what Invoke does with an array holding the box of the one value at `value`,
+    // whose C++ type `key` names (detail::ArgKey), without the box; returns false,
+    // having done nothing, when the call needs the array itself.
+    virtual bool InvokeUnboxed(const void* key, const void* value)
+    {
+        (void)key;
+        (void)value;
+        return false;
+    }
 
     // True when the delegate's method is static or its target reference is set (a
     // wrapper whose engine object is gone still passes).
-    static bool AllowInvoke(System::Delegate* callback);
+    static bool AllowInvoke(System::Delegate* callback)
+    {
+        if (callback != nullptr && callback->m_target.Raw() != nullptr)
+            return true;
+        return AllowInvokeWithoutTarget(callback);
+    }
     // Argument error when `arg` is neither null nor an instance of `expected`.
-    static void ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected);
+    static void ThrowOnInvalidArg(System::Object* arg, objrt::ClassInfo* expected)
+    {
+        if (arg == nullptr || arg->klass() == expected)
+            return;
+        ThrowOnInvalidArgOfOtherClass(arg, expected);
+    }
     static bool DelegateFinds(System::Delegate* callback, System::Object* targetObj, const objrt::MethodInfo* method);
     // The argument count error of a call taking `expected` arguments.
     [[noreturn]] static void ThrowInvalidSize(int expected);
+
+private:
+    static bool AllowInvokeWithoutTarget(System::Delegate* callback);
+    static void ThrowOnInvalidArgOfOtherClass(System::Object* arg, objrt::ClassInfo* expected);
 };
 
 // The call without arguments: the array it is invoked with is not looked at.
@@ -106,6 +136,11 @@ public:
     void ctor(objrt::Ref<VantaAction> action);
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+    bool InvokeUnboxed(const void*, const void*) override
+    {
+        InvokableCall::Invoke(nullptr);
+        return true;
+    }
 };
 
 // InvokableCall`1 .. InvokableCall`4.
@@ -150,6 +185,26 @@ public:
     {
         return DelegateFinds(Delegate.Get(), targetObj.Raw(), method);
     }
+    // A value of the parameter's own type passes the element check and unboxes to
+    // itself, so it goes to the callback directly.
+    bool InvokeUnboxed(const void* key, const void* value) override
+    {
+        if constexpr (kArity == 1)
+        {
+            using T1 = std::tuple_element_t<0, std::tuple<T...>>;
+            if constexpr (!objrt::detail::kIsRef<T1>)
+            {
+                if (key != detail::ArgKey<T1>())
+                    return false;
+                if (AllowInvoke(Delegate.Get()))
+                    Delegate->Invoke(*static_cast<const T1*>(value));
+                return true;
+            }
+        }
+        (void)key;
+        (void)value;
+        return false;
+    }
 
 private:
     template <std::size_t... I> void InvokeWith(objrt::Ref<System::Object>* items, std::index_sequence<I...>)
@@ -179,6 +234,12 @@ public:
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_Arg1;
     const objrt::MethodInfo* m_Method;
     objrt::ClassInfo* m_ArgClass;
+    // The method's invoker, and the last stored argument that passed the checks with
+    // what they made of it (the object, or its payload for a value type); the
+    // reference keeps it alive, so an equal pointer is the same argument.
+    objrt::Invoker m_Invoker;
+    System::Object* m_CheckedArg;
+    void* m_CheckedValue;
 
     // The cached call of argument type `argClass` calling `function` on `target` with
     // `arg` (boxed for value types). The method must take one parameter that accepts
@@ -194,5 +255,30 @@ public:
     // Ignores `args`: the stored argument is checked and passed as an event argument is.
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
+    bool InvokeUnboxed(const void*, const void*) override
+    {
+        InvokeStored();
+        return true;
+    }
+
+private:
+    void InvokeStored()
+    {
+        System::Object* arg = m_Arg1->Data()[0].Raw();
+        if (arg == nullptr || arg != m_CheckedArg)
+        {
+            InvokeStoredChecked(arg);
+            return;
+        }
+        // The stored argument passed its checks before: what they gave is kept.
+        if (m_Target.Raw() == nullptr)
+            return;
+        void* argv[2] = {m_CheckedValue, nullptr};
+        System::Object* exc = nullptr;
+        m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
+        if (exc != nullptr)
+            objrt::detail::RethrowManaged(exc);
+    }
+    void InvokeStoredChecked(System::Object* arg);
 };
 }

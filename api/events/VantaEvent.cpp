@@ -4,6 +4,7 @@
 #include "objrt/class.h"
 #include "objrt/reflection.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace VantaEngine::Events
@@ -145,15 +146,20 @@ void InvokableCallList::ctor()
     m_PersistentCalls = objrt::New<CallList>();
     m_RuntimeCalls = objrt::New<CallList>();
     m_ExecutingCalls = objrt::New<CallList>();
+    m_Direct = false;
+    m_DirectPersistent = 0;
+    m_DirectRuntime = 0;
 }
 
 void InvokableCallList::AddPersistentInvokableCall(Ref<BaseInvokableCall> call)
 {
+    LeaveDirect();
     m_PersistentCalls->Add(call);
 }
 
 void InvokableCallList::AddListener(Ref<BaseInvokableCall> call)
 {
+    LeaveDirect();
     m_RuntimeCalls->Add(call);
 }
 
@@ -172,6 +178,7 @@ void InvokableCallList::RemoveListener(Ref<System::Object> targetObj, const objr
     }
     if (!removed)
         return;
+    LeaveDirect();
     m_RuntimeCalls->Clear();
     for (int32_t i = 0; i < kept->get_Count(); ++i)
         m_RuntimeCalls->Add(kept->get_Item(i));
@@ -179,28 +186,139 @@ void InvokableCallList::RemoveListener(Ref<System::Object> targetObj, const objr
 
 void InvokableCallList::ClearPersistent()
 {
+    LeaveDirect();
     m_PersistentCalls->Clear();
 }
 
-void InvokableCallList::Invoke(Ref<ArgArray> parameters)
+void InvokableCallList::BeginExecuting()
 {
-    for (int32_t i = 0; i < m_PersistentCalls->get_Count(); ++i)
-        m_ExecutingCalls->Add(m_PersistentCalls->get_Item(i));
-    for (int32_t i = 0; i < m_RuntimeCalls->get_Count(); ++i)
-        m_ExecutingCalls->Add(m_RuntimeCalls->get_Item(i));
+    // The persistent calls, then the runtime calls, appended to the scratch list as
+    // element-wise adds would (a nested invocation appends to what is there).
+    CallList* executing = m_ExecutingCalls.operator->();
+    CallList* persistent = m_PersistentCalls.operator->();
+    CallList* runtime = m_RuntimeCalls.operator->();
+    const int32_t persistentCount = m_Direct ? m_DirectPersistent : persistent->get_Count();
+    const int32_t runtimeCount = m_Direct ? m_DirectRuntime : runtime->get_Count();
+    const int32_t added = persistentCount + runtimeCount;
+    if (added == 0)
+        return;
+    objrt::ListImpl* list = executing->Object();
+    const int32_t size = list->_size;
+    if (list->get_Capacity() < size + added)
+        list->EnsureCapacity(size + added);
+    Ref<BaseInvokableCall>* to = executing->Data() + size;
+    if (persistentCount != 0)
+        to = std::copy_n(persistent->Data(), persistentCount, to);
+    if (runtimeCount != 0)
+        std::copy_n(runtime->Data(), runtimeCount, to);
+    list->_size = size + added;
+    list->_version += added;
+}
+
+void InvokableCallList::EndExecuting()
+{
+    CallList* executing = m_ExecutingCalls.operator->();
+    objrt::ListImpl* list = executing->Object();
+    const int32_t size = list->_size;
+    if (size != 0)
+        std::fill_n(executing->Data(), size, nullptr);
+    list->_size = 0;
+    ++list->_version;
+}
+
+void InvokableCallList::LeaveDirect()
+{
+    // The lists have not changed since the direct invocation began (every change
+    // comes here first), so their first entries are what the scratch list holds.
+    if (!m_Direct)
+        return;
+    BeginExecuting();
+    m_Direct = false;
+}
+
+template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F invoke)
+{
+    CallList* executing = m_ExecutingCalls.operator->();
+    int32_t i = 0;
+    if (!m_Direct && executing->get_Count() == 0)
+    {
+        m_DirectPersistent = m_PersistentCalls->get_Count();
+        m_DirectRuntime = m_RuntimeCalls->get_Count();
+        m_Direct = true;
+    }
+    else
+    {
+        // Invoked again from a call: the outer invocation's entries come first.
+        LeaveDirect();
+        BeginExecuting();
+    }
     try
     {
+        if (m_Direct)
+        {
+            // The lists stay as they are while the invocation is direct, and it stops
+            // being direct after the call that changed that.
+            const int32_t persistentCount = m_DirectPersistent;
+            const int32_t runtimeCount = m_DirectRuntime;
+            bool direct = true;
+            if (persistentCount != 0)
+            {
+                Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
+                for (int32_t j = 0; direct && j < persistentCount; ++j, ++i)
+                {
+                    invoke(items[j]);
+                    direct = m_Direct;
+                }
+            }
+            if (direct && runtimeCount != 0)
+            {
+                Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
+                for (int32_t j = 0; direct && j < runtimeCount; ++j, ++i)
+                {
+                    invoke(items[j]);
+                    direct = m_Direct;
+                }
+            }
+            if (direct)
+            {
+                // Nothing needed the scratch list: it is still empty.
+                m_Direct = false;
+                return;
+            }
+        }
         // The count is read again at each step: a nested invocation empties the list.
-        for (int32_t i = 0; i < m_ExecutingCalls->get_Count(); ++i)
-            m_ExecutingCalls->get_Item(i)->Invoke(parameters);
+        for (; i < executing->get_Count(); ++i)
+            invoke(executing->Data()[i]);
     }
     catch (...)
     {
         // A raising listener ends the invocation; the next one starts from an empty list.
-        m_ExecutingCalls->Clear();
+        m_Direct = false;
+        EndExecuting();
         throw;
     }
-    m_ExecutingCalls->Clear();
+    EndExecuting();
+}
+
+void InvokableCallList::Invoke(Ref<ArgArray> parameters)
+{
+    Run([&](Ref<BaseInvokableCall> call) { call->Invoke(parameters); });
+}
+
+void InvokableCallList::InvokeUnboxed(Ref<ArgArray> parameters, const void* key, const void* value,
+                                      System::Object* (*box)(const void* value))
+{
+    bool boxed = false;
+    Run([&](Ref<BaseInvokableCall> call) {
+        if (!boxed)
+        {
+            if (call->InvokeUnboxed(key, value))
+                return;
+            parameters->Data()[0] = Ref<System::Object>::FromRaw(box(value));
+            boxed = true;
+        }
+        call->Invoke(parameters);
+    });
 }
 
 // ---- VantaEventBase ---------------------------------------------------------------
@@ -269,6 +387,12 @@ void VantaEventBase::Invoke(Ref<ArgArray> args)
     m_Calls->Invoke(args);
 }
 
+void VantaEventBase::RebuildAndInvokeUnboxed(Ref<ArgArray> args, const void* key, const void* value,
+                                            System::Object* (*box)(const void* value))
+{
+    RebuildPersistentCallsIfNeeded();
+    m_Calls->InvokeUnboxed(args, key, value, box);
+}
 const objrt::MethodInfo* VantaEventBase::FindMethod(Ref<PersistentCall> call)
 {
     return FindMethod(call->m_MethodName, call->m_Target, call->m_Mode, ArgumentTypeOf(call->m_Arguments));

@@ -111,6 +111,25 @@ public:
     void RemoveListener(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method);
     void ClearPersistent();
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> parameters);
+    // Invoke with the array holding box(value): calls that take the value's own type
+    // get it unboxed, and the box is made (and stored at index 0) only once a call
+    // needs the array.
+    void InvokeUnboxed(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> parameters, const void* key, const void* value,
+                       System::Object* (*box)(const void* value));
+
+private:
+    // An invocation that starts with no other running walks the persistent and the
+    // runtime calls where they are: the scratch list is only filled (with what it
+    // would hold) when the invocation must see it, that is when a call changes the
+    // lists or invokes the event again.
+    bool m_Direct;
+    int32_t m_DirectPersistent;
+    int32_t m_DirectRuntime;
+
+    template <class F> void Run(F invoke);
+    void BeginExecuting();
+    void EndExecuting();
+    void LeaveDirect();
 };
 
 class VantaEventBase : public System::Object, public VantaEngine::ISerializationCallbackReceiver
@@ -146,8 +165,19 @@ protected:
     void ctor();
     void RemoveListener(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method);
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // Invoke with `args` holding box(value) at index 0 (InvokableCallList::InvokeUnboxed).
+    void InvokeUnboxed(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args, const void* key, const void* value,
+                       System::Object* (*box)(const void* value))
+    {
+        if (m_CallsDirty)
+            RebuildAndInvokeUnboxed(args, key, value, box);
+        else
+            m_Calls->InvokeUnboxed(args, key, value, box);
+    }
 
 private:
+    void RebuildAndInvokeUnboxed(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args, const void* key,
+                                 const void* value, System::Object* (*box)(const void* value));
     void DirtyPersistentCalls();
     void RebuildPersistentCallsIfNeeded();
 };
@@ -214,8 +244,19 @@ public:
     void Invoke(std::tuple_element_t<0, std::tuple<T...>> arg0)
         requires(sizeof...(T) == 1)
     {
-        m_InvokeArray->Data()[0] = objrt::Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(arg0));
-        VantaEventBase::Invoke(m_InvokeArray);
+        using T0 = std::tuple_element_t<0, std::tuple<T...>>;
+        if constexpr (objrt::detail::kIsRef<T0>)
+        {
+            m_InvokeArray->Data()[0] = objrt::Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(arg0));
+            VantaEventBase::Invoke(m_InvokeArray);
+        }
+        else
+        {
+            // The array is checked as the store into it would; the box is made only
+            // when a call needs it.
+            m_InvokeArray->Data();
+            VantaEventBase::InvokeUnboxed(m_InvokeArray, detail::ArgKey<T0>(), &arg0, &BoxValue<T0>);
+        }
     }
     const objrt::MethodInfo* FindMethod_Impl(objrt::Ref<System::String> name, objrt::Ref<System::Object> targetObj) override
     {
@@ -227,6 +268,10 @@ public:
     }
 
 private:
+    template <class V> static System::Object* BoxValue(const void* value)
+    {
+        return objrt::detail::BoxArgument(*static_cast<const V*>(value));
+    }
     static void Register(objrt::ClassBuilder<VantaEventOf>& c)
     {
         c.GenericInstanceOf(detail::EventDefinition(kArity), {objrt::detail::TypeRecordFor<T>()...});

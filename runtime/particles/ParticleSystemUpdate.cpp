@@ -104,6 +104,10 @@ void ParticleSystem::EndUpdateAll()
 
 void ParticleSystem::SyncJobs()
 {
+    // Every script call on a system comes here: without a pending update there is
+    // nothing to wait for and no frame delta to look up.
+    if (!GetActiveParticleSystemList().updatePending)
+        return;
     SyncJobs(GetParticleFrameDelta());
 }
 
