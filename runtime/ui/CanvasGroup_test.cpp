@@ -1,10 +1,8 @@
 #include "runtime/ui/CanvasGroup.h"
 
-#include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
-#include "runtime/render/SceneTestFixture.h"
 #include "runtime/serialize/ObjectCopy.h"
-#include "runtime/ui/UIModule.h"
+#include "runtime/ui/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +26,12 @@ void Record(Object* receiver, int, MessageData&)
     Heard().push_back(gameObject ? gameObject->GetName() : "");
 }
 
-class CanvasGroupTest : public render_test::SceneFixture
+class CanvasGroupTest : public canvas_test::CanvasFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool s_Added = false;
-        if (!s_Added)
-            AddClassRegistration(&RegisterCanvasUIClasses);
-        s_Added = true;
-        SceneFixture::SetUpTestSuite();
-    }
     void SetUp() override
     {
-        SceneFixture::SetUp();
+        CanvasFixture::SetUp();
         objects_test::RebuildMessageRegistry(
             [] { RegisterMessageHandler(kListenerClass, kOnCanvasGroupChanged, &Record, 0); });
         Heard().clear();
