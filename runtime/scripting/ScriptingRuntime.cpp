@@ -18,6 +18,7 @@
 #include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/scripting/bindings/FontBindings.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/ui/CanvasRegistry.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
 namespace
@@ -138,9 +139,17 @@ void SendReapplyDrivenPropertiesToScripts(RectTransform& rectTransform)
 }
 }
 
+// The canvases' will-render step runs the script side's rebuilds (Canvas.willRenderCanvases).
+void SendWillRenderCanvasesToScripts()
+{
+    if (IsScriptingRuntimeInitialized())
+        InvokeStaticScriptMethod("Canvas", "SendWillRenderCanvases");
+}
+
 void InstallScriptingHooks()
 {
     SetReapplyDrivenPropertiesHook(&SendReapplyDrivenPropertiesToScripts);
+    SetCanvasWillRenderHook(&SendWillRenderCanvasesToScripts);
     AddClassRegistration(&RegisterScriptingClasses);
     // Script cameras wrap the engine's cameras.
     AddClassRegistration(&RegisterRenderClasses);

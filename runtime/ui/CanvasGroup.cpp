@@ -30,7 +30,9 @@ void CanvasGroup::PostLoad(int mode)
 void CanvasGroup::CheckConsistency()
 {
     Super::CheckConsistency();
-    if (m_Alpha < 0.0f)
+    if (m_Alpha != m_Alpha)
+        m_Alpha = 1.0f; // NaN would pass the clamp and fade nothing or everything
+    else if (m_Alpha < 0.0f)
         m_Alpha = 0.0f;
     else if (m_Alpha > 1.0f)
         m_Alpha = 1.0f;

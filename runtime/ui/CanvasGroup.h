@@ -17,12 +17,12 @@ public:
     ~CanvasGroup() override;
     int GetClassID() const override { return kClassID; }
     void PostLoad(int mode) override;
-    // Keeps the alpha in 0..1.
+    // Keeps the alpha in 0..1 (NaN reads as 1).
     void CheckConsistency() override;
     void EnterActiveState() override { NotifyChanged(); }
     void LeaveActiveState() override { NotifyChanged(); }
 
-    float GetAlpha() const { return m_Alpha; }
+    float GetAlpha() const { return m_Alpha != m_Alpha ? 1.0f : m_Alpha; }
     bool GetInteractable() const { return m_Interactable; }
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_F(CanvasGroupTest, StoredFormAndTheAlphaClamp)
     const struct
     {
         float stored, checked;
-    } cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.25f, 0.25f}};
+    } cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.25f, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
     for (const auto& c : cases)
         EXPECT_EQ(Group(*Node("g"), c.stored)->GetAlpha(), c.checked) << c.stored;
 }
