@@ -25,9 +25,7 @@
 // The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
 OBJRT_REGISTER(VantaEngine::RectOffset, "VantaEngine", "RectOffset") {}
-VANTA_STAND_IN_CLASS(Particle, System::Object)
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
-VANTA_STAND_IN_CLASS(TextGenerator, System::Object)
 OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
@@ -39,9 +37,6 @@ VANTA_STAND_IN_CLASS(AnimatorTransitionInfo, System::Object)
 VANTA_STAND_IN_CLASS(AnimationInfo, System::Object)
 VANTA_STAND_IN_CLASS(SkeletonBone, System::Object)
 VANTA_STAND_IN_CLASS(HumanBone, System::Object)
-VANTA_STAND_IN_CLASS(UIVertex, System::Object)
-VANTA_STAND_IN_CLASS(UICharInfo, System::Object)
-VANTA_STAND_IN_CLASS(UILineInfo, System::Object)
 
 namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
 OBJRT_REGISTER(gc_records::GcUserProfileData, "VantaEngine.SocialPlatforms.GameCenter", "GcUserProfileData")

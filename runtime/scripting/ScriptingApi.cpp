@@ -283,6 +283,11 @@ ScriptingArray* ScriptingArrayNew(ScriptingClass* elementClass, int, int length)
     return objrt::ArrayObject::New(elementClass, length);
 }
 
+ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, int, int length)
+{
+    return objrt::ArrayObject::NewUncleared(elementClass, length);
+}
+
 int ScriptingArrayGetLength(ScriptingArray* array)
 {
     return array ? array->Length() : 0;
@@ -368,6 +373,13 @@ const ScriptingField* ScriptingGetListItemsField(ScriptingClass* klass)
     if (!ScriptingClassIsGenericList(klass) || klass->fields.size() < 2)
         return nullptr;
     return klass->fields[1];
+}
+
+ScriptingClass* ScriptingGetListElementClass(ScriptingClass* klass)
+{
+    if (!klass || !klass->isGenericInst || !ScriptingClassIsGenericList(klass) || klass->genericArgs.size() != 1)
+        return nullptr;
+    return klass->genericArgs[0].klass;
 }
 
 bool ScriptingFieldIsPublic(int fieldAttributes)

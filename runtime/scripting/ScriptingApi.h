@@ -146,6 +146,9 @@ bool ScriptingStringArgIsNull(ScriptingString* const* argument);
 
 // The element size argument is not used: the runtime knows it from the class.
 ScriptingArray* ScriptingArrayNew(ScriptingClass* elementClass, int elementSize, int length);
+// The same for an array whose every element the caller writes before it returns the
+// array to script code: arrays of numbers and plain values are not cleared first.
+ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, int elementSize, int length);
 // 0 for null.
 int ScriptingArrayGetLength(ScriptingArray* array);
 void* ScriptingArrayElementAddress(ScriptingArray* array, int index, int elementSize);
@@ -174,6 +177,8 @@ std::string ScriptingTypeGetName(const ScriptingType* type);
 bool ScriptingClassIsGenericList(ScriptingClass* klass);
 // Their element storage (the second declared field, `_items`); null for other classes.
 const ScriptingField* ScriptingGetListItemsField(ScriptingClass* klass);
+// The element class of a List`1 instance; null for other classes.
+ScriptingClass* ScriptingGetListElementClass(ScriptingClass* klass);
 // Public access in the field attributes.
 bool ScriptingFieldIsPublic(int fieldAttributes);
 std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field);

@@ -597,6 +597,28 @@ std::vector<StubSignature> StubSignatures()
         Stub<objrt::ArrayObject*()>("VantaEngine.QualitySettings::get_names()"),
         Stub<int32_t()>("VantaEngine.QualitySettings::GetQualityLevel()"),
         Stub<int32_t()>("VantaEngine.QualitySettings::get_activeColorSpace()"),
+        Stub<void(System::Object*, bool)>("VantaEngine.ParticleEmitter::set_emit(System.Boolean)"),
+        Stub<void(System::Object*)>("VantaEngine.ParticleEmitter::INTERNAL_CALL_ClearParticles(VantaEngine.ParticleEmitter)"),
+        // The text generator.
+        Stub<void(System::Object*)>("VantaEngine.TextGenerator::Init()"),
+        Stub<void(System::Object*)>("VantaEngine.TextGenerator::Dispose_cpp()"),
+        Stub<bool(System::Object*, String*, System::Object*, ColorRGBAf*, int32_t, float, float, int32_t, bool, bool,
+                  int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float, bool)>(
+            "VantaEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(VantaEngine.TextGenerator,System.String,"
+            "VantaEngine.Font,VantaEngine.Color&,System.Int32,System.Single,System.Single,VantaEngine.FontStyle,"
+            "System.Boolean,System.Boolean,System.Int32,System.Int32,System.Int32,System.Int32,System.Boolean,"
+            "VantaEngine.TextAnchor,System.Single,System.Single,System.Single,System.Single,System.Boolean)"),
+        Stub<Rectf(System::Object*)>("VantaEngine.TextGenerator::get_rectExtents()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.TextGenerator::get_vertexCount()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.TextGenerator::get_characterCount()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.TextGenerator::get_lineCount()"),
+        Stub<int32_t(System::Object*)>("VantaEngine.TextGenerator::get_fontSizeUsedForBestFit()"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.TextGenerator::GetVerticesInternal(System.Object)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.TextGenerator::GetCharactersInternal(System.Object)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.TextGenerator::GetLinesInternal(System.Object)"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.TextGenerator::GetVerticesArray()"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.TextGenerator::GetCharactersArray()"),
+        Stub<objrt::ArrayObject*(System::Object*)>("VantaEngine.TextGenerator::GetLinesArray()"),
         // The game's platform plugins.
         Stub<String*()>("UtilityBinding::_getUUID()"),
         Stub<String*()>("UtilityBinding::_getBundleVersion()"),

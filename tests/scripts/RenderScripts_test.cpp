@@ -1,13 +1,17 @@
-// Rendering from script code between frames of the player's loop: meshes built and
-// edited through VantaEngine.Mesh and MeshFilter, renderers' materials and sorting,
-// GL and Graphics on the recording device, the legacy GUI element hit test and the
-// font's rebuild callback.
+// Rendering from script code in the player's loop, between its frames and from a script
+// component's own Update: meshes built and edited through VantaEngine.Mesh and
+// MeshFilter, renderers' materials and sorting, GL and Graphics on the recording device,
+// the legacy GUI element hit test, the font's rebuild callback, the text generator and
+// the legacy particle emitter.
 #include "api/Font.h"
 #include "api/GL.h"
 #include "api/GUIElements.h"
 #include "api/Graphics.h"
 #include "api/Mesh.h"
+#include "api/ParticleEmitter.h"
 #include "api/Renderer.h"
+#include "api/TextGenerator.h"
+#include "api/TypedComponentLookup.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
@@ -16,7 +20,10 @@
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/GUILayer.h"
+#include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/render/Camera.h"
@@ -26,7 +33,9 @@
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/ScriptPass.h"
 #include "runtime/shaders/Material.h"
@@ -43,12 +52,43 @@
 #include <string>
 #include <vector>
 
+namespace render_scripts
+{
+// A script component whose Update runs the step the running test installed.
+class UpdateProbe : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UpdateProbe, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t m_Updates;
+
+    static void (*&Step())(UpdateProbe&)
+    {
+        static void (*s_Step)(UpdateProbe&) = nullptr;
+        return s_Step;
+    }
+    void Update()
+    {
+        ++m_Updates;
+        if (Step())
+            Step()(*this);
+    }
+};
+} // namespace render_scripts
+
+OBJRT_REGISTER(render_scripts::UpdateProbe, "RenderTests", "UpdateProbe")
+{
+    c.Field("m_Updates", &render_scripts::UpdateProbe::m_Updates, objrt::attrs::Private);
+    c.Method("Update", &render_scripts::UpdateProbe::Update, objrt::attrs::Private);
+}
+
 namespace
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
+using render_scripts::UpdateProbe;
 
-const std::vector<std::string> kAssemblies = {"VantaEngine.dll"};
+const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "render-script-tests.dll"};
 
 template <class T>
 Ref<T> Wrap(Object* native)
@@ -87,9 +127,17 @@ std::string RaisedMessage(F&& call)
     return "<none>";
 }
 
+class RenderScriptsTest;
+// The running test, for the steps that script components run.
+RenderScriptsTest*& CurrentTest()
+{
+    static RenderScriptsTest* s_Current = nullptr;
+    return s_Current;
+}
+
 class RenderScriptsTest : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite()
     {
         AddClassRegistration(&RegisterGraphicsClasses);
@@ -97,6 +145,7 @@ protected:
         AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterRenderExtrasClasses);
         AddClassRegistration(&RegisterTextClasses);
+        AddClassRegistration(&RegisterParticleClasses);
     }
     void SetUp() override
     {
@@ -108,10 +157,15 @@ protected:
         m_Previous = CurrentGfxDevicePtr();
         SetCurrentGfxDevice(&m_Device);
         ResetScriptPass();
+        CreateRiziScriptForClass(UpdateProbe::StaticClass());
+        UpdateProbe::Step() = nullptr;
+        CurrentTest() = this;
         ASSERT_TRUE(m_Player->Frame());
     }
     void TearDown() override
     {
+        UpdateProbe::Step() = nullptr;
+        CurrentTest() = nullptr;
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             if (Object* object = Object::FindByInstanceID(*it))
                 DestroyObjectNow(object);
@@ -122,6 +176,10 @@ protected:
             for (Object* object : left)
                 DestroyObjectNow(object);
         }
+        std::vector<Object*> scripts;
+        Object::FindObjectsOfClass(RiziScript::kClassID, &scripts, 0);
+        for (Object* script : scripts)
+            DestroyObjectNow(script);
         ResetScriptPass();
         SetCurrentGfxDevice(m_Previous);
         if (RiziManager* registry = GetRiziManagerPtr())
@@ -151,6 +209,22 @@ protected:
         material->SetName(name);
         m_Objects.push_back(material->GetInstanceID());
         return material;
+    }
+    // An UpdateProbe whose Update runs `step` in each frame, on the holder or on a new
+    // active object.
+    UpdateProbe& AddProbe(void (*step)(UpdateProbe&), GameObject* holder = nullptr)
+    {
+        if (!holder)
+        {
+            holder = NewObject("Probe");
+            holder->Activate();
+        }
+        std::string error;
+        Object* added = AddComponentWithRequirements(
+            *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(UpdateProbe::StaticClass()), &error);
+        EXPECT_NE(added, nullptr) << error;
+        UpdateProbe::Step() = step;
+        return *static_cast<UpdateProbe*>(static_cast<RiziBehaviour*>(added)->GetInstance());
     }
     std::vector<std::string> Logged() const
     {
@@ -413,3 +487,368 @@ TEST_F(RenderScriptsTest, CombinedRebuildCallbacksRunInOrder)
     EXPECT_EQ(Calls().size(), 2u);
 }
 } // namespace
+
+namespace
+{
+// A static font of 16-pixel glyphs 10 wide for 'a' to 'z'; its wrapper by instance id,
+// so that steps run by a script component find it.
+InstanceID& TextFontID()
+{
+    static InstanceID s_ID = 0;
+    return s_ID;
+}
+
+Ref<VE::Font> TextFont()
+{
+    return Wrap<VE::Font>(Object::FindByInstanceID(TextFontID()));
+}
+
+VE::TextGenerationSettings TextSettings()
+{
+    VE::TextGenerationSettings settings{};
+    settings.font = TextFont();
+    // Green 100.2 of 255: half a step either way stays in byte 100.
+    settings.color = VE::Color(1, 100.2f / 255.0f, 1, 1);
+    settings.fontSize = 14;
+    settings.lineSpacing = 1;
+    settings.richText = true;
+    settings.scaleFactor = 1;
+    settings.generationExtents = VE::Vector2(100, 50);
+    settings.pivot = VE::Vector2(0, 1);
+    return settings;
+}
+
+const char* const kSizeWarning = "Font size and style overrides are only supported for dynamic fonts.";
+const char* const kBestFitWarning = "BestFit is only suppoerted for dynamic fonts.";
+
+Ref<System::String> Text(const char* utf8)
+{
+    return System::String::NewUtf8(utf8);
+}
+
+class TextGeneratorScriptsTest : public RenderScriptsTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderScriptsTest::SetUp();
+        auto* font = static_cast<Font*>(Object::Produce(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        font->Reset();
+        font->m_FontSize = 16;
+        font->m_LineSpacing = 16;
+        for (unsigned c = 'a'; c <= 'z'; ++c)
+            font->AddCharacterEntry(Rectf(0, 0, 0.01f, 0.01f), Rectf(0, 0, 10, -16), 10, c, false, 0, 0);
+        m_Objects.push_back(font->GetInstanceID());
+        TextFontID() = font->GetInstanceID();
+    }
+};
+} // namespace
+
+TEST(TextGenerationSettingsTest, EqualityTakesBytesOfColoursApproximateFloatsAndTheFontsIdentity)
+{
+    VE::TextGenerationSettings base{};
+    base.color = VE::Color(100.2f / 255.0f, 0.5f, 0.5f, 1);
+    base.fontSize = 12;
+    base.scaleFactor = 1;
+    base.lineSpacing = 1;
+    base.generationExtents = VE::Vector2(100, 20);
+    base.pivot = VE::Vector2(0.5f, 0.5f);
+    using Edit = void (*)(VE::TextGenerationSettings&);
+    const struct
+    {
+        const char* what;
+        Edit edit;
+        bool equal;
+    } cases[] = {
+        {"nothing", [](VE::TextGenerationSettings&) {}, true},
+        {"colour below one step", [](VE::TextGenerationSettings& s) { s.color.r += 0.5f / 255.0f; }, true},
+        {"colour by one step", [](VE::TextGenerationSettings& s) { s.color.r += 1.0f / 255.0f; }, false},
+        {"generateOutOfBounds", [](VE::TextGenerationSettings& s) { s.generateOutOfBounds = true; }, true},
+        {"scale factor within the tolerance", [](VE::TextGenerationSettings& s) { s.scaleFactor += 1e-7f; }, true},
+        {"scale factor", [](VE::TextGenerationSettings& s) { s.scaleFactor = 2; }, false},
+        {"pivot within the tolerance", [](VE::TextGenerationSettings& s) { s.pivot.y += 1e-7f; }, true},
+        {"pivot", [](VE::TextGenerationSettings& s) { s.pivot.y = 0; }, false},
+        {"extents", [](VE::TextGenerationSettings& s) { s.generationExtents.x = 99; }, false},
+        {"font size", [](VE::TextGenerationSettings& s) { s.fontSize = 13; }, false},
+        {"style", [](VE::TextGenerationSettings& s) { s.fontStyle = VE::FontStyle::Bold; }, false},
+        {"anchor", [](VE::TextGenerationSettings& s) { s.textAnchor = VE::TextAnchor::LowerRight; }, false},
+        {"rich text", [](VE::TextGenerationSettings& s) { s.richText = true; }, false},
+        {"best fit", [](VE::TextGenerationSettings& s) { s.resizeTextForBestFit = true; }, false},
+        {"minimum size", [](VE::TextGenerationSettings& s) { s.resizeTextMinSize = 1; }, false},
+        {"update bounds", [](VE::TextGenerationSettings& s) { s.updateBounds = true; }, false},
+        {"vertical overflow", [](VE::TextGenerationSettings& s) { s.verticalOverflow = VE::VerticalWrapMode::Overflow; },
+         false},
+        {"horizontal overflow",
+         [](VE::TextGenerationSettings& s) { s.horizontalOverflow = VE::HorizontalWrapMode::Overflow; }, false},
+    };
+    for (const auto& c : cases)
+    {
+        VE::TextGenerationSettings other = base;
+        c.edit(other);
+        EXPECT_EQ(base.Equals(other), c.equal) << c.what;
+        EXPECT_EQ(other.Equals(base), c.equal) << c.what;
+    }
+}
+
+TEST_F(TextGeneratorScriptsTest, FontsCompareAsEngineObjectsADestroyedOneEqualsNone)
+{
+    VE::TextGenerationSettings with = TextSettings();
+    VE::TextGenerationSettings without = with;
+    without.font = nullptr;
+    EXPECT_TRUE(with.Equals(with));
+    EXPECT_FALSE(with.Equals(without));
+    DestroyObjectNow(Object::FindByInstanceID(TextFontID()));
+    EXPECT_TRUE(with.Equals(without));
+}
+
+TEST_F(TextGeneratorScriptsTest, AComponentsUpdateGeneratesOnceForTheSameStringAndSettings)
+{
+    // Each generation with the static font and a size override warns once: the warnings
+    // count the generations.
+    static int s_Ran;
+    s_Ran = 0;
+    UpdateProbe& probe = AddProbe([](UpdateProbe& self) {
+        if (self.m_Updates != 1)
+            return;
+        ++s_Ran;
+        RenderScriptsTest& test = *CurrentTest();
+        Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+        EXPECT_EQ(generator->get_characterCountVisible(), 0) << "nothing generated";
+        VE::TextGenerationSettings settings = TextSettings();
+        EXPECT_TRUE(generator->Populate(Text("abc"), settings));
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 1u);
+        EXPECT_EQ(generator->get_fontSizeUsedForBestFit(), 16) << "size 0 (the font's own), not 14";
+        EXPECT_EQ(generator->get_vertexCount(), 16);
+        EXPECT_EQ(generator->get_characterCountVisible(), 3);
+
+        EXPECT_TRUE(generator->Populate(Text("abc"), settings));
+        settings.generateOutOfBounds = true;
+        EXPECT_TRUE(generator->Populate(Text("abc"), settings));
+        settings.color.g += 0.5f / 255.0f;
+        EXPECT_TRUE(generator->Populate(Text("abc"), settings));
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 1u) << "the same string and settings";
+
+        settings.color.g -= 1.0f / 255.0f;
+        generator->Populate(Text("abc"), settings);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 2u) << "a colour one step away";
+        generator->Invalidate();
+        generator->Populate(Text("abc"), settings);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 3u) << "after Invalidate";
+        generator->Populate(Text("abd"), settings);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 4u) << "another string";
+
+        settings.fontSize = 0;
+        settings.resizeTextForBestFit = true;
+        generator->Populate(Text("abc"), settings);
+        EXPECT_EQ(test.CountLogged(kBestFitWarning), 1u);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), 4u) << "size 0 and the normal style need no override";
+
+        // Without a font nothing is laid out and the counts read 0.
+        settings.font = nullptr;
+        EXPECT_FALSE(generator->Populate(Text("abc"), settings));
+        EXPECT_EQ(generator->get_vertexCount(), 0);
+        EXPECT_EQ(generator->get_characterCountVisible(), 0);
+        EXPECT_EQ(generator->get_verts()->get_Count(), 0);
+        EXPECT_EQ(generator->GetLinesArray()->Length(), 0);
+        generator->Populate(Text(""), TextSettings());
+        EXPECT_EQ(generator->get_characterCountVisible(), 0) << "an empty string";
+    });
+    m_Player->Frame();
+    m_Player->Frame();
+    EXPECT_EQ(probe.m_Updates, 2);
+    EXPECT_EQ(s_Ran, 1);
+}
+
+TEST_F(TextGeneratorScriptsTest, ResultListsAndArraysHoldTheLastGeneration)
+{
+    static int s_Ran;
+    s_Ran = 0;
+    AddProbe([](UpdateProbe& self) {
+        if (self.m_Updates != 1)
+            return;
+        ++s_Ran;
+        Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>(2);
+        VE::TextGenerationSettings settings = TextSettings();
+        settings.fontSize = 0;
+        ASSERT_TRUE(generator->Populate(Text("ab"), settings));
+        Ref<VE::TextGenerator::VertexList> verts = generator->get_verts();
+        ASSERT_EQ(verts->get_Count(), 12);
+        EXPECT_EQ(generator->get_verts().Raw(), verts.Raw()) << "the member list";
+        Ref<objrt::Array<VE::UIVertex>> array = generator->GetVerticesArray();
+        ASSERT_EQ(array->Length(), 12);
+        for (int32_t i = 0; i < 12; ++i)
+        {
+            EXPECT_EQ((*array)[i].position.x, verts->get_Item(i).position.x) << i;
+            EXPECT_EQ((*array)[i].position.y, verts->get_Item(i).position.y) << i;
+        }
+        EXPECT_EQ((*array)[0].color.g, 100);
+        EXPECT_EQ((*array)[4].position.x - (*array)[0].position.x, 10.0f) << "the second glyph one advance on";
+
+        Ref<VE::TextGenerator::CharacterList> characters = generator->get_characters();
+        ASSERT_EQ(characters->get_Count(), 3) << "two characters and the end";
+        EXPECT_EQ(characters->get_Item(1).charWidth, 10.0f);
+        EXPECT_EQ(generator->GetCharactersArray()->Length(), 3);
+        Ref<VE::TextGenerator::LineList> lines = generator->get_lines();
+        ASSERT_EQ(lines->get_Count(), 1);
+        EXPECT_EQ(lines->get_Item(0).startCharIdx, 0);
+        EXPECT_EQ(generator->GetLinesArray()->Length(), 1);
+
+        // A caller's list is filled whatever it held; one of another record is refused.
+        auto mine = objrt::New<VE::TextGenerator::VertexList>();
+        for (int i = 0; i < 20; ++i)
+            mine->Add(VE::UIVertex{});
+        generator->GetVertices(mine);
+        EXPECT_EQ(mine->get_Count(), 12);
+        EXPECT_EQ(mine->get_Item(11).position.x, verts->get_Item(11).position.x);
+        EXPECT_EQ(RaisedMessage([&] { generator->GetVertices(nullptr); }), "The results list cannot be null");
+        auto wrong = objrt::New<VE::TextGenerator::CharacterList>();
+        EXPECT_EQ(RaisedMessage([&] { generator->GetVerticesInternal(Ref<System::Object>::FromRaw(wrong.Raw())); }),
+                  "The results list must be a list of UIVertex");
+        EXPECT_EQ(RaisedMessage([&] { generator->GetLinesInternal(Text("not a list")); }),
+                  "The results list must be a list of UILineInfo");
+
+        // A longer text: the lists are filled again on their next read.
+        ASSERT_TRUE(generator->Populate(Text("abcdef"), settings));
+        EXPECT_EQ(generator->get_verts()->get_Count(), 28);
+        EXPECT_EQ(generator->get_characters()->get_Count(), 7);
+    });
+    m_Player->Frame();
+    EXPECT_EQ(s_Ran, 1);
+}
+
+TEST_F(TextGeneratorScriptsTest, PreferredSizesReplaceTheGenerationAndDisposalReleasesTheNativeGenerator)
+{
+    static int s_Ran;
+    s_Ran = 0;
+    AddProbe([](UpdateProbe& self) {
+        if (self.m_Updates != 1)
+            return;
+        ++s_Ran;
+        Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+        VE::TextGenerationSettings settings = TextSettings();
+        settings.fontSize = 0;
+        generator->Populate(Text("abc"), settings);
+        EXPECT_NEAR(generator->get_rectExtents().m_Width, 100.0f, 0.01f) << "the extents without overflow";
+        EXPECT_NEAR(generator->GetPreferredWidth(Text("abc"), settings), 30.0f, 0.01f);
+        EXPECT_NEAR(generator->get_rectExtents().m_Width, 30.0f, 0.01f) << "the preferred generation is kept";
+        EXPECT_EQ(settings.horizontalOverflow, VE::HorizontalWrapMode::Wrap) << "the caller's settings unchanged";
+        const float height = generator->GetPreferredHeight(Text("abc"), settings);
+        EXPECT_GT(height, 0.0f);
+        EXPECT_LT(height, 50.0f);
+        EXPECT_NEAR(generator->get_rectExtents().m_Width, 100.0f, 0.01f) << "the width kept wrapping";
+
+        // A static font keeps size and style only when it is dynamic.
+        Font* native = ScriptingObjectToEngineObject<Font>(reinterpret_cast<ScriptingObject*>(settings.font.Raw()));
+        native->m_ConvertCase = Font::kDynamicConvertCase;
+        RenderScriptsTest& test = *CurrentTest();
+        const size_t warnings = test.CountLogged(kSizeWarning);
+        settings.fontSize = 14;
+        settings.fontStyle = VE::FontStyle::Italic;
+        VE::TextGenerationSettings validated = generator->ValidatedSettings(settings);
+        EXPECT_EQ(validated.fontSize, 14);
+        EXPECT_EQ(validated.fontStyle, VE::FontStyle::Italic);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), warnings);
+        native->m_ConvertCase = 0;
+        validated = generator->ValidatedSettings(settings);
+        EXPECT_EQ(validated.fontSize, 0);
+        EXPECT_EQ(validated.fontStyle, VE::FontStyle::Normal);
+        EXPECT_EQ(test.CountLogged(kSizeWarning), warnings + 1);
+
+        // Dispose releases the native generator once; later calls raise.
+        static_cast<System::IDisposable*>(generator.Get())->Dispose();
+        EXPECT_EQ(generator->m_Ptr, nullptr);
+        EXPECT_EQ(RaisedMessage([&] { generator->get_vertexCount(); }), "GetRef");
+        EXPECT_EQ(RaisedMessage([&] { generator->Populate(Text("abc"), TextSettings()); }), "GetRef");
+        generator->Dispose();
+        // The finaliser disposes too.
+        Ref<VE::TextGenerator> dropped = objrt::New<VE::TextGenerator>();
+        ASSERT_NE(dropped->m_Ptr, nullptr);
+        dropped->Finalize();
+        EXPECT_EQ(dropped->m_Ptr, nullptr);
+    });
+    m_Player->Frame();
+    EXPECT_EQ(s_Ran, 1);
+}
+
+TEST_F(RenderScriptsTest, AComponentsUpdateStopsAndClearsALegacyEmitter)
+{
+    GameObject* object = NewObject("Smoke");
+    auto* emitter = static_cast<EllipsoidParticleEmitter*>(
+        Object::Produce(EllipsoidParticleEmitter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->AddComponentInternal(emitter);
+    emitter->m_MinEnergy = emitter->m_MaxEnergy = 100.0f;
+    UpdateProbe& probe = AddProbe(
+        [](UpdateProbe& self) {
+            if (self.m_Updates != 1)
+                return;
+            Ref<VE::ParticleEmitter> script = self.GetComponent<VE::ParticleEmitter>();
+            ASSERT_TRUE(script) << "the ellipsoid emitter's wrapper is a ParticleEmitter";
+            script->set_emit(false);
+            script->ClearParticles();
+        },
+        object);
+    object->Activate();
+    ParticleEmitter::UpdateAll(0.1f);
+    ASSERT_GT(emitter->GetParticles().size(), 0u);
+    m_Player->Frame();
+    EXPECT_EQ(probe.m_Updates, 1);
+    EXPECT_FALSE(emitter->GetEmit());
+    EXPECT_EQ(emitter->GetParticles().size(), 0u);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(emitter->GetParticles().size(), 0u) << "emission stays off";
+
+    Ref<VE::ParticleEmitter> script = Wrap<VE::ParticleEmitter>(emitter);
+    DestroyObjectNow(emitter);
+    EXPECT_EQ(RaisedMessage([&] { script->set_emit(true); }), "");
+    EXPECT_EQ(RaisedMessage([&] { script->ClearParticles(); }), "");
+}
+
+// The colour the copy takes is read back on a real device (RenderScriptsGles_test.cpp).
+TEST_F(RenderScriptsTest, AComponentsUpdateBuildsItsMeshCopiesItsMaterialAndDrawsWithGL)
+{
+    GameObject* object = NewObject("Script Mesh");
+    MeshFilter* filter = Add<MeshFilter>(*object);
+    MeshRenderer* renderer = Add<MeshRenderer>(*object);
+    Vanta::Material* red = NewMaterial("Red");
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>(red));
+    static std::string s_Raised;
+    s_Raised.clear();
+    UpdateProbe& probe = AddProbe(
+        [](UpdateProbe& self) {
+            if (self.m_Updates != 1)
+                return;
+            Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
+            mesh->set_vertices(Vectors({{-1, 3, 0}, {1, 3, 0}, {0, 4.5f, 0}}));
+            mesh->set_triangles(Ints({0, 2, 1}));
+            self.GetComponent<VE::MeshFilter>()->set_mesh(mesh);
+            Ref<VE::Renderer> renderer = self.get_renderer();
+            Ref<VE::Material> copy = renderer->get_material();
+            EXPECT_EQ(renderer->get_material().Raw(), copy.Raw());
+            s_Raised = RaisedMessage([] { VE::GL::Begin(2); });
+            VE::GL::End();
+            VE::GL::Begin(VE::GL::QUADS);
+            VE::GL::Vertex3(0.62f, 0.60f, 0);
+            VE::GL::Vertex3(0.62f, 0.68f, 0);
+            VE::GL::Vertex3(0.68f, 0.68f, 0);
+            VE::GL::Vertex3(0.68f, 0.60f, 0);
+            VE::GL::End();
+        },
+        object);
+    object->Activate();
+    m_Device.immediateDraws.clear();
+    m_Player->Frame();
+    ASSERT_EQ(probe.m_Updates, 1);
+    EXPECT_EQ(s_Raised, "Invalid mode for GL.Begin");
+    ASSERT_EQ(m_Device.immediateDraws.size(), 1u);
+    EXPECT_EQ(m_Device.immediateDraws.back().vertices.size(), 4u);
+
+    Mesh* mesh = filter->GetSharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 3u);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+    Vanta::Material* own = renderer->GetMaterial(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, red) << "the renderer's own copy replaced the shared material";
+    EXPECT_STREQ(own->GetName(), "Red (Instance)");
+}

@@ -142,6 +142,63 @@ TEST(Arrays, GrownCopiesClearWhatTheyDoNotCopy)
                  objrt::Thrown<System::OverflowException>);
 }
 
+namespace uncleared_test
+{
+// A value with a reference, and one whose registration leaves a reference out.
+struct Tagged
+{
+    float weight;
+    Ref<Animal> animal;
+};
+struct Hidden
+{
+    float a, b;
+    Ref<Animal> hidden;
+};
+}
+OBJRT_REGISTER(uncleared_test::Tagged, "Zoo", "Tagged")
+{
+    c.Field("weight", &uncleared_test::Tagged::weight);
+    c.Field("animal", &uncleared_test::Tagged::animal);
+}
+OBJRT_REGISTER(uncleared_test::Hidden, "Zoo", "Hidden")
+{
+    c.Field("a", &uncleared_test::Hidden::a);
+    c.Field("b", &uncleared_test::Hidden::b);
+}
+
+TEST(Arrays, ArraysFilledByTheCallerClearOnlyScannedStorage)
+{
+    // Freed blocks with every word set, then arrays that a caller fills: elements that
+    // may hold references come null whatever the block held.
+    for (int round = 0; round < 64; ++round)
+    {
+        Ref<Array<int64_t>> dirty = Array<int64_t>::New(8);
+        for (int64_t& v : *dirty.Get())
+            v = -1;
+    }
+    objrt::gc::Collect();
+    for (int round = 0; round < 64; ++round)
+    {
+        auto* animals = reinterpret_cast<Array<Ref<Animal>>*>(objrt::ArrayObject::NewUncleared(ClassOf<Animal>(), 8));
+        ASSERT_EQ(animals->Length(), 8);
+        for (int32_t i = 0; i < 8; ++i)
+            ASSERT_FALSE((*animals)[i]) << "element " << i << " in round " << round;
+        auto* tagged = static_cast<uncleared_test::Tagged*>(
+            objrt::ArrayObject::NewUncleared(ClassOf<uncleared_test::Tagged>(), 4)->Data());
+        auto* hidden = static_cast<uncleared_test::Hidden*>(
+            objrt::ArrayObject::NewUncleared(ClassOf<uncleared_test::Hidden>(), 4)->Data());
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            ASSERT_FALSE(tagged[i].animal) << "element " << i << " in round " << round;
+            ASSERT_FALSE(hidden[i].hidden) << "element " << i << " in round " << round;
+        }
+    }
+    auto* ints = reinterpret_cast<Array<int32_t>*>(objrt::ArrayObject::NewUncleared(ClassOf<int32_t>(), 3));
+    ASSERT_EQ(ints->Length(), 3);
+    EXPECT_THROW(objrt::ArrayObject::NewUncleared(ClassOf<int32_t>(), -1), objrt::Thrown<System::OverflowException>);
+}
+
 TEST(Boxes, ExactUnboxing)
 {
     Ref<System::Object> boxed = objrt::Box(int32_t(5));

@@ -67,7 +67,8 @@ ScriptingArray* CopyChannelOut(Mesh& mesh, int channel, ScriptingClass* CommonSc
         return EmptyArray(slot, sizeof(T));
     const VertexStrideIterator<T> first = data.MakeIterator<T>(channel);
     const int length = first.IsNull() ? 0 : static_cast<int>(data.GetVertexCount());
-    ScriptingArray* array = ScriptingArrayNew(ClassOrNull(slot), sizeof(T), length);
+    // Every element is copied in below, before the array is returned.
+    ScriptingArray* array = ScriptingArrayNewFilledByCaller(ClassOrNull(slot), sizeof(T), length);
     if (length > 0)
     {
         auto* out = static_cast<uint8_t*>(ScriptingArrayElementAddress(array, 0, sizeof(T)));
@@ -100,7 +101,8 @@ struct ArrayArgument
 ScriptingArray* IntArray(const std::vector<int32_t>& values)
 {
     ScriptingArray* array =
-        ScriptingArrayNew(ClassOrNull(&CommonScriptingClasses::systemInt32), sizeof(int32_t), int(values.size()));
+        ScriptingArrayNewFilledByCaller(ClassOrNull(&CommonScriptingClasses::systemInt32), sizeof(int32_t),
+                                        int(values.size()));
     if (!values.empty())
         std::memcpy(ScriptingArrayElementAddress(array, 0, sizeof(int32_t)), values.data(),
                     values.size() * sizeof(int32_t));
@@ -218,7 +220,8 @@ ScriptingArray* Mesh_get_colors(ScriptingObject* self)
     if (!Readable(mesh, "Not allowed to access colors on mesh '%s'") || !mesh.GetVertexData().HasChannel(2))
         return EmptyArray(&CommonScriptingClasses::color, sizeof(ColorRGBAf));
     const int length = static_cast<int>(mesh.GetVertexCount());
-    ScriptingArray* array = ScriptingArrayNew(ClassOrNull(&CommonScriptingClasses::color), sizeof(ColorRGBAf), length);
+    ScriptingArray* array =
+        ScriptingArrayNewFilledByCaller(ClassOrNull(&CommonScriptingClasses::color), sizeof(ColorRGBAf), length);
     if (length > 0)
         mesh.GetColors(static_cast<ColorRGBAf*>(ScriptingArrayElementAddress(array, 0, sizeof(ColorRGBAf))));
     return array;

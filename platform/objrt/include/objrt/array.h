@@ -23,6 +23,10 @@ public:
     // array of the same element class, count <= both lengths) and the rest zero:
     // what growing a collection's storage needs, without clearing the copied part.
     static ArrayObject* NewCopy(ClassInfo* elementClass, int32_t length, const ArrayObject* from, int32_t count);
+    // An array of `length` elements whose every element the caller writes before the
+    // array reaches any other code (what copying a native buffer out needs): storage of
+    // pointer-free elements comes uncleared, other storage cleared as by New.
+    static ArrayObject* NewUncleared(ClassInfo* elementClass, int32_t length);
     // The one array of length 0 of the element class, shared (never collected).
     static ArrayObject* Empty(ClassInfo* elementClass);
 
