@@ -74,6 +74,9 @@ template <class T>
 void ReadInto(T& object, const uint8_t* data, size_t size, uint32_t flags = 0)
 {
     serialize_test::ReadFromBytes(object, std::vector<uint8_t>(data, data + size), flags);
+    // The record's own game-object reference is not followed: the component joins the
+    // scene's game object below (a check would attach it to whatever the bytes name).
+    object.SetGameObjectInternal(nullptr);
     object.CheckConsistency();
 }
 
@@ -91,10 +94,10 @@ void Quads(CanvasRenderer& renderer, const uint8_t* data, size_t size)
     std::vector<UIVertex> vertices(8);
     for (size_t i = 0; i < vertices.size(); ++i)
     {
-        const float v = size > 0 ? float(data[i % size]) - 128.0f : float(i);
+        const uint8_t byte = size > 0 ? data[i % size] : static_cast<uint8_t>(i);
         vertices[i] = UIVertex{};
-        vertices[i].position = Vector3f(v, float(i) * 3.0f, 0);
-        vertices[i].color = ColorRGBA32(255, 255, 255, static_cast<uint8_t>(v));
+        vertices[i].position = Vector3f(float(byte) - 128.0f, float(i) * 3.0f, 0);
+        vertices[i].color = ColorRGBA32(255, 255, 255, byte);
     }
     renderer.SetVertices(vertices.data(), static_cast<int>(vertices.size()));
 }
