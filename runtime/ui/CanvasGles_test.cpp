@@ -259,5 +259,22 @@ TEST_P(CanvasOnGles, CameraAndWorldCanvasesDrawThroughTheCamera)
     EXPECT_EQ(BatchCount(*worldCanvas), 1);
 }
 
+TEST_P(CanvasOnGles, ACameraRenderedOnRequestDrawsItsCanvases)
+{
+    // Nothing is submitted beforehand: the render hands the world canvas to the camera.
+    Camera* camera = BlackCamera();
+    GameObject* worldRoot = UI("world canvas");
+    MakeCanvas(*worldRoot, kRenderModeWorldSpace);
+    GameObject* square = UI("square", worldRoot);
+    Quad(*square, Rectf(-5, -5, 10, 10), ColorRGBA32(0, 0, 255, 255));
+    worldRoot->GetTransformComponent()->SetPosition(Vector3f(0, 0, 50));
+    ActivateAll(*worldRoot);
+    FlushRendererUpdates();
+    camera->RenderWithShader(kRenderFlagFullSetup, nullptr, "");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(Near(At(64, 64), Pixel{0, 0, 255, 255}, 2)) << At(64, 64)[2];
+    EXPECT_TRUE(Near(At(4, 4), Pixel{0, 0, 0, 255}, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, CanvasOnGles, ::testing::Values(2, 3), VersionName);
 } // namespace
