@@ -21,6 +21,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/text/TextGeneratorCache.h"
+#include "runtime/ui/UIModule.h"
 
 int main(int argc, char** argv)
 {
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     InstallTextServices();
     // The GUI dispatcher and state, and the loop's event and repaint steps.
     InstallGUIServices();
+    // The canvas UI's classes (an optional module).
+    InstallCanvasUIModule();
     // The start-up and shutdown steps of the layers above the player.
     InstallEngineSteps();
     InstallScreenManagerSteps();

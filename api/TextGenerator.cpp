@@ -303,6 +303,27 @@ int32_t TextGenerator::get_characterCountVisible()
 }
 } // namespace VantaEngine
 
+namespace VantaEngine
+{
+UIVertex::Statics& UIVertex::S()
+{
+    return objrt::StaticsOf<UIVertex>();
+}
+
+void UIVertex::Statics::Init(Statics& s)
+{
+    s.s_DefaultColor = Color32{255, 255, 255, 255};
+    s.s_DefaultTangent = Vector4{1.0f, 0.0f, 0.0f, -1.0f};
+    s.simpleVert = UIVertex{Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, -1.0f}, s.s_DefaultColor,
+                            Vector2{0.0f, 0.0f}, Vector2{0.0f, 0.0f}, s.s_DefaultTangent};
+}
+
+UIVertex UIVertex::get_simpleVert()
+{
+    return S().simpleVert;
+}
+} // namespace VantaEngine
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(VantaEngine::FontStyle, "VantaEngine", "FontStyle")
@@ -332,6 +353,9 @@ OBJRT_REGISTER(VantaEngine::HorizontalWrapMode, "VantaEngine", "HorizontalWrapMo
 OBJRT_REGISTER(VantaEngine::UIVertex, "VantaEngine", "UIVertex")
 {
     using T = VantaEngine::UIVertex;
+    c.StaticField("s_DefaultColor", &T::Statics::s_DefaultColor, Private);
+    c.StaticField("s_DefaultTangent", &T::Statics::s_DefaultTangent, Private);
+    c.StaticField("simpleVert", &T::Statics::simpleVert, Public);
     c.Field("position", &T::position, Public);
     c.Field("normal", &T::normal, Public);
     c.Field("color", &T::color, Public);

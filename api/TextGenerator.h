@@ -58,6 +58,18 @@ struct UIVertex
     Vector2 uv0;
     Vector2 uv1;
     Vector4 tangent;
+
+    // White, tangent (1, 0, 0, -1), normal (0, 0, -1): where generated vertices start.
+    struct Statics;
+    static Statics& S();
+    static UIVertex get_simpleVert();
+};
+struct UIVertex::Statics
+{
+    Color32 s_DefaultColor;
+    Vector4 s_DefaultTangent;
+    UIVertex simpleVert;
+    static void Init(Statics& s);
 };
 
 // One character: its pen position and advance.

@@ -45,7 +45,7 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
     // Nothing before the fill.
     EXPECT_EQ(store.GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);
     InitializeBuiltinResources();
-    ASSERT_EQ(store.GetEntries().size(), 70u);
+    ASSERT_EQ(store.GetEntries().size(), 72u);
     for (size_t i = 1; i < store.GetEntries().size(); ++i)
     {
         const BuiltinResourceEntry& a = store.GetEntries()[i - 1];
@@ -63,7 +63,8 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
     } cases[] = {
         {"Texture2D", "Arial.ttf", 10103}, {"Font", "Arial.ttf", 10102},     {"Texture2D", "GameSkin/box.png", 11001},
         {"Mesh", "Sphere.fbx", 10200},     {"Mesh", "icosphere.fbx", 10211}, {"Shader", "Arial.ttf", 0},
-        {"Material", "Font.mat", 0},       {"Mesh", "sphere.fbx", 0},
+        {"Material", "Font.mat", 0},       {"Mesh", "sphere.fbx", 0},        {"Shader", "UI-Default.shader", 10770},
+        {"Shader", "UI-DefaultFont.shader", 10771},
     };
     for (const Case& c : cases)
     {

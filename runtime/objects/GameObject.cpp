@@ -508,7 +508,9 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
     Vector3f position = from.GetLocalPosition();
     Vector3f scale = from.GetLocalScale();
 
-    to.SetChangeMessageInterest(from.GetChangeMessageInterest());
+    // A rect transform always hears its own changes.
+    to.SetChangeMessageInterest(to.GetClassID() == kClassRectTransform ? kSupportsTransformChanged
+                                                                       : from.GetChangeMessageInterest());
 
     // When one of the two lies below the other (loaded data can put both transforms
     // of a game object into one chain), it leaves its parent first, so that no
@@ -556,7 +558,7 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
         to.SetLocalPositionRaw(position);
         to.AddPendingChanges(kTransformChangedPosition);
         if (to.GetClassID() == kClassRectTransform)
-            static_cast<RectTransform&>(to).SetAnchoredPosition(position.x, position.y);
+            static_cast<RectTransform&>(to).SetAnchoredPositionRaw(position.x, position.y);
         to.SetLocalRotationRaw(rotation);
         to.SetLocalScaleRaw(scale);
         to.AddPendingChanges(kTransformChangedRotation | kTransformChangedScale);

@@ -262,6 +262,9 @@ TEST_F(GameObjectTest, TwoTransformsMergeIntoTheOneThatSurvives)
         first->SetLocalScaleRaw({2.0f, 2.0f, 2.0f});
         first->UpdateScaleKind();
         first->SetChangeMessageInterest(8);
+        // A rect transform derives its local x and y from the anchored position.
+        if (c.firstClass == kClassRectTransform)
+            static_cast<RectTransform*>(first)->SetAnchoredPositionRaw(1.0f, 2.0f);
         Component* other = RecordingComponent::Create(kMeshFilter, "other");
         gameObject->AddComponentInternal(other);
         gameObject->AddComponentInternal(first);
@@ -290,8 +293,16 @@ TEST_F(GameObjectTest, TwoTransformsMergeIntoTheOneThatSurvives)
         ASSERT_EQ(survivor->GetChildrenCount(), 1);
         EXPECT_EQ(survivor->GetChild(0), kid->GetTransformComponent());
         EXPECT_EQ(kid->GetTransformComponent()->GetParent(), survivor);
-        // The merged transform's interest flag and, when the classes differ, its local values.
-        EXPECT_EQ(survivor->GetChangeMessageInterest(), loser == first ? 8 : 0);
+        // The merged transform's interest flag (a rect transform always hears its own
+        // changes; removing one that lost recomputes the game object's interest) and,
+        // when the classes differ, its local values.
+        int survivorClass = c.survivor == 0 ? c.firstClass : c.secondClass;
+        int loserClass = c.survivor == 0 ? c.secondClass : c.firstClass;
+        int interest = survivorClass == kClassRectTransform ? 8
+                       : loserClass == kClassRectTransform  ? 0
+                       : loser == first                     ? 8
+                                                            : 0;
+        EXPECT_EQ(survivor->GetChangeMessageInterest(), interest);
         bool copied = c.firstClass != c.secondClass;
         Transform* source = copied ? loser : survivor;
         float expectedX = source == first ? 1.0f : 0.0f;
@@ -390,8 +401,9 @@ TEST_F(GameObjectTest, ComponentListQueriesAndAttachment)
     EXPECT_EQ(Deliveries()[0].message, "OnDidAddComponent");
     EXPECT_EQ(Deliveries()[0].data.GetPointer<Component>(), filter);
     EXPECT_EQ(Deliveries()[0].data.type, kClassComponent);
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x20u);
-    EXPECT_EQ(Events("MaskChanged"), std::vector<std::string>{"filter:32"});
+    // The rect transform handles "OnTransformChanged" (8) itself.
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x28u);
+    EXPECT_EQ(Events("MaskChanged"), std::vector<std::string>{"filter:40"});
 
     EXPECT_EQ(gameObject->FindComponentOfExactClass(kClassTransform), nullptr);
     EXPECT_EQ(gameObject->FindComponentDerivedFrom(kClassTransform), rect);
@@ -421,8 +433,8 @@ TEST_F(GameObjectTest, ComponentListQueriesAndAttachment)
     EXPECT_EQ(filter->GetGameObjectPtr(), nullptr);
     EXPECT_STREQ(filter->GetName(), "MeshFilter");
     EXPECT_EQ(Object::FindByInstanceID(filter->GetInstanceID()), filter);
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0u);
-    EXPECT_EQ(Events("MaskChanged"), (std::vector<std::string>{"late:0"}));
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 8u);
+    EXPECT_EQ(Events("MaskChanged"), (std::vector<std::string>{"late:8"}));
 
     DestroyObjectNow(filter);
     DestroyHierarchy(gameObject);

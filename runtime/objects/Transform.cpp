@@ -297,6 +297,13 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
     Vector3f worldPosition;
     Quaternionf worldRotation;
     Matrix3x3f worldRotationAndScale;
+    // A rect transform keeps its world rectangle too: its size and anchored position
+    // are fitted to the new parent's rectangle.
+    RectTransform* rect = GetClassID() == kClassRectTransform ? static_cast<RectTransform*>(this) : nullptr;
+    Vector3f rectWorldPosition;
+    Rectf worldRect;
+    if (rect)
+        rect->CaptureWorldRect(rectWorldPosition, worldRect);
     if (keepWorld)
     {
         GetPositionAndRotation(worldPosition, worldRotation);
@@ -314,6 +321,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
     {
         SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
         SetWorldRotationAndScale(worldRotationAndScale);
+        if (rect)
+            rect->RestoreWorldRect(rectWorldPosition, worldRect);
         mask = kTransformChangedParent;
     }
     else
@@ -1024,13 +1033,9 @@ void Transform::RegisterClass()
     RegisterClassRecordOf<Transform>("Transform", false);
 }
 
-void RectTransform::RegisterClass()
-{
-    RegisterClassRecordOf<RectTransform>("RectTransform", false);
-}
-
 void RegisterTransformClassCallbacks()
 {
     RegisterClassCallbacks(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(RectTransform::kClassID, &RectTransform::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RectTransform::kClassID, &RectTransform::RegisterClass, &RectTransform::InitializeClass,
+                           nullptr, nullptr);
 }

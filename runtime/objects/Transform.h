@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -255,24 +256,114 @@ uint8_t CombineScaleKinds(uint8_t kinds, Transform* transform);
 // requires a root); the transform found must be active in the hierarchy.
 Transform* FindGameObjectByPath(std::string_view path);
 
-// A transform positioned inside its parent's rectangle (canvas UI).
+// A transform that places its game object as a rectangle inside its parent's
+// rectangle (canvas UI). Anchors, anchored position, size delta and pivot are the
+// stored truth; the rectangle (relative to the pivot) and the local x and y are
+// derived from them and the parent's rectangle whenever one of them changes.
 class RectTransform : public Transform
 {
 public:
     using Super = Transform;
     static constexpr int kClassID = kClassRectTransform;
 
-    RectTransform(MemoryLabel label, int mode) : Transform(label, mode) {}
-    int GetClassID() const override { return kClassID; }
+    // Bits of UpdateRect's result.
+    enum : int
+    {
+        kRectPositionMoved = 1,
+        kRectChanged = 2,
+    };
 
+    RectTransform(MemoryLabel label, int mode);
+    ~RectTransform() override;
+    int GetClassID() const override { return kClassID; }
+    void PostLoad(int mode) override;
+    void Reset() override;
+    // After Reset when added from code: sized after the game object's sprite renderer.
+    void ResetWithContext() override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
+    // Mode 2 (destroyed) tells the hierarchy "OnRectTransformRemoved"; every mode
+    // reapplies driven properties.
+    void Deactivate(int mode) override;
+
+    // The cached rectangle; derived first while it is all zeros.
+    Rectf GetRect();
+    const Vector2f& GetAnchorMin() const { return m_AnchorMin; }
+    const Vector2f& GetAnchorMax() const { return m_AnchorMax; }
     const Vector2f& GetAnchoredPosition() const { return m_AnchoredPosition; }
-    void SetAnchoredPosition(float x, float y) { m_AnchoredPosition = Vector2f{x, y}; }
+    const Vector2f& GetSizeDelta() const { return m_SizeDelta; }
+    const Vector2f& GetPivot() const { return m_Pivot; }
+    // Each ignores a value approximately equal to the stored one, else stores it and
+    // derives the rectangle again (RectTransformValuesEqual).
+    void SetAnchorMin(const Vector2f& value);
+    void SetAnchorMax(const Vector2f& value);
+    void SetAnchoredPosition(const Vector2f& value);
+    void SetSizeDelta(const Vector2f& value);
+    void SetPivot(const Vector2f& value);
+    // A raw store for component merging: nothing derived, nothing sent.
+    void SetAnchoredPositionRaw(float x, float y) { m_AnchoredPosition = Vector2f{x, y}; }
+
+    // Derives the rectangle and the local position; kRectPositionMoved and kRectChanged.
+    int UpdateRect();
+    // UpdateRect; when the rectangle changed, the rect transforms below, then
+    // "OnRectTransformDimensionsChange" to this game object.
+    void UpdateIfDirty();
+    // Derives the rect-transform children of a transform, deepest changed first.
+    static void UpdateChildRects(Transform& transform);
+    // Around a change of parent that keeps the world placement (Transform::SetParent).
+    void CaptureWorldRect(Vector3f& worldPosition, Rectf& rect);
+    void RestoreWorldRect(const Vector3f& worldPosition, const Rectf& rect);
+    // Raises the script side's reapplyDrivenProperties through the installed hook.
+    void SendReapplyDrivenProperties();
+    // The transform-change handler (mask of TransformChangeMask bits).
+    void OnTransformChanged(uint32_t mask);
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_AnchorMin, "m_AnchorMin");
+        transfer.Transfer(m_AnchorMax, "m_AnchorMax");
+        transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition");
+        transfer.Transfer(m_SizeDelta, "m_SizeDelta");
+        transfer.Transfer(m_Pivot, "m_Pivot");
+    }
 
     static void RegisterClass();
+    static void InitializeClass();
 
 private:
+    // The rectangle in the parent's space before the pivot offset: corner and size.
+    void ParentSpaceRect(float& cx, float& cy, float& w, float& h);
+
+    Rectf m_CachedRect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f m_AnchorMin{0.5f, 0.5f};
+    Vector2f m_AnchorMax{0.5f, 0.5f};
     Vector2f m_AnchoredPosition{0.0f, 0.0f};
+    Vector2f m_SizeDelta{100.0f, 100.0f};
+    Vector2f m_Pivot{0.5f, 0.5f};
 };
+
+// The setters' tolerance: |a - b| < max(0.000001 * max(|a|, |b|), 0.00008) in each
+// component (NaN is never equal, so it is always stored).
+bool RectTransformValuesEqual(const Vector2f& a, const Vector2f& b);
+// The rect transform of a transform, or null when it is a plain Transform.
+RectTransform* AsRectTransform(Transform* transform);
+
+// Hooks of the layers above: the scripting bridge raises the script-side driven
+// properties callback; the renderers answer what a sprite renderer on the game
+// object shows. Installed at start-up; null hooks do nothing.
+struct RectTransformSpriteInfo
+{
+    bool hasSprite = false;
+    Vector2f size{0.0f, 0.0f};      // the sprite rectangle in units (pixels / pixels-to-units)
+    Vector2f boundsMin{0.0f, 0.0f}; // the lower corner of the sprite's local bounds
+};
+using ReapplyDrivenPropertiesHook = void (*)(RectTransform& rectTransform);
+// True when the game object has a sprite renderer (exact class); `info` says what it shows.
+using RectTransformSpriteQuery = bool (*)(GameObject& gameObject, RectTransformSpriteInfo& info);
+void SetReapplyDrivenPropertiesHook(ReapplyDrivenPropertiesHook hook);
+void SetRectTransformSpriteQuery(RectTransformSpriteQuery query);
 
 // Enters the class callbacks of Transform and RectTransform.
 void RegisterTransformClassCallbacks();

@@ -389,3 +389,8 @@ int GetDisplayCount();
 // callbacks (the graphics settings' callbacks create and destroy the camera registry,
 // the scene settings' the culling scene).
 void RegisterRenderClasses();
+
+// What a camera rendered on request hands the canvases before it culls (installed by
+// the canvas UI; null does nothing).
+using CanvasCameraSubmitHook = void (*)(Camera& camera);
+void SetCanvasCameraSubmitHook(CanvasCameraSubmitHook hook);

@@ -18,6 +18,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/GUILayer.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/CameraRenderLoop.h"
@@ -481,6 +482,16 @@ void DeviceStateSnapshot::Restore()
     SetupCameraClipPlanes(device);
 }
 
+namespace
+{
+CanvasCameraSubmitHook g_CanvasCameraSubmit = nullptr;
+}
+
+void SetCanvasCameraSubmitHook(CanvasCameraSubmitHook hook)
+{
+    g_CanvasCameraSubmit = hook;
+}
+
 void Camera::RenderWithShader(int renderFlags, Shader* replacement, const std::string& tag)
 {
     FlushRendererUpdates();
@@ -496,6 +507,11 @@ void Camera::RenderWithShader(int renderFlags, Shader* replacement, const std::s
         ResetAspect();
 
     ObjectDeletionDeferral deferral;
+    // Camera canvases are placed and rebuilt, then this camera's canvases are submitted.
+    GetPlayerLoopHooks().Call(kHookCanvasAfterUpdateA);
+    GetPlayerLoopHooks().Call(kHookCanvasWillRender);
+    if (g_CanvasCameraSubmit)
+        g_CanvasCameraSubmit(*this);
     CameraCullOutput output;
     CullWithReplacement(output, replacement, tag);
     const bool beganFrame = !device.IsInsideFrame();

@@ -123,6 +123,27 @@ SpriteRenderer::~SpriteRenderer() = default;
 
 IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
 
+namespace
+{
+// What a rect transform added beside a sprite renderer sizes itself after.
+bool QueryRectTransformSprite(GameObject& gameObject, RectTransformSpriteInfo& info)
+{
+    auto* renderer = static_cast<SpriteRenderer*>(gameObject.FindComponentOfExactClass(SpriteRenderer::kClassID));
+    if (!renderer)
+        return false;
+    const Sprite* sprite = renderer->GetSprite().Get();
+    info.hasSprite = sprite != nullptr;
+    if (sprite)
+    {
+        float pixelsToUnits = sprite->GetPixelsToUnits();
+        info.size = Vector2f(sprite->GetRect().width / pixelsToUnits, sprite->GetRect().height / pixelsToUnits);
+        Vector3f boundsMin = sprite->GetBounds().GetMin();
+        info.boundsMin = Vector2f(boundsMin.x, boundsMin.y);
+    }
+    return true;
+}
+}
+
 void SpriteRenderer::RegisterClass()
 {
     RegisterClassRecordOf<SpriteRenderer>("SpriteRenderer", false);
@@ -133,6 +154,7 @@ void SpriteRenderer::InitClass()
     s_MainTex.SetFromName("_MainTex");
     s_MainTexTexelSize.SetFromName("_MainTex_TexelSize");
     GetBatchRoutineHooks().spriteRenderers = &SpriteRenderer::RenderMultiple;
+    SetRectTransformSpriteQuery(&QueryRectTransformSprite);
     EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
     graphicsStarted.Remove(&LookUpDefaultSpriteMaterial);
     graphicsStarted.Add(&LookUpDefaultSpriteMaterial);

@@ -17,6 +17,9 @@
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/scripting/bindings/FontBindings.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/ui/CanvasRegistry.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 namespace
 {
@@ -114,8 +117,39 @@ bool SetScriptingDataDirectory(const char* path)
     return true;
 }
 
+namespace
+{
+// A rect transform that loaded, moved parents or went away raises the script
+// side's reapplyDrivenProperties, to which the layout system subscribes.
+void SendReapplyDrivenPropertiesToScripts(RectTransform& rectTransform)
+{
+    if (!IsScriptingRuntimeInitialized())
+        return;
+    ScriptingMethodHandle method =
+        ScriptingFindMethodInClassByName("VantaEngine", "RectTransform", "SendReapplyDrivenProperties");
+    if (!method.method)
+        return;
+    ScriptingObject* wrapper = GetScriptingWrapper(&rectTransform);
+    if (!wrapper)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.PushObject(wrapper);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+}
+
+// The canvases' will-render step runs the script side's rebuilds (Canvas.willRenderCanvases).
+void SendWillRenderCanvasesToScripts()
+{
+    if (IsScriptingRuntimeInitialized())
+        InvokeStaticScriptMethod("Canvas", "SendWillRenderCanvases");
+}
+
 void InstallScriptingHooks()
 {
+    SetReapplyDrivenPropertiesHook(&SendReapplyDrivenPropertiesToScripts);
+    SetCanvasWillRenderHook(&SendWillRenderCanvasesToScripts);
     AddClassRegistration(&RegisterScriptingClasses);
     // Script cameras wrap the engine's cameras.
     AddClassRegistration(&RegisterRenderClasses);

@@ -45,6 +45,8 @@ void RegisterGizmoBindings();
 void RegisterCameraBindings();
 // Lights: colour and intensity.
 void RegisterLightBindings();
+// Canvases, canvas groups and canvas renderers.
+void RegisterCanvasBindings();
 // Audio sources, clips and the listener volume.
 void RegisterAudioBindings();
 // Particle systems: playback, the alive test, loop, duration, emission and start size.

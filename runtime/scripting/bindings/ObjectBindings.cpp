@@ -113,6 +113,7 @@ void RegisterBuiltInBindings()
     RegisterTransformBindings();
     RegisterCameraBindings();
     RegisterLightBindings();
+    RegisterCanvasBindings();
     RegisterResourceBindings();
     RegisterScriptAssetBindings();
     RegisterApplicationBindings();
