@@ -174,12 +174,9 @@ option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
 option(VANTA_UNITY_LIBRARIES "Compile static libraries' sources in batches" ON)
 set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built libraries")
 # A test program's batch costs far less than its sources alone (the headers and
-# GoogleTest's code are compiled once, the tests' own code is hardly optimised), so
-# their batches are larger.
+# GoogleTest's code are compiled once; the tests' own code compiles at -O1), so their
+# batches are larger.
 set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built test programs")
-# A library sets the target property VANTA_UNITY_BATCH to its own batch size; 1 compiles
-# its sources one by one (for code whose batches cost more at -O2 than their sources
-# alone: the optimiser's work grows faster than the batch).
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -247,10 +244,7 @@ function(_vanta_unity_groups programs libraries)
     if(t IN_LIST programs)
       set(size ${VANTA_UNITY_TEST_BATCH})
     else()
-      get_target_property(size ${t} VANTA_UNITY_BATCH)
-      if(NOT size)
-        set(size ${VANTA_UNITY_BATCH})
-      endif()
+      set(size ${VANTA_UNITY_BATCH})
     endif()
     # One line per folder: "<target>#<folder number>/<batch size> <files...>".
     set(folders)
@@ -313,25 +307,16 @@ function(vanta_unity_test_programs)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "STATIC_LIBRARY" AND VANTA_UNITY_LIBRARIES)
-      get_target_property(size ${t} VANTA_UNITY_BATCH)
-      if(NOT size EQUAL 1)
-        list(APPEND libraries ${t})
-      endif()
+      list(APPEND libraries ${t})
     elseif(type STREQUAL "EXECUTABLE")
       _vanta_usage_closure(${t} used)
       if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
         if(VANTA_UNITY_TESTS)
           list(APPEND programs ${t})
         endif()
-        # In the run configuration the code under test is the libraries' (-O2); the tests'
-        # own code only needs to be quick to build: without optimisation, except in programs
-        # of managed code (-O1), whose unoptimised frames would keep stale references where
-        # the collector's conservative stack scan finds them.
-        if(objrt IN_LIST used)
-          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:-O1>)
-        else()
-          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:-O0>)
-        endif()
+        # Test programs compile at -O1 in the run configuration: the code under test is
+        # the libraries' (-O2); the tests' own code only needs to be quick to build.
+        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:-O1>)
       endif()
     endif()
   endforeach()
