@@ -4,8 +4,7 @@
 # its state file encrypted and puts it, its day's backup and the install file in
 # the object store, and saves the master-data tables the server pushed, which
 # decode to whole records (MASTERDATA_CHECK); a second run on that home skips the
-# login and loads again. The runs draw a small screen (what they check does not depend
-# on it), so that the software renderer's frames cost little.
+# login and loads again.
 #   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK MASTERDATA_CHECK
 set -euo pipefail
 player=$1 bundle=$2 ready=$3 state=$4 work=$5 check=$6
@@ -21,7 +20,7 @@ run() {
   local before
   before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
   "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds 70 \
-    --size 160x284 --scale 1 --log "$log" \
+    --log "$log" \
     --url-map "$(setting GameServerBaseUrl)=$server" \
     --url-map "$(setting ObjectStoreUrl)=${server}store/" \
     --url-map "$(setting IdentityServiceUrl)=${server}identity/" > "$log.out" 2>&1 || true
