@@ -149,6 +149,9 @@ function(vanta_fuzz_target name)
       add_library(vanta_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     endif()
     add_executable(fuzz_${name} ${A_SOURCES})
+    # The replay's own code only drives the libraries under test (-O2 in the run
+    # configuration); it compiles at -O1, like the test programs.
+    target_compile_options(fuzz_${name} PRIVATE $<$<CONFIG:Run>:-O1>)
     # A target of the platform layer (or of third-party code) alone runs without the
     # engine's allocators.
     set(engine_deps ${A_DEPS})
@@ -169,7 +172,11 @@ endfunction()
 # GoogleTest through its libraries.
 option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
 option(VANTA_UNITY_LIBRARIES "Compile static libraries' sources in batches" ON)
-set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built targets")
+set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built libraries")
+# A test program's batch costs far less than its sources alone (the headers and
+# GoogleTest's code are compiled once; the tests' own code compiles at -O1), so their
+# batches are larger.
+set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built test programs")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -234,7 +241,12 @@ function(_vanta_unity_groups programs libraries)
     else()
       list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
     endif()
-    # One line per folder: "<target>#<folder number> <files...>".
+    if(t IN_LIST programs)
+      set(size ${VANTA_UNITY_TEST_BATCH})
+    else()
+      set(size ${VANTA_UNITY_BATCH})
+    endif()
+    # One line per folder: "<target>#<folder number>/<batch size> <files...>".
     set(folders)
     foreach(f IN LISTS sources)
       cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
@@ -258,7 +270,7 @@ function(_vanta_unity_groups programs libraries)
     if(count GREATER 0)
       math(EXPR last "${count} - 1")
       foreach(k RANGE ${last})
-        string(JOIN " " line "${t}#${k}" ${files_${k}})
+        string(JOIN " " line "${t}#${k}/${size}" ${files_${k}})
         string(APPEND text "${line}\n")
       endforeach()
     endif()

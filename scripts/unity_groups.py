@@ -5,7 +5,7 @@ translation unit.
     unity_groups.py SIZE ROOT LIST
 
 LIST holds one program a line: its name, then its sources (absolute paths), separated
-by spaces. Prints one line per file that joins a group: "<program> <group> <file>".
+by spaces; a name ending in "/N" groups that line's files by N instead of SIZE. Prints one line per file that joins a group: "<program> <group> <file>".
 Files left out are compiled on their own. Two files go into different groups when both declare the
 same name at namespace scope (helpers in anonymous namespaces, static functions,
 types, aliases, constants, test names) or define the same macro, or when one
@@ -16,6 +16,7 @@ through the project headers it includes.
 The scan reads declarations only roughly (no preprocessor, no templates'
 arguments); it errs towards keeping files apart.
 """
+import functools
 import os
 import re
 import sys
@@ -29,40 +30,47 @@ KEYWORDS = {
 }
 
 
+TOKEN = re.compile(r"//|/\*|R\"|[\"']")
+RAW = re.compile(r'R"([^(\s]*)\(')
+
+
 def strip(text):
     """Comments, string and character literals blanked; line structure kept."""
     out = []
     i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif c == 'R' and text.startswith('R"', i):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
+    while True:
+        m = TOKEN.search(text, i)
+        if not m:
+            out.append(text[i:])
+            break
+        j = m.start()
+        out.append(text[i:j])
+        token = m.group()
+        if token == "//":
+            k = text.find("\n", j)
+            i = n if k < 0 else k
+        elif token == "/*":
+            k = text.find("*/", j + 2)
+            k = n if k < 0 else k + 2
+            out.append("\n" * text.count("\n", j, k))
+            i = k
+        elif token == 'R"':
+            raw = RAW.match(text, j)
+            if not raw:
+                out.append("R")
+                i = j + 1
                 continue
-            end = ")" + m.group(1) + '"'
-            j = text.find(end, i + m.end())
-            j = n if j < 0 else j + len(end)
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
+            end = ")" + raw.group(1) + '"'
+            k = text.find(end, raw.end())
+            k = n if k < 0 else k + len(end)
+            out.append('""' + "\n" * text.count("\n", j, k))
+            i = k
         else:
-            out.append(c)
-            i += 1
+            k = j + 1
+            while k < n and text[k] != token:
+                k += 2 if text[k] == "\\" else 1
+            out.append(token + token)
+            i = k + 1
     return "".join(out)
 
 
@@ -83,13 +91,9 @@ def scan(path):
     text = re.sub(r"^\s*#.*(\\\n.*)*$", "", text, flags=re.M)  # preprocessor lines
     # Walk the braces: a stack of scopes, each "ns:<name>" or "other".
     stack = []
-    chunk = []
 
     def scope_path():
         return "::".join(s[3:] for s in stack if s.startswith("ns:") and s != "ns:")
-
-    def at_namespace_scope():
-        return all(s.startswith("ns:") for s in stack)
 
     def declare(head, opens_body):
         head = " ".join(head.split())
@@ -133,46 +137,48 @@ def scan(path):
             if "operator" in head[:cut + 1]:
                 return
             # Members defined outside their class (A::f) belong to the class.
-            if re.search(r"::\s*" + re.escape(name) + r"\s*$", head[:cut]):
+            before = head[:cut].rstrip()
+            if before.endswith(name) and before[: -len(name)].rstrip().endswith("::"):
                 return
             names.add(scope_path() + "::" + name)
 
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
+    # The text between two braces or semicolons is one head; only heads at namespace
+    # scope are read. `others` counts the scopes on the stack that are not namespaces.
+    others = 0
+    start = 0
+    for m in DELIMITER.finditer(text):
+        c = m.group()
+        head = text[start:m.start()] if others == 0 else ""
+        start = m.end()
         if c == "{":
-            head = "".join(chunk)
-            chunk = []
-            m = re.search(r"\bnamespace\s*(\w*)\s*$", head)
-            if m and at_namespace_scope():
-                stack.append("ns:" + m.group(1))
+            ns = re.search(r"\bnamespace\s*(\w*)\s*$", head)
+            if ns and others == 0:
+                stack.append("ns:" + ns.group(1))
             else:
-                if at_namespace_scope():
+                if others == 0:
                     declare(head, True)
                 stack.append("other")
-            i += 1
+                others += 1
         elif c == "}":
             if stack:
-                stack.pop()
-            chunk = []
-            i += 1
-        elif c == ";":
-            if at_namespace_scope():
-                declare("".join(chunk), False)
-            chunk = []
-            i += 1
-        else:
-            if at_namespace_scope():
-                chunk.append(c)
-            i += 1
+                if stack.pop() == "other":
+                    others -= 1
+        elif others == 0:
+            declare(head, False)
     return names, imported, directives, includes
 
 
+DELIMITER = re.compile(r"[{};]")
 HEADERS = {}
 
 
 def resolve(root, source, include):
-    for base in (os.path.dirname(source), root):
+    return resolve_in(root, os.path.dirname(source), include)
+
+
+@functools.lru_cache(maxsize=None)
+def resolve_in(root, folder, include):
+    for base in (folder, root):
         path = os.path.normpath(os.path.join(base, include))
         if os.path.isfile(path):
             return path
@@ -242,9 +248,10 @@ def main():
             words = line.split()
             if not words:
                 continue
-            for k, files in enumerate(group(size, root, words[1:])):
+            name, _, own = words[0].partition("/")
+            for k, files in enumerate(group(int(own) if own else size, root, words[1:])):
                 for path in files:
-                    print(words[0], k, path)
+                    print(name, k, path)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "api/services/Notifications.h"
 #include "api/services/Random.h"
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/content/LocalizationService.h"
 #include "game/data/meta/GameConstant.h"
