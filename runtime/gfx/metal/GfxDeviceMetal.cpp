@@ -271,6 +271,11 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Constants.Clear();
     m_FogBuffer.reset();
     m_ConstantColorBuffer.reset();
+    m_Samplers.Clear();
+    m_Pipelines.clear();
+    m_DepthStencilStates.clear();
+    m_ShadowEncoder.reset();
+    m_VertexLayouts.Clear();
     m_BackColor.texture.reset();
     m_BackColor.secondTexture.reset();
     m_BackDepth.texture.reset();
