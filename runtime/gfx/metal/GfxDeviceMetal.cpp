@@ -12,6 +12,7 @@
 #include "runtime/gfx/surface/SurfaceServices.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -629,16 +630,46 @@ bool GfxDeviceMetal::AnyTexGenUsesNormal() const
     return m_TexGenNormalMask != 0 && !IsShaderActive(kShaderVertex);
 }
 
-void GfxDeviceMetal::SetTexture(ShaderType shaderType, int unit, int, TextureID texture, TextureDimension, float)
+void GfxDeviceMetal::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
+                                TextureDimension, float)
 {
     const int stage = static_cast<int>(shaderType);
     if (stage < 0 || stage >= kShaderTypeCount || unit < 0 || unit >= 32)
         return;
+    EnsureRenderEncoder();
+    SyncEncoderShadow(GetRenderEncoderMetal());
     if (m_BoundTextures[stage][unit] == texture)
         return;
-    // Binding sends the texture with the sampler of its parameters, from the sampler
-    // cache the draws bring; until then nothing is bound and the entry keeps its value,
-    // so that a later call tries again.
+    // An id without a record binds nothing and keeps the entry, so that a later call
+    // tries again.
+    if (BindTextureMetal(stage, unit, samplerUnit, texture))
+        m_BoundTextures[stage][unit] = texture;
+}
+
+bool GfxDeviceMetal::BindTextureMetal(int stage, int unit, int samplerUnit, TextureID texture)
+{
+    MetalTextureRecord* record = FindMetalTextureRecord(texture);
+    if (!record)
+        return false;
+    MetalSamplerKey key;
+    static_assert(sizeof(MetalSamplerKey) == sizeof(MetalTextureRecord) - offsetof(MetalTextureRecord, reserved),
+                  "the sampler key is the record's last eight bytes");
+    std::memcpy(&key, &record->reserved, sizeof(key));
+    mtl::SamplerState* sampler = GetSamplerMetal(key);
+    mtl::RenderCommandEncoder* encoder = GetRenderEncoderMetal();
+    if (!encoder || unit < 0 || samplerUnit < 0)
+        return true;
+    if (stage == kShaderFragment)
+    {
+        encoder->setFragmentTexture(record->texture.get(), uint32_t(unit));
+        encoder->setFragmentSamplerState(sampler, uint32_t(samplerUnit));
+    }
+    else if (stage == kShaderVertex)
+    {
+        encoder->setVertexTexture(record->texture.get(), uint32_t(unit));
+        encoder->setVertexSamplerState(sampler, uint32_t(samplerUnit));
+    }
+    return true;
 }
 
 // ---- Programs ----

@@ -7,7 +7,8 @@
 //
 // Draws with Metal programs of both stages are encoded: each finds its vertex layout and
 // its pipeline and depth-stencil states (made once per key) and sends what changed.
-// Generated fixed-function programs, texture binding, per-draw constants, immediate mode
+// Textures bind with the sampler of their parameters. Generated fixed-function programs,
+// per-draw constants, immediate mode
 // and read-back are not built yet: draws without programs are skipped.
 #include "platform/metal/Metal.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -347,6 +348,9 @@ public:
     bool ApplyDrawState(const MetalVertexLayout* layout, const VertexChannelMap& channels);
     // Binds the buffer at vertex index stream + 1 unless it is bound there already.
     void SetVertexBufferCached(mtl::Buffer* buffer, uint32_t offset, int stream);
+    // Binds the id's texture with the sampler of its parameters to the stage (1 vertex,
+    // 2 fragment; others bind nothing); false when the id has no record.
+    bool BindTextureMetal(int stage, int unit, int samplerUnit, TextureID texture);
     // The constant colour (four floats 1.0) at vertex index 5.
     void BindConstantColorBuffer();
     mtl::RenderPipelineState* GetPipelineState(const MetalPipelineKey& key);

@@ -4,6 +4,7 @@
 #include "runtime/gfx/metal/GfxDeviceMetal.h"
 #include "runtime/gfx/metal/GpuProgramMetal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,8 @@ void GfxDeviceMetal::SyncEncoderShadow(mtl::RenderCommandEncoder* encoder)
     std::fill(std::begin(m_StreamBuffers), std::end(m_StreamBuffers), nullptr);
     m_CurrentPipeline = nullptr;
     m_RasterDirty = m_DepthStencilDirty = true;
+    for (auto& stage : m_BoundTextures)
+        std::fill(std::begin(stage), std::end(stage), static_cast<TextureID>(-1));
 }
 
 void GfxDeviceMetal::SetVertexBufferCached(mtl::Buffer* buffer, uint32_t offset, int stream)

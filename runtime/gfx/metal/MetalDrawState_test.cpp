@@ -1,6 +1,7 @@
 // The Metal device's pipeline and depth-stencil caches and its draw paths, over the
 // recording stand-in.
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/metal/GpuProgramMetal.h"
 #include "runtime/gfx/metal/MetalTestSupport.h"
 
@@ -286,5 +287,30 @@ TEST_F(MetalDrawStateTest, DynamicQuadChunksDrawThroughTheQuadIndices)
     dynamic.DrawChunk(map);
     const std::string lines = Commit();
     EXPECT_NE(lines.find("drawIndexedPrimitives primitive=Triangle indexCount=12"), std::string::npos) << lines;
+}
+TEST_F(MetalDrawStateTest, TexturesBindOnceWithTheSamplerOfTheirParameters)
+{
+    const TextureID id = Device().CreateTextureID();
+    const uint8_t texels[16] = {};
+    Device().UploadTexture2D(id, kTexDim2D, texels, sizeof(texels), 2, 2, TextureFormat::RGBA32, 1, 0, 0,
+                             static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    Device().SetTextureParams(id, kTexDim2D, kTexFilterTrilinear, kTexWrapClamp, 32, true, static_cast<TextureColorSpace>(0));
+    const TextureID missing = Device().CreateTextureID();
+    Device().SetTexture(kShaderFragment, 0, 3, missing, kTexDim2D, 0.0f);
+    EXPECT_NE(Device().GetBoundTexture(kShaderFragment, 0), missing) << "no record: tried again later";
+    Device().SetTexture(kShaderFragment, 0, 3, id, kTexDim2D, 0.0f);
+    Device().SetTexture(kShaderFragment, 0, 3, id, kTexDim2D, 0.0f);
+    Device().SetTexture(kShaderVertex, 1, 1, id, kTexDim2D, 0.0f);
+    EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 0), id);
+    EXPECT_EQ(Device().GetSamplerCache().Size(), 1u) << "one key, one sampler";
+    std::string lines = Commit();
+    EXPECT_EQ(Count(lines, "setFragmentTexture index=0 size=2x2"), 1u) << lines;
+    EXPECT_EQ(Count(lines, "setFragmentSamplerState index=3"), 1u) << lines;
+    EXPECT_EQ(Count(lines, "setVertexTexture index=1 size=2x2"), 1u) << lines;
+    // A new pass has nothing bound: the same id binds again.
+    Device().SetTexture(kShaderFragment, 0, 3, id, kTexDim2D, 0.0f);
+    lines = Commit();
+    EXPECT_EQ(Count(lines, "setFragmentTexture index=0"), 1u) << lines;
+    Device().DeleteTexture(id);
 }
 } // namespace
