@@ -4,6 +4,7 @@
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <string>
 
 uint32_t MetalVertexFormat(int channelFormat, int dimension)
@@ -68,15 +69,15 @@ void SetVertexBufferLayout(mtl::VertexDescriptor& d, int index, uint32_t stride,
     }
 }
 
+// The map's own bytes: target mask, source mask, the target sources and the default
+// flag, 38 bytes without padding inside them (the two bytes after them stay zero).
+constexpr size_t kChannelMapBytes = 4 + 4 + kVertexTargetCount + 1;
+static_assert(sizeof(VertexChannelMap) == 40 && std::is_trivially_copyable_v<VertexChannelMap>,
+              "channel maps are copied into layout keys as bytes");
+
 void PackVertexChannelMap(const VertexChannelMap& map, uint8_t out[40])
 {
-    std::memset(out, 0, 40);
-    const uint32_t targets = map.GetTargetMask(), sources = map.GetSourceMask();
-    std::memcpy(out, &targets, 4);
-    std::memcpy(out + 4, &sources, 4);
-    for (int t = 0; t < kVertexTargetCount; ++t)
-        out[8 + t] = static_cast<uint8_t>(static_cast<int8_t>(map.GetSourceForTarget(t)));
-    out[8 + kVertexTargetCount] = map.IsDefaultLayout() ? 1 : 0;
+    std::memcpy(out, &map, kChannelMapBytes);
 }
 } // namespace
 
@@ -87,7 +88,7 @@ const MetalVertexLayout& MetalVertexDescriptorCache::GetMesh(const VertexChannel
     MetalMeshLayoutKey key;
     std::memset(static_cast<void*>(&key), 0, sizeof(key));
     key.strides = strides;
-    PackVertexChannelMap(map, key.channelMap);
+    PackVertexChannelMap(map, key.channelMap); // the key's padding is already zero
     std::memcpy(key.channels, channels, sizeof(key.channels));
     // Tex-gen is off under a vertex program: its masks must not tell layouts apart (nor
     // make one that ignores them be found for a draw that uses them).
