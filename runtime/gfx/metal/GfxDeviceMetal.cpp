@@ -6,6 +6,7 @@
 #include "runtime/core/math/Half.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/metal/GpuProgramMetal.h"
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
@@ -226,6 +227,15 @@ mtl::CommandBuffer* GetCurrentCommandBuffer()
 
 // ---- Construction ----
 
+namespace
+{
+GpuProgram* CreateMetalProgram(const std::string& source, CreateGpuProgramOutput&)
+{
+    GfxDeviceMetal* device = GetMetalGfxDevice();
+    return GpuProgramMetal::CreateFromSource(device ? device->GetMetalDevice() : nullptr, source);
+}
+} // namespace
+
 GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
 {
     LoadMetalClasses();
@@ -260,6 +270,7 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
     m_FogBuffer = mtl::Ref<mtl::Buffer>::Adopt(device->newBufferWithLength(kFogBufferBytes, 0));
     m_FogBuffer->setLabel("FogConstantBuffer");
     m_FogOffset = 0;
+    GetGpuProgramCreators().createMetal = &CreateMetalProgram;
     std::fill(std::begin(m_LastFogParams), std::end(m_LastFogParams), -1.0f);
     std::fill(std::begin(m_LastFogColor), std::end(m_LastFogColor), -1.0f);
 }
@@ -281,6 +292,8 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_BackColor.secondTexture.reset();
     m_BackDepth.texture.reset();
     m_BackDepth.secondTexture.reset();
+    if (GetGpuProgramCreators().createMetal == &CreateMetalProgram)
+        GetGpuProgramCreators().createMetal = nullptr;
     if (g_Device == this)
         g_Device = nullptr;
 }
