@@ -24,23 +24,25 @@ struct MetalKeyBytesHash
     size_t operator()(const Key& key) const
     {
         static_assert(sizeof(Key) % 4 == 0, "keys are whole words");
+        // Each word is multiplied on its own (no chain from word to word), then mixed.
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&key);
-        uint64_t h = 0x9E3779B97F4A7C15ull;
+        uint64_t h = sizeof(Key);
         size_t i = 0;
         for (; i + 8 <= sizeof(Key); i += 8)
         {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-            h ^= h >> 29;
+            h += (w ^ (0x9E3779B97F4A7C15ull * (i + 1))) * 0xBF58476D1CE4E5B9ull;
         }
         if (i < sizeof(Key))
         {
             uint32_t w;
             std::memcpy(&w, p + i, 4);
-            h = (h ^ w) * 0x94D049BB133111EBull;
+            h += (w ^ 0x94D049BB133111EBull) * 0xD6E8FEB86659FD93ull;
         }
-        return static_cast<size_t>(h ^ (h >> 32));
+        h ^= h >> 31;
+        h *= 0x94D049BB133111EBull;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 template <class Key>
