@@ -7,9 +7,10 @@
 //
 // Draws with Metal programs of both stages are encoded: each finds its vertex layout and
 // its pipeline and depth-stencil states (made once per key) and sends what changed.
-// Textures bind with the sampler of their parameters. Generated fixed-function programs,
-// per-draw constants, immediate mode
-// and read-back are not built yet: draws without programs are skipped.
+// Programs come from Metal source (fog variants patched on first use); textures bind
+// with the sampler of their parameters. Generated fixed-function programs, per-draw
+// constants, immediate mode and read-back are not built yet: draws without programs
+// are skipped.
 #include "platform/metal/Metal.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
