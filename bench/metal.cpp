@@ -3,6 +3,9 @@
 // beside writing the same vertices into a plain array. UploadTexture2D/RGB24_256: a
 // 256x256 RGB24 image uploaded (converted to RGBA32 and copied into the texture's
 // storage), beside the blitter's conversion into a scratch image plus one copy of it.
+// PipelineStateLookup/64, SamplerLookup/64, VertexLayoutLookup/64: hits among 64 cached
+// keys of the device's pipeline, sampler and mesh-layout caches, beside a
+// std::unordered_map over the same key bytes (as strings).
 #include "platform/metal/Metal.h"
 #include "plat/profile.h"
 #include "runtime/gfx/TextureFormat.h"
@@ -10,6 +13,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/metal/GfxDeviceMetal.h"
+#include "runtime/gfx/metal/GpuProgramMetal.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -17,6 +21,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -114,6 +120,125 @@ void BM_BlitterPlusCopy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
 }
 
+// ---- Cache lookups ----
+
+constexpr int kKeys = 64;
+
+template <class Key>
+std::string KeyBytes(const Key& key)
+{
+    return std::string(reinterpret_cast<const char*>(&key), sizeof(Key));
+}
+
+// The same keys in a std::unordered_map of their bytes.
+template <class Key>
+void BM_MapLookup(benchmark::State& state, const std::vector<Key>* keys)
+{
+    std::unordered_map<std::string, const void*> map;
+    std::vector<std::string> bytes;
+    for (const Key& key : *keys)
+    {
+        bytes.push_back(KeyBytes(key));
+        map.emplace(bytes.back(), &key);
+    }
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(map.find(bytes[i])->second);
+        i = (i + 1) & (kKeys - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+std::unique_ptr<GpuProgramMetal> g_Vertex, g_Fragment;
+std::vector<MetalPipelineKey> g_PipelineKeys;
+std::vector<MetalSamplerKey> g_SamplerKeys;
+std::vector<MetalMeshLayoutKey> g_LayoutKeys; // what the device builds from the inputs below
+std::vector<uint32_t> g_LayoutStrides;
+VertexChannelMap g_Map;
+ChannelInfo g_Channels[kShaderChannelCount] = {};
+
+void MakeLookupKeys()
+{
+    mtl::Ref<mtl::Library> library = mtl::Ref<mtl::Library>::Adopt(
+        g_System->newLibraryWithSource("vertex float4 xlatMtlMain (uint v [[vertex_id]]) { return 0; }", nullptr));
+    g_Vertex.reset(GpuProgramMetal::CreateFromLibrary(1, library.get(), "xlatMtlMain"));
+    g_Fragment.reset(GpuProgramMetal::CreateFromLibrary(2, library.get(), "xlatMtlMain"));
+    g_Map.Bind(kShaderChannelVertex, 1);
+    g_Channels[kShaderChannelVertex] = {0, 0, 0, 3};
+    const MetalVertexLayout& layout = g_Device->GetMeshVertexDescriptor(g_Map, g_Channels, 12);
+    for (int i = 0; i < kKeys; ++i)
+    {
+        MetalPipelineKey key;
+        std::memset(static_cast<void*>(&key), 0, sizeof(key));
+        key.vertexProgram = g_Vertex.get();
+        key.fragmentProgram = g_Fragment.get();
+        key.vertexLayout = &layout;
+        BlendStateDesc blend;
+        blend.srcBlend = i % 11;
+        blend.dstBlend = (i / 11) % 11;
+        key.blendState = g_Device->CreateBlendState(blend);
+        key.colorFormats[0] = 80;
+        key.sampleCount = 1;
+        key.fogMode = uint32_t(i / 32);
+        g_PipelineKeys.push_back(key);
+
+        MetalSamplerKey sampler;
+        sampler.filter = uint8_t(i % 3);
+        sampler.wrap = uint8_t((i / 3) % 2);
+        sampler.anisotropy = uint8_t(i / 6);
+        sampler.flags = uint8_t(i % 2);
+        g_SamplerKeys.push_back(sampler);
+
+        const uint32_t stride = 12u + uint32_t(i);
+        g_LayoutStrides.push_back(stride);
+        MetalMeshLayoutKey layoutKey;
+        std::memset(static_cast<void*>(&layoutKey), 0, sizeof(layoutKey));
+        layoutKey.strides = stride;
+        std::memcpy(layoutKey.channels, g_Channels, sizeof(g_Channels));
+        g_LayoutKeys.push_back(layoutKey);
+    }
+}
+
+void BM_PipelineLookup(benchmark::State& state)
+{
+    for (const MetalPipelineKey& key : g_PipelineKeys)
+        g_Device->GetPipelineState(key);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(g_Device->GetPipelineState(g_PipelineKeys[i]));
+        i = (i + 1) & (kKeys - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SamplerLookup(benchmark::State& state)
+{
+    for (const MetalSamplerKey& key : g_SamplerKeys)
+        g_Device->GetSamplerMetal(key);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(g_Device->GetSamplerMetal(g_SamplerKeys[i]));
+        i = (i + 1) & (kKeys - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LayoutLookup(benchmark::State& state)
+{
+    for (uint32_t stride : g_LayoutStrides)
+        g_Device->GetMeshVertexDescriptor(g_Map, g_Channels, stride);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(&g_Device->GetMeshVertexDescriptor(g_Map, g_Channels, g_LayoutStrides[i]));
+        i = (i + 1) & (kKeys - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 bool StartDevice()
 {
     const std::string root =
@@ -140,17 +265,30 @@ int main(int argc, char** argv)
 {
     if (!StartDevice())
         return 1;
+    MakeLookupKeys();
+    benchmark::RegisterBenchmark("PipelineStateLookup/64", &BM_PipelineLookup);
+    benchmark::RegisterBenchmark("PipelineStateLookup/UnorderedMap", &BM_MapLookup<MetalPipelineKey>, &g_PipelineKeys);
+    benchmark::RegisterBenchmark("SamplerLookup/64", &BM_SamplerLookup);
+    benchmark::RegisterBenchmark("SamplerLookup/UnorderedMap", &BM_MapLookup<MetalSamplerKey>, &g_SamplerKeys);
+    benchmark::RegisterBenchmark("VertexLayoutLookup/64", &BM_LayoutLookup);
+    benchmark::RegisterBenchmark("VertexLayoutLookup/UnorderedMap", &BM_MapLookup<MetalMeshLayoutKey>, &g_LayoutKeys);
     benchmark::RegisterBenchmark("DynamicChunk/1000", &BM_DynamicChunk);
     benchmark::RegisterBenchmark("DynamicChunk/PlainArray", &BM_PlainArray);
     benchmark::RegisterBenchmark("UploadTexture2D/RGB24_256", &BM_UploadRGB24);
     benchmark::RegisterBenchmark("UploadTexture2D/BlitterPlusCopy", &BM_BlitterPlusCopy);
     const int status = vanta::bench::RunWithBaselines(
         argc, argv,
-        "Vertices (chunks) and texels (uploads) per second on the recording Metal device against the same writes "
-        "into a plain array and the blitter's conversion plus one copy (higher is faster):",
+        "Vertices (chunks), texels (uploads) and lookups (caches) per second on the recording Metal device against "
+        "the same writes into a plain array, the blitter's conversion plus one copy and a std::unordered_map over "
+        "the same key bytes (higher is faster):",
         {{"DynamicChunk/1000", "DynamicChunk/PlainArray"},
-         {"UploadTexture2D/RGB24_256", "UploadTexture2D/BlitterPlusCopy"}});
+         {"UploadTexture2D/RGB24_256", "UploadTexture2D/BlitterPlusCopy"},
+         {"PipelineStateLookup/64", "PipelineStateLookup/UnorderedMap"},
+         {"SamplerLookup/64", "SamplerLookup/UnorderedMap"},
+         {"VertexLayoutLookup/64", "VertexLayoutLookup/UnorderedMap"}});
     SetCurrentGfxDevice(nullptr);
     delete g_Device;
+    g_Vertex.reset();
+    g_Fragment.reset();
     return status;
 }

@@ -341,8 +341,54 @@ bool Texture::getBytes(void* out, size_t bytesPerRow, size_t bytesPerImage, cons
 
 SamplerState::SamplerState(const SamplerDescriptor& d)
     : minFilter(d.minFilter), magFilter(d.magFilter), mipFilter(d.mipFilter), maxAnisotropy(d.maxAnisotropy),
-      sAddressMode(d.sAddressMode), tAddressMode(d.tAddressMode), rAddressMode(d.rAddressMode)
+      sAddressMode(d.sAddressMode), tAddressMode(d.tAddressMode), rAddressMode(d.rAddressMode), label(d.label)
 {
+}
+
+namespace
+{
+Ref<StencilDescriptor> CopyStencil(const StencilDescriptor* d)
+{
+    if (!d)
+        return {};
+    auto copy = Ref<StencilDescriptor>::Adopt(new StencilDescriptor());
+    copy->stencilCompareFunction = d->stencilCompareFunction;
+    copy->stencilFailureOperation = d->stencilFailureOperation;
+    copy->depthFailureOperation = d->depthFailureOperation;
+    copy->depthStencilPassOperation = d->depthStencilPassOperation;
+    copy->readMask = d->readMask;
+    copy->writeMask = d->writeMask;
+    return copy;
+}
+} // namespace
+
+DepthStencilState::DepthStencilState(const DepthStencilDescriptor& d)
+    : depthCompareFunction(d.depthCompareFunction), depthWriteEnabled(d.depthWriteEnabled),
+      frontFaceStencil(CopyStencil(d.frontFaceStencil.get())), backFaceStencil(CopyStencil(d.backFaceStencil.get())),
+      label(d.label)
+{
+}
+
+RenderPipelineState::RenderPipelineState(const RenderPipelineDescriptor& d)
+    : depthAttachmentPixelFormat(d.depthAttachmentPixelFormat), stencilAttachmentPixelFormat(d.stencilAttachmentPixelFormat),
+      sampleCount(d.sampleCount), label(d.label),
+      m_Vertex(d.vertexFunction ? d.vertexFunction->name() : std::string()),
+      m_Fragment(d.fragmentFunction ? d.fragmentFunction->name() : std::string()), m_VertexDescriptor(d.vertexDescriptor)
+{
+    for (int i = 0; i < RenderPipelineDescriptor::kMaxColorAttachments; ++i)
+    {
+        const RenderPipelineColorAttachmentDescriptor* c = d.colorAttachment(i);
+        if (!c)
+            continue;
+        m_Colors[i] = {c->pixelFormat,           c->blendingEnabled,         c->sourceRGBBlendFactor,
+                       c->destinationRGBBlendFactor, c->rgbBlendOperation,   c->sourceAlphaBlendFactor,
+                       c->destinationAlphaBlendFactor, c->alphaBlendOperation, c->writeMask};
+    }
+}
+
+const RenderPipelineState::ColorAttachment& RenderPipelineState::colorAttachment(int index) const
+{
+    return m_Colors[index >= 0 && index < RenderPipelineDescriptor::kMaxColorAttachments ? index : 0];
 }
 
 VertexDescriptor::VertexDescriptor()
@@ -478,12 +524,18 @@ Texture* Device::newTextureWithDescriptor(const TextureDescriptor* d)
 
 SamplerState* Device::newSamplerStateWithDescriptor(const SamplerDescriptor* d)
 {
-    return d ? new SamplerState(*d) : nullptr;
+    if (!d)
+        return nullptr;
+    m_SamplerStates.fetch_add(1, std::memory_order_relaxed);
+    return new SamplerState(*d);
 }
 
 DepthStencilState* Device::newDepthStencilStateWithDescriptor(const DepthStencilDescriptor* d)
 {
-    return d ? new DepthStencilState(*d) : nullptr;
+    if (!d)
+        return nullptr;
+    m_DepthStencilStates.fetch_add(1, std::memory_order_relaxed);
+    return new DepthStencilState(*d);
 }
 
 RenderPipelineState* Device::newRenderPipelineStateWithDescriptor(const RenderPipelineDescriptor* d,
@@ -495,8 +547,20 @@ RenderPipelineState* Device::newRenderPipelineStateWithDescriptor(const RenderPi
             *error = "the pipeline has no vertex function";
         return nullptr;
     }
-    return new RenderPipelineState(d->vertexFunction->name(),
-                                   d->fragmentFunction ? d->fragmentFunction->name() : std::string());
+    m_PipelineStates.fetch_add(1, std::memory_order_relaxed);
+    // An attribute that reads a buffer needs a format.
+    if (d->vertexDescriptor)
+        for (int i = 0; i < VertexDescriptor::kMaxAttributes; ++i)
+        {
+            const VertexAttributeDescriptor* a = d->vertexDescriptor->attribute(i);
+            if (a->bufferIndex != 0 && a->format == 0)
+            {
+                if (error)
+                    *error = "vertex attribute " + std::to_string(i) + " has an invalid vertex format";
+                return nullptr;
+            }
+        }
+    return new RenderPipelineState(*d);
 }
 
 Library* Device::newLibraryWithSource(const std::string& source, std::string* error)

@@ -398,6 +398,7 @@ public:
     uint32_t maxAnisotropy = 1;
     uint32_t sAddressMode = 0, tAddressMode = 0, rAddressMode = 0;
     float lodMinClamp = 0.0f, lodMaxClamp = 3.402823466e38f;
+    std::string label;
 };
 
 class SamplerState final : public Object
@@ -405,6 +406,7 @@ class SamplerState final : public Object
 public:
     const char* className() const override { return "MTLSamplerState"; }
     uint32_t minFilter, magFilter, mipFilter, maxAnisotropy, sAddressMode, tAddressMode, rAddressMode;
+    std::string label;
 
 private:
     friend class Device;
@@ -427,6 +429,7 @@ public:
     uint32_t depthCompareFunction = 7; // always
     bool depthWriteEnabled = false;
     Ref<StencilDescriptor> frontFaceStencil, backFaceStencil;
+    std::string label;
 };
 
 class DepthStencilState final : public Object
@@ -435,13 +438,13 @@ public:
     const char* className() const override { return "MTLDepthStencilState"; }
     uint32_t depthCompareFunction;
     bool depthWriteEnabled;
+    // Copies of the face descriptors (null when the descriptor had none).
+    Ref<StencilDescriptor> frontFaceStencil, backFaceStencil;
+    std::string label;
 
 private:
     friend class Device;
-    explicit DepthStencilState(const DepthStencilDescriptor& d)
-        : depthCompareFunction(d.depthCompareFunction), depthWriteEnabled(d.depthWriteEnabled)
-    {
-    }
+    explicit DepthStencilState(const DepthStencilDescriptor& d);
 };
 
 class VertexAttributeDescriptor final : public Object
@@ -525,6 +528,7 @@ public:
     Ref<VertexDescriptor> vertexDescriptor;
     uint32_t depthAttachmentPixelFormat = 0, stencilAttachmentPixelFormat = 0;
     uint32_t sampleCount = 1;
+    std::string label;
 
 private:
     std::vector<Ref<RenderPipelineColorAttachmentDescriptor>> m_Colors;
@@ -536,14 +540,27 @@ public:
     const char* className() const override { return "MTLRenderPipelineState"; }
     const std::string& vertexFunctionName() const { return m_Vertex; }
     const std::string& fragmentFunctionName() const { return m_Fragment; }
+    // What the descriptor held when the state was made (attachment 0 for an index out
+    // of range).
+    struct ColorAttachment
+    {
+        uint32_t pixelFormat = 0;
+        bool blendingEnabled = false;
+        uint32_t sourceRGBBlendFactor = 1, destinationRGBBlendFactor = 0, rgbBlendOperation = 0;
+        uint32_t sourceAlphaBlendFactor = 1, destinationAlphaBlendFactor = 0, alphaBlendOperation = 0;
+        uint32_t writeMask = 0xF;
+    };
+    const ColorAttachment& colorAttachment(int index) const;
+    const VertexDescriptor* vertexDescriptor() const { return m_VertexDescriptor.get(); }
+    uint32_t depthAttachmentPixelFormat = 0, stencilAttachmentPixelFormat = 0, sampleCount = 1;
+    std::string label;
 
 private:
     friend class Device;
-    RenderPipelineState(std::string vertex, std::string fragment)
-        : m_Vertex(std::move(vertex)), m_Fragment(std::move(fragment))
-    {
-    }
+    explicit RenderPipelineState(const RenderPipelineDescriptor& d);
     std::string m_Vertex, m_Fragment;
+    ColorAttachment m_Colors[RenderPipelineDescriptor::kMaxColorAttachments];
+    Ref<VertexDescriptor> m_VertexDescriptor;
 };
 
 // ---- Render passes ----
@@ -767,6 +784,14 @@ public:
     // SetLibraryCompileErrorForTests).
     Library* newLibraryWithSource(const std::string& source, std::string* error);
     bool supportsFeatureSet(uint32_t set) const { return set == 0; }
+    // How many states this device was asked to make, failed ones included (tests count
+    // creations with them).
+    int samplerStateCount() const { return m_SamplerStates; }
+    int depthStencilStateCount() const { return m_DepthStencilStates; }
+    int renderPipelineStateCount() const { return m_PipelineStates; }
+
+private:
+    std::atomic<int> m_SamplerStates{0}, m_DepthStencilStates{0}, m_PipelineStates{0};
 };
 
 // The process's device (one reference for the caller), or null when the device profile

@@ -391,3 +391,42 @@ TEST_F(MetalStandInTest, AutoreleasedObjectsGoWhenThePoolDrains)
     EXPECT_EQ(LiveObjectCount(), before);
 }
 } // namespace
+
+TEST_F(MetalStandInTest, PipelinesKeepTheirDescriptorAndRefuseAnAttributeWithoutAFormat)
+{
+    auto library = Ref<Library>::Adopt(
+        device->newLibraryWithSource("vertex float4 xlatMtlMain (uint v [[vertex_id]]) { return 0; }", nullptr));
+    auto d = Ref<RenderPipelineDescriptor>::Adopt(new RenderPipelineDescriptor());
+    d->vertexFunction = Ref<Function>::Adopt(library->newFunctionWithName("xlatMtlMain"));
+    d->vertexDescriptor = Ref<VertexDescriptor>::Adopt(new VertexDescriptor());
+    d->vertexDescriptor->attribute(0)->format = 30;
+    d->vertexDescriptor->attribute(0)->bufferIndex = 1;
+    d->colorAttachment(0)->pixelFormat = PixelFormatBGRA8Unorm;
+    d->colorAttachment(0)->blendingEnabled = true;
+    d->colorAttachment(0)->writeMask = 7;
+    d->label = "Demo";
+    std::string error;
+    auto ok = Ref<RenderPipelineState>::Adopt(device->newRenderPipelineStateWithDescriptor(d.get(), &error));
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->label, "Demo");
+    EXPECT_TRUE(ok->colorAttachment(0).blendingEnabled);
+    EXPECT_EQ(ok->colorAttachment(0).writeMask, 7u);
+    EXPECT_EQ(ok->vertexDescriptor(), d->vertexDescriptor.get());
+
+    d->vertexDescriptor->attribute(1)->bufferIndex = 2; // reads a buffer, format 0
+    EXPECT_EQ(device->newRenderPipelineStateWithDescriptor(d.get(), &error), nullptr);
+    EXPECT_EQ(error, "vertex attribute 1 has an invalid vertex format");
+    EXPECT_EQ(device->renderPipelineStateCount(), 2);
+
+    auto ds = Ref<DepthStencilDescriptor>::Adopt(new DepthStencilDescriptor());
+    ds->backFaceStencil = Ref<StencilDescriptor>::Adopt(new StencilDescriptor());
+    ds->backFaceStencil->stencilCompareFunction = 2;
+    ds->label = "DepthState_#0";
+    auto state = Ref<DepthStencilState>::Adopt(device->newDepthStencilStateWithDescriptor(ds.get()));
+    EXPECT_FALSE(state->frontFaceStencil);
+    ASSERT_TRUE(state->backFaceStencil);
+    EXPECT_NE(state->backFaceStencil.get(), ds->backFaceStencil.get());
+    EXPECT_EQ(state->backFaceStencil->stencilCompareFunction, 2u);
+    EXPECT_EQ(state->label, "DepthState_#0");
+    EXPECT_EQ(device->depthStencilStateCount(), 1);
+}

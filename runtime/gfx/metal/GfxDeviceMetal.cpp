@@ -6,12 +6,14 @@
 #include "runtime/core/math/Half.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/metal/GpuProgramMetal.h"
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -225,6 +227,15 @@ mtl::CommandBuffer* GetCurrentCommandBuffer()
 
 // ---- Construction ----
 
+namespace
+{
+GpuProgram* CreateMetalProgram(const std::string& source, CreateGpuProgramOutput&)
+{
+    GfxDeviceMetal* device = GetMetalGfxDevice();
+    return GpuProgramMetal::CreateFromSource(device ? device->GetMetalDevice() : nullptr, source);
+}
+} // namespace
+
 GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
 {
     LoadMetalClasses();
@@ -259,6 +270,7 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
     m_FogBuffer = mtl::Ref<mtl::Buffer>::Adopt(device->newBufferWithLength(kFogBufferBytes, 0));
     m_FogBuffer->setLabel("FogConstantBuffer");
     m_FogOffset = 0;
+    GetGpuProgramCreators().createMetal = &CreateMetalProgram;
     std::fill(std::begin(m_LastFogParams), std::end(m_LastFogParams), -1.0f);
     std::fill(std::begin(m_LastFogColor), std::end(m_LastFogColor), -1.0f);
 }
@@ -271,10 +283,17 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Constants.Clear();
     m_FogBuffer.reset();
     m_ConstantColorBuffer.reset();
+    m_Samplers.Clear();
+    m_Pipelines.clear();
+    m_DepthStencilStates.clear();
+    m_ShadowEncoder.reset();
+    m_VertexLayouts.Clear();
     m_BackColor.texture.reset();
     m_BackColor.secondTexture.reset();
     m_BackDepth.texture.reset();
     m_BackDepth.secondTexture.reset();
+    if (GetGpuProgramCreators().createMetal == &CreateMetalProgram)
+        GetGpuProgramCreators().createMetal = nullptr;
     if (g_Device == this)
         g_Device = nullptr;
 }
@@ -624,16 +643,46 @@ bool GfxDeviceMetal::AnyTexGenUsesNormal() const
     return m_TexGenNormalMask != 0 && !IsShaderActive(kShaderVertex);
 }
 
-void GfxDeviceMetal::SetTexture(ShaderType shaderType, int unit, int, TextureID texture, TextureDimension, float)
+void GfxDeviceMetal::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
+                                TextureDimension, float)
 {
     const int stage = static_cast<int>(shaderType);
     if (stage < 0 || stage >= kShaderTypeCount || unit < 0 || unit >= 32)
         return;
+    EnsureRenderEncoder();
+    SyncEncoderShadow(GetRenderEncoderMetal());
     if (m_BoundTextures[stage][unit] == texture)
         return;
-    // Binding sends the texture with the sampler of its parameters, from the sampler
-    // cache the draws bring; until then nothing is bound and the entry keeps its value,
-    // so that a later call tries again.
+    // An id without a record binds nothing and keeps the entry, so that a later call
+    // tries again.
+    if (BindTextureMetal(stage, unit, samplerUnit, texture))
+        m_BoundTextures[stage][unit] = texture;
+}
+
+bool GfxDeviceMetal::BindTextureMetal(int stage, int unit, int samplerUnit, TextureID texture)
+{
+    MetalTextureRecord* record = FindMetalTextureRecord(texture);
+    if (!record)
+        return false;
+    MetalSamplerKey key;
+    static_assert(sizeof(MetalSamplerKey) == sizeof(MetalTextureRecord) - offsetof(MetalTextureRecord, reserved),
+                  "the sampler key is the record's last eight bytes");
+    std::memcpy(&key, &record->reserved, sizeof(key));
+    mtl::SamplerState* sampler = GetSamplerMetal(key);
+    mtl::RenderCommandEncoder* encoder = GetRenderEncoderMetal();
+    if (!encoder || unit < 0 || samplerUnit < 0)
+        return true;
+    if (stage == kShaderFragment)
+    {
+        encoder->setFragmentTexture(record->texture.get(), uint32_t(unit));
+        encoder->setFragmentSamplerState(sampler, uint32_t(samplerUnit));
+    }
+    else if (stage == kShaderVertex)
+    {
+        encoder->setVertexTexture(record->texture.get(), uint32_t(unit));
+        encoder->setVertexSamplerState(sampler, uint32_t(samplerUnit));
+    }
+    return true;
 }
 
 // ---- Programs ----

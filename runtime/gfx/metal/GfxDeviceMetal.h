@@ -5,13 +5,17 @@
 // shell calls to hand in its drawable records and to take the frame's command buffer.
 // Main thread only, except CompleteFrameMetal (Metal's completion thread).
 //
-// The draws themselves (pipeline and depth-stencil caches, generated fixed-function
-// programs, vertex descriptors, samplers, immediate mode, read-back) are not encoded
-// yet: draws stop after their buffer checks and the state objects are kept but not sent.
+// Draws with Metal programs of both stages are encoded: each finds its vertex layout and
+// its pipeline and depth-stencil states (made once per key) and sends what changed.
+// Programs come from Metal source (fog variants patched on first use); textures bind
+// with the sampler of their parameters. Generated fixed-function programs, per-draw
+// constants, immediate mode and read-back are not built yet: draws without programs
+// are skipped.
 #include "platform/metal/Metal.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/metal/MetalBuffers.h"
+#include "runtime/gfx/metal/MetalStateCaches.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <atomic>
@@ -103,6 +107,8 @@ struct MetalRenderPassState
     MetalPassState state;
 };
 MetalRenderPassState& GetMetalRenderPassState();
+// The current render encoder (null when none was made).
+mtl::RenderCommandEncoder* CurrentRenderEncoderMetal();
 
 // What the shell describes of a surface it passes in.
 struct MetalSurfaceDesc
@@ -319,12 +325,59 @@ public:
     mtl::Buffer* GetConstantColorBuffer() const { return m_ConstantColorBuffer.get(); }
     TextureID GetBoundTexture(int stage, int unit) const { return m_BoundTextures[stage][unit]; }
 
+    // ---- Samplers and vertex layouts ----
+    mtl::SamplerState* GetSamplerMetal(const MetalSamplerKey& key) { return m_Samplers.Get(m_Device.get(), key); }
+    const MetalVertexLayout& GetMeshVertexDescriptor(const VertexChannelMap& map,
+                                                     const ChannelInfo channels[kShaderChannelCount], uint32_t strides)
+    {
+        return m_VertexLayouts.GetMesh(map, channels, strides, TexGenState());
+    }
+    const MetalVertexLayout& GetDynamicVertexDescriptor(const VertexChannelMap& map, uint32_t channelMask)
+    {
+        return m_VertexLayouts.GetDynamic(map, channelMask, TexGenState());
+    }
+    const MetalVertexLayout& GetImmediateVertexDescriptor(int unitCount, uint32_t channelMask)
+    {
+        return m_VertexLayouts.GetImmediate(unitCount, channelMask, TexGenState());
+    }
+    const MetalSamplerCache& GetSamplerCache() const { return m_Samplers; }
+    const MetalVertexDescriptorCache& GetVertexDescriptorCache() const { return m_VertexLayouts; }
+    // ---- Draw state ----
+    // Makes the current state ready for a draw with the layout: the pipeline (made once
+    // per key), depth-stencil and raster state, fog constants. False without a layout or
+    // without programs for both stages (the draw is then skipped).
+    bool ApplyDrawState(const MetalVertexLayout* layout, const VertexChannelMap& channels);
+    // Binds the buffer at vertex index stream + 1 unless it is bound there already.
+    void SetVertexBufferCached(mtl::Buffer* buffer, uint32_t offset, int stream);
+    // Binds the id's texture with the sampler of its parameters to the stage (1 vertex,
+    // 2 fragment; others bind nothing); false when the id has no record.
+    bool BindTextureMetal(int stage, int unit, int samplerUnit, TextureID texture);
+    // The constant colour (four floats 1.0) at vertex index 5.
+    void BindConstantColorBuffer();
+    mtl::RenderPipelineState* GetPipelineState(const MetalPipelineKey& key);
+    mtl::DepthStencilState* GetDepthStencilState(const MetalDepthStencilKey& key);
+    // The encoder draws go to (null outside a pass).
+    mtl::RenderCommandEncoder* GetRenderEncoderMetal() const;
+    // Whether the last prepared draw feeds a per-vertex colour.
+    bool DrawFeedsVertexColor() const { return m_FeedsVertexColor; }
+    size_t GetPipelineCacheSize() const { return m_Pipelines.size(); }
+    size_t GetDepthStencilCacheSize() const { return m_DepthStencilStates.size(); }
+    bool IsRasterDirty() const { return m_RasterDirty; }
+    bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
+
+    MetalTexGenState TexGenState() const
+    {
+        return {m_TexGenPositionMask, m_TexGenNormalMask, IsShaderActive(kShaderVertex)};
+    }
+
     static constexpr int kMaxLights = 8;
     static constexpr int kTextureUnits = 8;
     static constexpr int kFogBufferBytes = 32768;
     static constexpr int kFogRecordBytes = 32;
 
 private:
+    void SyncEncoderShadow(mtl::RenderCommandEncoder* encoder);
+
     struct TextureUnitState
     {
         float matrix[16];
@@ -352,6 +405,20 @@ private:
     int m_StencilRef = -1;
     TextureID m_BoundTextures[kShaderTypeCount][32];
     RenderStateCaches<> m_StateCaches;
+    MetalSamplerCache m_Samplers;
+    std::unordered_map<MetalPipelineKey, mtl::Ref<mtl::RenderPipelineState>, MetalKeyBytesHash<MetalPipelineKey>,
+                       MetalKeyBytesEqual<MetalPipelineKey>>
+        m_Pipelines;
+    std::unordered_map<MetalDepthStencilKey, mtl::Ref<mtl::DepthStencilState>,
+                       MetalKeyBytesHash<MetalDepthStencilKey>, MetalKeyBytesEqual<MetalDepthStencilKey>>
+        m_DepthStencilStates;
+    mtl::RenderPipelineState* m_CurrentPipeline = nullptr;
+    // The encoder the shadows below describe (kept so that a new one cannot take its address).
+    mtl::Ref<mtl::RenderCommandEncoder> m_ShadowEncoder;
+    mtl::Buffer* m_StreamBuffers[kMaxVertexStreams] = {};
+    uint32_t m_StreamOffsets[kMaxVertexStreams] = {};
+    bool m_FeedsVertexColor = false;
+    MetalVertexDescriptorCache m_VertexLayouts;
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};
     std::unique_ptr<DynamicMetalVBO> m_DynamicVBO;

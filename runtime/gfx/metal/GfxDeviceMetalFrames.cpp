@@ -117,6 +117,11 @@ MetalRenderPassState& GetMetalRenderPassState()
     return g_Pass;
 }
 
+mtl::RenderCommandEncoder* CurrentRenderEncoderMetal()
+{
+    return CurrentEncoder().get();
+}
+
 uint32_t MetalRenderTextureFormat(int format, bool sRGB)
 {
     static const uint32_t kLinear[21] = {80, 0, 115, 0, 40, 42, 41, 70, 90, 92, 0, 125, 105, 65, 55, 25, 10, 123, 103, 53, 80};

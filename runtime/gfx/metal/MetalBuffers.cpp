@@ -160,7 +160,34 @@ void MetalVBO::UpdateIndexData(const IndexBufferData& data)
     }
 }
 
-void MetalVBO::DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t)
+namespace
+{
+constexpr uint32_t kIndexTypeUInt16 = 0;
+
+GfxDeviceMetal* DrawDevice()
+{
+    return dynamic_cast<GfxDeviceMetal*>(RenderThreadGfxDevicePtr());
+}
+
+void CountDraw(GfxDeviceMetal& device, int count, GfxPrimitiveType type, int vertexCount)
+{
+    device.GetFrameStats().AddDrawCall(count, type, vertexCount);
+}
+} // namespace
+
+bool MetalVBO::PrepareDraw(GfxDeviceMetal& device, const VertexChannelMap& channels)
+{
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        if (m_VertexBuffers[s])
+            device.SetVertexBufferCached(m_VertexBuffers[s].get(), 0, s);
+    const MetalVertexLayout& layout = device.GetMeshVertexDescriptor(channels, m_Channels, m_PackedStrides);
+    if (layout.readsConstant)
+        device.BindConstantColorBuffer();
+    return device.ApplyDrawState(&layout, channels);
+}
+
+void MetalVBO::DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount,
+                       GfxPrimitiveType topology, uint32_t, uint32_t vertexCount)
 {
     if (m_IndexByteSize == 0)
         return;
@@ -169,19 +196,62 @@ void MetalVBO::DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitive
         PrintConsole("metal: VB or IB is null\n");
         return;
     }
-    // The draw is encoded once the draw state (pipeline, depth-stencil and vertex
-    // layout) can be prepared; until then it ends here.
+    // The indices must lie inside the index buffer.
+    if (firstIndexByte > m_IndexByteSize || uint64_t(indexCount) * 2u > m_IndexByteSize - firstIndexByte)
+        return;
+    GfxDeviceMetal* device = DrawDevice();
+    if (!device || !PrepareDraw(*device, channels))
+        return;
+    mtl::RenderCommandEncoder* encoder = device->GetRenderEncoderMetal();
+    if (!encoder)
+        return;
+    if (topology == kPrimitiveQuads)
+    {
+        uint32_t bytes = 0;
+        uint16_t* out = ReserveSharedIndices(indexCount / 4u * 6u, &bytes);
+        if (!out)
+            return;
+        const uint16_t* quads =
+            reinterpret_cast<const uint16_t*>(GetMetalBufferContents(m_IndexBuffer.get(), firstIndexByte));
+        uint16_t* end = ExpandQuadIndicesToTriangles(out, bytes, quads, indexCount / 4u);
+        const uint32_t written = static_cast<uint32_t>(end - out);
+        MetalRingBuffer* slot = GetCurrentSharedIndexSlot();
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(topology), written, kIndexTypeUInt16, slot->buffer.get(),
+                                       slot->offset);
+        AdvanceSharedIndices(written * 2u);
+    }
+    else
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(topology), indexCount, kIndexTypeUInt16, m_IndexBuffer.get(),
+                                       firstIndexByte);
+    CountDraw(*device, int(indexCount), topology, int(vertexCount));
 }
 
-void MetalVBO::DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t,
-                                 uint32_t, uint32_t)
+void MetalVBO::DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
+                                 GfxPrimitiveType topology, uint32_t, uint32_t vertexCount, uint32_t)
 {
     if (!m_VertexBuffers[0])
     {
         PrintConsole("metal: VB is null\n");
         return;
     }
-    // Encoded with the draw preparation, as DrawVBO.
+    if (!indices || indexCount == 0)
+        return;
+    uint32_t bytes = 0;
+    uint16_t* out = ReserveSharedIndices(indexCount, &bytes);
+    if (!out)
+        return;
+    std::memcpy(out, indices, bytes);
+    GfxDeviceMetal* device = DrawDevice();
+    if (!device || !PrepareDraw(*device, channels))
+        return;
+    mtl::RenderCommandEncoder* encoder = device->GetRenderEncoderMetal();
+    if (!encoder)
+        return;
+    MetalRingBuffer* slot = GetCurrentSharedIndexSlot();
+    encoder->drawIndexedPrimitives(MetalPrimitiveType(topology), bytes / 2u, kIndexTypeUInt16, slot->buffer.get(),
+                                   slot->offset);
+    AdvanceSharedIndices(RoundUp64(bytes));
+    CountDraw(*device, int(indexCount), topology, int(vertexCount));
 }
 
 bool MetalVBO::MapVertexStream(VertexStreamData& out, unsigned stream)
@@ -291,14 +361,52 @@ mtl::Buffer* DynamicMetalVBO::QuadIndexBuffer()
     return m_QuadIndices.get();
 }
 
-void DynamicMetalVBO::DrawChunk(const VertexChannelMap&)
+void DynamicMetalVBO::DrawChunk(const VertexChannelMap& channels)
 {
     if (m_LastChunkChannels == 0)
         return;
-    // A quad chunk draws at most the quads of the quad index buffer; the rest is dropped.
-    if (m_LastRenderMode == kDynamicQuads)
-        QuadIndexBuffer();
-    // The draw is encoded with the draw preparation (vertex layout, pipeline state).
+    GfxDeviceMetal* device = DrawDevice();
+    if (!device)
+        return;
+    device->SetVertexBufferCached(m_CurrentVertex->buffer.get(), m_VertexOffset, 0);
+    const MetalVertexLayout& layout = device->GetDynamicVertexDescriptor(channels, m_LastChunkChannels);
+    if (layout.readsConstant)
+        device->BindConstantColorBuffer();
+    if (!device->ApplyDrawState(&layout, channels))
+        return;
+    mtl::RenderCommandEncoder* encoder = device->GetRenderEncoderMetal();
+    if (!encoder)
+        return;
+    const uint32_t vertices = m_LastChunkVertices, indices = m_LastChunkIndices;
+    switch (m_LastRenderMode)
+    {
+    case kDynamicTriangleStrip:
+        encoder->drawPrimitives(MetalPrimitiveType(kPrimitiveTriangleStrip), 0, vertices);
+        CountDraw(*device, int(vertices), kPrimitiveTriangleStrip, int(vertices));
+        break;
+    case kDynamicQuads:
+    {
+        // At most the quads of the quad index buffer; the rest is dropped.
+        const uint32_t quads = ChunkQuadCount();
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(kPrimitiveTriangles), quads * 6u, kIndexTypeUInt16,
+                                       QuadIndexBuffer(), 0);
+        CountDraw(*device, int(quads * 4u), kPrimitiveQuads, int(vertices));
+        break;
+    }
+    case kDynamicTriangles:
+    case kDynamicIndexedTriangleStrip:
+    case kDynamicLines:
+    case kDynamicPoints:
+    {
+        static constexpr GfxPrimitiveType kTypes[] = {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveQuads,
+                                                      kPrimitiveTriangleStrip, kPrimitiveLines, kPrimitivePoints};
+        const GfxPrimitiveType type = kTypes[m_LastRenderMode];
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(type), indices, kIndexTypeUInt16, m_CurrentIndex->buffer.get(),
+                                       m_IndexOffset);
+        CountDraw(*device, int(indices), type, int(vertices));
+        break;
+    }
+    }
 }
 
 // ---- MetalConstantBufferSet ----

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 
+class GfxDeviceMetal;
+
 // ---- Buffer helpers ----
 
 // A new buffer (one reference) with the bytes, or zeroed without them.
@@ -84,6 +86,8 @@ public:
     uint32_t GetIndexByteSize() const { return m_IndexByteSize; }
 
 private:
+    // Binds the streams, finds the layout and readies the draw state; false: no draw.
+    bool PrepareDraw(GfxDeviceMetal& device, const VertexChannelMap& channels);
     mtl::Ref<mtl::Buffer> m_VertexBuffers[kMaxVertexStreams];
     mtl::Ref<mtl::Buffer> m_IndexBuffer;
     ChannelInfo m_Channels[kVertexChannelCount];

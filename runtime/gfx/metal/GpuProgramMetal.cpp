@@ -1,0 +1,133 @@
+// Metal programs and their fog variants.
+#include "runtime/gfx/metal/GpuProgramMetal.h"
+
+#include "runtime/core/files/Log.h"
+
+namespace
+{
+constexpr const char* kEntryPoint = "xlatMtlMain";
+constexpr size_t kHeaderLength = 9; // "metal_vs" or "metal_fs" and one separator
+
+bool InsertBefore(std::string& text, const std::string& anchor, const std::string& insert, size_t from = 0)
+{
+    const size_t at = text.find(anchor, from);
+    if (at == std::string::npos)
+        return false;
+    text.insert(at, insert);
+    return true;
+}
+
+bool AddFogVarToStruct(std::string& text, const std::string& structHead)
+{
+    const size_t head = text.find(structHead);
+    if (head == std::string::npos)
+        return false;
+    return InsertBefore(text, "};", "  half fogVar;\n", head);
+}
+
+constexpr const char* kUniformAnchor = "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]";
+} // namespace
+
+bool PatchVertexProgramForFog(std::string& text, int fogMode)
+{
+    if (!InsertBefore(text, "vertex xlatMtlShaderOutput", "struct metalFogStruct { float4 fogParams; };\n"))
+        return false;
+    if (!InsertBefore(text, kUniformAnchor, "constant metalFogStruct& _mtl_fog [[buffer(6)]], "))
+        return false;
+    if (!AddFogVarToStruct(text, "struct xlatMtlShaderOutput {"))
+        return false;
+    if (text.find("float4 gl_Position [[position]]") == std::string::npos)
+        return false;
+    const char* fog = "";
+    if (fogMode == 1)
+        fog = "  _mtl_o.fogVar = saturate (_mtl_fog.fogParams.z * _mtl_o.gl_Position.z + _mtl_fog.fogParams.w);\n";
+    else if (fogMode == 2)
+        fog = "  float _patchFog = _mtl_fog.fogParams.y * _mtl_o.gl_Position.z;\n"
+              "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n";
+    else if (fogMode == 3)
+        fog = "  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n"
+              "  _patchFog = _patchFog * _patchFog;\n"
+              "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n";
+    return InsertBefore(text, "return _mtl_o;", fog);
+}
+
+bool PatchFragmentProgramForFog(std::string& text)
+{
+    if (!InsertBefore(text, "fragment xlatMtlShaderOutput", "struct metalFogStruct { half4 fogColor; };\n"))
+        return false;
+    if (!InsertBefore(text, kUniformAnchor, "constant metalFogStruct& _mtl_fog [[buffer(1)]], "))
+        return false;
+    if (!AddFogVarToStruct(text, "struct xlatMtlShaderInput {"))
+        return false;
+    if (text.find("half4 _glesFragData_0 [[color(0)]]") == std::string::npos)
+        return false;
+    return InsertBefore(text, "return _mtl_o;",
+                        "  _mtl_o._glesFragData_0.rgb = mix (_mtl_fog.fogColor.rgb, _mtl_o._glesFragData_0.rgb, "
+                        "_mtl_i.fogVar);\n");
+}
+
+bool GpuProgramMetal::Compile(const std::string& text, const std::string& entry, int slot) const
+{
+    if (!m_Device)
+        return false;
+    std::string error;
+    mtl::Ref<mtl::Library> library = mtl::Ref<mtl::Library>::Adopt(m_Device->newLibraryWithSource(text, &error));
+    if (!error.empty())
+    {
+        // The stand-in's error text is the description; it gives no failure reason.
+        PrintConsole("%s\n%s\n\n", error.c_str(), "");
+        PrintLongText(text.c_str());
+    }
+    // A library that came back with an error is still used.
+    if (library)
+        m_Functions[slot] = mtl::Ref<mtl::Function>::Adopt(library->newFunctionWithName(entry));
+    if (!m_Functions[slot])
+        PrintConsole("Metal: Failed to get shader entry point '%s'\n", entry.c_str());
+    return bool(m_Functions[slot]);
+}
+
+GpuProgramMetal* GpuProgramMetal::CreateFromSource(mtl::Device* device, const std::string& source)
+{
+    GpuProgramMetal* program = new GpuProgramMetal();
+    program->m_Device = device;
+    program->m_ProgramType = source.compare(0, 8, "metal_vs") == 0 ? 1 : 2;
+    program->m_Source = source;
+    const std::string body = source.size() > kHeaderLength ? source.substr(kHeaderLength) : std::string();
+    if (!program->Compile(body, kEntryPoint, 0))
+        program->m_NotSupported = true;
+    return program;
+}
+
+GpuProgramMetal* GpuProgramMetal::CreateFromLibrary(int stage, mtl::Library* library, const std::string& entry)
+{
+    if (!library)
+        return nullptr;
+    mtl::Ref<mtl::Function> function = mtl::Ref<mtl::Function>::Adopt(library->newFunctionWithName(entry));
+    if (!function)
+    {
+        PrintConsole("Metal: Failed to get shader entry point '%s'\n", entry.c_str());
+        return nullptr;
+    }
+    GpuProgramMetal* program = new GpuProgramMetal();
+    program->m_ProgramType = stage;
+    program->m_Functions[0] = std::move(function);
+    return program;
+}
+
+mtl::Function* GpuProgramMetal::GetFunctionForFogMode(int fogMode) const
+{
+    if (fogMode < 1 || fogMode >= kFogModeCount)
+        return m_Functions[0].get();
+    if (m_Functions[fogMode])
+        return m_Functions[fogMode].get();
+    if (m_FailedFog & (1u << fogMode))
+        return m_Functions[0].get();
+    // Programs made from a library have no source to patch.
+    std::string text = m_Source;
+    const bool patched = !text.empty() && (m_ProgramType == 1 ? PatchVertexProgramForFog(text, fogMode)
+                                                              : PatchFragmentProgramForFog(text));
+    if (patched && text.size() > kHeaderLength && Compile(text.substr(kHeaderLength), kEntryPoint, fogMode))
+        return m_Functions[fogMode].get();
+    m_FailedFog |= 1u << fogMode;
+    return m_Functions[0].get();
+}

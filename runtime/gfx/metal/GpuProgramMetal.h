@@ -1,0 +1,48 @@
+#pragma once
+// A Metal program of one stage: Metal source compiled at run time (entry point
+// "xlatMtlMain"), its function for each fog mode (0 is the program as written; the fog
+// variants are patched copies made on first use) and its name, the pipeline's label.
+#include "platform/metal/Metal.h"
+#include "runtime/gfx/programs/GpuProgram.h"
+
+#include <cstdint>
+#include <string>
+
+class GpuProgramMetal final : public GpuProgram
+{
+public:
+    static constexpr int kFogModeCount = 4;
+    // A program from a source with its 9-character header ("metal_vs" and a separator
+    // for a vertex program, anything else a fragment program). One whose entry point
+    // is not obtained stays alive, not supported.
+    static GpuProgramMetal* CreateFromSource(mtl::Device* device, const std::string& source);
+    // A program whose fog-mode-0 function is the library's entry (stage 1 vertex, 2
+    // fragment); null when the library lacks the entry.
+    static GpuProgramMetal* CreateFromLibrary(int stage, mtl::Library* library, const std::string& entry);
+
+    void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+    int GetStage() const { return m_ProgramType; }
+    // The function for the fog mode: 0 the program as written; 1-3 the fog variant, made
+    // now when it was not tried before (function 0 when it cannot be made).
+    mtl::Function* GetFunctionForFogMode(int fogMode) const;
+    uint32_t GetFailedFogVariants() const { return m_FailedFog; }
+    const std::string& GetName() const { return m_Name; }
+    void SetName(const std::string& name) { m_Name = name; }
+
+private:
+    GpuProgramMetal() = default;
+    bool Compile(const std::string& text, const std::string& entry, int slot) const;
+
+    mtl::Ref<mtl::Device> m_Device;
+    std::string m_Source;
+    // Fog variants are made lazily by the const lookup the pipeline cache uses.
+    mutable mtl::Ref<mtl::Function> m_Functions[kFogModeCount];
+    mutable uint32_t m_FailedFog = 0;
+    std::string m_Name;
+};
+
+// The source patched for the fog mode (1 linear, 2 exponential, 3 exponential squared);
+// false when an anchor text is missing (the text may then be partly changed).
+bool PatchVertexProgramForFog(std::string& text, int fogMode);
+// The fragment side, the same for every fog mode.
+bool PatchFragmentProgramForFog(std::string& text);
