@@ -23,6 +23,7 @@
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/imgui/GUIDispatcher.h"
@@ -55,6 +56,8 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,7 @@ protected:
         RegisterShellDisplayAndTouchBindings();
         RegisterKeyboardBindings();
         InstallGUIServices();
+        SetScreen(320, 480);
 
         // Process-wide script state starts afresh in every test.
         VE::Event::S().s_Current = nullptr;
@@ -275,7 +279,7 @@ protected:
         VE::GUISkin::S().current = nullptr;
         VE::GUISkin::S().ms_Error = nullptr;
         VE::GUIStateObjects::Clear();
-        VE::GUILayoutUtility::S().s_SpaceStyle = nullptr;
+        VE::GUILayoutUtility::Reset();
         VE::GUILayoutEntry::S().indent = 0;
         SetSystemCopyBuffer(u"");
         VE::GUIUtility::set_hotControl(0);
@@ -299,7 +303,6 @@ protected:
         VE::GUI::S().s_Skin = nullptr;
         VE::GUISkin::S().current = nullptr;
         VE::GUIStateObjects::Clear();
-        VE::GUILayoutUtility::S().s_SpaceStyle = nullptr;
         VE::GUILayoutEntry::S().indent = 0;
         TextGeneratorCache::FlushAll();
         for (Vanta::Material* material : {GetGUIStyleBackgroundMaterial(), GetGUIStyleTextMaterial()})
@@ -323,6 +326,8 @@ protected:
         GetInputEventQueue().Clear();
         GetIPhoneScreenState() = IPhoneScreenState();
         m_Player.reset();
+        SetScreenManager(nullptr);
+        VE::GUILayoutUtility::Reset();
         m_Window.reset();
         m_View.reset();
         plat::TouchInjector::Get().Reset();
@@ -340,6 +345,13 @@ protected:
         Object* added = AddComponentWithRequirements(
             *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(ControlProbe::StaticClass()), &error);
         ASSERT_NE(added, nullptr) << error;
+    }
+    // The screen the layout of an owner is bounded by.
+    static void SetScreen(int width, int height)
+    {
+        auto screen = std::make_unique<ScreenManager>();
+        screen->SetScreenSize(width, height);
+        SetScreenManager(std::move(screen));
     }
     // One frame with these events queued; the probe's body runs for each pass.
     void FrameWith(std::vector<InputEvent> events = {})
@@ -764,5 +776,180 @@ TEST_F(GUILayoutTest, GetNextPastTheLastChildNamesTheEvent)
     };
     FrameWith();
     EXPECT_EQ(message, "Getting control 3's position in a group with only 3 controls when doing Repaint\nAborting");
+}
+
+// ---- the layout cache ----
+
+bool SameRect(const VE::Rect& a, const VE::Rect& b)
+{
+    return a.m_XMin == b.m_XMin && a.m_YMin == b.m_YMin && a.m_Width == b.m_Width && a.m_Height == b.m_Height;
+}
+
+std::string Show(const VE::Rect& r)
+{
+    return "(" + std::to_string(r.m_XMin) + ", " + std::to_string(r.m_YMin) + ", " + std::to_string(r.m_Width) + ", " +
+           std::to_string(r.m_Height) + ")";
+}
+
+TEST_F(GUILayoutTest, LayoutRecordsDummyRectsAndRepaintTakesTheSolvedOnesInOrder)
+{
+    AddProbe();
+    std::vector<VE::Rect> layout, repaint;
+    ControlProbe::Body() = [&]
+    {
+        const VE::EventType type = Type();
+        std::vector<VE::Rect>* seen = type == VE::EventType::Layout    ? &layout
+                                      : type == VE::EventType::Repaint ? &repaint
+                                                                       : nullptr;
+        VE::Rect first = VE::GUILayoutUtility::GetRect(100, 20);
+        Ref<VE::GUILayoutGroup> row = VE::GUILayoutUtility::BeginLayoutGroup(VE::GUIStyle::get_none(), nullptr,
+                                                                             objrt::TypeOf<VE::GUILayoutGroup>());
+        row->isVertical = false;
+        VE::Rect left = VE::GUILayoutUtility::GetRect(30, 10);
+        VE::Rect right = VE::GUILayoutUtility::GetRect(30, 10);
+        VE::GUILayoutUtility::EndLayoutGroup();
+        VE::Rect last = VE::GUILayoutUtility::GetRect(10, 5);
+        if (seen)
+            *seen = {first, left, right, last};
+    };
+    FrameWith();
+    ASSERT_EQ(layout.size(), 4u);
+    for (const VE::Rect& r : layout)
+        EXPECT_TRUE(SameRect(r, VE::Rect(0, 0, 1, 1))) << Show(r);
+    // The root is as wide as its widest child; the row's stretching cells share its width.
+    const VE::Rect expected[] = {VE::Rect(0, 0, 100, 20), VE::Rect(0, 20, 50, 10), VE::Rect(50, 20, 50, 10),
+                                 VE::Rect(0, 30, 100, 5)};
+    ASSERT_EQ(repaint.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(SameRect(repaint[i], expected[i])) << i << ": " << Show(repaint[i]);
+}
+
+TEST_F(GUILayoutTest, AnOwnersRootIsBoundedByTheScreenAndByItsOwnMaximum)
+{
+    SetScreen(1024, 768);
+    AddProbe();
+    float width = 200;
+    VE::Rect seen;
+    ControlProbe::Body() = [&]
+    {
+        Ref<VE::GUILayoutOptionArray> options = Options({F(OptionType::fixedWidth, width)});
+        VE::Rect r = VE::GUILayoutUtility::GetRect(10, 10, VE::GUIStyle::get_none(), nullptr);
+        (void)r;
+        if (Type() == VE::EventType::Layout)
+            VE::GUILayoutUtility::S().current->topLevel->ApplyOptions(options);
+        if (Type() == VE::EventType::Repaint)
+            seen = VE::GUILayoutUtility::S().current->topLevel->rect;
+    };
+    FrameWith();
+    EXPECT_EQ(seen.m_Width, 200);
+    width = 3000;
+    FrameWith();
+    EXPECT_EQ(seen.m_Width, 1024);
+}
+
+TEST_F(GUILayoutTest, TwoOwnersKeepTheirOwnTrees)
+{
+    AddProbe();
+    AddProbe();
+    std::map<int32_t, std::vector<VE::Rect>> repaints;
+    std::set<int32_t> owners;
+    ControlProbe::Body() = [&]
+    {
+        const int32_t owner = VE::GUIUtility::S().s_OriginalID;
+        owners.insert(owner);
+        const bool first = owner == *owners.begin();
+        std::vector<VE::Rect> rects;
+        if (first)
+        {
+            rects.push_back(VE::GUILayoutUtility::GetRect(10, 10));
+            rects.push_back(VE::GUILayoutUtility::GetRect(20, 20));
+        }
+        else
+        {
+            rects.push_back(VE::GUILayoutUtility::GetRect(30, 40));
+        }
+        if (Type() == VE::EventType::Repaint)
+            repaints[owner] = rects;
+    };
+    FrameWith();
+    FrameWith();
+    ASSERT_EQ(owners.size(), 2u);
+    const std::vector<VE::Rect>& a = repaints[*owners.begin()];
+    const std::vector<VE::Rect>& b = repaints[*owners.rbegin()];
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_TRUE(SameRect(a[0], VE::Rect(0, 0, 20, 10))) << Show(a[0]);
+    EXPECT_TRUE(SameRect(a[1], VE::Rect(0, 10, 20, 20))) << Show(a[1]);
+    EXPECT_TRUE(SameRect(b[0], VE::Rect(0, 0, 30, 40))) << Show(b[0]);
+}
+
+TEST_F(GUILayoutTest, AnAreaKeepsItsCornerAndExactSize)
+{
+    AddProbe();
+    VE::Rect area, inside;
+    ControlProbe::Body() = [&]
+    {
+        Ref<VE::GUILayoutGroup> g =
+            VE::GUILayoutUtility::BeginLayoutArea(VE::GUIStyle::get_none(), objrt::TypeOf<VE::GUILayoutGroup>());
+        if (Type() == VE::EventType::Layout)
+        {
+            g->resetCoords = true;
+            g->minWidth = g->maxWidth = 300;
+            g->minHeight = g->maxHeight = 100;
+            g->rect = VE::Rect(10, 20, 300, 100);
+        }
+        VE::Rect r = VE::GUILayoutUtility::GetRect(500, 400);
+        VE::GUILayoutUtility::EndLayoutGroup();
+        if (Type() == VE::EventType::Repaint)
+        {
+            area = g->rect;
+            inside = r;
+        }
+    };
+    FrameWith();
+    EXPECT_TRUE(SameRect(area, VE::Rect(10, 20, 300, 100))) << Show(area);
+    // Children are placed from the area's corner: a stretching one across the area's
+    // width, and at its own height past the area's bottom.
+    EXPECT_TRUE(SameRect(inside, VE::Rect(0, 0, 300, 400))) << Show(inside);
+}
+
+TEST_F(GUILayoutTest, AMismatchedReplayAndANonGroupTypeAreArgumentErrors)
+{
+    AddProbe();
+    std::string mismatch, wrongType;
+    ControlProbe::Body() = [&]
+    {
+        const VE::EventType type = Type();
+        if (type == VE::EventType::Layout)
+        {
+            VE::GUILayoutUtility::GetRect(10, 10);
+            try
+            {
+                VE::GUILayoutUtility::BeginLayoutGroup(VE::GUIStyle::get_none(), nullptr,
+                                                       objrt::TypeOf<VE::GUILayoutEntry>());
+            }
+            catch (const objrt::ManagedException& e)
+            {
+                EXPECT_EQ(ExceptionClass(e), "System.ArgumentException");
+                wrongType = U(e.Object()->get_Message());
+            }
+        }
+        else if (type == VE::EventType::Repaint)
+        {
+            try
+            {
+                VE::GUILayoutUtility::BeginLayoutGroup(VE::GUIStyle::get_none(), nullptr,
+                                                       objrt::TypeOf<VE::GUILayoutGroup>());
+            }
+            catch (const objrt::ManagedException& e)
+            {
+                EXPECT_EQ(ExceptionClass(e), "System.ArgumentException");
+                mismatch = U(e.Object()->get_Message());
+            }
+        }
+    };
+    FrameWith();
+    EXPECT_EQ(wrongType, "LayoutType needs to be of type GUILayoutGroup");
+    EXPECT_EQ(mismatch, "GUILayout: Mismatched LayoutGroup.Repaint");
 }
 } // namespace
