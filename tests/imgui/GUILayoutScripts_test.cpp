@@ -952,4 +952,21 @@ TEST_F(GUILayoutTest, AMismatchedReplayAndANonGroupTypeAreArgumentErrors)
     EXPECT_EQ(wrongType, "LayoutType needs to be of type GUILayoutGroup");
     EXPECT_EQ(mismatch, "GUILayout: Mismatched LayoutGroup.Repaint");
 }
+
+TEST_F(GUILayoutTest, AWindowIdWithoutANativeWindowHasAZeroRectangle)
+{
+    AddProbe();
+    bool ran = false;
+    ControlProbe::Body() = [&]
+    {
+        if (ran)
+            return;
+        ran = true;
+        EXPECT_TRUE(SameRect(VE::GUILayoutUtility::Internal_GetWindowRect(77), VE::Rect(0, 0, 0, 0)));
+        VE::GUILayoutUtility::Internal_MoveWindow(77, VE::Rect(1, 2, 3, 4));
+        EXPECT_TRUE(SameRect(VE::GUILayoutUtility::Internal_GetWindowRect(77), VE::Rect(0, 0, 0, 0)));
+    };
+    FrameWith();
+    EXPECT_TRUE(ran);
+}
 } // namespace
