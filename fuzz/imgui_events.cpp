@@ -31,6 +31,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/imgui/GUIDispatcher.h"
 #include "runtime/imgui/GUIState.h"
@@ -217,6 +218,10 @@ World& TheWorld()
         RegisterShellDisplayAndTouchBindings();
         RegisterKeyboardBindings();
         InstallGUIServices();
+        // The screen that bounds the component's automatic layout.
+        auto screen = std::make_unique<ScreenManager>();
+        screen->SetScreenSize(640, 960);
+        SetScreenManager(std::move(screen));
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "fuzz-imgui-events.dll"});

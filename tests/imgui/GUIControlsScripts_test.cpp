@@ -39,6 +39,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/shaders/Material.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,10 @@ protected:
         RegisterShellDisplayAndTouchBindings();
         RegisterKeyboardBindings();
         InstallGUIServices();
+        // The screen that bounds an owner's automatic layout at the end of each Layout pass.
+        auto screen = std::make_unique<ScreenManager>();
+        screen->SetScreenSize(640, 960);
+        SetScreenManager(std::move(screen));
 
         // Process-wide script state starts afresh in every test.
         VE::Event::S().s_Current = nullptr;
@@ -235,6 +241,7 @@ protected:
         GetInputEventQueue().Clear();
         GetIPhoneScreenState() = IPhoneScreenState();
         m_Player.reset();
+        SetScreenManager(nullptr);
         m_Window.reset();
         m_View.reset();
         plat::TouchInjector::Get().Reset();

@@ -14,6 +14,7 @@
 #include "plat/queue.h"
 #include "plat/view.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/imgui/GUIDispatcher.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -236,6 +237,10 @@ protected:
         GetInputEventQueue().Clear();
         RegisterShellDisplayAndTouchBindings();
         InstallGUIServices();
+        // The screen that bounds an owner's automatic layout at the end of each Layout pass.
+        auto screen = std::make_unique<ScreenManager>();
+        screen->SetScreenSize(640, 960);
+        SetScreenManager(std::move(screen));
 
         Seen().clear();
         m_Registry =
@@ -261,6 +266,7 @@ protected:
         GetInputEventQueue().Clear();
         GetIPhoneScreenState() = IPhoneScreenState();
         m_Player.reset();
+        SetScreenManager(nullptr);
         m_Window.reset();
         m_View.reset();
         plat::TouchInjector::Get().Reset();
