@@ -49,6 +49,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/imgui/GUIShellSceneTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,30 +165,7 @@ protected:
     {
         m_Previous = CurrentGfxDevicePtr();
         SetCurrentGfxDevice(&m_Device);
-        m_SavedProfile = plat::CurrentProfile();
-        plat::DeviceProfile profile = m_SavedProfile;
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        plat::TouchInjector::Get().Reset();
-        m_Window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        m_View = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        m_Window->AddSubview(m_View.get());
-        m_Window->MakeKeyAndVisible();
-
-        m_Player = std::make_unique<player_test::PlayerFixture>();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        GetInputEventQueue().Clear();
-        RegisterShellDisplayAndTouchBindings();
-        RegisterKeyboardBindings();
-        InstallGUIServices();
-        // The screen that bounds an owner's automatic layout at the end of each Layout pass.
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(640, 960);
-        SetScreenManager(std::move(screen));
+        m_Shell.Start(true);
 
         // Process-wide script state starts afresh in every test.
         VE::Event::S().s_Current = nullptr;
@@ -231,22 +210,7 @@ protected:
             DestroyObjectNow(object);
         if (RiziManager* registry = GetRiziManagerPtr())
             DestroyObjectNow(registry);
-        CleanupGUIServices();
-        HideKeyboard();
-        plat::MainQueue::Get().Drain();
-        KeyboardDelegate::DestroyForTests();
-        plat::SystemKeyboard::Get().Reset();
-        ResetTouches();
-        ResetMouseEmulation();
-        GetInputEventQueue().Clear();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        m_Player.reset();
-        SetScreenManager(nullptr);
-        m_Window.reset();
-        m_View.reset();
-        plat::TouchInjector::Get().Reset();
-        plat::SetCurrentProfile(m_SavedProfile);
-        plat::Screen::Reset();
+        m_Shell.Stop();
         SetCurrentGfxDevice(m_Previous);
     }
 
@@ -265,7 +229,7 @@ protected:
     {
         for (const InputEvent& event : events)
             GetInputEventQueue().Post(event);
-        m_Player->Frame(1);
+        m_Shell.Player().Frame(1);
     }
     static void Turn()
     {
@@ -277,10 +241,7 @@ protected:
         return VE::Event::get_current()->get_type();
     }
 
-    plat::DeviceProfile m_SavedProfile;
-    std::unique_ptr<plat::Window> m_Window;
-    std::unique_ptr<VantaView> m_View;
-    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    gui_test::GUIShellScene m_Shell;
     RiziManager* m_Registry = nullptr;
     std::vector<InstanceID> m_Holders;
     vanta::test::TempDir m_Dir;

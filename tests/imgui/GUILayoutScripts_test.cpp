@@ -50,6 +50,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/imgui/GUIShellSceneTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,26 +251,7 @@ protected:
     {
         m_Previous = CurrentGfxDevicePtr();
         SetCurrentGfxDevice(&m_Device);
-        m_SavedProfile = plat::CurrentProfile();
-        plat::DeviceProfile profile = m_SavedProfile;
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        plat::TouchInjector::Get().Reset();
-        m_Window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        m_View = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        m_Window->AddSubview(m_View.get());
-        m_Window->MakeKeyAndVisible();
-
-        m_Player = std::make_unique<player_test::PlayerFixture>();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        GetInputEventQueue().Clear();
-        RegisterShellDisplayAndTouchBindings();
-        RegisterKeyboardBindings();
-        InstallGUIServices();
+        m_Shell.Start(true);
         SetScreen(320, 480);
 
         // Process-wide script state starts afresh in every test.
@@ -316,23 +299,8 @@ protected:
             DestroyObjectNow(object);
         if (RiziManager* registry = GetRiziManagerPtr())
             DestroyObjectNow(registry);
-        CleanupGUIServices();
-        HideKeyboard();
-        plat::MainQueue::Get().Drain();
-        KeyboardDelegate::DestroyForTests();
-        plat::SystemKeyboard::Get().Reset();
-        ResetTouches();
-        ResetMouseEmulation();
-        GetInputEventQueue().Clear();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        m_Player.reset();
-        SetScreenManager(nullptr);
+        m_Shell.Stop();
         VE::GUILayoutUtility::Reset();
-        m_Window.reset();
-        m_View.reset();
-        plat::TouchInjector::Get().Reset();
-        plat::SetCurrentProfile(m_SavedProfile);
-        plat::Screen::Reset();
         SetCurrentGfxDevice(m_Previous);
     }
 
@@ -347,18 +315,13 @@ protected:
         ASSERT_NE(added, nullptr) << error;
     }
     // The screen the layout of an owner is bounded by.
-    static void SetScreen(int width, int height)
-    {
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(width, height);
-        SetScreenManager(std::move(screen));
-    }
+    static void SetScreen(int width, int height) { gui_test::GUIShellScene::SetScreen(width, height); }
     // One frame with these events queued; the probe's body runs for each pass.
     void FrameWith(std::vector<InputEvent> events = {})
     {
         for (const InputEvent& event : events)
             GetInputEventQueue().Post(event);
-        m_Player->Frame(1);
+        m_Shell.Player().Frame(1);
     }
     static void Turn()
     {
@@ -367,10 +330,7 @@ protected:
     }
     static VE::EventType Type() { return VE::Event::get_current()->get_type(); }
 
-    plat::DeviceProfile m_SavedProfile;
-    std::unique_ptr<plat::Window> m_Window;
-    std::unique_ptr<VantaView> m_View;
-    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    gui_test::GUIShellScene m_Shell;
     RiziManager* m_Registry = nullptr;
     std::vector<InstanceID> m_Holders;
     vanta::test::TempDir m_Dir;

@@ -31,6 +31,8 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/bindings/GUIBindings.h"
 
+#include "tests/imgui/GUIShellSceneTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,29 +220,7 @@ class OnGUITest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_SavedProfile = plat::CurrentProfile();
-        plat::DeviceProfile profile = m_SavedProfile;
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        plat::TouchInjector::Get().Reset();
-        m_Window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        m_View = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        m_Window->AddSubview(m_View.get());
-        m_Window->MakeKeyAndVisible();
-
-        m_Player = std::make_unique<player_test::PlayerFixture>();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        GetInputEventQueue().Clear();
-        RegisterShellDisplayAndTouchBindings();
-        InstallGUIServices();
-        // The screen that bounds an owner's automatic layout at the end of each Layout pass.
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(640, 960);
-        SetScreenManager(std::move(screen));
+        m_Shell.Start(false);
 
         Seen().clear();
         m_Registry =
@@ -260,18 +240,7 @@ protected:
             DestroyObjectNow(object);
         if (RiziManager* registry = GetRiziManagerPtr())
             DestroyObjectNow(registry);
-        CleanupGUIServices();
-        ResetTouches();
-        ResetMouseEmulation();
-        GetInputEventQueue().Clear();
-        GetIPhoneScreenState() = IPhoneScreenState();
-        m_Player.reset();
-        SetScreenManager(nullptr);
-        m_Window.reset();
-        m_View.reset();
-        plat::TouchInjector::Get().Reset();
-        plat::SetCurrentProfile(m_SavedProfile);
-        plat::Screen::Reset();
+        m_Shell.Stop();
     }
 
     GUIProbe& AddProbe(const std::string& name, int mode, int depth = 1)
@@ -296,7 +265,7 @@ protected:
     void Frame()
     {
         ProcessInputForFrame();
-        m_Player->Frame(1);
+        m_Shell.Player().Frame(1);
     }
     // One frame with these events queued (as the shell queues them), and what OnGUI saw.
     std::vector<std::string> FrameWith(std::vector<InputEvent> events)
@@ -304,14 +273,11 @@ protected:
         Seen().clear();
         for (const InputEvent& event : events)
             GetInputEventQueue().Post(event);
-        m_Player->Frame(1);
+        m_Shell.Player().Frame(1);
         return Seen();
     }
 
-    plat::DeviceProfile m_SavedProfile;
-    std::unique_ptr<plat::Window> m_Window;
-    std::unique_ptr<VantaView> m_View;
-    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    gui_test::GUIShellScene m_Shell;
     RiziManager* m_Registry = nullptr;
     std::vector<InstanceID> m_Holders;
 };
@@ -344,7 +310,7 @@ TEST_F(OnGUITest, ControlIdsAreStableAcrossLayoutAndRepaintAndRenumberForOnePass
 {
     GUIProbe& probe = AddProbe("ids", imgui_test::kIds);
     Seen().clear();
-    m_Player->Frame(1);
+    m_Shell.Player().Frame(1);
     ASSERT_EQ(Seen().size(), 2u);
     const std::string layoutIds = Seen()[0].substr(Seen()[0].find(' '));
     const std::string repaintIds = Seen()[1].substr(Seen()[1].find(' '));
@@ -380,7 +346,7 @@ TEST_F(OnGUITest, TabMovesKeyboardFocusAcrossBehavioursWithWrapAround)
 {
     AddProbe("A", imgui_test::kKeyboard);
     AddProbe("B", imgui_test::kKeyboard);
-    m_Player->Frame(1); // the controls get their ids
+    m_Shell.Player().Frame(1); // the controls get their ids
     auto tab = [&](int modifiers)
     {
         FrameWith({QueuedEvent(InputEvent::kKeyDown, 0, 0, 9, modifiers)});
