@@ -92,21 +92,27 @@ void RectTransform::ResetWithContext()
         SetSizeDelta(Vector2f(1.0f, 1.0f));
         return;
     }
+    // The size's dimension message may reach a script that destroys this transform.
+    ObjectDeletionDeferral deferral;
     SetSizeDelta(sprite.size);
-    if (sprite.size.x != 0.0f && sprite.size.y != 0.0f)
+    if (IsObjectAlive(this) && sprite.size.x != 0.0f && sprite.size.y != 0.0f)
         SetPivot(Vector2f(-sprite.boundsMin.x / sprite.size.x, -sprite.boundsMin.y / sprite.size.y));
 }
 
 void RectTransform::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    ObjectDeletionDeferral deferral;
     UpdateIfDirty();
-    SendReapplyDrivenProperties();
+    if (IsObjectAlive(this))
+        SendReapplyDrivenProperties();
 }
 
 void RectTransform::Deactivate(int mode)
 {
     Super::Deactivate(mode);
+    // The messages reach script components; the transform stays in memory until they return.
+    ObjectDeletionDeferral deferral;
     if (mode == 2)
     {
         MessageData none;

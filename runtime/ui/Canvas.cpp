@@ -514,7 +514,11 @@ void Canvas::EnterActiveState()
 {
     if (CanvasRegistry* registry = GetCanvasRegistry())
         registry->AddRootCanvas(this);
+    // The message reaches script components, which may destroy this canvas.
+    ObjectDeletionDeferral deferral;
     SendHierarchyChanged();
+    if (!IsObjectAlive(this))
+        return;
     UpdateCanvasMatrix();
     m_BatchData.SetBothFlags();
     if (m_ParentCanvas)
@@ -524,7 +528,11 @@ void Canvas::EnterActiveState()
 void Canvas::LeaveActiveState()
 {
     LeavePlace();
+    // A script that destroys the canvas on the message leaves the rest to its destructor.
+    ObjectDeletionDeferral deferral;
     SendHierarchyChanged();
+    if (!IsObjectAlive(this))
+        return;
     m_ParentCanvas = nullptr;
     ClearBatchTable(m_BatchTable);
     m_BatchData.Release();
@@ -535,13 +543,14 @@ void Canvas::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     m_BatchData.SetBothFlags();
+    if (mode & (0x1 | 0x4 | 0x8))
+        m_CachedSortingLayerValue = static_cast<int16_t>(SortingLayerPositionFromID(m_SortingLayerID));
     if (IsAddedToManager() && mode == 0)
     {
         UpdateCanvasRectTransform(true);
+        // Last: the message reaches script components, which may destroy this canvas.
         SendDimensionsChangeToHierarchy();
     }
-    if (mode & (0x1 | 0x4 | 0x8))
-        m_CachedSortingLayerValue = static_cast<int16_t>(SortingLayerPositionFromID(m_SortingLayerID));
 }
 
 void Canvas::CheckConsistency()

@@ -315,8 +315,12 @@ void CanvasRenderer::OnTransformChanged(uint32_t mask)
     {
         if (GameObject* gameObject = GetGameObjectPtr())
         {
+            // Script components hear it and may destroy this renderer.
+            ObjectDeletionDeferral deferral;
             MessageData none;
             gameObject->BroadcastToComponents(kOnRectTransformDimensionsChange, none);
+            if (!IsObjectAlive(this))
+                return;
         }
     }
     if (m_MainElement.IsRegistered() && m_MainElement.owner->elementListDirty)
