@@ -1,4 +1,5 @@
 #include "api/GUI.h"
+#include "api/GUILayoutUtility.h"
 
 #include "api/TextEditor.h"
 #include "api/services/Debug.h"
@@ -387,12 +388,6 @@ void GUIUtility::CheckOnGUI()
         objrt::ThrowArgument("You can only call GUI functions from inside OnGUI.");
 }
 
-GUIUtility::LayoutHooks& GUIUtility::GetLayoutHooks()
-{
-    static LayoutHooks s_Hooks;
-    return s_Hooks;
-}
-
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     Statics& s = S();
@@ -401,11 +396,8 @@ void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILa
     GUI::set_skin(nullptr);
     if (useGUILayout != 0)
     {
-        const LayoutHooks& hooks = GetLayoutHooks();
-        if (hooks.selectIDList)
-            hooks.selectIDList(instanceID, false);
-        if (hooks.begin)
-            hooks.begin(instanceID);
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
     }
     GUI::set_changed(false);
 }
@@ -414,17 +406,15 @@ void GUIUtility::EndGUI(int32_t layoutType)
 {
     try
     {
-        const LayoutHooks& hooks = GetLayoutHooks();
         Ref<Event> current = Event::get_current();
         if (current && current->get_type() == EventType::Layout)
         {
-            if (layoutType == 1 && hooks.layout)
-                hooks.layout();
-            else if (layoutType == 2 && hooks.layoutFromEditorWindow)
-                hooks.layoutFromEditorWindow();
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutFromEditorWindow();
         }
-        if (hooks.selectIDList)
-            hooks.selectIDList(S().s_OriginalID, false);
+        GUILayoutUtility::SelectIDList(S().s_OriginalID, false);
         GUIContent::ClearStaticCache();
     }
     catch (...)

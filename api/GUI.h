@@ -5,7 +5,7 @@
 // GUI pass, the per-control state objects), GUIClip (the clip stack) and GUI (the
 // shared state and the basic controls: labels, boxes, buttons, repeat buttons,
 // toggles, the multi-line text field over the on-screen keyboard, selection grids).
-// Automatic layout plugs into the pass framing through GUIUtility's layout hooks.
+// The pass framing runs automatic layout (GUILayoutUtility) for owners that use it.
 #include "api/Attributes.h"
 #include "api/GUIStyle.h"
 #include "api/services/TouchScreenKeyboard.h"
@@ -151,17 +151,6 @@ class GUIUtility : public System::Object
     OBJRT_CLASS(GUIUtility, System::Object)
 
 public:
-    // Where automatic layout joins a pass: it installs these when it is built; each
-    // that is unset is skipped.
-    struct LayoutHooks
-    {
-        void (*selectIDList)(int32_t instanceID, bool isWindow) = nullptr;
-        void (*begin)(int32_t instanceID) = nullptr;
-        void (*layout)() = nullptr;
-        void (*layoutFromEditorWindow)() = nullptr;
-    };
-    static LayoutHooks& GetLayoutHooks();
-
     struct Statics
     {
         int32_t s_SkinMode;

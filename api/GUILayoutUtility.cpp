@@ -70,20 +70,6 @@ void PushGroup(const Ref<GUILayoutGroup>& g)
     s.current->topLevel = g;
 }
 
-// The owner's pass joins the layout through GUIUtility's hooks.
-struct InstallLayoutHooks
-{
-    InstallLayoutHooks()
-    {
-        GUIUtility::LayoutHooks& hooks = GUIUtility::GetLayoutHooks();
-        hooks.selectIDList = [](int32_t instanceID, bool isWindow)
-        { GUILayoutUtility::SelectIDList(instanceID, isWindow); };
-        hooks.begin = &GUILayoutUtility::Begin;
-        hooks.layout = &GUILayoutUtility::Layout;
-        hooks.layoutFromEditorWindow = &GUILayoutUtility::LayoutFromEditorWindow;
-    }
-};
-const InstallLayoutHooks s_InstallLayoutHooks;
 } // namespace
 
 void GUILayoutUtility::LayoutCache::ctor()
