@@ -186,6 +186,7 @@ constexpr Entry kCommonEntries[] = {
     {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasClicked", nullptr, &C::fireBannerWasClicked},
     {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasLoaded", nullptr, &C::fireBannerWasLoaded},
     {kOptionalMethod, kEngineNamespace, "ADInterstitialAd", "FireInterstitialWasLoaded", nullptr, &C::fireInterstitialWasLoaded},
+    {kOptionalMethod, kEngineNamespace, "RectTransform", "SendReapplyDrivenProperties", nullptr, &C::sendReapplyDrivenProperties},
 };
 
 // The exact script class of an engine class name, only when it derives from VantaEngine.Object.

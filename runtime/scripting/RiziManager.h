@@ -76,7 +76,7 @@ struct CommonScriptingClasses
     ScriptingMethodHandle callLogCallback, enumeratorCurrent, disposableDispose, beginGUI;
     ScriptingMethodHandle endGUI, callWindowDelegate, makeMasterEventCurrent, doSendMouseEvents;
     ScriptingMethodHandle setProjectFolder, recreateDisplayList, fireDisplaysUpdated, fireBannerWasClicked;
-    ScriptingMethodHandle fireBannerWasLoaded, fireInterstitialWasLoaded;
+    ScriptingMethodHandle fireBannerWasLoaded, fireInterstitialWasLoaded, sendReapplyDrivenProperties;
 
     // The attribute classes looked up by FindEngineScriptingClass.
     ScriptingClass* serializePrivateVariables = nullptr;

@@ -123,10 +123,10 @@ namespace
 // side's reapplyDrivenProperties, to which the layout system subscribes.
 void SendReapplyDrivenPropertiesToScripts(RectTransform& rectTransform)
 {
-    if (!IsScriptingRuntimeInitialized())
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!IsScriptingRuntimeInitialized() || !manager)
         return;
-    ScriptingMethodHandle method =
-        ScriptingFindMethodInClassByName("VantaEngine", "RectTransform", "SendReapplyDrivenProperties");
+    ScriptingMethodHandle method = manager->GetCommonClasses().sendReapplyDrivenProperties;
     if (!method.method)
         return;
     ScriptingObject* wrapper = GetScriptingWrapper(&rectTransform);
