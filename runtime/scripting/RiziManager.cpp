@@ -187,6 +187,7 @@ constexpr Entry kCommonEntries[] = {
     {kOptionalMethod, kEngineNamespace, "ADBannerView", "FireBannerWasLoaded", nullptr, &C::fireBannerWasLoaded},
     {kOptionalMethod, kEngineNamespace, "ADInterstitialAd", "FireInterstitialWasLoaded", nullptr, &C::fireInterstitialWasLoaded},
     {kOptionalMethod, kEngineNamespace, "RectTransform", "SendReapplyDrivenProperties", nullptr, &C::sendReapplyDrivenProperties},
+    {kOptionalMethod, kEngineNamespace, "Canvas", "SendWillRenderCanvases", nullptr, &C::sendWillRenderCanvases},
 };
 
 // The exact script class of an engine class name, only when it derives from VantaEngine.Object.

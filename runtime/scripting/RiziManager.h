@@ -77,6 +77,7 @@ struct CommonScriptingClasses
     ScriptingMethodHandle endGUI, callWindowDelegate, makeMasterEventCurrent, doSendMouseEvents;
     ScriptingMethodHandle setProjectFolder, recreateDisplayList, fireDisplaysUpdated, fireBannerWasClicked;
     ScriptingMethodHandle fireBannerWasLoaded, fireInterstitialWasLoaded, sendReapplyDrivenProperties;
+    ScriptingMethodHandle sendWillRenderCanvases;
 
     // The attribute classes looked up by FindEngineScriptingClass.
     ScriptingClass* serializePrivateVariables = nullptr;

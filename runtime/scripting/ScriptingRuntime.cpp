@@ -140,10 +140,18 @@ void SendReapplyDrivenPropertiesToScripts(RectTransform& rectTransform)
 }
 
 // The canvases' will-render step runs the script side's rebuilds (Canvas.willRenderCanvases).
+// It runs every frame, so the method comes from the registry's table, found once.
 void SendWillRenderCanvasesToScripts()
 {
-    if (IsScriptingRuntimeInitialized())
-        InvokeStaticScriptMethod("Canvas", "SendWillRenderCanvases");
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!IsScriptingRuntimeInitialized() || !manager)
+        return;
+    ScriptingMethodHandle method = manager->GetCommonClasses().sendWillRenderCanvases;
+    if (!method.method)
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 void InstallScriptingHooks()
