@@ -1,6 +1,7 @@
 #include "api/Attributes.h"
 
 #include "objrt/icalls.h"
+#include "plat/clock.h"
 
 namespace VantaEngine
 {
@@ -21,6 +22,24 @@ bool TrackedReference::op_Equality(Ref<TrackedReference> x, Ref<TrackedReference
 bool TrackedReference::Equals(Ref<System::Object> other)
 {
     return op_Equality(other.As<TrackedReference>(), Ref<TrackedReference>(this));
+}
+
+namespace
+{
+// Clock time since the host clock's mode was chosen, in 100-nanosecond ticks.
+int64_t HostClockTicks()
+{
+    if (plat::Clock::GetMode() == plat::Clock::Mode::Virtual)
+        return static_cast<int64_t>(plat::Clock::GetRefreshCount()) * System::TimeSpan::TicksPerSecond /
+               plat::Clock::kRefreshesPerSecond;
+    return static_cast<int64_t>(plat::Clock::GetMonotonicSeconds() * static_cast<double>(System::TimeSpan::TicksPerSecond));
+}
+} // namespace
+
+System::DateTime SystemClock::get_now()
+{
+    static const int64_t anchor = System::DateTime::get_Now().get_Ticks() - HostClockTicks();
+    return System::DateTime::FromTicks(anchor + HostClockTicks(), System::DateTimeKind::Local);
 }
 
 iPhoneGeneration iPhone::get_generation()

@@ -118,7 +118,10 @@ class SystemClock : public System::Object
     OBJRT_CLASS(SystemClock, System::Object)
 
 public:
-    static System::DateTime get_now() { return System::DateTime::get_Now(); }
+    // The local time on the host clock: the wall time of the first reading, moved on by
+    // the host clock since then. Under the virtual clock it advances only by whole
+    // refreshes (1/60 s each, in exact ticks), so timed GUI steps repeat in every run.
+    static System::DateTime get_now();
 };
 
 class Security : public System::Object
