@@ -505,7 +505,7 @@ void GUI::Statics::Init(Statics& s)
     s.beginGroupHash = HashOf("BeginGroup");
     s.scrollviewHash = HashOf("scrollView");
     s.s_ScrollViewStates = objrt::New<GenericStackRef>();
-    s.nextScrollStepTime = System::DateTime::get_Now();
+    s.nextScrollStepTime = SystemClock::get_now();
     s.scrollTroughSide = 0;
 }
 
@@ -994,17 +994,6 @@ int32_t GUI::DoButtonGrid(Rect position, int32_t selected, Ref<ContentArray> con
     }
 }
 
-// ---- windows ----
-
-void GUI::CallWindowDelegate(objrt::Ref<System::Object> function, int32_t id, objrt::Ref<System::Object>, int32_t,
-                             float, float, objrt::Ref<System::Object>)
-{
-    objrt::Ref<WindowFunction> callback = function.Cast<WindowFunction>();
-    if (!callback)
-        objrt::ThrowNullReference();
-    callback->Invoke(id);
-}
-
 } // namespace VantaEngine
 
 using namespace objrt::attrs;
@@ -1176,6 +1165,22 @@ OBJRT_REGISTER(VantaEngine::GUI, "VantaEngine", "GUI")
     c.Method("DoToggle", &T::DoToggle, Private);
     c.Method("Internal_SetTooltip", &T::Internal_SetTooltip, Private);
     c.Method("CallWindowDelegate", &T::CallWindowDelegate, Private);
+    c.Method("Slider", &T::Slider, Public);
+    c.Method("Scroller", &T::Scroller, Private);
+    c.Method("ScrollerRepeatButton", &T::ScrollerRepeatButton, Private);
+    c.Method("HorizontalScrollbar", &T::HorizontalScrollbar, Public);
+    c.Method("VerticalScrollbar", &T::VerticalScrollbar, Public);
+    c.Method("BeginGroup", &T::BeginGroup, Public);
+    c.Method("EndGroup", &T::EndGroup, Public);
+    c.Method("BeginScrollView", &T::BeginScrollView, Public);
+    c.Method("EndScrollView", &T::EndScrollView, Public);
+    c.Method<Rect(int32_t, Rect, Ref<T::WindowFunction>, Ref<String>)>("Window", &T::Window, Public);
+    c.Method<Rect(int32_t, Rect, Ref<T::WindowFunction>, Ref<GUIContent>, Ref<GUIStyle>)>("Window", &T::Window,
+                                                                                           Public);
+    c.Method("ModalWindow", &T::ModalWindow, Public);
+    c.Method("DragWindow", &T::DragWindow, Public);
+    c.Method("DoWindow", &T::DoWindow, Private);
+    c.Method("DoModalWindow", &T::DoModalWindow, Private);
 }
 
 OBJRT_REGISTER(VantaEngine::GUI::WindowFunction, "VantaEngine", "WindowFunction")

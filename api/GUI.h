@@ -280,6 +280,47 @@ public:
     static bool DoToggle(Rect position, int32_t id, bool value, objrt::Ref<GUIContent> content, void* style);
     static void Internal_SetTooltip(objrt::Ref<System::String> value);
 
+    // Sliders and scrollbars. `Slider` moves a value from `start` to `end` along a track
+    // (with a thumb `size` long in value units); `Scroller` adds a step button at each
+    // end; the scrollbars take the thumb and button styles from the skin, named after
+    // the track style.
+    static float Slider(Rect position, float value, float size, float start, float end, objrt::Ref<GUIStyle> slider,
+                        objrt::Ref<GUIStyle> thumb, bool horiz, int32_t id);
+    static float Scroller(Rect position, float value, float size, float leftValue, float rightValue,
+                          objrt::Ref<GUIStyle> slider, objrt::Ref<GUIStyle> thumb, objrt::Ref<GUIStyle> leftButton,
+                          objrt::Ref<GUIStyle> rightButton, bool horiz);
+    // A scroller's step button: fires at the press, after 250 ms held, then every 30 ms.
+    static bool ScrollerRepeatButton(int32_t scrollerID, Rect rect, objrt::Ref<GUIStyle> style);
+    static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
+                                     objrt::Ref<GUIStyle> style);
+    static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
+                                   objrt::Ref<GUIStyle> style);
+
+    // A clipped sub-area whose corner is (0, 0) inside; pairs with EndGroup.
+    static void BeginGroup(Rect position, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
+    static void EndGroup();
+    // A clipped view of `viewRect` scrolled by the returned position, with scrollbars as
+    // needed; pairs with EndScrollView, which scrolls by the wheel for the next pass.
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                   bool alwaysShowVertical, objrt::Ref<GUIStyle> horizontalScrollbar,
+                                   objrt::Ref<GUIStyle> verticalScrollbar, objrt::Ref<GUIStyle> background);
+    static void EndScrollView(bool handleScrollWheel);
+
+    class WindowFunction;
+    // Windows: declared on every event; the native window list keeps them and calls
+    // their functions later in the pass. The result is the window's rectangle.
+    static Rect Window(int32_t id, Rect clientRect, objrt::Ref<WindowFunction> func, objrt::Ref<System::String> text);
+    static Rect Window(int32_t id, Rect clientRect, objrt::Ref<WindowFunction> func, objrt::Ref<GUIContent> title,
+                       objrt::Ref<GUIStyle> style);
+    static Rect ModalWindow(int32_t id, Rect clientRect, objrt::Ref<WindowFunction> func,
+                            objrt::Ref<System::String> text);
+    // Inside a window function: a drag that starts within `position` moves the window.
+    static void DragWindow(Rect position);
+    static Rect DoWindow(int32_t id, Rect clientRect, objrt::Ref<WindowFunction> func, objrt::Ref<GUIContent> title,
+                         objrt::Ref<GUIStyle> style, objrt::Ref<GUISkin> skin, bool forceRectOnLayout);
+    static Rect DoModalWindow(int32_t id, Rect clientRect, objrt::Ref<WindowFunction> func,
+                              objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style, objrt::Ref<GUISkin> skin);
+
     // A window's function: draws the window's contents, given its id.
     class WindowFunction : public objrt::DelegateOf<void(int32_t)>
     {
@@ -287,8 +328,10 @@ public:
     };
 
     // Runs a window's function for the engine: (function, id, skin, forceRect, width,
-    // height, style). The window's layout and skin come with the script-side layout; a
-    // null function raises NullReferenceException.
+    // height, style). The window's layout cache is selected; on Layout its root group is
+    // begun (fixed to width × height when forceRect is not 0) and solved after the
+    // function; the function runs with the window's skin, and the caller's skin comes
+    // back afterwards. A null function raises NullReferenceException.
     static void CallWindowDelegate(objrt::Ref<System::Object> function, int32_t id, objrt::Ref<System::Object> skin,
                                    int32_t forceRect, float width, float height, objrt::Ref<System::Object> style);
 };

@@ -212,25 +212,30 @@ TEST_F(GUIStyleScriptsTest, AWindowFunctionRunsThroughTheBridgeWithItsId)
                                        "VantaEngine.GUI::INTERNAL_CALL_DoWindow");
     static auto getRect = OBJRT_ICALL(Rectf(int32_t), "VantaEngine.GUILayoutUtility::Internal_GetWindowRect");
 
-    // The least form: the function with the id; none raises.
-    EXPECT_EQ(Raised([] { VantaEngine::GUI::CallWindowDelegate(nullptr, 3, nullptr, 0, 1, 1, nullptr); }),
-              "NullReferenceException");
+    // Outside a GUI pass the call is refused before the function runs.
     auto function = objrt::NewDelegate<VantaEngine::GUI::WindowFunction>(&gui_style_scripts::RecordWindow);
-    VantaEngine::GUI::CallWindowDelegate(function, 3, nullptr, 0, 1, 1, nullptr);
-    EXPECT_EQ(Called(), std::vector<int>{3});
+    EXPECT_EQ(Raised([&] { VantaEngine::GUI::CallWindowDelegate(function, 3, nullptr, 0, 1, 1, nullptr); }),
+              "ArgumentException");
+    EXPECT_TRUE(Called().empty());
 
     // Declared during a layout event, the window runs when the windows' layout ends.
     Called().clear();
     IMGUIState& state = GetIMGUIState();
+    VantaEngine::Event::Internal_MakeMasterEventCurrent();
     state.CurrentEvent().type = InputEvent::kLayout;
     BeginWindows(state, true, true);
     Rectf rect(10, 20, 30, 40), out;
-    doWindow(7, &rect, function.Get(), objrt::New<Content>().Get(), nullptr, nullptr, false, &out);
+    // The window's layout root takes the window's style.
+    objrt::Ref<VantaEngine::GUIStyle> style = objrt::New<VantaEngine::GUIStyle>();
+    doWindow(7, &rect, function.Get(), objrt::New<Content>().Get(), style.Get(), nullptr, false, &out);
     EXPECT_EQ(out, rect);
     EXPECT_EQ(getRect(7), rect);
     EndWindows(state, true);
     EXPECT_EQ(Called(), std::vector<int>{7});
     ReleaseWindowScriptReferences(state.windows);
+    VantaEngine::Event::S().s_Current = nullptr;
+    VantaEngine::Event::S().s_MasterEvent = nullptr;
+    VantaEngine::Event::Internal_SetNativeEvent(nullptr);
 }
 TEST_F(GUIStyleScriptsTest, ATextGeneratorIsPopulatedThroughItsCallsAndDisposedOnce)
 {
