@@ -384,6 +384,27 @@ void GUIGridSizer::ctor(Ref<ContentArray> contents, int32_t _xCount, Ref<GUIStyl
     maxHeight = vs + maxButtonHeight * rows;
 }
 
+Rect GUIGridSizer::GetRect(Ref<ContentArray> contents, int32_t xCount, Ref<GUIStyle> style,
+                           Ref<GUILayoutOptionArray> options)
+{
+    Ref<Event> current = Event::get_current();
+    if (!current)
+        objrt::ThrowNullReference();
+    Ref<GUILayoutGroup> top = GUILayoutUtility::S().current->topLevel;
+    if (!top)
+        objrt::ThrowNullReference();
+    switch (current->get_type())
+    {
+    case EventType::Layout:
+        top->Add(objrt::New<GUIGridSizer>(contents, xCount, style, options));
+        return Rect(0, 0, 0, 0);
+    case EventType::Used:
+        return GUILayoutEntry::S().kDummyRect;
+    default:
+        return top->GetNext()->rect;
+    }
+}
+
 // ---- GUILayoutGroup ----
 
 void GUILayoutGroup::ctor()
@@ -787,6 +808,7 @@ OBJRT_REGISTER(VantaEngine::GUIGridSizer, "VantaEngine", "GUIGridSizer")
     c.Field("minButtonHeight", &T::minButtonHeight, Private);
     c.Field("maxButtonHeight", &T::maxButtonHeight, Private);
     c.Ctor(&T::ctor);
+    c.Method("GetRect", &T::GetRect, Public);
     c.Property("rows", &T::get_rows, nullptr, Private);
 }
 
