@@ -12,6 +12,7 @@
 #include "api/GUILayout.h"
 #include "api/GUILayoutEntries.h"
 #include "api/GUILayoutUtility.h"
+#include "api/GUIScrollGroup.h"
 #include "api/GUIStyle.h"
 #include "api/Resources.h"
 #include "objrt/box.h"
@@ -576,3 +577,155 @@ TEST_F(GUILayoutControlsTest, OutsideOnGUIEveryLayoutCallFails)
     EXPECT_EQ(Raised([] { GUILayout::BeginArea(VE::Rect(0, 0, 10, 10)); }), "System.ArgumentException");
 }
 } // namespace
+
+// ---- scroll groups ----
+
+namespace
+{
+// A scrollbar style of this fixed width (vertical) or height (horizontal) and margin.
+Ref<VE::GUIStyle> Bar(float fixedWidth, float fixedHeight, int marginLeft = 0, int marginTop = 0)
+{
+    Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+    static_cast<::GUIStyle*>(style->m_Ptr)->m_FixedWidth = fixedWidth;
+    static_cast<::GUIStyle*>(style->m_Ptr)->m_FixedHeight = fixedHeight;
+    style->get_margin()->set_left(marginLeft);
+    style->get_margin()->set_top(marginTop);
+    return style;
+}
+
+// A scroll group as a scroll view sets it up, around one entry.
+Ref<VE::GUIScrollGroup> ScrollAround(Ref<VE::GUILayoutEntry> content, Ref<VE::GUILayoutOptionArray> options = nullptr)
+{
+    Ref<VE::GUIScrollGroup> g = objrt::New<VE::GUIScrollGroup>();
+    g->resetCoords = true;
+    g->isVertical = true;
+    g->stretchWidth = g->stretchHeight = 1;
+    g->verticalScrollbar = Bar(15, 0);
+    g->horizontalScrollbar = Bar(0, 15, 0, 2);
+    g->ApplyOptions(options);
+    g->Add(content);
+    return g;
+}
+
+void SolveIn(const Ref<VE::GUILayoutGroup>& g, float width, float height)
+{
+    g->CalcWidth();
+    g->SetHorizontal(0, width);
+    g->CalcHeight();
+    g->SetVertical(0, height);
+}
+
+Ref<VE::GUILayoutEntry> Sized(float minW, float maxW, float minH, float maxH)
+{
+    Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+    style->set_stretchWidth(true);
+    return objrt::New<VE::GUILayoutEntry>(minW, maxW, minH, maxH, style);
+}
+} // namespace
+
+TEST_F(GUILayoutControlsTest, AScrollGroupAsksForLittleAndKeepsItsContentsNaturalSize)
+{
+    // Content of 500 × 800: the view's own minimum is 32 each way.
+    Ref<VE::GUIScrollGroup> big = ScrollAround(Sized(500, 500, 800, 800));
+    big->CalcWidth();
+    EXPECT_EQ(big->minWidth, 32);
+    EXPECT_EQ(big->calcMinWidth, 500);
+    big->SetHorizontal(0, 600);
+    big->CalcHeight();
+    EXPECT_EQ(big->minHeight, 32);
+    EXPECT_EQ(big->calcMinHeight, 800);
+
+    // A minimum-width option wins over 32, a maximum-width option caps and stops stretch.
+    Ref<VE::GUIScrollGroup> optioned =
+        ScrollAround(Sized(500, 500, 10, 10), Opts({GUILayout::MinWidth(100), GUILayout::MaxWidth(250)}));
+    optioned->CalcWidth();
+    EXPECT_EQ(optioned->minWidth, 100);
+    EXPECT_EQ(optioned->maxWidth, 250);
+    EXPECT_EQ(optioned->stretchWidth, 0);
+    EXPECT_EQ(optioned->calcMinWidth, 500);
+}
+
+TEST_F(GUILayoutControlsTest, ContentTooTallIsPlacedAgainBesideTheVerticalBar)
+{
+    // 300 × 400 around content of at least 200 × 800 that stretches across.
+    Ref<VE::GUILayoutEntry> content = Sized(200, 1000, 800, 800);
+    Ref<VE::GUIScrollGroup> view = ScrollAround(content);
+    SolveIn(view, 300, 400);
+    EXPECT_FALSE(view->needsHorizontalScrollbar);
+    EXPECT_EQ(view->clientWidth, 285);
+    EXPECT_EQ(content->rect.m_Width, 285);
+    EXPECT_EQ(view->clientHeight, 800);
+    EXPECT_EQ(content->rect.m_Height, 800);
+    EXPECT_TRUE(SameRect(view->rect, VE::Rect(0, 0, 300, 400))) << Show(view->rect);
+    // The second sizing leaves the view's height limits as the first gave them.
+    EXPECT_EQ(view->minHeight, 32);
+    EXPECT_EQ(view->stretchHeight, 0);
+
+    // Content that fits is placed at the view's size and needs no bar.
+    Ref<VE::GUILayoutEntry> small = Sized(100, 1000, 50, 50);
+    Ref<VE::GUIScrollGroup> fits = ScrollAround(small);
+    SolveIn(fits, 300, 400);
+    EXPECT_EQ(fits->clientWidth, 300);
+    EXPECT_EQ(fits->clientHeight, 400);
+    EXPECT_EQ(small->rect.m_Width, 300);
+    EXPECT_FALSE(fits->needsHorizontalScrollbar);
+}
+
+TEST_F(GUILayoutControlsTest, ContentTooWideNeedsTheHorizontalBarAndItsRoom)
+{
+    Ref<VE::GUILayoutEntry> content = Sized(500, 500, 20, 20);
+    Ref<VE::GUIScrollGroup> view = ScrollAround(content);
+    view->CalcWidth();
+    view->SetHorizontal(0, 300);
+    EXPECT_TRUE(view->needsHorizontalScrollbar);
+    EXPECT_EQ(view->clientWidth, 500);
+    EXPECT_EQ(content->rect.m_Width, 500);
+    EXPECT_EQ(view->rect.m_Width, 300);
+    view->CalcHeight();
+    // The bar's fixed height 15 and its top margin 2 are added to the content's 20.
+    EXPECT_EQ(view->minHeight, 32);
+    EXPECT_EQ(view->maxHeight, 37);
+    view->SetVertical(0, 100);
+    EXPECT_EQ(view->clientHeight, 83);
+
+    // An always-shown vertical bar narrows the room for the content from the start.
+    Ref<VE::GUILayoutEntry> beside = Sized(100, 1000, 20, 20);
+    Ref<VE::GUIScrollGroup> shown = ScrollAround(beside);
+    shown->needsVerticalScrollbar = true;
+    SolveIn(shown, 300, 100);
+    EXPECT_EQ(shown->clientWidth, 285);
+    EXPECT_EQ(beside->rect.m_Width, 285);
+}
+
+TEST_F(GUILayoutControlsTest, TheLayoutCacheMakesAndReplaysAScrollGroup)
+{
+    AddProbe();
+    float clientWidth = 0, clientHeight = 0;
+    VE::Rect inside;
+    Probe::Body() = [&]
+    {
+        Ref<VE::GUILayoutGroup> g = VE::GUILayoutUtility::BeginLayoutGroup(VE::GUIStyle::get_none(), nullptr,
+                                                                           objrt::TypeOf<VE::GUIScrollGroup>());
+        Ref<VE::GUIScrollGroup> view = g.Cast<VE::GUIScrollGroup>();
+        if (Type() == VE::EventType::Layout)
+        {
+            view->resetCoords = true;
+            view->stretchWidth = view->stretchHeight = 1;
+            view->verticalScrollbar = Bar(15, 0);
+            view->horizontalScrollbar = Bar(0, 15);
+            view->ApplyOptions(Opts({GUILayout::Width(200), GUILayout::Height(100)}));
+        }
+        const VE::Rect r = VE::GUILayoutUtility::GetRect(150, 300);
+        VE::GUILayoutUtility::EndLayoutGroup();
+        if (Type() == VE::EventType::Repaint)
+        {
+            clientWidth = view->clientWidth;
+            clientHeight = view->clientHeight;
+            inside = r;
+        }
+    };
+    FrameWith();
+    EXPECT_EQ(clientWidth, 185);
+    EXPECT_EQ(clientHeight, 300);
+    EXPECT_TRUE(SameRect(inside, VE::Rect(0, 0, 185, 300))) << Show(inside);
+}
