@@ -14,6 +14,7 @@
 #include "api/GUILayoutUtility.h"
 #include "api/GUIScrollGroup.h"
 #include "api/GUIStyle.h"
+#include "api/Gradient.h"
 #include "api/Resources.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
@@ -23,6 +24,7 @@
 #include "plat/view.h"
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
+#include "runtime/core/math/Gradient.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -81,7 +83,26 @@ public:
         return s_Body;
     }
 };
+
+// A script whose gradient field lies between two numbers.
+class GradientFieldScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(GradientFieldScript, VantaEngine::RiziBehaviour)
+
+public:
+    int32_t before;
+    objrt::Ref<VantaEngine::Gradient> gradient;
+    int32_t after;
+};
 } // namespace imgui_layout_test
+
+OBJRT_REGISTER(imgui_layout_test::GradientFieldScript, "IMGUILayoutTests", "GradientFieldScript")
+{
+    using T = imgui_layout_test::GradientFieldScript;
+    c.Field("before", &T::before);
+    c.Field("gradient", &T::gradient);
+    c.Field("after", &T::after);
+}
 
 OBJRT_REGISTER(imgui_layout_test::LayoutControlsProbe, "IMGUILayoutTests", "LayoutControlsProbe")
 {
@@ -728,4 +749,86 @@ TEST_F(GUILayoutControlsTest, TheLayoutCacheMakesAndReplaysAScrollGroup)
     EXPECT_EQ(clientWidth, 185);
     EXPECT_EQ(clientHeight, 300);
     EXPECT_TRUE(SameRect(inside, VE::Rect(0, 0, 185, 300))) << Show(inside);
+}
+
+// ---- gradients ----
+
+namespace
+{
+GradientNEW& EngineGradient(const Ref<VE::Gradient>& gradient)
+{
+    return *static_cast<GradientNEW*>(gradient->m_Ptr);
+}
+} // namespace
+
+TEST_F(GUILayoutControlsTest, ANewGradientHoldsTwoWhiteOpaqueKeysOfEachKind)
+{
+    Ref<VE::Gradient> gradient = objrt::New<VE::Gradient>();
+    ASSERT_NE(gradient->m_Ptr, nullptr);
+    GradientNEW& g = EngineGradient(gradient);
+    EXPECT_EQ(g.GetNumColorKeys(), 2);
+    EXPECT_EQ(g.GetNumAlphaKeys(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const uint16_t time = i == 0 ? 0 : 65535;
+        EXPECT_EQ(g.GetColorTime(i), time);
+        EXPECT_EQ(g.GetAlphaTime(i), time);
+        const ColorRGBA32 key = g.GetKey(i);
+        EXPECT_EQ((std::vector<int>{key.r, key.g, key.b, key.a}), (std::vector<int>{255, 255, 255, 255}));
+    }
+    // Each script gradient owns its own engine gradient; Cleanup frees it once.
+    Ref<VE::Gradient> other = objrt::New<VE::Gradient>();
+    EXPECT_NE(other->m_Ptr, gradient->m_Ptr);
+    other->Cleanup();
+    EXPECT_EQ(other->m_Ptr, nullptr);
+    other->Cleanup();
+    EXPECT_EQ(other->m_Ptr, nullptr);
+}
+
+TEST_F(GUILayoutControlsTest, AScriptsGradientFieldIsStoredAndReadBack)
+{
+    using imgui_layout_test::GradientFieldScript;
+    GameObject* holder = objects_test::NewGameObjectWithTransform("gradients");
+    m_Holders.push_back(holder->GetInstanceID());
+    holder->Activate();
+    std::string error;
+    Component* added = AddComponentWithRequirements(
+        *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(GradientFieldScript::StaticClass()), &error);
+    ASSERT_NE(added, nullptr) << error;
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(added);
+    ASSERT_NE(behaviour, nullptr);
+    auto* script = static_cast<GradientFieldScript*>(behaviour->GetInstance());
+    ASSERT_NE(script, nullptr);
+    script->before = 11;
+    script->after = 22;
+    script->gradient = objrt::New<VE::Gradient>();
+    GradientNEW& written = EngineGradient(script->gradient);
+    written.SetNumColorKeys(3);
+    written.GetKey(1) = ColorRGBA32(10, 20, 30, 40);
+    written.GetKey(2) = ColorRGBA32(1, 2, 3, 4);
+    written.GetColorTime(1) = 1000;
+    written.GetColorTime(2) = 65535;
+    written.GetAlphaTime(1) = 30000;
+    const std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*behaviour);
+
+    auto* read =
+        static_cast<RiziBehaviour*>(Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    read->AssignScriptClass(GradientFieldScript::StaticClass());
+    serialize_test::ReadFromBytes(*read, bytes);
+    auto* back = static_cast<GradientFieldScript*>(read->GetInstance());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->before, 11);
+    EXPECT_EQ(back->after, 22);
+    ASSERT_NE(back->gradient.Get(), nullptr);
+    ASSERT_NE(back->gradient->m_Ptr, nullptr);
+    EXPECT_NE(back->gradient->m_Ptr, script->gradient->m_Ptr);
+    GradientNEW& g = EngineGradient(back->gradient);
+    EXPECT_EQ(g.GetNumColorKeys(), 3);
+    EXPECT_EQ(g.GetNumAlphaKeys(), 2);
+    EXPECT_EQ(g.GetColorTime(1), 1000);
+    EXPECT_EQ(g.GetAlphaTime(1), 30000);
+    EXPECT_EQ(g.GetKey(1).g, 20);
+    EXPECT_EQ(g.GetKey(2).a, 4);
+    EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
+    DestroyObjectNow(read);
 }
