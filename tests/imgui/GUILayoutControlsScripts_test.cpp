@@ -59,8 +59,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -831,4 +833,100 @@ TEST_F(GUILayoutControlsTest, AScriptsGradientFieldIsStoredAndReadBack)
     EXPECT_EQ(g.GetKey(2).a, 4);
     EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
     DestroyObjectNow(read);
+}
+
+// ---- degenerate sizes ----
+
+namespace
+{
+bool Finite(const VE::Rect& r)
+{
+    return std::isfinite(r.m_XMin) && std::isfinite(r.m_YMin) && std::isfinite(r.m_Width) && std::isfinite(r.m_Height);
+}
+} // namespace
+
+TEST_F(GUILayoutControlsTest, NaNSizesGiveEmptyRectanglesAndLeaveTheirNeighboursAlone)
+{
+    AddProbe();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<VE::Rect> rects;
+    bool repainted = false;
+    Ref<VE::GUIStyle> fixed = objrt::New<VE::GUIStyle>();
+    fixed->set_stretchWidth(false);
+    auto sized = [&](float width, float height)
+    { rects.push_back(VE::GUILayoutUtility::GetRect(width, height, fixed, nullptr)); };
+    Probe::Body() = [&]
+    {
+        rects.clear();
+        auto spacing = objrt::New<VE::GUILayoutOption>(VE::GUILayoutOption::Type::spacing, objrt::Box(int32_t(-7)));
+        GUILayout::BeginHorizontal(Opts({spacing}));
+        sized(40, 20);
+        sized(nan, nan);
+        sized(30, 20);
+        GUILayout::EndHorizontal();
+        GUILayout::BeginVertical(Opts({GUILayout::Width(nan), GUILayout::Height(nan)}));
+        sized(50, 10);
+        GUILayout::EndVertical();
+        rects.push_back(VE::GUILayoutUtility::GetRect(
+            VE::GUIContent::Temp(S("x")), VE::GUIStyle::get_none(),
+            Opts({GUILayout::MinWidth(-inf), GUILayout::Height(nan), GUILayout::MaxWidth(nan)})));
+        GUILayout::Space(nan);
+        sized(60, 10);
+        if (Type() == VE::EventType::Repaint)
+            repainted = true;
+    };
+    FrameWith();
+    ASSERT_TRUE(repainted);
+    ASSERT_EQ(rects.size(), 6u);
+    for (const VE::Rect& r : rects)
+        EXPECT_FALSE(std::isnan(r.m_XMin) || std::isnan(r.m_YMin) || std::isnan(r.m_Width) || std::isnan(r.m_Height))
+            << Show(r);
+    // The row: 40, an empty entry, 30, with spacing -7 between them.
+    EXPECT_TRUE(SameRect(rects[0], VE::Rect(0, 0, 40, 20))) << Show(rects[0]);
+    EXPECT_EQ(rects[1].m_Width, 0);
+    EXPECT_EQ(rects[1].m_Height, 0);
+    EXPECT_EQ(rects[2].m_XMin, 40 - 7 + 0 - 7) << Show(rects[2]);
+    EXPECT_EQ(rects[2].m_Width, 30);
+    // A group whose options are NaN is sized from its content.
+    EXPECT_TRUE(SameRect(rects[3], VE::Rect(0, 20, 50, 10))) << Show(rects[3]);
+    EXPECT_TRUE(Finite(rects[5])) << Show(rects[5]);
+    EXPECT_EQ(rects[5].m_Height, 10);
+    EXPECT_EQ(rects[5].m_YMin, rects[4].get_yMax()) << Show(rects[4]) << Show(rects[5]);
+}
+
+TEST_F(GUILayoutControlsTest, InfiniteSizesAndDeepNestingSolveWithoutACrash)
+{
+    AddProbe();
+    const float inf = std::numeric_limits<float>::infinity();
+    constexpr int kDepth = 300;
+    VE::Rect inner, after;
+    bool repainted = false;
+    Probe::Body() = [&]
+    {
+        for (int depth = 0; depth < kDepth; ++depth)
+            if (depth % 2)
+                GUILayout::BeginVertical(nullptr);
+            else
+                GUILayout::BeginHorizontal(Opts({GUILayout::MaxWidth(inf)}));
+        const VE::Rect r = VE::GUILayoutUtility::GetRect(10, 10);
+        VE::GUILayoutUtility::GetRect(0, inf, VE::GUIStyle::get_none(), Opts({GUILayout::MinHeight(inf)}));
+        for (int depth = kDepth - 1; depth >= 0; --depth)
+            if (depth % 2)
+                GUILayout::EndVertical();
+            else
+                GUILayout::EndHorizontal();
+        const VE::Rect last = VE::GUILayoutUtility::GetRect(10, 10);
+        if (Type() == VE::EventType::Repaint)
+        {
+            repainted = true;
+            inner = r;
+            after = last;
+        }
+    };
+    FrameWith();
+    ASSERT_TRUE(repainted);
+    EXPECT_FALSE(std::isnan(inner.m_XMin) || std::isnan(inner.m_Width)) << Show(inner);
+    EXPECT_EQ(inner.m_Width, 10) << Show(inner);
+    EXPECT_FALSE(std::isnan(after.m_YMin)) << Show(after);
 }
