@@ -29,7 +29,6 @@ OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve") {}
 VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
-OBJRT_REGISTER(VantaEngine::Gradient, "VantaEngine", "Gradient") {}
 VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)
 VANTA_STAND_IN_CLASS(AnimatorTransitionInfo, System::Object)
 VANTA_STAND_IN_CLASS(AnimationInfo, System::Object)

@@ -130,16 +130,13 @@ public:
     virtual void OnAfterDeserialize() = 0;
 };
 
-// Classes that will own a native value through a field `m_Ptr` once their subsystems
-// are built. Until then they have no such field, and the script-field serializer
-// leaves fields of these classes out. (RectOffset has its value: api/GUIStyle.h.)
+// A class that will own a native value through a field `m_Ptr` once its subsystem is
+// built. Until then it has no such field, and the script-field serializer leaves
+// fields of this class out. (RectOffset has its value: api/GUIStyle.h; Gradient:
+// api/Gradient.h.)
 class AnimationCurve : public System::Object
 {
     OBJRT_CLASS(AnimationCurve, System::Object)
-};
-class Gradient : public System::Object
-{
-    OBJRT_CLASS(Gradient, System::Object)
 };
 
 // Attributes the script-field serializer looks for.

@@ -28,6 +28,13 @@ float RoundAway(float value)
     return std::round(value);
 }
 
+// A NaN size or position counts as 0: an entry given NaN limits gets an empty
+// rectangle, and its neighbours are placed as if it were empty.
+float Sized(float value)
+{
+    return std::isnan(value) ? 0.0f : value;
+}
+
 float ClampLimits(float value, float lo, float hi)
 {
     if (value < lo)
@@ -189,14 +196,14 @@ Ref<RectOffset> GUILayoutEntry::get_margin()
 
 void GUILayoutEntry::SetHorizontal(float x, float width)
 {
-    rect.m_XMin = x;
-    rect.m_Width = width;
+    rect.m_XMin = Sized(x);
+    rect.m_Width = Sized(width);
 }
 
 void GUILayoutEntry::SetVertical(float y, float height)
 {
-    rect.m_YMin = y;
-    rect.m_Height = height;
+    rect.m_YMin = Sized(y);
+    rect.m_Height = Sized(height);
 }
 
 void GUILayoutEntry::ApplyStyleSettings(Ref<GUIStyle> style)
@@ -384,6 +391,27 @@ void GUIGridSizer::ctor(Ref<ContentArray> contents, int32_t _xCount, Ref<GUIStyl
     maxHeight = vs + maxButtonHeight * rows;
 }
 
+Rect GUIGridSizer::GetRect(Ref<ContentArray> contents, int32_t xCount, Ref<GUIStyle> style,
+                           Ref<GUILayoutOptionArray> options)
+{
+    Ref<Event> current = Event::get_current();
+    if (!current)
+        objrt::ThrowNullReference();
+    Ref<GUILayoutGroup> top = GUILayoutUtility::S().current->topLevel;
+    if (!top)
+        objrt::ThrowNullReference();
+    switch (current->get_type())
+    {
+    case EventType::Layout:
+        top->Add(objrt::New<GUIGridSizer>(contents, xCount, style, options));
+        return Rect(0, 0, 0, 0);
+    case EventType::Used:
+        return GUILayoutEntry::S().kDummyRect;
+    default:
+        return top->GetNext()->rect;
+    }
+}
+
 // ---- GUILayoutGroup ----
 
 void GUILayoutGroup::ctor()
@@ -475,6 +503,8 @@ void CalcAxis(GUILayoutGroup& g, const LayoutAxis& a)
         g.*a.min = g.*a.max = pad;
         return;
     }
+    g.*a.min = Sized(g.*a.min);
+    g.*a.max = Sized(g.*a.max);
     g.*a.childMin = g.*a.childMax = 0;
     g.*a.stretchableCount = 0;
     int32_t nearMargin = 0, farMargin = 0;
@@ -502,8 +532,8 @@ void CalcAxis(GUILayoutGroup& g, const LayoutAxis& a)
                 }
                 // Widths carry the children's margins; heights of a row do not.
                 const float extent = a.isHeight ? 0.0f : static_cast<float>(mNear + mFar);
-                g.*a.childMin = std::max(g.*a.childMin, (*child).*a.min + extent);
-                g.*a.childMax = std::max(g.*a.childMax, (*child).*a.max + extent);
+                g.*a.childMin = std::max(g.*a.childMin, Sized((*child).*a.min) + extent);
+                g.*a.childMax = std::max(g.*a.childMax, Sized((*child).*a.max) + extent);
                 first = false;
             }
             g.*a.stretchableCount += (*child).*a.stretch;
@@ -526,14 +556,14 @@ void CalcAxis(GUILayoutGroup& g, const LayoutAxis& a)
             Ref<RectOffset> m = EntryMargin(child);
             if (child->IsSpace())
             {
-                g.*a.childMin += (*child).*a.min;
-                g.*a.childMax += (*child).*a.max;
+                g.*a.childMin += Sized((*child).*a.min);
+                g.*a.childMax += Sized((*child).*a.max);
             }
             else
             {
                 const int32_t gap = first ? 0 : std::max(last, ((*m).*a.nearSide)());
-                g.*a.childMin += (*child).*a.min + g.spacing + static_cast<float>(gap);
-                g.*a.childMax += (*child).*a.max + g.spacing + static_cast<float>(gap);
+                g.*a.childMin += Sized((*child).*a.min) + g.spacing + static_cast<float>(gap);
+                g.*a.childMax += Sized((*child).*a.max) + g.spacing + static_cast<float>(gap);
                 last = ((*m).*a.farSide)();
                 first = false;
             }
@@ -584,6 +614,8 @@ void CalcAxis(GUILayoutGroup& g, const LayoutAxis& a)
 // The placing pass of a group along one axis.
 void SetAxis(GUILayoutGroup& g, const LayoutAxis& a, float position, float size)
 {
+    position = Sized(position);
+    size = Sized(size);
     g.rect.*a.position = position;
     g.rect.*a.size = size;
     const int32_t n = g.entries->get_Count();
@@ -618,7 +650,7 @@ void SetAxis(GUILayoutGroup& g, const LayoutAxis& a, float position, float size)
                 childSize = size + groupNear + groupFar - static_cast<float>(mNear + mFar);
             }
             if ((*child).*a.stretch == 0)
-                childSize = ClampLimits(childSize, (*child).*a.min, (*child).*a.max);
+                childSize = ClampLimits(childSize, Sized((*child).*a.min), Sized((*child).*a.max));
             PlaceAlong(*child, a, childPosition, childSize);
         }
         return;
@@ -641,7 +673,7 @@ void SetAxis(GUILayoutGroup& g, const LayoutAxis& a, float position, float size)
     const float childMin = g.*a.childMin, childMax = g.*a.childMax;
     float t = 0;
     if (childMin != childMax)
-        t = ClampLimits((avail - childMin) / (childMax - childMin), 0.0f, 1.0f);
+        t = Sized(ClampLimits((avail - childMin) / (childMax - childMin), 0.0f, 1.0f));
     float extra = 0;
     if (avail > childMax && g.*a.stretchableCount >= 1)
         extra = (avail - childMax) / static_cast<float>(g.*a.stretchableCount);
@@ -652,8 +684,12 @@ void SetAxis(GUILayoutGroup& g, const LayoutAxis& a, float position, float size)
     for (int32_t i = 0; i < n; ++i)
     {
         Ref<GUILayoutEntry> child = g.entries->get_Item(i);
-        float w = (*child).*a.min + ((*child).*a.max - (*child).*a.min) * t;
-        w += extra * static_cast<float>((*child).*a.stretch);
+        const float childLow = Sized((*child).*a.min), childHigh = Sized((*child).*a.max);
+        // Written so that an infinite limit or share never meets a zero factor.
+        float w = t == 0 || childLow == childHigh ? childLow : childLow + (childHigh - childLow) * t;
+        if ((*child).*a.stretch != 0)
+            w += extra * static_cast<float>((*child).*a.stretch);
+        w = Sized(w);
         if (!child->IsSpace())
         {
             Ref<RectOffset> m = EntryMargin(child);
@@ -787,6 +823,7 @@ OBJRT_REGISTER(VantaEngine::GUIGridSizer, "VantaEngine", "GUIGridSizer")
     c.Field("minButtonHeight", &T::minButtonHeight, Private);
     c.Field("maxButtonHeight", &T::maxButtonHeight, Private);
     c.Ctor(&T::ctor);
+    c.Method("GetRect", &T::GetRect, Public);
     c.Property("rows", &T::get_rows, nullptr, Private);
 }
 

@@ -129,6 +129,10 @@ public:
 
     void ctor(objrt::Ref<ContentArray> contents, int32_t _xCount, objrt::Ref<GUIStyle> buttonStyle,
               objrt::Ref<GUILayoutOptionArray> options);
+    // A selection grid's rectangle: on Layout a new grid entry is recorded, in later
+    // events the next recorded entry's rectangle is taken.
+    static Rect GetRect(objrt::Ref<ContentArray> contents, int32_t xCount, objrt::Ref<GUIStyle> style,
+                        objrt::Ref<GUILayoutOptionArray> options);
     int32_t get_rows() const { return xCount == 0 ? 0 : count / xCount + (count % xCount != 0 ? 1 : 0); }
 };
 

@@ -1092,8 +1092,8 @@ TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANew
 
 TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
 {
-    // Curves and gradients are stored through the native value behind
-    // their `m_Ptr`; classes that do not have that field are not read past their end:
+    // Curves are stored through the native value behind their `m_Ptr`; a class
+    // that does not have that field yet is not read past its end:
     // their fields are left out, and the numbers around them are stored as if alone.
     GameObject* gameObject = NewGameObject("natives");
     gameObject->Activate();

@@ -4,18 +4,24 @@
 // DrawGUITexture and CachedTextLayout::Draw calls made directly with their rectangles,
 // layouts and materials worked out beforehand. And one Layout and one Repaint of 100
 // buttons through the script GUI (VantaEngine.GUI.Button with a script content and
-// style) beside the native DoButton on the same rectangles, contents and style.
+// style) beside the native DoButton on the same rectangles, contents and style. And one
+// Layout and one Repaint of 100 VantaEngine.GUILayout buttons in a vertical group
+// (GUILayout.Button's work with the script button style: recording, solving,
+// replaying) beside a plain loop that measures the same contents
+// with the style's CalcSize, stacks their rectangles by hand and runs GUI.Button in them.
 #include "api/GUI.h"
+#include "api/GUILayout.h"
+#include "api/GUILayoutUtility.h"
 #include "api/GUIStyle.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/core/threads/Thread.h"
-#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/imgui/GUIClip.h"
 #include "runtime/imgui/GUIDispatcher.h"
 #include "runtime/imgui/GUIState.h"
 #include "runtime/imgui/GUIStyle.h"
 #include "runtime/render/GUITexture.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/text/TextGeneratorCache.h"
@@ -24,6 +30,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -130,7 +137,8 @@ void Pass(int type, const std::function<void()>& controls)
 
 void BM_ScriptButtons(benchmark::State& state)
 {
-    auto buttons = [] {
+    auto buttons = []
+    {
         for (int i = 0; i < kButtons; ++i)
         {
             const Rectf& r = g_Rects[size_t(i)];
@@ -149,7 +157,8 @@ void BM_ScriptButtons(benchmark::State& state)
 
 void BM_NativeButtons(benchmark::State& state)
 {
-    auto buttons = [] {
+    auto buttons = []
+    {
         IMGUIState& gui = GetIMGUIState();
         for (int i = 0; i < kButtons; ++i)
             GUI::DoButton(gui, g_Rects[size_t(i)], g_Contents[size_t(i)], g_Button);
@@ -157,6 +166,80 @@ void BM_NativeButtons(benchmark::State& state)
     for (auto _ : state)
     {
         Pass(InputEvent::kLayout, buttons);
+        Pass(InputEvent::kRepaint, buttons);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+
+// ---- automatic layout ----
+
+// An owner's pass as the GUI framing runs it: its layout cache selected and begun, the
+// controls, and on Layout the solving.
+void LayoutPass(int type, const std::function<void()>& controls)
+{
+    Pass(type,
+         [&]
+         {
+             VantaEngine::GUILayoutUtility::SelectIDList(1, false);
+             VantaEngine::GUILayoutUtility::Begin(1);
+             controls();
+             if (type == InputEvent::kLayout)
+                 VantaEngine::GUILayoutUtility::Layout();
+         });
+}
+
+void BM_LayoutButtons(benchmark::State& state)
+{
+    auto buttons = []
+    {
+        VantaEngine::GUILayout::BeginVertical(nullptr);
+        for (int i = 0; i < kButtons; ++i)
+            VantaEngine::GUILayout::DoButton((*g_ScriptContents)[i], g_ScriptButton, nullptr);
+        VantaEngine::GUILayout::EndVertical();
+    };
+    for (auto _ : state)
+    {
+        LayoutPass(InputEvent::kLayout, buttons);
+        LayoutPass(InputEvent::kRepaint, buttons);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+
+void BM_HandStackedButtons(benchmark::State& state)
+{
+    static std::vector<VantaEngine::Rect> s_Rects(kButtons);
+    // The column the vertical group makes: every button as wide as the widest, each
+    // below the last with the collapsed margin between them.
+    auto measure = []
+    {
+        objrt::Ref<VantaEngine::RectOffset> margin = g_ScriptButton->get_margin();
+        const float gap = float(std::max(margin->get_top(), margin->get_bottom()));
+        float y = 0, width = 0;
+        for (int i = 0; i < kButtons; ++i)
+        {
+            const VantaEngine::Vector2 size = g_ScriptButton->CalcSize((*g_ScriptContents)[i]);
+            s_Rects[size_t(i)] = VantaEngine::Rect(0, y, size.x, size.y);
+            width = std::max(width, size.x);
+            y += size.y + gap;
+        }
+        for (VantaEngine::Rect& r : s_Rects)
+            r.m_Width = width;
+    };
+    auto buttons = []
+    {
+        for (int i = 0; i < kButtons; ++i)
+            VantaEngine::GUI::Button(s_Rects[size_t(i)], (*g_ScriptContents)[i], g_ScriptButton);
+    };
+    for (auto _ : state)
+    {
+        Pass(InputEvent::kLayout,
+             [&]
+             {
+                 measure();
+                 buttons();
+             });
         Pass(InputEvent::kRepaint, buttons);
         benchmark::ClobberMemory();
     }
@@ -228,17 +311,29 @@ int main(int argc, char** argv)
     *static_cast<GUIStyle*>(g_ScriptButton->m_Ptr) = g_Button;
     g_ScriptContents = objrt::Array<objrt::Ref<VantaEngine::GUIContent>>::New(kButtons);
     for (int i = 0; i < kButtons; ++i)
-        (*g_ScriptContents)[i] = objrt::New<VantaEngine::GUIContent>(System::String::NewUtf8("Item " + std::to_string(i)));
+        (*g_ScriptContents)[i] =
+            objrt::New<VantaEngine::GUIContent>(System::String::NewUtf8("Item " + std::to_string(i)));
+
+    // The script GUI's current event is the master event, whose native event the passes
+    // fill. The screen that bounds an owner's layout is the shell's; here a fixed size.
+    VantaEngine::Event::Internal_MakeMasterEventCurrent();
+    RegisterInternalCall(
+        "VantaEngine.Screen::get_width", +[]() -> int32_t { return 1024; });
+    RegisterInternalCall(
+        "VantaEngine.Screen::get_height", +[]() -> int32_t { return 768; });
 
     benchmark::RegisterBenchmark("StyleDraw/200", &BM_StyleDraw);
     benchmark::RegisterBenchmark("GUIControls/ScriptButtons/100", &BM_ScriptButtons);
     benchmark::RegisterBenchmark("GUIControls/NativeButtons/100", &BM_NativeButtons);
     benchmark::RegisterBenchmark("DirectDraw/200", &BM_DirectDraw);
+    benchmark::RegisterBenchmark("GUILayout/Buttons/100", &BM_LayoutButtons);
+    benchmark::RegisterBenchmark("GUILayout/HandStacked/100", &BM_HandStackedButtons);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Throughput relative to the same texture and text draws made directly in the same run (higher is faster):",
         {
             {"StyleDraw/200", "DirectDraw/200"},
             {"GUIControls/ScriptButtons/100", "GUIControls/NativeButtons/100"},
+            {"GUILayout/Buttons/100", "GUILayout/HandStacked/100"},
         });
 }

@@ -298,7 +298,6 @@ OBJRT_REGISTER(api_test::NativeFieldsScript, "ApiTests", "NativeFieldsScript")
     using T = api_test::NativeFieldsScript;
     c.Field("before", &T::before);
     c.Field("curve", &T::curve);
-    c.Field("gradient", &T::gradient);
     c.Field("after", &T::after);
 }
 OBJRT_REGISTER(api_test::TwoNumbersScript, "ApiTests", "TwoNumbersScript")

@@ -246,7 +246,6 @@ class NativeFieldsScript : public VantaEngine::RiziBehaviour
 public:
     int32_t before;
     Ref<VantaEngine::AnimationCurve> curve;
-    Ref<VantaEngine::Gradient> gradient;
     int32_t after;
 };
 class TwoNumbersScript : public VantaEngine::RiziBehaviour

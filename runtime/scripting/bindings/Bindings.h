@@ -84,6 +84,8 @@ void RegisterRendererMaterialBindings();
 void RegisterGLBindings();
 // The legacy GUI elements: GUIElement, GUITexture, GUIText, GUILayer.
 void RegisterGUIElementBindings();
+// Gradients: the engine gradient behind the script object, made and freed.
+void RegisterGradientBindings();
 
 #include "runtime/core/math/Vector.h"
 

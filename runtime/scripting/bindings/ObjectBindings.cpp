@@ -138,4 +138,5 @@ void RegisterBuiltInBindings()
     RegisterRendererMaterialBindings();
     RegisterGLBindings();
     RegisterGUIElementBindings();
+    RegisterGradientBindings();
 }
