@@ -32,6 +32,7 @@ namespace ui_test
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
+using vanta::test::LogCapture;
 
 // What the probes saw, one line per event.
 inline std::vector<std::string>& Seen()
@@ -41,6 +42,15 @@ inline std::vector<std::string>& Seen()
 }
 
 void ResetUIState();
+
+// The first line of each message logged (the message without its stack trace).
+inline std::vector<std::string> Logged(const LogCapture& log, int modeMask = ~0)
+{
+    std::vector<std::string> lines;
+    for (const std::string& text : log.Texts(modeMask))
+        lines.push_back(text.substr(0, text.find('\n')));
+    return lines;
+}
 
 class UIEventsTest : public ::testing::Test
 {
