@@ -19,6 +19,7 @@
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/ui/CanvasRegistry.h"
 #include "tests/imgui/GUIShellSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -58,6 +59,8 @@ protected:
     void SetUp() override
     {
         m_Shell.Start(false);
+        // The fixture cleared the loop's hooks: the canvas registry puts its own back.
+        CanvasRegistry::Create();
         Seen().clear();
         ResetUIState();
         m_Registry = static_cast<RiziManager*>(
@@ -78,6 +81,7 @@ protected:
             DestroyObjectNow(registry);
         GetTimeManager()->SetTimeScale(1.0f);
         ResetUIState();
+        CanvasRegistry::Destroy();
         m_Shell.Stop();
     }
 
