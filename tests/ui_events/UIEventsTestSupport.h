@@ -115,7 +115,12 @@ protected:
             return nullptr;
         return Ref<T>::FromRaw(static_cast<RiziBehaviour*>(added)->GetInstance());
     }
-    void Frame(int count = 1) { m_Shell.Player().Frame(count); }
+    // That many frames, one display refresh each.
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Shell.Player().Frame(1);
+    }
 
     gui_test::GUIShellScene m_Shell;
     RiziManager* m_Registry = nullptr;
