@@ -6,6 +6,7 @@
 // table of colliders.
 #include "api/ui/eventsystems/EventSystem.h"
 #include "api/ui/eventsystems/ExecuteEvents.h"
+#include "api/ui/eventsystems/InputModules.h"
 #include "api/ui/eventsystems/Raycasters.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
