@@ -63,7 +63,7 @@ public:
     void OnPointerDown(Ref<ES::PointerEventData> eventData) override
     {
         (void)eventData;
-        Record("down" + std::to_string(eventData->get_clickCount()));
+        Record("down");
     }
     void OnPointerUp(Ref<ES::PointerEventData> eventData) override
     {

@@ -115,11 +115,15 @@ protected:
             return nullptr;
         return Ref<T>::FromRaw(static_cast<RiziBehaviour*>(added)->GetInstance());
     }
-    // That many frames, one display refresh each.
+    // That many frames of the shell, one display refresh each: the touches so far, then
+    // the engine frame.
     void Frame(int count = 1)
     {
         for (int i = 0; i < count; ++i)
+        {
+            ProcessInputForFrame();
             m_Shell.Player().Frame(1);
+        }
     }
 
     gui_test::GUIShellScene m_Shell;
