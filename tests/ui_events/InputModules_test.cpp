@@ -181,5 +181,36 @@ TEST_F(InputModuleTest, AnUpdateHandlerThatUsesTheEventStopsNavigation)
     EXPECT_EQ(FrameSeen(), std::vector<std::string>{"A:update"});
     Key("down", false);
 }
+TEST_F(InputModuleTest, MovingBetweenSiblingsLeavesTheirCommonParentAlone)
+{
+    Scene<ES::TouchInputModule>();
+    ::GameObject* parent = NewObject("P");
+    Named(Add<EventProbe>(parent), "P");
+    m_A->get_transform()->SetParent(Script(parent)->get_transform());
+    m_B->get_transform()->SetParent(Script(parent)->get_transform());
+    Touch().Down(0, {100, 100});
+    EXPECT_EQ(FrameSeen(), (std::vector<std::string>{"A:enter", "P:enter", "A:down", "A:potential"}));
+    Touch().Move(0, {200, 100});
+    EXPECT_EQ(FrameSeen(), (std::vector<std::string>{"A:exit", "B:enter", "A:begin", "A:drag"}));
+    // The release exits only the first exit handler from the entered object upward.
+    Touch().Up(0, {200, 100});
+    EXPECT_EQ(FrameSeen(), (std::vector<std::string>{"A:up", "B:drop", "A:end", "B:exit"}));
+}
+
+TEST_F(InputModuleTest, DisablingTheEventSystemExitsTheHoveredObjectsAndClearsTheSelection)
+{
+    Standalone();
+    m_System->SetSelectedGameObject(m_B->get_gameObject());
+    Touch().Down(0, {50, 100});
+    Frame();
+    ASSERT_EQ(m_System->get_currentSelectedGameObject(), nullptr); // the press on A, which selects nothing
+    m_System->SetSelectedGameObject(m_B->get_gameObject());
+    Seen().clear();
+    m_System->set_enabled(false);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"A:exit", "B:deselect"}));
+    EXPECT_EQ(m_System->get_currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(m_System->get_currentInputModule(), nullptr);
+    Touch().Up(0, {50, 100});
+}
 } // namespace
 } // namespace ui_test
