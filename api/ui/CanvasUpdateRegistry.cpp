@@ -159,7 +159,7 @@ OBJRT_REGISTER(VantaEngine::UI::ICanvasElement, "VantaEngine.UI", "ICanvasElemen
 {
     using T = VantaEngine::UI::ICanvasElement;
     c.Method("Rebuild", &T::Rebuild, Public | Virtual | Abstract);
-    c.Method("get_transform", &T::get_transform, Public | Virtual | Abstract);
+    c.Property("transform", &T::get_transform, nullptr, Public | Virtual | Abstract);
     c.Method("IsDestroyed", &T::IsDestroyed, Public | Virtual | Abstract);
 }
 OBJRT_REGISTER(VantaEngine::UI::CanvasUpdateRegistry, "VantaEngine.UI", "CanvasUpdateRegistry")
