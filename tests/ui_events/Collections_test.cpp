@@ -1,0 +1,101 @@
+// The UI library's object pool and indexed set.
+#include "api/ui/Collections.h"
+#include "objrt/string.h"
+#include "tests/ui_events/UIEventsTestSupport.h"
+
+namespace ui_test
+{
+namespace
+{
+using System::String;
+using VantaEngine::UI::Collections::IndexedSet;
+using StringList = System::Collections::Generic::List<Ref<String>>;
+using StringListPool = VantaEngine::UI::ObjectPool<Ref<StringList>>;
+
+class UICollectionsTest : public UIEventsTest
+{
+};
+
+Ref<String> S(const char* text) { return String::NewUtf8(text); }
+
+std::string Items(Ref<IndexedSet<Ref<String>>> set)
+{
+    std::string out;
+    for (int32_t i = 0; i < set->get_Count(); ++i)
+        out += set->get_Item(i)->ToUtf8();
+    return out;
+}
+
+TEST_F(UICollectionsTest, ADoubleReleaseIsLoggedButStillPushesTheObject)
+{
+    int cleared = 0;
+    Ref<StringListPool> pool = objrt::New<StringListPool>(
+        nullptr, objrt::NewDelegate<StringListPool::Action>([&cleared](Ref<StringList> list) {
+            list->Clear();
+            ++cleared;
+        }));
+    Ref<StringList> list = pool->Get();
+    list->Add(S("x"));
+    EXPECT_EQ(pool->get_countAll(), 1);
+    EXPECT_EQ(pool->get_countActive(), 1);
+    LogCapture log;
+    pool->Release(list);
+    EXPECT_TRUE(Logged(log).empty());
+    pool->Release(list);
+    EXPECT_EQ(Logged(log), (std::vector<std::string>{"Internal error. Trying to destroy object that is already released to pool."}));
+    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(list->get_Count(), 0);
+    // Both pushes count: the next two gets hand out the same list and make nothing new.
+    EXPECT_TRUE(objrt::ReferenceEquals(pool->Get(), list));
+    EXPECT_TRUE(objrt::ReferenceEquals(pool->Get(), list));
+    EXPECT_EQ(pool->get_countAll(), 1);
+    // A list the pool never made: released in, it leaves the active count negative.
+    pool->Release(objrt::New<StringList>());
+    pool->Release(objrt::New<StringList>());
+    EXPECT_EQ(pool->get_countActive(), -1);
+}
+
+TEST_F(UICollectionsTest, RemovalMovesTheLastItemIntoTheHole)
+{
+    Ref<IndexedSet<Ref<String>>> set = objrt::New<IndexedSet<Ref<String>>>();
+    for (const char* item : {"a", "b", "c", "d", "b"})
+        set->Add(S(item));
+    EXPECT_EQ(Items(set), "abcd");
+    EXPECT_TRUE(set->Remove(S("b")));
+    EXPECT_FALSE(set->Remove(S("b")));
+    EXPECT_EQ(Items(set), "adc");
+    EXPECT_EQ(set->IndexOf(S("d")), 1);
+    EXPECT_EQ(set->IndexOf(S("b")), -1);
+    EXPECT_TRUE(set->Contains(S("c")));
+    set->RemoveAt(2);
+    EXPECT_EQ(Items(set), "ad");
+    set->set_Item(0, S("e"));
+    EXPECT_EQ(Items(set), "ed");
+    EXPECT_FALSE(set->Contains(S("a")));
+    EXPECT_EQ(set->IndexOf(S("e")), 0);
+
+    set->Add(S("f"));
+    set->RemoveAll([](Ref<String>) { return true; });
+    EXPECT_EQ(set->get_Count(), 0);
+    EXPECT_EQ(set->IndexOf(S("d")), -1);
+}
+
+TEST_F(UICollectionsTest, InsertionAndEnumerationAreRefused)
+{
+    Ref<IndexedSet<Ref<String>>> set = objrt::New<IndexedSet<Ref<String>>>();
+    set->Add(S("a"));
+    try
+    {
+        set->Insert(0, S("b"));
+        ADD_FAILURE() << "Insert returned";
+    }
+    catch (const objrt::Thrown<System::NotSupportedException>& e)
+    {
+        EXPECT_EQ(e.Object()->get_Message()->ToUtf8(),
+                  "Random Insertion is semantically invalid, since this structure does not guarantee ordering.");
+    }
+    EXPECT_THROW(set->GetEnumerator(), objrt::Thrown<System::NotImplementedException>);
+    EXPECT_EQ(Items(set), "a");
+}
+} // namespace
+} // namespace ui_test
