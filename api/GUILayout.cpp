@@ -2,6 +2,7 @@
 
 #include "api/GUI.h"
 #include "api/GUILayoutUtility.h"
+#include "api/GUIScrollGroup.h"
 #include "api/Textures.h"
 #include "api/services/Input.h"
 #include "objrt/box.h"
@@ -66,29 +67,6 @@ Ref<String> WithComposition(const Ref<String>& text)
     return String::NewUtf16(joined.data(), static_cast<int32_t>(joined.size()));
 }
 
-// Begins the clip of an area: the style's look (with the content) drawn on Repaint and
-// the mouse marked as used over it otherwise, then the clip pushed with its origin at
-// the area's corner. The steps and the control id are those of a GUI group.
-void BeginAreaGroup(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style)
-{
-    GUIUtility::CheckOnGUI();
-    const int32_t id = GUIUtility::GetControlID(GUI::S().beginGroupHash, FocusType::Passive);
-    if (content.Raw() != GUIContent::S().none.Raw() || style.Raw() != GUIStyle::get_none().Raw())
-    {
-        Ref<Event> current = Event::get_current();
-        if (CurrentType() == EventType::Repaint)
-        {
-            if (!style)
-                objrt::ThrowNullReference();
-            style->Draw(position, content, id);
-        }
-        else if (position.Contains(current->get_mousePosition()))
-        {
-            GUIUtility::set_mouseUsed(true);
-        }
-    }
-    GUIClip::Push(position, Vector2(0, 0), Vector2(0, 0), false);
-}
 } // namespace
 
 // ---- measured controls ----
@@ -274,7 +252,7 @@ void GUILayout::BeginArea(Rect screenRect, Ref<GUIContent> content, Ref<GUIStyle
         g->minHeight = g->maxHeight = screenRect.m_Height;
         g->rect = Rect::MinMaxRect(screenRect.m_XMin, screenRect.m_YMin, g->rect.get_xMax(), g->rect.get_yMax());
     }
-    BeginAreaGroup(g->rect, content, style);
+    GUI::BeginGroup(g->rect, content, style);
 }
 
 void GUILayout::EndArea()
@@ -290,6 +268,104 @@ void GUILayout::EndArea()
         objrt::ThrowInvalidCast();
     s.current->topLevel = top.Cast<GUILayoutGroup>();
     GUIClip::Pop();
+}
+
+// ---- scroll views ----
+
+Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, Options options)
+{
+    Ref<GUISkin> skin = Skin();
+    return BeginScrollView(scrollPosition, false, false, skin->get_horizontalScrollbar(), skin->get_verticalScrollbar(),
+                           skin->get_scrollView(), options);
+}
+
+Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                   Ref<GUIStyle> horizontalScrollbar, Ref<GUIStyle> verticalScrollbar,
+                                   Ref<GUIStyle> background, Options options)
+{
+    GUIUtility::CheckOnGUI();
+    Ref<GUILayoutGroup> group =
+        GUILayoutUtility::BeginLayoutGroup(background, nullptr, objrt::TypeOf<GUIScrollGroup>());
+    // A recorded group of another type is the runtime's invalid cast.
+    if (!group->klass()->IsSubclassOf(GUIScrollGroup::StaticClass()) &&
+        group->klass() != GUIScrollGroup::StaticClass())
+        objrt::ThrowInvalidCast();
+    Ref<GUIScrollGroup> g = group.Cast<GUIScrollGroup>();
+    if (CurrentType() == EventType::Layout)
+    {
+        g->resetCoords = true;
+        g->isVertical = true;
+        g->stretchWidth = 1;
+        g->stretchHeight = 1;
+        g->verticalScrollbar = verticalScrollbar;
+        g->horizontalScrollbar = horizontalScrollbar;
+        g->needsVerticalScrollbar = alwaysShowVertical;
+        g->needsHorizontalScrollbar = alwaysShowHorizontal;
+        g->ApplyOptions(options);
+    }
+    return GUI::BeginScrollView(g->rect, scrollPosition, Rect(0, 0, g->clientWidth, g->clientHeight),
+                                alwaysShowHorizontal, alwaysShowVertical, horizontalScrollbar, verticalScrollbar,
+                                background);
+}
+
+void GUILayout::EndScrollView()
+{
+    EndScrollView(true);
+}
+
+void GUILayout::EndScrollView(bool handleScrollWheel)
+{
+    GUILayoutUtility::EndLayoutGroup();
+    GUI::EndScrollView(handleScrollWheel);
+}
+
+// ---- windows ----
+
+Rect GUILayout::Window(int32_t id, Rect screenRect, Ref<GUI::WindowFunction> func, Ref<String> text,
+                       Options options)
+{
+    return DoWindow(id, screenRect, func, GUIContent::Temp(text), Skin()->get_window(), options);
+}
+
+Rect GUILayout::DoWindow(int32_t id, Rect screenRect, Ref<GUI::WindowFunction> func, Ref<GUIContent> content,
+                         Ref<GUIStyle> style, Options options)
+{
+    GUIUtility::CheckOnGUI();
+    Ref<LayoutedWindow> window = objrt::New<LayoutedWindow>(func, screenRect, content, options, style);
+    return GUI::Window(id, screenRect,
+                       objrt::NewDelegate<GUI::WindowFunction>(window, &LayoutedWindow::DoWindow), content, style);
+}
+
+void GUILayout::LayoutedWindow::ctor(Ref<GUI::WindowFunction> _func, Rect _screenRect, Ref<GUIContent>,
+                                     Options _options, Ref<GUIStyle> _style)
+{
+    System::Object::ctor();
+    func = _func;
+    screenRect = _screenRect;
+    options = _options;
+    style = _style;
+}
+
+void GUILayout::LayoutedWindow::DoWindow(int32_t windowID)
+{
+    Ref<GUILayoutGroup> g = TopLevel();
+    if (CurrentType() == EventType::Layout)
+    {
+        g->resetCoords = true;
+        g->rect = screenRect;
+        if (options)
+            g->ApplyOptions(options);
+        g->isWindow = true;
+        g->windowID = windowID;
+        g->set_style(style);
+    }
+    else
+    {
+        g->ResetCursor();
+    }
+    if (!func)
+        objrt::ThrowNullReference();
+    func->Invoke(windowID);
 }
 
 // ---- option makers ----
@@ -367,6 +443,13 @@ OBJRT_REGISTER(VantaEngine::GUILayout, "VantaEngine", "GUILayout")
     c.Method<void(Rect)>("BeginArea", &T::BeginArea, Public);
     c.Method<void(Rect, Ref<GUIContent>, Ref<GUIStyle>)>("BeginArea", &T::BeginArea, Public);
     c.Method("EndArea", &T::EndArea, Public);
+    c.Method<VantaEngine::Vector2(VantaEngine::Vector2, O)>("BeginScrollView", &T::BeginScrollView, Public);
+    c.Method<VantaEngine::Vector2(VantaEngine::Vector2, bool, bool, Ref<GUIStyle>, Ref<GUIStyle>, Ref<GUIStyle>, O)>(
+        "BeginScrollView", &T::BeginScrollView, Public);
+    c.Method<void()>("EndScrollView", &T::EndScrollView, Public);
+    c.Method<void(bool)>("EndScrollView", &T::EndScrollView, Public);
+    c.Method("Window", &T::Window, Public);
+    c.Method("DoWindow", &T::DoWindow, Private);
     c.Method("Width", &T::Width, Public);
     c.Method("MinWidth", &T::MinWidth, Public);
     c.Method("MaxWidth", &T::MaxWidth, Public);
@@ -379,4 +462,17 @@ OBJRT_REGISTER(VantaEngine::GUILayout, "VantaEngine", "GUILayout")
     c.Method("DoButton", &T::DoButton, Private);
     c.Method("DoToggle", &T::DoToggle, Private);
     c.Method("DoTextField", &T::DoTextField, Private);
+}
+
+OBJRT_REGISTER(VantaEngine::GUILayout::LayoutedWindow, "VantaEngine", "LayoutedWindow")
+{
+    using T = VantaEngine::GUILayout::LayoutedWindow;
+    c.Nested<VantaEngine::GUILayout>();
+    c.Sealed();
+    c.Field("func", &T::func, Private);
+    c.Field("screenRect", &T::screenRect, Private);
+    c.Field("options", &T::options, Private);
+    c.Field("style", &T::style, Private);
+    c.Ctor(&T::ctor);
+    c.Method("DoWindow", &T::DoWindow, Public);
 }

@@ -4,6 +4,7 @@
 // rectangle back in later events) and runs the GUI control of the same kind in it.
 // Begin/End pairs open and close layout groups and areas; Space and FlexibleSpace add
 // empty entries; Width, Height and their relatives make layout options.
+#include "api/GUI.h"
 #include "api/GUILayoutEntries.h"
 #include "api/GUIStyle.h"
 #include "api/values/Geometry.h"
@@ -62,6 +63,40 @@ public:
     static void BeginArea(Rect screenRect, objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);
     // On Used nothing is popped: the Used pass's groups are thrown away by the next Layout.
     static void EndArea();
+
+    // A laid-out scroll view: a scroll group whose content keeps its natural size, which
+    // becomes the view's content rectangle; pairs with EndScrollView.
+    static Vector2 BeginScrollView(Vector2 scrollPosition, Options options);
+    static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                   objrt::Ref<GUIStyle> horizontalScrollbar, objrt::Ref<GUIStyle> verticalScrollbar,
+                                   objrt::Ref<GUIStyle> background, Options options);
+    static void EndScrollView();
+    static void EndScrollView(bool handleScrollWheel);
+
+    // A window whose contents are laid out: its root group takes the caller's options and
+    // then the window style, and a content wider than the rectangle widens the window.
+    static Rect Window(int32_t id, Rect screenRect, objrt::Ref<GUI::WindowFunction> func,
+                       objrt::Ref<System::String> text, Options options);
+    static Rect DoWindow(int32_t id, Rect screenRect, objrt::Ref<GUI::WindowFunction> func,
+                         objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style, Options options);
+
+    // The caller's window function with what its root group needs, for the window list.
+    class LayoutedWindow : public System::Object
+    {
+        OBJRT_CLASS(LayoutedWindow, System::Object)
+
+    public:
+        objrt::Ref<GUI::WindowFunction> func;
+        Rect screenRect;
+        Options options;
+        objrt::Ref<GUIStyle> style;
+
+        // The content is not kept.
+        void ctor(objrt::Ref<GUI::WindowFunction> _func, Rect _screenRect, objrt::Ref<GUIContent> content,
+                  Options _options, objrt::Ref<GUIStyle> _style);
+        // Run by the window callback after the window's root group was begun.
+        void DoWindow(int32_t windowID);
+    };
 
     static objrt::Ref<GUILayoutOption> Width(float width);
     static objrt::Ref<GUILayoutOption> MinWidth(float minWidth);

@@ -2,6 +2,7 @@
 // and the callback through which the native list runs a window's function with the
 // window's own layout cache and skin.
 #include "api/GUI.h"
+#include "api/GUILayout.h"
 #include "api/GUILayoutEntries.h"
 #include "api/GUILayoutUtility.h"
 
@@ -102,8 +103,8 @@ void GUI::CallWindowDelegate(Ref<System::Object> function, int32_t id, Ref<Syste
         if (forceRect != 0)
         {
             options = GUILayoutOptionArray::New(2);
-            (*options)[0] = objrt::New<GUILayoutOption>(GUILayoutOption::Type::fixedWidth, objrt::Box(width));
-            (*options)[1] = objrt::New<GUILayoutOption>(GUILayoutOption::Type::fixedHeight, objrt::Box(height));
+            (*options)[0] = GUILayout::Width(width);
+            (*options)[1] = GUILayout::Height(height);
         }
         GUILayoutUtility::BeginWindow(id, style.Cast<GUIStyle>(), options);
     }

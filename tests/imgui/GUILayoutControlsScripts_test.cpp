@@ -86,6 +86,19 @@ public:
     }
 };
 
+// The body of the laid-out windows the tests open.
+inline std::function<void(int32_t)>& WindowBody()
+{
+    static std::function<void(int32_t)> s_Body;
+    return s_Body;
+}
+
+inline void RunWindowBody(int32_t id)
+{
+    if (WindowBody())
+        WindowBody()(id);
+}
+
 // A script whose gradient field lies between two numbers.
 class GradientFieldScript : public VantaEngine::RiziBehaviour
 {
@@ -230,10 +243,12 @@ protected:
         ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
         Probe::Body() = nullptr;
+        imgui_layout_test::WindowBody() = nullptr;
     }
     void TearDown() override
     {
         Probe::Body() = nullptr;
+        imgui_layout_test::WindowBody() = nullptr;
         if (InputManager* input = GetInputManager())
             input->SetImeComposition("");
         for (InstanceID id : m_Holders)
@@ -929,4 +944,114 @@ TEST_F(GUILayoutControlsTest, InfiniteSizesAndDeepNestingSolveWithoutACrash)
     EXPECT_FALSE(std::isnan(inner.m_XMin) || std::isnan(inner.m_Width)) << Show(inner);
     EXPECT_EQ(inner.m_Width, 10) << Show(inner);
     EXPECT_FALSE(std::isnan(after.m_YMin)) << Show(after);
+}
+
+// ---- laid-out scroll views and windows ----
+
+TEST_F(GUILayoutControlsTest, ALaidOutScrollViewGetsItsContentsNaturalSizeAndBarsWhereItOverflows)
+{
+    AddProbe();
+    Ref<VE::GUIScrollGroup> group = nullptr;
+    VE::Vector2 position(0, 0);
+    Probe::Body() = [&]
+    {
+        position = GUILayout::BeginScrollView(position, Opts({GUILayout::Width(150), GUILayout::Height(100)}));
+        for (int i = 0; i < 5; ++i)
+            GUILayout::Button(S("Row"), Opts({GUILayout::Width(100), GUILayout::Height(40)}));
+        if (Type() == VE::EventType::Repaint)
+            group = VE::GUILayoutUtility::S().current->topLevel.Cast<VE::GUIScrollGroup>();
+        GUILayout::EndScrollView();
+    };
+    FrameWith();
+    FrameWith();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->klass(), VE::GUIScrollGroup::StaticClass());
+    EXPECT_EQ(group->rect.m_Width, 150.0f) << Show(group->rect);
+    EXPECT_EQ(group->rect.m_Height, 100.0f) << Show(group->rect);
+    // Five rows of 40 and the margins between them do not fit in 100: the content keeps
+    // its height and is placed again with room for the vertical bar.
+    EXPECT_GE(group->clientHeight, 200.0f);
+    EXPECT_LT(group->clientWidth, 150.0f) << "placed again beside the vertical bar";
+    EXPECT_FALSE(group->needsHorizontalScrollbar);
+    EXPECT_EQ(At(group, 4)->rect.m_Height, 40.0f);
+}
+
+TEST_F(GUILayoutControlsTest, AScrollViewMeetingARecordedGroupOfAnotherTypeIsAnInvalidCast)
+{
+    AddProbe();
+    std::string raised;
+    Probe::Body() = [&]
+    {
+        if (Type() == VE::EventType::Layout)
+        {
+            GUILayout::BeginHorizontal(nullptr);
+            GUILayout::EndHorizontal();
+            return;
+        }
+        if (Type() == VE::EventType::Repaint)
+            raised = Raised([] { GUILayout::BeginScrollView(VE::Vector2(0, 0), nullptr); });
+    };
+    FrameWith();
+    EXPECT_EQ(raised, "System.InvalidCastException");
+}
+
+TEST_F(GUILayoutControlsTest, AWindowsRootTakesTheCallersOptionsAndThenTheWindowStyle)
+{
+    AddProbe();
+    Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+    style->set_stretchWidth(true);
+    style->get_margin()->set_left(7);
+    Ref<VE::GUILayoutGroup> root = nullptr;
+    int32_t stretchOnLayout = -1, marginOnLayout = -1;
+    auto function = objrt::NewDelegate<VE::GUI::WindowFunction>(&imgui_layout_test::RunWindowBody);
+    imgui_layout_test::WindowBody() = [&](int32_t id)
+    {
+        EXPECT_EQ(id, 2);
+        root = VE::GUILayoutUtility::S().current->topLevel;
+        // What the root holds when the window's function starts, before the solve.
+        if (Type() == VE::EventType::Layout)
+        {
+            stretchOnLayout = root->stretchWidth;
+            marginOnLayout = root->m_Margin->get_left();
+        }
+        GUILayout::Label(S("Inside"), nullptr);
+    };
+    Probe::Body() = [&]
+    {
+        GUILayout::DoWindow(2, VE::Rect(20, 20, 120, 60), function, VE::GUIContent::S().none, style,
+                            Opts({GUILayout::ExpandWidth(false)}));
+    };
+    FrameWith();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->isWindow);
+    EXPECT_EQ(root->windowID, 2);
+    EXPECT_EQ(stretchOnLayout, 1) << "the window style's stretch decides, after the options";
+    EXPECT_EQ(marginOnLayout, 7);
+    EXPECT_EQ(root->m_Style.Raw(), style.Raw());
+}
+
+TEST_F(GUILayoutControlsTest, ALaidOutWindowWidensToItsContentAndOneThatFitsKeepsItsRectangle)
+{
+    AddProbe();
+    auto function = objrt::NewDelegate<VE::GUI::WindowFunction>(&imgui_layout_test::RunWindowBody);
+    imgui_layout_test::WindowBody() = [&](int32_t id)
+    {
+        GUILayout::Button(S("Wide"), Opts({GUILayout::Width(id == 3 ? 200.0f : 50.0f), GUILayout::Height(20)}));
+    };
+    VE::Rect narrow(10, 10, 60, 60), roomy(10, 200, 300, 100);
+    int narrowChanges = 0;
+    Probe::Body() = [&]
+    {
+        const VE::Rect widened = GUILayout::Window(3, narrow, function, S("Narrow"), nullptr);
+        if (!SameRect(widened, narrow))
+            ++narrowChanges;
+        narrow = widened;
+        roomy = GUILayout::Window(4, roomy, function, S("Roomy"), nullptr);
+    };
+    for (int frame = 0; frame < 4; ++frame)
+        FrameWith();
+    EXPECT_EQ(narrowChanges, 1) << "widened and written back once";
+    EXPECT_GE(narrow.m_Width, 200.0f) << Show(narrow);
+    EXPECT_EQ(narrow.m_XMin, 10.0f);
+    EXPECT_TRUE(SameRect(roomy, VE::Rect(10, 200, 300, 100))) << Show(roomy);
 }
