@@ -2,6 +2,7 @@
 // skin over EGL: a 480 × 320 pixel screen, a tap on the button at tick 20 and shots at
 // ticks 10 and 40. Both shots show the box's and the button's interiors and white
 // glyphs in the label; the label's pixels change with the count; no exception is logged.
+// The demo's laid-out window moves with a drag on its title bar.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -82,5 +83,52 @@ TEST(DemoGUIShot, TheBuiltInSkinDrawsTheBoxLabelAndButtonAndTheTapCounts)
         labels.push_back(label);
     }
     EXPECT_NE(labels[0], labels[1]) << "the tap changes the label's count";
+}
+
+// A window's interior pixel, as the built-in skin's window style fills it.
+bool WindowInterior(const Image& image, int x, int y)
+{
+    return Near(image.At(x, y), 70, 70, 110, 6);
+}
+
+TEST(DemoGUIShot, TheLaidOutWindowMovesWithADragOnItsTitleBar)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "window";
+    const std::string input = temp / "drag.txt";
+    {
+        std::ofstream script(input);
+        script << "f50 drag 400 105 400 145 8\n";
+    }
+    const std::vector<std::string> args = {VANTA_PLAYER,  "--bundle",        VANTA_DEMO_BUNDLE, "--run-dir",
+                                           run,           "--size",          "320x480",         "--scale",
+                                           "1",           "--frames",        "85",              "--input",
+                                           input,         "--screenshot-at", "40:before.png",   "--screenshot-at",
+                                           "80:after.png", "-batchmode"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    Image before, after;
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/before.png", before.width, before.height, before.rgba));
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/after.png", after.width, after.height, after.rgba));
+    ASSERT_EQ(after.width, 480);
+    ASSERT_EQ(after.height, 320);
+    // The window starts at (330, 100, 140, 80). The drag's last step ends the touch in
+    // the same tick, which the mouse emulation reports as a move rather than a drag, so
+    // the window follows the first 35 of the 40 pixels: (330, 135, 140, 80).
+    EXPECT_TRUE(WindowInterior(before, 460, 105));
+    EXPECT_FALSE(WindowInterior(before, 460, 210));
+    EXPECT_TRUE(WindowInterior(after, 460, 210));
+    EXPECT_FALSE(WindowInterior(after, 460, 105));
+    // The label "Inside" in white glyphs inside the moved window, below its title bar.
+    int white = 0;
+    for (int y = 155; y < 210; ++y)
+        for (int x = 334; x < 466; ++x)
+        {
+            const uint8_t* p = after.At(x, y);
+            white += p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
+    EXPECT_GT(white, 10) << "white glyphs inside the moved window";
 }
 } // namespace
