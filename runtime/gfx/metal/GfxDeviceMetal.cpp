@@ -693,32 +693,6 @@ bool GfxDeviceMetal::IsShaderActive(ShaderType type) const
     return stage >= 0 && stage < kShaderTypeCount && m_StageActive[stage] != nullptr;
 }
 
-void GfxDeviceMetal::DestroySubProgram(ShaderLang::CompiledSubProgram*)
-{
-    // No Metal sub-programs are compiled yet.
-}
-
-void GfxDeviceMetal::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                                          const GpuProgramParamList* params[kShaderTypeCount],
-                                          const uint8_t* const[kShaderTypeCount])
-{
-    EnsureRenderEncoder();
-    m_Constants.ResetConstantBlocks();
-    for (int stage = 1; stage < kShaderTypeCount; ++stage)
-    {
-        m_StagePrograms[stage] = m_StageActive[stage] = programs ? programs[stage] : nullptr;
-        m_StageParams[stage] = params ? params[stage] : nullptr;
-    }
-    m_Constants.AlignConstantBlocks();
-}
-
-void GfxDeviceMetal::BeforeDrawCall(bool)
-{
-    // Every draw needs an open encoder; the rest of the preparation (matrices, built-in
-    // values, fixed-function programs) comes with the draws.
-    EnsureRenderEncoder();
-}
-
 // ---- Vertex buffers ----
 
 VBO* GfxDeviceMetal::CreateVBO()

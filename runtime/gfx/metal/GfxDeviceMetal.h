@@ -205,7 +205,12 @@ public:
     void SetTextureName(TextureID texture, const char* name) override;
 
     bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override;
+    // The caller frees the sub-program; its destructor hands the program back through
+    // DestroyGpuProgram.
+    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    // Forgets every pipeline made with the program (a later program at the same address
+    // must not find them) and the stages it is active on, then deletes it.
+    void DestroyGpuProgram(GpuProgram* program) override;
     void RegisterConstantBuffer(int, int) override {}
 
     void DisableLights(int startLight) override;
@@ -377,6 +382,11 @@ public:
 
 private:
     void SyncEncoderShadow(mtl::RenderCommandEncoder* encoder);
+    // The built-in state matrices and "vanta_Scale" the stage's program uses, written
+    // into its block.
+    void WriteBuiltinMatrices(int stage, uint8_t* block, int blockSize);
+    // The per-renderer property overrides the stage's list names.
+    void ApplyPropertyOverrides(int stage, uint8_t* block, int blockSize);
 
     struct TextureUnitState
     {

@@ -416,6 +416,7 @@ void MetalConstantBufferSet::BeginConstantFrame(int frame)
     m_Frame = frame;
     AdvanceConstantBuffer();
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
 }
 
@@ -437,6 +438,7 @@ void MetalConstantBufferSet::ResetConstantBlocks()
 {
     m_BlockBase += m_BlockSize;
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
 }
 
@@ -445,6 +447,7 @@ void MetalConstantBufferSet::ReserveConstantBlock(int stage, int size)
     if (stage < 1 || stage > 5 || size < 0)
         return;
     m_StageOffsets[stage] = m_BlockSize;
+    m_StageSizes[stage] = size;
     m_BlockSize += size;
 }
 
@@ -497,6 +500,7 @@ void MetalConstantBufferSet::Clear()
         buffer.reset();
     std::fill(std::begin(m_BufferFrames), std::end(m_BufferFrames), 0);
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockBase = m_BlockSize = 0;
     m_Contents = nullptr;
 }

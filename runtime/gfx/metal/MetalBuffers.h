@@ -158,10 +158,13 @@ public:
     int BlockBase() const { return m_BlockBase; }
     int BlockSize() const { return m_BlockSize; }
     int StageOffset(int stage) const { return m_StageOffsets[stage]; }
+    // Bytes reserved for the stage's block in the current draw (0: none).
+    int StageBlockSize(int stage) const { return stage >= 1 && stage <= 5 ? m_StageSizes[stage] : 0; }
 
 private:
     int m_BlockBase = 0;
     int m_StageOffsets[6] = {};
+    int m_StageSizes[6] = {};
     int m_BlockSize = 0;
     mtl::Ref<mtl::Buffer> m_Buffers[kBufferCount];
     uint8_t* m_Contents = nullptr;
