@@ -300,6 +300,9 @@ GfxDeviceMetal::~GfxDeviceMetal()
 
 void GfxDeviceMetal::InvalidateState()
 {
+    m_ImmediateVertices.clear();
+    m_ImmediateCurrent = MetalImmediateVertex();
+    m_ImmediateColorSet = false;
     m_BlendState = nullptr;
     m_RasterState = nullptr;
     m_DepthState = nullptr;

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 struct GraphicsCaps;
 
@@ -142,6 +143,16 @@ int GetCompletedFrameMetal();
 void ResetMetalFrameStateForTests();
 // Binds a texture id to a Metal texture (a record from the pool when the id has none).
 void BindTextureIDMetal(TextureID texture, mtl::Texture* metalTexture, bool external);
+
+// One immediate-mode vertex as the immediate vertex layout reads it (stride 76).
+struct MetalImmediateVertex
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float texCoords[4][3];
+};
+static_assert(sizeof(MetalImmediateVertex) == kMetalImmediateVertexStride, "the immediate layout's stride");
 
 // ---- The device ----
 
@@ -266,17 +277,20 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override {}
 
-    // Immediate mode and read-back are not encoded yet: neutral.
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
-    void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(GfxPrimitiveType) override {}
-    void ImmediateEnd() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    // Immediate mode: vertices gathered on the CPU, drawn through the dynamic buffer.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+    // Read-back waits for the GPU (the frame's command buffer is committed and replaced).
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* out) override;
+    bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    // Same pixel formats: one blit on the GPU; otherwise through the CPU.
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
 
     void BeforeDrawCall(bool immediateMode) override;
     bool UnitTexGenUsesPosition(int unit) const override;
@@ -319,6 +333,7 @@ public:
     RenderSurfaceMetal& BackBufferDepth() { return m_BackDepth; }
     // What the fixed-function state holds (tests).
     const float* GetMaterialAmbient() const { return m_MaterialAmbient; }
+    const std::vector<MetalImmediateVertex>& GetImmediateVertices() const { return m_ImmediateVertices; }
     const float* GetMaterialDiffuse() const { return m_MaterialDiffuse; }
     const float* GetMaterialSpecular() const { return m_MaterialSpecular; }
     const float* GetMaterialEmission() const { return m_MaterialEmission; }
@@ -458,6 +473,11 @@ private:
     mutable bool m_WorldViewDirty = true;
 
     RenderSurfaceMetal m_BackColor, m_BackDepth;
+
+    std::vector<MetalImmediateVertex> m_ImmediateVertices;
+    MetalImmediateVertex m_ImmediateCurrent = {};
+    GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
+    bool m_ImmediateColorSet = false;
 };
 
 // The device while it exists (null otherwise).

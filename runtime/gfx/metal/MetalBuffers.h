@@ -110,6 +110,11 @@ public:
                   void** outVertices, void** outIndices) override;
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const VertexChannelMap& channels) override;
+    // Draws immediate-mode vertices (76 bytes each) gathered on the CPU: triangles,
+    // triangle strips, quads (through the quad indices, at most kMaxQuads) and lines;
+    // other types draw nothing.
+    void DrawImmediateVertices(GfxPrimitiveType type, int unitCount, const VertexChannelMap& channels,
+                               uint32_t vertexCount, const void* vertices);
 
     void SelectDynamicSlots(int frame);
     const MetalRingBuffer& CurrentVertexSlot() const { return *m_CurrentVertex; }
