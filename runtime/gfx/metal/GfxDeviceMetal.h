@@ -15,6 +15,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/metal/MetalBuffers.h"
+#include "runtime/gfx/metal/MetalFixedFunction.h"
 #include "runtime/gfx/metal/MetalStateCaches.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
@@ -385,6 +386,11 @@ public:
     bool IsRasterDirty() const { return m_RasterDirty; }
     bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
 
+    // The fixed-function state of the draw with the channels.
+    FixedFunctionKey BuildFixedFunctionKey(const VertexChannelMap& channels) const;
+    // Whether the stage programs are the generated fixed-function ones.
+    bool UsesFixedFunctionPrograms() const { return m_FixedFunctionPrograms; }
+
     MetalTexGenState TexGenState() const
     {
         return {m_TexGenPositionMask, m_TexGenNormalMask, IsShaderActive(kShaderVertex)};
@@ -397,6 +403,10 @@ public:
 
 private:
     void SyncEncoderShadow(mtl::RenderCommandEncoder* encoder);
+    // The generated programs of the fixed-function state become both stages' programs.
+    void SelectFixedFunctionPrograms(const VertexChannelMap& channels);
+    // The fixed-function values of the draw in the generated programs' blocks.
+    void UploadFixedFunctionValues();
     // The built-in state matrices and "vanta_Scale" the stage's program uses, written
     // into its block.
     void WriteBuiltinMatrices(int stage, uint8_t* block, int blockSize);
@@ -443,6 +453,7 @@ private:
     mtl::Buffer* m_StreamBuffers[kMaxVertexStreams] = {};
     uint32_t m_StreamOffsets[kMaxVertexStreams] = {};
     bool m_FeedsVertexColor = false;
+    bool m_FixedFunctionPrograms = false;
     MetalVertexDescriptorCache m_VertexLayouts;
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};

@@ -122,6 +122,23 @@ GpuProgramMetal* GpuProgramMetal::CreateFromLibrary(int stage, mtl::Library* lib
     return program;
 }
 
+GpuProgramMetal* GpuProgramMetal::CreateFromText(mtl::Device* device, int stage, const std::string& text,
+                                                 const std::string& entry)
+{
+    GpuProgramMetal* program = new GpuProgramMetal();
+    program->m_Device = device;
+    program->m_ProgramType = stage;
+    const bool compiled = program->Compile(text, entry, 0);
+    // Generated programs carry their fog in their text: no variant is ever compiled.
+    program->m_Device = nullptr;
+    if (!compiled)
+    {
+        delete program;
+        return nullptr;
+    }
+    return program;
+}
+
 mtl::Function* GpuProgramMetal::GetFunctionForFogMode(int fogMode) const
 {
     if (fogMode < 1 || fogMode >= kFogModeCount)

@@ -19,6 +19,10 @@ public:
     // A program whose fog-mode-0 function is the library's entry (stage 1 vertex, 2
     // fragment); null when the library lacks the entry.
     static GpuProgramMetal* CreateFromLibrary(int stage, mtl::Library* library, const std::string& entry);
+    // A program of the stage from Metal source without a header (generated programs, which
+    // carry their own fog); null when it does not compile or lacks the entry.
+    static GpuProgramMetal* CreateFromText(mtl::Device* device, int stage, const std::string& text,
+                                           const std::string& entry);
 
     // Writes the prepared values of the list's first constant buffer into the stage's
     // block of the device's constant memory, then binds the prepared textures.

@@ -60,6 +60,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount]
 {
     EnsureRenderEncoder();
     m_Constants.ResetConstantBlocks();
+    m_FixedFunctionPrograms = false;
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
         m_StagePrograms[stage] = m_StageActive[stage] = programs ? programs[stage] : nullptr;
@@ -217,7 +218,7 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
     mtl::RenderCommandEncoder* encoder = GetRenderEncoderMetal();
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
-        if (!m_StageActive[stage])
+        if (!m_StagePrograms[stage])
             continue;
         const GpuProgramParamList* list = m_StageParams[stage];
         m_CurrentBuiltinIndices[stage] = list ? &list->GetBuiltinIndices() : &m_DefaultBuiltinIndices;
@@ -225,7 +226,7 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
         m_Constants.BindConstantBlock(stage, encoder);
     }
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
-        if (m_StageActive[stage])
+        if (m_StagePrograms[stage])
             ApplyPropertyOverrides(stage, m_Constants.StageBlock(stage), m_Constants.StageBlockSize(stage));
     m_MaterialProperties.properties.Clear();
     m_MaterialProperties.values.Clear();

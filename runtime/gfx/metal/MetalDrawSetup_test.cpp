@@ -7,6 +7,7 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/gfx/programs/TextureStage.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,8 @@ TEST_F(MetalDrawSetupTest, BuiltinMatricesFollowNormalizationAndTheTextureUnits)
     vs.AddMatrixParam("glstate_matrix_mvp", 272, 0, 4, 4, cb, nullptr); // does not fit: skipped
 
     const float unitMatrix[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0.5f, 0, 0, 1};
-    TextureCombinersHandle combiners = Device().CreateTextureCombiners(1, nullptr, nullptr, false, false);
+    const ShaderLang::TextureStage stage;
+    TextureCombinersHandle combiners = Device().CreateTextureCombiners(1, &stage, nullptr, false, false);
     Device().SetTexturesThreadable(combiners, nullptr, nullptr);
     Device().SetTextureTransform(0, kTexDim2D, static_cast<TexGenMode>(0), false, unitMatrix);
     Device().SetTextureTransform(3, kTexDim2D, static_cast<TexGenMode>(0), false, unitMatrix);
@@ -329,8 +331,7 @@ TEST_F(MetalDrawSetupTest, ADestroyedProgramTakesItsPipelinesAlong)
     Device().DestroyGpuProgram(fragment);
     fragment = nullptr;
     EXPECT_EQ(Device().GetPipelineCacheSize(), 0u);
-    EXPECT_FALSE(Device().IsShaderActive(kShaderFragment));
-    EXPECT_FALSE(Device().ApplyDrawState(&Layout(), map)) << "the stage lost its program";
+    EXPECT_FALSE(Device().IsShaderActive(kShaderFragment)) << "the stage lost its program";
 
     // A new program (wherever the allocator puts it) gets a pipeline of its own.
     fragment = Create(kFragmentSource);

@@ -230,12 +230,19 @@ TEST_F(MetalDrawStateTest, AFailingPipelineIsReportedOnceAndNotRebuilt)
         << log;
 }
 
-TEST_F(MetalDrawStateTest, ADrawWithoutProgramsOrLayoutIsSkipped)
+TEST_F(MetalDrawStateTest, ADrawWithoutALayoutIsSkippedAndOneWithoutProgramsTakesGeneratedOnes)
 {
     EXPECT_FALSE(Device().ApplyDrawState(nullptr, map));
-    UsePrograms(nullptr, nullptr);
-    EXPECT_FALSE(Device().ApplyDrawState(&Layout(), map));
     EXPECT_EQ(Device().GetPipelineCacheSize(), 0u);
+    UsePrograms(nullptr, nullptr);
+    EXPECT_TRUE(Device().ApplyDrawState(&Layout(), map));
+    EXPECT_TRUE(Device().UsesFixedFunctionPrograms());
+    EXPECT_FALSE(Device().IsShaderActive(kShaderVertex)) << "generated programs are not user programs";
+    EXPECT_EQ(Device().GetPipelineCacheSize(), 1u);
+    const std::string lines = Commit();
+    EXPECT_NE(lines.find("setRenderPipelineState vertex=ffpMtlVProgMain fragment=ffpMtlFShaderMain"),
+              std::string::npos)
+        << lines;
 }
 
 TEST_F(MetalDrawStateTest, AMeshDrawListsItsPipelineBuffersAndDraw)
