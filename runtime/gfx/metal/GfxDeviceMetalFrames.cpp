@@ -592,6 +592,7 @@ void ResetMetalFrameStateForTests()
     CurrentCommandBuffer().reset();
     std::memset(&g_Pass, 0, sizeof(g_Pass));
     ReleaseSharedIndexRing();
+    ReleasePlaceholderTextureMetal();
     SetMetalCompletedFrame(0);
 }
 

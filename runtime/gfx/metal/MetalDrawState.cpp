@@ -334,10 +334,11 @@ mtl::DepthStencilState* GfxDeviceMetal::GetDepthStencilState(const MetalDepthSte
     auto d = mtl::Ref<mtl::DepthStencilDescriptor>::Adopt(new mtl::DepthStencilDescriptor());
     d->depthCompareFunction = MetalCompareFunction(key.depthState ? key.depthState->sourceState.depthFunc : kFuncDisabled);
     d->depthWriteEnabled = key.depthState && key.depthState->sourceState.depthWrite != 0;
-    // Front for front: the system versions this device runs on (8.1 on) do not swap
-    // the faces of a flipped projection.
-    d->frontFaceStencil = front;
-    d->backFaceStencil = back;
+    // Front for front from system 8.1 on; before it a flipped projection swaps the faces.
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    const bool swap = key.faceFlip && hooks.systemVersion81OrNewer && !hooks.systemVersion81OrNewer();
+    d->frontFaceStencil = swap ? back : front;
+    d->backFaceStencil = swap ? front : back;
     d->label = "DepthState_#" + std::to_string(m_DepthStencilStates.size());
     auto state = mtl::Ref<mtl::DepthStencilState>::Adopt(m_Device->newDepthStencilStateWithDescriptor(d.get()));
     mtl::DepthStencilState* result = state.get();
