@@ -5,12 +5,12 @@
 // shell calls to hand in its drawable records and to take the frame's command buffer.
 // Main thread only, except CompleteFrameMetal (Metal's completion thread).
 //
-// Draws with Metal programs of both stages are encoded: each finds its vertex layout and
-// its pipeline and depth-stencil states (made once per key) and sends what changed.
-// Programs come from Metal source (fog variants patched on first use); textures bind
-// with the sampler of their parameters. Generated fixed-function programs, per-draw
-// constants, immediate mode and read-back are not built yet: draws without programs
-// are skipped.
+// Each draw finds its vertex layout and its pipeline and depth-stencil states (made once
+// per key), writes its programs' constants (prepared values, built-in matrices, property
+// overrides) and sends what changed. Programs come from Metal source (fog variants
+// patched on first use); a stage without one takes the programs generated for the
+// fixed-function state. Textures bind with the sampler of their parameters. Immediate
+// mode draws through the dynamic buffer; read-back and grabs finish the GPU's work.
 #include "platform/metal/Metal.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"

@@ -188,7 +188,7 @@ TEST_F(MetalImmediateTest, GrabsBlitOnTheGpuForTheSameFormatAndGoThroughTheCpuOt
                                                                  static_cast<RenderTextureFormat>(0), 0);
     ASSERT_NE(same, nullptr);
     // No encoder: nothing.
-    EndRenderPassMetal();
+    Commit();
     SetRenderTargetSurfacesMetal(color, depth);
     Device().GrabIntoRenderTexture(same, nullptr, 0, 0, 2, 2);
     EXPECT_EQ(GetMetalRenderPassState().state, kMetalPassPending);
@@ -201,6 +201,33 @@ TEST_F(MetalImmediateTest, GrabsBlitOnTheGpuForTheSameFormatAndGoThroughTheCpuOt
     const std::string lines = Commit();
     EXPECT_EQ(Count(lines, "copyFromTexture size=2x2"), 1u) << lines;
     Device().DestroyRenderSurface(same);
+
+    // Another format goes through the CPU into four half floats a pixel: the source's
+    // rows from (x, height - y - h), written without a flip.
+    RenderSurfaceHandle half = Device().CreateRenderColorSurface(Device().CreateTextureID(), 2, 2, 1, 0, kTexDim2D,
+                                                                 static_cast<RenderTextureFormat>(2), 0);
+    ASSERT_NE(half, nullptr);
+    uint8_t bgra[4][4][4] = {};
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 4; ++x)
+            bgra[row][x][2] = row == 1 ? 255 : 0; // red in Metal row 1
+    ASSERT_TRUE(color->texture->replaceRegion(mtl::MakeRegion(0, 0, 4, 4), 0, bgra, 16));
+    Device().BackBufferColor().loadOverride = 0;
+    SetRenderTargetSurfacesMetal(&Device().BackBufferColor(), &Device().BackBufferDepth());
+    Device().EnsureRenderEncoder();
+    before = Buffer();
+    Device().GrabIntoRenderTexture(half, nullptr, 1, 1, 2, 2);
+    EXPECT_NE(Buffer(), before) << "the CPU path waits and starts a new command buffer";
+    EXPECT_EQ(GetMetalRenderPassState().state, kMetalPassPending);
+    uint16_t texels[2][2][4] = {};
+    auto* target = static_cast<RenderSurfaceMetal*>(half);
+    ASSERT_TRUE(target->texture->getBytes(texels, 16, mtl::MakeRegion(0, 0, 2, 2), 0));
+    // Rows 1 and 2 of the source (top = 4 - 1 - 2): red, then black.
+    EXPECT_EQ(texels[0][0][0], 0x3C00u);
+    EXPECT_EQ(texels[0][1][0], 0x3C00u);
+    EXPECT_EQ(texels[1][0][0], 0u);
+    EXPECT_EQ(texels[0][0][3], 0u);
+    Device().DestroyRenderSurface(half);
 }
 
 TEST_F(MetalImmediateTest, ASecondClearInAPassDrawsAQuad)
