@@ -4,6 +4,7 @@
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/metal/GpuProgramMetal.h"
 #include "runtime/gfx/metal/MetalTestSupport.h"
+#include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
@@ -58,10 +59,17 @@ public:
         source = kPropertyMissing;
         return nullptr;
     }
-    void PrepareTextureBinding(int, TextureDimension, TextureBinding&, int& source, int&, int&,
+    std::map<int, TextureID> textures;
+    void PrepareTextureBinding(int id, TextureDimension dim, TextureBinding& out, int& source, int&, int&,
                                const void*&) const override
     {
-        source = kPropertyMissing;
+        auto it = textures.find(id);
+        source = it == textures.end() ? kPropertyMissing : kPropertyFromSheet;
+        if (it != textures.end())
+        {
+            out.textureID = it->second;
+            out.flags = static_cast<uint16_t>(dim) | TextureBinding::kIdentityMatrix;
+        }
     }
 
 private:
@@ -228,6 +236,39 @@ TEST_F(MetalDrawSetupTest, PreparedValuesGoOnlyIntoTheirStagesBlockAndTheDrawRea
     const std::string lines = CommitTraced();
     // Device projection (z mapped to [0, w]) times the world matrix.
     EXPECT_NE(lines.find("vs0=1,0,0,0,0,1,0,0,0,0,0.5,0,1,2,2,1 fs0=1,0,0,1,"), std::string::npos) << lines;
+}
+
+TEST_F(MetalDrawSetupTest, OneDrawsTraceListsItsPipelineBuffersTextureSamplerAndConstants)
+{
+    const TextureID texture = Device().CreateTextureID();
+    const uint8_t texels[16] = {};
+    Device().UploadTexture2D(texture, kTexDim2D, texels, sizeof(texels), 2, 2, TextureFormat::RGBA32, 1, 0, 0,
+                             static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    GpuProgramParamList vs, fs;
+    vs.AddMatrixParam("glstate_matrix_mvp", 0, 0, 4, 4, vs.AddConstantBuffer("$Globals", 64, -1), nullptr);
+    fs.AddVectorParam("_Color", 0, 0, 4, fs.AddConstantBuffer("$Globals", 16, -1), nullptr);
+    fs.AddTextureParam("_MainTex", 1, 2, kTexDim2D, nullptr);
+    Properties props;
+    props.Set("_Color", {0.25f, 0.5f, 0.75f, 1});
+    props.textures[GetPropertyNameID("_MainTex")] = texture;
+    Use(&vs, &fs, props);
+    EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 1), texture);
+    DynamicVBO& dynamic = Device().GetDynamicVBO();
+    void* vertices = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(1u << kShaderChannelVertex, 4, 0, kDynamicQuads, &vertices, nullptr));
+    std::memset(vertices, 0, 4 * 12);
+    dynamic.ReleaseChunk(4, 0);
+    dynamic.DrawChunk(map);
+    const std::string lines = CommitTraced();
+    const char* expected[] = {"setFragmentTexture index=1 size=2x2", "setFragmentSamplerState index=2",
+                              "setRenderPipelineState vertex=xlatMtlMain fragment=xlatMtlMain",
+                              "setVertexBuffer index=1", "setVertexBuffer index=0", "setFragmentBuffer index=0",
+                              "drawIndexedPrimitives"};
+    size_t draw = lines.find("drawIndexedPrimitives");
+    for (const char* what : expected)
+        EXPECT_LE(lines.find(what), draw) << what << "\n" << lines;
+    EXPECT_NE(lines.find("fs0=0.25,0.5,0.75,1,"), std::string::npos) << lines;
+    Device().DeleteTexture(texture);
 }
 
 TEST_F(MetalDrawSetupTest, BuiltinMatricesFollowNormalizationAndTheTextureUnits)
