@@ -66,9 +66,9 @@ TEST_F(VideoSamplingTest, WithTheCacheOffNothingIsMadeAndNothingSaid)
     vanta::test::LogCapture log;
     EXPECT_EQ(NewCVTextureCache(), nullptr);
     plat::SampleBuffer frame = Frame(2, 2, {1, 2, 3, 4});
-    CVTextureCacheRef cache;
-    ASSERT_EQ(plat::GLTextureCache::Create(reinterpret_cast<plat::GLContext*>(this), cache), plat::kMediaSuccess);
-    EXPECT_EQ(NewTextureFromCVTextureCache(cache, frame.imageBuffer, 2, 2), nullptr);
+    std::shared_ptr<plat::GLTextureCache> gl;
+    ASSERT_EQ(plat::GLTextureCache::Create(reinterpret_cast<plat::GLContext*>(this), gl), plat::kMediaSuccess);
+    EXPECT_EQ(NewTextureFromCVTextureCache(WrapGLTextureCache(gl), frame.imageBuffer, 2, 2), nullptr);
     EXPECT_EQ(GetGLTextureFromCVTextureCache(nullptr), 0u);
     EXPECT_EQ(log.ConsoleText(), "");
 }
@@ -129,10 +129,10 @@ TEST_F(VideoSamplingTest, ACacheTextureHoldsTheFramesPixels)
     vanta::test::HeadlessGLES gles;
     ASSERT_TRUE(gles.Start());
     ShellModernUIFlag = true;
-    CVTextureCacheRef cache;
+    std::shared_ptr<plat::GLTextureCache> cache;
     ASSERT_EQ(plat::GLTextureCache::Create(plat::GLContext::Current(), cache), plat::kMediaSuccess);
     CMVideoSampling sampling;
-    sampling.cvTextureCache = cache;
+    sampling.cvTextureCache = WrapGLTextureCache(cache);
     uint32_t width = 0, height = 0;
     const uintptr_t texture = SampleVideoFrame(&sampling, Frame(2, 2, {10, 20, 30, 40}), &width, &height);
     ASSERT_NE(texture, 0u);

@@ -387,4 +387,5 @@ void InstallMetalDeviceHooks()
     gfx.setupMainDisplayRendering = &SetupMainDisplayRendering;
     gfx.getMainDisplayCommandQueue = &MainDisplayCommandQueue;
     gfx.startFrameRenderingOnDisplays = &StartFrameRenderingOnDisplays;
+    gfx.systemVersion81OrNewer = [] { return SystemVersion81OrNewer; };
 }

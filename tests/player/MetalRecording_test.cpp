@@ -1,8 +1,11 @@
 // The demo on the recording Metal device (--gfx metal-recording on a profile with
 // Metal): the run ends normally, says it renders with Metal, presents the same frames in
 // two runs, traces every frame's command buffer with the main camera's clear as a load
-// action and the drawable's present, and shows at tick 10 only what clears wrote (the
-// main camera's white; draws leave no pixels).
+// action and the drawable's present, draws the demo's red and green quads through the
+// Metal programs of their shader (the colour first in the fragment stage's constants)
+// but not the blue and yellow ones its camera leaves out, makes every pipeline it asks
+// for, and shows at tick 10 only what clears wrote (the main camera's white; draws leave
+// no pixels).
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -74,6 +77,22 @@ TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
         hashLines += c == '\n';
     EXPECT_EQ(presents, hashLines);
     EXPECT_GE(presents + 1, buffers.size());
+
+    // The quads' draws, with the fragment constants they ran with.
+    std::istringstream trace(vanta::test::ReadFile(first + "/out/trace.txt"));
+    size_t red = 0, green = 0, hidden = 0;
+    for (std::string line; std::getline(trace, line);)
+    {
+        if (line.rfind("drawIndexedPrimitives ", 0) != 0)
+            continue;
+        red += line.find(" fs0=1,0,0,1,") != std::string::npos;
+        green += line.find(" fs0=0,1,0,1,") != std::string::npos;
+        hidden += line.find(" fs0=0,0,1,1,") != std::string::npos || line.find(" fs0=1,1,0,1,") != std::string::npos;
+    }
+    EXPECT_GT(red, 0u);
+    EXPECT_GT(green, 0u);
+    EXPECT_EQ(hidden, 0u);
+    EXPECT_EQ(log.find("Metal: Error creating pipeline state"), std::string::npos) << log;
 
     vanta::test::Picture shot;
     ASSERT_TRUE(vanta::test::DecodePng(first + "/out/at10.png", shot.width, shot.height, shot.rgba));

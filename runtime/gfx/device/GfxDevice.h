@@ -546,6 +546,8 @@ struct GfxShellHooks
     bool (*setupMainDisplayRendering)(int* width, int* height) = nullptr;
     mtl::CommandQueue* (*getMainDisplayCommandQueue)() = nullptr;
     void (*startFrameRenderingOnDisplays)() = nullptr;
+    // Whether the system is 8.1 or newer (the Metal device's stencil faces); not set: it is.
+    bool (*systemVersion81OrNewer)() = nullptr;
 };
 GfxShellHooks& GetGfxShellHooks();
 

@@ -10,6 +10,7 @@
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
+#include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ struct BuiltinSlots
     int fogColor = BuiltinVector("_glesFogColor");
     int fogParams = BuiltinVector("_glesFogParams");
     int ambient = BuiltinVector("glstate_lightmodel_ambient");
+    int alphaRef = BuiltinVector("_glesAlphaTestReference");
     int matrixV = BuiltinMatrix("vanta_MatrixV");
     int matrixP = BuiltinMatrix("glstate_matrix_projection");
     int matrixVP = BuiltinMatrix("vanta_MatrixVP");
@@ -300,11 +302,15 @@ GfxDeviceMetal::~GfxDeviceMetal()
 
 void GfxDeviceMetal::InvalidateState()
 {
+    m_ImmediateVertices.clear();
+    m_ImmediateCurrent = MetalImmediateVertex();
+    m_ImmediateColorSet = false;
     m_BlendState = nullptr;
     m_RasterState = nullptr;
     m_DepthState = nullptr;
     m_StencilState = nullptr;
     m_RasterDirty = m_DepthStencilDirty = true;
+    m_FixedFunctionPrograms = false;
     for (int s = 0; s < kShaderTypeCount; ++s)
     {
         m_StagePrograms[s] = nullptr;
@@ -360,9 +366,11 @@ const DeviceRasterState* GfxDeviceMetal::CreateRasterState(const RasterStateDesc
     return m_StateCaches.raster.Get(state);
 }
 
-void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float)
+void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     m_BlendState = state;
+    if (Slots().alphaRef >= 0)
+        m_BuiltinParamValues.SetVector(Slots().alphaRef, alphaRef, alphaRef, alphaRef, alphaRef);
 }
 
 void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state)
@@ -550,7 +558,7 @@ TextureCombinersHandle GfxDeviceMetal::CreateTextureCombiners(int count, const S
                                                               const ShaderLang::PropertySheet*, bool, bool)
 {
     auto* set = new CombinerSet();
-    set->count = std::max(count, 0);
+    set->count = stages ? std::max(count, 0) : 0;
     set->stages = stages;
     // The stages' texture dimensions are looked up with the draws' texture binding.
     set->dimensions = 0xFFFFFFFFu;
@@ -565,14 +573,21 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& combiners)
     combiners.object = nullptr;
 }
 
-void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet*)
+void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet)
 {
     const CombinerSet* set = static_cast<const CombinerSet*>(combiners.object);
     if (!set)
         return;
-    // The stages' bindings come from the property sheet with the draws; the unit count
-    // and the tex-gen masks follow the set now.
-    SetTexturesThreadable(combiners, nullptr, nullptr);
+    const int units = std::min(set->count, kTextureUnits);
+    TextureBinding bindings[kTextureUnits];
+    float colors[kTextureUnits * 4] = {};
+    for (int i = 0; i < units; ++i)
+        if (!PrepareTextureStage(set->stages[i], i, sheet, bindings[i], colors + 4 * i))
+        {
+            std::memcpy(colors + 4 * i, set->stages[i].constantColor, 4 * sizeof(float));
+            bindings[i] = TextureBinding{};
+        }
+    SetTexturesThreadable(combiners, bindings, colors);
 }
 
 void GfxDeviceMetal::SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
@@ -583,9 +598,20 @@ void GfxDeviceMetal::SetTexturesThreadable(TextureCombinersHandle combiners, con
     for (int j = 0; j < m_TextureUnitCount; ++j)
     {
         if (textures)
-            m_Units[j].dimension = static_cast<int32_t>(textures[j].GetDimension());
+        {
+            const TextureBinding& binding = textures[j];
+            SetTexture(kShaderFragment, j, j, binding.textureID, binding.GetDimension(), binding.mipBias);
+            SetTextureTransform(j, binding.GetDimension(), binding.GetTexGen(), binding.IsIdentityMatrix(),
+                                binding.matrix);
+            m_Units[j].dimension = static_cast<int32_t>(binding.GetDimension());
+        }
         if (colors)
             std::memcpy(m_Units[j].vector, colors + 4 * j, sizeof(m_Units[j].vector));
+        if (set->stages)
+        {
+            m_Units[j].envWords[0] = static_cast<int32_t>(set->stages[j].colorCombiner);
+            m_Units[j].envWords[1] = static_cast<int32_t>(set->stages[j].alphaCombiner);
+        }
     }
     const uint32_t keep = (1u << m_TextureUnitCount) - 1u;
     m_TexGenPositionMask &= keep;
@@ -691,32 +717,6 @@ bool GfxDeviceMetal::IsShaderActive(ShaderType type) const
 {
     const int stage = static_cast<int>(type);
     return stage >= 0 && stage < kShaderTypeCount && m_StageActive[stage] != nullptr;
-}
-
-void GfxDeviceMetal::DestroySubProgram(ShaderLang::CompiledSubProgram*)
-{
-    // No Metal sub-programs are compiled yet.
-}
-
-void GfxDeviceMetal::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
-                                          const GpuProgramParamList* params[kShaderTypeCount],
-                                          const uint8_t* const[kShaderTypeCount])
-{
-    EnsureRenderEncoder();
-    m_Constants.ResetConstantBlocks();
-    for (int stage = 1; stage < kShaderTypeCount; ++stage)
-    {
-        m_StagePrograms[stage] = m_StageActive[stage] = programs ? programs[stage] : nullptr;
-        m_StageParams[stage] = params ? params[stage] : nullptr;
-    }
-    m_Constants.AlignConstantBlocks();
-}
-
-void GfxDeviceMetal::BeforeDrawCall(bool)
-{
-    // Every draw needs an open encoder; the rest of the preparation (matrices, built-in
-    // values, fixed-function programs) comes with the draws.
-    EnsureRenderEncoder();
 }
 
 // ---- Vertex buffers ----

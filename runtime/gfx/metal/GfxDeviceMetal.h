@@ -5,21 +5,23 @@
 // shell calls to hand in its drawable records and to take the frame's command buffer.
 // Main thread only, except CompleteFrameMetal (Metal's completion thread).
 //
-// Draws with Metal programs of both stages are encoded: each finds its vertex layout and
-// its pipeline and depth-stencil states (made once per key) and sends what changed.
-// Programs come from Metal source (fog variants patched on first use); textures bind
-// with the sampler of their parameters. Generated fixed-function programs, per-draw
-// constants, immediate mode and read-back are not built yet: draws without programs
-// are skipped.
+// Each draw finds its vertex layout and its pipeline and depth-stencil states (made once
+// per key), writes its programs' constants (prepared values, built-in matrices, property
+// overrides) and sends what changed. Programs come from Metal source (fog variants
+// patched on first use); a stage without one takes the programs generated for the
+// fixed-function state. Textures bind with the sampler of their parameters. Immediate
+// mode draws through the dynamic buffer; read-back and grabs finish the GPU's work.
 #include "platform/metal/Metal.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/RenderStateCache.h"
 #include "runtime/gfx/metal/MetalBuffers.h"
+#include "runtime/gfx/metal/MetalFixedFunction.h"
 #include "runtime/gfx/metal/MetalStateCaches.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 struct GraphicsCaps;
 
@@ -143,6 +145,16 @@ void ResetMetalFrameStateForTests();
 // Binds a texture id to a Metal texture (a record from the pool when the id has none).
 void BindTextureIDMetal(TextureID texture, mtl::Texture* metalTexture, bool external);
 
+// One immediate-mode vertex as the immediate vertex layout reads it (stride 76).
+struct MetalImmediateVertex
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float texCoords[4][3];
+};
+static_assert(sizeof(MetalImmediateVertex) == kMetalImmediateVertexStride, "the immediate layout's stride");
+
 // ---- The device ----
 
 class GfxDeviceMetal final : public GfxThreadableDevice
@@ -205,7 +217,12 @@ public:
     void SetTextureName(TextureID texture, const char* name) override;
 
     bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override;
+    // The caller frees the sub-program; its destructor hands the program back through
+    // DestroyGpuProgram.
+    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    // Forgets every pipeline made with the program (a later program at the same address
+    // must not find them) and the stages it is active on, then deletes it.
+    void DestroyGpuProgram(GpuProgram* program) override;
     void RegisterConstantBuffer(int, int) override {}
 
     void DisableLights(int startLight) override;
@@ -261,17 +278,20 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override {}
 
-    // Immediate mode and read-back are not encoded yet: neutral.
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
-    void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(GfxPrimitiveType) override {}
-    void ImmediateEnd() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(PixelImageRef&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    // Immediate mode: vertices gathered on the CPU, drawn through the dynamic buffer.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+    // Read-back waits for the GPU (the frame's command buffer is committed and replaced).
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* out) override;
+    bool ReadbackImage(PixelImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    // Same pixel formats: one blit on the GPU; otherwise through the CPU.
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
 
     void BeforeDrawCall(bool immediateMode) override;
     bool UnitTexGenUsesPosition(int unit) const override;
@@ -314,6 +334,7 @@ public:
     RenderSurfaceMetal& BackBufferDepth() { return m_BackDepth; }
     // What the fixed-function state holds (tests).
     const float* GetMaterialAmbient() const { return m_MaterialAmbient; }
+    const std::vector<MetalImmediateVertex>& GetImmediateVertices() const { return m_ImmediateVertices; }
     const float* GetMaterialDiffuse() const { return m_MaterialDiffuse; }
     const float* GetMaterialSpecular() const { return m_MaterialSpecular; }
     const float* GetMaterialEmission() const { return m_MaterialEmission; }
@@ -365,6 +386,11 @@ public:
     bool IsRasterDirty() const { return m_RasterDirty; }
     bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
 
+    // The fixed-function state of the draw with the channels.
+    FixedFunctionKey BuildFixedFunctionKey(const VertexChannelMap& channels) const;
+    // Whether the stage programs are the generated fixed-function ones.
+    bool UsesFixedFunctionPrograms() const { return m_FixedFunctionPrograms; }
+
     MetalTexGenState TexGenState() const
     {
         return {m_TexGenPositionMask, m_TexGenNormalMask, IsShaderActive(kShaderVertex)};
@@ -377,6 +403,15 @@ public:
 
 private:
     void SyncEncoderShadow(mtl::RenderCommandEncoder* encoder);
+    // The generated programs of the fixed-function state become both stages' programs.
+    void SelectFixedFunctionPrograms(const VertexChannelMap& channels);
+    // The fixed-function values of the draw in the generated programs' blocks.
+    void UploadFixedFunctionValues();
+    // The built-in state matrices and "vanta_Scale" the stage's program uses, written
+    // into its block.
+    void WriteBuiltinMatrices(int stage, uint8_t* block, int blockSize);
+    // The per-renderer property overrides the stage's list names.
+    void ApplyPropertyOverrides(int stage, uint8_t* block, int blockSize);
 
     struct TextureUnitState
     {
@@ -418,6 +453,7 @@ private:
     mtl::Buffer* m_StreamBuffers[kMaxVertexStreams] = {};
     uint32_t m_StreamOffsets[kMaxVertexStreams] = {};
     bool m_FeedsVertexColor = false;
+    bool m_FixedFunctionPrograms = false;
     MetalVertexDescriptorCache m_VertexLayouts;
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};
@@ -448,6 +484,11 @@ private:
     mutable bool m_WorldViewDirty = true;
 
     RenderSurfaceMetal m_BackColor, m_BackDepth;
+
+    std::vector<MetalImmediateVertex> m_ImmediateVertices;
+    MetalImmediateVertex m_ImmediateCurrent = {};
+    GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
+    bool m_ImmediateColorSet = false;
 };
 
 // The device while it exists (null otherwise).

@@ -1,7 +1,9 @@
 // Render surfaces, render passes and the frame cycle of the Metal device, and the
 // entry points the shell drives a frame with.
 #include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/gfx/TextureFormat.h"
 #include "runtime/gfx/image/ImageSize.h"
+#include "runtime/gfx/image/PixelImage.h"
 #include "runtime/gfx/metal/GfxDeviceMetal.h"
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/player/DisplayHooks.h"
@@ -590,5 +592,154 @@ void ResetMetalFrameStateForTests()
     CurrentCommandBuffer().reset();
     std::memset(&g_Pass, 0, sizeof(g_Pass));
     ReleaseSharedIndexRing();
+    ReleasePlaceholderTextureMetal();
     SetMetalCompletedFrame(0);
+}
+
+// ---- Read-back ----
+
+namespace
+{
+// Ends the open render encoder without ending the pass's targets (the caller sets the
+// pass state).
+void EndEncoderForReadback()
+{
+    if (RenderSurfaceMetal* first = g_Pass.targets.colors[0])
+        first->loadOverride = first->storeOverride = 0;
+    if (RenderSurfaceMetal* depth = g_Pass.targets.depth)
+        depth->loadOverride = depth->storeOverride = 0;
+    if (CurrentEncoder())
+        CurrentEncoder()->endEncoding();
+    CurrentEncoder().reset();
+}
+
+// Image format of a texture's pixel format: RGBA32, RGBAHalf or BGRA32.
+int ReadbackFormat(uint32_t pixelFormat)
+{
+    if (pixelFormat == mtl::PixelFormatRGBA8Unorm || pixelFormat == mtl::PixelFormatRGBA8Unorm_sRGB)
+        return 4;
+    if (pixelFormat == mtl::PixelFormatRGBA16Float)
+        return 17;
+    return 14;
+}
+
+mtl::Texture* SourceTexture(const RenderSurfaceMetal* surface)
+{
+    if (!surface)
+        return nullptr;
+    return surface->secondTexture ? surface->secondTexture.get() : surface->texture.get();
+}
+
+// The surface's pixels of the rectangle (engine rows: from the bottom), read after the
+// GPU finished everything recorded so far; the caller frees the data with delete[]. A
+// rectangle outside the texture reads as zeros.
+PixelImageRef ReadbackSurfaceMetal(RenderSurfaceMetal* surface, int x, int y, int width, int height)
+{
+    EndEncoderForReadback();
+    if (surface && surface->texture && (surface->flags & kMetalSurfaceMipMaps) &&
+        (surface->flags & kMetalSurfaceAutoMipMaps) && CurrentCommandBuffer())
+        if (mtl::BlitCommandEncoder* blit = CurrentCommandBuffer()->blitCommandEncoder())
+        {
+            blit->generateMipmapsForTexture(surface->texture.get());
+            blit->endEncoding();
+        }
+    if (CurrentCommandBuffer())
+    {
+        CurrentCommandBuffer()->commit();
+        CurrentCommandBuffer()->waitUntilCompleted();
+        CurrentCommandBuffer().reset();
+    }
+    mtl::Texture* texture = SourceTexture(surface);
+    PixelImageRef image;
+    image.format = ReadbackFormat(texture ? texture->pixelFormat() : 0);
+    image.width = std::max(width, 0);
+    image.height = std::max(height, 0);
+    image.rowBytes = GetRowSize(image.width, int(image.format));
+    const size_t bytes = size_t(image.rowBytes) * size_t(image.height);
+    image.data = new uint8_t[std::max<size_t>(bytes, 1)]();
+    if (texture && bytes > 0)
+    {
+        const int64_t top = int64_t(texture->height()) - y - height;
+        if (x >= 0 && top >= 0 && int64_t(x) + width <= int64_t(texture->width()))
+            texture->getBytes(image.data, size_t(image.rowBytes),
+                              mtl::MakeRegion(uint32_t(x), uint32_t(top), uint32_t(width), uint32_t(height)), 0);
+    }
+    return image;
+}
+
+void FinishReadback(GfxDeviceMetal& device)
+{
+    AcquireCommandBufferMetal();
+    g_Pass.state = kMetalPassPending;
+    device.InvalidateState();
+}
+} // namespace
+
+bool GfxDeviceMetal::ReadPixels(int x, int y, int width, int height, uint8_t* out)
+{
+    PixelImageRef image = ReadbackSurfaceMetal(&m_BackColor, x, y, width, height);
+    FlipPixelImageY(image);
+    if (out)
+        BlitPixelImage(PixelImageRef(image.width, image.height, image.width * 4, 4, out), image, 0);
+    delete[] image.data;
+    FinishReadback(*this);
+    return true;
+}
+
+bool GfxDeviceMetal::ReadbackImage(PixelImageRef& destination, int x, int y, int width, int height, int destX,
+                                   int destY)
+{
+    PixelImageRef image = ReadbackSurfaceMetal(g_Pass.targets.colors[0], x, y, width, height);
+    FlipPixelImageY(image);
+    g_Pass.state = kMetalPassPending;
+    // The part of the destination from (destX, destY), clipped to it.
+    const PixelImageRef part = GetPixelImageSubRect(destination, destX, destY, destination.width - destX,
+                                                    destination.height - destY);
+    if (part.data && destX >= 0 && destY >= 0)
+        BlitPixelImage(part, image, 0);
+    delete[] image.data;
+    FinishReadback(*this);
+    return true;
+}
+
+void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x, int y, int width,
+                                           int height)
+{
+    if (g_Pass.state != kMetalPassEncoding || !CurrentEncoder())
+        return;
+    RenderSurfaceMetal* first = g_Pass.targets.colors[0];
+    mtl::Texture* source = SourceTexture(first);
+    RenderSurfaceMetal* target = AsMetal(color);
+    mtl::Texture* destination = target ? target->texture.get() : nullptr;
+    if (!source || !destination)
+        return;
+    // Clipped to the source from (x, y) and to the destination from its origin.
+    width = std::min<int64_t>(width, std::min<int64_t>(int64_t(source->width()) - x, destination->width()));
+    height = std::min<int64_t>(height, std::min<int64_t>(int64_t(source->height()) - y, destination->height()));
+    if (x < 0 || y < 0 || width <= 0 || height <= 0)
+        return;
+    if (source->pixelFormat() == destination->pixelFormat())
+    {
+        EndEncoderForReadback();
+        if (mtl::BlitCommandEncoder* blit = CurrentCommandBuffer() ? CurrentCommandBuffer()->blitCommandEncoder() : nullptr)
+        {
+            blit->copyFromTexture(source, 0, 0, {uint32_t(x), uint32_t(y), 0}, {uint32_t(width), uint32_t(height), 1},
+                                  destination, 0, 0, {0, 0, 0});
+            blit->endEncoding();
+        }
+    }
+    else
+    {
+        // Through the CPU, into four half floats a pixel, without a vertical flip.
+        PixelImageRef image = ReadbackSurfaceMetal(first, x, y, width, height);
+        PixelImage half(width, height, 17);
+        BlitPixelImage(half, image, 0);
+        if (half.data)
+            destination->replaceRegion(mtl::MakeRegion(0, 0, uint32_t(width), uint32_t(height)), 0, 0, half.data,
+                                       size_t(half.rowBytes), size_t(half.rowBytes) * size_t(height));
+        delete[] image.data;
+        AcquireCommandBufferMetal();
+    }
+    g_Pass.state = kMetalPassPending;
+    InvalidateState();
 }

@@ -2,6 +2,14 @@
 #include "runtime/gfx/metal/GpuProgramMetal.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/math/Half.h"
+#include "runtime/gfx/metal/GfxDeviceMetal.h"
+#include "runtime/gfx/programs/GpuProgramParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -114,6 +122,23 @@ GpuProgramMetal* GpuProgramMetal::CreateFromLibrary(int stage, mtl::Library* lib
     return program;
 }
 
+GpuProgramMetal* GpuProgramMetal::CreateFromText(mtl::Device* device, int stage, const std::string& text,
+                                                 const std::string& entry)
+{
+    GpuProgramMetal* program = new GpuProgramMetal();
+    program->m_Device = device;
+    program->m_ProgramType = stage;
+    const bool compiled = program->Compile(text, entry, 0);
+    // Generated programs carry their fog in their text: no variant is ever compiled.
+    program->m_Device = nullptr;
+    if (!compiled)
+    {
+        delete program;
+        return nullptr;
+    }
+    return program;
+}
+
 mtl::Function* GpuProgramMetal::GetFunctionForFogMode(int fogMode) const
 {
     if (fogMode < 1 || fogMode >= kFogModeCount)
@@ -130,4 +155,145 @@ mtl::Function* GpuProgramMetal::GetFunctionForFogMode(int fogMode) const
         return m_Functions[fogMode].get();
     m_FailedFog |= 1u << fogMode;
     return m_Functions[0].get();
+}
+
+// ---- Constant values ----
+
+namespace
+{
+template <class T>
+T Truncated(float value)
+{
+    constexpr double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
+    if (!(value == value))
+        return 0;
+    const double v = std::trunc(double(value));
+    return static_cast<T>(std::clamp(v, lo, hi));
+}
+
+// The floats a parameter's record holds in the prepared stream and its size in bytes.
+struct ValueRecord
+{
+    const float* values;
+    int count;
+    size_t bytes;
+};
+
+bool IsVectorRecord(const ValueParameter& p)
+{
+    return p.rows == 1 && p.arraySize == 1;
+}
+
+ValueRecord ReadRecord(const ValueParameter& p, const uint8_t* at)
+{
+    if (IsVectorRecord(p))
+        return {reinterpret_cast<const float*>(at), 4, 16};
+    int32_t count = 0;
+    std::memcpy(&count, at, sizeof(count));
+    const int most = std::max(16, p.rows * p.arraySize * p.cols);
+    count = std::clamp(count, 0, most);
+    return {reinterpret_cast<const float*>(at + 4), count, 4 + 4 * size_t(count)};
+}
+} // namespace
+
+int MetalConstantBytes(int type, int count)
+{
+    switch (type)
+    {
+    case kMetalConstantBool: return count;
+    case kMetalConstantHalf:
+    case kMetalConstantShort: return 2 * count;
+    default: return 4 * count;
+    }
+}
+
+void WriteConstantValue(uint8_t* memory, int type, int offset, const float* values, int count)
+{
+    uint8_t* out = memory + offset;
+    for (int i = 0; i < count; ++i)
+    {
+        const float v = values[i];
+        switch (type)
+        {
+        case kMetalConstantFloat: std::memcpy(out + 4 * i, &v, 4); break;
+        case kMetalConstantBool: out[i] = v != 0.0f ? 1 : 0; break;
+        case kMetalConstantHalf:
+        {
+            const uint16_t h = FloatToHalf(v);
+            std::memcpy(out + 2 * i, &h, 2);
+            break;
+        }
+        case kMetalConstantShort:
+        {
+            const int16_t s = Truncated<int16_t>(v);
+            std::memcpy(out + 2 * i, &s, 2);
+            break;
+        }
+        default:
+        {
+            const int32_t n = Truncated<int32_t>(v);
+            std::memcpy(out + 4 * i, &n, 4);
+            break;
+        }
+        }
+    }
+}
+
+const uint8_t* WriteProgramValues(uint8_t* block, int blockSize, const GpuProgramParamList& params,
+                                  const uint8_t* stream)
+{
+    if (!stream)
+        return stream;
+    // The stream holds the list's own values first, then each constant buffer's.
+    for (const ValueParameter& p : params.GetValueParams())
+        stream += ReadRecord(p, stream).bytes;
+    const std::vector<GpuConstantBuffer>& buffers = params.GetConstantBuffers();
+    for (size_t cb = 0; cb < buffers.size(); ++cb)
+        for (const ValueParameter& p : buffers[cb].params)
+        {
+            const ValueRecord record = ReadRecord(p, stream);
+            stream += record.bytes;
+            if (cb != 0 || !block)
+                continue;
+            float values[16] = {};
+            int count;
+            if (IsVectorRecord(p))
+            {
+                count = std::clamp<int>(p.cols, 1, 4);
+                std::memcpy(values, record.values, 16);
+            }
+            else
+            {
+                count = 16;
+                std::memcpy(values, record.values, sizeof(float) * size_t(std::min(record.count, 16)));
+            }
+            const int64_t end = int64_t(p.gpuIndex) + MetalConstantBytes(p.type, count);
+            if (p.gpuIndex < 0 || end > blockSize)
+                continue;
+            WriteConstantValue(block, p.type, p.gpuIndex, values, count);
+        }
+    return stream;
+}
+
+void GpuProgramMetal::ApplyGpuProgram(const GpuProgramParamList& params, const uint8_t* preparedValues)
+{
+    GfxDeviceMetal* device = GetMetalGfxDevice();
+    if (!device || !preparedValues)
+        return;
+    const int stage = m_ProgramType;
+    MetalConstantBufferSet& constants = device->GetConstantBuffers();
+    const uint8_t* stream =
+        WriteProgramValues(constants.StageBlock(stage), constants.StageBlockSize(stage), params, preparedValues);
+    const bool fragment = stage == kShaderFragment;
+    for (const TextureParameter& p : params.GetTextureParams())
+    {
+        TextureBinding binding;
+        std::memcpy(static_cast<void*>(&binding), stream, sizeof(binding));
+        stream += sizeof(binding);
+        device->SetTexture(static_cast<ShaderType>(stage), p.unit, p.samplerUnit, binding.textureID,
+                           binding.GetDimension(), fragment ? binding.mipBias : 0.0f);
+        if (fragment && p.unit >= 0 && p.unit <= 7)
+            device->SetTextureTransform(p.unit, binding.GetDimension(), binding.GetTexGen(),
+                                        binding.IsIdentityMatrix(), binding.matrix);
+    }
 }

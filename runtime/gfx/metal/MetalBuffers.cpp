@@ -409,6 +409,50 @@ void DynamicMetalVBO::DrawChunk(const VertexChannelMap& channels)
     }
 }
 
+void DynamicMetalVBO::DrawImmediateVertices(GfxPrimitiveType type, int unitCount, const VertexChannelMap& channels,
+                                            uint32_t vertexCount, const void* vertices)
+{
+    GfxDeviceMetal* device = DrawDevice();
+    const uint64_t bytes = uint64_t(vertexCount) * kMetalImmediateVertexStride;
+    if (!device || vertexCount == 0 || !vertices || bytes > 0x7FFFFFFFu)
+        return;
+    ReserveRingBufferSpace(*m_CurrentVertex, static_cast<uint32_t>(bytes));
+    const uint32_t offset = m_CurrentVertex->offset;
+    uint8_t* target = GetMetalBufferContents(m_CurrentVertex->buffer.get(), offset);
+    if (!target)
+        return;
+    std::memcpy(target, vertices, size_t(bytes));
+    m_CurrentVertex->offset += RoundUp64(static_cast<uint32_t>(bytes));
+    device->SetVertexBufferCached(m_CurrentVertex->buffer.get(), offset, 0);
+    const MetalVertexLayout& layout = device->GetImmediateVertexDescriptor(unitCount, channels.GetSourceMask());
+    if (layout.readsConstant)
+        device->BindConstantColorBuffer();
+    if (!device->ApplyDrawState(&layout, channels))
+        return;
+    mtl::RenderCommandEncoder* encoder = device->GetRenderEncoderMetal();
+    if (!encoder)
+        return;
+    const int count = int(vertexCount);
+    switch (type)
+    {
+    case kPrimitiveTriangles:
+    case kPrimitiveTriangleStrip:
+    case kPrimitiveLines:
+        encoder->drawPrimitives(MetalPrimitiveType(type), 0, vertexCount);
+        CountDraw(*device, count, type, count);
+        break;
+    case kPrimitiveQuads:
+    {
+        const uint32_t quads = std::min(vertexCount / 4u, kMaxQuads);
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(kPrimitiveTriangles), quads * 6u, kIndexTypeUInt16,
+                                       QuadIndexBuffer(), 0);
+        CountDraw(*device, int(quads * 4u), kPrimitiveQuads, count);
+        break;
+    }
+    default: break;
+    }
+}
+
 // ---- MetalConstantBufferSet ----
 
 void MetalConstantBufferSet::BeginConstantFrame(int frame)
@@ -416,6 +460,7 @@ void MetalConstantBufferSet::BeginConstantFrame(int frame)
     m_Frame = frame;
     AdvanceConstantBuffer();
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
 }
 
@@ -437,6 +482,7 @@ void MetalConstantBufferSet::ResetConstantBlocks()
 {
     m_BlockBase += m_BlockSize;
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
 }
 
@@ -445,6 +491,7 @@ void MetalConstantBufferSet::ReserveConstantBlock(int stage, int size)
     if (stage < 1 || stage > 5 || size < 0)
         return;
     m_StageOffsets[stage] = m_BlockSize;
+    m_StageSizes[stage] = size;
     m_BlockSize += size;
 }
 
@@ -497,6 +544,7 @@ void MetalConstantBufferSet::Clear()
         buffer.reset();
     std::fill(std::begin(m_BufferFrames), std::end(m_BufferFrames), 0);
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
+    std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockBase = m_BlockSize = 0;
     m_Contents = nullptr;
 }

@@ -110,6 +110,11 @@ public:
                   void** outVertices, void** outIndices) override;
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const VertexChannelMap& channels) override;
+    // Draws immediate-mode vertices (76 bytes each) gathered on the CPU: triangles,
+    // triangle strips, quads (through the quad indices, at most kMaxQuads) and lines;
+    // other types draw nothing.
+    void DrawImmediateVertices(GfxPrimitiveType type, int unitCount, const VertexChannelMap& channels,
+                               uint32_t vertexCount, const void* vertices);
 
     void SelectDynamicSlots(int frame);
     const MetalRingBuffer& CurrentVertexSlot() const { return *m_CurrentVertex; }
@@ -158,10 +163,13 @@ public:
     int BlockBase() const { return m_BlockBase; }
     int BlockSize() const { return m_BlockSize; }
     int StageOffset(int stage) const { return m_StageOffsets[stage]; }
+    // Bytes reserved for the stage's block in the current draw (0: none).
+    int StageBlockSize(int stage) const { return stage >= 1 && stage <= 5 ? m_StageSizes[stage] : 0; }
 
 private:
     int m_BlockBase = 0;
     int m_StageOffsets[6] = {};
+    int m_StageSizes[6] = {};
     int m_BlockSize = 0;
     mtl::Ref<mtl::Buffer> m_Buffers[kBufferCount];
     uint8_t* m_Contents = nullptr;

@@ -3,6 +3,9 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/metal/GfxDeviceMetal.h"
 #include "runtime/gfx/metal/GpuProgramMetal.h"
+#include "runtime/gfx/metal/MetalFixedFunction.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/programs/GpuProgramParams.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +13,26 @@
 
 namespace
 {
+// Built-in vector indices the fixed-function values go to.
+struct FixedFunctionSlots
+{
+    int textureEnvColor0 = Find("_glesTextureEnvColor0");
+    int material[5] = {Find("_glesFrontMaterial.emission"), Find("_glesFrontMaterial.ambient"),
+                       Find("_glesFrontMaterial.diffuse"), Find("_glesFrontMaterial.specular"),
+                       Find("_glesFrontMaterial.shininess")};
+    static int Find(const char* name)
+    {
+        int index = -1;
+        return FindBuiltinVector(name, index) ? index : -1;
+    }
+};
+
+const FixedFunctionSlots& FFSlots()
+{
+    static const FixedFunctionSlots slots;
+    return slots;
+}
+
 constexpr uint32_t kConstantColorVertexIndex = 5;
 constexpr uint32_t kFogVertexIndex = 6, kFogFragmentIndex = 1;
 
@@ -76,10 +99,15 @@ bool GfxDeviceMetal::ApplyDrawState(const MetalVertexLayout* layout, const Verte
     m_FeedsVertexColor = channels.GetSourceForTarget(VertexChannelMap::DefaultTargetForChannel(kShaderChannelColor)) ==
                          kShaderChannelColor;
     const int fogMode = m_StageActive[kShaderVertex] && m_FogParams.mode > 0 ? m_FogParams.mode : 0;
+    // A stage without a program: both stages take the generated programs of the
+    // fixed-function state.
+    if (!m_StagePrograms[kShaderVertex] || !m_StagePrograms[kShaderFragment])
+        SelectFixedFunctionPrograms(channels);
+    if (m_FixedFunctionPrograms)
+        UploadFixedFunctionValues();
     const GpuProgramMetal* vertex = AsMetalProgram(m_StagePrograms[kShaderVertex]);
     const GpuProgramMetal* fragment = AsMetalProgram(m_StagePrograms[kShaderFragment]);
-    // Without programs of both stages the draw needs generated fixed-function programs,
-    // which this device does not make yet: the draw is skipped.
+    // A generated program that failed to compile draws nothing.
     if (!vertex || !fragment)
         return false;
 
@@ -146,6 +174,92 @@ bool GfxDeviceMetal::ApplyDrawState(const MetalVertexLayout* layout, const Verte
         encoder->setFragmentBuffer(m_FogBuffer.get(), uint32_t(m_FogOffset) + 16u, kFogFragmentIndex);
     }
     return true;
+}
+
+FixedFunctionKey GfxDeviceMetal::BuildFixedFunctionKey(const VertexChannelMap& channels) const
+{
+    FixedFunctionKey key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));
+    key.flags = m_LightingOn ? kFFLighting : 0;
+    if (m_LightingOn)
+    {
+        key.lightCount = static_cast<uint8_t>(std::clamp(m_LightCount, 0, kMaxLights));
+        bool allDirectional = true;
+        for (int k = 0; k < key.lightCount; ++k)
+        {
+            key.lightTypes |= (uint32_t(m_LightTypes[k]) & 15u) << (4 * k);
+            allDirectional = allDirectional && m_LightTypes[k] == 1;
+        }
+        if (allDirectional)
+            key.flags |= kFFAllDirectional;
+        if (m_SeparateSpecular)
+            key.flags |= kFFSeparateSpecular;
+        if (m_ColorMaterialMode == 1)
+            key.flags |= kFFColorMaterialEmission;
+        else if (m_ColorMaterialMode == 2)
+            key.flags |= kFFColorMaterialAmbientDiffuse;
+        else if (m_ColorMaterialMode != 0)
+            LogEngineMessage("Unsupported color material mode", 0, "", 0, kLogError, nullptr, 0);
+    }
+    key.unitCount = static_cast<uint8_t>(std::min(static_cast<unsigned>(m_TextureUnitCount), 8u));
+    for (int n = 0; n < key.unitCount; ++n)
+    {
+        const TextureUnitState& unit = m_Units[n];
+        if (unit.dimension == kTexDimCube)
+            key.cubeMask |= uint8_t(1u << n);
+        key.colorCombiners[n] = uint32_t(unit.envWords[0]);
+        key.alphaCombiners[n] = uint32_t(unit.envWords[1]);
+        key.texGen[n] = unit.texGen;
+        if (!unit.identity || unit.texGen != 0)
+            key.textureMatrix |= 1u << (2 * n);
+        if (unit.projective)
+            key.textureMatrix |= 2u << (2 * n);
+    }
+    key.fogMode = static_cast<int8_t>(std::clamp(m_FogParams.mode, 0, 3));
+    const int alphaTest = m_BlendState ? m_BlendState->sourceState.alphaTest : 0;
+    key.alphaTest = static_cast<uint8_t>(alphaTest <= 0 || alphaTest >= kFuncAlways ? 0 : alphaTest);
+    if (!m_FeedsVertexColor)
+        key.flags |= kFFConstantColor;
+    for (int t = 1; t <= 12; ++t)
+        if (channels.GetSourceForTarget(t) == kShaderChannelNormal)
+            key.flags |= kFFNormals;
+    return key;
+}
+
+void GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelMap& channels)
+{
+    const FixedFunctionPrograms programs = GetFixedFunctionPrograms(m_Device.get(), BuildFixedFunctionKey(channels));
+    m_StagePrograms[kShaderVertex] = programs.vertex;
+    m_StagePrograms[kShaderFragment] = programs.fragment;
+    m_StageParams[kShaderVertex] = &FixedFunctionVertexParams();
+    m_StageParams[kShaderFragment] = &FixedFunctionFragmentParams();
+    m_FixedFunctionPrograms = true;
+}
+
+void GfxDeviceMetal::UploadFixedFunctionValues()
+{
+    m_Constants.ResetConstantBlocks();
+    for (int stage : {int(kShaderVertex), int(kShaderFragment)})
+        m_Constants.ReserveConstantBlock(stage, m_StageParams[stage]->GetConstantBuffers()[0].size);
+    m_Constants.AlignConstantBlocks();
+    const FixedFunctionSlots& slots = FFSlots();
+    auto set = [this](int index, const float* c) {
+        if (index >= 0 && index < kBuiltinVectorCount)
+            m_BuiltinParamValues.SetVector(index, c[0], c[1], c[2], c[3]);
+    };
+    for (int n = 0; n < std::min(m_TextureUnitCount, kTextureUnits) && slots.textureEnvColor0 >= 0; ++n)
+        set(slots.textureEnvColor0 + n, m_Units[n].vector);
+    if (m_LightingOn)
+    {
+        const float shininess[4] = {m_Shininess, m_Shininess, m_Shininess, m_Shininess};
+        const float* values[5] = {m_MaterialEmission, m_MaterialAmbient, m_MaterialDiffuse, m_MaterialSpecular,
+                                  shininess};
+        for (int i = 0; i < 5; ++i)
+            set(slots.material[i], values[i]);
+    }
+    for (int stage : {int(kShaderVertex), int(kShaderFragment)})
+        WriteBuiltinVectorValues(m_Constants.StageBlock(stage), m_Constants.StageBlockSize(stage),
+                                 *m_StageParams[stage], m_BuiltinParamValues);
 }
 
 mtl::RenderPipelineState* GfxDeviceMetal::GetPipelineState(const MetalPipelineKey& key)
@@ -220,10 +334,11 @@ mtl::DepthStencilState* GfxDeviceMetal::GetDepthStencilState(const MetalDepthSte
     auto d = mtl::Ref<mtl::DepthStencilDescriptor>::Adopt(new mtl::DepthStencilDescriptor());
     d->depthCompareFunction = MetalCompareFunction(key.depthState ? key.depthState->sourceState.depthFunc : kFuncDisabled);
     d->depthWriteEnabled = key.depthState && key.depthState->sourceState.depthWrite != 0;
-    // Front for front: the system versions this device runs on (8.1 on) do not swap
-    // the faces of a flipped projection.
-    d->frontFaceStencil = front;
-    d->backFaceStencil = back;
+    // Front for front from system 8.1 on; before it a flipped projection swaps the faces.
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    const bool swap = key.faceFlip && hooks.systemVersion81OrNewer && !hooks.systemVersion81OrNewer();
+    d->frontFaceStencil = swap ? back : front;
+    d->backFaceStencil = swap ? front : back;
     d->label = "DepthState_#" + std::to_string(m_DepthStencilStates.size());
     auto state = mtl::Ref<mtl::DepthStencilState>::Adopt(m_Device->newDepthStencilStateWithDescriptor(d.get()));
     mtl::DepthStencilState* result = state.get();

@@ -190,6 +190,24 @@ TEST_F(MetalDrawStateTest, DepthStencilStatesTranslateTheirFacesAndCountInTheirL
     EXPECT_EQ(Shell().device->depthStencilStateCount(), 3);
 }
 
+TEST_F(MetalDrawStateTest, BeforeSystem81AFlippedProjectionSwapsTheStencilFaces)
+{
+    StencilStateDesc backOnly;
+    backOnly.stencilFuncFront = kFuncDisabled;
+    backOnly.stencilFuncBack = kFuncEqual;
+    MetalDepthStencilKey key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));
+    key.stencilState = Device().CreateStencilState(backOnly);
+    GetGfxShellHooks().systemVersion81OrNewer = [] { return false; };
+    mtl::DepthStencilState* straight = Device().GetDepthStencilState(key);
+    EXPECT_FALSE(straight->frontFaceStencil) << "not flipped: front for front";
+    key.faceFlip = 1;
+    mtl::DepthStencilState* flipped = Device().GetDepthStencilState(key);
+    ASSERT_TRUE(flipped->frontFaceStencil);
+    EXPECT_EQ(flipped->frontFaceStencil->stencilCompareFunction, 2u);
+    EXPECT_FALSE(flipped->backFaceStencil);
+}
+
 TEST_F(MetalDrawStateTest, RasterAndStencilChangesAreSentOncePerChange)
 {
     const DeviceRasterState* raster = Device().CreateRasterState(RasterStateDesc());
@@ -230,12 +248,19 @@ TEST_F(MetalDrawStateTest, AFailingPipelineIsReportedOnceAndNotRebuilt)
         << log;
 }
 
-TEST_F(MetalDrawStateTest, ADrawWithoutProgramsOrLayoutIsSkipped)
+TEST_F(MetalDrawStateTest, ADrawWithoutALayoutIsSkippedAndOneWithoutProgramsTakesGeneratedOnes)
 {
     EXPECT_FALSE(Device().ApplyDrawState(nullptr, map));
-    UsePrograms(nullptr, nullptr);
-    EXPECT_FALSE(Device().ApplyDrawState(&Layout(), map));
     EXPECT_EQ(Device().GetPipelineCacheSize(), 0u);
+    UsePrograms(nullptr, nullptr);
+    EXPECT_TRUE(Device().ApplyDrawState(&Layout(), map));
+    EXPECT_TRUE(Device().UsesFixedFunctionPrograms());
+    EXPECT_FALSE(Device().IsShaderActive(kShaderVertex)) << "generated programs are not user programs";
+    EXPECT_EQ(Device().GetPipelineCacheSize(), 1u);
+    const std::string lines = Commit();
+    EXPECT_NE(lines.find("setRenderPipelineState vertex=ffpMtlVProgMain fragment=ffpMtlFShaderMain"),
+              std::string::npos)
+        << lines;
 }
 
 TEST_F(MetalDrawStateTest, AMeshDrawListsItsPipelineBuffersAndDraw)

@@ -78,6 +78,7 @@ protected:
         SetCurrentGfxDevice(nullptr);
         delete m_Device;
         m_Device = nullptr;
+        ClearFixedFunctionPrograms();
         mtl::ResetForTests();
         ResetMetalFrameStateForTests();
         ResetMetalClassesForTests();

@@ -142,6 +142,39 @@ void BindTextureIDMetal(TextureID texture, mtl::Texture* metalTexture, bool exte
     TextureIdMapSet(texture, record);
 }
 
+namespace
+{
+mtl::Ref<mtl::Texture>& PlaceholderTexture()
+{
+    static mtl::Ref<mtl::Texture>& texture = *new mtl::Ref<mtl::Texture>();
+    return texture;
+}
+} // namespace
+
+void BindPlaceholderTextureMetal(TextureID texture)
+{
+    GfxDeviceMetal* device = GetMetalGfxDevice();
+    if (!device)
+        return;
+    mtl::Ref<mtl::Texture>& placeholder = PlaceholderTexture();
+    if (!placeholder)
+    {
+        // 4 x 4 BGRA, contents never written.
+        mtl::TextureDescriptor d;
+        d.pixelFormat = mtl::PixelFormatBGRA8Unorm;
+        d.width = d.height = 4;
+        placeholder = mtl::Ref<mtl::Texture>::Adopt(device->GetMetalDevice()->newTextureWithDescriptor(&d));
+    }
+    BindTextureIDMetal(texture, placeholder.get(), false);
+    device->SetTextureParams(texture, kTexDim2D, static_cast<FilterMode>(1), static_cast<TextureWrapMode>(1), 1, false,
+                             static_cast<TextureColorSpace>(0));
+}
+
+void ReleasePlaceholderTextureMetal()
+{
+    PlaceholderTexture().reset();
+}
+
 // ---- Uploads ----
 
 namespace

@@ -59,5 +59,10 @@ MetalFormat GetMetalPixelFormat(TextureFormat format, bool sRGB);
 
 // The record of an id, or null.
 MetalTextureRecord* FindMetalTextureRecord(TextureID texture);
+// Binds the id to the process-wide 4 x 4 placeholder (made on first use), with filter 1,
+// wrap 1, anisotropy 1 and no mipmaps: a camera texture until its frames arrive.
+void BindPlaceholderTextureMetal(TextureID texture);
+// Forgets the placeholder (tests and shutdown).
+void ReleasePlaceholderTextureMetal();
 // A 1 x 1 ARGB32 texel (255, 128, 128, 255): what a texture too large at every level becomes.
 inline constexpr uint8_t kMetalTooLargeTexel[4] = {255, 128, 128, 255};

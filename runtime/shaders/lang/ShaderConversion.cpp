@@ -246,6 +246,16 @@ CompiledSubProgram* CreateSubProgram(const ParserSubProgram& tree, ShaderErrors&
     return variant;
 }
 
+namespace
+{
+// The GL-family devices draw both stages with the program of the vertex slot.
+bool VertexSlotDrawsBothStages(int renderer)
+{
+    return renderer == 0 || renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt ||
+           renderer == kGfxRendererOpenGLES30;
+}
+} // namespace
+
 Program* CreateProgram(const ParserProgram& tree, int slot, int gpuProgramID, ShaderErrors& errors,
                        UsedPropertySet& used, int renderer)
 {
@@ -344,6 +354,14 @@ Pass* CreateNormalPass(const ParserPass& tree, ShaderErrors& errors, DynamicArra
         if (!tree.programs[slot])
             continue;
         Program* program = CreateProgram(*tree.programs[slot], slot, tree.state.gpuProgramID, errors, used, renderer);
+        // A GL-family program draws both stages from the vertex slot: a fragment program
+        // whose texts are all for other devices (Metal's) offers nothing and is not needed.
+        if (slot == kShaderFragment && !program->HasVariants() && program->GetGpuProgramID() == -1 &&
+            VertexSlotDrawsBothStages(renderer) && pass->GetState().GetProgram(kShaderVertex))
+        {
+            program->Release();
+            continue;
+        }
         const uint32_t mask = pass->GetState().AttachProgram(slot, program);
         pass->SetProgramChannels(pass->GetProgramChannels() | mask);
         program->Release();

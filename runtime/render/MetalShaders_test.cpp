@@ -1,0 +1,161 @@
+// The engine's shaders that draw today on the Metal device: their Metal sub-programs
+// make supported programs of both stages, with their constant blocks as declared and
+// the anchors their fog variants are patched at; on the OpenGL ES renderers the Metal
+// fragment program is left out, so those passes keep their one program of both stages.
+#include "runtime/gfx/metal/GpuProgramMetal.h"
+#include "runtime/gfx/metal/MetalTestSupport.h"
+#include "runtime/gfx/programs/ShaderPropertyName.h"
+#include "runtime/render/UnlitColorShaderText.h"
+#include "runtime/shaders/PropertySheet.h"
+#include "runtime/shaders/RuntimeShader.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/ShaderPass.h"
+#include "runtime/shaders/ShaderProgram.h"
+#include "runtime/shaders/lang/ParseTree.h"
+#include "runtime/shaders/lang/ShaderConversion.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The script text of the demo level's "Demo/Unlit Color" shader, unescaped.
+std::string DemoUnlitColorText()
+{
+    const std::string level = vanta::test::ReadFile(VANTA_DEMO_MAIN_DATA_TEXT);
+    const size_t at = level.find("string m_Script \"Shader \\\"Demo/Unlit Color\\\"");
+    if (at == std::string::npos)
+        return {};
+    std::string text;
+    for (size_t i = level.find('"', at) + 1; i < level.size() && level[i] != '"'; ++i)
+    {
+        if (level[i] == '\\' && i + 1 < level.size())
+        {
+            ++i;
+            text += level[i] == 'n' ? '\n' : level[i];
+            continue;
+        }
+        text += level[i];
+    }
+    return text;
+}
+
+class MetalShadersTest : public metal_test::MetalDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        MetalDeviceTest::SetUp();
+        ShaderLang::ResetGlobalsForTests();
+        ShaderLang::InitializeGlobals();
+    }
+    void TearDown() override
+    {
+        ShaderLang::ResetGlobalsForTests();
+        MetalDeviceTest::TearDown();
+    }
+    std::unique_ptr<ShaderLangShader> Parse(const std::string& text, int renderer, ShaderErrors& errors)
+    {
+        std::unique_ptr<ShaderLang::ParserShader> tree;
+        return std::unique_ptr<ShaderLangShader>(
+            ShaderLang::ParseShader(text.data(), text.size(), nullptr, tree, errors, renderer, nullptr));
+    }
+};
+
+const GpuProgramMetal* StageProgram(const ShaderLang::Pass& pass, int slot, const ShaderLang::CompiledSubProgram** out)
+{
+    ShaderLang::Program* program = pass.GetState().GetProgram(slot);
+    if (!program || program->GetVariantCount() != 1)
+        return nullptr;
+    *out = program->GetVariant(0);
+    return dynamic_cast<const GpuProgramMetal*>((*out)->GetGpuProgram());
+}
+
+TEST_F(MetalShadersTest, TheShadersThatDrawHaveMetalProgramsOfBothStages)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int vertexBlock;   // bytes of the vertex constant block (0: none)
+        int fragmentBlock; // of the fragment block
+    };
+    const std::string demo = DemoUnlitColorText();
+    ASSERT_FALSE(demo.empty());
+    const Case cases[] = {
+        {"error", kErrorShaderText, 64, 0},
+        {"clear", kClearShaderText, 0, 0},
+        {"unlit", scene_test::kUnlitColorShader, 64, 16},
+        {"demo", demo, 64, 16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShaderErrors errors;
+        std::unique_ptr<ShaderLangShader> shader = Parse(c.text, kGfxRendererMetal, errors);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_TRUE(errors.empty());
+        ASSERT_EQ(shader->GetSubShaders().Size(), 1u);
+        const ShaderLang::Pass& pass = *shader->GetActiveSubShader().GetPass(0);
+        EXPECT_TRUE(pass.GetState().IsSupported());
+        const ShaderLang::CompiledSubProgram* vsVariant = nullptr;
+        const ShaderLang::CompiledSubProgram* fsVariant = nullptr;
+        const GpuProgramMetal* vs = StageProgram(pass, kShaderVertex, &vsVariant);
+        const GpuProgramMetal* fs = StageProgram(pass, kShaderFragment, &fsVariant);
+        ASSERT_NE(vs, nullptr);
+        ASSERT_NE(fs, nullptr);
+        EXPECT_EQ(vs->GetStage(), 1);
+        EXPECT_EQ(fs->GetStage(), 2);
+        EXPECT_TRUE(vs->IsSupported() && fs->IsSupported());
+        auto blockSize = [](const ShaderLang::CompiledSubProgram* v) {
+            const auto& buffers = v->GetParams().GetConstantBuffers();
+            return buffers.empty() ? 0 : buffers[0].size;
+        };
+        EXPECT_EQ(blockSize(vsVariant), c.vertexBlock);
+        EXPECT_EQ(blockSize(fsVariant), c.fragmentBlock);
+        if (c.vertexBlock)
+        {
+            EXPECT_EQ(vsVariant->GetParams().GetBuiltinIndices().mat[0].gpuIndex, 0) << "the matrix";
+        }
+        if (c.fragmentBlock)
+        {
+            int buffer = -1;
+            const ValueParameter* color = fsVariant->GetParams().FindValueParam(GetPropertyNameID("_Color"), &buffer);
+            ASSERT_NE(color, nullptr);
+            EXPECT_EQ(buffer, 0);
+            EXPECT_EQ(color->gpuIndex, 0) << "first in the block";
+            EXPECT_EQ(color->cols, 4);
+            EXPECT_EQ(color->type, 0) << "a float4";
+        }
+        // Every fog variant is patched and made.
+        for (int fog = 1; fog <= 3; ++fog)
+        {
+            EXPECT_NE(vs->GetFunctionForFogMode(fog), vs->GetFunctionForFogMode(0));
+            EXPECT_NE(fs->GetFunctionForFogMode(fog), fs->GetFunctionForFogMode(0));
+        }
+        EXPECT_EQ(vs->GetFailedFogVariants() | fs->GetFailedFogVariants(), 0u);
+    }
+}
+
+TEST_F(MetalShadersTest, OnTheOpenGLESRenderersTheMetalFragmentProgramIsLeftOut)
+{
+    for (const int renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        SCOPED_TRACE(renderer);
+        // Converted for the renderer without its device: the GLSL variants are kept as
+        // they are, the Metal texts are not for it.
+        SetCurrentGfxDevice(nullptr);
+        ShaderErrors errors;
+        std::unique_ptr<ShaderLangShader> shader = Parse(scene_test::kUnlitColorShader, renderer, errors);
+        SetCurrentGfxDevice(m_Device);
+        ASSERT_NE(shader, nullptr);
+        const ShaderLang::Pass& pass = *shader->GetActiveSubShader().GetPass(0);
+        EXPECT_TRUE(pass.GetState().IsSupported());
+        EXPECT_NE(pass.GetState().GetProgram(kShaderVertex), nullptr);
+        EXPECT_EQ(pass.GetState().GetProgram(kShaderFragment), nullptr);
+    }
+}
+} // namespace
