@@ -398,4 +398,112 @@ TEST_F(ScriptCanvasTest, DeactivatingOrDestroyingReappliesDrivenProperties)
     DestroyObjectImmediate(other);
     EXPECT_EQ(g_Reapplied.size(), count);
 }
+// The five stored vectors of a rect transform, exactly.
+struct Layout
+{
+    VE::Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+    static Layout Of(const Ref<VE::RectTransform>& rect)
+    {
+        return {rect->get_anchorMin(), rect->get_anchorMax(), rect->get_anchoredPosition(), rect->get_sizeDelta(),
+                rect->get_pivot()};
+    }
+    bool operator==(const Layout& o) const
+    {
+        return Same(anchorMin, o.anchorMin) && Same(anchorMax, o.anchorMax) &&
+               Same(anchoredPosition, o.anchoredPosition) && Same(sizeDelta, o.sizeDelta) && Same(pivot, o.pivot);
+    }
+};
+
+TEST_F(ScriptCanvasTest, FlippingALayoutTwiceRestoresIt)
+{
+    using Utility = VE::RectTransformUtility;
+    GameObject* parentObject = UI("parent");
+    Ref<VE::RectTransform> parent = ScriptRect(parentObject);
+    Ref<VE::RectTransform> child = ScriptRect(UI("child", parentObject));
+    const auto arrange = [](const Ref<VE::RectTransform>& rect, float seed) {
+        rect->set_anchorMin(VE::Vector2(0.125f * seed, 0.25f));
+        rect->set_anchorMax(VE::Vector2(0.375f * seed, 0.5f));
+        rect->set_anchoredPosition(VE::Vector2(12.5f * seed, -7));
+        rect->set_sizeDelta(VE::Vector2(40, 30 * seed));
+        rect->set_pivot(VE::Vector2(0.25f, 0.75f));
+    };
+    arrange(parent, 1);
+    arrange(child, 2);
+    const Layout parentBefore = Layout::Of(parent), childBefore = Layout::Of(child);
+
+    // One flip on x: the pivot mirrors, the position changes sign, the anchors mirror.
+    Utility::FlipLayoutOnAxis(parent, 0, false, true);
+    Layout flipped = Layout::Of(parent);
+    EXPECT_TRUE(Same(flipped.pivot, VE::Vector2(0.75f, 0.75f)));
+    EXPECT_TRUE(Same(flipped.anchoredPosition, VE::Vector2(-12.5f, -7)));
+    EXPECT_TRUE(Same(flipped.anchorMin, VE::Vector2(0.625f, 0.25f)));
+    EXPECT_TRUE(Same(flipped.anchorMax, VE::Vector2(0.875f, 0.5f)));
+    EXPECT_TRUE(Same(Layout::Of(child).anchoredPosition, VE::Vector2(-25, -7)));
+    Utility::FlipLayoutOnAxis(parent, 0, false, true);
+    EXPECT_TRUE(Layout::Of(parent) == parentBefore);
+    EXPECT_TRUE(Layout::Of(child) == childBefore);
+
+    // Keeping the positioning moves only the pivot of the rect itself; children still move.
+    Utility::FlipLayoutOnAxis(parent, 1, true, true);
+    flipped = Layout::Of(parent);
+    EXPECT_TRUE(Same(flipped.pivot, VE::Vector2(0.25f, 0.25f)));
+    EXPECT_TRUE(Same(flipped.anchoredPosition, parentBefore.anchoredPosition));
+    EXPECT_TRUE(Same(Layout::Of(child).anchoredPosition, VE::Vector2(25, 7)));
+    Utility::FlipLayoutOnAxis(parent, 1, true, true);
+    EXPECT_TRUE(Layout::Of(parent) == parentBefore);
+    EXPECT_TRUE(Layout::Of(child) == childBefore);
+
+    // Swapping the axes twice restores too; once, x and y trade places.
+    Utility::FlipLayoutAxes(parent, false, true);
+    flipped = Layout::Of(parent);
+    EXPECT_TRUE(Same(flipped.sizeDelta, VE::Vector2(30, 40)));
+    EXPECT_TRUE(Same(flipped.anchorMin, VE::Vector2(0.25f, 0.125f)));
+    EXPECT_TRUE(Same(Layout::Of(child).anchoredPosition, VE::Vector2(-7, 25)));
+    Utility::FlipLayoutAxes(parent, false, true);
+    EXPECT_TRUE(Layout::Of(parent) == parentBefore);
+    EXPECT_TRUE(Layout::Of(child) == childBefore);
+
+    // Not recursive: the child stays.
+    Utility::FlipLayoutOnAxis(parent, 0, false, false);
+    EXPECT_TRUE(Layout::Of(child) == childBefore);
+    Utility::FlipLayoutOnAxis(Ref<VE::RectTransform>(), 0, false, true); // none: nothing
+    EXPECT_EQ(RaisedBy([&] { Utility::FlipLayoutOnAxis(parent, 2, false, false); }),
+              "System.IndexOutOfRangeException: Invalid Vector2 index!");
+}
+
+TEST_F(ScriptCanvasTest, ScreenPointsReachTheRectangleWithoutACamera)
+{
+    using Utility = VE::RectTransformUtility;
+    const VE::Ray ray = Utility::ScreenPointToRay(Ref<VE::Camera>(), VE::Vector2(3, 4));
+    EXPECT_TRUE(Same(ray.get_origin(), VE::Vector3(3, 4, -100)));
+    EXPECT_TRUE(Same(ray.get_direction(), VE::Vector3(0, 0, 1)));
+
+    GameObject* element = UI("element");
+    Ref<VE::RectTransform> rect = ScriptRect(element);
+    rect->set_sizeDelta(VE::Vector2(100, 50));
+    rect->set_anchoredPosition(VE::Vector2(200, 100));
+    element->Activate();
+    EXPECT_TRUE(Utility::RectangleContainsScreenPoint(rect, VE::Vector2(250, 125), Ref<VE::Camera>()));
+    EXPECT_FALSE(Utility::RectangleContainsScreenPoint(rect, VE::Vector2(251, 125), Ref<VE::Camera>()));
+    EXPECT_TRUE(Utility::RectangleContainsScreenPoint(Ref<VE::RectTransform>(), VE::Vector2(0, 0), Ref<VE::Camera>()));
+
+    VE::Vector2 local(9, 9);
+    ASSERT_TRUE(Utility::ScreenPointToLocalPointInRectangle(rect, VE::Vector2(230, 90), Ref<VE::Camera>(), local));
+    EXPECT_TRUE(Same(local, VE::Vector2(30, -10)));
+    // Behind the ray's origin the plane is not hit.
+    rect->set_localPosition(VE::Vector3(200, 100, -200));
+    EXPECT_FALSE(Utility::ScreenPointToLocalPointInRectangle(rect, VE::Vector2(230, 90), Ref<VE::Camera>(), local));
+    EXPECT_TRUE(Same(local, VE::Vector2(0, 0)));
+    VE::Vector3 world;
+    EXPECT_EQ(RaisedBy([&] {
+                  Utility::ScreenPointToWorldPointInRectangle(Ref<VE::RectTransform>(), VE::Vector2(0, 0),
+                                                              Ref<VE::Camera>(), world);
+              }),
+              "System.NullReferenceException: Object reference not set to an instance of an object");
+
+    // Without a canvas, snapping hands the input back.
+    EXPECT_TRUE(Same(Utility::PixelAdjustPoint(VE::Vector2(0.3f, 0.7f), Ref<VE::Transform>(rect), Ref<VE::Canvas>()),
+                     VE::Vector2(0.3f, 0.7f)));
+    EXPECT_EQ(Utility::PixelAdjustRect(rect, Ref<VE::Canvas>()), rect->get_rect());
+}
 } // namespace

@@ -1,5 +1,7 @@
 #include "api/RectTransform.h"
 
+#include "api/Camera.h"
+#include "api/Canvas.h"
 #include "api/services/Debug.h"
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
@@ -137,6 +139,138 @@ Vector2 RectTransform::GetParentSize()
         return Vector2::get_zero();
     return parent->get_rect().get_size();
 }
+
+// ---------------------------------------------------------------------------
+// RectTransformUtility
+
+void RectTransformUtility::Statics::Init(Statics& s)
+{
+    s.s_Corners = objrt::Array<Vector3>::New(4);
+}
+
+bool RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(Ref<RectTransform> rect, Vector2* screenPoint,
+                                                                       Ref<Camera> cam)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*, Vector2f*, System::Object*),
+                                   "VantaEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint("
+                                   "VantaEngine.RectTransform,VantaEngine.Vector2&,VantaEngine.Camera)");
+    return call(rect.Raw(), reinterpret_cast<Vector2f*>(screenPoint), cam.Raw());
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(Ref<RectTransform> rect, Vector2 screenPoint, Ref<Camera> cam)
+{
+    return INTERNAL_CALL_RectangleContainsScreenPoint(rect, &screenPoint, cam);
+}
+
+void RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(Vector2* point, Ref<Transform> elementTransform,
+                                                          Ref<Canvas> canvas, Vector2* output)
+{
+    static auto call = OBJRT_ICALL(void(Vector2f*, System::Object*, System::Object*, Vector2f*),
+                                   "VantaEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint("
+                                   "VantaEngine.Vector2&,VantaEngine.Transform,VantaEngine.Canvas,"
+                                   "VantaEngine.Vector2&)");
+    call(reinterpret_cast<Vector2f*>(point), elementTransform.Raw(), canvas.Raw(), reinterpret_cast<Vector2f*>(output));
+}
+
+void RectTransformUtility::PixelAdjustPoint(Vector2 point, Ref<Transform> elementTransform, Ref<Canvas> canvas,
+                                            Vector2& output)
+{
+    INTERNAL_CALL_PixelAdjustPoint(&point, elementTransform, canvas, &output);
+}
+
+Vector2 RectTransformUtility::PixelAdjustPoint(Vector2 point, Ref<Transform> elementTransform, Ref<Canvas> canvas)
+{
+    Vector2 output{0.0f, 0.0f};
+    PixelAdjustPoint(point, elementTransform, canvas, output);
+    return output;
+}
+
+Rect RectTransformUtility::PixelAdjustRect(Ref<RectTransform> rectTransform, Ref<Canvas> canvas)
+{
+    static auto call = OBJRT_ICALL(Rectf(System::Object*, System::Object*),
+                                   "VantaEngine.RectTransformUtility::PixelAdjustRect(VantaEngine.RectTransform,"
+                                   "VantaEngine.Canvas)");
+    const Rectf r = call(rectTransform.Raw(), canvas.Raw());
+    return Rect(r.x, r.y, r.width, r.height);
+}
+
+Ray RectTransformUtility::ScreenPointToRay(Ref<Camera> cam, Vector2 screenPos)
+{
+    if (cam)
+        return cam->ScreenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
+    return Ray(Vector3(screenPos.x, screenPos.y, -100.0f), Vector3::get_forward());
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(Ref<RectTransform> rect, Vector2 screenPoint,
+                                                              Ref<Camera> cam, Vector3& worldPoint)
+{
+    worldPoint = Vector3::get_zero();
+    const Ray ray = ScreenPointToRay(cam, screenPoint);
+    const Plane plane(rect->get_rotation() * Vector3::get_back(), rect->get_position());
+    float distance = 0.0f;
+    if (!plane.Raycast(ray, distance))
+        return false;
+    worldPoint = ray.GetPoint(distance);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(Ref<RectTransform> rect, Vector2 screenPoint,
+                                                              Ref<Camera> cam, Vector2& localPoint)
+{
+    localPoint = Vector2::get_zero();
+    Vector3 worldPoint;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, worldPoint))
+        return false;
+    localPoint = Vector2(rect->InverseTransformPoint(worldPoint));
+    return true;
+}
+
+void RectTransformUtility::FlipLayoutOnAxis(Ref<RectTransform> rect, int32_t axis, bool keepPositioning,
+                                            bool recursive)
+{
+    if (!rect)
+        return;
+    if (recursive)
+    {
+        for (int32_t i = 0; i < rect->get_childCount(); ++i)
+            if (Ref<RectTransform> child = rect->GetChild(i).As<RectTransform>())
+                FlipLayoutOnAxis(child, axis, false, true);
+    }
+    Vector2 pivot = rect->get_pivot();
+    pivot.set_Item(axis, 1.0f - pivot.get_Item(axis));
+    rect->set_pivot(pivot);
+    if (keepPositioning)
+        return;
+    Vector2 position = rect->get_anchoredPosition();
+    position.set_Item(axis, -position.get_Item(axis));
+    rect->set_anchoredPosition(position);
+    Vector2 anchorMin = rect->get_anchorMin();
+    Vector2 anchorMax = rect->get_anchorMax();
+    const float oldMin = anchorMin.get_Item(axis);
+    anchorMin.set_Item(axis, 1.0f - anchorMax.get_Item(axis));
+    anchorMax.set_Item(axis, 1.0f - oldMin);
+    rect->set_anchorMin(anchorMin);
+    rect->set_anchorMax(anchorMax);
+}
+
+void RectTransformUtility::FlipLayoutAxes(Ref<RectTransform> rect, bool keepPositioning, bool recursive)
+{
+    if (!rect)
+        return;
+    if (recursive)
+    {
+        for (int32_t i = 0; i < rect->get_childCount(); ++i)
+            if (Ref<RectTransform> child = rect->GetChild(i).As<RectTransform>())
+                FlipLayoutAxes(child, false, true);
+    }
+    rect->set_pivot(GetTransposed(rect->get_pivot()));
+    rect->set_sizeDelta(GetTransposed(rect->get_sizeDelta()));
+    if (keepPositioning)
+        return;
+    rect->set_anchoredPosition(GetTransposed(rect->get_anchoredPosition()));
+    rect->set_anchorMin(GetTransposed(rect->get_anchorMin()));
+    rect->set_anchorMax(GetTransposed(rect->get_anchorMax()));
+}
 } // namespace VantaEngine
 
 using namespace objrt::attrs;
@@ -209,4 +343,25 @@ OBJRT_REGISTER(VantaEngine::DrivenRectTransformTracker, "VantaEngine", "DrivenRe
     using T = VantaEngine::DrivenRectTransformTracker;
     c.Method("Add", &T::Add, Public);
     c.Method("Clear", &T::Clear, Public);
+}
+OBJRT_REGISTER(VantaEngine::RectTransformUtility, "VantaEngine", "RectTransformUtility")
+{
+    using T = VantaEngine::RectTransformUtility;
+    using VantaEngine::Vector2;
+    using objrt::Ref;
+    c.Sealed();
+    c.StaticField("s_Corners", &T::Statics::s_Corners, Private);
+    c.Method("RectangleContainsScreenPoint", &T::RectangleContainsScreenPoint, Public | Static);
+    c.Method<Vector2(Vector2, Ref<VantaEngine::Transform>, Ref<VantaEngine::Canvas>)>("PixelAdjustPoint",
+                                                                                   &T::PixelAdjustPoint,
+                                                                                   Public | Static);
+    c.Method<void(Vector2, Ref<VantaEngine::Transform>, Ref<VantaEngine::Canvas>, Vector2&)>(
+        "PixelAdjustPoint", &T::PixelAdjustPoint, Private | Static);
+    c.Method("PixelAdjustRect", &T::PixelAdjustRect, Public | Static);
+    c.Method("ScreenPointToWorldPointInRectangle", &T::ScreenPointToWorldPointInRectangle, Public | Static);
+    c.Method("ScreenPointToRay", &T::ScreenPointToRay, Public | Static);
+    c.Method("ScreenPointToLocalPointInRectangle", &T::ScreenPointToLocalPointInRectangle, Public | Static);
+    c.Method("FlipLayoutOnAxis", &T::FlipLayoutOnAxis, Public | Static);
+    c.Method("FlipLayoutAxes", &T::FlipLayoutAxes, Public | Static);
+    c.Method("GetTransposed", &T::GetTransposed, Private | Static);
 }

@@ -110,4 +110,43 @@ struct DrivenRectTransformTracker
     void Clear() {}
 };
 
+class RectTransformUtility : public System::Object
+{
+    OBJRT_CLASS(RectTransformUtility, System::Object)
+
+public:
+    struct Statics
+    {
+        objrt::Ref<objrt::Array<Vector3>> s_Corners;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<RectTransformUtility>(); }
+
+    // True for a null rect transform; with a camera, the camera's ray through the
+    // point against the world rectangle, else the 2D test (edges inside).
+    static bool RectangleContainsScreenPoint(objrt::Ref<RectTransform> rect, Vector2 screenPoint,
+                                             objrt::Ref<Camera> cam);
+    static Vector2 PixelAdjustPoint(Vector2 point, objrt::Ref<Transform> elementTransform, objrt::Ref<Canvas> canvas);
+    static Rect PixelAdjustRect(objrt::Ref<RectTransform> rectTransform, objrt::Ref<Canvas> canvas);
+    static bool ScreenPointToWorldPointInRectangle(objrt::Ref<RectTransform> rect, Vector2 screenPoint,
+                                                   objrt::Ref<Camera> cam, Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(objrt::Ref<RectTransform> rect, Vector2 screenPoint,
+                                                   objrt::Ref<Camera> cam, Vector2& localPoint);
+    // Without a camera: from (x, y, -100) along +z.
+    static Ray ScreenPointToRay(objrt::Ref<Camera> cam, Vector2 screenPos);
+    // Mirrors the layout on one axis; children (when recursive) are always repositioned.
+    static void FlipLayoutOnAxis(objrt::Ref<RectTransform> rect, int32_t axis, bool keepPositioning, bool recursive);
+    // Swaps the axes of the layout.
+    static void FlipLayoutAxes(objrt::Ref<RectTransform> rect, bool keepPositioning, bool recursive);
+
+    static bool INTERNAL_CALL_RectangleContainsScreenPoint(objrt::Ref<RectTransform> rect, Vector2* screenPoint,
+                                                           objrt::Ref<Camera> cam);
+    static void INTERNAL_CALL_PixelAdjustPoint(Vector2* point, objrt::Ref<Transform> elementTransform,
+                                               objrt::Ref<Canvas> canvas, Vector2* output);
+
+    // Private to scripts.
+    static void PixelAdjustPoint(Vector2 point, objrt::Ref<Transform> elementTransform, objrt::Ref<Canvas> canvas,
+                                 Vector2& output);
+    static Vector2 GetTransposed(Vector2 input) { return Vector2(input.y, input.x); }
+};
 } // namespace VantaEngine

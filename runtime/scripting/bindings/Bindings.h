@@ -47,7 +47,8 @@ void RegisterCameraBindings();
 void RegisterLightBindings();
 // Canvases, canvas groups and canvas renderers.
 void RegisterCanvasBindings();
-// Rect transforms: the derived rectangle and the five stored vectors.
+// Rect transforms: the derived rectangle and the five stored vectors; the hit test and
+// pixel snapping of RectTransformUtility.
 void RegisterRectTransformBindings();
 // Audio sources, clips and the listener volume.
 void RegisterAudioBindings();

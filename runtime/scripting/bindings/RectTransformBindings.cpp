@@ -1,13 +1,17 @@
-// Internal calls of VantaEngine.RectTransform: the derived rectangle and the five
-// stored vectors. Setters go through the native setters, which ignore a value within
-// their tolerance of the stored one.
+// Internal calls of VantaEngine.RectTransform and RectTransformUtility: the derived
+// rectangle and the five stored vectors (setters go through the native setters, which
+// ignore a value within their tolerance of the stored one); hit tests of screen points
+// and pixel snapping, whose arguments may be none.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/render/Camera.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransformUtility.h"
 
 namespace
 {
@@ -36,6 +40,30 @@ VANTA_RECT_VECTOR(anchoredPosition, GetAnchoredPosition, SetAnchoredPosition)
 VANTA_RECT_VECTOR(sizeDelta, GetSizeDelta, SetSizeDelta)
 VANTA_RECT_VECTOR(pivot, GetPivot, SetPivot)
 #undef VANTA_RECT_VECTOR
+
+// A wrapper of another class, or of a destroyed object, counts as none.
+template <class T>
+T* OrNone(ScriptingObject* wrapper)
+{
+    return wrapper ? ScriptingObjectToEngineObject<T>(wrapper) : nullptr;
+}
+
+bool RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint(ScriptingObject* rect, Vector2f* screenPoint,
+                                                                     ScriptingObject* camera)
+{
+    return RectangleContainsScreenPoint(OrNone<RectTransform>(rect), *ScriptingNotNull(screenPoint),
+                                        OrNone<Camera>(camera));
+}
+void RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint(Vector2f* point, ScriptingObject* element,
+                                                         ScriptingObject* canvas, Vector2f* out)
+{
+    *ScriptingNotNull(out) =
+        PixelAdjustPoint(*ScriptingNotNull(point), OrNone<Transform>(element), OrNone<Canvas>(canvas));
+}
+Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rect, ScriptingObject* canvas)
+{
+    return PixelAdjustRect(OrNone<RectTransform>(rect), OrNone<Canvas>(canvas));
+}
 } // namespace
 
 void RegisterRectTransformBindings()
@@ -50,4 +78,9 @@ void RegisterRectTransformBindings()
     VANTA_REGISTER_RECT_VECTOR(sizeDelta)
     VANTA_REGISTER_RECT_VECTOR(pivot)
 #undef VANTA_REGISTER_RECT_VECTOR
+    RegisterInternalCall("VantaEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+                         &RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint);
+    RegisterInternalCall("VantaEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+                         &RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint);
+    RegisterInternalCall("VantaEngine.RectTransformUtility::PixelAdjustRect", &RectTransformUtility_PixelAdjustRect);
 }
