@@ -196,6 +196,20 @@ TEST_F(ScriptCanvasTest, WillRenderCanvasesRunsInTheWillRenderStep)
     EXPECT_EQ(g_WillRender, 2);
 }
 
+TEST_F(ScriptCanvasTest, WillRenderCanvasesIsRaisedOnceInEveryFrameOfTheLoop)
+{
+    auto handler = objrt::NewDelegate<VE::Canvas::WillRenderCanvases>([] { ++g_WillRender; });
+    VE::Canvas::add_willRenderCanvases(handler);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        ASSERT_TRUE(m_Player->Frame());
+        EXPECT_EQ(g_WillRender, frame);
+    }
+    VE::Canvas::remove_willRenderCanvases(handler);
+    ASSERT_TRUE(m_Player->Frame());
+    EXPECT_EQ(g_WillRender, 3);
+}
+
 TEST_F(ScriptCanvasTest, CanvasAndGroupProperties)
 {
     GameObject* root = UI("root");
