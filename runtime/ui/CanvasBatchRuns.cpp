@@ -234,9 +234,12 @@ public:
             i += consumed + 1;
         }
 
-        std::sort(m_Layers.begin(), m_Layers.end(), [](const ElementLayer& a, const ElementLayer& b) {
+        // The records stand in index order: when no layer falls, they are sorted already.
+        const auto byLayerThenIndex = [](const ElementLayer& a, const ElementLayer& b) {
             return a.layer != b.layer ? a.layer < b.layer : a.index < b.index;
-        });
+        };
+        if (!std::is_sorted(m_Layers.begin(), m_Layers.end(), byLayerThenIndex))
+            std::sort(m_Layers.begin(), m_Layers.end(), byLayerThenIndex);
         int written = 0;
         for (const ElementLayer& entry : m_Layers)
             if (entry.layer != -1)
