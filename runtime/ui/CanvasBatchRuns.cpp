@@ -85,15 +85,12 @@ public:
         m_Heads.assign(size_t(m_CellsX) * size_t(m_CellsY), -1);
         m_Entries.clear();
         m_Unindexed.clear();
-        m_Stamps.clear();
-        m_Stamp = 0;
         m_Enabled = true;
     }
     bool Enabled() const { return m_Enabled; }
 
     void Add(int32_t groupIndex, const Rectf& bounds)
     {
-        m_Stamps.push_back(0);
         CellRange range;
         if (!Range(bounds, range) || range.Area() > LargeArea())
         {
@@ -109,29 +106,45 @@ public:
             }
     }
 
-    // The closed groups whose bounds may overlap the rectangle, last group first; false
-    // when the rectangle must be tested against every group.
-    bool Candidates(const Rectf& rect, std::vector<int32_t>& out)
+    // Calls visit(group) for the closed groups whose bounds may overlap the rectangle,
+    // from the last backwards, until it answers true; false when the rectangle must be
+    // tested against every group instead. Each cell lists its groups last first, so the
+    // cells' lists merge into one descending sequence and the search stops where the
+    // backward scan would.
+    template <class Visit>
+    bool Search(const Rectf& rect, Visit&& visit)
     {
-        out.clear();
         CellRange range;
         if (!Range(rect, range) || range.Area() > LargeArea())
             return false;
-        ++m_Stamp;
+        m_Cursors.clear();
         for (int y = range.y0; y <= range.y1; ++y)
             for (int x = range.x0; x <= range.x1; ++x)
-                for (int32_t e = m_Heads[size_t(y) * size_t(m_CellsX) + size_t(x)]; e >= 0; e = m_Entries[size_t(e)].next)
-                {
-                    const int32_t group = m_Entries[size_t(e)].group;
-                    if (m_Stamps[size_t(group)] != m_Stamp)
-                    {
-                        m_Stamps[size_t(group)] = m_Stamp;
-                        out.push_back(group);
-                    }
-                }
-        out.insert(out.end(), m_Unindexed.begin(), m_Unindexed.end());
-        std::sort(out.begin(), out.end(), [](int32_t a, int32_t b) { return a > b; });
-        return true;
+            {
+                const int32_t head = m_Heads[size_t(y) * size_t(m_CellsX) + size_t(x)];
+                if (head >= 0)
+                    m_Cursors.push_back(head);
+            }
+        size_t unindexed = m_Unindexed.size(); // ascending: read from the end
+        for (;;)
+        {
+            int32_t next = -1;
+            for (int32_t cursor : m_Cursors)
+                if (cursor >= 0)
+                    next = std::max(next, m_Entries[size_t(cursor)].group);
+            if (unindexed > 0)
+                next = std::max(next, m_Unindexed[unindexed - 1]);
+            if (next < 0)
+                return true;
+            // A group listed in several cells is visited once.
+            for (int32_t& cursor : m_Cursors)
+                if (cursor >= 0 && m_Entries[size_t(cursor)].group == next)
+                    cursor = m_Entries[size_t(cursor)].next;
+            if (unindexed > 0 && m_Unindexed[unindexed - 1] == next)
+                --unindexed;
+            if (visit(next))
+                return true;
+        }
     }
 
 private:
@@ -174,8 +187,7 @@ private:
     std::vector<int32_t> m_Heads;
     std::vector<Entry> m_Entries;
     std::vector<int32_t> m_Unindexed;
-    std::vector<uint32_t> m_Stamps; // per closed group: the query that last listed it
-    uint32_t m_Stamp = 0;
+    std::vector<int32_t> m_Cursors; // per cell of a search: its next entry, -1 past the end
 };
 
 class ElementSorter
@@ -273,19 +285,14 @@ private:
             }
         }
         // The closed groups from the last backwards: the first obstacle decides.
-        if (m_Grid.Enabled() && m_Grid.Candidates(element.rect, m_Candidates))
-        {
-            for (int32_t g : m_Candidates)
-            {
+        if (m_Grid.Enabled() && m_Grid.Search(element.rect, [&](int32_t g) {
                 const int d = ObstacleLayer(m_Groups[size_t(g)], k);
-                if (d >= 0)
-                {
-                    record.layer = d + 1;
-                    break;
-                }
-            }
+                if (d < 0)
+                    return false;
+                record.layer = d + 1;
+                return true;
+            }))
             return true;
-        }
         for (int g = last - 1; g >= 0; --g)
         {
             const int d = ObstacleLayer(m_Groups[size_t(g)], k);
@@ -319,7 +326,6 @@ private:
     DynamicArray<ElementLayer> m_Layers;
     std::vector<ElementGroup> m_Groups;
     GroupGrid m_Grid;
-    std::vector<int32_t> m_Candidates;
 };
 }
 
