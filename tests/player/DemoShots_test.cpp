@@ -185,8 +185,12 @@ TEST(DemoShotsTest, TwoRunsDrawTheSameArmSpritesAndQuads)
         EXPECT_GT(purple[0].left, red[0].right);
         EXPECT_LT(purple[0].right, green[0].left);
         EXPECT_LT(purple[0].bottom, red[0].top);
+        // Apex up: the rows widen downwards. Its tip lies under the demo's GUI window
+        // (330, 100, 140, 80), so what shows is the lower part of the triangle.
         const std::vector<int> purpleRows = RowCounts(image, rows, IsPurple);
-        EXPECT_LT(purpleRows[size_t(purple[0].top)] * 4, purpleRows[size_t(purple[0].bottom)]) << "apex up";
+        EXPECT_LT(purpleRows[size_t(purple[0].top)], purpleRows[size_t(purple[0].bottom)]) << "apex up";
+        for (int y = purple[0].top; y < purple[0].bottom; ++y)
+            EXPECT_LE(purpleRows[size_t(y)], purpleRows[size_t(y + 1)]) << "row " << y;
         const std::vector<Box> teal = ColumnGroups(image, rows, IsTeal);
         ASSERT_EQ(teal.size(), 1u);
         EXPECT_GT(teal[0].left, purple[0].right);
