@@ -17,6 +17,7 @@
 #include "Classes/Vanta/TouchInput.h"
 #include "api/Behaviours.h"
 #include "api/GUI.h"
+#include "api/GUILayout.h"
 #include "api/GUILayoutEntries.h"
 #include "api/GUILayoutUtility.h"
 #include "api/GUIStyle.h"
@@ -86,6 +87,16 @@ enum Op : uint8_t
     kBeginScrollView,
     kEndScrollView,
     kWindow,
+    // The laid-out controls and groups of GUILayout.
+    kLayoutControl,
+    kLayoutSpace,
+    kLayoutBeginGroup,
+    kLayoutEndGroup,
+    kLayoutBeginArea,
+    kLayoutEndArea,
+    kLayoutBeginScrollView,
+    kLayoutEndScrollView,
+    kLayoutWindow,
     kOpCount
 };
 
@@ -173,10 +184,14 @@ void Run()
             open.pop_back();
             try
             {
-                if (top == kBeginGroup || top == kBeginArea)
+                if (top == kBeginGroup || top == kBeginArea || top == kLayoutBeginGroup)
                     VE::GUILayoutUtility::EndLayoutGroup();
                 else if (top == kBeginClipGroup)
                     VE::GUI::EndGroup();
+                else if (top == kLayoutBeginArea)
+                    VE::GUILayout::EndArea();
+                else if (top == kLayoutBeginScrollView)
+                    VE::GUILayout::EndScrollView(true);
                 else
                     VE::GUI::EndScrollView(true);
             }
@@ -298,6 +313,95 @@ void Run()
                     rect = VE::GUI::ModalWindow(id, rect, function, System::String::NewUtf8("modal"));
                 else
                     rect = VE::GUI::Window(id, rect, function, System::String::NewUtf8("window"));
+                break;
+            }
+            case kLayoutControl:
+            {
+                Ref<VE::GUILayoutOptionArray> options = MakeOptions(o.options);
+                Ref<System::String> text = System::String::NewUtf8((o.flags & 0x80) ? "" : "fuzz");
+                switch ((o.flags >> 1) % 6)
+                {
+                case 0:
+                    VE::GUILayout::Label(text, options);
+                    break;
+                case 1:
+                    VE::GUILayout::Box(text, options);
+                    break;
+                case 2:
+                    VE::GUILayout::Button(text, options);
+                    break;
+                case 3:
+                    value = VE::GUILayout::Toggle(value != 0, text, options) ? 1.0f : 0.0f;
+                    break;
+                case 4:
+                    VE::GUILayout::TextField(text, static_cast<int32_t>(o.f[0]) % 64, options);
+                    break;
+                default:
+                {
+                    auto texts = objrt::Array<Ref<System::String>>::New(1 + o.flags % 5);
+                    for (int32_t k = 0; k < texts->Length(); ++k)
+                        (*texts)[k] = text;
+                    value = static_cast<float>(VE::GUILayout::SelectionGrid(static_cast<int32_t>(value), texts,
+                                                                            static_cast<int32_t>(o.f[1]) % 8, options));
+                    break;
+                }
+                }
+                break;
+            }
+            case kLayoutSpace:
+                if (o.flags & 1)
+                    VE::GUILayout::FlexibleSpace();
+                else
+                    VE::GUILayout::Space(o.f[0]);
+                break;
+            case kLayoutBeginGroup:
+                if (o.flags & 1)
+                    VE::GUILayout::BeginVertical(VE::GUIContent::S().none, StyleFor(o.flags >> 1), MakeOptions(o.options));
+                else
+                    VE::GUILayout::BeginHorizontal(StyleFor(o.flags >> 1), MakeOptions(o.options));
+                open.push_back(kLayoutBeginGroup);
+                break;
+            case kLayoutBeginArea:
+                VE::GUILayout::BeginArea(RectOf(o.f), VE::GUIContent::S().none, StyleFor(o.flags));
+                open.push_back(kLayoutBeginArea);
+                break;
+            case kLayoutBeginScrollView:
+            {
+                const VE::Vector2 scroll =
+                    VE::GUILayout::BeginScrollView(VE::Vector2(value, o.f[4]), MakeOptions(o.options));
+                value = scroll.x;
+                open.push_back(kLayoutBeginScrollView);
+                break;
+            }
+            case kLayoutEndGroup:
+            case kLayoutEndArea:
+            case kLayoutEndScrollView:
+            {
+                const Op wanted = o.op == kLayoutEndGroup ? kLayoutBeginGroup
+                                  : o.op == kLayoutEndArea ? kLayoutBeginArea
+                                                           : kLayoutBeginScrollView;
+                if (!open.empty() && open.back() == wanted)
+                {
+                    open.pop_back();
+                    if (o.op == kLayoutEndGroup)
+                        VE::GUILayoutUtility::EndLayoutGroup();
+                    else if (o.op == kLayoutEndArea)
+                        VE::GUILayout::EndArea();
+                    else
+                        VE::GUILayout::EndScrollView((o.flags & 1) != 0);
+                }
+                break;
+            }
+            case kLayoutWindow:
+            {
+                const int32_t id = 4 + o.flags % 4;
+                if (program.windows.size() < 8)
+                    program.windows.resize(8, VE::Rect(0, 0, 0, 0));
+                VE::Rect& rect = program.windows[static_cast<size_t>(id)];
+                if (rect.m_Width == 0 && rect.m_Height == 0)
+                    rect = RectOf(o.f);
+                rect = VE::GUILayout::Window(id, rect, objrt::NewDelegate<VE::GUI::WindowFunction>(&WindowBody),
+                                             System::String::NewUtf8("laid out"), MakeOptions(o.options));
                 break;
             }
             default:
