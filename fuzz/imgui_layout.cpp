@@ -163,6 +163,14 @@ Ref<VE::GUIStyle> StyleFor(uint8_t flags)
     }
 }
 
+// A float from the bytes as a small integer: 0 when it is not finite or out of range.
+int32_t SmallInt(float f, int32_t modulus)
+{
+    if (!(f > -1e6f && f < 1e6f))
+        return 0;
+    return static_cast<int32_t>(f) % modulus;
+}
+
 VE::Rect RectOf(const float* f)
 {
     return VE::Rect(f[0], f[1], f[2], f[3]);
@@ -334,15 +342,15 @@ void Run()
                     value = VE::GUILayout::Toggle(value != 0, text, options) ? 1.0f : 0.0f;
                     break;
                 case 4:
-                    VE::GUILayout::TextField(text, static_cast<int32_t>(o.f[0]) % 64, options);
+                    VE::GUILayout::TextField(text, SmallInt(o.f[0], 64), options);
                     break;
                 default:
                 {
                     auto texts = objrt::Array<Ref<System::String>>::New(1 + o.flags % 5);
                     for (int32_t k = 0; k < texts->Length(); ++k)
                         (*texts)[k] = text;
-                    value = static_cast<float>(VE::GUILayout::SelectionGrid(static_cast<int32_t>(value), texts,
-                                                                            static_cast<int32_t>(o.f[1]) % 8, options));
+                    value = static_cast<float>(
+                        VE::GUILayout::SelectionGrid(SmallInt(value, 16), texts, SmallInt(o.f[1], 8), options));
                     break;
                 }
                 }
