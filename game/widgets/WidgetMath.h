@@ -8,13 +8,23 @@
 // depend on the frame rate.
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
+#include "api/values/Matrix4x4.h"
 #include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
 
+namespace VantaEngine
+{
+class GameObject;
+class Transform;
+}
+
 namespace game
 {
+class UISprite;
+class UISlicedSprite;
+
 class WidgetMath : public System::Object
 {
     OBJRT_CLASS(WidgetMath, System::Object)
@@ -57,6 +67,26 @@ public:
     static Vector3 SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime);
     static Quaternion SpringLerp(Quaternion from, Quaternion to, float strength, float deltaTime);
     static float RotateTowards(float from, float to, float maxAngle);
+
+    // Widget bounds: the box all widgets under a transform cover (four corners
+    // of each widget's rectangle), in world space or in another transform's
+    // space; with no widget a zero box at the transform (absolute) or the
+    // origin (relative).
+    using Bounds = VantaEngine::Bounds;
+    static Bounds CalculateAbsoluteWidgetBounds(objrt::Ref<VantaEngine::Transform> trans);
+    // Whether obj and every object between it and parent are active by themselves.
+    static bool IsRelativeActive(objrt::Ref<VantaEngine::GameObject> obj, objrt::Ref<VantaEngine::GameObject> parent);
+    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
+                                                objrt::Ref<VantaEngine::Transform> child, bool includeInactive);
+    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
+                                                objrt::Ref<VantaEngine::Transform> child);
+    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> trans)
+    {
+        return CalculateRelativeWidgetBounds(trans, trans);
+    }
+    static Bounds CalculateRelativeInnerBounds(objrt::Ref<VantaEngine::Transform> root,
+                                               objrt::Ref<UISlicedSprite> sprite);
+    static Bounds CalculateRelativeInnerBounds(objrt::Ref<VantaEngine::Transform> root, objrt::Ref<UISprite> sprite);
 
     // The one-millisecond steps of a spring call.
     static int32_t SpringSteps(float deltaTime);
