@@ -167,7 +167,7 @@ void UIDrawCall::UpdateMaterials()
 {
     if (mClipping != Clipping::None)
     {
-        Ref<VE::Shader> shader;
+        Ref<VE::Shader> shader = nullptr;
         if (mSharedMat)
         {
             Ref<VE::Shader> own = mSharedMat->get_shader();

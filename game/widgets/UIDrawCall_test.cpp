@@ -19,15 +19,6 @@ using VE::Vector2;
 using VE::Vector3;
 using VE::Vector4;
 
-// Script messages carry their stack after the first line.
-int FirstLines(const vanta::test::LogCapture& log, const std::string& text)
-{
-    int n = 0;
-    for (const auto& m : log.Messages())
-        n += m.text.substr(0, m.text.find('\n')) == text;
-    return n;
-}
-
 class UIDrawCallTest : public WidgetFixture
 {
 protected:

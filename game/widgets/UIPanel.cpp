@@ -73,7 +73,7 @@ Ref<VE::Transform> UIPanel::get_cachedTransform()
 
 Ref<UINode> UIPanel::GetNode(Ref<Transform> t)
 {
-    Ref<UINode> node;
+    Ref<UINode> node = nullptr;
     if (t && mChildren->TryGetValue(t, node))
         return node;
     return nullptr;
@@ -81,11 +81,11 @@ Ref<UINode> UIPanel::GetNode(Ref<Transform> t)
 
 Ref<UINode> UIPanel::AddTransform(Ref<Transform> t)
 {
-    Ref<UINode> result;
+    Ref<UINode> result = nullptr;
     Ref<Transform> panelTransform = get_cachedTransform();
     while (t && t.Raw() != panelTransform.Raw())
     {
-        Ref<UINode> existing;
+        Ref<UINode> existing = nullptr;
         if (mChildren->TryGetValue(t, existing))
         {
             if (!result)
@@ -104,7 +104,7 @@ Ref<UINode> UIPanel::AddTransform(Ref<Transform> t)
 
 void UIPanel::RemoveNode(Ref<Transform> t)
 {
-    Ref<UINode> node;
+    Ref<UINode> node = nullptr;
     if (!mChildren->TryGetValue(t, node))
         return;
     mChildren->Remove(t);
@@ -195,7 +195,7 @@ int32_t UIPanel::GetChangeFlag(Ref<UINode> start)
     Ref<Transform> t = start->trans->get_parent();
     for (;;)
     {
-        Ref<UINode> sub;
+        Ref<UINode> sub = nullptr;
         if (!t || !mChildren->TryGetValue(t, sub))
         {
             flag = 0;
@@ -361,7 +361,7 @@ void UIPanel::UpdateTransforms()
 Ref<UIPanel> UIPanel::Find(Ref<Transform> trans, bool createIfMissing)
 {
     Ref<Transform> origin = trans;
-    Ref<UIPanel> panel;
+    Ref<UIPanel> panel = nullptr;
     while (!panel && trans)
     {
         panel = trans->get_gameObject()->GetComponent<UIPanel>();

@@ -7,8 +7,10 @@
 #include "api/Material.h"
 #include "api/Textures.h"
 #include "game/tests/GameTestSupport.h"
+#include "objrt/icalls.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
@@ -18,10 +20,12 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/ShaderKeywords.h"
+#include "tests/support/LogCapture.h"
 #include "runtime/shaders/ScriptMapper.h"
 #include "runtime/shaders/Shader.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -60,6 +64,27 @@ public:
     void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
 };
 
+// How many logged messages begin with this line (script messages carry their
+// stack after the first line).
+inline int FirstLines(const vanta::test::LogCapture& log, const std::string& text)
+{
+    int n = 0;
+    for (const auto& m : log.Messages())
+        n += m.text.substr(0, m.text.find('\n')) == text;
+    return n;
+}
+
+// The screen's size belongs to the application shell; without it the tests
+// answer for a 720 x 1280 screen.
+inline int32_t StandInScreenWidth()
+{
+    return 720;
+}
+inline int32_t StandInScreenHeight()
+{
+    return 1280;
+}
+
 class WidgetFixture : public game_test::GameFixture
 {
 protected:
@@ -83,6 +108,15 @@ protected:
         ShaderLang::InitializeGlobals();
         g_GlobalShaderKeywords.Reset();
         GameFixture::SetUp();
+        SetScreenManager(std::make_unique<ScreenManager>());
+        GetScreenManager().SetScreenSize(720, 1280);
+        for (auto [name, fn] : {std::pair{"VantaEngine.Screen::get_width", &StandInScreenWidth},
+                                std::pair{"VantaEngine.Screen::get_height", &StandInScreenHeight}})
+        {
+            objrt::icalls::Fn known = objrt::icalls::Resolve(name);
+            if (known == nullptr || known == reinterpret_cast<objrt::icalls::Fn>(fn))
+                objrt::icalls::Add(name, fn);
+        }
         m_Mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
         for (const auto& [name, file] : WidgetShaders())
             AddShader(name, ShaderText(file));
@@ -98,6 +132,7 @@ protected:
             if (Object* shader = Object::FindByInstanceID(id))
                 DestroyObjectNow(shader);
         GameFixture::TearDown();
+        SetScreenManager(nullptr);
         ShaderLang::ResetGlobalsForTests();
         g_GlobalShaderKeywords.Reset();
         GetGpuProgramCreators() = m_SavedCreators;
