@@ -110,9 +110,18 @@ public:
     int32_t& size() { return Object()->size; }
     int32_t Capacity() { return Object()->Capacity(); }
 
-    T get_Item(int32_t index) { return *static_cast<T*>(Object()->Slot(index)); }
-    void set_Item(int32_t index, T value) { *static_cast<T*>(Object()->Slot(index)) = value; }
-    T& operator[](int32_t index) { return *static_cast<T*>(Object()->Slot(index)); }
+    // Slot i of the storage, checked against the capacity (not the size).
+    T& operator[](int32_t index)
+    {
+        objrt::ArrayObject* items = Object()->buffer.Get();
+        if (items == nullptr) [[unlikely]]
+            objrt::detail::ThrowNullReference();
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(items->Length())) [[unlikely]]
+            objrt::detail::ThrowIndexOutOfRange();
+        return static_cast<T*>(items->Data())[index];
+    }
+    T get_Item(int32_t index) { return (*this)[index]; }
+    void set_Item(int32_t index, T value) { (*this)[index] = value; }
 
     void Add(T value)
     {
@@ -126,6 +135,30 @@ public:
         }
         static_cast<T*>(items->Data())[n] = value;
         l->size = n + 1;
+    }
+    // Appends count elements; grows as that many Adds would.
+    void AddRange(const T* values, int32_t count)
+    {
+        if (count <= 0)
+            return;
+        game::BetterListImpl* l = Object();
+        while (!l->buffer || l->buffer->Length() - l->size < count)
+            l->AllocateMore();
+        std::memcpy(static_cast<T*>(l->buffer->Data()) + l->size, values, sizeof(T) * static_cast<std::size_t>(count));
+        l->size += count;
+    }
+    // Appends count copies of one value.
+    void AddCopies(T value, int32_t count)
+    {
+        if (count <= 0)
+            return;
+        game::BetterListImpl* l = Object();
+        while (!l->buffer || l->buffer->Length() - l->size < count)
+            l->AllocateMore();
+        T* at = static_cast<T*>(l->buffer->Data()) + l->size;
+        for (int32_t i = 0; i < count; ++i)
+            at[i] = value;
+        l->size += count;
     }
     void Insert(int32_t index, T value) { Object()->InsertRaw(index, &value); }
     bool Contains(T value) { return Object()->ContainsRaw(&value); }

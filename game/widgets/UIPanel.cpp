@@ -126,6 +126,10 @@ void UIPanel::RemoveTransform(Ref<Transform> t)
 
 void UIPanel::QueueMaterial(Ref<Material> mat)
 {
+    // The same reference is the same material: found without the equality's calls.
+    for (int32_t i = 0, n = mChanged->size(); i < n; ++i)
+        if (mChanged->Data()[i].Raw() == mat.Raw())
+            return;
     if (!mChanged->Contains(mat))
     {
         mChanged->Add(mat);
@@ -479,7 +483,10 @@ void UIPanel::Fill(Ref<Material> mat)
     for (int32_t i = 0, n = mWidgets->size(); i < n; ++i)
     {
         Ref<UIWidget> w = mWidgets->get_Item(i);
-        if (w->mVisibleFlag != 1 || !(w->get_material() == mat))
+        if (w->mVisibleFlag != 1)
+            continue;
+        Ref<Material> own = w->get_material();
+        if (own.Raw() != mat.Raw() && !(own == mat))
             continue;
         if (GetNode(w->get_cachedTransform()))
         {

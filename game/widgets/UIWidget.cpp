@@ -52,8 +52,10 @@ void UIGeometry::ApplyTransform(const Matrix4x4& widgetToPanel, bool)
     if (n == 0)
         return;
     const Vector3* v = verts->Data();
+    mRtpVerts->AddCopies(Vector3(0, 0, 0), n);
+    Vector3* out = mRtpVerts->Data();
     for (int32_t i = 0; i < n; ++i)
-        mRtpVerts->Add(widgetToPanel.MultiplyPoint3x4(v[i]));
+        out[i] = widgetToPanel.MultiplyPoint3x4(v[i]);
     mRtpNormal = widgetToPanel.MultiplyVector(Vector3(0, 0, -1)).get_normalized();
     const Vector3 t = widgetToPanel.MultiplyVector(Vector3(1, 0, 0)).get_normalized();
     mRtpTan = Vector4(t.x, t.y, t.z, -1.0f);
@@ -71,19 +73,18 @@ void UIGeometry::WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, 
     // The fill wrote one texture coordinate and colour per vertex; a filler
     // that wrote fewer gets the missing ones as zero rather than a read past
     // its lists.
-    const int32_t uvCount = uvs->size(), colCount = cols->size();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        v->Add(rtp[i]);
-        u->Add(i < uvCount ? uv[i] : Vector2(0, 0));
-        c->Add(i < colCount ? col[i] : Color32(0, 0, 0, 0));
-    }
+    const int32_t uvCount = uvs->size() < count ? uvs->size() : count;
+    const int32_t colCount = cols->size() < count ? cols->size() : count;
+    v->AddRange(rtp, count);
+    u->AddRange(uv, uvCount);
+    u->AddCopies(Vector2(0, 0), count - uvCount);
+    c->AddRange(col, colCount);
+    c->AddCopies(Color32(0, 0, 0, 0), count - colCount);
     if (n != nullptr)
-        for (int32_t i = 0; i < count; ++i)
-        {
-            n->Add(mRtpNormal);
-            t->Add(mRtpTan);
-        }
+    {
+        n->AddCopies(mRtpNormal, count);
+        t->AddCopies(mRtpTan, count);
+    }
 }
 
 // ---- UIWidget -----------------------------------------------------------------------
