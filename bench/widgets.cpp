@@ -30,7 +30,10 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -41,20 +44,14 @@ namespace VE = VantaEngine;
 constexpr int kSprites = 1000;
 constexpr int kVertices = 4 * kSprites;
 
-const char kShader[] = R"(Shader "Unlit/Transparent Colored" {
-    Properties { _MainTex ("Base", 2D) = "white" {} }
-    SubShader { Pass { Program "vp" { SubProgram "gles " { "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(1.0); }
-#endif
-" } } } }
-    Fallback Off
-})";
+// The toolkit's widget shader, from its bundle's sources.
+std::string ShaderText()
+{
+    std::ifstream in(std::string(VANTA_WIDGET_SHADERS) + "/TransparentColored.shader", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class StandInProgram : public GpuProgram
 {
@@ -102,7 +99,7 @@ Scene& TheScene()
             objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
         auto* mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
         auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        shader->SetScriptText(kShader, false);
+        shader->SetScriptText(ShaderText(), false);
         mapper->GetShaders().objectToName[PPtr<Shader>(shader)] = "Unlit/Transparent Colored";
         mapper->RebuildNameIndex();
 
@@ -135,6 +132,8 @@ Scene& TheScene()
         }
         for (int i = 0; i < 3; ++i)
             scene->player->Frame();
+        if (!scene->material->get_mainTexture())
+            std::fprintf(stderr, "bench_widgets: the atlas material has no texture\n");
         scene->mesh = objrt::New<VE::Mesh>();
         return scene;
     }();

@@ -74,7 +74,7 @@ Ref<VE::Transform> UIPanel::get_cachedTransform()
 Ref<UINode> UIPanel::GetNode(Ref<Transform> t)
 {
     Ref<UINode> node = nullptr;
-    if (t && mChildren->TryGetValue(t, node))
+    if (t && mChildren->TryGetValue(KeyOf(t), node))
         return node;
     return nullptr;
 }
@@ -86,14 +86,14 @@ Ref<UINode> UIPanel::AddTransform(Ref<Transform> t)
     while (t && t.Raw() != panelTransform.Raw())
     {
         Ref<UINode> existing = nullptr;
-        if (mChildren->TryGetValue(t, existing))
+        if (mChildren->TryGetValue(KeyOf(t), existing))
         {
             if (!result)
                 result = existing;
             break;
         }
         Ref<UINode> node = objrt::New<UINode>(t);
-        mChildren->Add(t, node);
+        mChildren->Add(KeyOf(t), node);
         mChildrenOrder->Add(node);
         if (!result)
             result = node;
@@ -105,9 +105,9 @@ Ref<UINode> UIPanel::AddTransform(Ref<Transform> t)
 void UIPanel::RemoveNode(Ref<Transform> t)
 {
     Ref<UINode> node = nullptr;
-    if (!mChildren->TryGetValue(t, node))
+    if (!mChildren->TryGetValue(KeyOf(t), node))
         return;
-    mChildren->Remove(t);
+    mChildren->Remove(KeyOf(t));
     mChildrenOrder->Remove(node);
 }
 
@@ -115,7 +115,7 @@ void UIPanel::RemoveTransform(Ref<Transform> t)
 {
     if (!t)
         return;
-    while (mChildren->ContainsKey(t))
+    while (mChildren->ContainsKey(KeyOf(t)))
     {
         RemoveNode(t);
         t = t->get_parent();
@@ -187,7 +187,7 @@ void UIPanel::MarkMaterialAsChanged(Ref<Material> mat, bool sort)
 
 bool UIPanel::WatchesTransform(Ref<Transform> t)
 {
-    return t.Raw() == get_cachedTransform().Raw() || (t && mChildren->ContainsKey(t));
+    return t.Raw() == get_cachedTransform().Raw() || (t && mChildren->ContainsKey(KeyOf(t)));
 }
 
 int32_t UIPanel::GetChangeFlag(Ref<UINode> start)
@@ -200,7 +200,7 @@ int32_t UIPanel::GetChangeFlag(Ref<UINode> start)
     for (;;)
     {
         Ref<UINode> sub = nullptr;
-        if (!t || !mChildren->TryGetValue(t, sub))
+        if (!t || !mChildren->TryGetValue(KeyOf(t), sub))
         {
             flag = 0;
             break;
@@ -488,7 +488,10 @@ void UIPanel::Fill(Ref<Material> mat)
         Ref<Material> own = w->get_material();
         if (own.Raw() != mat.Raw() && !(own == mat))
             continue;
-        if (GetNode(w->get_cachedTransform()))
+        // The cached transform is a live one: its node is looked up by id alone.
+        Ref<Transform> wt = w->get_cachedTransform();
+        Ref<UINode> node = nullptr;
+        if (wt.Raw() && mChildren->TryGetValue(KeyOf(wt), node))
         {
             if (normals)
                 w->WriteToBuffers(mVerts.Get(), mUvs.Get(), mCols.Get(), mNorms.Get(), mTans.Get());

@@ -36,7 +36,8 @@ public:
     using Vector3 = VantaEngine::Vector3;
     using Vector4 = VantaEngine::Vector4;
     using Color32 = VantaEngine::Color32;
-    using NodeMap = System::Collections::Generic::Dictionary<objrt::Ref<Transform>, objrt::Ref<UINode>>;
+    // Keyed by the transform's instance id: found without the engine's object comparison.
+    using NodeMap = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<UINode>>;
     using NodeList = System::Collections::Generic::List<objrt::Ref<UINode>>;
 
     struct Statics
@@ -124,6 +125,7 @@ private:
     objrt::Ref<UINode> AddTransform(objrt::Ref<Transform> t);
     void RemoveTransform(objrt::Ref<Transform> t);
     void RemoveNode(objrt::Ref<Transform> t);
+    static int32_t KeyOf(const objrt::Ref<Transform>& t) { return t.Raw() ? t.Get()->GetInstanceID() : 0; }
     int32_t GetChangeFlag(objrt::Ref<UINode> start);
     void UpdateTransformMatrix();
     void UpdateTransforms();

@@ -147,8 +147,10 @@ Ref<VE::Transform> UIWidget::get_cachedTransform()
 
 float UIWidget::get_finalAlpha()
 {
-    if (!mPanel)
-        CreatePanel();
+    // One test of the panel in the usual case of a widget that has one.
+    if (mPanel)
+        return mColor.a * mPanel->get_alpha();
+    CreatePanel();
     return mPanel ? mColor.a * mPanel->get_alpha() : mColor.a;
 }
 
