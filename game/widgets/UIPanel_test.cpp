@@ -217,3 +217,43 @@ TEST_F(UIPanelTest, FindMakesAPanelOnTheTopAncestor)
     EXPECT_EQ(UIPanel::Find(middle->get_transform()).Get(), made.Get());
 }
 }
+
+namespace widgets_test
+{
+TEST_F(UIPanelTest, SharedTransformsStayRegisteredWhileTheyServeOthers)
+{
+    Ref<VE::GameObject> group = Make("group", m_PanelObject);
+    Ref<UISprite> a = AddSprite("a", m_AtlasA, Vector3(0, 0, 0), 0, group);
+    Ref<UISprite> b = AddSprite("b", m_AtlasA, Vector3(20, 0, 0), 0, group);
+    Frames(1);
+    EXPECT_TRUE(m_Panel->WatchesTransform(group->get_transform()));
+    // The group still has two children: it stays.
+    m_Panel->RemoveWidget(a);
+    EXPECT_TRUE(m_Panel->WatchesTransform(group->get_transform()));
+    EXPECT_FALSE(m_Panel->WatchesTransform(a->get_transform()));
+    // With a gone, b is the group's only child: the chain goes with b's widget.
+    a->get_gameObject()->get_transform()->set_parent(nullptr);
+    m_Panel->RemoveWidget(b);
+    EXPECT_FALSE(m_Panel->WatchesTransform(group->get_transform()));
+    EXPECT_EQ(m_Panel->get_widgets()->size(), 0);
+}
+
+TEST_F(UIPanelTest, DisablingDropsDrawCallsAndKeepsTheWidgets)
+{
+    AddSprite("a", m_AtlasA, Vector3(0, 0, 0));
+    AddSprite("b", m_AtlasB, Vector3(20, 0, 0));
+    Frames(1);
+    ASSERT_EQ(m_Panel->get_drawCalls()->size(), 2);
+    m_Panel->set_enabled(false);
+    EXPECT_EQ(m_Panel->mDrawCalls->size(), 0);
+    EXPECT_EQ(m_Panel->mChildrenOrder->get_Count(), 0);
+    EXPECT_EQ(m_Panel->get_widgets()->size(), 2);
+    Frames(1);
+    EXPECT_FALSE(VE::GameObject::Find(String::NewUtf8("_UIDrawCall [A]")));
+    m_Panel->set_enabled(true);
+    EXPECT_TRUE(m_Panel->mRebuildAll);
+    Frames(1);
+    EXPECT_EQ(m_Panel->get_drawCalls()->size(), 2);
+    EXPECT_TRUE(VE::GameObject::Find(String::NewUtf8("_UIDrawCall [B]")));
+}
+}
