@@ -1,0 +1,195 @@
+// Widgets on OpenGL ES 2 and 3 over headless EGL: four sprites of one atlas in a
+// soft-clipped panel are batched into one draw call, drawn through the toolkit's clip
+// shader in their colours, and nothing is drawn beyond the clip rectangle.
+#include "api/GameObject.h"
+#include "api/Material.h"
+#include "api/Textures.h"
+#include "api/Transform.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UISprite.h"
+#include "objrt/gc.h"
+#include "objrt/icalls.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/GlesSceneTestSupport.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/shaders/ScriptMapper.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace gles_scene_test;
+using objrt::Ref;
+namespace VE = VantaEngine;
+
+std::string ShaderFile(const char* file)
+{
+    std::ifstream in(std::string(VANTA_WIDGET_SHADERS) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int32_t ScreenSide()
+{
+    return kSize;
+}
+void KeepAcrossLoads(System::Object*) {}
+
+class WidgetsOnGles : public SceneOnGles
+{
+protected:
+    void SetUp() override
+    {
+        SceneOnGles::SetUp();
+        if (HasFatalFailure())
+            return;
+        objrt::ResetStatics();
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
+        m_Registry->PostLoad(0);
+        m_Mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
+        for (const auto& [name, file] :
+             {std::pair{"Unlit/Transparent Colored", "TransparentColored.shader"},
+              std::pair{"Unlit/Transparent Colored (AlphaClip)", "TransparentColoredAlphaClip.shader"},
+              std::pair{"Unlit/Transparent Colored (SoftClip)", "TransparentColoredSoftClip.shader"},
+              std::pair{"Unlit/Depth Cutout", "DepthCutout.shader"}})
+            m_Mapper->GetShaders().objectToName[PPtr<Shader>(MakeShader(ShaderFile(file)))] = name;
+        m_Mapper->RebuildNameIndex();
+        // The screen belongs to the application shell: a stand-in answers for the target.
+        for (const char* name : {"VantaEngine.Screen::get_width", "VantaEngine.Screen::get_height"})
+            if (objrt::icalls::Resolve(name) == nullptr ||
+                objrt::icalls::Resolve(name) == reinterpret_cast<objrt::icalls::Fn>(&ScreenSide))
+                objrt::icalls::Add(name, &ScreenSide);
+        const char* keep = "VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)";
+        if (objrt::icalls::Resolve(keep) == nullptr)
+            objrt::icalls::Add(keep, &KeepAcrossLoads);
+    }
+    void ReleaseDeviceObjects() override
+    {
+        for (int classID : {GameObject::kClassID, Vanta::Material::kClassID, Mesh::kClassID, Texture2D::kClassID})
+        {
+            std::vector<Object*> left;
+            Object::FindObjectsOfClass(classID, &left, 0);
+            std::vector<InstanceID> ids;
+            for (Object* object : left)
+                ids.push_back(object->GetInstanceID());
+            for (InstanceID id : ids)
+                if (Object* object = Object::FindByInstanceID(id))
+                    classID == GameObject::kClassID ? DestroyObjectImmediate(object) : DestroyObjectNow(object);
+        }
+        if (m_Mapper)
+            DestroyObjectNow(m_Mapper);
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+        objrt::ResetStatics();
+        objrt::gc::Collect();
+        objrt::gc::RunPendingFinalizers();
+    }
+
+    static Ref<VE::GameObject> Make(const char* name, const Ref<VE::GameObject>& parent, VE::Vector3 position,
+                                    VE::Vector3 scale)
+    {
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8(name));
+        if (parent)
+            go->get_transform()->set_parent(parent->get_transform());
+        go->get_transform()->set_localPosition(position);
+        go->get_transform()->set_localScale(scale);
+        return go;
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    ScriptMapper* m_Mapper = nullptr;
+};
+
+TEST_P(WidgetsOnGles, FourSpritesOfOneAtlasAreOneClippedDrawCall)
+{
+    // A 64 x 64 atlas of four flat 32-pixel cells.
+    const VE::Color colours[4] = {VE::Color(1, 0, 0, 1), VE::Color(0, 1, 0, 1), VE::Color(0, 0, 1, 1),
+                                  VE::Color(1, 1, 1, 1)};
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(64, 64);
+    Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels->Data()[y * 64 + x] = colours[(y >= 32 ? 0 : 2) + (x >= 32 ? 1 : 0)];
+    texture->SetPixels(pixels);
+    texture->Apply();
+    Ref<VE::Material> material =
+        objrt::New<VE::Material>(VE::Shader::Find(System::String::NewUtf8("Unlit/Transparent Colored")));
+    material->set_name(System::String::NewUtf8("Atlas"));
+    material->set_mainTexture(texture);
+    Ref<game::UIAtlas> atlas =
+        Make("Atlas", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1))->AddComponent<game::UIAtlas>();
+    atlas->material = material;
+    const char* names[4] = {"red", "green", "blue", "white"};
+    for (int i = 0; i < 4; ++i)
+    {
+        Ref<game::UIAtlas::Sprite> s = objrt::New<game::UIAtlas::Sprite>();
+        s->name = System::String::NewUtf8(names[i]);
+        // Pixel rectangles count y down from the top: red and green are the top row.
+        s->outer = s->inner = VE::Rect(float(i % 2) * 32 + 4, float(i / 2) * 32 + 4, 24, 24);
+        atlas->sprites->Add(s);
+    }
+
+    // A root of 128 units over the target's 128 pixels; the panel clips x to -36..36.
+    Ref<VE::GameObject> root = Make("Root", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(2.0f / kSize, 2.0f / kSize, 2.0f / kSize));
+    Ref<VE::GameObject> panelObject = Make("Panel", root, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1));
+    Ref<game::UIPanel> panel = panelObject->AddComponent<game::UIPanel>();
+    panel->set_clipping(game::UIDrawCall::Clipping::SoftClip);
+    panel->set_clipRange(VE::Vector4(0, 0, 72, 128));
+    panel->set_clipSoftness(VE::Vector2(4, 4));
+    const VE::Vector3 at[4] = {VE::Vector3(-30, 30, 0), VE::Vector3(30, 30, 0), VE::Vector3(-30, -30, 0),
+                               VE::Vector3(30, -30, 0)};
+    for (int i = 0; i < 4; ++i)
+    {
+        Ref<game::UISprite> sprite =
+            Make(names[i], panelObject, at[i], VE::Vector3(24, 24, 1))->AddComponent<game::UISprite>();
+        sprite->set_atlas(atlas);
+        sprite->set_spriteName(System::String::NewUtf8(names[i]));
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_Player->Frame());
+    ASSERT_EQ(panel->get_drawCalls()->size(), 1);
+
+    Camera* camera = MakeCamera();
+    camera->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, 0, -5));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.visibleNodes.Size(), 1u) << "one draw call";
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Root (x, y) is pixel (64 + x, 64 + y) from the bottom left.
+    const Pixel expected[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const Pixel p = At(64 + int(at[i].x), 64 + int(at[i].y));
+        EXPECT_TRUE(Near(p, expected[i], 2)) << names[i] << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+    // The right-hand sprites reach x = 42; past the clip edge at 36 nothing is drawn.
+    const Pixel black = {0, 0, 0, 255};
+    for (int y : {30, -30})
+        for (int x : {37, 40})
+            EXPECT_TRUE(Near(At(64 + x, 64 + y), black, 2)) << x << ", " << y;
+    EXPECT_TRUE(Near(At(64, 64), black, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WidgetsOnGles, ::testing::Values(2, 3), VersionName);
+} // namespace
