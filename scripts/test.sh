@@ -7,7 +7,8 @@
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
 #                                under a 2 GB memory limit
 #   -L LABEL                     only tests with that ctest label (repeat for several: any of them)
-#   VANTA_JOBS=N                 build and test jobs (default: the number of processors)
+#   VANTA_JOBS=N                 build and test jobs (default: the number of processors; CI runs
+#                                twice as many tests at once)
 # With CI=true the default run builds and tests the run configuration (-O2 -g1) in
 # build/run instead, so faults that only optimisation shows fail it, and compiles
 # every translation unit with clang as well (scripts/clang-syntax.sh) while the tests run.
@@ -103,11 +104,16 @@ fi
 clang_pid=
 if $ci; then
   echo "test.sh: compiling every translation unit with clang (log: $dir/clang-syntax.log)"
-  bash scripts/clang-syntax.sh "$dir" "$jobs" >"$dir/clang-syntax.log" 2>&1 &
+  # At a lower priority: it takes the processor time the tests leave while they wait.
+  nice -n 10 bash scripts/clang-syntax.sh "$dir" "$jobs" >"$dir/clang-syntax.log" 2>&1 &
   clang_pid=$!
 fi
+# Most tests wait more than they compute (servers, threads, the player's processes):
+# CI runs twice as many at once as it has build jobs.
+test_jobs=$jobs
+if $ci; then test_jobs=$((jobs * 2)); fi
 status=0
-"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
+"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" "${ctest_args[@]}" || status=$?
 if [[ -n $clang_pid ]]; then
   if ! wait "$clang_pid"; then cat "$dir/clang-syntax.log"; status=1; fi
   tail -1 "$dir/clang-syntax.log"

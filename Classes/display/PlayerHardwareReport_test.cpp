@@ -56,9 +56,10 @@ TEST(PlayerHardwareReportTest, AFreshRunFolderPostsOnceAndASecondRunNothing)
         response.set_content("ok", "text/plain");
     });
     server.Start();
-    // A real clock for a second, so that the report has time to arrive before the run ends.
+    // The virtual clock waits for the report while it is out, so it arrives before the
+    // run ends; nothing is drawn that the test looks at, so the screen is small.
     const std::string arguments = "--bundle '" + bundle + "' --run-dir '" + (temp / "run") +
-                                  "' --gfx gles2 --clock real --frames 60 --url-map http://stats.example/=" +
+                                  "' --gfx gles2 --size 80x142 --scale 1 --frames 60 --url-map http://stats.example/=" +
                                   server.Url("/");
     PlayerRun first = RunPlayer(arguments);
     ASSERT_EQ(first.status, 0) << first.output;

@@ -19,7 +19,10 @@ run() {
   local log=$1
   local before
   before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
+  # 70 s of clock time: the state is posted to the store after 60. Nothing is drawn
+  # that the test looks at, so the screen is small.
   "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds 70 \
+    --size 80x142 --scale 1 \
     --log "$log" \
     --url-map "$(setting GameServerBaseUrl)=$server" \
     --url-map "$(setting ObjectStoreUrl)=${server}store/" \

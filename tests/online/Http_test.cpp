@@ -171,7 +171,10 @@ TEST_F(OnlineTest, SilenceTimesOutAfterFifteenSecondsOfScaledTime)
         SCOPED_TRACE(scale);
         Callbacks().clear();
         VantaEngine::Time::set_timeScale(scale);
-        ASSERT_TRUE(Fault("base/quest/worlds/", R"({"stall": true, "times": 1})"));
+        // Every answer stalls: the frames run far faster than real time, so the
+        // previous round's request may reach the server only now, and a one-time
+        // fault would be spent on it.
+        ASSERT_TRUE(Fault("base/quest/worlds/", R"({"stall": true})"));
         int start = m_Frame;
         PostGame("base/quest/worlds/?", "{}");
         ASSERT_TRUE(StepUntil([] { return !Callbacks().empty(); }, 2200));
@@ -180,7 +183,7 @@ TEST_F(OnlineTest, SilenceTimesOutAfterFifteenSecondsOfScaledTime)
         EXPECT_EQ(c.message, "{\"status\":\"Time out\"}");
         double seconds = (c.frame - start) / 60.0;
         EXPECT_NEAR(seconds, 15.0 / scale, 0.1) << c.frame - start;
-        // The stalled connection is ended by the server, not by the next test.
+        // Clearing the fault ends the stalled answers on the server's side.
         m_Server->ClearFaults();
     }
     VantaEngine::Time::set_timeScale(1.0f);

@@ -29,13 +29,16 @@ struct PlayerRun
 };
 
 // Runs the player on the demo bundle for `frames` frames with the API ("gles2" or
-// "gles3"); its output goes to a file in the run folder.
+// "gles3"); its output goes to a file in the run folder. Every present goes the same
+// way whatever the screen's size, so the screen is small (the software driver draws a
+// phone's full screen several times slower).
 PlayerRun RunPlayer(const std::string& runDir, const char* api, int frames)
 {
     const std::string frameCount = std::to_string(frames);
     const std::string log = runDir + ".log";
     std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
-                                     "--gfx",      api,        "--frames",        frameCount,  "-batchmode"};
+                                     "--gfx",      api,        "--frames",        frameCount,  "--size",
+                                     "160x284",    "--scale",  "1",               "-batchmode"};
     PlayerRun run;
     run.status = vanta::test::RunProgram(args, log, &run.peakKilobytes);
     return run;

@@ -161,6 +161,7 @@ struct Server::State
     std::mutex mutex;  // guards everything below
     std::condition_variable stopped;
     bool stopping = false;
+    uint64_t faultsCleared = 0;  // counts ClearFaults calls: each ends the stalls then held
     std::map<std::string, std::shared_ptr<Fault>> faults;
     rapidjson::Document answers;  // seeded answer parts per path key
     std::ofstream record;
@@ -206,13 +207,15 @@ struct Server::State
         record.flush();
     }
 
-    // Waits out a fault's delay or stall; false when the server stops meanwhile.
+    // Waits out a fault's delay or stall; false when the server stops meanwhile. A
+    // stall also ends when the faults are cleared.
     bool Wait(const Fault& f)
     {
         std::unique_lock lock(mutex);
         if (f.stall)
         {
-            stopped.wait_for(lock, kStallLimit, [&] { return stopping; });
+            uint64_t cleared = faultsCleared;
+            stopped.wait_for(lock, kStallLimit, [&] { return stopping || faultsCleared != cleared; });
             return false;
         }
         if (f.delayMs > 0)
@@ -1055,8 +1058,12 @@ bool Server::SetFault(const std::string& key, const std::string& faultJson)
 
 void Server::ClearFaults()
 {
-    std::lock_guard lock(state_->mutex);
-    state_->faults.clear();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->faults.clear();
+        ++state_->faultsCleared;
+    }
+    state_->stopped.notify_all();
 }
 
 Answer Server::Handle(const std::string& method, const std::string& target, const std::string& body,

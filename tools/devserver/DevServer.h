@@ -78,6 +78,7 @@ public:
     // Sets the fault of a path key from its JSON object text (the form that the
     // seed file and POST /_dev/fault use); false for text that is not one.
     bool SetFault(const std::string& key, const std::string& faultJson);
+    // Removes every fault and ends the answers stalled at the time.
     void ClearFaults();
     // Sets an account's switches from a JSON object ("other_device", "reset_data",
     // "primary_currency"; the form POST /_dev/account/<player key> takes); false for

@@ -325,6 +325,24 @@ TEST_F(DevServerTest, StalledAnswerEndsWhenTheServerStops)
     EXPECT_TRUE(!r || r->status != 200);
 }
 
+TEST_F(DevServerTest, StalledAnswerEndsWhenTheFaultsAreCleared)
+{
+    Start(R"({"faults": {"content/big.bin": {"stall": true}}})");
+    std::thread clearer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server->ClearFaults();
+    });
+    auto before = std::chrono::steady_clock::now();
+    auto r = client->Get("/content/big.bin");
+    clearer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_TRUE(!r || r->status != 200);
+    // The fault is gone with it: the next answer comes normally.
+    r = client->Get("/content/big.bin");
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->status, 503);
+}
+
 TEST_F(DevServerTest, ContentAndUploadStayInsideTheStateFolder)
 {
     Start();

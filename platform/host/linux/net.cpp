@@ -142,9 +142,13 @@ bool IsSendableHeader(const std::string& name, const std::string& value)
     return true;
 }
 
+// Events the network thread (or a refused start) has posted to the main queue.
+std::atomic<uint64_t> g_EventsPosted{0};
+
 void PostToMain(std::function<void()> task)
 {
     MainQueue::Get().Post(std::move(task));
+    g_EventsPosted.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int64_t ContentLengthOf(const HeaderFields& fields)
@@ -440,6 +444,9 @@ const char* DescriptionOf(CURLcode code)
     }
 }
 
+// Started by Connection::Start, ended when the network thread drops the transfer.
+std::atomic<size_t> g_TransfersInFlight{0};
+
 class NetworkThread
 {
 public:
@@ -614,7 +621,7 @@ private:
         if (++transfer.redirectCount > kMaxRedirects)
         {
             PostToMain([connection] { connection->DeliverFailure(kErrorTooManyRedirects); });
-            m_Transfers.erase(connection->GetId());
+            Drop(connection->GetId());
             return;
         }
         Request& request = transfer.request;
@@ -699,6 +706,13 @@ private:
             return;
         curl_multi_remove_handle(m_Multi, found->second->easy);
         m_Transfers.erase(found);
+        g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
+    }
+
+    void Drop(uint64_t id)
+    {
+        if (m_Transfers.erase(id) > 0)
+            g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
     }
 
     void Retry(uint64_t id, const std::string& user, const std::string& password)
@@ -745,7 +759,7 @@ private:
             std::string description = raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result);
             PostToMain([connection, description] { connection->DeliverFailure(description); });
         }
-        m_Transfers.erase(id);
+        Drop(id);
     }
 
     CURLM* m_Multi = nullptr;
@@ -761,6 +775,16 @@ private:
 
 std::atomic<uint64_t> g_NextConnectionId{1};
 } // namespace
+
+size_t TransfersInFlight()
+{
+    return g_TransfersInFlight.load(std::memory_order_acquire);
+}
+
+uint64_t EventsPosted()
+{
+    return g_EventsPosted.load(std::memory_order_acquire);
+}
 
 // ------------------------------------------------------------------------------------
 
@@ -788,6 +812,7 @@ std::shared_ptr<Connection> Connection::Start(const Request& request, Connection
     transfer->connection = connection;
     transfer->request = request;
     transfer->request.url = url;
+    g_TransfersInFlight.fetch_add(1, std::memory_order_acq_rel);
     NetworkThread::Get().StartTransfer(std::move(transfer));
     return connection;
 }

@@ -10,12 +10,15 @@
 #include "plat/localnotify.h"
 #include "plat/media.h"
 #include "plat/motion.h"
+#include "plat/net.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
 #include "plat/textinput.h"
 #include "plat/view.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <cstdarg>
 #include <cerrno>
@@ -546,6 +549,8 @@ void Host::RunPass()
 {
     ++m_Pass;
     double passStart = Clock::GetMonotonicSeconds();
+    const auto realStart = std::chrono::steady_clock::now();
+    const uint64_t networkEvents = net::EventsPosted();
     RunPendingTouches();
     DeliverDueScript();
     if (m_Terminated)
@@ -596,7 +601,17 @@ void Host::RunPass()
     if (m_RealClock)
         SleepSeconds(passStart + 1.0 / Clock::kRefreshesPerSecond - Clock::GetMonotonicSeconds());
     else
+    {
+        // The virtual clock does not run ahead of the network: while a request is out
+        // and nothing of it arrived during the pass, the pass waits for it up to one
+        // refresh of real time, so that the game's time-outs measure the server, not
+        // how fast frames draw.
+        const auto deadline = realStart + std::chrono::microseconds(1000000 / Clock::kRefreshesPerSecond);
+        while (net::TransfersInFlight() > 0 && net::EventsPosted() == networkEvents &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
         Clock::AdvanceRefreshes(1);
+    }
     if (m_SecondsLimit >= 0.0 && Clock::GetMonotonicSeconds() >= m_SecondsLimit)
         m_StopRequested = true;
     StopOnSignal();

@@ -6,6 +6,7 @@
 #include "plat/host.h"
 #include "plat/input.h"
 #include "plat/media.h"
+#include "plat/net.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
 #include "plat/view.h"
@@ -13,11 +14,14 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -115,6 +119,53 @@ TEST_F(HostTest, LaunchesActivatesRunsTicksAndStops)
     // The link fires on every second refresh.
     EXPECT_EQ(plat::Host::Get().PassCount(), 6u);
     EXPECT_EQ(plat::Host::Get().TickCount(), 3u);
+}
+
+// On the virtual clock a pass does not run on while a request is out and nothing of
+// it has arrived: an answer that takes real time comes within a run whose passes
+// would otherwise all be over before it.
+TEST_F(HostTest, VirtualClockWaitsForARequestThatIsOut)
+{
+    httplib::Server server;
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        response.set_content("late", "text/plain");
+    });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    struct Answer : plat::net::ConnectionDelegate
+    {
+        double finishedAt = -1.0;
+        std::string failure;
+        void didReceiveResponse(plat::net::Connection&, const plat::net::Response&) override {}
+        void didReceiveData(plat::net::Connection&, const uint8_t*, size_t) override {}
+        void didFailWithError(plat::net::Connection&, const std::string& text) override { failure = text; }
+        void didFinishLoading(plat::net::Connection&) override
+        {
+            finishedAt = plat::Clock::GetMonotonicSeconds();
+        }
+    } answer;
+    std::shared_ptr<plat::net::Connection> connection;
+    plat::MainQueue::Get().Post([&] {
+        plat::net::Request request;
+        request.url = "http://127.0.0.1:" + std::to_string(port) + "/slow";
+        connection = plat::net::Connection::Start(request, &answer);
+    });
+    const double start = plat::Clock::GetMonotonicSeconds();
+    // 60 ticks: 120 passes, 2 s on the clock.
+    EXPECT_EQ(Run("", 60), plat::kExitNormal);
+    EXPECT_EQ(answer.failure, "");
+    EXPECT_GT(answer.finishedAt, start) << "the run ended before the answer came";
+    EXPECT_LT(answer.finishedAt, start + 2.0);
+    if (connection)
+        connection->cancel();
+    plat::MainQueue::Get().Drain();
+    server.stop();
+    thread.join();
 }
 
 TEST_F(HostTest, DeliversScriptedLifecycleEventsAtTheirTimes)

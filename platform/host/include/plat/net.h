@@ -117,6 +117,12 @@ private:
     bool m_ChallengePending = false;
 };
 
+// Connections started and not yet ended on the network thread (answered, failed or
+// cancelled), and the count of connection events posted to the main queue so far: the
+// virtual clock waits on them (Host::RunPass).
+size_t TransfersInFlight();
+uint64_t EventsPosted();
+
 // Prefix rewriting applied before the policy (the command line's --url-map FROM=TO).
 void AddUrlMapping(const std::string& from, const std::string& to);
 void ClearUrlMappings();

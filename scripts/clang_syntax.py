@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Writes the ninja file of the clang syntax pass (scripts/clang-syntax.sh).
+
+    clang_syntax.py COMMANDS OUT CXX CC SIZE ROOT
+
+COMMANDS is a build's compile_commands.json; OUT the folder of the pass. Every
+compile command of a library, tool or fuzz target becomes clang's: the compiler
+swapped, the object output and GCC-only tuning options dropped. Test programs and
+benchmarks are only ever built with GCC and are left out.
+
+The sources of one target with the same flags (a unity source stands for the
+sources it includes) are checked in batches of up to SIZE files that can share a
+translation unit (scripts/unity_groups.py), so the headers they share are parsed
+once per batch rather than once per source or per build batch. A batch that clang
+refuses is checked again as the build compiles its sources (their unity sources or
+the sources alone), so only code that fails there fails the pass. Prints the number
+of batches and of sources.
+"""
+import json
+import os
+import re
+import shlex
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import unity_groups  # noqa: E402
+
+# GCC-only tuning options (set for GCC only in the build) that clang refuses.
+GCC_ONLY = re.compile(r"^-f(no-)?(vect-cost-model|simd-cost-model|tree-)")
+UNITY = re.compile(r"/Unity/unity_[^/]*$")
+INCLUDE = re.compile(r'^#include "(.*)"\s*$')
+TEST = re.compile(r"(_test\.cpp|TestSupport\.[a-z]+)$|(^|/)(tests|bench)/")
+
+
+def ninja(s):
+    return s.replace("$", "$$")
+
+
+def npath(s):
+    return ninja(s).replace(" ", "$ ").replace(":", "$:")
+
+
+def main():
+    commands, out, cxx, cc, size, root = sys.argv[1:7]
+    size = int(size)
+    with open(commands, encoding="utf-8") as f:
+        entries = json.load(f)
+    # (folder, target, language, flags) -> (source, the build's unit that compiles it),
+    # in build order
+    targets = {}
+    for e in entries:
+        words = shlex.split(e["command"])
+        is_cxx = re.search(r"(^|/)(c\+\+|g\+\+)[^/]*$", words[0]) is not None
+        flags = []
+        src = None
+        target = ""
+        i = 1
+        while i < len(words):
+            w = words[i]
+            if w == "-o":
+                # The object's folder names the target ("CMakeFiles/<target>.dir").
+                m = re.search(r"(^|/)CMakeFiles/([^/]+)\.dir/", words[i + 1] if i + 1 < len(words) else "")
+                target = m.group(2) if m else ""
+                i += 2
+                continue
+            if w == "-c" and i + 1 < len(words):
+                src = words[i + 1]
+                i += 2
+                continue
+            if not GCC_ONLY.match(w):
+                flags.append(w)
+            i += 1
+        if src is None:
+            continue
+        folder = e["directory"]
+        src = os.path.normpath(os.path.join(folder, src))
+        sources = [src]
+        if UNITY.search(src):
+            with open(src, encoding="utf-8") as f:
+                sources = [m.group(1) for m in map(INCLUDE.match, f) if m]
+        # A unity source belongs to a test program when its first source is a test source.
+        if not sources or TEST.search(sources[0]):
+            continue
+        key = (folder, target, is_cxx, tuple(flags))
+        targets.setdefault(key, []).extend((path, src) for path in sources)
+
+    batches = os.path.join(out, "batches")
+    os.makedirs(batches, exist_ok=True)
+    lines = [
+        "rule syntax",
+        "  command = $shell",
+        "  depfile = $out.d",
+        "  deps = gcc",
+        "  description = clang $src",
+        "",
+    ]
+    count = 0
+    total = 0
+    written = set()
+    for (folder, _, is_cxx, flags), pairs in targets.items():
+        unit_of = dict(pairs)
+        sources = list(unit_of)
+        total += len(sources)
+        grouped = unity_groups.group(size, root, sources) if len(sources) > 1 else []
+        in_group = {path for g in grouped for path in g}
+        batches_of_target = grouped + [[path] for path in sources if path not in in_group]
+        clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only", "-w"])
+        for batch in batches_of_target:
+            count += 1
+            ok = os.path.join(out, "tu%d.ok" % count)
+            units = list(dict.fromkeys(unit_of[path] for path in batch))
+            if len(batch) == 1 and units == batch:
+                src = batch[0]
+            else:
+                src = os.path.join(batches, "b%d.%s" % (count, "cpp" if is_cxx else "c"))
+                text = "".join('#include "%s"\n' % path for path in batch)
+                # Rewritten only when it changes, so reruns check only what changed.
+                try:
+                    with open(src, encoding="utf-8") as f:
+                        same = f.read() == text
+                except OSError:
+                    same = False
+                if not same:
+                    with open(src, "w", encoding="utf-8") as f:
+                        f.write(text)
+                written.add(src)
+            check = "%s -MD -MF %s %s" % (clang, shlex.quote(ok + ".d"), shlex.quote(src))
+            if src not in units:
+                # The grouping reads declarations only roughly: a batch that clang
+                # refuses is checked again as the build compiles its sources, and only
+                # what fails there is reported.
+                again = " && ".join("%s %s" % (clang, shlex.quote(unit)) for unit in units)
+                check = "{ %s >%s 2>&1 || { echo %s; %s; }; }" % (
+                    check, shlex.quote(ok + ".log"),
+                    shlex.quote("clang-syntax: %s checked again by its build units" % src), again)
+            shell = "cd %s && %s && touch %s" % (shlex.quote(folder), check, shlex.quote(ok))
+            lines.append("build %s: syntax" % npath(ok))
+            lines.append("  shell = %s" % ninja(shell))
+            lines.append("  src = %s" % ninja(src))
+    for name in os.listdir(batches):
+        path = os.path.join(batches, name)
+        if path not in written:
+            os.remove(path)
+    with open(os.path.join(out, "build.ninja.new"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    os.replace(os.path.join(out, "build.ninja.new"), os.path.join(out, "build.ninja"))
+    print("%d batches of %d sources" % (count, total))
+
+
+if __name__ == "__main__":
+    main()
