@@ -13,7 +13,10 @@
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
 #include "tests/imgui/GUIShellSceneTestSupport.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,11 @@ class UserAuthorizationDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The built-in resources hold the dialog's script (row 11999) and its icon.
+        AddClassRegistration(&RegisterGraphicsClasses);
         m_Shell.Start(false);
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
+        InitializeBuiltinResources();
         GetUserAuthorizationState() = UserAuthorizationState();
         objrt::icalls::Add("VantaEngine.Application::ReplyToUserAuthorizationRequest", &RecordReply);
         g_Replies.clear();
@@ -46,7 +53,11 @@ protected:
             static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Registry->SetAssemblyNames({"VantaEngine.dll"});
         m_Registry->PostLoad(0);
-        CreateRiziScriptForClass(UserAuthorizationDialog::StaticClass());
+        Object* script = GetBuiltinResourceStore().GetResource(RiziScript::kClassID, "UserAuthorizationDialog");
+        ASSERT_NE(script, nullptr);
+        // Listed by the script registry, as a build's global managers list it.
+        m_Registry->EditScripts().insert(PPtr<RiziScriptReference>::FromInstanceID(script->GetInstanceID()));
+        ASSERT_EQ(FindRiziScriptByClassName("UserAuthorizationDialog"), script);
     }
     void TearDown() override
     {
@@ -61,6 +72,7 @@ protected:
             DestroyObjectNow(object);
         if (RiziManager* registry = GetRiziManagerPtr())
             DestroyObjectNow(registry);
+        assets_test::UnloadBuiltinResources();
         m_Shell.Stop();
     }
 
@@ -103,6 +115,7 @@ protected:
         GetGUIDispatcher().Repaint();
     }
 
+    vanta::test::TempDir m_Dir;
     gui_test::GUIShellScene m_Shell;
     RiziManager* m_Registry = nullptr;
     InstanceID m_Holder = 0;
@@ -123,6 +136,9 @@ TEST_F(UserAuthorizationDialogTest, StartCentresTheWindowOrRefusesOnASmallScreen
         vanta::test::LogCapture log;
         UserAuthorizationDialog* dialog = StartOnItsOwn(c.width, c.height);
         ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->warningIcon);
+        EXPECT_EQ(objrt::ToUtf8(dialog->warningIcon->get_name()), "WarningSign.psd");
+        EXPECT_EQ(dialog->warningIcon->get_width(), 8);
         EXPECT_EQ(dialog->windowRect.m_XMin, c.x);
         EXPECT_EQ(dialog->windowRect.m_YMin, c.y);
         EXPECT_EQ(dialog->windowRect.m_Width, 385.0f);
