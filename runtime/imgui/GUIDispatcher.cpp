@@ -3,6 +3,7 @@
 #include "runtime/imgui/GUIWindows.h"
 
 #include "runtime/player/InputManager.h"
+#include "runtime/player/UserAuthorization.h"
 
 #include <algorithm>
 
@@ -101,6 +102,9 @@ void GUIDispatcher::Repaint()
 
 void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
 {
+    // A pending authorization request shows its dialog (whose OnGUI joins this pass);
+    // once answered, the dialog goes with the next event.
+    GetUserAuthorizationState().GetDialogBehaviour();
     IMGUIState& state = GetIMGUIState();
     state.SetEvent(event);
     if (!HasBehaviours())

@@ -750,6 +750,9 @@ std::vector<Row> GeneratedRows()
     for (const MeshBuild& mesh : meshes)
         add(mesh.pathID, "Mesh", [&mesh](std::ostringstream& out) { AppendMeshRow(out, mesh); });
     add(11000, "RiziBehaviour", AppendSkinRow);
+    // The authorization dialog's icon: an amber square with a lighter rim.
+    static constexpr SkinTexture kWarningSign{10411, "WarningSign.psd", 215, 150, 20};
+    add(kWarningSign.pathID, "Texture2D", [](std::ostringstream& out) { AppendSkinTextureRow(out, kWarningSign); });
     for (const SkinTexture& texture : kSkinTextures)
         add(texture.pathID, "Texture2D", [&texture](std::ostringstream& out) { AppendSkinTextureRow(out, texture); });
     return rows;
