@@ -55,6 +55,12 @@ bool Application::get_isEditor()
     return call();
 }
 
+RuntimePlatform Application::get_platform()
+{
+    static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.Application::get_platform()");
+    return static_cast<RuntimePlatform>(call());
+}
+
 bool Application::get_isWebPlayer()
 {
     static auto call = OBJRT_ICALL(bool(), "VantaEngine.Application::get_isWebPlayer()");
@@ -163,6 +169,22 @@ OBJRT_REGISTER(VantaEngine::NetworkReachability, "VantaEngine", "NetworkReachabi
     c.Enum({{"NotReachable", 0}, {"ReachableViaCarrierDataNetwork", 1}, {"ReachableViaLocalAreaNetwork", 2}});
 }
 
+OBJRT_REGISTER(VantaEngine::RuntimePlatform, "VantaEngine", "RuntimePlatform")
+{
+    c.Enum({{"OSXEditor", 0},
+            {"OSXPlayer", 1},
+            {"WindowsPlayer", 2},
+            {"OSXWebPlayer", 3},
+            {"WindowsWebPlayer", 5},
+            {"WindowsEditor", 7},
+            {"IPhonePlayer", 8},
+            {"PS3", 9},
+            {"XBOX360", 10},
+            {"Android", 11},
+            {"WP8Player", 21},
+            {"BB10Player", 22}});
+}
+
 OBJRT_REGISTER(VantaEngine::UserAuthorization, "VantaEngine", "UserAuthorization")
 {
     c.Enum({{"WebCam", 1}, {"Microphone", 2}});
@@ -212,6 +234,7 @@ OBJRT_REGISTER(VantaEngine::Application, "VantaEngine", "Application")
     c.Property("isPlaying", &T::get_isPlaying, nullptr, Public);
     c.Property("isEditor", &T::get_isEditor, nullptr, Public);
     c.Property("isWebPlayer", &T::get_isWebPlayer, nullptr, Public);
+    c.Property("platform", &T::get_platform, nullptr, Public);
     c.Property("dataPath", &T::get_dataPath, nullptr, Public);
     c.Property("streamingAssetsPath", &T::get_streamingAssetsPath, nullptr, Public);
     c.Property("persistentDataPath", &T::get_persistentDataPath, nullptr, Public);

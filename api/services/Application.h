@@ -26,6 +26,23 @@ enum class NetworkReachability : int32_t
     ReachableViaLocalAreaNetwork = 2,
 };
 
+// The platform a player runs on; this device reports IPhonePlayer.
+enum class RuntimePlatform : int32_t
+{
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
+    OSXWebPlayer = 3,
+    WindowsWebPlayer = 5,
+    WindowsEditor = 7,
+    IPhonePlayer = 8,
+    PS3 = 9,
+    XBOX360 = 10,
+    Android = 11,
+    WP8Player = 21,
+    BB10Player = 22,
+};
+
 enum class UserAuthorization : int32_t
 {
     WebCam = 1,
@@ -126,6 +143,7 @@ public:
     static bool get_isPlaying();
     static bool get_isEditor();
     static bool get_isWebPlayer();
+    static RuntimePlatform get_platform();
     static objrt::Ref<System::String> get_dataPath();
     static objrt::Ref<System::String> get_streamingAssetsPath();
     static objrt::Ref<System::String> get_persistentDataPath();

@@ -165,6 +165,7 @@ TEST_F(ScriptServicesTest, DebugLevelsAndNullMessages)
 
     EXPECT_FALSE(Application::get_isEditor());
     EXPECT_FALSE(Application::get_isWebPlayer());
+    EXPECT_EQ(Application::get_platform(), VantaEngine::RuntimePlatform::IPhonePlayer);
     EXPECT_EQ(objrt::ToUtf8(Application::get_vantaVersion()), "4.6.4p4");
 }
 

@@ -54,7 +54,7 @@ protected:
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames({"VantaEngine.dll", "Morva.dll"});
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
         m_Registry->PostLoad(0);
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include "tools/serialized/SerializedFileWriter.h"
 
+#include "tools/serialized/AtlasDescription.h"
+
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -326,8 +328,76 @@ int ClassIDForName(const std::string& name)
     return -1;
 }
 
-bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields)
+using Atlases = std::map<std::string, AtlasDescription>;
+
+// The body of a Texture2D after its name: the atlas's pixels, RGBA32 without mip
+// maps, point-filtered and clamped so that every cell keeps its own colour.
+void WriteAtlasTexture(const AtlasDescription& atlas, FieldWriter& fields)
 {
+    const std::vector<uint8_t> pixels = AtlasPixels(atlas);
+    fields.Int32(atlas.width);
+    fields.Int32(atlas.height);
+    fields.Int32(static_cast<int32_t>(pixels.size()));
+    fields.Int32(4);   // RGBA32
+    fields.Bool(false);
+    fields.Bool(true);
+    fields.Bool(true);
+    fields.Align();
+    fields.Int32(1);   // image count
+    fields.Int32(2);   // 2D
+    fields.Int32(0);   // point filtering
+    fields.Int32(1);
+    fields.Float(0.0f);
+    fields.Int32(1);   // clamped
+    fields.Int32(0);
+    fields.Int32(0);
+    fields.UInt32(static_cast<uint32_t>(pixels.size()));
+    fields.Raw(pixels.data(), pixels.size());
+    fields.Align();
+}
+
+// An atlas's sprite list as a script field: the count, then each record's name,
+// outer and inner rectangles (x, y, width, height), rotated flag and paddings.
+void WriteAtlasSprites(const AtlasDescription& atlas, FieldWriter& fields)
+{
+    fields.Int32(static_cast<int32_t>(atlas.sprites.size()));
+    for (const AtlasSprite& s : atlas.sprites)
+    {
+        fields.String(s.name);
+        for (int32_t v : {s.x, s.y, s.width, s.height})
+            fields.Float(static_cast<float>(v));
+        const int32_t innerW = s.width - 2 * kAtlasBorder, innerH = s.height - 2 * kAtlasBorder;
+        fields.Float(static_cast<float>(s.x + kAtlasBorder));
+        fields.Float(static_cast<float>(s.y + kAtlasBorder));
+        fields.Float(static_cast<float>(innerW > 0 ? innerW : 0));
+        fields.Float(static_cast<float>(innerH > 0 ? innerH : 0));
+        fields.Bool(false);
+        fields.Align();
+        for (int i = 0; i < 4; ++i)
+            fields.Float(0.0f);
+    }
+}
+
+bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields, const Atlases& atlases,
+                const std::string& baseDir, std::string& why)
+{
+    if (type == "atlastexture" || type == "atlassprites")
+    {
+        std::string name;
+        if (!(in >> name))
+            return false;
+        auto found = atlases.find(name);
+        if (found == atlases.end())
+        {
+            why = "no atlas '" + name + "' defined above";
+            return false;
+        }
+        if (type == "atlastexture")
+            WriteAtlasTexture(found->second, fields);
+        else
+            WriteAtlasSprites(found->second, fields);
+        return true;
+    }
     if (type == "align")
     {
         fields.Align();
@@ -413,6 +483,9 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
         std::string path;
         if (!ParseQuoted(in, path))
             return false;
+        // A relative path names a file beside the description.
+        if (!path.empty() && path[0] != '/' && !baseDir.empty())
+            path = baseDir + "/" + path;
         std::ifstream file(path, std::ios::binary);
         if (!file)
             return false;
@@ -489,7 +562,8 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
 }
 }
 
-bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error)
+bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error,
+                      const std::string& baseDir)
 {
     std::istringstream lines(text);
     std::string line;
@@ -503,6 +577,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         FieldWriter fields;
     };
     std::vector<Pending> objects;
+    Atlases atlases;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
@@ -552,6 +627,16 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
                 return fail("external needs a quoted path");
             writer.AddExternalReference(path);
         }
+        else if (word == "atlas")
+        {
+            std::string name, description, why;
+            if (!(in >> name) || !ParseQuoted(in, description))
+                return fail("atlas needs a name and a quoted description");
+            AtlasDescription atlas;
+            if (!ParseAtlasDescription(description, atlas, why))
+                return fail(why);
+            atlases[name] = atlas;
+        }
         else if (word == "object")
         {
             int64_t pathID;
@@ -574,8 +659,9 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         {
             if (objects.empty())
                 return fail("field '" + word + "' outside an object");
-            if (!ParseField(word, in, objects.back().fields))
-                return fail("bad field '" + word + "'");
+            std::string why;
+            if (!ParseField(word, in, objects.back().fields, atlases, baseDir, why))
+                return fail(why.empty() ? "bad field '" + word + "'" : why);
             std::string rest;
             if (in >> rest)
                 return fail("unexpected '" + rest + "'");

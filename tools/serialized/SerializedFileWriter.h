@@ -116,7 +116,13 @@ private:
 // color (four floats) bytes (hex pairs) align, file ("path": the file's bytes as
 // a byte array: count, bytes, alignment) and sinewav (seconds, rate, frequency,
 // amplitude 0..1: a 16-bit mono PCM WAV file of that tone as a byte array).
+// A line "atlas <name> "<description>"" outside the objects defines a generated
+// sprite atlas (tools/serialized/AtlasDescription.h); the fields "atlastexture
+// <name>" (a Texture2D's fields after its name) and "atlassprites <name>" (a
+// UIAtlas's sprite list) write it.
 // Class names are those of the engine's class table. Answers false with a message
-// naming the line.
-bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error);
+// naming the line. A relative "file" path is taken from baseDir (the folder of the
+// description) when one is given.
+bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error,
+                      const std::string& baseDir = "");
 }

@@ -43,7 +43,10 @@ int main(int argc, char** argv)
     }
 
     serialized::SerializedFileWriter writer;
-    if (!serialized::ParseContentText(text.str(), writer, error))
+    const std::string description = argv[1];
+    const std::size_t slash = description.rfind('/');
+    const std::string baseDir = slash == std::string::npos ? "." : description.substr(0, slash);
+    if (!serialized::ParseContentText(text.str(), writer, error, baseDir))
     {
         std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());
         return 1;

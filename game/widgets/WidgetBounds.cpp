@@ -1,0 +1,158 @@
+// The widget bounds of WidgetMath: boxes of widget hierarchies.
+#include "api/GameObject.h"
+#include "api/Transform.h"
+#include "game/base/D.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/WidgetMath.h"
+
+namespace game
+{
+using objrt::Ref;
+using VantaEngine::Bounds;
+using VantaEngine::Transform;
+using VantaEngine::Vector2;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+namespace
+{
+constexpr float kMaxFloat = 3.4028235e38f;
+
+using Widgets = objrt::Array<Ref<UIWidget>>;
+
+// The four corners of a widget's rectangle in its transform's local space.
+void Corners(UIWidget* w, Vector3 out[4])
+{
+    const Vector2 size = w->get_relativeSize();
+    const Vector2 offset = w->get_pivotOffset();
+    const float x = (offset.x + 0.5f) * size.x;
+    const float y = (offset.y - 0.5f) * size.y;
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    out[0] = Vector3(x - hx, y - hy, 0);
+    out[1] = Vector3(x - hx, y + hy, 0);
+    out[2] = Vector3(x + hx, y + hy, 0);
+    out[3] = Vector3(x + hx, y - hy, 0);
+}
+
+// The box of the widgets' corners, each taken to world space and then by `toRoot`
+// when given; a zero box at `empty` when there is no widget.
+Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
+{
+    bool any = false;
+    Vector3 vMin(kMaxFloat, kMaxFloat, kMaxFloat);
+    Vector3 vMax(-kMaxFloat, -kMaxFloat, -kMaxFloat);
+    for (int32_t i = 0, n = widgets ? widgets->Length() : 0; i < n; ++i)
+    {
+        UIWidget* w = (*widgets)[i].Get();
+        if (w == nullptr)
+            continue;
+        any = true;
+        Vector3 corners[4];
+        Corners(w, corners);
+        Ref<Transform> t = w->get_cachedTransform();
+        for (Vector3& c : corners)
+        {
+            Vector3 v = t->TransformPoint(c);
+            if (toRoot != nullptr)
+                v = toRoot->MultiplyPoint3x4(v);
+            vMin = Vector3::Min(v, vMin);
+            vMax = Vector3::Max(v, vMax);
+        }
+    }
+    if (!any)
+        return Bounds(empty, Vector3(0, 0, 0));
+    Bounds b(vMin, Vector3(0, 0, 0));
+    b.Encapsulate(vMax);
+    return b;
+}
+}
+
+Bounds WidgetMath::CalculateAbsoluteWidgetBounds(Ref<Transform> trans)
+{
+    Ref<Widgets> widgets = trans->get_gameObject()->GetComponentsInChildren<UIWidget>();
+    return BoundsOf(widgets.Get(), nullptr, trans->get_position());
+}
+
+bool WidgetMath::IsRelativeActive(Ref<VE::GameObject> obj, Ref<VE::GameObject> parent)
+{
+    if (!obj->get_activeSelf())
+        return false;
+    Ref<VE::GameObject> current = obj;
+    while (current && current.Raw() != parent.Raw())
+    {
+        if (!current->get_activeSelf())
+            return false;
+        Ref<Transform> up = current->get_transform()->get_parent();
+        current = up ? up->get_gameObject() : nullptr;
+    }
+    if (current)
+        return true;
+    D::Log(System::String::NewUtf8("+++++++IsRelativeActive Error: " + objrt::ToUtf8(obj->get_name()) +
+                                   " is not a child of " + objrt::ToUtf8(parent->get_name())),
+           false);
+    return false;
+}
+
+Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child)
+{
+    Ref<Widgets> widgets = child->get_gameObject()->GetComponentsInChildren<UIWidget>();
+    const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
+    return BoundsOf(widgets.Get(), &toRoot, Vector3(0, 0, 0));
+}
+
+Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child, bool includeInactive)
+{
+    Ref<Widgets> all = child->get_gameObject()->GetComponentsInChildren<UIWidget>(includeInactive);
+    Ref<VE::GameObject> parent = child->get_gameObject();
+    const int32_t n = all ? all->Length() : 0;
+    Ref<Widgets> kept = Widgets::New(n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<UIWidget> w = (*all)[i];
+        if (w && IsRelativeActive(w->get_gameObject(), parent))
+            (*kept)[i] = w;
+    }
+    const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
+    return BoundsOf(kept.Get(), &toRoot, Vector3(0, 0, 0));
+}
+
+Bounds WidgetMath::CalculateRelativeInnerBounds(Ref<Transform> root, Ref<UISlicedSprite> sprite)
+{
+    const Vector2 size = sprite->get_relativeSize();
+    const Vector2 offset = sprite->get_pivotOffset();
+    const float cx = (offset.x + 0.5f) * size.x;
+    const float cy = (offset.y - 0.5f) * size.y;
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    Ref<Transform> t = sprite->get_cachedTransform();
+    const Vector3 scale = t->get_localScale();
+    VE::Vector4 border = sprite->get_border();
+    if (scale.x != 0.0f)
+    {
+        border.x /= scale.x;
+        border.z /= scale.x;
+    }
+    if (scale.y != 0.0f)
+    {
+        border.y /= scale.y;
+        border.w /= scale.y;
+    }
+    const float left = cx - hx + border.x;
+    const float bottom = cy - hy + border.y;
+    const float right = cx + hx - border.z;
+    const float top = cy + hy - border.w;
+    const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
+    const Vector3 corners[4] = {Vector3(left, bottom, 0), Vector3(left, top, 0), Vector3(right, top, 0),
+                                Vector3(right, bottom, 0)};
+    Bounds b(toRoot.MultiplyPoint3x4(t->TransformPoint(corners[0])), Vector3(0, 0, 0));
+    for (int i = 1; i < 4; ++i)
+        b.Encapsulate(toRoot.MultiplyPoint3x4(t->TransformPoint(corners[i])));
+    return b;
+}
+
+Bounds WidgetMath::CalculateRelativeInnerBounds(Ref<Transform> root, Ref<UISprite> sprite)
+{
+    if (Ref<UISlicedSprite> sliced = sprite.As<UISlicedSprite>())
+        return CalculateRelativeInnerBounds(root, sliced);
+    return CalculateRelativeWidgetBounds(root, sprite->get_cachedTransform());
+}
+}

@@ -1,0 +1,119 @@
+#pragma once
+// WidgetTools: the widget toolkit's static helpers: the colour markup of label
+// text ("[" six hexadecimal digits "]" starts a colour, "[-]" returns to the
+// previous one), component search up the hierarchy, cameras by layer,
+// activation and destruction with the toolkit's rules, and whole-file saves
+// under the persistent data folder. WidgetDebug: the toolkit's on-screen log,
+// the last 21 lines kept by a hidden host object.
+#include "System/Collections/Generic/List.h"
+#include "api/Behaviours.h"
+#include "api/Camera.h"
+#include "api/Resources.h"
+#include "api/GameObject.h"
+#include "api/Transform.h"
+#include "api/VantaObject.h"
+#include "api/values/Color.h"
+#include "objrt/register.h"
+#include "objrt/string.h"
+
+namespace game
+{
+class WidgetTools : public System::Object
+{
+    OBJRT_CLASS(WidgetTools, System::Object)
+
+public:
+    using Color = VantaEngine::Color;
+    using Colors = System::Collections::Generic::List<Color>;
+
+    struct Statics
+    {
+        Color mInvisible;
+        static void Init(Statics& s) { s.mInvisible = Color(0.0f, 0.0f, 0.0f, 0.0f); }
+    };
+    static Statics& S() { return objrt::StaticsOf<WidgetTools>(); }
+
+    // Markup. ParseColor reads six hexadecimal digits from offset (red, green,
+    // blue; alpha 1); ParseSymbol answers the length of the symbol at index (3
+    // for "[-]", 8 for a colour, 0 for none) and, with a colour stack, pushes
+    // or pops it; StripSymbols removes every symbol (and turns the two
+    // characters \n into a line break).
+    static Color ParseColor(objrt::Ref<System::String> text, int32_t offset);
+    static objrt::Ref<System::String> EncodeColor(Color c);
+    static int32_t ParseSymbol(objrt::Ref<System::String> text, int32_t index, objrt::Ref<Colors> colors,
+                               bool premultiply);
+    static objrt::Ref<System::String> StripSymbols(objrt::Ref<System::String> text);
+
+    // The colour with r, g, b multiplied by its alpha, unless the alpha is 1.
+    static Color ApplyPMA(Color c)
+    {
+        if (c.a != 1.0f)
+        {
+            c.r *= c.a;
+            c.g *= c.a;
+            c.b *= c.a;
+        }
+        return c;
+    }
+
+    // The object's path from its root in quotes ("A/B").
+    static objrt::Ref<System::String> GetHierarchy(objrt::Ref<VantaEngine::GameObject> obj);
+    // The first active camera whose culling mask holds the layer, or null.
+    static objrt::Ref<VantaEngine::Camera> FindCameraForLayer(int32_t layer);
+    template <class T> static objrt::Ref<T> FindInParents(objrt::Ref<VantaEngine::GameObject> go);
+    template <class T> static objrt::Ref<objrt::Array<objrt::Ref<T>>> FindActive()
+    {
+        return VantaEngine::Object::FindObjectsOfType<T>();
+    }
+    // While playing, a game object leaves its parent at once and is destroyed
+    // at the end of the frame; otherwise it is destroyed at once.
+    static void Destroy(objrt::Ref<VantaEngine::Object> obj);
+    // On the device: destroyed at the end of the frame.
+    static void DestroyImmediate(objrt::Ref<VantaEngine::Object> obj);
+    static bool GetActive(objrt::Ref<VantaEngine::GameObject> go);
+    static void SetActiveSelf(objrt::Ref<VantaEngine::GameObject> go, bool state);
+
+    // Files under the persistent data folder. Save writes the whole file
+    // (a temporary file renamed over the old one) and reports failures to the
+    // on-screen log; null bytes delete the file.
+    static bool get_fileAccess();
+    static bool Save(objrt::Ref<System::String> fileName, objrt::Ref<objrt::Array<uint8_t>> bytes);
+    static objrt::Ref<objrt::Array<uint8_t>> Load(objrt::Ref<System::String> fileName);
+};
+
+template <class T> objrt::Ref<T> WidgetTools::FindInParents(objrt::Ref<VantaEngine::GameObject> go)
+{
+    if (!VantaEngine::Object::op_Implicit(go))
+        return nullptr;
+    objrt::Ref<T> comp = go->GetComponent<T>();
+    if (VantaEngine::Object::op_Implicit(comp))
+        return comp;
+    objrt::Ref<VantaEngine::Transform> t = go->get_transform()->get_parent();
+    while (VantaEngine::Object::op_Implicit(t) && !VantaEngine::Object::op_Implicit(comp))
+    {
+        comp = t->get_gameObject()->GetComponent<T>();
+        t = t->get_parent();
+    }
+    return comp;
+}
+
+class WidgetDebug : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WidgetDebug, VantaEngine::RiziBehaviour)
+
+public:
+    static constexpr int32_t kMaxLines = 21;
+    using Lines = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    struct Statics
+    {
+        objrt::Ref<Lines> mLines;
+        objrt::Ref<WidgetDebug> mInstance;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<WidgetDebug>(); }
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    // Outside play mode the engine's log takes the text.
+    static void Log(objrt::Ref<System::String> text);
+};
+}
