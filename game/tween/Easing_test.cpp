@@ -128,6 +128,17 @@ TEST_F(EasingTest, ControlPointsAndLength)
     const float length = HashTween::PathLength(bent);
     EXPECT_GT(length, 2.0f * std::sqrt(50.0f) - 1e-3f);
     EXPECT_LT(length, 20.0f);
+    // Exactly 20 steps a point after the start point.
+    Ref<objrt::Array<Vector3>> control = HashTween::PathControlPointGenerator(bent);
+    float polyline = 0.0f;
+    Vector3 prev = HashTween::Interp(control, 0.0f);
+    for (int i = 1; i <= 60; ++i)
+    {
+        const Vector3 cur = HashTween::Interp(control, static_cast<float>(i) / 60.0f);
+        polyline += Vector3::Distance(prev, cur);
+        prev = cur;
+    }
+    EXPECT_EQ(length, polyline);
     EXPECT_THROW(HashTween::PathLength(objrt::Array<Vector3>::New(0)), objrt::ManagedException);
 }
 }

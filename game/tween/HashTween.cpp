@@ -164,7 +164,7 @@ void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
     {
         Ref<Hashtable> entry = tweens->get_Item(i).Cast<Hashtable>();
         Ref<System::Object> owner = entry ? entry->get_Item(K(kTarget)) : nullptr;
-        if (!owner || !VE::Object::op_Implicit(owner.Cast<VE::Object>()))
+        if (!owner.Is<VE::Object>() || !VE::Object::op_Implicit(owner.Cast<VE::Object>()))
             tweens->RemoveAt(i);
     }
     tweens->Insert(0, args);

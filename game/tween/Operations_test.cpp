@@ -193,3 +193,75 @@ TEST_F(OperationsTest, AudioFromNeedsASource)
 }
 }
 }
+
+#include "runtime/audio/AudioManager.h"
+#include "runtime/audio/AudioModule.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+
+namespace tween_test
+{
+namespace
+{
+// A running audio manager and a source on a game object.
+class AudioFromTest : public TweenFixture
+{
+protected:
+    static void SetUpTestSuite() { AddClassRegistration(&RegisterAudioClasses); }
+    void SetUp() override
+    {
+        TweenFixture::SetUp();
+        m_Manager = static_cast<AudioManager*>(
+            Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        SetManagerInSlot(kAudioManagerSlot, m_Manager);
+        m_Manager->PostLoad(0);
+    }
+    void TearDown() override
+    {
+        // The sources go before the manager they play through.
+        std::vector<Object*> gameObjects;
+        Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, 0);
+        std::vector<InstanceID> ids;
+        for (Object* gameObject : gameObjects)
+            ids.push_back(gameObject->GetInstanceID());
+        for (InstanceID id : ids)
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        DestroyObjectNow(m_Manager);
+        SetManagerInSlot(kAudioManagerSlot, nullptr);
+        TweenFixture::TearDown();
+    }
+    Ref<VE::GameObject> Speaker()
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("speaker");
+        auto* source = static_cast<::AudioSource*>(
+            Object::Produce(::AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        source->Reset();
+        source->m_PlayOnAwake = false;
+        gameObject->AddComponentInternal(source);
+        gameObject->Activate();
+        return Ref<VE::GameObject>(static_cast<VE::GameObject*>(GetScriptingWrapper(gameObject)));
+    }
+    AudioManager* m_Manager = nullptr;
+};
+
+TEST_F(AudioFromTest, OnlyThePitchJumpsAndTweensBack)
+{
+    Ref<VE::GameObject> go = Speaker();
+    Ref<VE::AudioSource> source = go->GetComponent<VE::AudioSource>();
+    ASSERT_TRUE(source);
+    source->set_volume(0.5f);
+    source->set_pitch(1.0f);
+    HashTween::AudioFrom(go, HashTween::HashOf("pitch", 2));
+    EXPECT_EQ(source->get_volume(), 0.5f);
+    EXPECT_EQ(source->get_pitch(), 2.0f);
+    Ref<System::Collections::Hashtable> t = Entry(0);
+    EXPECT_EQ(objrt::Unbox<float>(t->get_Item(Str("volume"))), 0.5f);
+    EXPECT_EQ(objrt::Unbox<float>(t->get_Item(Str("pitch"))), 1.0f);
+    EXPECT_EQ(objrt::Unbox<HashTween::EaseType>(t->get_Item(Str("easetype"))), HashTween::EaseType::linear);
+    EXPECT_TRUE(SameText(t->get_Item(Str("type")).Cast<System::String>(), u"audio"));
+}
+}
+}
