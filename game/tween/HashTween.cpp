@@ -171,11 +171,6 @@ void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
     target->AddComponent(Text("HashTween"));
 }
 
-void HashTween::Init(Ref<VE::GameObject> target)
-{
-    MoveBy(target, Vector3::get_zero(), 0.0f);
-}
-
 // ---------------------------------------------------------------------------
 // Waking.
 

@@ -162,7 +162,6 @@ public:
     }
     static objrt::Ref<System::Collections::Hashtable> CleanArgs(objrt::Ref<System::Collections::Hashtable> args);
     static void Launch(objrt::Ref<VantaEngine::GameObject> target, objrt::Ref<System::Collections::Hashtable> args);
-    static void Init(objrt::Ref<VantaEngine::GameObject> target);
     static objrt::Ref<System::String> GenerateID();
 
     // Static operations: table forms and short forms.
@@ -294,7 +293,6 @@ public:
     void CallBack(objrt::Ref<System::String> callbackType);
     void ConflictCheck();
     void EnableKinematic() {}
-    void DisableKinematic() {}
     void TweenUpdate();
     void UpdatePercentage();
     void TweenComplete();
