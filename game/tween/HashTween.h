@@ -1,0 +1,319 @@
+#pragma once
+// The tweening component. One HashTween on a game object is one running tween,
+// configured by a table of named arguments: the static operations clean the
+// table, name the tween family ("type", "method"), register the table and add
+// the component by class name; the component finds its table when it wakes,
+// waits out its delay, generates its targets and applies the eased value every
+// frame until it completes, loops or ping-pongs.
+#include "System/Collections/NonGeneric.h"
+#include "api/Audio.h"
+#include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "api/Transform.h"
+#include "api/values/Color.h"
+#include "api/values/Geometry.h"
+#include "api/values/Vector.h"
+#include "objrt/box.h"
+#include "objrt/coro.h"
+
+#include <initializer_list>
+
+namespace game
+{
+namespace tween_detail
+{
+inline objrt::Ref<System::Object> ToArg(const char* text) { return System::String::NewUtf8(text); }
+inline objrt::Ref<System::Object> ToArg(std::nullptr_t) { return nullptr; }
+template <class X> inline objrt::Ref<System::Object> ToArg(const objrt::Ref<X>& ref) { return ref; }
+inline objrt::Ref<System::Object> ToArg(bool value) { return objrt::Box(value); }
+template <class V> inline objrt::Ref<System::Object> ToArg(const V& value) { return objrt::Box(value); }
+}
+
+// A uniform Catmull-Rom spline over control points; the first and last points
+// only shape the ends: the curve runs from pts[1] at 0 to pts[n - 2] at 1.
+class CRSpline : public System::Object
+{
+    OBJRT_CLASS(CRSpline, System::Object)
+
+public:
+    objrt::Ref<objrt::Array<VantaEngine::Vector3>> pts;
+
+    // Keeps a private copy of the points; null raises NullReferenceException.
+    void ctor(objrt::Ref<objrt::Array<VantaEngine::Vector3>> points);
+    VantaEngine::Vector3 Interp(float t);
+};
+
+class HashTween : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(HashTween, VantaEngine::RiziBehaviour)
+
+public:
+    enum class LoopType : int32_t
+    {
+        none = 0,
+        loop = 1,
+        pingPong = 2,
+    };
+    enum class NamedValueColor : int32_t
+    {
+        _Color = 0,
+        _SpecColor = 1,
+        _Emission = 2,
+        _ReflectColor = 3,
+    };
+    enum class EaseType : int32_t
+    {
+        easeInQuad, easeOutQuad, easeInOutQuad,
+        easeInCubic, easeOutCubic, easeInOutCubic,
+        easeInQuart, easeOutQuart, easeInOutQuart,
+        easeInQuint, easeOutQuint, easeInOutQuint,
+        easeInSine, easeOutSine, easeInOutSine,
+        easeInExpo, easeOutExpo, easeInOutExpo,
+        easeInCirc, easeOutCirc, easeInOutCirc,
+        linear, spring,
+        easeInBounce, easeOutBounce, easeInOutBounce,
+        easeInBack, easeOutBack, easeInOutBack,
+        easeInElastic, easeOutElastic, easeInOutElastic,
+        punch,
+    };
+    // The curve and apply routines are plain single-cast callables bound to the
+    // component; nothing invokes them asynchronously.
+    using EasingFunction = float (HashTween::*)(float start, float end, float value);
+    using ApplyTween = void (HashTween::*)();
+
+    struct Defaults
+    {
+        static constexpr float time = 1.0f;
+        static constexpr float delay = 0.0f;
+        static constexpr NamedValueColor namedColorValue = NamedValueColor::_Color;
+        static constexpr LoopType loopType = LoopType::none;
+        static constexpr EaseType easeType = EaseType::easeOutExpo;
+        static constexpr float lookSpeed = 3.0f;
+        static constexpr bool isLocal = false;
+        static constexpr VantaEngine::Space space = VantaEngine::Space::Self;
+        static constexpr bool orientToPath = false;
+        static constexpr VantaEngine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+        static constexpr float updateTimePercentage = 0.05f;
+        static constexpr float updateTime = updateTimePercentage;
+        static constexpr int32_t cameraFadeDepth = 999999;
+        static constexpr float lookAhead = 0.05f;
+        static constexpr bool useRealTime = false;
+        static VantaEngine::Vector3 up() { return VantaEngine::Vector3(0.0f, 1.0f, 0.0f); }
+    };
+
+    struct Statics
+    {
+        objrt::Ref<System::Collections::ArrayList> tweens;
+        objrt::Ref<VantaEngine::GameObject> cameraFade;
+        // Argument keys read every frame, made once.
+        objrt::Ref<objrt::Array<objrt::Ref<System::String>>> keys;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<HashTween>(); }
+
+    // Instance fields, in declared order.
+    objrt::Ref<System::String> id;
+    objrt::Ref<System::String> type;
+    objrt::Ref<System::String> method;
+    EaseType easeType;
+    float time;
+    float delay;
+    LoopType loopType;
+    bool isRunning;
+    bool isPaused;
+    objrt::Ref<System::String> _name;
+    float runningTime;
+    float percentage;
+    float delayStarted;
+    bool kinematic;
+    bool isLocal;
+    bool loop;
+    bool reverse;
+    bool wasPaused;
+    bool physics;
+    objrt::Ref<System::Collections::Hashtable> tweenArguments;
+    VantaEngine::Space space;
+    EasingFunction ease;
+    ApplyTween apply;
+    objrt::Ref<VantaEngine::AudioSource> audioSource;
+    objrt::Ref<objrt::Array<VantaEngine::Vector3>> vector3s;
+    objrt::Ref<objrt::Array<VantaEngine::Vector2>> vector2s;
+    objrt::Ref<objrt::Array<VantaEngine::Color>> colors;   // row-major, 3 per row
+    objrt::Ref<objrt::Array<float>> floats;
+    objrt::Ref<objrt::Array<VantaEngine::Rect>> rects;
+    objrt::Ref<CRSpline> path;
+    VantaEngine::Vector3 preUpdate;
+    VantaEngine::Vector3 postUpdate;
+    NamedValueColor namedcolorvalue;
+    float lastRealTime;
+    bool useRealTime;
+    // Set by Dispose: the component is going and applies no more.
+    bool m_Disposed;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+
+    // The argument table and the launch every static operation goes through.
+    static objrt::Ref<System::Collections::Hashtable> Hash(std::initializer_list<objrt::Ref<System::Object>> args);
+    static objrt::Ref<System::Collections::Hashtable> Hash(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // Hash over C++ values: text becomes a string, references stay, values are boxed.
+    template <class... A> static objrt::Ref<System::Collections::Hashtable> HashOf(const A&... args)
+    {
+        return Hash({tween_detail::ToArg(args)...});
+    }
+    static objrt::Ref<System::Collections::Hashtable> CleanArgs(objrt::Ref<System::Collections::Hashtable> args);
+    static void Launch(objrt::Ref<VantaEngine::GameObject> target, objrt::Ref<System::Collections::Hashtable> args);
+    static objrt::Ref<System::String> GenerateID();
+
+    // Static operations: table forms and short forms.
+    using GO = objrt::Ref<VantaEngine::GameObject>;
+    using Args = objrt::Ref<System::Collections::Hashtable>;
+    using V3 = VantaEngine::Vector3;
+    static void ValueTo(GO target, Args args);
+    static void ColorTo(GO target, Args args);
+    static void ColorTo(GO target, VantaEngine::Color color, float time);
+    static void FadeTo(GO target, Args args) { ColorTo(target, args); }
+    static void FadeTo(GO target, float alpha, float time);
+    static void AudioTo(GO target, Args args);
+    static void AudioTo(GO target, float volume, float pitch, float time);
+    static void Stab(GO target, Args args);
+    static void Stab(GO target, objrt::Ref<VantaEngine::AudioClip> audioclip, float delay);
+    static void LookTo(GO target, Args args);
+    static void LookTo(GO target, V3 looktarget, float time);
+    static void MoveTo(GO target, Args args);
+    static void MoveTo(GO target, V3 position, float time);
+    static void MoveAdd(GO target, Args args);
+    static void MoveAdd(GO target, V3 amount, float time);
+    static void MoveBy(GO target, Args args);
+    static void MoveBy(GO target, V3 amount, float time);
+    static void ScaleTo(GO target, Args args);
+    static void ScaleTo(GO target, V3 scale, float time);
+    static void ScaleAdd(GO target, Args args);
+    static void ScaleAdd(GO target, V3 amount, float time);
+    static void ScaleBy(GO target, Args args);
+    static void ScaleBy(GO target, V3 amount, float time);
+    static void RotateTo(GO target, Args args);
+    static void RotateTo(GO target, V3 rotation, float time);
+    static void RotateAdd(GO target, Args args);
+    static void RotateAdd(GO target, V3 amount, float time);
+    static void RotateBy(GO target, Args args);
+    static void RotateBy(GO target, V3 amount, float time);
+    static void ShakePosition(GO target, Args args);
+    static void ShakePosition(GO target, V3 amount, float time);
+    static void ShakeScale(GO target, Args args);
+    static void ShakeScale(GO target, V3 amount, float time);
+    static void ShakeRotation(GO target, Args args);
+    static void ShakeRotation(GO target, V3 amount, float time);
+    static void PunchPosition(GO target, Args args);
+    static void PunchPosition(GO target, V3 amount, float time);
+    static void PunchRotation(GO target, Args args);
+    static void PunchRotation(GO target, V3 amount, float time);
+    static void PunchScale(GO target, Args args);
+    static void PunchScale(GO target, V3 amount, float time);
+    static void CameraFadeTo(Args args);
+    static void CameraFadeTo(float amount, float time);
+    // From operations: put the object into the given state now and tween back.
+    static void ColorFrom(GO target, Args args);
+    static void ColorFrom(GO target, VantaEngine::Color color, float time);
+    static void FadeFrom(GO target, Args args) { ColorFrom(target, args); }
+    static void FadeFrom(GO target, float alpha, float time);
+    static void AudioFrom(GO target, Args args);
+    static void AudioFrom(GO target, float volume, float pitch, float time);
+    static void LookFrom(GO target, Args args);
+    static void LookFrom(GO target, V3 looktarget, float time);
+    static void MoveFrom(GO target, Args args);
+    static void MoveFrom(GO target, V3 position, float time);
+    static void ScaleFrom(GO target, Args args);
+    static void ScaleFrom(GO target, V3 scale, float time);
+    static void RotateFrom(GO target, Args args);
+    static void RotateFrom(GO target, V3 rotation, float time);
+    static void CameraFadeFrom(Args args);
+    static void CameraFadeFrom(float amount, float time);
+
+    // Path helpers.
+    static float PathLength(objrt::Ref<objrt::Array<V3>> path);
+    static objrt::Ref<objrt::Array<V3>> PathControlPointGenerator(objrt::Ref<objrt::Array<V3>> path);
+    static V3 Interp(objrt::Ref<objrt::Array<V3>> pts, float t);
+    static void LookUpdate(GO target, Args args);
+
+    // Engine messages and coroutines.
+    void Awake();
+    void OnEnable();
+    void OnDisable() {}
+    objrt::Coro Start();
+    objrt::Coro TweenDelay();
+    objrt::Coro TweenRestart();
+    void Update();
+    void FixedUpdate();
+    void LateUpdate();
+
+    // The curves, one per EaseType member up to easeInOutElastic.
+    float easeInQuad(float start, float end, float value);
+    float easeOutQuad(float start, float end, float value);
+    float easeInOutQuad(float start, float end, float value);
+    float easeInCubic(float start, float end, float value);
+    float easeOutCubic(float start, float end, float value);
+    float easeInOutCubic(float start, float end, float value);
+    float easeInQuart(float start, float end, float value);
+    float easeOutQuart(float start, float end, float value);
+    float easeInOutQuart(float start, float end, float value);
+    float easeInQuint(float start, float end, float value);
+    float easeOutQuint(float start, float end, float value);
+    float easeInOutQuint(float start, float end, float value);
+    float easeInSine(float start, float end, float value);
+    float easeOutSine(float start, float end, float value);
+    float easeInOutSine(float start, float end, float value);
+    float easeInExpo(float start, float end, float value);
+    float easeOutExpo(float start, float end, float value);
+    float easeInOutExpo(float start, float end, float value);
+    float easeInCirc(float start, float end, float value);
+    float easeOutCirc(float start, float end, float value);
+    float easeInOutCirc(float start, float end, float value);
+    float linear(float start, float end, float value);
+    float spring(float start, float end, float value);
+    float easeInBounce(float start, float end, float value);
+    float easeOutBounce(float start, float end, float value);
+    float easeInOutBounce(float start, float end, float value);
+    float easeInBack(float start, float end, float value);
+    float easeOutBack(float start, float end, float value);
+    float easeInOutBack(float start, float end, float value);
+    float easeInElastic(float start, float end, float value);
+    float easeOutElastic(float start, float end, float value);
+    float easeInOutElastic(float start, float end, float value);
+    // The curve of a member, or null for punch and out-of-range values.
+    static EasingFunction EasingFor(EaseType type);
+    void GetEasingFunction();
+
+    float clerp(float start, float end, float value);
+
+    // Internal steps (public for the tests that drive them).
+    void RetrieveArgs();
+    void TweenStart();
+    void GenerateTargets();
+    void Dispose();
+    void CallBack(objrt::Ref<System::String> callbackType);
+    void ConflictCheck();
+    void EnableKinematic() {}
+    void TweenUpdate();
+    void UpdatePercentage();
+    void TweenComplete();
+    void TweenLoop();
+    void Step();
+
+    void GenerateMoveToTargets();
+    void ApplyMoveToTargets();
+    void GenerateMoveByTargets();
+    void ApplyMoveByTargets();
+    void GenerateMoveToPathTargets();
+    void ApplyMoveToPathTargets();
+};
+
+// The kit's sample: moves its object two units along x and back, for ever.
+class MoveSample : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(MoveSample, VantaEngine::RiziBehaviour)
+
+public:
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Start();
+};
+}

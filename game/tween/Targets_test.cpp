@@ -1,0 +1,172 @@
+// Move and path targets: what generation reads and what each apply writes.
+#include "game/tween/TweenTestSupport.h"
+
+#include "api/values/Quaternion.h"
+
+namespace tween_test
+{
+namespace
+{
+using System::Collections::Hashtable;
+
+class TargetsTest : public TweenFixture
+{
+protected:
+    // Launches, lets the tween start, and returns it.
+    Ref<HashTween> Started(const Ref<VE::GameObject>& go)
+    {
+        Frames(1);
+        Ref<HashTween> t = FirstTween(go);
+        EXPECT_TRUE(t && t->isRunning);
+        return t;
+    }
+    static void ApplyAt(const Ref<HashTween>& t, float percentage)
+    {
+        t->percentage = percentage;
+        (t.Get()->*(t->apply))();
+    }
+    static Vector3 Slot(const Ref<HashTween>& t, int32_t i) { return (*t->vector3s)[i]; }
+};
+
+TEST_F(TargetsTest, MoveToEnds)
+{
+    Ref<VE::GameObject> fast = Make("fast");
+    HashTween::MoveTo(fast, HashTween::HashOf("position", Vector3(3, 4, 0), "speed", 5, "time", 9));
+    EXPECT_FLOAT_EQ(Started(fast)->time, 1.0f);
+
+    // A speed that is not a positive number keeps the given time.
+    for (float speed : {0.0f, -2.0f})
+    {
+        Ref<VE::GameObject> still = Make("still");
+        HashTween::MoveTo(still, HashTween::HashOf("position", Vector3(3, 4, 0), "speed", speed, "time", 2));
+        EXPECT_EQ(Started(still)->time, 2.0f);
+    }
+
+    Ref<VE::GameObject> onlyY = Make("onlyY", Vector3(1, 0, 3));
+    HashTween::MoveTo(onlyY, HashTween::HashOf("y", 2));
+    EXPECT_TRUE(Slot(Started(onlyY), 1) == Vector3(1, 2, 3));
+
+    // "position" wins over the single axes.
+    Ref<VE::GameObject> both = Make("both");
+    HashTween::MoveTo(both, HashTween::HashOf("position", Vector3(1, 1, 1), "x", 9));
+    EXPECT_TRUE(Slot(Started(both), 1) == Vector3(1, 1, 1));
+
+    // A transform's world position used as a local end.
+    Ref<VE::GameObject> parent = Make("parent", Vector3(10, 0, 0));
+    Ref<VE::GameObject> child = Make("child");
+    child->get_transform()->set_parent(parent->get_transform());
+    child->get_transform()->set_localPosition(Vector3(0, 0, 0));
+    Ref<VE::GameObject> mark = Make("mark", Vector3(1, 2, 3));
+    HashTween::MoveTo(child, HashTween::HashOf("position", mark->get_transform(), "islocal", true));
+    Ref<HashTween> t = Started(child);
+    ApplyAt(t, 1.0f);
+    EXPECT_TRUE(child->get_transform()->get_localPosition() == Vector3(1, 2, 3));
+    // The default curve falls short at 1, the dial-in writes the end exactly.
+    EXPECT_EQ(child->get_transform()->get_localPosition().x, 1.0f);
+}
+
+TEST_F(TargetsTest, MoveByFollowsTheOwnAxesOfTheStart)
+{
+    Ref<VE::GameObject> go = Make("turned");
+    go->get_transform()->set_rotation(VE::Quaternion::Euler(0, 90, 0));
+    HashTween::MoveBy(go, HashTween::HashOf("amount", Vector3(0, 0, 10), "easetype", "linear", "orienttopath", true));
+    Ref<HashTween> t = Started(go);
+    // The look target is the start plus the offset in world axes.
+    EXPECT_TRUE(objrt::Unbox<Vector3>(t->tweenArguments->get_Item(Str("looktarget"))) == Vector3(0, 0, 10));
+    ApplyAt(t, 0.5f);
+    EXPECT_NEAR(Pos(go).x, 5.0f, 1e-4f);
+    ApplyAt(t, 1.0f);
+    EXPECT_NEAR(Pos(go).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(Pos(go).z, 0.0f, 1e-4f);
+
+    Ref<VE::GameObject> axes = Make("axes", Vector3(1, 1, 1));
+    HashTween::MoveBy(axes, HashTween::HashOf("x", 2, "z", -1));
+    EXPECT_TRUE(Slot(Started(axes), 1) == Vector3(3, 1, 0));
+}
+
+TEST_F(TargetsTest, PathsWithAndWithoutAFirstLeg)
+{
+    Ref<VE::GameObject> on = Make("on");
+    HashTween::MoveTo(on, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)}), "easetype", "linear"));
+    Ref<HashTween> t = Started(on);
+    ASSERT_EQ(t->vector3s->Length(), 4);
+    EXPECT_TRUE(Slot(t, 0) == Vector3(-10, 0, 0));
+    EXPECT_TRUE(Slot(t, 3) == Vector3(20, 0, 0));
+    ApplyAt(t, 0.5f);
+    EXPECT_TRUE(Pos(on) == Vector3(5, 0, 0));
+
+    Ref<VE::GameObject> off = Make("off", Vector3(0, 5, 0));
+    HashTween::MoveTo(off, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)})));
+    t = Started(off);
+    ASSERT_EQ(t->vector3s->Length(), 5);
+    EXPECT_TRUE(Slot(t, 1) == Vector3(0, 5, 0));
+
+    Ref<VE::GameObject> jump = Make("jump", Vector3(0, 5, 0));
+    HashTween::MoveTo(jump, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)}), "movetopath", false));
+    t = Started(jump);
+    EXPECT_EQ(t->vector3s->Length(), 4);
+    ApplyAt(t, 0.0f);
+    EXPECT_TRUE(Pos(jump) == Vector3(0, 0, 0));
+
+    // A closed square: the end control points wrap round the joint.
+    Ref<VE::GameObject> square = Make("square");
+    HashTween::MoveTo(square, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0),
+                                                                 Vector3(0, 1, 0), Vector3(0, 0, 0)})));
+    t = Started(square);
+    ASSERT_EQ(t->vector3s->Length(), 7);
+    EXPECT_TRUE(Slot(t, 0) == Vector3(0, 1, 0));
+    EXPECT_TRUE(Slot(t, 6) == Vector3(1, 0, 0));
+
+    // "speed" measures the whole control-point array.
+    Ref<VE::GameObject> timed = Make("timed");
+    HashTween::MoveTo(timed, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)}), "speed", 2));
+    t = Started(timed);
+    EXPECT_GT(t->time, 5.0f);
+    EXPECT_FLOAT_EQ(t->time, HashTween::PathLength(t->vector3s) / 2.0f);
+}
+
+TEST_F(TargetsTest, AnOvershootingCurveStaysOnThePath)
+{
+    Ref<VE::GameObject> go = Make("back");
+    HashTween::MoveTo(go, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)}), "easetype",
+                                            "easeOutBack", "time", 0.5, "orienttopath", true));
+    Ref<HashTween> t = Started(go);
+    float furthest = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        Frames(1);
+        furthest = std::max(furthest, Pos(go).x);
+        EXPECT_GE(Pos(go).x, 0.0f);
+    }
+    EXPECT_EQ(furthest, 10.0f);
+    EXPECT_TRUE(Pos(go) == Vector3(10, 0, 0));
+}
+
+TEST_F(TargetsTest, PathsOfFewerThanTwoPointsAreRefused)
+{
+    for (int32_t n : {0, 1})
+    {
+        Ref<VE::GameObject> go = Make("short");
+        Ref<objrt::Array<Vector3>> path = objrt::Array<Vector3>::New(n);
+        HashTween::MoveTo(go, HashTween::HashOf("path", path));
+        Frames(3);
+        EXPECT_TRUE(Pos(go) == Vector3(0, 0, 0));
+        EXPECT_EQ(TweenCount(go), 0);
+    }
+    EXPECT_EQ(Logged("HashTween Error: Attempting a path movement with MoveTo requires an array of more than 1 entry!"), 2);
+    EXPECT_EQ(Registry()->get_Count(), 0);
+}
+
+TEST_F(TargetsTest, LookTargetTurnsMovingObjectsAfterTheFrame)
+{
+    Ref<VE::GameObject> go = Make("looker");
+    HashTween::MoveTo(go, HashTween::HashOf("x", 1, "time", 2, "looktarget", Vector3(0, 0, -10), "axis", "y"));
+    Frames(30);
+    // Turned about y towards the back, the other axes untouched.
+    const Vector3 e = go->get_transform()->get_eulerAngles();
+    EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(e.z, 0.0f, 1e-3f);
+    EXPECT_GT(e.y, 90.0f);
+}
+}
+}

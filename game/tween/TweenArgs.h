@@ -1,0 +1,52 @@
+#pragma once
+// Reading tween argument tables: the keys the component reads, made once, and
+// the typed reads (a wrong type raises InvalidCastException, a missing value
+// NullReferenceException).
+#include "game/tween/HashTween.h"
+
+#include <string_view>
+
+namespace game::tween_args
+{
+enum Key : int32_t
+{
+    kId, kTarget, kType, kMethod, kName, kTime, kDelay, kNamedColorValue, kLoopType, kEaseType, kSpace,
+    kIsLocal, kIgnoreTimeScale, kOnStart, kOnUpdate, kOnComplete, kIsChild, kLookTarget, kLookTime, kUp,
+    kAxis, kSpeed, kPosition, kRotation, kScale, kX, kY, kZ, kAmount, kPath, kMoveToPath, kOrientToPath,
+    kLookAhead, kIncludeChildren, kColor, kR, kG, kB, kA, kAlpha, kAudioSource, kVolume, kPitch, kAudioClip,
+    kFrom, kTo,
+    kKeyCount
+};
+inline constexpr const char* kKeyNames[kKeyCount] = {
+    "id", "target", "type", "method", "name", "time", "delay", "namedcolorvalue", "looptype", "easetype", "space",
+    "islocal", "ignoretimescale", "onstart", "onupdate", "oncomplete", "ischild", "looktarget", "looktime", "up",
+    "axis", "speed", "position", "rotation", "scale", "x", "y", "z", "amount", "path", "movetopath", "orienttopath",
+    "lookahead", "includechildren", "color", "r", "g", "b", "a", "alpha", "audiosource", "volume", "pitch",
+    "audioclip", "from", "to"};
+
+inline const objrt::Ref<System::String>& K(Key key)
+{
+    return (*HashTween::S().keys)[key];
+}
+inline objrt::Ref<System::String> Text(const char* text)
+{
+    return System::String::NewUtf8(text);
+}
+inline float ToFloat(const objrt::Ref<System::Object>& value)
+{
+    return objrt::Unbox<float>(value);
+}
+inline bool ToBool(const objrt::Ref<System::Object>& value)
+{
+    return objrt::Unbox<objrt::Bool>(value).value != 0;
+}
+// Exactly that run-time type (not a derived one).
+template <class T> inline bool IsExactly(const objrt::Ref<System::Object>& value)
+{
+    return value && value->klass() == objrt::ClassOf<T>();
+}
+inline bool SameText(const objrt::Ref<System::String>& s, std::u16string_view text)
+{
+    return s && s->View() == text;
+}
+}
