@@ -24,6 +24,10 @@ public:
 
     void ctor() { RiziBehaviour::ctor(); }
     void Start();
+    // Every GUI pass: a fresh skin, the window drawn with it, the caller's skin back.
+    void OnGUI();
+    // The window's contents: the icon, the text for the request and the three answers.
+    void DoUserAuthorizationDialog(int32_t windowID);
 
     // The answers of the window's buttons "Deny", "Always Allow for this Site" and "Allow".
     void Deny();

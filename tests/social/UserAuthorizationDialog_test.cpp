@@ -2,7 +2,10 @@
 // for a pending request, its Start places the window (and refuses on a screen smaller
 // than the window), its buttons' answers reach the engine, and the first GUI event
 // after the answer removes it.
+#include "api/GUILayoutEntries.h"
+#include "api/GUILayoutUtility.h"
 #include "api/UserAuthorizationDialog.h"
+#include "runtime/player/InputEvent.h"
 #include "objrt/icalls.h"
 #include "runtime/imgui/GUIDispatcher.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -15,6 +18,8 @@
 #include "tests/imgui/GUIShellSceneTestSupport.h"
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/text/Font.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +48,9 @@ protected:
     {
         // The built-in resources hold the dialog's script (row 11999) and its icon.
         AddClassRegistration(&RegisterGraphicsClasses);
+        // The window's text is measured with the built-in font.
+        AddClassRegistration(&RegisterShaderClasses);
+        AddClassRegistration(&RegisterTextClasses);
         m_Shell.Start(false);
         ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
@@ -181,6 +189,57 @@ TEST_F(UserAuthorizationDialogTest, EachButtonAnswersAndTheNextEventRemovesTheDi
         Frame();
         EXPECT_EQ(Object::FindByInstanceID(holder), nullptr);
         EXPECT_EQ(GetUserAuthorizationState().GetDialogInstanceID(), 0);
+        g_Replies.clear();
+    }
+}
+
+// A press and a release at a point of the screen, one frame each.
+InputEvent Mouse(int type, float x, float y)
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePositionX = x;
+    event.mousePositionY = y;
+    return event;
+}
+
+TEST_F(UserAuthorizationDialogTest, TappingTheDrawnButtonsAnswersTheRequest)
+{
+    const char* replies[] = {"false", "true remember", "true"};
+    for (int button = 0; button < 3; ++button)
+    {
+        SCOPED_TRACE(replies[button]);
+        UserAuthorizationDialog* dialog = Show(1024, 768);
+        ASSERT_NE(dialog, nullptr);
+        // The window keeps its place; its laid-out root holds the message row and, after
+        // a flexible space, the row of the three buttons (with a flexible space and a
+        // 5-pixel space between them).
+        EXPECT_EQ(dialog->windowRect.m_XMin, 320.0f);
+        EXPECT_EQ(dialog->windowRect.m_YMin, 307.0f);
+        objrt::Ref<VantaEngine::GUILayoutUtility::LayoutCache> cache = nullptr;
+        ASSERT_TRUE(VantaEngine::GUILayoutUtility::S().storedWindows->TryGetValue(0, cache));
+        objrt::Ref<VantaEngine::GUILayoutGroup> root = cache->topLevel;
+        ASSERT_EQ(root->entries->get_Count(), 5);
+        auto row = root->entries->get_Item(3).Cast<VantaEngine::GUILayoutGroup>();
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->entries->get_Count(), 5);
+        const VantaEngine::Rect deny = row->entries->get_Item(0)->rect;
+        const VantaEngine::Rect always = row->entries->get_Item(2)->rect;
+        const VantaEngine::Rect allow = row->entries->get_Item(4)->rect;
+        EXPECT_LT(deny.get_xMax(), always.m_XMin) << "Deny at the left, the others at the right";
+        EXPECT_NEAR(allow.m_XMin - always.get_xMax(), 5.0f, 4.0f) << "with 5 pixels (and margins) between";
+        EXPECT_LE(allow.get_xMax(), 385.0f);
+        const VantaEngine::Rect hit = button == 0 ? deny : button == 1 ? always : allow;
+        const float x = dialog->windowRect.m_XMin + hit.get_center().x;
+        const float y = dialog->windowRect.m_YMin + hit.get_center().y;
+        const InstanceID holder = GetUserAuthorizationState().GetDialogInstanceID();
+        GetInputEventQueue().Post(Mouse(InputEvent::kMouseDown, x, y));
+        Frame();
+        GetInputEventQueue().Post(Mouse(InputEvent::kMouseUp, x, y));
+        Frame();
+        EXPECT_EQ(g_Replies, std::vector<std::string>{replies[button]});
+        Frame();
+        EXPECT_EQ(Object::FindByInstanceID(holder), nullptr) << "removed by the next GUI event";
         g_Replies.clear();
     }
 }
