@@ -54,6 +54,16 @@ void LoadMetalClasses();
 // Empties the table (tests).
 void ResetMetalClassesForTests();
 
+// The handle of a pass's texture combiners: its stages and, per stage i, the dimension
+// of the stage's texture at creation in bits 4i..4i+3 (15: not known, the draw's binding
+// decides).
+struct MetalTextureCombiners
+{
+    int32_t count = 0;
+    const ShaderLang::TextureStage* stages = nullptr;
+    uint32_t dimensions = 0xFFFFFFFFu;
+};
+
 class GfxDeviceMetal;
 // The creator of device type code 16: null without the shell's Metal device (the
 // capability record untouched).
