@@ -158,4 +158,38 @@ TEST_F(MetalShadersTest, OnTheOpenGLESRenderersTheMetalFragmentProgramIsLeftOut)
         EXPECT_EQ(pass.GetState().GetProgram(kShaderFragment), nullptr);
     }
 }
+// Immediate-mode vertices drawn under a pass's Metal programs feed what the vertex
+// program binds (the unlit shader reads the position only), not every channel an
+// immediate vertex carries.
+TEST_F(MetalShadersTest, ImmediateDrawsUnderAPassFeedTheVertexProgramsInputs)
+{
+    ShaderErrors errors;
+    std::unique_ptr<ShaderLangShader> shader = Parse(scene_test::kUnlitColorShader, kGfxRendererMetal, errors);
+    ASSERT_NE(shader, nullptr);
+    ShaderLang::Pass& pass = *shader->GetActiveSubShader().GetPass(0);
+    StartFrameMetal(ShellSurface(true, 4, 4), ShellSurface(false, 4, 4), 1);
+    Device().BeginFrame();
+
+    ASSERT_NE(pass.ApplyPass(0, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(Device().IsShaderActive(kShaderVertex));
+    Device().ImmediateBegin(kPrimitiveTriangles);
+    Device().ImmediateColor(1, 0, 0, 1);
+    Device().ImmediateTexCoordAll(0.5f, 0.5f, 0);
+    for (int i = 0; i < 3; ++i)
+        Device().ImmediateVertex(float(i), 0, 0);
+    Device().ImmediateEnd();
+    EXPECT_EQ(Device().GetFrameStats().counters.drawCalls, 1);
+
+    const mtl::RenderPipelineState* pipeline = Device().GetCurrentPipelineState();
+    ASSERT_NE(pipeline, nullptr);
+    EXPECT_EQ(pipeline->vertexFunctionName(), "xlatMtlMain");
+    const mtl::VertexDescriptor* layout = pipeline->vertexDescriptor();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->attribute(0)->format, 30u) << "the position as Float3";
+    EXPECT_EQ(layout->attribute(0)->offset, 0u);
+    EXPECT_EQ(layout->attribute(0)->bufferIndex, 1u);
+    EXPECT_EQ(layout->attribute(1)->format, 0u) << "nothing else is read";
+    EXPECT_EQ(layout->layout(1)->stride, 76u);
+    EndRenderPassMetal();
+}
 } // namespace

@@ -393,7 +393,8 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     if (device.IsThreadable())
     {
         const uint8_t* const* prepared = values;
-        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, prepared);
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(
+            programs, params, prepared, chosen[kShaderVertex] ? &chosen[kShaderVertex]->GetChannels() : nullptr);
     }
     else
         device.SetShadersMainThread(programs, params, sheet);

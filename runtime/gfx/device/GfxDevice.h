@@ -481,9 +481,12 @@ public:
     // texture units) and each stage's constant colour (four floats a stage).
     virtual void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
                                        const float* colors) = 0;
+    // `channels`: the vertex program's binding of shader channels to its inputs (null
+    // without one), which immediate-mode draws under the program use.
     virtual void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                                       const GpuProgramParamList* params[kShaderTypeCount],
-                                      const uint8_t* const values[kShaderTypeCount]) = 0;
+                                      const uint8_t* const values[kShaderTypeCount],
+                                      const VertexChannelMap* channels = nullptr) = 0;
     virtual void CreateProgramForFogMode(GpuProgram* program, int fogMode) = 0;
     virtual void SetNativeTextureThreadable(TextureID texture, void* record) = 0;
 

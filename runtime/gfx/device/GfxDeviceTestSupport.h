@@ -676,7 +676,7 @@ public:
         Record(std::string("SetTexturesThreadable ") + (combiners ? "set" : "none"));
     }
     void SetShadersThreadable(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
-                              const uint8_t* const[kShaderTypeCount]) override
+                              const uint8_t* const[kShaderTypeCount], const VertexChannelMap* = nullptr) override
     {
         Record("SetShadersThreadable");
     }

@@ -775,7 +775,8 @@ bool GfxDeviceGLESBase<Device, State>::UnitTexGenUsesNormal(int unit) const
 template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                                                             const GpuProgramParamList* params[kShaderTypeCount],
-                                                            const uint8_t* const values[kShaderTypeCount])
+                                                            const uint8_t* const values[kShaderTypeCount],
+                                                            const VertexChannelMap*)
 {
     GpuProgram* vertex = programs ? programs[kShaderVertex] : nullptr;
     if (vertex && vertex->GetProgramType() == 6 && params && params[kShaderVertex])

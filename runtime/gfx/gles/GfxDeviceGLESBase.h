@@ -209,7 +209,8 @@ public:
     void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
+                              const uint8_t* const values[kShaderTypeCount],
+                              const VertexChannelMap* channels = nullptr) override;
     void CreateProgramForFogMode(GpuProgram*, int) override {}
 
     // ---- immediate mode: collecting vertices ----

@@ -10,6 +10,7 @@
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
+#include "runtime/gfx/programs/SheetAccess.h"
 #include "runtime/gfx/programs/TextureStage.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 
@@ -104,12 +105,6 @@ struct MetalFogConstants
 };
 static_assert(sizeof(MetalFogConstants) == 24, "four floats and four halves");
 
-struct CombinerSet
-{
-    int count = 0;
-    const ShaderLang::TextureStage* stages = nullptr;
-    uint32_t dimensions = 0;
-};
 } // namespace
 
 const MetalClassTable& GetMetalClassTable()
@@ -555,13 +550,23 @@ void GfxDeviceMetal::DisableFog()
 // ---- Texture combiners and transforms ----
 
 TextureCombinersHandle GfxDeviceMetal::CreateTextureCombiners(int count, const ShaderLang::TextureStage* stages,
-                                                              const ShaderLang::PropertySheet*, bool, bool)
+                                                              const ShaderLang::PropertySheet* sheet, bool, bool)
 {
-    auto* set = new CombinerSet();
+    auto* set = new MetalTextureCombiners();
     set->count = stages ? std::max(count, 0) : 0;
     set->stages = stages;
-    // The stages' texture dimensions are looked up with the draws' texture binding.
-    set->dimensions = 0xFFFFFFFFu;
+    const SheetAccessFunctions& access = GetSheetAccessFunctions();
+    if (sheet && access.prepareStageBinding)
+        for (int i = 0; i < std::min(set->count, kTextureUnits); ++i)
+        {
+            TextureBinding binding;
+            int source = kPropertyMissing;
+            access.prepareStageBinding(sheet, stages[i].texture.index, stages[i].matrix.index, i, binding, source);
+            if (source == kPropertyMissing || source == kPropertyInvalidName)
+                continue; // no texture yet: the draw's binding tells
+            const uint32_t shift = 4u * uint32_t(i);
+            set->dimensions = (set->dimensions & ~(15u << shift)) | ((uint32_t(binding.GetDimension()) & 15u) << shift);
+        }
     TextureCombinersHandle handle;
     handle.object = set;
     return handle;
@@ -569,31 +574,37 @@ TextureCombinersHandle GfxDeviceMetal::CreateTextureCombiners(int count, const S
 
 void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& combiners)
 {
-    delete static_cast<CombinerSet*>(combiners.object);
+    delete static_cast<MetalTextureCombiners*>(combiners.object);
     combiners.object = nullptr;
 }
 
 void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle combiners, const ShaderLang::PropertySheet* sheet)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners.object);
+    const MetalTextureCombiners* set = static_cast<const MetalTextureCombiners*>(combiners.object);
     if (!set)
         return;
     const int units = std::min(set->count, kTextureUnits);
     TextureBinding bindings[kTextureUnits];
     float colors[kTextureUnits * 4] = {};
     for (int i = 0; i < units; ++i)
+    {
         if (!PrepareTextureStage(set->stages[i], i, sheet, bindings[i], colors + 4 * i))
         {
             std::memcpy(colors + 4 * i, set->stages[i].constantColor, 4 * sizeof(float));
             bindings[i] = TextureBinding{};
         }
+        // The dimension known at creation is the unit's; the binding keeps its tex-gen bits.
+        const uint32_t dimension = (set->dimensions >> (4 * i)) & 15u;
+        if (dimension != 15u)
+            bindings[i].flags = uint16_t((bindings[i].flags & ~TextureBinding::kDimensionMask) | dimension);
+    }
     SetTexturesThreadable(combiners, bindings, colors);
 }
 
 void GfxDeviceMetal::SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
                                            const float* colors)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners.object);
+    const MetalTextureCombiners* set = static_cast<const MetalTextureCombiners*>(combiners.object);
     m_TextureUnitCount = set ? std::min(set->count, kTextureUnits) : 0;
     for (int j = 0; j < m_TextureUnitCount; ++j)
     {

@@ -54,6 +54,16 @@ void LoadMetalClasses();
 // Empties the table (tests).
 void ResetMetalClassesForTests();
 
+// The handle of a pass's texture combiners: its stages and, per stage i, the dimension
+// of the stage's texture at creation in bits 4i..4i+3 (15: not known, the draw's binding
+// decides).
+struct MetalTextureCombiners
+{
+    int32_t count = 0;
+    const ShaderLang::TextureStage* stages = nullptr;
+    uint32_t dimensions = 0xFFFFFFFFu;
+};
+
 class GfxDeviceMetal;
 // The creator of device type code 16: null without the shell's Metal device (the
 // capability record untouched).
@@ -310,9 +320,11 @@ public:
     bool IsCombineModeSupported(uint32_t) override { return true; }
     void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* textures,
                                const float* colors) override;
+    // Also keeps the vertex program's channel map for immediate-mode draws.
     void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override;
+                              const uint8_t* const values[kShaderTypeCount],
+                              const VertexChannelMap* channels = nullptr) override;
     void CreateProgramForFogMode(GpuProgram*, int) override {}
     void SetNativeTextureThreadable(TextureID texture, void* nativeTexture) override;
     // Removes the id's record without the memory accounting (surfaces and the shell).
@@ -382,6 +394,8 @@ public:
     // Whether the last prepared draw feeds a per-vertex colour.
     bool DrawFeedsVertexColor() const { return m_FeedsVertexColor; }
     size_t GetPipelineCacheSize() const { return m_Pipelines.size(); }
+    // The pipeline the last prepared draw set (null before one).
+    mtl::RenderPipelineState* GetCurrentPipelineState() const { return m_CurrentPipeline; }
     size_t GetDepthStencilCacheSize() const { return m_DepthStencilStates.size(); }
     bool IsRasterDirty() const { return m_RasterDirty; }
     bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
@@ -488,6 +502,7 @@ private:
     std::vector<MetalImmediateVertex> m_ImmediateVertices;
     MetalImmediateVertex m_ImmediateCurrent = {};
     GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
+    VertexChannelMap m_ImmediateChannels; // the vertex program's, from SetShadersThreadable
     bool m_ImmediateColorSet = false;
 };
 

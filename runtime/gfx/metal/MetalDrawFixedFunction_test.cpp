@@ -6,6 +6,8 @@
 #include "runtime/gfx/metal/MetalFixedFunction.h"
 #include "runtime/gfx/metal/MetalTestSupport.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
+#include "runtime/gfx/programs/SheetAccess.h"
+#include "runtime/gfx/programs/TextureStage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -356,5 +358,70 @@ TEST_F(MetalFixedFunctionTest, TheKeyComesFromTheDeviceState)
     EXPECT_EQ(key.fogMode, 2);
     EXPECT_EQ(key.alphaTest, 0) << "Always tests nothing";
     EXPECT_EQ(log.CountMessages("Unsupported color material mode"), 1);
+}
+// The sheet a pass's combiners are created with knows its textures' dimensions; the
+// draw's binding (prepared later) may not, and only its tex-gen bits are kept.
+TEST_F(MetalFixedFunctionTest, TheCombinersTakeTheirUnitsDimensionsFromCreation)
+{
+    constexpr int kCubeName = 71, k2DName = 72;
+    SheetAccessFunctions access;
+    access.prepareStageBinding = [](const ShaderLang::PropertySheet*, int name, int, int unit, TextureBinding& out,
+                                    int& source) {
+        out = TextureBinding{};
+        out.unit = unit;
+        source = name == kCubeName || name == k2DName ? kPropertyFromSheet : kPropertyMissing;
+        out.flags = uint16_t(name == kCubeName ? kTexDimCube : name == k2DName ? kTexDim2D : 0);
+    };
+    SetSheetAccessFunctions(&access);
+    SetPrepareTextureStageFunction([](const ShaderLang::TextureStage& stage, int unit, const ShaderLang::PropertySheet*,
+                                      TextureBinding& binding, float color[4]) {
+        binding = TextureBinding{};
+        binding.unit = unit;
+        binding.textureID = 5 + unit;
+        binding.flags = uint16_t(kTexDimAny | (unit == 0 ? 3u << TextureBinding::kTexGenShift : 0u) |
+                                 TextureBinding::kIdentityMatrix);
+        std::memcpy(color, stage.constantColor, 4 * sizeof(float));
+    });
+    struct Restore
+    {
+        ~Restore()
+        {
+            SetSheetAccessFunctions(nullptr);
+            SetPrepareTextureStageFunction(nullptr);
+        }
+    } restore;
+
+    ShaderLang::TextureStage stages[3];
+    stages[0].texture = FastPropertyName::FromIndex(k2DName);
+    stages[1].texture = FastPropertyName::FromIndex(kCubeName);
+    stages[2].texture = FastPropertyName::FromIndex(99); // not in the sheet
+    for (ShaderLang::TextureStage& stage : stages)
+        stage.colorCombiner = stage.alphaCombiner = Word(1, 1, 0, 0, 0); // texture times previous
+    const auto* sheet = reinterpret_cast<const ShaderLang::PropertySheet*>(&stages);
+
+    TextureCombinersHandle withSheet = Device().CreateTextureCombiners(3, stages, sheet, false, false);
+    ASSERT_NE(withSheet.object, nullptr);
+    EXPECT_EQ(static_cast<const MetalTextureCombiners*>(withSheet.object)->dimensions, 0xFFFFFF42u) << "unit 2 not in the sheet";
+    TextureCombinersHandle noSheet = Device().CreateTextureCombiners(3, stages, nullptr, false, false);
+    EXPECT_EQ(static_cast<const MetalTextureCombiners*>(noSheet.object)->dimensions, 0xFFFFFFFFu);
+
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    Device().SetTextureCombiners(withSheet, sheet);
+    const FixedFunctionKey key = Device().BuildFixedFunctionKey(channels);
+    EXPECT_EQ(key.unitCount, 3);
+    EXPECT_EQ(key.cubeMask, 0b010) << "unit 2's binding says Any, not cube";
+    EXPECT_EQ(key.texGen[0], 3) << "the binding's tex-gen survives";
+    const std::string fs = GenerateFixedFunctionFragmentSource(key);
+    EXPECT_NE(fs.find("\ttexture2d<float> tex0 [[texture(0)]]"), std::string::npos) << fs;
+    EXPECT_NE(fs.find("\ttexturecube<float> tex1 [[texture(1)]]"), std::string::npos) << fs;
+    EXPECT_NE(fs.find("\ttexture2d<float> tex2 [[texture(2)]]"), std::string::npos) << fs;
+
+    // Without the creation's dimensions the units are whatever the draw's bindings say.
+    Device().SetTextureCombiners(noSheet, sheet);
+    EXPECT_EQ(Device().BuildFixedFunctionKey(channels).cubeMask, 0);
+    Device().DeleteTextureCombiners(withSheet);
+    Device().DeleteTextureCombiners(noSheet);
+    EXPECT_EQ(withSheet.object, nullptr);
 }
 } // namespace

@@ -126,6 +126,62 @@ TEST_F(MetalImmediateTest, BatchesEndAtTheFirstPrimitiveBoundaryPast2043Vertices
     }
 }
 
+// Under a vertex program the immediate vertices feed the channels the program binds, in
+// the layout's order (position, normal, colour, coordinates); without one, the position
+// and each texture unit's coordinates.
+TEST_F(MetalImmediateTest, TheVertexProgramsChannelMapPicksTheAttributes)
+{
+    struct Attribute
+    {
+        uint32_t format, offset;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<ShaderChannel> bound; // empty: no program
+        std::vector<Attribute> attributes;
+    };
+    constexpr uint32_t kFloat3 = 30, kUChar4Normalized = 9;
+    const Case cases[] = {
+        {"position, colour, uv0",
+         {kShaderChannelVertex, kShaderChannelColor, kShaderChannelTexCoord0},
+         {{kFloat3, 0}, {kUChar4Normalized, 24}, {kFloat3, 28}}},
+        {"position, normal, uv1",
+         {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelTexCoord1},
+         {{kFloat3, 0}, {kFloat3, 12}, {kFloat3, 40}}},
+        {"fixed function", {}, {{kFloat3, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VertexChannelMap map;
+        for (ShaderChannel channel : c.bound)
+            map.Bind(channel, VertexChannelMap::DefaultTargetForChannel(channel));
+        GpuProgram* programs[kShaderTypeCount] = {};
+        programs[kShaderVertex] = vertex.get();
+        programs[kShaderFragment] = fragment.get();
+        Device().SetShadersThreadable(c.bound.empty() ? nullptr : programs, nullptr, nullptr,
+                                      c.bound.empty() ? nullptr : &map);
+        Device().ImmediateBegin(kPrimitiveTriangles);
+        for (int i = 0; i < 3; ++i)
+            Device().ImmediateVertex(float(i), 0, 0);
+        Device().ImmediateEnd();
+        const mtl::RenderPipelineState* pipeline = Device().GetCurrentPipelineState();
+        ASSERT_NE(pipeline, nullptr);
+        const mtl::VertexDescriptor* layout = pipeline->vertexDescriptor();
+        ASSERT_NE(layout, nullptr);
+        for (size_t a = 0; a < c.attributes.size(); ++a)
+        {
+            EXPECT_EQ(layout->attribute(int(a))->format, c.attributes[a].format) << a;
+            EXPECT_EQ(layout->attribute(int(a))->offset, c.attributes[a].offset) << a;
+            EXPECT_EQ(layout->attribute(int(a))->bufferIndex, 1u) << a;
+        }
+        EXPECT_EQ(layout->attribute(int(c.attributes.size()))->format, 0u) << "nothing more is read";
+    }
+    const std::string lines = Commit();
+    EXPECT_EQ(Count(lines, "drawPrimitives primitive=Triangle vertexStart=0 vertexCount=3"), 3u) << lines;
+}
+
 TEST_F(MetalImmediateTest, ColoursBecomeBytesAndUnitsPastThreeAreRefused)
 {
     vanta::test::LogCapture log;

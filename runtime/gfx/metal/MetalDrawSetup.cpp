@@ -56,8 +56,10 @@ bool Fits(int offset, int bytes, int blockSize)
 
 void GfxDeviceMetal::SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                                           const GpuProgramParamList* params[kShaderTypeCount],
-                                          const uint8_t* const values[kShaderTypeCount])
+                                          const uint8_t* const values[kShaderTypeCount],
+                                          const VertexChannelMap* channels)
 {
+    m_ImmediateChannels = channels ? *channels : VertexChannelMap();
     EnsureRenderEncoder();
     m_Constants.ResetConstantBlocks();
     m_FixedFunctionPrograms = false;

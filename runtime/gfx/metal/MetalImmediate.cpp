@@ -89,22 +89,15 @@ void GfxDeviceMetal::ImmediateEnd()
     if (m_ImmediateVertices.empty())
         return;
     int unitCount = 0;
-    VertexChannelMap channels;
     if (!IsShaderActive(kShaderVertex))
     {
+        // Fixed function: the position, and the units' coordinates by the unit count.
         unitCount = m_TextureUnitCount;
-        channels.Bind(kShaderChannelVertex, 1);
-    }
-    else
-    {
-        // The device is not handed the program's channel map: a program reads what an
-        // immediate vertex carries (position, normal, colour, two coordinates) at the
-        // channels' default inputs.
-        for (int channel = kShaderChannelVertex; channel <= kShaderChannelTexCoord1; ++channel)
-            channels.Bind(static_cast<ShaderChannel>(channel), VertexChannelMap::DefaultTargetForChannel(channel));
+        m_ImmediateChannels = VertexChannelMap();
+        m_ImmediateChannels.Bind(kShaderChannelVertex, 1);
     }
     static_cast<DynamicMetalVBO&>(GetDynamicVBO())
-        .DrawImmediateVertices(m_ImmediateType, unitCount, channels, static_cast<uint32_t>(m_ImmediateVertices.size()),
-                               m_ImmediateVertices.data());
+        .DrawImmediateVertices(m_ImmediateType, unitCount, m_ImmediateChannels,
+                               static_cast<uint32_t>(m_ImmediateVertices.size()), m_ImmediateVertices.data());
     m_ImmediateVertices.clear();
 }

@@ -568,7 +568,8 @@ public:
     }
     void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
-                              const uint8_t* const values[kShaderTypeCount]) override
+                              const uint8_t* const values[kShaderTypeCount],
+                              const VertexChannelMap* = nullptr) override
     {
         std::string list;
         for (int i = 0; i < kShaderTypeCount; ++i)
