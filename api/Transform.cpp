@@ -341,8 +341,6 @@ OBJRT_REGISTER(VantaEngine::Transform, "VantaEngine", "Transform")
     c.Method<void(Vector3)>("LookAt", &T::LookAt, Public);
 }
 
-OBJRT_REGISTER(VantaEngine::RectTransform, "VantaEngine", "RectTransform") {}
-
 OBJRT_REGISTER(VantaEngine::Transform::Enumerator, "", "Enumerator")
 {
     using T = VantaEngine::Transform::Enumerator;

@@ -101,11 +101,7 @@ public:
     void LookAt(Vector3 worldPosition, Vector3 worldUp);
     void LookAt(Vector3 worldPosition) { LookAt(worldPosition, Vector3::get_up()); }
 };
-
-// The script class of the engine's rect transform (the canvas script API gives it its
-// members); its wrappers are made for rect transforms.
-class RectTransform : public Transform
-{
-    OBJRT_CLASS(RectTransform, Transform)
-};
 }
+
+// The rect transform's script class derives from Transform.
+#include "api/RectTransform.h"

@@ -31,13 +31,26 @@ ColorRGBAf ToLinear(const ColorRGBAf& c)
     return ColorRGBAf(ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a);
 }
 
+// b / 255 for every byte b, as the division gives it.
+struct ByteToFloatTable
+{
+    float values[256] = {};
+    constexpr ByteToFloatTable()
+    {
+        for (int b = 0; b < 256; ++b)
+            values[b] = static_cast<float>(b) / 255.0f;
+    }
+    constexpr float operator[](uint8_t b) const { return values[b]; }
+};
+constexpr ByteToFloatTable kByteToFloat;
+
 uint8_t ToByte(float c)
 {
     c = std::clamp(c, 0.0f, 1.0f);
     return static_cast<uint8_t>(c * 255.0f + 0.5f);
 }
 
-Vector3f Rotate(const float n[9], const Vector3f& v)
+inline Vector3f Rotate(const float n[9], const Vector3f& v)
 {
     return Vector3f(n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
                     n[2] * v.x + n[5] * v.y + n[8] * v.z);
@@ -149,10 +162,14 @@ AABB GetBatchMeshBounds(const CanvasBatchMesh& entry)
 void UpdateCanvasBatches(const CanvasElement* elements, int count, float alpha, CanvasBatchTable& table)
 {
     ClearBatchTable(table);
-    std::vector<CanvasElement> sorted(static_cast<size_t>(std::max(count, 0)));
-    int kept = SortCanvasElements(elements, count, sorted.data());
+    // Room for every element; the sort writes each record it keeps whole.
+    DynamicArray<CanvasElement> sorted(kMemTempAlloc);
+    sorted.ResizeUninitialized(static_cast<uint32_t>(std::max(count, 0)));
+    if (sorted.Size() != static_cast<uint32_t>(std::max(count, 0)))
+        return; // no memory for the copy: nothing to draw
+    int kept = SortCanvasElements(elements, count, sorted.begin());
     DynamicArray<BatchRun> runs(kMemTempAlloc);
-    BuildBatchRuns(sorted.data(), sorted.data() + kept, runs);
+    BuildBatchRuns(sorted.begin(), sorted.begin() + kept, runs);
 
     uint32_t meshIndex = 0;
     EnsureBatchMesh(GetBatchMesh(table, 0));
@@ -195,9 +212,10 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
         mesh->ResizeVertices(vertexCount, kChannelBitsAll, mesh->GetStreamsLayout(), mesh->GetChannelFormats());
         mesh->SetSubMeshCount(0, false);
         mesh->SetSubMeshCount(std::max(runCount, 1), false);
+        // Space only: each sub-mesh's range and box are set below from the vertices written.
         for (int i = 0; i < runCount; ++i)
             mesh->SetIndices(nullptr, static_cast<uint32_t>(runs[i].vertexCount / 4) * 6, i, kMeshTriangles,
-                             Mesh::kIndicesReserveOnly | Mesh::kIndices16Bit);
+                             Mesh::kIndicesReserveOnly | Mesh::kIndices16Bit | Mesh::kIndicesKeepSubMeshBox);
 
         const bool linear = GetActiveColorSpace() == 1;
         // The canvas alpha goes through a byte, as the vertex colours do.
@@ -244,7 +262,8 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
                 float n[9] = {m.Get(0, 0), m.Get(1, 0), m.Get(2, 0), m.Get(0, 1), m.Get(1, 1),
                               m.Get(2, 1), m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)};
                 float axis = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                if (axis > 1e-6f)
+                // A division by 1 changes nothing: unscaled elements skip it.
+                if (axis > 1e-6f && axis != 1.0f)
                     for (float& value : n)
                         value /= axis;
                 for (int u = 0; u < element.vertexCount; ++u, ++v)
@@ -253,7 +272,8 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
                     UIVertex& o = out[v];
                     o.position = m.MultiplyPoint3(in.position);
                     o.normal = Rotate(n, in.normal);
-                    ColorRGBAf vc(in.color.r / 255.0f, in.color.g / 255.0f, in.color.b / 255.0f, in.color.a / 255.0f);
+                    ColorRGBAf vc(kByteToFloat[in.color.r], kByteToFloat[in.color.g], kByteToFloat[in.color.b],
+                                  kByteToFloat[in.color.a]);
                     if (linear)
                         vc = ToLinear(vc);
                     o.color = ColorRGBA32(ToByte(vc.r * elementColor.r), ToByte(vc.g * elementColor.g),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -39,12 +40,163 @@ Rectf Union(const Rectf& a, const Rectf& b)
     return Rectf(minX, minY, maxX - minX, maxY - minY);
 }
 
+// The closed groups (every group but the last) by the cells of a uniform grid that
+// their bounds cover, so that an element meets only the groups whose bounds may
+// overlap its rectangle. A cell range comes from the same float ends the overlap test
+// compares (x and x + width, y and y + height) through a monotonic map onto the
+// cells, clamped at the grid's edges: two rectangles that overlap always share a
+// cell, so the candidates hold every group the backward scan could stop at. Groups
+// with a NaN end or bounds over much of the grid (a nested canvas's cover-all bounds)
+// are candidates for every element; an element with a NaN end or a rectangle over much
+// of the grid is tested against every group.
+class GroupGrid
+{
+public:
+    // Spans the finite rectangles of the elements; small canvases are not indexed.
+    void Setup(const CanvasElement* elements, int count)
+    {
+        m_Enabled = false;
+        if (count < kMinElements)
+            return;
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        for (int i = 0; i < count; ++i)
+        {
+            const Rectf& r = elements[i].rect;
+            const float ends[4] = {r.x, r.x + r.width, r.y, r.y + r.height};
+            if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]) || !std::isfinite(ends[2]) ||
+                !std::isfinite(ends[3]))
+                continue;
+            minX = std::min({minX, double(ends[0]), double(ends[1])});
+            maxX = std::max({maxX, double(ends[0]), double(ends[1])});
+            minY = std::min({minY, double(ends[2]), double(ends[3])});
+            maxY = std::max({maxY, double(ends[2]), double(ends[3])});
+        }
+        if (!(minX <= maxX && minY <= maxY))
+            return;
+        const double width = std::max(maxX - minX, 1e-6), height = std::max(maxY - minY, 1e-6);
+        // About one cell per element, shaped like the canvas's extent.
+        const double target = std::min(double(count), double(kMaxCells));
+        m_CellsX = static_cast<int>(std::clamp(std::round(std::sqrt(target * width / height)), 1.0, double(kMaxSide)));
+        m_CellsY = static_cast<int>(std::clamp(std::round(target / m_CellsX), 1.0, double(kMaxSide)));
+        m_OriginX = minX;
+        m_OriginY = minY;
+        m_ScaleX = m_CellsX / width;
+        m_ScaleY = m_CellsY / height;
+        m_Heads.assign(size_t(m_CellsX) * size_t(m_CellsY), -1);
+        m_Entries.clear();
+        m_Unindexed.clear();
+        m_Enabled = true;
+    }
+    bool Enabled() const { return m_Enabled; }
+
+    void Add(int32_t groupIndex, const Rectf& bounds)
+    {
+        CellRange range;
+        if (!Range(bounds, range) || range.Area() > LargeArea())
+        {
+            m_Unindexed.push_back(groupIndex);
+            return;
+        }
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int x = range.x0; x <= range.x1; ++x)
+            {
+                int32_t& head = m_Heads[size_t(y) * size_t(m_CellsX) + size_t(x)];
+                m_Entries.push_back(Entry{groupIndex, head});
+                head = static_cast<int32_t>(m_Entries.size() - 1);
+            }
+    }
+
+    // Calls visit(group) for the closed groups whose bounds may overlap the rectangle,
+    // from the last backwards, until it answers true; false when the rectangle must be
+    // tested against every group instead. Each cell lists its groups last first, so the
+    // cells' lists merge into one descending sequence and the search stops where the
+    // backward scan would.
+    template <class Visit>
+    bool Search(const Rectf& rect, Visit&& visit)
+    {
+        CellRange range;
+        if (!Range(rect, range) || range.Area() > LargeArea())
+            return false;
+        m_Cursors.clear();
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int x = range.x0; x <= range.x1; ++x)
+            {
+                const int32_t head = m_Heads[size_t(y) * size_t(m_CellsX) + size_t(x)];
+                if (head >= 0)
+                    m_Cursors.push_back(head);
+            }
+        size_t unindexed = m_Unindexed.size(); // ascending: read from the end
+        for (;;)
+        {
+            int32_t next = -1;
+            for (int32_t cursor : m_Cursors)
+                if (cursor >= 0)
+                    next = std::max(next, m_Entries[size_t(cursor)].group);
+            if (unindexed > 0)
+                next = std::max(next, m_Unindexed[unindexed - 1]);
+            if (next < 0)
+                return true;
+            // A group listed in several cells is visited once.
+            for (int32_t& cursor : m_Cursors)
+                if (cursor >= 0 && m_Entries[size_t(cursor)].group == next)
+                    cursor = m_Entries[size_t(cursor)].next;
+            if (unindexed > 0 && m_Unindexed[unindexed - 1] == next)
+                --unindexed;
+            if (visit(next))
+                return true;
+        }
+    }
+
+private:
+    static constexpr int kMinElements = 64;
+    static constexpr int kMaxCells = 1 << 16;
+    static constexpr int kMaxSide = 1024;
+
+    struct Entry
+    {
+        int32_t group;
+        int32_t next; // the entry of an earlier group in the same cell; -1 for none
+    };
+    struct CellRange
+    {
+        int x0, x1, y0, y1;
+        int64_t Area() const { return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
+    };
+
+    int64_t LargeArea() const { return std::max<int64_t>(64, int64_t(m_CellsX) * m_CellsY / 8); }
+
+    static int Cell(float value, double origin, double scale, int cells)
+    {
+        const double t = std::clamp((double(value) - origin) * scale, 0.0, double(cells - 1));
+        return static_cast<int>(t);
+    }
+    bool Range(const Rectf& r, CellRange& range) const
+    {
+        const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+        if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1))
+            return false;
+        const int cx0 = Cell(x0, m_OriginX, m_ScaleX, m_CellsX), cx1 = Cell(x1, m_OriginX, m_ScaleX, m_CellsX);
+        const int cy0 = Cell(y0, m_OriginY, m_ScaleY, m_CellsY), cy1 = Cell(y1, m_OriginY, m_ScaleY, m_CellsY);
+        range = CellRange{std::min(cx0, cx1), std::max(cx0, cx1), std::min(cy0, cy1), std::max(cy0, cy1)};
+        return true;
+    }
+
+    bool m_Enabled = false;
+    int m_CellsX = 1, m_CellsY = 1;
+    double m_OriginX = 0.0, m_OriginY = 0.0, m_ScaleX = 1.0, m_ScaleY = 1.0;
+    std::vector<int32_t> m_Heads;
+    std::vector<Entry> m_Entries;
+    std::vector<int32_t> m_Unindexed;
+    std::vector<int32_t> m_Cursors; // per cell of a search: its next entry, -1 past the end
+};
+
 class ElementSorter
 {
 public:
     ElementSorter(const CanvasElement* elements, int count) : m_Elements(elements), m_Layers(kMemTempAlloc)
     {
         m_Layers.Resize(static_cast<uint32_t>(count), ElementLayer{0, 0});
+        m_Grid.Setup(elements, count);
     }
 
     int Sort(CanvasElement* out, int count)
@@ -57,6 +209,9 @@ public:
                 continue;
             }
             const CanvasElement& first = m_Elements[i];
+            // The group that was last is closed now: later elements find it in the grid.
+            if (m_Grid.Enabled() && !m_Groups.empty())
+                m_Grid.Add(static_cast<int32_t>(m_Groups.size() - 1), m_Groups.back().bounds);
             ElementGroup& group = m_Groups.emplace_back();
             group.members.push_back(i);
             group.maxOrder = first.order;
@@ -91,9 +246,12 @@ public:
             i += consumed + 1;
         }
 
-        std::sort(m_Layers.begin(), m_Layers.end(), [](const ElementLayer& a, const ElementLayer& b) {
+        // The records stand in index order: when no layer falls, they are sorted already.
+        const auto byLayerThenIndex = [](const ElementLayer& a, const ElementLayer& b) {
             return a.layer != b.layer ? a.layer < b.layer : a.index < b.index;
-        });
+        };
+        if (!std::is_sorted(m_Layers.begin(), m_Layers.end(), byLayerThenIndex))
+            std::sort(m_Layers.begin(), m_Layers.end(), byLayerThenIndex);
         int written = 0;
         for (const ElementLayer& entry : m_Layers)
             if (entry.layer != -1)
@@ -113,12 +271,31 @@ private:
             return false;
         }
         record.layer = 0;
-        int last = static_cast<int>(m_Groups.size()) - 1;
-        if (last >= 0 && !m_Groups[static_cast<size_t>(last)].mixed)
-            --last;
-        for (int g = last; g >= 0; --g)
+        const int last = static_cast<int>(m_Groups.size()) - 1;
+        if (last < 0)
+            return true;
+        // The last group is still open; it is searched only once it is mixed.
+        if (m_Groups[size_t(last)].mixed)
         {
-            int d = ObstacleLayer(m_Groups[static_cast<size_t>(g)], k);
+            const int d = ObstacleLayer(m_Groups[size_t(last)], k);
+            if (d >= 0)
+            {
+                record.layer = d + 1;
+                return true;
+            }
+        }
+        // The closed groups from the last backwards: the first obstacle decides.
+        if (m_Grid.Enabled() && m_Grid.Search(element.rect, [&](int32_t g) {
+                const int d = ObstacleLayer(m_Groups[size_t(g)], k);
+                if (d < 0)
+                    return false;
+                record.layer = d + 1;
+                return true;
+            }))
+            return true;
+        for (int g = last - 1; g >= 0; --g)
+        {
+            const int d = ObstacleLayer(m_Groups[size_t(g)], k);
             if (d >= 0)
             {
                 record.layer = d + 1;
@@ -148,6 +325,7 @@ private:
     const CanvasElement* m_Elements;
     DynamicArray<ElementLayer> m_Layers;
     std::vector<ElementGroup> m_Groups;
+    GroupGrid m_Grid;
 };
 }
 

@@ -47,6 +47,9 @@ void RegisterCameraBindings();
 void RegisterLightBindings();
 // Canvases, canvas groups and canvas renderers.
 void RegisterCanvasBindings();
+// Rect transforms: the derived rectangle and the five stored vectors; the hit test and
+// pixel snapping of RectTransformUtility.
+void RegisterRectTransformBindings();
 // Audio sources, clips and the listener volume.
 void RegisterAudioBindings();
 // Particle systems: playback, the alive test, loop, duration, emission and start size.

@@ -114,6 +114,7 @@ void RegisterBuiltInBindings()
     RegisterCameraBindings();
     RegisterLightBindings();
     RegisterCanvasBindings();
+    RegisterRectTransformBindings();
     RegisterResourceBindings();
     RegisterScriptAssetBindings();
     RegisterApplicationBindings();
