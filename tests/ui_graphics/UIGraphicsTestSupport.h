@@ -3,9 +3,14 @@
 // registry) with canvas objects built in code (rect transforms, canvases, canvas
 // renderers) and the graphics library's process-wide state reset around each test.
 #include "api/ui/Graphic.h"
+#include "runtime/gfx/sprites/Sprite.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasRenderer.h"
+#include "runtime/ui/UIModule.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
 #include <string>
@@ -17,6 +22,19 @@ void ResetGraphicsState();
 class UIGraphicsTest : public UIEventsTest
 {
 protected:
+    // The texture, shader, sprite and canvas classes join the object model before the first shell starts it.
+    static void SetUpTestSuite()
+    {
+        static bool s_Installed = false;
+        if (!s_Installed)
+        {
+            AddClassRegistration(&RegisterGraphicsClasses);
+            AddClassRegistration(&RegisterShaderClasses);
+            AddClassRegistration(&RegisterSpriteClasses);
+            AddClassRegistration(&RegisterCanvasUIClasses);
+        }
+        s_Installed = true;
+    }
     const char* TestImage() const override { return "ui-graphics-tests.dll"; }
     void SetUp() override
     {
