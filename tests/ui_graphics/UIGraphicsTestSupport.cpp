@@ -1,6 +1,7 @@
 #include "tests/ui_graphics/UIGraphicsTestSupport.h"
 
 #include "api/ui/Graphic.h"
+#include "api/ui/Mask.h"
 
 namespace ui_test
 {
@@ -9,5 +10,6 @@ void ResetGraphicsState()
     VE::UI::GraphicRegistry::S().s_Instance = nullptr;
     VE::UI::Graphic::S().s_DefaultUI = nullptr;
     VE::UI::Graphic::S().s_WhiteTexture = nullptr;
+    VE::UI::StencilMaterial::S().m_List->Clear();
 }
 } // namespace ui_test
