@@ -99,7 +99,12 @@ public:
     objrt::Ref<RectTransform> get_rectTransform();
     objrt::Ref<Canvas> get_canvas();
     objrt::Ref<CanvasRenderer> get_canvasRenderer();
-    int32_t get_depth() { return get_canvasRenderer()->get_absoluteDepth(); }
+    // -1 also without a renderer, so that such a graphic is skipped, not raised on.
+    int32_t get_depth()
+    {
+        objrt::Ref<CanvasRenderer> renderer = get_canvasRenderer();
+        return renderer ? renderer->get_absoluteDepth() : -1;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
