@@ -4,6 +4,7 @@
 // renderers) and the graphics library's process-wide state reset around each test.
 #include "api/ui/Graphic.h"
 #include "runtime/gfx/sprites/Sprite.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/shaders/ProgramTextAsset.h"
@@ -40,11 +41,14 @@ protected:
     {
         UIEventsTest::SetUp();
         ResetGraphicsState();
+        // The white texture that graphics without a texture draw with.
+        InitBuiltinTextures();
     }
     void TearDown() override
     {
         UIEventsTest::TearDown();
         ResetGraphicsState();
+        CleanupBuiltinTextures();
     }
 
     // An active game object with a rect transform of that size (anchored at its
