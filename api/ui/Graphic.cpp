@@ -1,5 +1,6 @@
 #include "api/ui/Graphic.h"
 
+#include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/ui/ComponentQueries.h"
 #include "api/ui/Layout.h"
@@ -448,7 +449,9 @@ OBJRT_REGISTER(VantaEngine::UI::Graphic, "VantaEngine.UI", "Graphic")
     c.StaticField("s_WhiteTexture", &T::Statics::s_WhiteTexture, Family);
     c.StaticField("s_VboPool", &T::Statics::s_VboPool, Family | InitOnly);
     c.Field("m_Material", &T::m_Material, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_Color", &T::m_Color, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_RectTransform", &T::m_RectTransform, Private | NotSerialized);
     c.Field("m_CanvasRender", &T::m_CanvasRender, Private | NotSerialized);
     c.Field("m_Canvas", &T::m_Canvas, Private | NotSerialized);

@@ -1,5 +1,6 @@
 #include "api/ui/GraphicRaycaster.h"
 
+#include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Screen.h"
 #include "api/Transform.h"
@@ -177,8 +178,11 @@ OBJRT_REGISTER(VantaEngine::UI::GraphicRaycaster, "VantaEngine.UI", "GraphicRayc
     using T = VantaEngine::UI::GraphicRaycaster;
     c.Const("kNoEventMaskSet", T::kNoEventMaskSet, Family);
     c.Field("m_IgnoreReversedGraphics", &T::m_IgnoreReversedGraphics, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_BlockingObjects", &T::m_BlockingObjects, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_BlockingMask", &T::m_BlockingMask, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_Canvas", &T::m_Canvas, Private | NotSerialized);
     c.Field("m_RaycastResults", &T::m_RaycastResults, Private | NotSerialized);
     c.StaticField("s_SortedGraphics", &T::Statics::s_SortedGraphics, Private);

@@ -1,5 +1,6 @@
 #include "api/ui/Image.h"
 
+#include "api/CommonClasses.h"
 #include "api/StackTraceUtility.h"
 #include "api/values/Mathf.h"
 #include "objrt/fmt.h"
@@ -761,15 +762,24 @@ OBJRT_REGISTER(VantaEngine::UI::Image, "VantaEngine.UI", "Image")
     c.Implements<VantaEngine::UI::ILayoutElement>();
     c.Implements<VantaEngine::ICanvasRaycastFilter>();
     c.Field("m_Sprite", &T::m_Sprite, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_OverrideSprite", &T::m_OverrideSprite, Private | NotSerialized);
     c.Field("m_Type", &T::m_Type, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_PreserveAspect", &T::m_PreserveAspect, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_FillCenter", &T::m_FillCenter, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_FillMethod", &T::m_FillMethod, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_FillAmount", &T::m_FillAmount, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_FillClockwise", &T::m_FillClockwise, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_FillOrigin", &T::m_FillOrigin, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_EventAlphaThreshold", &T::m_EventAlphaThreshold, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("sprite", &T::get_sprite, &T::set_sprite, Public);
     c.Property("overrideSprite", &T::get_overrideSprite, &T::set_overrideSprite, Public);
@@ -794,7 +804,9 @@ OBJRT_REGISTER(VantaEngine::UI::RawImage, "VantaEngine.UI", "RawImage")
 {
     using T = VantaEngine::UI::RawImage;
     c.Field("m_Texture", &T::m_Texture, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_UVRect", &T::m_UVRect, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("texture", &T::get_texture, &T::set_texture, Public);
     c.Property("uvRect", &T::get_uvRect, &T::set_uvRect, Public);

@@ -1,5 +1,6 @@
 #include "api/ui/Mask.h"
 
+#include "api/CommonClasses.h"
 #include "api/ui/ComponentQueries.h"
 #include "api/values/Mathf.h"
 #include "objrt/fmt.h"
@@ -300,6 +301,7 @@ OBJRT_REGISTER(VantaEngine::UI::Mask, "VantaEngine.UI", "Mask")
     c.Implements<VantaEngine::ICanvasRaycastFilter>();
     c.Implements<VantaEngine::UI::IMaterialModifier>();
     c.Field("m_ShowMaskGraphic", &T::m_ShowMaskGraphic, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_RenderMaterial", &T::m_RenderMaterial, Private | NotSerialized);
     c.Field("m_Graphic", &T::m_Graphic, Private | NotSerialized);
     c.Field("m_RectTransform", &T::m_RectTransform, Private | NotSerialized);

@@ -1,5 +1,6 @@
 #include "api/ui/VertexEffects.h"
 
+#include "api/CommonClasses.h"
 #include "api/values/Mathf.h"
 
 namespace VantaEngine::UI
@@ -129,8 +130,11 @@ OBJRT_REGISTER(VantaEngine::UI::Shadow, "VantaEngine.UI", "Shadow")
 {
     using T = VantaEngine::UI::Shadow;
     c.Field("m_EffectColor", &T::m_EffectColor, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_EffectDistance", &T::m_EffectDistance, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_UseGraphicAlpha", &T::m_UseGraphicAlpha, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("effectColor", &T::get_effectColor, &T::set_effectColor, Public);
     c.Property("effectDistance", &T::get_effectDistance, &T::set_effectDistance, Public);
