@@ -155,6 +155,8 @@ TEST_F(ImageTest, PreserveAspectShrinksAroundThePivotAndNativeSizeFollowsTheSpri
     EXPECT_EQ(Vertex(image, 2).position.x, 50.0f);
     EXPECT_EQ(Vertex(image, 2).position.y, 25.0f);
     EXPECT_EQ(image->get_preferredWidth(), 200.0f);
+    EXPECT_EQ(NativeRenderer(image)->GetTextureID(), image->get_sprite()->get_texture()->GetInstanceID())
+        << "drawn with the sprite's texture";
     image->SetNativeSize();
     EXPECT_EQ(image->get_rectTransform()->get_sizeDelta().x, 200.0f);
     EXPECT_EQ(image->get_rectTransform()->get_sizeDelta().y, 100.0f);
