@@ -25,6 +25,16 @@ inline bool IsScriptDrawn(const std::array<int, 4>& p)
     return near(128, 0, 128) || near(0, 128, 128);
 }
 
+// A pixel of the overlay canvas's images (within 8 of their colours): the button's
+// orange and the panel's magenta and cyan halves.
+inline bool IsCanvasImage(const std::array<int, 4>& p)
+{
+    auto near = [&](int r, int g, int b) {
+        return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+    };
+    return near(255, 128, 0) || near(255, 0, 255) || near(0, 255, 255);
+}
+
 // The vertex-lit and filter cameras draw into two rects right of the centre (x 0.70-0.98
 // of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom); their pictures
 // have their own checks. True for a pixel (top row first) in either, with a pixel's

@@ -25,6 +25,7 @@ using demo_frame::InLightingPictures;
 using demo_frame::InParticleEffects;
 using demo_frame::InShadowsPicture;
 using demo_frame::InRenderPathRects;
+using demo_frame::IsCanvasImage;
 using demo_frame::IsScriptDrawn;
 using demo_frame::IsSpriteOrArm;
 
@@ -100,7 +101,7 @@ void ExpectDemoScene(const Decoded& image)
                 ++greenCount;
                 leftmostGreen = std::min(leftmostGreen, x);
             }
-            else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p) &&
+            else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p) && !IsCanvasImage(p) &&
                      !InShadowsPicture(p, x, y, image.width, image.height))
                 ++other;
         }

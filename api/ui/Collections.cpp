@@ -1,5 +1,7 @@
 #include "api/ui/Collections.h"
 
+#include "api/Canvas.h"
+
 #include "objrt/string.h"
 
 namespace VantaEngine::UI
@@ -25,6 +27,12 @@ void ComponentListPool::Statics::Init(Statics& s)
 {
     auto clear = [](objrt::Ref<ComponentList> list) { list->Clear(); };
     s.s_ComponentListPool = objrt::New<Pool>(nullptr, objrt::NewDelegate<Pool::Action>(clear));
+}
+
+void CanvasListPool::Statics::Init(Statics& s)
+{
+    auto clear = [](objrt::Ref<CanvasList> list) { list->Clear(); };
+    s.s_CanvasListPool = objrt::New<Pool>(nullptr, objrt::NewDelegate<Pool::Action>(clear));
 }
 } // namespace VantaEngine::UI
 
@@ -61,6 +69,14 @@ OBJRT_REGISTER(VantaEngine::UI::ObjectPoolGeneric, "VantaEngine.UI", "ObjectPool
 OBJRT_REGISTER(VantaEngine::UI::Collections::IndexedSetGeneric, "VantaEngine.UI.Collections", "IndexedSet`1")
 {
     c.GenericDefinition(1);
+}
+OBJRT_REGISTER(VantaEngine::UI::CanvasListPool, "VantaEngine.UI", "CanvasListPool")
+{
+    using T = VantaEngine::UI::CanvasListPool;
+    c.Abstract().Sealed();
+    c.StaticField("s_CanvasListPool", &T::Statics::s_CanvasListPool, Private | InitOnly);
+    c.Method("Get", &T::Get, Public | Static);
+    c.Method("Release", &T::Release, Public | Static);
 }
 OBJRT_REGISTER(VantaEngine::UI::ComponentListPool, "VantaEngine.UI", "ComponentListPool")
 {

@@ -15,6 +15,11 @@
 #include <System/Collections/Generic/List.h>
 #include <System/Collections/Generic/StackQueue.h>
 
+namespace VantaEngine
+{
+class Canvas;
+}
+
 namespace VantaEngine::UI
 {
 namespace detail
@@ -118,6 +123,25 @@ public:
 
     static objrt::Ref<ComponentList> Get() { return S().s_ComponentListPool->Get(); }
     static void Release(objrt::Ref<ComponentList> toRelease) { S().s_ComponentListPool->Release(toRelease); }
+};
+
+// Lists of canvases for one operation, like the component lists.
+class CanvasListPool : public System::Object
+{
+    OBJRT_CLASS(CanvasListPool, System::Object)
+
+public:
+    using CanvasList = System::Collections::Generic::List<objrt::Ref<VantaEngine::Canvas>>;
+    using Pool = ObjectPool<objrt::Ref<CanvasList>>;
+    struct Statics
+    {
+        objrt::Ref<Pool> s_CanvasListPool;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<CanvasListPool>(); }
+
+    static objrt::Ref<CanvasList> Get() { return S().s_CanvasListPool->Get(); }
+    static void Release(objrt::Ref<CanvasList> toRelease) { S().s_CanvasListPool->Release(toRelease); }
 };
 } // namespace VantaEngine::UI
 

@@ -26,8 +26,8 @@ void RegisterCanvasUIClasses()
                            &CanvasRenderer::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(CanvasGroup::kClassID, &CanvasGroup::RegisterClass, &CanvasGroup::InitializeClass, nullptr,
                            nullptr);
-    RegisterClassCallbacks(Canvas::kClassID, &Canvas::RegisterClass, &Canvas::InitializeClass, &Canvas::CleanupClass,
-                           nullptr);
+    RegisterClassCallbacks(Canvas::kClassID, &Canvas::RegisterClass, &Canvas::InitializeClass, nullptr,
+                           &Canvas::CleanupClass);
 }
 
 void InstallCanvasUIModule()

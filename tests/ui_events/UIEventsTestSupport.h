@@ -65,7 +65,7 @@ protected:
         ResetUIState();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "ui-events-tests.dll"});
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", TestImage()});
         m_Registry->PostLoad(0);
     }
     void TearDown() override
@@ -84,6 +84,9 @@ protected:
         CanvasRegistry::Destroy();
         m_Shell.Stop();
     }
+
+    // The image that holds the test's own script classes.
+    virtual const char* TestImage() const { return "ui-events-tests.dll"; }
 
     // An active game object with a transform, under the parent when one is given.
     ::GameObject* NewObject(const char* name, ::GameObject* parent = nullptr)
