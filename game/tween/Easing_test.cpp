@@ -25,7 +25,7 @@ protected:
         EXPECT_NE(fn, nullptr);
         return ((*m_Tween).*fn)(start, end, value);
     }
-    Ref<HashTween> m_Tween;
+    Ref<HashTween> m_Tween = nullptr;
 };
 
 TEST_F(EasingTest, EveryCurveStartsAndEndsOnItsValues)
