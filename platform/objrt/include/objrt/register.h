@@ -685,6 +685,10 @@ template <class T> inline void Shell(ClassInfo* k)
 
 ClassInfo* ValueTypeClass();
 ClassInfo* EnumClass();
+// Marks a registered value type pointer-free (its boxes and arrays allocated unscanned)
+// when its registered fields hold no reference and leave no pointer-sized slot of the
+// value uncovered, where a member left out of the registration could hold one.
+void SetPointerFreeFromFields(ClassInfo* k);
 
 template <class T, class Body> inline void Build(ClassInfo* k, void (*body)())
 {
@@ -717,6 +721,8 @@ template <class T, class Body> inline void Build(ClassInfo* k, void (*body)())
     }
     ClassBuilder<T> builder(k);
     reinterpret_cast<Body>(body)(builder);
+    if constexpr (!kIsManagedClass<T> && !std::is_base_of_v<objrt::Interface, T> && !std::is_enum_v<T>)
+        SetPointerFreeFromFields(k);
 }
 
 template <class T> inline void DefaultInit(void* p)
