@@ -196,8 +196,14 @@ public:
             {
                 if (key != detail::ArgKey<T1>())
                     return false;
-                if (AllowInvoke(Delegate.Get()))
-                    Delegate->Invoke(*static_cast<const T1*>(value));
+                Action* callback = Delegate.Get();
+                if (!AllowInvoke(callback))
+                    return true;
+                // A single target is called here; a combined callback's list out of line.
+                if (callback->m_invocationList.Raw() == nullptr) [[likely]]
+                    reinterpret_cast<typename Action::Tramp>(callback->m_tramp)(callback, *static_cast<const T1*>(value));
+                else
+                    InvokeCombined(callback, *static_cast<const T1*>(value));
                 return true;
             }
         }
@@ -207,6 +213,7 @@ public:
     }
 
 private:
+    template <class V> [[gnu::noinline]] static void InvokeCombined(Action* callback, const V& value) { callback->Invoke(value); }
     template <std::size_t... I> void InvokeWith(objrt::Ref<System::Object>* items, std::index_sequence<I...>)
     {
         // Checked in order: the first failing element raises.
