@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     void OnRoot(Ref<System::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "root set" : "root null")); }
     void OnObject(Ref<VantaEngine::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "object set" : "object null")); }
     static void OnStatic() { Seen().push_back("static"); }
+    void OnFail(int32_t value)
+    {
+        if (value < 0)
+            objrt::ThrowInvalidOperation("negative");
+        throw std::runtime_error("fail " + std::to_string(value));
+    }
 
     std::string Tag() { return tag ? std::to_string(tag) + ":" : ""; }
 };
@@ -121,6 +128,7 @@ OBJRT_REGISTER(events_test::Listener, "EventTests", "Listener")
     c.Method("OnRoot", &T::OnRoot, Public);
     c.Method("OnObject", &T::OnObject, Public);
     c.Method("OnStatic", &T::OnStatic, Public);
+    c.Method("OnFail", &T::OnFail, Public);
 }
 OBJRT_REGISTER(events_test::DerivedListener, "EventTests", "DerivedListener") {}
 OBJRT_REGISTER(events_test::Ticker, "EventTests", "Ticker")
@@ -425,6 +433,30 @@ TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)
     cached->m_Arg1->Data()[0] = nullptr;
     EXPECT_THROW(cached->Invoke(nullptr), objrt::Thrown<System::NullReferenceException>);
     EXPECT_EQ(Seen(), (Calls{"int 5", "int 5", "int 6"}));
+}
+
+TEST_F(EventsTest, ACachedCallRaisesWhatItsMethodRaisesAsAManagedException)
+{
+    // The first call checks the stored argument and goes through the invoker; later
+    // ones take the method directly: both report the same exceptions.
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<CachedInvokableCall> failing = CachedInvokableCall::Make(listener, MethodOf("OnFail"), int32_t{5});
+    Ref<CachedInvokableCall> refusing = CachedInvokableCall::Make(listener, MethodOf("OnFail"), int32_t{-1});
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        try
+        {
+            failing->Invoke(nullptr);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const objrt::Thrown<System::Exception>& e)
+        {
+            EXPECT_EQ(e.Object()->klass(), objrt::ClassOf<System::Exception>());
+            EXPECT_EQ(static_cast<System::Exception*>(e.Object())->_message->ToUtf8(), "native exception: fail 5");
+        }
+        EXPECT_THROW(refusing->Invoke(nullptr), objrt::Thrown<System::InvalidOperationException>);
+    }
 }
 
 TEST_F(EventsTest, ListenersAddedRemovedOrInvokingDuringAnInvocation)

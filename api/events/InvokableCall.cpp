@@ -121,6 +121,32 @@ bool InvokableCall::Find(Ref<System::Object> targetObj, const objrt::MethodInfo*
     return DelegateFinds(Delegate.Get(), targetObj.Raw(), method);
 }
 
+namespace
+{
+// Which typed entry, if any, a stored argument of `argClass` can be passed to.
+uint8_t TypedKindOf(const objrt::MethodInfo* function, const objrt::ClassInfo* argClass)
+{
+    using objrt::detail::TypedKey;
+    if (function->typedEntry == nullptr)
+        return CachedInvokableCall::kTypedNone;
+    const void* sig = function->typedSig;
+    if (!argClass->isValueType)
+        return sig == TypedKey<void(Ref<System::Object>)>() ? CachedInvokableCall::kTypedObject : CachedInvokableCall::kTypedNone;
+    if (argClass == objrt::ClassOf<int32_t>() && sig == TypedKey<void(int32_t)>())
+        return CachedInvokableCall::kTypedInt;
+    if (argClass == objrt::ClassOf<float>() && sig == TypedKey<void(float)>())
+        return CachedInvokableCall::kTypedFloat;
+    if (argClass == objrt::ClassOf<objrt::Bool>())
+    {
+        if (sig == TypedKey<void(objrt::Bool)>())
+            return CachedInvokableCall::kTypedBool;
+        if (sig == TypedKey<void(bool)>())
+            return CachedInvokableCall::kTypedCppBool;
+    }
+    return CachedInvokableCall::kTypedNone;
+}
+}
+
 Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, const objrt::MethodInfo* function,
                                                    objrt::ClassInfo* argClass, Ref<System::Object> arg)
 {
@@ -144,6 +170,9 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
     call->m_Invoker = function->invoker;
     call->m_CheckedArg = nullptr;
     call->m_CheckedValue = nullptr;
+    call->m_Typed = function->typedEntry;
+    call->m_TypedKind = TypedKindOf(function, argClass);
+    call->m_Direct = nullptr;
     call->m_Arg1 = ArgArray::New(1);
     call->m_Arg1->Data()[0] = arg;
     return call;
@@ -170,6 +199,12 @@ void CachedInvokableCall::InvokeStoredChecked(System::Object* arg)
     {
         m_CheckedArg = arg;
         m_CheckedValue = argv[0];
+        // The target never changes: checked once against the method's class, it may take
+        // the function directly.
+        System::Object* target = m_Target.Raw();
+        m_Direct = m_TypedKind != kTypedNone && m_Method->typedDirect != 0 && objrt::detail::IsInstance(target, m_Method->klass)
+                       ? m_Method->TypedDirectFor(target)
+                       : nullptr;
     }
     System::Object* exc = nullptr;
     m_Invoker(m_Method, m_Target.Raw(), argv, &exc);

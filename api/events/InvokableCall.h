@@ -196,8 +196,14 @@ public:
             {
                 if (key != detail::ArgKey<T1>())
                     return false;
-                if (AllowInvoke(Delegate.Get()))
-                    Delegate->Invoke(*static_cast<const T1*>(value));
+                Action* callback = Delegate.Get();
+                if (!AllowInvoke(callback))
+                    return true;
+                // A single target is called here; a combined callback's list out of line.
+                if (callback->m_invocationList.Raw() == nullptr) [[likely]]
+                    reinterpret_cast<typename Action::Tramp>(callback->m_tramp)(callback, *static_cast<const T1*>(value));
+                else
+                    InvokeCombined(callback, *static_cast<const T1*>(value));
                 return true;
             }
         }
@@ -207,6 +213,7 @@ public:
     }
 
 private:
+    template <class V> [[gnu::noinline]] static void InvokeCombined(Action* callback, const V& value) { callback->Invoke(value); }
     template <std::size_t... I> void InvokeWith(objrt::Ref<System::Object>* items, std::index_sequence<I...>)
     {
         // Checked in order: the first failing element raises.
@@ -240,6 +247,24 @@ public:
     objrt::Invoker m_Invoker;
     System::Object* m_CheckedArg;
     void* m_CheckedValue;
+    // The method's typed entry when its parameter's C++ type is one a stored argument
+    // passes as (kTyped*), so that a checked argument goes to it without the invoker.
+    objrt::TypedEntry m_Typed;
+    uint8_t m_TypedKind;
+    // The function itself once the target was checked against the method's class (null
+    // where the method has no direct typed entry): called without the typed entry's
+    // checks.
+    objrt::TypedEntry m_Direct;
+
+    enum : uint8_t
+    {
+        kTypedNone,
+        kTypedInt,
+        kTypedFloat,
+        kTypedBool,
+        kTypedCppBool,
+        kTypedObject,
+    };
 
     // The cached call of argument type `argClass` calling `function` on `target` with
     // `arg` (boxed for value types). The method must take one parameter that accepts
@@ -262,7 +287,7 @@ public:
     }
 
 private:
-    void InvokeStored()
+    [[gnu::always_inline]] void InvokeStored()
     {
         System::Object* arg = m_Arg1->Data()[0].Raw();
         if (arg == nullptr || arg != m_CheckedArg)
@@ -271,8 +296,18 @@ private:
             return;
         }
         // The stored argument passed its checks before: what they gave is kept.
-        if (m_Target.Raw() == nullptr)
+        System::Object* target = m_Target.Raw();
+        if (target == nullptr)
             return;
+        switch (m_TypedKind)
+        {
+        case kTypedInt: return CallTyped<int32_t>(target, *static_cast<const int32_t*>(m_CheckedValue));
+        case kTypedFloat: return CallTyped<float>(target, *static_cast<const float*>(m_CheckedValue));
+        case kTypedBool: return CallTyped<objrt::Bool>(target, *static_cast<const objrt::Bool*>(m_CheckedValue));
+        case kTypedCppBool: return CallTyped<bool>(target, *static_cast<const uint8_t*>(m_CheckedValue) != 0);
+        case kTypedObject: return CallTyped<System::Object*>(target, static_cast<System::Object*>(m_CheckedValue));
+        default: break;
+        }
         void* argv[2] = {m_CheckedValue, nullptr};
         System::Object* exc = nullptr;
         m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
@@ -280,5 +315,25 @@ private:
             objrt::detail::RethrowManaged(exc);
     }
     void InvokeStoredChecked(System::Object* arg);
+    template <class V> void CallTyped(System::Object* target, V value)
+    {
+        if (m_Direct != nullptr)
+        {
+            try
+            {
+                reinterpret_cast<void (*)(System::Object*, V)>(m_Direct)(target, value);
+            }
+            catch (const objrt::ManagedException&)
+            {
+                throw;
+            }
+            catch (...)
+            {
+                objrt::detail::RethrowAsManaged();
+            }
+            return;
+        }
+        reinterpret_cast<void (*)(const objrt::MethodInfo*, System::Object*, V)>(m_Typed)(m_Method, target, value);
+    }
 };
 }

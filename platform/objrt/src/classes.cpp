@@ -190,6 +190,57 @@ int32_t ValueSizeOf(const ClassInfo* klass)
 
 // ---- array classes ---------------------------------------------------------
 
+namespace
+{
+bool HoldsNoReferences(ClassInfo* k, int depth)
+{
+    if (k->pointerFree)
+        return true;
+    constexpr int32_t kMaxInspected = 512;
+    if (!k->isValueType || k->isEnum || depth > 8)
+        return false;
+    if (!k->built)
+        detail::EnsureBuilt(k);
+    if (k->pointerFree)
+        return true;
+    const int32_t size = k->valueSize;
+    if (size <= 0 || size > kMaxInspected)
+        return false;
+    bool covered[kMaxInspected] = {};
+    for (const FieldInfo* f : k->fields)
+    {
+        if (f->IsStatic())
+            continue;
+        ClassInfo* fieldClass = f->type.klass;
+        if (!fieldClass || f->type.byRef || !fieldClass->isValueType || !HoldsNoReferences(fieldClass, depth + 1))
+            return false;
+        const int32_t at = f->offset - static_cast<int32_t>(kObjectHeaderSize);
+        const int32_t n = fieldClass->valueSize;
+        if (at < 0 || n <= 0 || at + n > size)
+            return false;
+        std::fill(covered + at, covered + at + n, true);
+    }
+    constexpr int32_t kSlot = static_cast<int32_t>(sizeof(void*));
+    for (int32_t slot = 0; slot + kSlot <= size; slot += kSlot)
+        if (std::find(covered + slot, covered + slot + kSlot, true) == covered + slot + kSlot)
+            return false;
+    return true;
+}
+}
+
+namespace detail
+{
+void SetPointerFreeFromFields(ClassInfo* k)
+{
+    if (k->pointerFree || !HoldsNoReferences(k, 0))
+        return;
+    k->pointerFree = true;
+    // An array class made while the registrations were running takes the answer too.
+    if (ClassInfo* array = k->arrayClass.load(std::memory_order_acquire))
+        array->pointerFree = true;
+}
+}
+
 ClassInfo* ClassInfo::ArrayClassOf(ClassInfo* element)
 {
     ClassInfo* cached = element->arrayClass.load(std::memory_order_acquire);

@@ -1,11 +1,16 @@
 // The collector: configuration, allocation, GC-stress mode and finalizers.
 #include "gc_api.h"
 
+#include <gc/gc_disclaim.h>
+#include <gc/gc_mark.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include <sched.h>
@@ -78,6 +83,171 @@ void GC_CALLBACK FinalizerNotifier()
         Throw(Ref<System::Exception>(oom));
     throw std::bad_alloc();
 }
+
+// Large blocks. An object over half a collector block takes whole blocks, which the
+// collector carves from its block free lists on every allocation (walking them when no
+// free block has the exact size) and gives back, coalesced, at each collection. So that
+// growing arrays and buffers of one size do not pay that walk each time, large objects
+// are allocated in two kinds of their own (scanned and pointer-free) whose blocks the
+// collection does not free but hands to a cache by block count: the next allocations of
+// that many blocks take them from there, still warm. Cached blocks are hidden from the
+// collector (the cache links them through hidden pointers), so the next collection
+// finds them unreachable again and frees those that were not reused since. Every large
+// object is requested as whole blocks, so that a cached block holds any request of its
+// count.
+constexpr std::size_t kBlockBytes = 4096;                 // the collector's block
+constexpr std::size_t kLargeBytes = kBlockBytes / 2;      // larger objects take whole blocks
+constexpr std::size_t kExtraBytes = 1;                    // added by the collector (interior pointers)
+constexpr std::size_t kMaxCachedBlocks = 32;
+constexpr std::size_t kMinBudget = std::size_t(16) << 20;
+constexpr std::size_t kMaxBudget = std::size_t(64) << 20;
+constexpr uintptr_t kCachedMagic = 0x6c61726765626c6bULL;   // first word of a cached block
+
+// The head of a cached block: the rest of a scanned block is zero.
+struct CachedBlock
+{
+    uintptr_t magic;
+    uintptr_t collection;   // the collection that cached it
+    uintptr_t next;         // hidden pointers (GC_HIDE_POINTER)
+    uintptr_t prev;
+};
+
+struct LargeCache
+{
+    std::mutex mutex;
+    uintptr_t heads[2][kMaxCachedBlocks + 1] = {};   // [pointer-free][block count], hidden
+    std::size_t bytes = 0;
+    std::atomic<std::size_t> budget{kMinBudget};
+    int kinds[2] = {-1, -1};
+    // From the start of a collection to its end: its sweep may still find a cached block
+    // unreachable, so none may be handed out until it is over.
+    bool collecting = false;
+};
+
+LargeCache& Large()
+{
+    static LargeCache* cache = new LargeCache();
+    return *cache;
+}
+
+CachedBlock* Reveal(uintptr_t hidden)
+{
+    return hidden == 0 ? nullptr : static_cast<CachedBlock*>(GC_REVEAL_POINTER(hidden));
+}
+uintptr_t Hide(CachedBlock* block)
+{
+    return block == nullptr ? 0 : static_cast<uintptr_t>(GC_HIDE_POINTER(block));
+}
+
+void Unlink(LargeCache& cache, uintptr_t& head, CachedBlock* block)
+{
+    CachedBlock* next = Reveal(block->next);
+    CachedBlock* prev = Reveal(block->prev);
+    if (prev != nullptr)
+        prev->next = block->next;
+    else
+        head = block->next;
+    if (next != nullptr)
+        next->prev = block->prev;
+    (void)cache;
+}
+
+// Called by the collector, holding its lock with the world running, for every
+// unreachable object of the large kinds: nonzero keeps the object (in the cache).
+template <bool PointerFree> int GC_CALLBACK DisclaimLarge(void* obj)
+{
+    LargeCache& cache = Large();
+    auto* block = static_cast<CachedBlock*>(obj);
+    const std::size_t size = GC_size(obj);
+    const std::size_t count = size / kBlockBytes;
+    const uintptr_t collection = static_cast<uintptr_t>(GC_get_gc_no());
+    if (count == 0 || count > kMaxCachedBlocks)
+        return 0;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    uintptr_t& head = cache.heads[PointerFree][count];
+    if (block->magic == kCachedMagic)
+    {
+        if (block->collection == collection)
+            return 1;
+        // Not reused since the collection before: freed now.
+        Unlink(cache, head, block);
+        cache.bytes -= count * kBlockBytes;
+        block->magic = 0;
+        return 0;
+    }
+    if (cache.bytes + count * kBlockBytes > cache.budget.load(std::memory_order_relaxed))
+        return 0;
+    // Scanned blocks are cleared now: no stale word keeps anything alive while cached,
+    // and the block is handed out cleared, as the collector would.
+    if (!PointerFree)
+        std::memset(static_cast<char*>(obj) + sizeof(CachedBlock), 0, size - sizeof(CachedBlock));
+    block->magic = kCachedMagic;
+    block->collection = collection;
+    block->prev = 0;
+    block->next = head;
+    if (CachedBlock* first = Reveal(head))
+        first->prev = Hide(block);
+    head = Hide(block);
+    cache.bytes += count * kBlockBytes;
+    return 1;
+}
+
+// The collector's start and end of a collection (both with the world running).
+void GC_CALLBACK OnCollectionEvent(GC_EventType event)
+{
+    if (event != GC_EVENT_START && event != GC_EVENT_END)
+        return;
+    LargeCache& cache = Large();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.collecting = event == GC_EVENT_START;
+}
+
+void InitLargeKinds()
+{
+    LargeCache& cache = Large();
+    GC_set_on_collection_event(&OnCollectionEvent);
+    // Descriptors as the collector's own normal and pointer-free kinds have.
+    cache.kinds[0] = static_cast<int>(GC_new_kind(GC_new_free_list(), GC_DS_LENGTH, 1, 1));
+    cache.kinds[1] = static_cast<int>(GC_new_kind(GC_new_free_list(), GC_DS_LENGTH, 0, 0));
+    GC_register_disclaim_proc(cache.kinds[0], &DisclaimLarge<false>, 0);
+    GC_register_disclaim_proc(cache.kinds[1], &DisclaimLarge<true>, 0);
+}
+
+// A large object; scanned ones come cleared, pointer-free ones as they are.
+void* AllocLarge(std::size_t bytes, bool pointerFree)
+{
+    const std::size_t count = (bytes + kExtraBytes + kBlockBytes - 1) / kBlockBytes;
+    LargeCache& cache = Large();
+    if (count <= kMaxCachedBlocks)
+    {
+        CachedBlock* block = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            uintptr_t& head = cache.heads[pointerFree][count];
+            block = cache.collecting ? nullptr : Reveal(head);
+            if (block != nullptr)
+            {
+                Unlink(cache, head, block);
+                cache.bytes -= count * kBlockBytes;
+            }
+        }
+        if (block != nullptr)
+        {
+            *block = CachedBlock{};
+            return block;
+        }
+        // Half the heap, within bounds, may wait in the cache.
+        cache.budget.store(std::clamp(GC_get_heap_size() / 2, kMinBudget, kMaxBudget), std::memory_order_relaxed);
+    }
+    return GC_generic_malloc(count * kBlockBytes - kExtraBytes, cache.kinds[pointerFree]);
+}
+
+[[gnu::always_inline]] inline void* AllocKind(std::size_t bytes, bool pointerFree)
+{
+    if (bytes > kLargeBytes)
+        return AllocLarge(bytes, pointerFree);
+    return pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
+}
 }
 
 void SetLogSink(LogSink sink)
@@ -126,6 +296,7 @@ void GcInit(const InitOptions& options)
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);
+    InitLargeKinds();
     if (options.initialHeapBytes != 0)
         GC_expand_hp(options.initialHeapBytes);
     uint32_t stress = options.gcStress;
@@ -147,7 +318,7 @@ void* Alloc(std::size_t bytes, bool pointerFree)
 {
     CheckAllocation();
     MaybeStress();
-    void* p = pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
+    void* p = AllocKind(bytes, pointerFree);
     if (p == nullptr)
         OutOfMemory();
     if (pointerFree)
@@ -159,7 +330,7 @@ void* AllocUncleared(std::size_t bytes)
 {
     CheckAllocation();
     MaybeStress();
-    void* p = GC_MALLOC_ATOMIC(bytes);
+    void* p = AllocKind(bytes, true);
     if (p == nullptr)
         OutOfMemory();
     return p;
@@ -197,6 +368,13 @@ uint32_t Stress()
 std::size_t HeapSize()
 {
     return GC_get_heap_size();
+}
+
+std::size_t CachedLargeBytes()
+{
+    LargeCache& cache = Large();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.bytes;
 }
 
 uint64_t CollectionCount()
@@ -239,6 +417,11 @@ void GC_CALLBACK RunFinalizer(void* obj, void*)
         Log(LogLevel::Error, "exception in finalizer of %s: %s", o->klass()->FullName().c_str(), text.c_str());
     }
 }
+}
+
+bool IsPointerFreeKind(int kind)
+{
+    return kind == 0 || kind == Large().kinds[1];   // the collector's PTRFREE kind, and the large one
 }
 
 void RegisterFinalizer(System::Object* obj)

@@ -31,6 +31,8 @@ std::size_t RegisteredClassCount();
 
 // Start-up steps.
 void GcInit(const InitOptions& options);
+// Whether blocks of that collector kind are never scanned.
+bool IsPointerFreeKind(int kind);
 void RegisterAllClasses();
 void ExceptionsInit();
 void ThreadsInitMain();

@@ -27,8 +27,7 @@ struct State
 
 namespace
 {
-// Pointer-free kinds of the collector (PTRFREE, AUNCOLLECTABLE).
-constexpr int kPtrFreeKind = 0;
+// The collector's pointer-free uncollectable kind (AUNCOLLECTABLE).
 constexpr int kAtomicUncollectableKind = 3;
 
 void Flush(State* s)
@@ -77,7 +76,7 @@ void Drain(State* s)
         s->work.pop_back();
         std::size_t size = 0;
         int kind = GC_get_kind_and_size(base, &size);
-        bool pointerFree = kind == kPtrFreeKind || kind == kAtomicUncollectableKind;
+        bool pointerFree = detail::IsPointerFreeKind(kind) || kind == kAtomicUncollectableKind;
         if (IsManagedObject(base, size))
         {
             auto* obj = static_cast<System::Object*>(const_cast<void*>(base));

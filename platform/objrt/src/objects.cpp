@@ -485,45 +485,6 @@ ArrayObject* ArrayObject::New(ClassInfo* elementClass, int32_t length)
     return a;
 }
 
-namespace
-{
-// Whether values of the class hold no reference: primitives and enums, and value types
-// whose registered fields hold none and cover every pointer-sized aligned slot of the
-// value (where a member left out of the registration could hold one).
-bool HoldsNoReferences(ClassInfo* k, int depth = 0)
-{
-    if (k->pointerFree)
-        return true;
-    constexpr int32_t kMaxInspected = 512;
-    if (!k->isValueType || k->isEnum || depth > 8)
-        return false;
-    if (!k->built)
-        detail::EnsureBuilt(k);
-    const int32_t size = k->valueSize;
-    if (size <= 0 || size > kMaxInspected)
-        return false;
-    bool covered[kMaxInspected] = {};
-    for (const FieldInfo* f : k->fields)
-    {
-        if (f->IsStatic())
-            continue;
-        ClassInfo* fieldClass = f->type.klass;
-        if (!fieldClass || f->type.byRef || !fieldClass->isValueType || !HoldsNoReferences(fieldClass, depth + 1))
-            return false;
-        const int32_t at = f->offset - static_cast<int32_t>(kObjectHeaderSize);
-        const int32_t n = fieldClass->valueSize;
-        if (at < 0 || n <= 0 || at + n > size)
-            return false;
-        std::fill(covered + at, covered + at + n, true);
-    }
-    constexpr int32_t kSlot = static_cast<int32_t>(sizeof(void*));
-    for (int32_t slot = 0; slot + kSlot <= size; slot += kSlot)
-        if (std::find(covered + slot, covered + slot + kSlot, true) == covered + slot + kSlot)
-            return false;
-    return true;
-}
-}
-
 ArrayObject* ArrayObject::NewUncleared(ClassInfo* elementClass, int32_t length)
 {
     if (length < 0)
@@ -534,16 +495,7 @@ ArrayObject* ArrayObject::NewUncleared(ClassInfo* elementClass, int32_t length)
     // Storage of elements that hold no reference is allocated pointer-free (never
     // scanned), so what it held before is harmless until the caller's writes; scanned
     // storage must never hold stale words and comes cleared.
-    // The answer for the last element class, per thread (callers fill arrays of one
-    // class in a row; classes are never freed).
-    thread_local ClassInfo* s_LastClass = nullptr;
-    thread_local bool s_LastHoldsNoReferences = false;
-    if (elementClass != s_LastClass)
-    {
-        s_LastHoldsNoReferences = HoldsNoReferences(elementClass);
-        s_LastClass = elementClass;
-    }
-    void* p = s_LastHoldsNoReferences ? gc::AllocUncleared(bytes) : gc::Alloc(bytes, false);
+    void* p = arrayClass->pointerFree ? gc::AllocUncleared(bytes) : gc::Alloc(bytes, false);
     auto* a = ::new (p) ArrayObject();
     detail::ObjectAccess::SetClass(a, arrayClass);
     a->m_Length = length;

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,130 @@ void Churn()
     for (auto& b : buffer)
         b = 0;
 }
+}
+
+namespace
+{
+constexpr int32_t kLargeLength = 1500;   // 12 KB of references, 6 KB of numbers
+
+// Large arrays that become garbage at once.
+[[gnu::noinline]] void DropLargeArrays(int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        Ref<Array<int32_t>> numbers = Array<int32_t>::New(kLargeLength);
+        std::fill(numbers->Data(), numbers->Data() + kLargeLength, -1);
+        Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(kLargeLength);
+        for (int32_t k = 0; k < kLargeLength; k += 97)
+            (*animals)[k] = objrt::New<Animal>();
+    }
+}
+
+// Large reference arrays holding the only references to their animals.
+[[gnu::noinline]] uint32_t HandleToLargeShelters(int n)
+{
+    Ref<Array<Ref<System::Object>>> shelters = Array<Ref<System::Object>>::New(n);
+    for (int i = 0; i < n; ++i)
+    {
+        Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(kLargeLength);
+        // Written at the end as well, past what a smaller request of the same block
+        // count would have covered.
+        for (int32_t k = 0; k < kLargeLength; k += 101)
+            (*animals)[k] = objrt::New<Animal>(String::NewUtf8("kept"), k);
+        (*animals)[kLargeLength - 1] = objrt::New<Animal>(String::NewUtf8("last"), i);
+        (*shelters)[i] = animals;
+    }
+    return gc::NewHandle(shelters.Raw(), gc::HandleKind::Strong);
+}
+}
+
+TEST(Collection, LargeBlocksAreReusedClearedAndStillScanned)
+{
+    DropLargeArrays(8);
+    ScrubStack();
+    gc::Collect();
+    // Some of the dead blocks went to the cache (a stale stack word may keep any one).
+    EXPECT_GT(gc::CachedLargeBytes(), 0u);
+
+    // Reused blocks come as New promises them: references null, numbers zero.
+    for (int round = 0; round < 8; ++round)
+    {
+        Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(kLargeLength);
+        Ref<Array<int32_t>> numbers = Array<int32_t>::New(kLargeLength);
+        for (int32_t k = 0; k < kLargeLength; ++k)
+        {
+            ASSERT_FALSE((*animals)[k]) << "round " << round << " element " << k;
+            ASSERT_EQ((*numbers)[k], 0) << "round " << round << " element " << k;
+        }
+    }
+
+    // Objects reachable only through reused blocks survive collections, up to the last element.
+    DropLargeArrays(8);
+    ScrubStack();
+    gc::Collect();
+    const uint32_t handle = HandleToLargeShelters(8);
+    for (int i = 0; i < 3; ++i)
+    {
+        Churn();
+        DropLargeArrays(4);
+        gc::Collect();
+    }
+    auto shelters = Ref<Array<Ref<System::Object>>>::FromRaw(gc::HandleTarget(handle));
+    for (int i = 0; i < 8; ++i)
+    {
+        auto animals = Ref<Array<Ref<Animal>>>::FromRaw((*shelters)[i].Raw());
+        for (int32_t k = 0; k < kLargeLength - 1; k += 101)
+        {
+            ASSERT_TRUE((*animals)[k]) << "shelter " << i << " element " << k;
+            ASSERT_EQ((*animals)[k]->m_Name->ToUtf8(), "kept");
+            ASSERT_EQ((*animals)[k]->m_Legs, k);
+        }
+        ASSERT_EQ((*animals)[kLargeLength - 1]->m_Name->ToUtf8(), "last");
+        ASSERT_EQ((*animals)[kLargeLength - 1]->m_Legs, i);
+    }
+    gc::FreeHandle(handle);
+
+    // Blocks nobody asked for during a whole collection are given back.
+    std::size_t cached = gc::CachedLargeBytes();
+    for (int i = 0; i < 4 && cached != 0; ++i)
+    {
+        gc::Collect();
+        gc::Collect();
+        cached = gc::CachedLargeBytes();
+    }
+    EXPECT_EQ(cached, 0u);
+}
+
+TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
+{
+    // Attached threads allocate large arrays of both kinds, collect and check what they
+    // hold while the others take and give back cached blocks.
+    constexpr int kThreads = 4;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            for (int round = 0; round < 40; ++round)
+            {
+                const int32_t length = 600 + 700 * ((round + t) % 5);
+                Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(length);
+                Ref<Array<int32_t>> numbers = Array<int32_t>::New(length);
+                for (int32_t k = 0; k < length; ++k)
+                    if ((*animals)[k] || (*numbers)[k] != 0)
+                        ++bad;
+                (*animals)[length - 1] = objrt::New<Animal>(String::NewUtf8("end"), length);
+                std::fill(numbers->Data(), numbers->Data() + length, t + 1);
+                if (round % 8 == t)
+                    gc::Collect();
+                if ((*animals)[length - 1]->m_Legs != length || (*numbers)[length / 2] != t + 1)
+                    ++bad;
+            }
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 TEST(Collection, ObjectsReachableFromStaticsSurvive)

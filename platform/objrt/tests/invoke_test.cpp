@@ -9,6 +9,7 @@
 
 #include "TestClasses.h"
 #include "objrt/box.h"
+#include "objrt/delegate.h"
 #include "objrt/reflection.h"
 
 using namespace objrt_test;
@@ -340,4 +341,80 @@ TEST(Invoke, DirectEntries)
     ASSERT_NE(caught, nullptr);
     EXPECT_EQ(caught->klass(), ClassOf<System::InvalidOperationException>());
     EXPECT_EQ(static_cast<System::Exception*>(caught)->_message->ToUtf8(), "tripped");
+}
+
+// Methods registered from C++ functions keep a typed entry beside the invoker: called
+// with C++ values, checking the target as the invoker does and raising what the method
+// raises as a managed exception. Delegates made from a method record call it.
+TEST(Invoke, TypedEntries)
+{
+    using objrt::detail::TypedKey;
+    using Strider = invoke_test::Strider;
+    using Sprinter = invoke_test::Sprinter;
+    const struct
+    {
+        objrt::ClassInfo* klass;
+        const char* method;
+        const void* key;      // null: no typed entry
+        bool direct;
+    } rows[] = {
+        {ClassOf<Animal>(), "AddLegs", TypedKey<int32_t(int32_t)>(), true},
+        {ClassOf<Animal>(), "Twice", TypedKey<int32_t(int32_t)>(), false},
+        {ClassOf<Animal>(), "IsTame", TypedKey<bool()>(), true},
+        {ClassOf<Animal>(), "Position", TypedKey<Point()>(), false},
+        {ClassOf<Animal>(), "Rename", nullptr, false},
+        {ClassOf<Animal>(), "Move", nullptr, false},
+        {ClassOf<Strider>(), "StepBy", TypedKey<void(int32_t)>(), true},
+        {ClassOf<Strider>(), "Turn", TypedKey<void()>(), true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.method);
+        const MethodInfo* m = M(row.klass, row.method);
+        EXPECT_EQ(m->typedSig, row.key);
+        EXPECT_EQ(m->typedEntry != nullptr, row.key != nullptr);
+        EXPECT_EQ(m->typedDirect != 0, row.direct);
+    }
+    // References of any class share one form.
+    EXPECT_EQ((TypedKey<void(Ref<String>)>()), (TypedKey<void(Ref<System::Object>)>()));
+    EXPECT_NE((TypedKey<void(int32_t)>()), (TypedKey<void(float)>()));
+
+    Ref<Animal> animal = objrt::New<Animal>(String::NewUtf8("rex"), int32_t(4));
+    const MethodInfo* addLegs = M(ClassOf<Animal>(), "AddLegs");
+    using AddLegs = int32_t (*)(const MethodInfo*, System::Object*, int32_t);
+    EXPECT_EQ(reinterpret_cast<AddLegs>(addLegs->typedEntry)(addLegs, animal.Raw(), 2), 6);
+    using Twice = int32_t (*)(const MethodInfo*, System::Object*, int32_t);
+    const MethodInfo* twice = M(ClassOf<Animal>(), "Twice");
+    EXPECT_EQ(reinterpret_cast<Twice>(twice->typedEntry)(twice, nullptr, 21), 42);
+    // The target is checked; C++ exceptions come out managed.
+    Ref<Strider> strider = objrt::New<Strider>();
+    EXPECT_THROW(reinterpret_cast<AddLegs>(addLegs->typedEntry)(addLegs, strider.Raw(), 1), objrt::ManagedException);
+    EXPECT_THROW(reinterpret_cast<AddLegs>(addLegs->typedEntry)(addLegs, nullptr, 1),
+                 objrt::Thrown<System::NullReferenceException>);
+    const MethodInfo* throwStd = M(ClassOf<Animal>(), "ThrowStd");
+    try
+    {
+        reinterpret_cast<void (*)(const MethodInfo*, System::Object*)>(throwStd->typedEntry)(throwStd, animal.Raw());
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const objrt::Thrown<System::Exception>& e)
+    {
+        EXPECT_EQ(static_cast<System::Exception*>(e.Object())->_message->ToUtf8(), "native exception: disk on fire");
+    }
+
+    // The direct form reaches the object's own override.
+    Ref<Sprinter> sprinter = objrt::New<Sprinter>();
+    const MethodInfo* turn = M(ClassOf<Strider>(), "Turn");
+    reinterpret_cast<void (*)(System::Object*)>(turn->TypedDirectFor(sprinter.Raw()))(sprinter.Raw());
+    const MethodInfo* stepBy = M(ClassOf<Strider>(), "StepBy");
+    reinterpret_cast<void (*)(System::Object*, int32_t)>(stepBy->TypedDirectFor(sprinter.Raw()))(sprinter.Raw(), 5);
+    EXPECT_EQ(sprinter->m_Steps, 105);
+
+    // Delegates of a method record: the same results and exceptions as through the invoker.
+    using Legs = System::Func<int32_t, int32_t>;
+    Ref<Legs> legs = objrt::NewDelegate<Legs>(Ref<System::Object>(animal), addLegs);
+    EXPECT_EQ(legs->Invoke(1), 7);
+    using Thrower = System::Action<>;
+    Ref<Thrower> thrower = objrt::NewDelegate<Thrower>(Ref<System::Object>(animal), throwStd);
+    EXPECT_THROW(thrower->Invoke(), objrt::Thrown<System::Exception>);
 }

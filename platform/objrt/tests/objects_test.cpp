@@ -167,6 +167,100 @@ OBJRT_REGISTER(uncleared_test::Hidden, "Zoo", "Hidden")
     c.Field("b", &uncleared_test::Hidden::b);
 }
 
+namespace pointer_free_test
+{
+struct Segment
+{
+    objrt_test::Point from;
+    objrt_test::Point to;
+};
+// Registered fields of numbers, but a pointer-sized slot left out.
+struct Gap
+{
+    float a;
+    float b;
+    void* unregistered;
+    float c;
+};
+struct Numbers
+{
+    int64_t id;
+    objrt_test::Color color;
+    objrt::Bool flag;
+    double weight;
+};
+struct Nested
+{
+    Segment segment;
+    uncleared_test::Tagged tagged;
+};
+}
+OBJRT_REGISTER(pointer_free_test::Segment, "Zoo", "Segment")
+{
+    c.Field("from", &pointer_free_test::Segment::from);
+    c.Field("to", &pointer_free_test::Segment::to);
+}
+OBJRT_REGISTER(pointer_free_test::Gap, "Zoo", "Gap")
+{
+    c.Field("a", &pointer_free_test::Gap::a);
+    c.Field("b", &pointer_free_test::Gap::b);
+    c.Field("c", &pointer_free_test::Gap::c);
+}
+OBJRT_REGISTER(pointer_free_test::Numbers, "Zoo", "Numbers")
+{
+    c.Field("id", &pointer_free_test::Numbers::id);
+    c.Field("color", &pointer_free_test::Numbers::color);
+    c.Field("flag", &pointer_free_test::Numbers::flag);
+    c.Field("weight", &pointer_free_test::Numbers::weight);
+}
+OBJRT_REGISTER(pointer_free_test::Nested, "Zoo", "Nested")
+{
+    c.Field("segment", &pointer_free_test::Nested::segment);
+    c.Field("tagged", &pointer_free_test::Nested::tagged);
+}
+
+TEST(Arrays, StructsWithoutReferencesArePointerFree)
+{
+    // Decided from the registered fields: a reference, a reference left out of the
+    // registration or a slot no field covers keeps the value scanned.
+    struct Case
+    {
+        objrt::ClassInfo* klass;
+        bool pointerFree;
+    };
+    const Case cases[] = {
+        {ClassOf<objrt_test::Point>(), true},
+        {ClassOf<pointer_free_test::Segment>(), true},
+        {ClassOf<pointer_free_test::Numbers>(), true},
+        {ClassOf<uncleared_test::Tagged>(), false},
+        {ClassOf<uncleared_test::Hidden>(), false},
+        {ClassOf<pointer_free_test::Gap>(), false},
+        {ClassOf<pointer_free_test::Nested>(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.klass->FullName());
+        EXPECT_EQ(c.klass->pointerFree, c.pointerFree);
+        EXPECT_EQ(objrt::ClassInfo::ArrayClassOf(c.klass)->pointerFree, c.pointerFree);
+    }
+    // Arrays and boxes of pointer-free structs come zeroed from the unscanned path too.
+    for (int round = 0; round < 64; ++round)
+    {
+        Ref<Array<int64_t>> dirty = Array<int64_t>::New(64);
+        for (int64_t& v : *dirty.Get())
+            v = -1;
+    }
+    objrt::gc::Collect();
+    for (int round = 0; round < 16; ++round)
+    {
+        auto segments = Array<pointer_free_test::Segment>::New(32);
+        for (const pointer_free_test::Segment& segment : *segments.Get())
+            ASSERT_TRUE(segment.from.x == 0 && segment.to.y == 0) << "round " << round;
+        Ref<System::Object> boxed = objrt::Box(objrt_test::Point{1.5f, -2.0f});
+        EXPECT_EQ(objrt::Unbox<objrt_test::Point>(boxed).y, -2.0f);
+    }
+}
+
 TEST(Arrays, ArraysFilledByTheCallerClearOnlyScannedStorage)
 {
     // Freed blocks with every word set, then arrays that a caller fills: elements that

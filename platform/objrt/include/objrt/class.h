@@ -148,6 +148,14 @@ using ValueInvoker = void (*)(const MethodInfo* method, System::Object* self, vo
 // so that no exception reaches code that does not expect one.
 using DirectEntry = void (*)(System::Object* self);
 
+// A method's typed entry: the registered C++ function called with its arguments as C++
+// values, `R (*)(const MethodInfo*, System::Object* self, A...)` with references (in
+// the arguments and the result) as `System::Object*`, for the signature that the
+// method's `typedSig` names (detail::TypedKey<R(A...)>()). It checks the target as the
+// invoker does, skips the argument array and the boxing, and raises what the call
+// raises as a managed exception (a C++ one converted as the invoker converts it).
+using TypedEntry = void (*)();
+
 struct MethodInfo
 {
     std::string name;                // ".ctor", "get_X", "Update"
@@ -164,6 +172,17 @@ struct MethodInfo
     // The direct entry: the function's address, or for a virtual function its offset
     // in the object's vtable plus one (the ABI's member-pointer form); 0 without one.
     uintptr_t direct = 0;
+    // The typed entry and the key of its signature; null for methods with by-reference
+    // parameters or results of custom types.
+    TypedEntry typedEntry = nullptr;
+    const void* typedSig = nullptr;
+    // Beside a typed entry, for a member function of a managed class that needs no
+    // adjustment of the object pointer and whose arguments and result pass as the typed
+    // entry's do: the function's address, or for a virtual one its vtable offset plus
+    // one. TypedDirectFor(self) is then `TypedArg<R> (*)(System::Object* self,
+    // TypedArg<A>...)`, callable on an instance of the method's class (never null, not
+    // checked) and raising what the function raises, unconverted.
+    uintptr_t typedDirect = 0;
 
     bool IsStatic() const { return (attrs & attrs::Static) != 0; }
     bool IsInstance() const { return !IsStatic(); }
@@ -192,6 +211,10 @@ struct MethodInfo
             return *reinterpret_cast<const DirectEntry*>(vtable + (direct - 1));
         }
         return reinterpret_cast<DirectEntry>(direct);
+    }
+    TypedEntry TypedDirectFor(const System::Object* self) const
+    {
+        return reinterpret_cast<TypedEntry>(DirectEntryOf(typedDirect, self));
     }
     // Invoke without boxing the result (see ValueInvoker); `result` holds at
     // least the size of the return type as a value (a pointer for references).

@@ -150,6 +150,21 @@ template <class R> inline R FromResult(System::Object* r)
         return Unbox<U>(Ref<System::Object>::FromRaw(r));
 }
 
+template <class A> inline TypedArg<A> ToTypedArg(A& a)
+{
+    if constexpr (kIsRef<A>)
+        return a.Raw();
+    else
+        return a;
+}
+template <class R> inline R FromTypedResult(TypedArg<R> r)
+{
+    if constexpr (kIsRef<R>)
+        return std::remove_cvref_t<R>::FromRaw(r);
+    else
+        return r;
+}
+
 template <class R, class... A> struct Trampolines
 {
     template <class C, class F> static R Member(System::Delegate* d, A... args)
@@ -171,6 +186,20 @@ template <class R, class... A> struct Trampolines
     }
     static R Method(System::Delegate* d, A... args)
     {
+        const MethodInfo* m = d->m_method;
+        if constexpr (kHasTypedEntry<R, A...>)
+        {
+            // A method registered with this very signature: its typed entry.
+            if (m->typedSig == TypedKey<R(A...)>())
+            {
+                using Entry = TypedArg<R> (*)(const MethodInfo*, System::Object*, TypedArg<A>...);
+                auto entry = reinterpret_cast<Entry>(m->typedEntry);
+                if constexpr (std::is_void_v<R>)
+                    return entry(m, d->m_target.Raw(), ToTypedArg<A>(args)...);
+                else
+                    return FromTypedResult<R>(entry(m, d->m_target.Raw(), ToTypedArg<A>(args)...));
+            }
+        }
         void* argv[sizeof...(A) + 1] = {PackParam<A>(args)..., nullptr};
         System::Object* exc = nullptr;
         System::Object* r = d->m_method->invoker(d->m_method, d->m_target.Raw(), argv, &exc);

@@ -189,6 +189,75 @@ template <class C> inline C* SelfAs(System::Object* self)
 
 template <class F> struct Thunk;
 
+[[noreturn]] void RethrowManaged(System::Object* exception);
+
+// Typed entries (see TypedEntry): each argument and result type as the entry passes it.
+template <class T> struct TypedArgOf
+{
+    using U = std::remove_cvref_t<T>;
+    using type = std::conditional_t<kIsRef<U>, System::Object*, U>;
+};
+template <> struct TypedArgOf<void>
+{
+    using type = void;
+};
+template <class T> using TypedArg = typename TypedArgOf<T>::type;
+template <class T> inline constexpr bool kTypedPassable =
+    !(std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>) &&
+    !CustomType<std::remove_cvref_t<T>>::kCustom;
+template <class R, class... A> inline constexpr bool kHasTypedEntry =
+    (std::is_void_v<R> || kTypedPassable<R>) && (kTypedPassable<A> && ...);
+template <class Sig> inline const void* TypedKeyOf()
+{
+    static const char key = 0;
+    return &key;
+}
+// The key of a C++ signature's typed entry (null where there is none).
+template <class Sig> struct TypedKeyT;
+template <class R, class... A> struct TypedKeyT<R(A...)>
+{
+    static const void* Get()
+    {
+        if constexpr (kHasTypedEntry<R, A...>)
+            return TypedKeyOf<TypedArg<R>(TypedArg<A>...)>();
+        else
+            return nullptr;
+    }
+};
+template <class Sig> inline const void* TypedKey()
+{
+    return TypedKeyT<Sig>::Get();
+}
+template <class A> inline decltype(auto) FromTypedArg([[maybe_unused]] TypedArg<A> v, [[maybe_unused]] int index)
+{
+    using U = std::remove_cvref_t<A>;
+    if constexpr (kIsRef<U>)
+    {
+#if OBJRT_CHECKS
+        using X = typename IsRefT<U>::element;
+        if (v != nullptr && !IsInstance(v, ClassOf<X>()))
+            ThrowArgumentMismatch(v, ClassOf<X>(), index);
+#endif
+        return U::FromRaw(v);
+    }
+    else
+        return v;
+}
+template <class R> inline TypedArg<R> ToTypedResult(R&& value)
+{
+    if constexpr (kIsRef<R>)
+        return value.Raw();
+    else
+        return static_cast<R&&>(value);
+}
+// A C++ exception other than a managed one, raised as the invoker would report it.
+[[noreturn]] inline void RethrowAsManaged()
+{
+    if (System::Object* converted = exceptions::FromCurrentException())
+        RethrowManaged(converted);
+    throw;
+}
+
 template <class R, class... A, std::size_t... I>
 inline System::Object* CallStatic(R (*fn)(A...), void** args, std::index_sequence<I...>)
 {
@@ -213,6 +282,31 @@ inline void CallStaticInto(R (*fn)(A...), void** args, void* result, std::index_
 template <class R, class... A> struct Thunk<R (*)(A...)>
 {
     using Fn = R (*)(A...);
+    static TypedArg<R> Typed(const MethodInfo* m, System::Object*, TypedArg<A>... args)
+    {
+        return TypedCall(std::index_sequence_for<A...>{}, m, args...);
+    }
+    template <std::size_t... I>
+    static TypedArg<R> TypedCall(std::index_sequence<I...>, const MethodInfo* m, TypedArg<A>... args)
+    {
+        try
+        {
+            Fn fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            if constexpr (std::is_void_v<R>)
+                fn(FromTypedArg<A>(args, static_cast<int>(I))...);
+            else
+                return ToTypedResult<R>(fn(FromTypedArg<A>(args, static_cast<int>(I))...));
+        }
+        catch (const ManagedException&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            RethrowAsManaged();
+        }
+    }
     static System::Object* Invoke(const MethodInfo* m, System::Object*, void** args, System::Object** exc)
     {
         StoreException(exc);
@@ -273,6 +367,32 @@ inline void CallMemberInto(C* obj, F fn, void** args, void* result, std::index_s
 
 template <class C, class F, class R, class... A> struct MemberThunk
 {
+    static TypedArg<R> Typed(const MethodInfo* m, System::Object* self, TypedArg<A>... args)
+    {
+        return TypedCall(std::index_sequence_for<A...>{}, m, self, args...);
+    }
+    template <std::size_t... I>
+    static TypedArg<R> TypedCall(std::index_sequence<I...>, const MethodInfo* m, System::Object* self, TypedArg<A>... args)
+    {
+        try
+        {
+            C* obj = SelfAs<C>(self);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            if constexpr (std::is_void_v<R>)
+                (obj->*fn)(FromTypedArg<A>(args, static_cast<int>(I))...);
+            else
+                return ToTypedResult<R>((obj->*fn)(FromTypedArg<A>(args, static_cast<int>(I))...));
+        }
+        catch (const ManagedException&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            RethrowAsManaged();
+        }
+    }
     static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
     {
         StoreException(exc);
@@ -320,12 +440,16 @@ template <class F> struct Signature;
 template <class R, class... A> struct Signature<R (*)(A...)>
 {
     static constexpr bool kStatic = true;
+    static constexpr bool kTyped = kHasTypedEntry<R, A...>;
+    using Sig = R(A...);
     using Ret = R;
     static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
 {
     static constexpr bool kStatic = false;
+    static constexpr bool kTyped = kHasTypedEntry<R, A...>;
+    using Sig = R(A...);
     using Ret = R;
     static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
 };
@@ -366,6 +490,37 @@ template <class C, class P> inline uintptr_t DirectMemberEntry(P fn)
 }
 template <class C> inline uintptr_t DirectEntryOf(void (C::*fn)()) { return DirectMemberEntry<C>(fn); }
 template <class C> inline uintptr_t DirectEntryOf(void (C::*fn)() const) { return DirectMemberEntry<C>(fn); }
+
+// Types that a call passes exactly as their typed-entry form: scalars, and references,
+// which hold one pointer and are trivially copyable (so they travel in a register).
+template <class T> consteval bool PassesAsTypedArg()
+{
+    if constexpr (std::is_reference_v<T> || std::is_const_v<T>)
+        return false;
+    else if constexpr (std::is_void_v<T> || std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Bool> ||
+                       std::is_same_v<T, void*>)
+        return true;
+    else if constexpr (kIsRef<T>)
+        return std::is_trivially_copyable_v<T> && sizeof(T) == sizeof(void*);
+    else
+        return false;
+}
+template <class T> inline constexpr bool kPassesAsTypedArg = PassesAsTypedArg<T>();
+template <class F> inline uintptr_t TypedDirectEntryOf(F) { return 0; }
+template <class C, class R, class... A> inline uintptr_t TypedDirectEntryOf(R (C::*fn)(A...))
+{
+    if constexpr (kPassesAsTypedArg<R> && (kPassesAsTypedArg<A> && ...))
+        return DirectMemberEntry<C>(fn);
+    else
+        return 0;
+}
+template <class C, class R, class... A> inline uintptr_t TypedDirectEntryOf(R (C::*fn)(A...) const)
+{
+    if constexpr (kPassesAsTypedArg<R> && (kPassesAsTypedArg<A> && ...))
+        return DirectMemberEntry<C>(fn);
+    else
+        return 0;
+}
 
 // New object of a managed class: value-initialisation zero-fills and
 // installs the vptrs, the allocator then sets the class.
@@ -579,6 +734,12 @@ private:
         m->valueInvoker = &detail::Thunk<F>::InvokeInto;
         std::memcpy(m->fn, &fn, sizeof fn);
         m->direct = detail::DirectEntryOf(fn);
+        if constexpr (Sig::kTyped)
+        {
+            m->typedEntry = reinterpret_cast<TypedEntry>(&detail::Thunk<F>::Typed);
+            m->typedSig = detail::TypedKey<typename Sig::Sig>();
+            m->typedDirect = detail::TypedDirectEntryOf(fn);
+        }
         detail::AddMethod(m_Class, m);
         m_LastAttributes = &m->attributes;
         return *this;
@@ -685,6 +846,10 @@ template <class T> inline void Shell(ClassInfo* k)
 
 ClassInfo* ValueTypeClass();
 ClassInfo* EnumClass();
+// Marks a registered value type pointer-free (its boxes and arrays allocated unscanned)
+// when its registered fields hold no reference and leave no pointer-sized slot of the
+// value uncovered, where a member left out of the registration could hold one.
+void SetPointerFreeFromFields(ClassInfo* k);
 
 template <class T, class Body> inline void Build(ClassInfo* k, void (*body)())
 {
@@ -717,6 +882,8 @@ template <class T, class Body> inline void Build(ClassInfo* k, void (*body)())
     }
     ClassBuilder<T> builder(k);
     reinterpret_cast<Body>(body)(builder);
+    if constexpr (!kIsManagedClass<T> && !std::is_base_of_v<objrt::Interface, T> && !std::is_enum_v<T>)
+        SetPointerFreeFromFields(k);
 }
 
 template <class T> inline void DefaultInit(void* p)
