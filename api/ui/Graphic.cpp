@@ -1,4 +1,5 @@
 #include "api/ui/Graphic.h"
+#include "api/ui/SetPropertyUtility.h"
 
 #include "api/CommonClasses.h"
 #include "api/GameObject.h"
@@ -43,10 +44,8 @@ objrt::Ref<Material> Graphic::get_defaultGraphicMaterial()
 
 void Graphic::set_color(Color value)
 {
-    if (m_Color.r == value.r && m_Color.g == value.g && m_Color.b == value.b && m_Color.a == value.a)
-        return;
-    m_Color = value;
-    SetVerticesDirty();
+    if (SetPropertyUtility::SetColor(m_Color, value))
+        SetVerticesDirty();
 }
 
 objrt::Ref<RectTransform> Graphic::get_rectTransform()

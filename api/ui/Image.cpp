@@ -1,4 +1,5 @@
 #include "api/ui/Image.h"
+#include "api/ui/SetPropertyUtility.h"
 
 #include "api/CommonClasses.h"
 #include "api/StackTraceUtility.h"
@@ -70,26 +71,20 @@ void Image::ctor()
 
 void Image::set_sprite(objrt::Ref<Sprite> value)
 {
-    if (SameRef(m_Sprite, value))
-        return;
-    m_Sprite = value;
-    SetAllDirty();
+    if (SetPropertyUtility::SetClass(m_Sprite, value))
+        SetAllDirty();
 }
 
 void Image::set_overrideSprite(objrt::Ref<Sprite> value)
 {
-    if (SameRef(m_OverrideSprite, value))
-        return;
-    m_OverrideSprite = value;
-    SetAllDirty();
+    if (SetPropertyUtility::SetClass(m_OverrideSprite, value))
+        SetAllDirty();
 }
 
 void Image::set_type(Type value)
 {
-    if (m_Type == value)
-        return;
-    m_Type = value;
-    SetVerticesDirty();
+    if (SetPropertyUtility::SetStruct(m_Type, value))
+        SetVerticesDirty();
 }
 
 void Image::set_preserveAspect(bool value)
@@ -110,20 +105,17 @@ void Image::set_fillCenter(bool value)
 
 void Image::set_fillMethod(FillMethod value)
 {
-    if (m_FillMethod == value)
-        return;
-    m_FillMethod = value;
-    SetVerticesDirty();
-    m_FillOrigin = 0;
+    if (SetPropertyUtility::SetStruct(m_FillMethod, value))
+    {
+        SetVerticesDirty();
+        m_FillOrigin = 0;
+    }
 }
 
 void Image::set_fillAmount(float value)
 {
-    value = Mathf::Clamp01(value);
-    if (m_FillAmount == value)
-        return;
-    m_FillAmount = value;
-    SetVerticesDirty();
+    if (SetPropertyUtility::SetStruct(m_FillAmount, Mathf::Clamp01(value)))
+        SetVerticesDirty();
 }
 
 void Image::set_fillClockwise(bool value)
@@ -136,10 +128,8 @@ void Image::set_fillClockwise(bool value)
 
 void Image::set_fillOrigin(int32_t value)
 {
-    if (m_FillOrigin == value)
-        return;
-    m_FillOrigin = value;
-    SetVerticesDirty();
+    if (SetPropertyUtility::SetStruct(m_FillOrigin, value))
+        SetVerticesDirty();
 }
 
 bool Image::get_hasBorder()

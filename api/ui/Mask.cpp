@@ -1,4 +1,5 @@
 #include "api/ui/Mask.h"
+#include "api/ui/SetPropertyUtility.h"
 
 #include "api/CommonClasses.h"
 #include "api/ui/ComponentQueries.h"
@@ -191,7 +192,7 @@ void Mask::OnDisable()
 void Mask::ClearCachedMaterial()
 {
     if (m_RenderMaterial)
-        Object::DestroyImmediate(m_RenderMaterial);
+        Misc::DestroyImmediate(m_RenderMaterial);
     m_RenderMaterial = nullptr;
 }
 
@@ -263,7 +264,7 @@ void StencilMaterial::Remove(objrt::Ref<Material> customMat)
             continue;
         if (--entry->count == 0)
         {
-            VantaEngine::Object::DestroyImmediate(entry->customMat);
+            Misc::DestroyImmediate(entry->customMat);
             entry->baseMat = nullptr;
             list->RemoveAt(i);
         }

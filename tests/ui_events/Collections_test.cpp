@@ -1,5 +1,7 @@
-// The UI library's object pool and indexed set.
+// The UI library's object pool, indexed set, property setters and destroy helpers.
 #include "api/ui/Collections.h"
+#include "api/ui/SetPropertyUtility.h"
+#include "runtime/objects/Transform.h"
 #include "objrt/string.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
@@ -96,6 +98,45 @@ TEST_F(UICollectionsTest, InsertionAndEnumerationAreRefused)
     }
     EXPECT_THROW(set->GetEnumerator(), objrt::Thrown<System::NotImplementedException>);
     EXPECT_EQ(Items(set), "a");
+}
+TEST_F(UICollectionsTest, SettersStoreOnlyChangesAndReportThem)
+{
+    using VantaEngine::UI::SetPropertyUtility;
+    float value = 2.0f;
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(value, 2.0f));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(value, 3.0f));
+    EXPECT_EQ(value, 3.0f);
+    float nan = std::nanf("");
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(value, nan));
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(value, nan)) << "NaN equals NaN, as a value type's Equals has it";
+
+    VantaEngine::Color color(1, 0.5f, 0, 1);
+    EXPECT_FALSE(SetPropertyUtility::SetColor(color, VantaEngine::Color(1, 0.5f, 0, 1)));
+    EXPECT_TRUE(SetPropertyUtility::SetColor(color, VantaEngine::Color(1, 0.5f, 0, 0.5f)));
+    EXPECT_EQ(color.a, 0.5f);
+
+    Ref<String> text = nullptr;
+    EXPECT_FALSE(SetPropertyUtility::SetClass(text, Ref<String>(nullptr))) << "none over none";
+    EXPECT_TRUE(SetPropertyUtility::SetClass(text, S("a"))) << "an object over none";
+    EXPECT_FALSE(SetPropertyUtility::SetClass(text, S("a"))) << "an equal string";
+    EXPECT_TRUE(SetPropertyUtility::SetClass(text, Ref<String>(nullptr)));
+    EXPECT_FALSE(static_cast<bool>(text));
+}
+
+TEST_F(UICollectionsTest, DestroyTakesAGameObjectFromItsParentAtOnceAndDestroysItAtTheFrameEnd)
+{
+    ::GameObject* parent = NewObject("parent");
+    ::GameObject* child = NewObject("child", parent);
+    const InstanceID childId = child->GetInstanceID();
+    ASSERT_EQ(parent->GetTransformComponent()->GetChildrenCount(), 1);
+    VantaEngine::UI::Misc::Destroy(Script(child));
+    EXPECT_EQ(parent->GetTransformComponent()->GetChildrenCount(), 0) << "out of its parent at once";
+    EXPECT_NE(Object::FindByInstanceID(childId), nullptr) << "destroyed at the end of the frame";
+    Frame();
+    EXPECT_EQ(Object::FindByInstanceID(childId), nullptr);
+    // None is ignored by both.
+    VantaEngine::UI::Misc::Destroy(nullptr);
+    VantaEngine::UI::Misc::DestroyImmediate(nullptr);
 }
 } // namespace
 } // namespace ui_test

@@ -150,6 +150,9 @@ TEST_F(MaskTest, ADisabledMaskLeavesThePlainMaterialAndSharedCopiesGoWithTheirLa
     const InstanceID sharedID = shared->GetInstanceID();
     b->set_enabled(false);
     EXPECT_EQ(Entries(), 0);
+    // Outside the editor the copy goes at the end of the frame.
+    EXPECT_NE(Object::FindByInstanceID(sharedID), nullptr);
+    Frame();
     EXPECT_EQ(Object::FindByInstanceID(sharedID), nullptr) << "the copy is destroyed";
 
     // Disabling the mask: the graphic below recomputes and draws with the plain material.
