@@ -1,5 +1,7 @@
 #include "api/ui/eventsystems/EventSystem.h"
 
+#include "api/CommonClasses.h"
+
 #include "api/ui/eventsystems/ExecuteEvents.h"
 #include "api/ui/eventsystems/InputModules.h"
 #include "api/ui/eventsystems/Raycasters.h"
@@ -249,8 +251,11 @@ OBJRT_REGISTER(VantaEngine::EventSystems::EventSystem, "VantaEngine.EventSystems
     c.Field("m_SystemInputModules", &T::m_SystemInputModules, Private | NotSerialized);
     c.Field("m_CurrentInputModule", &T::m_CurrentInputModule, Private | NotSerialized);
     c.Field("m_FirstSelected", &T::m_FirstSelected, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_sendNavigationEvents", &T::m_sendNavigationEvents, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_DragThreshold", &T::m_DragThreshold, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_CurrentSelected", &T::m_CurrentSelected, Private | NotSerialized);
     c.Field("m_SelectionGuard", &T::m_SelectionGuard, Private | NotSerialized);
     c.Field("m_DummyData", &T::m_DummyData, Private | NotSerialized);

@@ -1,5 +1,6 @@
 #include "api/ui/eventsystems/InputModules.h"
 
+#include "api/CommonClasses.h"
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
 #include "api/ui/eventsystems/EventSystem.h"
@@ -815,11 +816,17 @@ OBJRT_REGISTER(VantaEngine::EventSystems::StandaloneInputModule, "VantaEngine.Ev
     c.Field("m_LastMousePosition", &T::m_LastMousePosition, Private | NotSerialized);
     c.Field("m_MousePosition", &T::m_MousePosition, Private | NotSerialized);
     c.Field("m_HorizontalAxis", &T::m_HorizontalAxis, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_VerticalAxis", &T::m_VerticalAxis, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_SubmitButton", &T::m_SubmitButton, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_CancelButton", &T::m_CancelButton, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_InputActionsPerSecond", &T::m_InputActionsPerSecond, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_AllowActivationOnMobileDevice", &T::m_AllowActivationOnMobileDevice, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("inputMode", &T::get_inputMode, nullptr, Public);
     c.Property("allowActivationOnMobileDevice", &T::get_allowActivationOnMobileDevice,
@@ -842,6 +849,7 @@ OBJRT_REGISTER(VantaEngine::EventSystems::TouchInputModule, "VantaEngine.EventSy
     c.Field("m_LastMousePosition", &T::m_LastMousePosition, Private | NotSerialized);
     c.Field("m_MousePosition", &T::m_MousePosition, Private | NotSerialized);
     c.Field("m_AllowActivationOnStandalone", &T::m_AllowActivationOnStandalone, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("allowActivationOnStandalone", &T::get_allowActivationOnStandalone, &T::set_allowActivationOnStandalone,
                Public);
