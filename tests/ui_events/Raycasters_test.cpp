@@ -3,7 +3,10 @@
 // 2D hits in the event system's order.
 #include "api/Camera.h"
 #include "api/Renderer.h"
+#include "objrt/gc.h"
 #include "tests/ui_events/UIEventsProbes.h"
+
+#include <vector>
 
 namespace ui_test
 {
@@ -20,7 +23,15 @@ protected:
         ES::PhysicsQueries::Install(m_Physics);
         m_Results = objrt::New<ES::EventSystem::ResultList>();
         m_Pointer = objrt::New<ES::PointerEventData>(m_System);
+        // The fixture is native memory the collector does not scan: handles keep these alive.
+        m_Roots = {objrt::Handle<System::Object>(m_Physics), objrt::Handle<System::Object>(m_Results),
+                   objrt::Handle<System::Object>(m_Pointer)};
         m_Pointer->set_position(VE::Vector2{320, 480});
+    }
+    void TearDown() override
+    {
+        m_Roots.clear();
+        UIEventsTest::TearDown();
     }
     Ref<VE::GameObject> Collider(const char* name, float distance, int layer = 0)
     {
@@ -45,6 +56,7 @@ protected:
     Ref<TestPhysics> m_Physics;
     Ref<ES::EventSystem::ResultList> m_Results;
     Ref<ES::PointerEventData> m_Pointer;
+    std::vector<objrt::Handle<System::Object>> m_Roots;
 };
 
 TEST_F(PhysicsRaycasterTest, HitsComeNearestFirstWithConsecutiveIndexes)
