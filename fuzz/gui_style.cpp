@@ -13,6 +13,8 @@
 // the content: text length (uint16) and UTF-8 bytes, an image pick byte; the event:
 // type, key byte, mouse x and y (floats), flag bits; a rectangle (four floats) and a
 // width (float). Missing bytes read as zero.
+#include "fuzz/support/BuiltinResources.h"
+#include "fuzz/support/ByteInput.h"
 #include "fuzz/support/Silence.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -34,21 +36,6 @@
 
 namespace
 {
-// The engine's built-in resource file written from the checkout's text; the built-in
-// resource path points at it.
-void InstallBuiltinResources(const std::string& path)
-{
-    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-    std::stringstream text;
-    text << source.rdbuf();
-    serialized::SerializedFileWriter writer;
-    std::string error;
-    if (!serialized::ParseContentText(text.str(), writer, error) || !writer.WriteToFile(path))
-        std::abort();
-    GetPersistentManager().SetPathRemap("library/vanta default resources", path);
-    InitializeBuiltinResources();
-}
-
 struct World
 {
     text_test::TextScene* scene = nullptr;
@@ -66,7 +53,7 @@ World& TheWorld()
         world->scene->device.keepSubDataBytes = false;
         SetConsoleHook(&vanta::fuzz::Silence);
         const std::string folder = text_test::MakeTempFolder("fuzz-gui-style");
-        InstallBuiltinResources(folder + "/vanta default resources");
+        vanta::fuzz::InstallBuiltinResourcesAt(folder + "/vanta default resources");
         InitGUIDispatcher();
         Texture2D* small = world->scene->Make<Texture2D>();
         small->InitTexture(4, 4, 4, 0, 1);
@@ -86,32 +73,7 @@ World& TheWorld()
     return *s_World;
 }
 
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    template <class T>
-    T Get()
-    {
-        T value{};
-        const size_t n = std::min(sizeof(T), m_Size - m_At);
-        std::memcpy(&value, m_Data + m_At, n);
-        m_At += n;
-        return value;
-    }
-    std::string Bytes(size_t count)
-    {
-        count = std::min(count, m_Size - m_At);
-        std::string out(reinterpret_cast<const char*>(m_Data + m_At), count);
-        m_At += count;
-        return out;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
+using Input = vanta::fuzz::ByteInput;
 
 InstanceID Pick(World& world, Input& in)
 {

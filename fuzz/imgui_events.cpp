@@ -21,7 +21,8 @@
 #include "api/Behaviours.h"
 #include "api/GUI.h"
 #include "api/GUIStyle.h"
-#include "fuzz/support/Silence.h"
+#include "fuzz/support/ByteInput.h"
+#include "fuzz/support/GuiWorld.h"
 #include "objrt/exceptions.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
@@ -142,108 +143,20 @@ OBJRT_REGISTER(fuzz_imgui::ControlsProbe, "FuzzIMGUI", "ControlsProbe")
 
 namespace
 {
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    bool AtEnd() const { return m_At >= m_Size; }
-    template <class T>
-    T Get()
-    {
-        T value{};
-        const size_t n = std::min(sizeof(T), m_Size - m_At);
-        std::memcpy(&value, m_Data + m_At, n);
-        m_At += n;
-        return value;
-    }
-    std::string Bytes(size_t count)
-    {
-        count = std::min(count, m_Size - m_At);
-        std::string out(reinterpret_cast<const char*>(m_Data + m_At), count);
-        m_At += count;
-        return out;
-    }
+using Input = vanta::fuzz::ByteInput;
 
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-struct World
+vanta::fuzz::GuiWorld& TheWorld()
 {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<VantaView> view;
-    std::unique_ptr<player_test::PlayerFixture> player;
-    gfx_test::RecordingGfxDevice device;
-};
-
-void InstallBuiltinResources(const std::string& path)
-{
-    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-    std::stringstream text;
-    text << source.rdbuf();
-    serialized::SerializedFileWriter writer;
-    std::string error;
-    if (!serialized::ParseContentText(text.str(), writer, error) || !writer.WriteToFile(path))
-        std::abort();
-    GetPersistentManager().SetPathRemap("library/vanta default resources", path);
-    InitializeBuiltinResources();
-}
-
-World& TheWorld()
-{
-    static World* s_World = [] {
-        Thread::SetCurrentThreadAsMainThread();
-        InstallScriptingHooks();
-        InitScriptingRuntime();
-        AddClassRegistration(&RegisterGraphicsClasses);
-        AddClassRegistration(&RegisterShaderClasses);
-        AddClassRegistration(&RegisterTextClasses);
-        auto* world = new World();
-        SetCurrentGfxDevice(&world->device);
-        plat::DeviceProfile profile = plat::CurrentProfile();
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        world->window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        world->view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        world->window->AddSubview(world->view.get());
-        world->window->MakeKeyAndVisible();
-        world->player = std::make_unique<player_test::PlayerFixture>();
-        SetConsoleHook(&vanta::fuzz::Silence); // hostile events make the controls warn
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        RegisterShellDisplayAndTouchBindings();
-        RegisterKeyboardBindings();
-        InstallGUIServices();
-        // The screen that bounds the component's automatic layout.
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(640, 960);
-        SetScreenManager(std::move(screen));
-        auto* registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "fuzz-imgui-events.dll"});
-        registry->PostLoad(0);
-        CreateRiziScriptForClass(fuzz_imgui::ControlsProbe::StaticClass());
-        InstallBuiltinResources(text_test::MakeTempFolder("fuzz-imgui-events") + "/vanta default resources");
-        GameObject* holder = objects_test::NewGameObjectWithTransform("controls");
-        holder->Activate();
-        std::string error;
-        if (!AddComponentWithRequirements(*holder, kClassRiziBehaviour,
-                                          reinterpret_cast<ScriptingClassPtr>(fuzz_imgui::ControlsProbe::StaticClass()),
-                                          &error))
-            std::abort();
-        return world;
-    }();
+    static vanta::fuzz::GuiWorld* s_World =
+        vanta::fuzz::MakeGuiWorld("fuzz-imgui-events.dll", fuzz_imgui::ControlsProbe::StaticClass,
+                                  "fuzz-imgui-events", &RegisterKeyboardBindings);
     return *s_World;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    World& world = TheWorld();
+    vanta::fuzz::GuiWorld& world = TheWorld();
     VantaEngine::GUIUtility::set_hotControl(0);
     VantaEngine::GUIUtility::set_keyboardControl(0);
     fuzz_imgui::Round& round = fuzz_imgui::TheRound();

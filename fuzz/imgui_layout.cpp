@@ -21,7 +21,8 @@
 #include "api/GUILayoutEntries.h"
 #include "api/GUILayoutUtility.h"
 #include "api/GUIStyle.h"
-#include "fuzz/support/Silence.h"
+#include "fuzz/support/ByteInput.h"
+#include "fuzz/support/GuiWorld.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
@@ -461,99 +462,20 @@ OBJRT_REGISTER(fuzz_imgui_layout::LayoutProbe, "FuzzIMGUILayout", "LayoutProbe")
 
 namespace
 {
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    bool AtEnd() const { return m_At >= m_Size; }
-    template <class T>
-    T Get()
-    {
-        T value{};
-        const size_t n = std::min(sizeof(T), m_Size - m_At);
-        std::memcpy(&value, m_Data + m_At, n);
-        m_At += n;
-        return value;
-    }
+using Input = vanta::fuzz::ByteInput;
 
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-struct World
+vanta::fuzz::GuiWorld& TheWorld()
 {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<VantaView> view;
-    std::unique_ptr<player_test::PlayerFixture> player;
-    gfx_test::RecordingGfxDevice device;
-};
-
-void InstallBuiltinResources(const std::string& path)
-{
-    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-    std::stringstream text;
-    text << source.rdbuf();
-    serialized::SerializedFileWriter writer;
-    std::string error;
-    if (!serialized::ParseContentText(text.str(), writer, error) || !writer.WriteToFile(path))
-        std::abort();
-    GetPersistentManager().SetPathRemap("library/vanta default resources", path);
-    InitializeBuiltinResources();
-}
-
-World& TheWorld()
-{
-    static World* s_World = [] {
-        Thread::SetCurrentThreadAsMainThread();
-        InstallScriptingHooks();
-        InitScriptingRuntime();
-        AddClassRegistration(&RegisterGraphicsClasses);
-        AddClassRegistration(&RegisterShaderClasses);
-        AddClassRegistration(&RegisterTextClasses);
-        auto* world = new World();
-        SetCurrentGfxDevice(&world->device);
-        plat::DeviceProfile profile = plat::CurrentProfile();
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        world->window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        world->view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        world->window->AddSubview(world->view.get());
-        world->window->MakeKeyAndVisible();
-        world->player = std::make_unique<player_test::PlayerFixture>();
-        SetConsoleHook(&vanta::fuzz::Silence); // hostile layouts make the controls warn
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        RegisterShellDisplayAndTouchBindings();
-        InstallGUIServices();
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(640, 960);
-        SetScreenManager(std::move(screen));
-        auto* registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "fuzz-imgui-layout.dll"});
-        registry->PostLoad(0);
-        CreateRiziScriptForClass(fuzz_imgui_layout::LayoutProbe::StaticClass());
-        InstallBuiltinResources(text_test::MakeTempFolder("fuzz-imgui-layout") + "/vanta default resources");
-        GameObject* holder = objects_test::NewGameObjectWithTransform("layout");
-        holder->Activate();
-        std::string error;
-        if (!AddComponentWithRequirements(
-                *holder, kClassRiziBehaviour,
-                reinterpret_cast<ScriptingClassPtr>(fuzz_imgui_layout::LayoutProbe::StaticClass()), &error))
-            std::abort();
-        return world;
-    }();
+    static vanta::fuzz::GuiWorld* s_World =
+        vanta::fuzz::MakeGuiWorld("fuzz-imgui-layout.dll", fuzz_imgui_layout::LayoutProbe::StaticClass,
+                                  "fuzz-imgui-layout");
     return *s_World;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    World& world = TheWorld();
+    vanta::fuzz::GuiWorld& world = TheWorld();
     namespace VE = VantaEngine;
     using fuzz_imgui_layout::Operation;
     VE::GUIUtility::set_hotControl(0);

@@ -1,0 +1,95 @@
+#pragma once
+// A player with a 320 × 480 point window (640 × 960 pixels), the GUI services, the
+// built-in resources and one object carrying a script behaviour whose OnGUI a fuzz
+// target drives; made once per process.
+#include "Classes/UI/VantaView.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/TouchInput.h"
+#include "fuzz/support/BuiltinResources.h"
+#include "fuzz/support/Silence.h"
+#include "objrt/class.h"
+#include "plat/profile.h"
+#include "plat/view.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/imgui/GUIDispatcher.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/GUIBehaviours.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/text/Font.h"
+#include "runtime/text/TextTestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace vanta::fuzz
+{
+struct GuiWorld
+{
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<VantaView> view;
+    std::unique_ptr<player_test::PlayerFixture> player;
+    gfx_test::RecordingGfxDevice device;
+};
+
+// `image` is the target's script image, `probeClass` gives the behaviour class it registers
+// (asked for once the runtime is up),
+// `extraBindings` what the target's controls need beyond display and touch.
+inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)(), const char* holderName,
+                              void (*extraBindings)() = nullptr)
+{
+    Thread::SetCurrentThreadAsMainThread();
+    InstallScriptingHooks();
+    InitScriptingRuntime();
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterTextClasses);
+    auto* world = new GuiWorld();
+    SetCurrentGfxDevice(&world->device);
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    profile.mainScreen = {320, 480, 2.0f, 2.0f};
+    profile.orientation = 1;
+    plat::SetCurrentProfile(profile);
+    plat::Screen::Reset();
+    world->window = std::make_unique<plat::Window>(&plat::Screen::Main());
+    world->view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
+    world->window->AddSubview(world->view.get());
+    world->window->MakeKeyAndVisible();
+    world->player = std::make_unique<player_test::PlayerFixture>();
+    SetConsoleHook(&Silence); // hostile input makes the controls warn
+    SetShellSystemResolution(640, 960, 1);
+    InitTouchInput();
+    RegisterShellDisplayAndTouchBindings();
+    if (extraBindings)
+        extraBindings();
+    InstallGUIServices();
+    // The screen that bounds the components' automatic layout.
+    auto screen = std::make_unique<ScreenManager>();
+    screen->SetScreenSize(640, 960);
+    SetScreenManager(std::move(screen));
+    auto* registry = static_cast<RiziManager*>(
+        Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    registry->SetAssemblyNames({"VantaEngine.dll", image});
+    registry->PostLoad(0);
+    ScriptingClass* probe = probeClass();
+    CreateRiziScriptForClass(probe);
+    InstallBuiltinResourcesAt(text_test::MakeTempFolder(holderName) + "/vanta default resources");
+    GameObject* holder = objects_test::NewGameObjectWithTransform(holderName);
+    holder->Activate();
+    std::string error;
+    if (!AddComponentWithRequirements(*holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(probe),
+                                      &error))
+        std::abort();
+    return world;
+}
+} // namespace vanta::fuzz
