@@ -45,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -264,6 +266,39 @@ TEST_F(UserAuthorizationDialogTest, TappingTheDrawnButtonsAnswersTheRequest)
         EXPECT_EQ(Object::FindByInstanceID(holder), nullptr) << "removed by the next GUI event";
         g_Replies.clear();
     }
+}
+
+// The demo level's script registry lists the dialog's script from the built-in file, so
+// the dialog can be made in the player: its entry resolves without a warning.
+TEST_F(UserAuthorizationDialogTest, TheDemoRegistryFindsTheDialogsBuiltInScript)
+{
+    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/demo/mainData.txt");
+    ASSERT_TRUE(source.good());
+    std::stringstream text;
+    text << source.rdbuf();
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(text.str(), writer, error)) << error;
+    const std::string path = m_Dir / "mainData";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    ASSERT_TRUE(GetPersistentManager().LoadStreamFromFile("mainData", path));
+    DestroyObjectNow(m_Registry);
+    m_Registry = nullptr;
+    {
+        vanta::test::LogCapture log;
+        // Object 6 of the demo's main data: the script registry.
+        Object* loaded = GetPersistentManager().LoadObject(GetPersistentManager().InstanceIDForPathAndLocalID("mainData", 6));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded, GetRiziManagerPtr());
+        RiziScript* script = FindRiziScriptByClassName("UserAuthorizationDialog");
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script, GetBuiltinResourceStore().GetResource(RiziScript::kClassID, "UserAuthorizationDialog"));
+        EXPECT_EQ(script->GetNamespace(), "VantaEngine");
+        EXPECT_EQ(script->GetAssemblyName(), "VantaEngine.dll");
+        for (const auto& message : log.Messages())
+            ADD_FAILURE() << message.text;
+    }
+    GetPersistentManager().UnloadStream("mainData");
 }
 
 // The dialog's frames drawn by a real OpenGL ES device (the test parameter: 2 or 3) into
