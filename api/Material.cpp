@@ -82,14 +82,15 @@ void Material::Internal_CreateWithMaterial(Ref<Material> mono, Ref<Material> sou
     call(mono.Raw(), source.Raw());
 }
 
+// Interned: the colour and texture accessors allocate nothing per call.
 Ref<String> Material::ColorName()
 {
-    return String::NewUtf8("_Color");
+    return OBJRT_STR("_Color");
 }
 
 Ref<String> Material::MainTexName()
 {
-    return String::NewUtf8("_MainTex");
+    return OBJRT_STR("_MainTex");
 }
 
 Ref<Shader> Material::get_shader()

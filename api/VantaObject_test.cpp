@@ -67,6 +67,7 @@ TEST(VantaObjectTest, TwoWrappersOfOneObjectAreEqualAndADestroyedOneEqualsNull)
     EXPECT_FALSE(Object::op_Equality(bound, nullptr));
     EXPECT_TRUE(Object::op_Implicit(byID));
     EXPECT_TRUE(static_cast<bool>(bound));
+    EXPECT_TRUE(static_cast<bool>(byID)); // unbound: alive through its id
     EXPECT_EQ(bound->GetHashCode(), id);
     EXPECT_FALSE(bound->Equals(System::String::NewUtf8("text")));
 
@@ -79,6 +80,7 @@ TEST(VantaObjectTest, TwoWrappersOfOneObjectAreEqualAndADestroyedOneEqualsNull)
     EXPECT_TRUE(Object::op_Equality(bound, byID)); // two destroyed objects
     EXPECT_FALSE(Object::op_Implicit(bound));
     EXPECT_FALSE(static_cast<bool>(byID));
+    EXPECT_FALSE(static_cast<bool>(bound));
     EXPECT_TRUE(bound == nullptr);
     EXPECT_TRUE(bound->Equals(System::String::NewUtf8("text"))); // compared as null
     EXPECT_EQ(bound->GetInstanceID(), id);

@@ -142,12 +142,17 @@ TEST_F(UIPanelTest, ASteadyFrameAllocatesNoManagedMemory)
     const uint64_t before = objrt::gc::CollectionCount();
     m_Panel->LateUpdate();
     const uint64_t after = objrt::gc::CollectionCount();
+    // Nor does a material's main texture get (widgets read it for every geometry rebuild).
+    Ref<VE::Texture> texture = m_AtlasA->get_spriteMaterial()->get_mainTexture();
+    const uint64_t afterTexture = objrt::gc::CollectionCount();
     // The count does see an allocation.
     Ref<game::UIGeometry> probe = objrt::New<game::UIGeometry>();
     const uint64_t probed = objrt::gc::CollectionCount();
     objrt::gc::SetStress(stress);
     EXPECT_EQ(after, before);
-    EXPECT_GT(probed, after);
+    EXPECT_TRUE(texture);
+    EXPECT_EQ(afterTexture, after);
+    EXPECT_GT(probed, afterTexture);
 }
 
 TEST_F(UIPanelTest, PropertySettersIgnoreWhatDoesNotChange)

@@ -1,5 +1,6 @@
 #include "game/widgets/WidgetTools.h"
 
+#include "api/GUILayout.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "game/widgets/WidgetMath.h"
@@ -266,6 +267,12 @@ void WidgetDebug::Log(Ref<String> text)
         VE::Object::DontDestroyOnLoad(host);
     }
 }
+void WidgetDebug::OnGUI()
+{
+    Ref<Lines> lines = S().mLines;
+    for (int32_t i = 0, n = lines->get_Count(); i < n; ++i)
+        VE::GUILayout::Label(lines->get_Item(i), nullptr);
+}
 }
 
 using namespace objrt::attrs;
@@ -282,4 +289,5 @@ OBJRT_REGISTER(game::WidgetDebug, "", "WidgetDebug")
     c.StaticField("mLines", &T::Statics::mLines, Private);
     c.StaticField("mInstance", &T::Statics::mInstance, Private);
     c.Ctor(&T::ctor);
+    c.Method("OnGUI", &T::OnGUI, Private);
 }

@@ -4,7 +4,7 @@
 // previous one), component search up the hierarchy, cameras by layer,
 // activation and destruction with the toolkit's rules, and whole-file saves
 // under the persistent data folder. WidgetDebug: the toolkit's on-screen log,
-// the last 21 lines kept by a hidden host object.
+// the last 21 lines kept by a host object that shows them as GUI labels.
 #include "System/Collections/Generic/List.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
@@ -115,5 +115,7 @@ public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     // Outside play mode the engine's log takes the text.
     static void Log(objrt::Ref<System::String> text);
+    // The host's GUI pass: one automatically laid-out label per line, oldest first.
+    void OnGUI();
 };
 }
