@@ -112,7 +112,7 @@ namespace
 Ref<HashTweenPath> Registered(const Ref<String>& requestedName)
 {
     Ref<String> key = objrt::text::ToLower(requestedName);
-    Ref<HashTweenPath> path;
+    Ref<HashTweenPath> path = nullptr;
     if (HashTweenPath::S().paths->TryGetValue(key, path))
         return path;
     VE::Debug::Log(Text(("No path with that name (" + key->ToUtf8() + ") exists! Are you sure you wrote it correctly?")

@@ -75,10 +75,11 @@ Vector3 AmountOf(const Ref<Hashtable>& a)
 // The component a colour tween reads and writes, first present wins.
 struct ColorSource
 {
-    Ref<VE::GUITexture> guiTexture;
-    Ref<VE::GUIText> guiText;
-    Ref<VE::Renderer> renderer;
-    Ref<VE::Light> light;
+    // A default reference is not initialised.
+    Ref<VE::GUITexture> guiTexture = nullptr;
+    Ref<VE::GUIText> guiText = nullptr;
+    Ref<VE::Renderer> renderer = nullptr;
+    Ref<VE::Light> light = nullptr;
 
     explicit ColorSource(const Ref<Transform>& t)
     {
@@ -406,7 +407,7 @@ void HashTween::ApplyRectTargets()
 void HashTween::GenerateColorToTargets()
 {
     const ColorSource source(get_transform());
-    Ref<objrt::Array<Ref<VE::Material>>> materials;
+    Ref<objrt::Array<Ref<VE::Material>>> materials = nullptr;
     int32_t rows = 1;
     if (source.renderer)
     {

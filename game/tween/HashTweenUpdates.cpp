@@ -258,7 +258,7 @@ void HashTween::AudioUpdate(GO target, Args args)
 {
     CleanArgs(args);
     const float time = SmoothingTime(args);
-    Ref<VE::AudioSource> source;
+    Ref<VE::AudioSource> source = nullptr;
     if (Has(args, kAudioSource))
         source = args->get_Item(K(kAudioSource)).Cast<VE::AudioSource>();
     else
