@@ -18,6 +18,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/shaders/Material.h"
 #include "tests/support/TempDir.h"
 
@@ -101,6 +102,9 @@ protected:
         ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
         InitBuiltinTextures();
+        // The GUI texture's class start names the texture property it draws with; the
+        // player's start-up runs it, this process's object model does not.
+        GUITexture::InitClass();
         const GUILayerHooks hooks{&LayerCamera, nullptr};
         SetGUILayerHooks(&hooks);
         // The shell answers the screen's size in a player.
@@ -235,11 +239,10 @@ TEST_P(TweenCameraFadeOnGles, FadingToOneCoversTheSceneAndToZeroShowsItAgain)
     Run(0.6f);
     EXPECT_TRUE(HashTween::S().cameraFade->get_guiTexture()->get_color() == VE::Color(0.5f, 0.5f, 0.5f, 1));
     Draw(camera);
-    // One colour over the whole scene: the quad no longer shows.
-    const Pixel cover = At(kSize / 2, kSize / 2);
-    EXPECT_FALSE(Near(cover, {255, 0, 0, 255}, 3));
-    ExpectPixel(2, 2, cover);
-    ExpectPixel(kSize - 3, kSize - 3, cover);
+    // The overlay's black over the whole scene: the quad no longer shows.
+    ExpectPixel(kSize / 2, kSize / 2, {0, 0, 0, 255});
+    ExpectPixel(2, 2, {0, 0, 0, 255});
+    ExpectPixel(kSize - 3, kSize - 3, {0, 0, 0, 255});
 
     HashTween::CameraFadeTo(0, 0.5f);
     Run(0.6f);
