@@ -605,15 +605,12 @@ void HashTween::ApplyShakePositionTargets()
         currentRotation = t->get_eulerAngles();
         t->set_eulerAngles(v[3]);
     }
-    if (isLocal)
-        t->set_localPosition(v[0]);
-    else
-        t->set_position(v[0]);
+    // Back to the root, then the offset: written once.
     v[2] = ShakeOffset(v[1], percentage);
     if (isLocal)
-        t->set_localPosition(t->get_localPosition() + v[2]);
+        t->set_localPosition(v[0] + v[2]);
     else
-        t->set_position(t->get_position() + v[2]);
+        t->set_position(v[0] + v[2]);
     if (look)
         t->set_eulerAngles(currentRotation);
     postUpdate = t->get_position();
@@ -623,9 +620,8 @@ void HashTween::ApplyShakeScaleTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
     Ref<Transform> t = get_transform();
-    t->set_localScale(v[0]);
     v[2] = ShakeOffset(v[1], percentage);
-    t->set_localScale(t->get_localScale() + v[2]);
+    t->set_localScale(v[0] + v[2]);
 }
 
 void HashTween::ApplyShakeRotationTargets()
