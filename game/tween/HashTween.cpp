@@ -639,18 +639,6 @@ void HashTween::LookUpdate(Ref<VE::GameObject> target, Ref<Hashtable> args)
 // ---------------------------------------------------------------------------
 // Straight moves.
 
-namespace
-{
-// "speed" replaces the duration only when it is a positive finite number; any
-// other speed keeps the time the tween was given.
-void ApplySpeed(HashTween& tween, float distance)
-{
-    const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
-    if (speed > 0.0f && std::isfinite(speed))
-        tween.time = distance / speed;
-}
-}
-
 void HashTween::GenerateMoveToTargets()
 {
     vector3s = objrt::Array<Vector3>::New(3);

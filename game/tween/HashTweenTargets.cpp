@@ -29,15 +29,6 @@ using namespace tween_args;
 
 namespace
 {
-// "speed" replaces the duration only when it is a positive finite number (as for
-// the moves); any other speed keeps the time the tween was given.
-void ApplySpeed(HashTween& tween, float distance)
-{
-    const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
-    if (speed > 0.0f && std::isfinite(speed))
-        tween.time = distance / speed;
-}
-
 bool Has(const Ref<Hashtable>& a, Key key)
 {
     return a->ContainsKey(K(key));
