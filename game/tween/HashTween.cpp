@@ -907,6 +907,7 @@ OBJRT_REGISTER(game::HashTween, "", "HashTween")
     c.Field("namedcolorvalue", &T::namedcolorvalue, Private | NotSerialized);
     c.Field("lastRealTime", &T::lastRealTime, Private | NotSerialized);
     c.Field("useRealTime", &T::useRealTime, Private | NotSerialized);
+    c.Field("m_Transform", &T::m_Transform, Private | NotSerialized);
     c.StaticField("tweens", &T::Statics::tweens, Public);
     c.StaticField("cameraFade", &T::Statics::cameraFade, Public);
     c.StaticField("keys", &T::Statics::keys, Private);

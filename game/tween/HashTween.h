@@ -150,6 +150,15 @@ public:
     bool useRealTime;
     // Set by Dispose: the component is going and applies no more.
     bool m_Disposed;
+    // The object's transform for the apply routines that run every frame: fetched on
+    // first use, and again once it was destroyed (a transform replaced by another kind).
+    objrt::Ref<VantaEngine::Transform> m_Transform;
+    objrt::Ref<VantaEngine::Transform> CachedTransform()
+    {
+        if (!m_Transform)
+            m_Transform = get_transform();
+        return m_Transform;
+    }
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 

@@ -155,7 +155,7 @@ void HashTween::ApplyScaleToTargets()
     v[2].x = (this->*ease)(v[0].x, v[1].x, percentage);
     v[2].y = (this->*ease)(v[0].y, v[1].y, percentage);
     v[2].z = (this->*ease)(v[0].z, v[1].z, percentage);
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     t->set_localScale(v[2]);
     if (percentage == 1.0f)
         t->set_localScale(v[1]);
@@ -189,7 +189,7 @@ void HashTween::GenerateRotateToTargets()
 void HashTween::ApplyRotateToTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     preUpdate = t->get_eulerAngles();
     v[2].x = (this->*ease)(v[0].x, v[1].x, percentage);
     v[2].y = (this->*ease)(v[0].y, v[1].y, percentage);
@@ -233,7 +233,7 @@ void HashTween::GenerateRotateByTargets()
 void HashTween::ApplyRotateAddTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     preUpdate = t->get_eulerAngles();
     v[2].x = (this->*ease)(v[0].x, v[1].x, percentage);
     v[2].y = (this->*ease)(v[0].y, v[1].y, percentage);
@@ -291,7 +291,7 @@ void HashTween::ApplyLookToTargets()
     v[2].x = (this->*ease)(v[0].x, v[1].x, percentage);
     v[2].y = (this->*ease)(v[0].y, v[1].y, percentage);
     v[2].z = (this->*ease)(v[0].z, v[1].z, percentage);
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     if (isLocal)
         t->set_localRotation(VE::Quaternion::Euler(v[2]));
     else
@@ -460,7 +460,7 @@ void HashTween::ApplyColorToTargets()
         now.a = (this->*ease)(from.a, to.a, percentage);
     }
     // The source is looked up again: a component added or removed meanwhile counts.
-    const ColorSource source(get_transform());
+    const ColorSource source(CachedTransform());
     const int32_t column = percentage == 1.0f ? 1 : 2;
     if (source.guiTexture)
         source.guiTexture->set_color(c[column]);
@@ -585,7 +585,7 @@ void HashTween::GenerateShakeRotationTargets()
 void HashTween::ApplyShakePositionTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     // With "islocal" the offset goes onto the local position; the root stays the
     // world position taken at the start, as for an object at the scene root.
     preUpdate = isLocal ? t->get_localPosition() : t->get_position();
@@ -610,7 +610,7 @@ void HashTween::ApplyShakePositionTargets()
 void HashTween::ApplyShakeScaleTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     v[2] = ShakeOffset(v[1], percentage);
     t->set_localScale(v[0] + v[2]);
 }
@@ -618,7 +618,7 @@ void HashTween::ApplyShakeScaleTargets()
 void HashTween::ApplyShakeRotationTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     preUpdate = t->get_eulerAngles();
     t->set_eulerAngles(v[0]);
     v[2] = ShakeOffset(v[1], percentage);
@@ -684,7 +684,7 @@ void HashTween::GeneratePunchScaleTargets()
 void HashTween::ApplyPunchPositionTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     preUpdate = t->get_position();
     const bool look = tweenArguments->ContainsKey(K(kLookTarget));
     Vector3 currentRotation;
@@ -704,7 +704,7 @@ void HashTween::ApplyPunchPositionTargets()
 void HashTween::ApplyPunchRotationTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
-    Ref<Transform> t = get_transform();
+    Ref<Transform> t = CachedTransform();
     preUpdate = t->get_eulerAngles();
     PunchAxes(*this, v[1], v[2]);
     t->Rotate(v[2] - v[3], space);
@@ -716,6 +716,6 @@ void HashTween::ApplyPunchScaleTargets()
 {
     objrt::Array<Vector3>& v = *vector3s;
     PunchAxes(*this, v[1], v[2]);
-    get_transform()->set_localScale(v[0] + v[2]);
+    CachedTransform()->set_localScale(v[0] + v[2]);
 }
 }
