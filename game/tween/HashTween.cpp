@@ -353,40 +353,72 @@ void HashTween::TweenStart()
     isRunning = true;
 }
 
+namespace
+{
+// The families: type and method (case-sensitive) to a generate and an apply
+// routine. A null method matches any; a row marked `path` is the move to a
+// path, taken when the table holds "path".
+struct TargetRow
+{
+    std::u16string_view type;
+    std::u16string_view method;
+    bool path;
+    bool eases;
+    void (HashTween::*generate)();
+    HashTween::ApplyTween apply;
+};
+using H = HashTween;
+constexpr TargetRow kTargetRows[] = {
+    {u"value", u"float", false, true, &H::GenerateFloatTargets, &H::ApplyFloatTargets},
+    {u"value", u"vector2", false, true, &H::GenerateVector2Targets, &H::ApplyVector2Targets},
+    {u"value", u"vector3", false, true, &H::GenerateVector3Targets, &H::ApplyVector3Targets},
+    {u"value", u"color", false, true, &H::GenerateColorTargets, &H::ApplyColorTargets},
+    {u"value", u"rect", false, true, &H::GenerateRectTargets, &H::ApplyRectTargets},
+    {u"color", u"to", false, true, &H::GenerateColorToTargets, &H::ApplyColorToTargets},
+    {u"audio", u"to", false, true, &H::GenerateAudioToTargets, &H::ApplyAudioToTargets},
+    {u"move", u"to", true, true, &H::GenerateMoveToPathTargets, &H::ApplyMoveToPathTargets},
+    {u"move", u"to", false, true, &H::GenerateMoveToTargets, &H::ApplyMoveToTargets},
+    {u"move", u"by", false, true, &H::GenerateMoveByTargets, &H::ApplyMoveByTargets},
+    {u"move", u"add", false, true, &H::GenerateMoveByTargets, &H::ApplyMoveByTargets},
+    {u"scale", u"to", false, true, &H::GenerateScaleToTargets, &H::ApplyScaleToTargets},
+    {u"scale", u"by", false, true, &H::GenerateScaleByTargets, &H::ApplyScaleToTargets},
+    {u"scale", u"add", false, true, &H::GenerateScaleAddTargets, &H::ApplyScaleToTargets},
+    {u"rotate", u"to", false, true, &H::GenerateRotateToTargets, &H::ApplyRotateToTargets},
+    {u"rotate", u"add", false, true, &H::GenerateRotateAddTargets, &H::ApplyRotateAddTargets},
+    {u"rotate", u"by", false, true, &H::GenerateRotateByTargets, &H::ApplyRotateAddTargets},
+    {u"shake", u"position", false, false, &H::GenerateShakePositionTargets, &H::ApplyShakePositionTargets},
+    {u"shake", u"scale", false, false, &H::GenerateShakeScaleTargets, &H::ApplyShakeScaleTargets},
+    {u"shake", u"rotation", false, false, &H::GenerateShakeRotationTargets, &H::ApplyShakeRotationTargets},
+    {u"punch", u"position", false, false, &H::GeneratePunchPositionTargets, &H::ApplyPunchPositionTargets},
+    {u"punch", u"rotation", false, false, &H::GeneratePunchRotationTargets, &H::ApplyPunchRotationTargets},
+    {u"punch", u"scale", false, false, &H::GeneratePunchScaleTargets, &H::ApplyPunchScaleTargets},
+    {u"look", u"to", false, true, &H::GenerateLookToTargets, &H::ApplyLookToTargets},
+    {u"stab", {}, false, false, &H::GenerateStabTargets, &H::ApplyStabTargets},
+};
+}
+
 void HashTween::GenerateTargets()
 {
     if (!type)
         return;
-    // The families that ease need a curve: the punch ease type has none.
-    auto needCurve = [this] {
-        if (ease == nullptr)
+    const bool hasPath = tweenArguments->ContainsKey(K(kPath));
+    for (const TargetRow& row : kTargetRows)
+    {
+        if (!SameText(type, row.type))
+            continue;
+        if (row.method.data() != nullptr && !SameText(method, row.method))
+            continue;
+        if (row.path && !hasPath)
+            continue;
+        // The families that ease need a curve: the punch ease type has none.
+        if (row.eases && ease == nullptr)
         {
             VE::Debug::LogWarning(Text("HashTween: Unsupported easeType supplied! Default will be used."));
             ease = EasingFor(Defaults::easeType);
         }
-    };
-    if (SameText(type, u"move"))
-    {
-        if (SameText(method, u"to"))
-        {
-            needCurve();
-            if (tweenArguments->ContainsKey(K(kPath)))
-            {
-                GenerateMoveToPathTargets();
-                apply = &HashTween::ApplyMoveToPathTargets;
-            }
-            else
-            {
-                GenerateMoveToTargets();
-                apply = &HashTween::ApplyMoveToTargets;
-            }
-        }
-        else if (SameText(method, u"by") || SameText(method, u"add"))
-        {
-            needCurve();
-            GenerateMoveByTargets();
-            apply = &HashTween::ApplyMoveByTargets;
-        }
+        (this->*row.generate)();
+        apply = row.apply;
+        return;
     }
 }
 
@@ -606,18 +638,6 @@ void HashTween::LookUpdate(Ref<VE::GameObject> target, Ref<Hashtable> args)
 
 // ---------------------------------------------------------------------------
 // Straight moves.
-
-namespace
-{
-// "speed" replaces the duration only when it is a positive finite number; any
-// other speed keeps the time the tween was given.
-void ApplySpeed(HashTween& tween, float distance)
-{
-    const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
-    if (speed > 0.0f && std::isfinite(speed))
-        tween.time = distance / speed;
-}
-}
 
 void HashTween::GenerateMoveToTargets()
 {
@@ -887,6 +907,7 @@ OBJRT_REGISTER(game::HashTween, "", "HashTween")
     c.Field("namedcolorvalue", &T::namedcolorvalue, Private | NotSerialized);
     c.Field("lastRealTime", &T::lastRealTime, Private | NotSerialized);
     c.Field("useRealTime", &T::useRealTime, Private | NotSerialized);
+    c.Field("m_Transform", &T::m_Transform, Private | NotSerialized);
     c.StaticField("tweens", &T::Statics::tweens, Public);
     c.StaticField("cameraFade", &T::Statics::cameraFade, Public);
     c.StaticField("keys", &T::Statics::keys, Private);

@@ -12,6 +12,7 @@
 #include "api/Transform.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
+#include "api/Textures.h"
 #include "api/values/Vector.h"
 #include "objrt/box.h"
 #include "objrt/coro.h"
@@ -149,6 +150,15 @@ public:
     bool useRealTime;
     // Set by Dispose: the component is going and applies no more.
     bool m_Disposed;
+    // The object's transform for the apply routines that run every frame: fetched on
+    // first use, and again once it was destroyed (a transform replaced by another kind).
+    objrt::Ref<VantaEngine::Transform> m_Transform;
+    objrt::Ref<VantaEngine::Transform> CachedTransform()
+    {
+        if (!m_Transform)
+            m_Transform = get_transform();
+        return m_Transform;
+    }
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 
@@ -305,6 +315,148 @@ public:
     void ApplyMoveByTargets();
     void GenerateMoveToPathTargets();
     void ApplyMoveToPathTargets();
+    void GenerateScaleToTargets();
+    void GenerateScaleByTargets();
+    void GenerateScaleAddTargets();
+    void ApplyScaleToTargets();
+    void GenerateRotateToTargets();
+    void ApplyRotateToTargets();
+    void GenerateRotateAddTargets();
+    void GenerateRotateByTargets();
+    void ApplyRotateAddTargets();
+    void GenerateLookToTargets();
+    void ApplyLookToTargets();
+    void GenerateFloatTargets();
+    void ApplyFloatTargets();
+    void GenerateVector2Targets();
+    void ApplyVector2Targets();
+    void GenerateVector3Targets();
+    void ApplyVector3Targets();
+    void GenerateColorTargets();
+    void ApplyColorTargets();
+    void GenerateRectTargets();
+    void ApplyRectTargets();
+    void GenerateColorToTargets();
+    void ApplyColorToTargets();
+    void GenerateAudioToTargets();
+    void ApplyAudioToTargets();
+    void GenerateStabTargets();
+    void ApplyStabTargets() {}
+    void GenerateShakePositionTargets();
+    void GenerateShakeScaleTargets();
+    void GenerateShakeRotationTargets();
+    void ApplyShakePositionTargets();
+    void ApplyShakeScaleTargets();
+    void ApplyShakeRotationTargets();
+    void GeneratePunchPositionTargets();
+    void GeneratePunchRotationTargets();
+    void GeneratePunchScaleTargets();
+    void ApplyPunchPositionTargets();
+    void ApplyPunchRotationTargets();
+    void ApplyPunchScaleTargets();
+    // The decaying swing of a punch: 0 at 0 and 1, about 0.61 x amplitude at 0.05.
+    float punch(float amplitude, float value);
+
+    // Control. A kind filter matches when it is a prefix of the tween's type and
+    // method written together, both lower-cased ("shake", "moveto").
+    static void Pause(GO target);
+    static void Pause(GO target, bool includechildren);
+    static void Pause(GO target, objrt::Ref<System::String> type);
+    static void Pause(GO target, objrt::Ref<System::String> type, bool includechildren);
+    static void Pause();
+    static void Pause(objrt::Ref<System::String> type);
+    static void Resume(GO target);
+    static void Resume(GO target, bool includechildren);
+    static void Resume(GO target, objrt::Ref<System::String> type);
+    static void Resume(GO target, objrt::Ref<System::String> type, bool includechildren);
+    static void Resume();
+    static void Resume(objrt::Ref<System::String> type);
+    static void Stop(GO target);
+    static void Stop(GO target, bool includechildren);
+    static void Stop(GO target, objrt::Ref<System::String> type);
+    static void Stop(GO target, objrt::Ref<System::String> type, bool includechildren);
+    static void Stop();
+    static void Stop(objrt::Ref<System::String> type);
+    static void StopByName(GO target, objrt::Ref<System::String> name);
+    static void StopByName(GO target, objrt::Ref<System::String> name, bool includechildren);
+    static void StopByName(objrt::Ref<System::String> name);
+    static int32_t Count();
+    static int32_t Count(objrt::Ref<System::String> type);
+    static int32_t Count(GO target);
+    static int32_t Count(GO target, objrt::Ref<System::String> type);
+    // Whether this tween's type and method begin with the lower-cased filter.
+    bool MatchesKind(const objrt::Ref<System::String>& filter);
+    void PauseOne();
+
+    // Points on paths: a Transform array stands for its world positions now.
+    using Transforms = objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Transform>>>;
+    static float PathLength(Transforms path);
+    static V3 PointOnPath(objrt::Ref<objrt::Array<V3>> path, float percent);
+    static V3 PointOnPath(Transforms path, float percent);
+    static void PutOnPath(GO target, objrt::Ref<objrt::Array<V3>> path, float percent);
+    static void PutOnPath(objrt::Ref<VantaEngine::Transform> target, objrt::Ref<objrt::Array<V3>> path, float percent);
+    static void PutOnPath(GO target, Transforms path, float percent);
+    static void PutOnPath(objrt::Ref<VantaEngine::Transform> target, Transforms path, float percent);
+    static objrt::Ref<objrt::Array<V3>> PositionsOf(Transforms path);
+
+    // Per-frame updates: each call takes one critically damped step toward the
+    // target. Keys are read as the caller wrote them.
+    static float FloatUpdate(float currentValue, float targetValue, float speed);
+    static VantaEngine::Vector2 Vector2Update(VantaEngine::Vector2 currentValue, VantaEngine::Vector2 targetValue,
+                                              float speed);
+    static V3 Vector3Update(V3 currentValue, V3 targetValue, float speed);
+    static VantaEngine::Rect RectUpdate(VantaEngine::Rect currentValue, VantaEngine::Rect targetValue, float speed);
+    static void MoveUpdate(GO target, Args args);
+    static void MoveUpdate(GO target, V3 position, float time);
+    static void ScaleUpdate(GO target, Args args);
+    static void ScaleUpdate(GO target, V3 scale, float time);
+    static void RotateUpdate(GO target, Args args);
+    static void RotateUpdate(GO target, V3 rotation, float time);
+    static void LookUpdate(GO target, V3 looktarget, float time);
+    static void ColorUpdate(GO target, Args args);
+    static void ColorUpdate(GO target, VantaEngine::Color color, float time);
+    static void FadeUpdate(GO target, Args args);
+    static void FadeUpdate(GO target, float alpha, float time);
+    static void AudioUpdate(GO target, Args args);
+    static void AudioUpdate(GO target, float volume, float pitch, float time);
+
+    // The full-screen fade overlay.
+    static objrt::Ref<VantaEngine::Texture2D> CameraTexture(VantaEngine::Color color);
+    static GO CameraFadeAdd(objrt::Ref<VantaEngine::Texture2D> texture, int32_t depth);
+    static GO CameraFadeAdd(objrt::Ref<VantaEngine::Texture2D> texture);
+    static GO CameraFadeAdd();
+    static void CameraFadeDepth(int32_t depth);
+    static void CameraFadeSwap(objrt::Ref<VantaEngine::Texture2D> texture);
+    static void CameraFadeDestroy();
+
+    // Debug lines and paths, drawn as gizmos (nothing shows in a player).
+    using Points3 = objrt::Ref<objrt::Array<V3>>;
+    static void DrawLine(Points3 line);
+    static void DrawLine(Points3 line, VantaEngine::Color color);
+    static void DrawLine(Transforms line);
+    static void DrawLine(Transforms line, VantaEngine::Color color);
+    static void DrawLineGizmos(Points3 line);
+    static void DrawLineGizmos(Points3 line, VantaEngine::Color color);
+    static void DrawLineGizmos(Transforms line);
+    static void DrawLineGizmos(Transforms line, VantaEngine::Color color);
+    static void DrawLineHandles(Points3 line);
+    static void DrawLineHandles(Points3 line, VantaEngine::Color color);
+    static void DrawLineHandles(Transforms line);
+    static void DrawLineHandles(Transforms line, VantaEngine::Color color);
+    static void DrawPath(Points3 path);
+    static void DrawPath(Points3 path, VantaEngine::Color color);
+    static void DrawPath(Transforms path);
+    static void DrawPath(Transforms path, VantaEngine::Color color);
+    static void DrawPathGizmos(Points3 path);
+    static void DrawPathGizmos(Points3 path, VantaEngine::Color color);
+    static void DrawPathGizmos(Transforms path);
+    static void DrawPathGizmos(Transforms path, VantaEngine::Color color);
+    static void DrawPathHandles(Points3 path);
+    static void DrawPathHandles(Points3 path, VantaEngine::Color color);
+    static void DrawPathHandles(Transforms path);
+    static void DrawPathHandles(Transforms path, VantaEngine::Color color);
+    static void DrawLineHelper(Points3 line, VantaEngine::Color color, objrt::Ref<System::String> method);
+    static void DrawPathHelper(Points3 path, VantaEngine::Color color, objrt::Ref<System::String> method);
 };
 
 // The kit's sample: moves its object two units along x and back, for ever.
@@ -315,5 +467,26 @@ class MoveSample : public VantaEngine::RiziBehaviour
 public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void Start();
+};
+
+// The kit's sample: a quarter turn about x and back, for ever.
+class RotateSample : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(RotateSample, VantaEngine::RiziBehaviour)
+
+public:
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Start();
+};
+
+// The kit's sample: what it does, and a button opening its documentation page.
+class SampleInfo : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SampleInfo, VantaEngine::RiziBehaviour)
+
+public:
+    static constexpr char kPage[] = "https://docs.morva.example/tween/";
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void OnGUI();
 };
 }

@@ -4,6 +4,7 @@
 // NullReferenceException).
 #include "game/tween/HashTween.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace game::tween_args
@@ -48,5 +49,13 @@ template <class T> inline bool IsExactly(const objrt::Ref<System::Object>& value
 inline bool SameText(const objrt::Ref<System::String>& s, std::u16string_view text)
 {
     return s && s->View() == text;
+}
+// "speed" replaces the duration only when it is a positive finite number; any
+// other speed keeps the time the tween was given.
+inline void ApplySpeed(HashTween& tween, float distance)
+{
+    const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
+    if (speed > 0.0f && std::isfinite(speed))
+        tween.time = distance / speed;
 }
 }

@@ -2,7 +2,11 @@
 // (-2, 2) two units to the right (easeInOutExpo, one second after a 0.1 s delay) and
 // back, seen by an orthographic camera of size 5 on the default device (1136 x 640
 // pixels, 64 pixels a unit). Display-link ticks are 1/30 s apart: the first leg is
-// half done at tick 19 and over at tick 34; by tick 68 the quad is back.
+// half done at tick 19 and over at tick 34; by tick 68 the quad is back. RotateSample
+// turns the green quad at (-2, -2), one unit high, a quarter turn about x
+// (easeInOutBack, one second after a 0.4 s delay): edge-on from tick 44 until its way
+// back starts at tick 56, face-on again from tick 86 until tick 98. SampleInfo's
+// button, tapped at tick 60, opens its page.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -22,11 +26,15 @@ constexpr float kPixelsPerUnit = kHeight / 10.0f;
 
 int RunPlayer(const std::string& runDir)
 {
+    // The info button's middle, in points (half the pixels).
+    vanta::test::WriteFile(runDir + ".input", "f60 tap 409 30\n");
     const std::vector<std::string> args = {
         VANTA_PLAYER,      "--bundle",        VANTA_TWEEN_BUNDLE, "--run-dir",       runDir,
-        "--frames",        "70",              "--screenshot-at",  "5:a.png",         "--screenshot-at",
+        "--screenshot-at",  "5:a.png",         "--screenshot-at",
         "19:mid.png",      "--screenshot-at", "34:end.png",       "--screenshot-at", "38:b.png",
-        "--screenshot-at", "68:c.png",        "--frame-hash",     "h.txt"};
+        "--screenshot-at", "68:c.png",        "--screenshot-at",  "50:turned.png", "--screenshot-at",
+        "95:back.png",     "--frames",        "96",               "--input",         runDir + ".input",
+        "--frame-hash",    "h.txt"};
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
@@ -40,13 +48,13 @@ std::map<std::string, std::string> HashLines(const std::string& path)
     return lines;
 }
 
-// The centre of the red pixels, in world units (y up), or a note of why there is none.
+// The centre of the red (or green) pixels, in world units (y up), and their height.
 struct Centre
 {
     bool found = false;
-    float x = 0, y = 0;
+    float x = 0, y = 0, height = 0;
 };
-Centre RedCentre(const std::string& path)
+Centre ColourCentre(const std::string& path, int channel)
 {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -58,7 +66,8 @@ Centre RedCentre(const std::string& path)
         for (int x = 0; x < width; ++x)
         {
             const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * width + x);
-            if (p[0] > 200 && p[1] < 50 && p[2] < 50)
+            const bool others = p[(channel + 1) % 3] < 50 && p[(channel + 2) % 3] < 50;
+            if (p[channel] > 200 && others)
             {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
@@ -71,11 +80,20 @@ Centre RedCentre(const std::string& path)
     c.found = true;
     c.x = ((minX + maxX + 1) / 2.0f - width / 2.0f) / kPixelsPerUnit;
     c.y = (height / 2.0f - (minY + maxY + 1) / 2.0f) / kPixelsPerUnit;
+    c.height = (maxY - minY + 1) / kPixelsPerUnit;
     return c;
+}
+Centre RedCentre(const std::string& path)
+{
+    return ColourCentre(path, 0);
+}
+Centre GreenCentre(const std::string& path)
+{
+    return ColourCentre(path, 1);
 }
 }
 
-TEST(TweenShotsTest, TheSampleMovesTheQuadRightAndBack)
+TEST(TweenShotsTest, TheSamplesMoveAndTurnTheirQuads)
 {
     vanta::test::TempDir temp;
     const std::string runs[] = {temp / "first", temp / "second"};
@@ -85,10 +103,11 @@ TEST(TweenShotsTest, TheSampleMovesTheQuadRightAndBack)
         ASSERT_EQ(RunPlayer(runs[r]), 0) << vanta::test::ReadFile(runs[r] + ".log");
         hashes[r] = HashLines(runs[r] + "/out/h.txt");
         const std::string log = vanta::test::ReadFile(runs[r] + ".log");
-        EXPECT_NE(log.find("Loaded level 0: 13 objects"), std::string::npos) << log;
+        EXPECT_NE(log.find("Loaded level 0: 24 objects"), std::string::npos) << log;
         EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+        EXPECT_NE(log.find("OpenURL: https://docs.morva.example/tween/"), std::string::npos) << log;
     }
-    ASSERT_EQ(hashes[0].count("68"), 1u);
+    ASSERT_EQ(hashes[0].count("95"), 1u);
     EXPECT_EQ(hashes[0], hashes[1]);
 
     struct Shot
@@ -105,4 +124,16 @@ TEST(TweenShotsTest, TheSampleMovesTheQuadRightAndBack)
         EXPECT_LE(c.x, shot.high) << shot.file;
         EXPECT_NEAR(c.y, 2.0f, 0.02f) << shot.file;
     }
+
+    // The green quad: one unit high at rest, edge-on once its quarter turn is done,
+    // and face-on again after the way back.
+    const Centre rest = GreenCentre(runs[0] + "/out/a.png");
+    ASSERT_TRUE(rest.found);
+    EXPECT_NEAR(rest.height, 1.0f, 0.02f);
+    EXPECT_NEAR(rest.x, -2.0f, 0.02f);
+    EXPECT_NEAR(rest.y, -2.0f, 0.02f);
+    EXPECT_FALSE(GreenCentre(runs[0] + "/out/turned.png").found) << "edge-on";
+    const Centre back = GreenCentre(runs[0] + "/out/back.png");
+    ASSERT_TRUE(back.found);
+    EXPECT_NEAR(back.height, 1.0f, 0.02f);
 }
