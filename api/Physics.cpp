@@ -1,26 +1,41 @@
 #include "api/Physics.h"
 
 #include "objrt/icalls.h"
+#include "runtime/core/math/Bounds.h"
+#include "runtime/physics/Collider.h"
 
 namespace VantaEngine
 {
+static_assert(sizeof(Vector3) == sizeof(Vector3f) && sizeof(Bounds) == sizeof(AABB) &&
+                  sizeof(RaycastHit) == sizeof(RaycastHitRecord),
+              "the script values have the engine's layouts");
+
+namespace
+{
+Vector3f* AsEngine(Vector3& value)
+{
+    return reinterpret_cast<Vector3f*>(&value);
+}
+}
+
 bool Physics::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance,
                                              int32_t layerMask)
 {
     static auto call =
-        OBJRT_ICALL(bool(Vector3*, Vector3*, RaycastHit*, float, int32_t),
+        OBJRT_ICALL(bool(Vector3f*, Vector3f*, RaycastHitRecord*, float, int32_t),
                     "VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast(VantaEngine.Vector3&,VantaEngine.Vector3&,"
                     "VantaEngine.RaycastHit&,System.Single,System.Int32)");
-    return call(&origin, &direction, &hitInfo, distance, layerMask);
+    return call(AsEngine(origin), AsEngine(direction), reinterpret_cast<RaycastHitRecord*>(&hitInfo), distance,
+                layerMask);
 }
 
 objrt::Ref<Physics::Hits> Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vector3& direction, float distance,
                                                             int32_t layerMask)
 {
-    static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector3*, Vector3*, float, int32_t),
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector3f*, Vector3f*, float, int32_t),
                                    "VantaEngine.Physics::INTERNAL_CALL_RaycastAll(VantaEngine.Vector3&,"
                                    "VantaEngine.Vector3&,System.Single,System.Int32)");
-    return objrt::Ref<Hits>::FromRaw(call(&origin, &direction, distance, layerMask));
+    return objrt::Ref<Hits>::FromRaw(call(AsEngine(origin), AsEngine(direction), distance, layerMask));
 }
 
 bool Collider::get_enabled()
@@ -43,9 +58,9 @@ void Collider::set_isTrigger(bool value)
 
 void Collider::INTERNAL_get_bounds(Bounds& value)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, Bounds*),
+    static auto call = OBJRT_ICALL(void(System::Object*, AABB*),
                                    "VantaEngine.Collider::INTERNAL_get_bounds(VantaEngine.Bounds&)");
-    call(this, &value);
+    call(this, reinterpret_cast<AABB*>(&value));
 }
 
 // The box's vectors travel by address.
@@ -53,8 +68,8 @@ void Collider::INTERNAL_get_bounds(Bounds& value)
     void BoxCollider::Name(Vector3& value)                                                                         \
     {                                                                                                              \
         static auto call =                                                                                         \
-            OBJRT_ICALL(void(System::Object*, Vector3*), "VantaEngine.BoxCollider::" #Name "(VantaEngine.Vector3&)"); \
-        call(this, &value);                                                                                        \
+            OBJRT_ICALL(void(System::Object*, Vector3f*), "VantaEngine.BoxCollider::" #Name "(VantaEngine.Vector3&)"); \
+        call(this, AsEngine(value));                                                                               \
     }
 VANTA_BOX_VECTOR_CALL(INTERNAL_get_center)
 VANTA_BOX_VECTOR_CALL(INTERNAL_set_center)

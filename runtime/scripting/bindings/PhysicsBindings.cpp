@@ -48,10 +48,11 @@ void ToScriptHit(const RaycastHitRecord& record, ScriptRaycastHit& out)
     out.collider = record.collider ? GetScriptingWrapper(record.collider) : nullptr;
 }
 
-bool Physics_INTERNAL_CALL_Internal_Raycast(Vector3f* origin, Vector3f* direction, ScriptRaycastHit* hit,
+// The script's hit arrives as the native record's bytes (its layout is the record's).
+bool Physics_INTERNAL_CALL_Internal_Raycast(Vector3f* origin, Vector3f* direction, RaycastHitRecord* hit,
                                             float distance, int32_t layerMask)
 {
-    ScriptRaycastHit& out = *ScriptingNotNull(hit);
+    ScriptRaycastHit& out = *reinterpret_cast<ScriptRaycastHit*>(ScriptingNotNull(hit));
     out.collider = nullptr;
     Ray ray;
     if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
