@@ -27,6 +27,11 @@ void NotificationProbe::OnDrop(Ref<VE::GameObject> dropped)
 {
     Record("OnDrop " + (dropped ? objrt::ToUtf8(dropped->get_name()) : std::string("none")));
 }
+
+void NotificationProbe::OnButtonMessage(Ref<VE::GameObject> sender)
+{
+    Record("OnButtonMessage " + (sender ? objrt::ToUtf8(sender->get_name()) : std::string("none")));
+}
 } // namespace widget_events_test
 
 using namespace objrt::attrs;
@@ -43,4 +48,5 @@ OBJRT_REGISTER(widget_events_test::NotificationProbe, "WidgetEventsTests", "Noti
     c.Method("OnDoubleClick", &T::OnDoubleClick, Private);
     c.Method("OnDrag", &T::OnDrag, Private);
     c.Method("OnDrop", &T::OnDrop, Private);
+    c.Method("OnButtonMessage", &T::OnButtonMessage, Private);
 }

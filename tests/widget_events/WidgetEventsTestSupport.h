@@ -62,6 +62,8 @@ public:
     void OnDoubleClick() { Record("OnDoubleClick"); }
     void OnDrag(VE::Vector2 delta);
     void OnDrop(Ref<VE::GameObject> dropped);
+    // The method a button message names in these tests.
+    void OnButtonMessage(Ref<VE::GameObject> sender);
 };
 
 class WidgetEventsTest : public ::testing::Test
@@ -125,6 +127,11 @@ protected:
     static ::Object* NativeObject(const Ref<VE::Object>& wrapper)
     {
         return ScriptingObjectToEngineObject(reinterpret_cast<ScriptingObject*>(wrapper.Raw()), 0);
+    }
+    static ::GameObject* Native(const Ref<VE::GameObject>& wrapper)
+    {
+        return static_cast<::GameObject*>(ScriptingObjectToEngineObject(
+            reinterpret_cast<ScriptingObject*>(wrapper.Raw()), ::GameObject::kClassID));
     }
     template <class T> Ref<T> Add(::GameObject* gameObject)
     {
