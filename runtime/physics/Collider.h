@@ -5,7 +5,6 @@
 // game object is active in the hierarchy (that is when the kit would hold its shape).
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
-#include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/objects/Component.h"
 #include "runtime/objects/NamedObject.h"
@@ -73,6 +72,10 @@ public:
     }
 
     static void RegisterClass();
+    // The handler every collider class receives its transform's changes through.
+    static void InitializeClass();
+    // The transform (or one above it) moved, turned, scaled or changed parent.
+    virtual void TransformChanged(uint32_t mask);
 
 protected:
     PPtr<PhysicMaterial> m_Material;
@@ -89,6 +92,8 @@ public:
     BoxCollider(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void PostLoad(int mode) override;
+    void TransformChanged(uint32_t mask) override;
 
     const Vector3f& GetCenter() const { return m_Center; }
     const Vector3f& GetSize() const { return m_Size; }
@@ -115,8 +120,26 @@ public:
     static void RegisterClass();
 
 private:
-    // The box's world centre, rotation and half extents; false when any is not finite.
-    bool GetWorldBox(Vector3f& center, Quaternionf& rotation, Vector3f& extents);
+    // The box in the world, kept until the transform reports a change or the centre or
+    // the size differ from those it was made from: its centre, the linear part of the
+    // transform's matrix (rows, then columns) and its inverse, its half size in local
+    // units and its world bounds.
+    struct WorldBox
+    {
+        Vector3f keyCenter;
+        Vector3f keySize;
+        bool known = false;
+        bool usable = false;
+        Vector3f center;
+        float linear[3][3];
+        float inverse[3][3];
+        Vector3f halfSize;
+        AABB bounds;
+    };
+    // The box for the transform's matrix; null when the transform or the box is not
+    // finite or has no volume to map back from (a zero scale).
+    const WorldBox* GetWorldBox();
+    WorldBox m_World;
 
     Vector3f m_Center{0.0f, 0.0f, 0.0f};
     Vector3f m_Size{0.0f, 0.0f, 0.0f};

@@ -172,6 +172,27 @@ TEST_F(ColliderTest, TheCentreAndRotationPlaceTheBox)
     EXPECT_NEAR(bounds.m_Center.x, 10.0f, 1e-5f);
 }
 
+TEST_F(ColliderTest, ABoxFollowsItsTransformAndItsParents)
+{
+    BoxCollider* box = Box("box", Vector3f(0, 0, 5));
+    EXPECT_EQ(HitSet(Forward()).size(), 1u);
+    Transform* transform = box->GetGameObject().GetTransformComponent();
+    transform->SetPosition(Vector3f(20, 0, 5));
+    EXPECT_TRUE(HitSet(Forward()).empty());
+    EXPECT_EQ(HitSet(Forward(20.0f)).size(), 1u);
+    // Under a parent that moves and scales.
+    GameObject* parent = NewObject("parent", Vector3f(0, 0, 0));
+    parent->Activate();
+    transform->SetParent(parent->GetTransformComponent());
+    EXPECT_EQ(HitSet(Forward(20.0f)).size(), 1u);
+    parent->GetTransformComponent()->SetPosition(Vector3f(0, 30, 0));
+    EXPECT_TRUE(HitSet(Forward(20.0f)).empty());
+    EXPECT_EQ(HitSet(Forward(20.0f, 30.0f)).size(), 1u);
+    parent->GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
+    EXPECT_EQ(HitSet(Forward(40.0f, 30.9f)).size(), 1u);
+    EXPECT_EQ(box->GetBounds(), AABB(Vector3f(40, 30, 10), Vector3f(1, 1, 1)));
+}
+
 TEST_F(ColliderTest, WithoutAShapeTheBoundsAreThePosition)
 {
     BoxCollider* box = Box("box", Vector3f(3, 4, 5), Vector3f(2, 2, 2));
