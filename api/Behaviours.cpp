@@ -6,6 +6,7 @@
 #include "api/GUIElements.h"
 #include "api/Light.h"
 #include "api/ParticleSystem.h"
+#include "api/Physics.h"
 #include "api/Renderer.h"
 #include "api/Transform.h"
 #include "objrt/icalls.h"
@@ -54,7 +55,7 @@ VANTA_COMPONENT_SHORTCUT(Renderer, renderer)
 VANTA_COMPONENT_SHORTCUT(Component, audio)
 VANTA_COMPONENT_SHORTCUT(GUIText, guiText)
 VANTA_COMPONENT_SHORTCUT(GUITexture, guiTexture)
-VANTA_COMPONENT_SHORTCUT(Component, collider)
+VANTA_COMPONENT_SHORTCUT(Collider, collider)
 VANTA_COMPONENT_SHORTCUT(ParticleSystem, particleSystem)
 #undef VANTA_COMPONENT_SHORTCUT
 

@@ -15,6 +15,7 @@
 namespace VantaEngine
 {
 class Camera;
+class Collider;
 class GameObject;
 class Light;
 class ParticleSystem;
@@ -52,7 +53,7 @@ public:
     objrt::Ref<Component> get_audio();
     objrt::Ref<GUIText> get_guiText();
     objrt::Ref<GUITexture> get_guiTexture();
-    objrt::Ref<Component> get_collider();
+    objrt::Ref<Collider> get_collider();
     objrt::Ref<ParticleSystem> get_particleSystem();
 
     // Inline: the typed lookups call it on every use.

@@ -3,6 +3,7 @@
 #include "api/Camera.h"
 #include "api/GUIElements.h"
 #include "api/Light.h"
+#include "api/Physics.h"
 #include "api/Renderer.h"
 #include "api/Transform.h"
 #include "objrt/exceptions.h"
@@ -92,7 +93,7 @@ VANTA_GAME_OBJECT_SHORTCUT(Renderer, renderer)
 VANTA_GAME_OBJECT_SHORTCUT(Component, audio)
 VANTA_GAME_OBJECT_SHORTCUT(GUIText, guiText)
 VANTA_GAME_OBJECT_SHORTCUT(GUITexture, guiTexture)
-VANTA_GAME_OBJECT_SHORTCUT(Component, collider)
+VANTA_GAME_OBJECT_SHORTCUT(Collider, collider)
 #undef VANTA_GAME_OBJECT_SHORTCUT
 
 void GameObject::GetComponentsForListInternal(Ref<Type> searchType, Ref<Type> listElementType, bool recursive,

@@ -9,6 +9,7 @@
 namespace VantaEngine
 {
 class Camera;
+class Collider;
 class Light;
 class Renderer;
 class GUIText;
@@ -81,7 +82,7 @@ public:
     objrt::Ref<Component> get_audio();
     objrt::Ref<GUIText> get_guiText();
     objrt::Ref<GUITexture> get_guiTexture();
-    objrt::Ref<Component> get_collider();
+    objrt::Ref<Collider> get_collider();
     int32_t get_layer();
     void set_layer(int32_t value);
     bool get_activeSelf();

@@ -7,6 +7,7 @@
 #include "api/Renderer.h"
 #include "api/GameObject.h"
 #include "api/Light.h"
+#include "api/Physics.h"
 #include "api/Transform.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
@@ -781,14 +782,14 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
-    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_audio,
-                     &VE::Component::get_collider})
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_audio})
         EXPECT_FALSE(((*mover).*get)());
     EXPECT_FALSE(mover->get_particleSystem());
-    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_audio,
-                     &VE::GameObject::get_collider})
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_audio})
         EXPECT_FALSE(((*wrapper).*get)());
     // The typed ones.
+    EXPECT_FALSE(mover->get_collider());
+    EXPECT_FALSE(wrapper->get_collider());
     EXPECT_FALSE(mover->get_renderer());
     EXPECT_FALSE(mover->get_guiText());
     EXPECT_FALSE(mover->get_guiTexture());
@@ -805,8 +806,8 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Component* camera = objects_test::RecordingComponent::Create(kCamera, "camera");
     gameObject->AddComponentInternal(camera);
     // The collider shortcut takes derived classes, the camera shortcut its exact class.
-    EXPECT_EQ(Native<Component>(mover->get_collider()), box);
-    EXPECT_EQ(Native<Component>(wrapper->get_collider()), box);
+    EXPECT_EQ(Native<Component>(Ref<VE::Object>(mover->get_collider())), box);
+    EXPECT_EQ(Native<Component>(Ref<VE::Object>(wrapper->get_collider())), box);
     EXPECT_EQ(Native<Component>(mover->get_camera()), camera);
     EXPECT_EQ(Native<Component>(wrapper->get_camera()), camera);
     EXPECT_FALSE(mover->get_rigidbody());

@@ -2,12 +2,18 @@
 // whose parent moved (the change scan, 1,000 geometry re-transforms, the refill of
 // the one material and the mesh upload) beside a plain C++ loop that transforms the
 // same 4,000 vertices by the same matrix and sets them, their texture coordinates,
-// colours and indices on a mesh.
+// colours and indices on a mesh. And the event camera: one frame of a touch held and
+// moving over one of 200 sprite buttons with box colliders under a clipping panel (the
+// ray cast against the 200 boxes, the panel's clip test, the "OnDrag" message) beside a
+// plain C++ loop of the same 200 ray-box tests and one direct call.
 #include "api/GameObject.h"
 #include "api/Material.h"
+#include "api/Physics.h"
+#include "api/services/Input.h"
 #include "api/Mesh.h"
 #include "api/Textures.h"
 #include "api/Transform.h"
+#include "game/widgets/UICamera.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/gc.h"
@@ -20,6 +26,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraRegistry.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/ProgramTextAsset.h"
@@ -30,6 +37,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -196,9 +204,203 @@ void BM_Baseline_PlainFill(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
+// ---------------------------------------------------------------------------
+// The event camera over 200 buttons
+
+constexpr int kButtons = 200;
+constexpr float kButtonSize = 60.0f;
+constexpr float kButtonSpacing = 70.0f;
+
+// The held touch, as the shell would report it: began, then moving by a pixel each frame.
+struct HeldTouch
+{
+    VE::Vector2 position{0, 0};
+    VE::TouchPhase phase = VE::TouchPhase::Began;
+};
+HeldTouch g_Touch;
+
+int32_t TouchCount()
+{
+    return 1;
+}
+void GetHeldTouch(int32_t, VE::Touch* touch)
+{
+    *touch = VE::Touch{};
+    touch->m_Position = g_Touch.position;
+    touch->m_RawPosition = g_Touch.position;
+    touch->m_TapCount = 1;
+    touch->m_Phase = g_Touch.phase;
+}
+
+// The first button's world box; the camera maps world units to screen pixels with the
+// screen's centre at the origin.
+VE::Vector3 ButtonCenter(int i)
+{
+    return VE::Vector3(float(i % 20) * kButtonSpacing - 300.0f, float(i / 20) * kButtonSpacing - 300.0f, 0);
+}
+
+struct EventScene
+{
+    Ref<game::UICamera> camera;
+    Ref<VE::GameObject> receiver;
+};
+
+EventScene& TheEventScene()
+{
+    static EventScene* s_Scene = [] {
+        TheScene();
+        auto* scene = new EventScene();
+        objrt::icalls::Add("VantaEngine.Input::get_touchCount", &TouchCount);
+        objrt::icalls::Add("VantaEngine.Input::GetTouch", &GetHeldTouch);
+        SetCameraWindowRect(Rectf(0, 0, 720, 1280));
+        Ref<VE::GameObject> cameraObject = objrt::New<VE::GameObject>(System::String::NewUtf8("EventCamera"));
+        cameraObject->get_transform()->set_position(VE::Vector3(0, 0, -100));
+        Ref<VE::Camera> camera = cameraObject->AddComponent<VE::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(640.0f);
+        scene->camera = cameraObject->AddComponent<game::UICamera>();
+
+        Ref<VE::GameObject> panelObject = objrt::New<VE::GameObject>(System::String::NewUtf8("ButtonPanel"));
+        Ref<game::UIPanel> panel = panelObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::HardClip);
+        panel->set_clipRange(VE::Vector4(0, 0, 720, 1280));
+        for (int i = 0; i < kButtons; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Button"));
+            go->get_transform()->set_parent(panelObject->get_transform());
+            go->get_transform()->set_position(ButtonCenter(i));
+            // The sprite's scale is its size; the box is one local unit across, flat.
+            go->get_transform()->set_localScale(VE::Vector3(kButtonSize, kButtonSize, 1));
+            Ref<VE::BoxCollider> box = go->AddComponent<VE::BoxCollider>();
+            box->set_size(VE::Vector3(1, 1, 0));
+            Ref<game::UISprite> sprite = go->AddComponent<game::UISprite>();
+            sprite->set_pivot(game::UIWidget::Pivot::Center);
+            if (i == 0)
+                scene->receiver = go;
+        }
+        // The press, then a travel past the drag threshold: from here on every frame drags.
+        const VE::Vector3 first = ButtonCenter(0);
+        g_Touch.position = VE::Vector2(first.x + 360.0f - 25.0f, first.y + 640.0f);
+        g_Touch.phase = VE::TouchPhase::Began;
+        scene->camera->Update();
+        g_Touch.position.x += 50.0f;
+        g_Touch.phase = VE::TouchPhase::Moved;
+        scene->camera->Update();
+        if (game::UICamera::S().mTouches->get_Count() != 1)
+            std::fprintf(stderr, "bench_widgets: the held touch has no record\n");
+        return scene;
+    }();
+    return *s_Scene;
+}
+
+void BM_EventCamera(benchmark::State& state)
+{
+    EventScene& scene = TheEventScene();
+    float step = 1.0f;
+    for (auto _ : state)
+    {
+        g_Touch.position.x += step;
+        step = -step;
+        scene.camera->Update();
+    }
+    Ref<game::UICamera::MouseOrTouch> touch;
+    if (!game::UICamera::S().mTouches->TryGetValue(1, touch) || touch->pressed.Raw() != scene.receiver.Raw() ||
+        !touch->dragStarted)
+        state.SkipWithError("the held touch does not drag the first button");
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
+
+// A box as the baseline keeps it: its centre, the inverse of its transform's linear part
+// (rows) and its half size in its own units.
+struct PlainBox
+{
+    Vector3f center;
+    float inverse[3][3];
+    Vector3f halfSize;
+};
+
+// The ray taken into the box's frame, then the slab test; the distance where it enters.
+bool PlainRayBox(const Vector3f& origin, const Vector3f& direction, const PlainBox& box, float maxDistance,
+                 float& distance)
+{
+    const Vector3f rel = origin - box.center;
+    float o[3], d[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        o[i] = box.inverse[i][0] * rel.x + box.inverse[i][1] * rel.y + box.inverse[i][2] * rel.z;
+        d[i] = box.inverse[i][0] * direction.x + box.inverse[i][1] * direction.y + box.inverse[i][2] * direction.z;
+    }
+    const float e[3] = {box.halfSize.x, box.halfSize.y, box.halfSize.z};
+    float tNear = -3.4e38f, tFar = 3.4e38f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (d[axis] == 0.0f)
+        {
+            if (o[axis] < -e[axis] || o[axis] > e[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-e[axis] - o[axis]) / d[axis];
+        float t1 = (e[axis] - o[axis]) / d[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar)
+            return false;
+    }
+    if (tFar < 0.0f || tNear > maxDistance)
+        return false;
+    distance = std::max(tNear, 0.0f);
+    return true;
+}
+
+int g_Delivered = 0;
+[[gnu::noinline]] void Deliver(int button, float delta)
+{
+    g_Delivered += button + (delta > 0.0f ? 1 : 0);
+    benchmark::DoNotOptimize(g_Delivered);
+}
+
+void BM_Baseline_PlainRayBoxes(benchmark::State& state)
+{
+    TheEventScene();
+    // The buttons' boxes: scale 60 x 60 x 1, one local unit across and flat.
+    std::vector<PlainBox> boxes;
+    for (int i = 0; i < kButtons; ++i)
+    {
+        const VE::Vector3 c = ButtonCenter(i);
+        PlainBox box{Vector3f(c.x, c.y, c.z), {{1.0f / kButtonSize, 0, 0}, {0, 1.0f / kButtonSize, 0}, {0, 0, 1}},
+                     Vector3f(0.5f, 0.5f, 0)};
+        boxes.push_back(box);
+    }
+    Vector3f origin(ButtonCenter(0).x, ButtonCenter(0).y, -99.7f);
+    const Vector3f direction(0, 0, 1);
+    float step = 1.0f;
+    for (auto _ : state)
+    {
+        origin.x += step;
+        step = -step;
+        int nearest = -1;
+        float best = 3.4e38f;
+        for (int i = 0; i < kButtons; ++i)
+        {
+            float distance;
+            if (PlainRayBox(origin, direction, boxes[static_cast<size_t>(i)], 999.7f, distance) && distance < best)
+            {
+                best = distance;
+                nearest = i;
+            }
+        }
+        Deliver(nearest, step);
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
 } // namespace
 
 BENCHMARK(BM_PanelRebuild)->Name("PanelRebuild/1000");
+BENCHMARK(BM_EventCamera)->Name("EventCamera/200");
+BENCHMARK(BM_Baseline_PlainRayBoxes)->Name("Baseline/EventCamera/plain_200_ray_box_tests_and_a_call");
 BENCHMARK(BM_Baseline_PlainFill)->Name("Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices");
 
 int main(int argc, char** argv)
@@ -217,7 +419,8 @@ int main(int argc, char** argv)
         return new StandInProgram();
     };
     ShaderLang::InitializeGlobals();
-    vanta::bench::RunWithBaselines(argc, argv, "Widget panel relative to its baseline:",
-                                   {{"PanelRebuild/1000", "Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices"}});
+    vanta::bench::RunWithBaselines(argc, argv, "Widget panel and event camera relative to their baselines:",
+                                   {{"PanelRebuild/1000", "Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices"},
+                                    {"EventCamera/200", "Baseline/EventCamera/plain_200_ray_box_tests_and_a_call"}});
     return 0;
 }

@@ -16,8 +16,16 @@
 #include "objrt/register.h"
 #include "objrt/string.h"
 
+namespace VantaEngine
+{
+class BoxCollider;
+}
+
 namespace game
 {
+class UIAtlas;
+class UISprite;
+
 class WidgetTools : public System::Object
 {
     OBJRT_CLASS(WidgetTools, System::Object)
@@ -72,6 +80,18 @@ public:
     static void DestroyImmediate(objrt::Ref<VantaEngine::Object> obj);
     static bool GetActive(objrt::Ref<VantaEngine::GameObject> go);
     static void SetActiveSelf(objrt::Ref<VantaEngine::GameObject> go, bool state);
+
+    // Creation (game/widgets/WidgetCreation.h): children with the parent's layer, widgets
+    // above every widget already under the object, sprites sliced when bordered, and
+    // trigger boxes around an object's widgets.
+    static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
+    template <class T> static objrt::Ref<T> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
+    template <class T> static objrt::Ref<System::String> GetName();
+    template <class T> static objrt::Ref<T> AddWidget(objrt::Ref<VantaEngine::GameObject> go);
+    static objrt::Ref<UISprite> AddSprite(objrt::Ref<VantaEngine::GameObject> go, objrt::Ref<UIAtlas> atlas,
+                                          objrt::Ref<System::String> spriteName);
+    static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
+    static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
 
     // Files under the persistent data folder. Save writes the whole file
     // (a temporary file renamed over the old one) and reports failures to the

@@ -2,6 +2,7 @@
 #include "runtime/scripting/ScriptAudioFilters.h"
 
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/render/Camera.h"
 
 #include "objrt/gc.h"
@@ -163,6 +164,8 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterRenderClasses);
     // Script particle systems wrap the engine's.
     AddClassRegistration(&RegisterParticleClasses);
+    // Script colliders wrap the engine's.
+    AddClassRegistration(&RegisterPhysicsClasses);
     ScriptingStartupHooks startup;
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);

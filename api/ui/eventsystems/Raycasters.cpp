@@ -1,5 +1,6 @@
 #include "api/ui/eventsystems/Raycasters.h"
 
+#include "api/Physics.h"
 #include "api/Renderer.h"
 #include "api/Transform.h"
 #include "api/ui/eventsystems/EventSystem.h"
@@ -8,16 +9,39 @@
 
 namespace VantaEngine::EventSystems
 {
+namespace
+{
+PhysicsHit ToPhysicsHit(RaycastHit& hit)
+{
+    objrt::Ref<Collider> collider = hit.get_collider();
+    return PhysicsHit{collider ? collider->get_gameObject() : nullptr, hit.get_point(), hit.get_normal(),
+                      hit.get_distance()};
+}
+}
+
+// Without an installed query the 3D queries are the engine's physics scene's.
 void PhysicsQueries::RaycastAll(Ray ray, float distance, int32_t layerMask, objrt::Ref<PhysicsQuery::HitList> hits)
 {
     if (objrt::Ref<PhysicsQuery> query = S().s_Query)
+    {
         query->RaycastAll(ray, distance, layerMask, hits);
+        return;
+    }
+    objrt::Ref<Physics::Hits> found = Physics::RaycastAll(ray, distance, layerMask);
+    for (int32_t i = 0, n = found ? found->Length() : 0; i < n; ++i)
+        if ((*found)[i].get_collider())
+            hits->Add(ToPhysicsHit((*found)[i]));
 }
 
 bool PhysicsQueries::Raycast(Ray ray, float distance, int32_t layerMask, PhysicsHit& hit)
 {
-    objrt::Ref<PhysicsQuery> query = S().s_Query;
-    return query && query->Raycast(ray, distance, layerMask, hit);
+    if (objrt::Ref<PhysicsQuery> query = S().s_Query)
+        return query->Raycast(ray, distance, layerMask, hit);
+    RaycastHit found{};
+    if (!Physics::Raycast(ray, found, distance, layerMask) || !found.get_collider())
+        return false;
+    hit = ToPhysicsHit(found);
+    return true;
 }
 
 void PhysicsQueries::RaycastAll2D(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,

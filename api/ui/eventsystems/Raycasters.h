@@ -4,8 +4,9 @@
 // physics queries, PhysicsRaycaster (3D) and Physics2DRaycaster (2D), each on a camera's
 // game object or using the main camera.
 //
-// The physics queries go through PhysicsQueries, a seam that answers no hits until a
-// physics service installs itself (tests install their own).
+// The physics queries go through PhysicsQueries, a seam that answers from the engine's
+// physics scene (Physics.RaycastAll, Physics.Raycast) unless a query is installed (tests
+// install their own; the 2D queries answer no hits without one).
 #include "api/Camera.h"
 #include "api/ui/eventsystems/EventData.h"
 #include "api/ui/eventsystems/UIBehaviour.h"
@@ -53,7 +54,7 @@ public:
         objrt::Ref<PhysicsQuery> s_Query;
     };
     static Statics& S() { return objrt::StaticsOf<PhysicsQueries>(); }
-    // None uninstalls; the queries then answer no hits.
+    // None uninstalls; the 3D queries then ask the physics scene, the 2D ones answer no hits.
     static void Install(objrt::Ref<PhysicsQuery> query) { S().s_Query = query; }
 
     static void RaycastAll(Ray ray, float distance, int32_t layerMask, objrt::Ref<PhysicsQuery::HitList> hits);

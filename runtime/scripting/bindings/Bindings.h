@@ -89,6 +89,9 @@ void RegisterGLBindings();
 void RegisterGUIElementBindings();
 // Gradients: the engine gradient behind the script object, made and freed.
 void RegisterGradientBindings();
+// 3D physics: the ray queries of Physics, colliders' enabled and trigger flags and bounds,
+// box colliders' centre and size.
+void RegisterPhysicsBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -1,0 +1,116 @@
+#include "api/Physics.h"
+
+#include "objrt/icalls.h"
+#include "runtime/core/math/Bounds.h"
+#include "runtime/physics/Collider.h"
+
+namespace VantaEngine
+{
+static_assert(sizeof(Vector3) == sizeof(Vector3f) && sizeof(Bounds) == sizeof(AABB) &&
+                  sizeof(RaycastHit) == sizeof(RaycastHitRecord),
+              "the script values have the engine's layouts");
+
+namespace
+{
+Vector3f* AsEngine(Vector3& value)
+{
+    return reinterpret_cast<Vector3f*>(&value);
+}
+}
+
+bool Physics::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance,
+                                             int32_t layerMask)
+{
+    static auto call =
+        OBJRT_ICALL(bool(Vector3f*, Vector3f*, RaycastHitRecord*, float, int32_t),
+                    "VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast(VantaEngine.Vector3&,VantaEngine.Vector3&,"
+                    "VantaEngine.RaycastHit&,System.Single,System.Int32)");
+    return call(AsEngine(origin), AsEngine(direction), reinterpret_cast<RaycastHitRecord*>(&hitInfo), distance,
+                layerMask);
+}
+
+objrt::Ref<Physics::Hits> Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vector3& direction, float distance,
+                                                            int32_t layerMask)
+{
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector3f*, Vector3f*, float, int32_t),
+                                   "VantaEngine.Physics::INTERNAL_CALL_RaycastAll(VantaEngine.Vector3&,"
+                                   "VantaEngine.Vector3&,System.Single,System.Int32)");
+    return objrt::Ref<Hits>::FromRaw(call(AsEngine(origin), AsEngine(direction), distance, layerMask));
+}
+
+bool Collider::get_enabled()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Collider::get_enabled()");
+    return call(this);
+}
+
+void Collider::set_enabled(bool value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.Collider::set_enabled(System.Boolean)");
+    call(this, value);
+}
+
+void Collider::set_isTrigger(bool value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.Collider::set_isTrigger(System.Boolean)");
+    call(this, value);
+}
+
+void Collider::INTERNAL_get_bounds(Bounds& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, AABB*),
+                                   "VantaEngine.Collider::INTERNAL_get_bounds(VantaEngine.Bounds&)");
+    call(this, reinterpret_cast<AABB*>(&value));
+}
+
+// The box's vectors travel by address.
+#define VANTA_BOX_VECTOR_CALL(Name)                                                                                \
+    void BoxCollider::Name(Vector3& value)                                                                         \
+    {                                                                                                              \
+        static auto call =                                                                                         \
+            OBJRT_ICALL(void(System::Object*, Vector3f*), "VantaEngine.BoxCollider::" #Name "(VantaEngine.Vector3&)"); \
+        call(this, AsEngine(value));                                                                               \
+    }
+VANTA_BOX_VECTOR_CALL(INTERNAL_get_center)
+VANTA_BOX_VECTOR_CALL(INTERNAL_set_center)
+VANTA_BOX_VECTOR_CALL(INTERNAL_get_size)
+VANTA_BOX_VECTOR_CALL(INTERNAL_set_size)
+#undef VANTA_BOX_VECTOR_CALL
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::RaycastHit, "VantaEngine", "RaycastHit")
+{
+    using T = VantaEngine::RaycastHit;
+    c.Field("m_Point", &T::m_Point, Private);
+    c.Field("m_Normal", &T::m_Normal, Private);
+    c.Field("m_FaceID", &T::m_FaceID, Private);
+    c.Field("m_Distance", &T::m_Distance, Private);
+    c.Field("m_UV", &T::m_UV, Private);
+    c.Field("m_Collider", &T::m_Collider, Private);
+    c.Property("point", &T::get_point, nullptr, Public);
+    c.Property("normal", &T::get_normal, nullptr, Public);
+    c.Property("distance", &T::get_distance, nullptr, Public);
+    c.Property("collider", &T::get_collider, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::Physics, "VantaEngine", "Physics")
+{
+    c.Sealed();
+}
+
+OBJRT_REGISTER(VantaEngine::Collider, "VantaEngine", "Collider")
+{
+    using T = VantaEngine::Collider;
+    c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
+    c.Property("isTrigger", nullptr, &T::set_isTrigger, Public);
+    c.Property("bounds", &T::get_bounds, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::BoxCollider, "VantaEngine", "BoxCollider")
+{
+    using T = VantaEngine::BoxCollider;
+    c.Property("center", &T::get_center, &T::set_center, Public);
+    c.Property("size", &T::get_size, &T::set_size, Public);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// VantaEngine.Physics (ray casts: the nearest hit, every hit along a ray), its hit value
+// VantaEngine.RaycastHit, and the collider wrappers VantaEngine.Collider and
+// VantaEngine.BoxCollider. Direction checks, normalisation and the hit conversion are
+// the engine's; the script side adds the overloads' defaults.
+#include "api/Behaviours.h"
+#include "api/values/Geometry.h"
+#include "api/values/Vector.h"
+#include "objrt/array.h"
+
+#include <cstddef>
+#include <limits>
+
+namespace VantaEngine
+{
+class Collider;
+
+// One hit, copied from the engine's record as raw memory.
+struct RaycastHit
+{
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    int32_t m_FaceID;
+    float m_Distance;
+    Vector2 m_UV;
+    objrt::Ref<Collider> m_Collider;
+
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    float get_distance() { return m_Distance; }
+    objrt::Ref<Collider> get_collider() { return m_Collider; }
+};
+static_assert(sizeof(RaycastHit) == 40 + sizeof(void*) && offsetof(RaycastHit, m_Collider) == 40,
+              "RaycastHit is the engine's hit record with a script reference last");
+
+class Physics : public System::Object
+{
+    OBJRT_CLASS(Physics, System::Object)
+
+public:
+    // All layers but layer 2 ("Ignore Raycast").
+    static constexpr int32_t kDefaultRaycastLayers = -5;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    using Hits = objrt::Array<RaycastHit>;
+
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance, int32_t layerMask)
+    {
+        return Internal_Raycast(origin, direction, hitInfo, distance, layerMask);
+    }
+    static bool Raycast(Ray ray, RaycastHit& hitInfo, float distance, int32_t layerMask)
+    {
+        return Internal_Raycast(ray.get_origin(), ray.get_direction(), hitInfo, distance, layerMask);
+    }
+    static bool Raycast(Ray ray, RaycastHit& hitInfo, float distance)
+    {
+        return Raycast(ray, hitInfo, distance, kDefaultRaycastLayers);
+    }
+    static bool Raycast(Ray ray, RaycastHit& hitInfo) { return Raycast(ray, hitInfo, kInfinity, kDefaultRaycastLayers); }
+    static objrt::Ref<Hits> RaycastAll(Ray ray, float distance, int32_t layerMask)
+    {
+        return RaycastAll(ray.get_origin(), ray.get_direction(), distance, layerMask);
+    }
+    static objrt::Ref<Hits> RaycastAll(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
+    {
+        return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
+    }
+
+    static bool Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance,
+                                 int32_t layerMask)
+    {
+        return INTERNAL_CALL_Internal_Raycast(origin, direction, hitInfo, distance, layerMask);
+    }
+    static bool INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo,
+                                               float distance, int32_t layerMask);
+    static objrt::Ref<Hits> INTERNAL_CALL_RaycastAll(Vector3& origin, Vector3& direction, float distance,
+                                                     int32_t layerMask);
+};
+
+class Collider : public Component
+{
+    OBJRT_CLASS(Collider, Component)
+
+public:
+    bool get_enabled();
+    void set_enabled(bool value);
+    void set_isTrigger(bool value);
+    Bounds get_bounds()
+    {
+        Bounds value{};
+        INTERNAL_get_bounds(value);
+        return value;
+    }
+    void INTERNAL_get_bounds(Bounds& value);
+};
+
+class BoxCollider : public Collider
+{
+    OBJRT_CLASS(BoxCollider, Collider)
+
+public:
+    Vector3 get_center()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_center(value);
+        return value;
+    }
+    void set_center(Vector3 value) { INTERNAL_set_center(value); }
+    Vector3 get_size()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_size(value);
+        return value;
+    }
+    void set_size(Vector3 value) { INTERNAL_set_size(value); }
+
+    void INTERNAL_get_center(Vector3& value);
+    void INTERNAL_set_center(Vector3& value);
+    void INTERNAL_get_size(Vector3& value);
+    void INTERNAL_set_size(Vector3& value);
+};
+}

@@ -1,0 +1,76 @@
+#include "game/widgets/WidgetCreation.h"
+
+#include "api/Physics.h"
+#include "api/services/Application.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/WidgetMath.h"
+
+#include <algorithm>
+
+namespace game
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+
+Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent)
+{
+    Ref<VE::GameObject> go = objrt::New<VE::GameObject>();
+    if (parent)
+    {
+        Ref<VE::Transform> t = go->get_transform();
+        t->set_parent(parent->get_transform());
+        t->set_localPosition(VE::Vector3{0.0f, 0.0f, 0.0f});
+        t->set_localRotation(VE::Quaternion::get_identity());
+        t->set_localScale(VE::Vector3{1.0f, 1.0f, 1.0f});
+        go->set_layer(parent->get_layer());
+    }
+    return go;
+}
+
+int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
+{
+    int32_t depth = -1;
+    Ref<objrt::Array<Ref<UIWidget>>> widgets = go->GetComponentsInChildren<UIWidget>();
+    for (int32_t i = 0; i < widgets->Length(); ++i)
+        depth = std::max(depth, (*widgets)[i]->get_depth());
+    return depth + 1;
+}
+
+Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas, Ref<System::String> spriteName)
+{
+    Ref<UIAtlas::Sprite> sp = atlas ? atlas->GetSprite(spriteName) : nullptr;
+    const bool bordered = sp && !(sp->inner == sp->outer);
+    Ref<UISprite> sprite = bordered ? Ref<UISprite>(AddWidget<UISlicedSprite>(go)) : AddWidget<UISprite>(go);
+    sprite->set_atlas(atlas);
+    sprite->set_spriteName(spriteName);
+    return sprite;
+}
+
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
+{
+    if (!go)
+        return nullptr;
+    Ref<VE::Collider> col = go->get_collider();
+    Ref<VE::BoxCollider> box = col.As<VE::BoxCollider>();
+    if (!box)
+    {
+        if (VE::Object::op_Implicit(col))
+        {
+            if (VE::Application::get_isPlaying())
+                VE::Object::Destroy(col);
+            else
+                VE::Object::DestroyImmediate(col);
+        }
+        box = go->AddComponent<VE::BoxCollider>();
+    }
+    const int32_t depth = CalculateNextDepth(go);
+    Ref<VE::Transform> t = go->get_transform();
+    const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(t, t);
+    box->set_isTrigger(true);
+    const VE::Vector3 center = b.get_center();
+    box->set_center(VE::Vector3{center.x, center.y, center.z - static_cast<float>(depth) * 0.25f});
+    const VE::Vector3 size = b.get_size();
+    box->set_size(VE::Vector3{size.x, size.y, 0.0f});
+    return box;
+}
+}

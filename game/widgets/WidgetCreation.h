@@ -1,0 +1,44 @@
+#pragma once
+// The toolkit's creation helpers that take a type: children named after their
+// component, and widgets placed above the widgets already under an object.
+#include "api/Transform.h"
+#include "api/values/Quaternion.h"
+#include "game/widgets/UIWidget.h"
+#include "game/widgets/WidgetTools.h"
+#include "objrt/type.h"
+
+#include <string>
+
+namespace game
+{
+// The type's full name without a leading "UI" (else without "VantaEngine.").
+template <class T> objrt::Ref<System::String> WidgetTools::GetName()
+{
+    std::string name = objrt::ClassOf<T>()->FullName();
+    if (name.rfind("UI", 0) == 0)
+        name = name.substr(2);
+    else if (name.rfind("VantaEngine.", 0) == 0)
+        name = name.substr(12);
+    return System::String::NewUtf8(name);
+}
+
+template <class T> objrt::Ref<T> WidgetTools::AddChild(objrt::Ref<VantaEngine::GameObject> parent)
+{
+    objrt::Ref<VantaEngine::GameObject> go = AddChild(parent);
+    go->set_name(GetName<T>());
+    return go->AddComponent<T>();
+}
+
+template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::GameObject> go)
+{
+    const int32_t depth = CalculateNextDepth(go);
+    objrt::Ref<T> widget = AddChild<T>(go);
+    widget->set_depth(depth);
+    objrt::Ref<VantaEngine::Transform> t = widget->get_transform();
+    t->set_localPosition(VantaEngine::Vector3{0.0f, 0.0f, 0.0f});
+    t->set_localRotation(VantaEngine::Quaternion::get_identity());
+    t->set_localScale(VantaEngine::Vector3{100.0f, 100.0f, 1.0f});
+    widget->get_gameObject()->set_layer(go->get_layer());
+    return widget;
+}
+}

@@ -1,0 +1,124 @@
+// The toolkit's creation helpers on real objects: children on their parent's layer,
+// widgets above those already under an object, sprites sliced only when bordered, and
+// trigger boxes sized to an object's widgets.
+#include "api/Physics.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/WidgetCreation.h"
+#include "game/widgets/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace widgets_test
+{
+using namespace widgets_test;
+using game::UIAtlas;
+using game::UIPanel;
+using game::UISlicedSprite;
+using game::UISprite;
+using game::WidgetTools;
+using VE::Rect;
+using VE::Vector3;
+
+class WidgetCreationTest : public WidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        m_Panel = Make("Panel");
+        m_Panel->AddComponent<UIPanel>();
+        m_Atlas = MakeAtlas(Make("Atlas"), MakeMaterial("Atlas"),
+                            {{"plain", Rect(0, 0, 64, 32), Rect(0, 0, 64, 32)},
+                             {"framed", Rect(64, 0, 40, 40), Rect(68, 4, 32, 32)}});
+    }
+    static std::string Name(const Ref<VE::GameObject>& go) { return objrt::ToUtf8(go->get_name()); }
+    static Ref<System::String> S(const char* text) { return System::String::NewUtf8(text); }
+
+    Ref<VE::GameObject> m_Panel;
+    Ref<UIAtlas> m_Atlas;
+};
+
+TEST_F(WidgetCreationTest, AChildTakesItsParentsLayerAndAnIdentityPlacement)
+{
+    m_Panel->set_layer(9);
+    m_Panel->get_transform()->set_localScale(Vector3{2, 2, 2});
+    Ref<VE::GameObject> child = WidgetTools::AddChild(m_Panel);
+    EXPECT_EQ(child->get_transform()->get_parent().Raw(), m_Panel->get_transform().Raw());
+    EXPECT_EQ(child->get_layer(), 9);
+    EXPECT_EQ(child->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_EQ(child->get_transform()->get_localPosition().y, 0.0f);
+    EXPECT_EQ(WidgetTools::AddChild(nullptr)->get_transform()->get_parent().Raw(), nullptr);
+    EXPECT_EQ(objrt::ToUtf8(WidgetTools::GetName<UISlicedSprite>()), "SlicedSprite");
+    EXPECT_EQ(objrt::ToUtf8(WidgetTools::GetName<VE::Camera>()), "Camera");
+}
+
+TEST_F(WidgetCreationTest, ANewWidgetGoesAboveTheWidgetsUnderTheObject)
+{
+    EXPECT_EQ(WidgetTools::CalculateNextDepth(m_Panel), 0);
+    EXPECT_EQ(WidgetTools::AddWidget<UISprite>(m_Panel)->get_depth(), 0);
+    for (int32_t depth : {3, 1})
+        WidgetTools::AddWidget<UISprite>(m_Panel)->set_depth(depth);
+    m_Panel->set_layer(5);
+    Ref<UISprite> sprite = WidgetTools::AddWidget<UISprite>(m_Panel);
+    EXPECT_EQ(Name(sprite->get_gameObject()), "Sprite");
+    EXPECT_EQ(sprite->get_depth(), 4);
+    EXPECT_EQ(sprite->get_gameObject()->get_layer(), 5);
+    const Vector3 scale = sprite->get_transform()->get_localScale();
+    EXPECT_EQ(scale.x, 100.0f);
+    EXPECT_EQ(scale.y, 100.0f);
+    EXPECT_EQ(scale.z, 1.0f);
+    // Inactive widgets do not count.
+    sprite->get_gameObject()->SetActive(false);
+    EXPECT_EQ(WidgetTools::CalculateNextDepth(m_Panel), 4);
+}
+
+TEST_F(WidgetCreationTest, ASpriteIsSlicedOnlyWhenItsRecordHasABorder)
+{
+    struct Case
+    {
+        const char* sprite;
+        bool withAtlas;
+        bool sliced;
+    } cases[] = {{"plain", true, false}, {"framed", true, true}, {"unknown", true, false}, {"framed", false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sprite);
+        Ref<UISprite> sprite = WidgetTools::AddSprite(m_Panel, c.withAtlas ? m_Atlas : nullptr, S(c.sprite));
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->klass(), c.sliced ? objrt::ClassOf<UISlicedSprite>() : objrt::ClassOf<UISprite>());
+        EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), c.sprite);
+        EXPECT_EQ(sprite->get_atlas().Raw(), c.withAtlas ? m_Atlas.Raw() : nullptr);
+    }
+}
+
+TEST_F(WidgetCreationTest, AWidgetColliderIsATriggerBoxAroundTheWidgetsInFrontOfThem)
+{
+    EXPECT_FALSE(WidgetTools::AddWidgetCollider(nullptr));
+    Ref<VE::GameObject> button = Make("Button", m_Panel);
+    Ref<UISprite> background = WidgetTools::AddWidget<UISprite>(button);
+    background->get_transform()->set_localScale(Vector3{200, 80, 1});
+    Ref<UISprite> icon = WidgetTools::AddWidget<UISprite>(button);
+    icon->get_transform()->set_localPosition(Vector3{190, 0, 0});
+    icon->get_transform()->set_localScale(Vector3{40, 40, 1});
+    Ref<VE::BoxCollider> box = WidgetTools::AddWidgetCollider(button);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(button->get_collider().Raw(), box.Raw());
+    // Widgets hang from their top left corner: x 0 to 230, y -80 to 0; two widgets
+    // (depths 0 and 1) put the box at z -0.5.
+    EXPECT_TRUE(box->get_enabled());
+    EXPECT_EQ(box->get_size().x, 230.0f);
+    EXPECT_EQ(box->get_size().y, 80.0f);
+    EXPECT_EQ(box->get_size().z, 0.0f);
+    EXPECT_EQ(box->get_center().x, 115.0f);
+    EXPECT_EQ(box->get_center().y, -40.0f);
+    EXPECT_EQ(box->get_center().z, -0.5f);
+    // A second call resizes the same box.
+    icon->get_gameObject()->SetActive(false);
+    EXPECT_EQ(WidgetTools::AddWidgetCollider(button).Raw(), box.Raw());
+    EXPECT_EQ(box->get_size().x, 200.0f);
+    EXPECT_EQ(box->get_center().x, 100.0f);
+    EXPECT_EQ(box->get_center().z, -0.25f);
+    EXPECT_EQ(button->GetComponents<VE::Collider>()->Length(), 1);
+}
+}

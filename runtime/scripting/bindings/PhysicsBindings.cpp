@@ -1,0 +1,140 @@
+// Internal calls of VantaEngine.Physics (the nearest hit and every hit along a ray),
+// Collider (enabled, trigger, bounds) and BoxCollider (centre and size). Ray queries
+// refuse a direction of length 1e-5 or less (or not a number) without asking the scene,
+// and hand the scene a unit direction; hits reach scripts with the collider's wrapper in
+// place of its pointer.
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsQueries.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/bindings/Bindings.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace
+{
+// The script RaycastHit: the native record with a script reference in its last field.
+struct ScriptRaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t faceID;
+    float distance;
+    Vector2f uv;
+    ScriptingObject* collider;
+};
+static_assert(sizeof(ScriptRaycastHit) == sizeof(RaycastHitRecord) &&
+                  offsetof(ScriptRaycastHit, collider) == offsetof(RaycastHitRecord, collider),
+              "the script hit has the native record's layout");
+
+// The ray with a unit direction; false when the direction is too short to have one.
+bool MakeRay(const Vector3f& origin, const Vector3f& direction, Ray& ray)
+{
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (!(1e-5f < length))
+        return false;
+    ray.origin = origin;
+    ray.direction = Vector3f(direction.x / length, direction.y / length, direction.z / length);
+    return true;
+}
+
+void ToScriptHit(const RaycastHitRecord& record, ScriptRaycastHit& out)
+{
+    std::memcpy(&out, &record, offsetof(RaycastHitRecord, collider));
+    out.collider = record.collider ? GetScriptingWrapper(record.collider) : nullptr;
+}
+
+// The script's hit arrives as the native record's bytes (its layout is the record's).
+bool Physics_INTERNAL_CALL_Internal_Raycast(Vector3f* origin, Vector3f* direction, RaycastHitRecord* hit,
+                                            float distance, int32_t layerMask)
+{
+    ScriptRaycastHit& out = *reinterpret_cast<ScriptRaycastHit*>(ScriptingNotNull(hit));
+    out.collider = nullptr;
+    Ray ray;
+    if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
+        return false;
+    RaycastHitRecord record;
+    if (!RaycastClosest(ray, distance, record, static_cast<uint32_t>(layerMask)))
+        return false;
+    ToScriptHit(record, out);
+    return true;
+}
+
+ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(Vector3f* origin, Vector3f* direction, float distance,
+                                                 int32_t layerMask)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* hitClass = manager ? manager->GetCommonClasses().raycastHit : nullptr;
+    Ray ray;
+    if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
+        return ScriptingArrayNew(hitClass, sizeof(ScriptRaycastHit), 0);
+    // The scene's list is shared; making wrappers starts no other query.
+    const std::vector<RaycastHitRecord>& records = RaycastAll(ray, distance, static_cast<uint32_t>(layerMask));
+    const int count = static_cast<int>(records.size());
+    ScriptingArray* array = ScriptingArrayNew(hitClass, sizeof(ScriptRaycastHit), count);
+    for (int i = 0; i < count; ++i)
+        ToScriptHit(records[i], *static_cast<ScriptRaycastHit*>(
+                                    ScriptingArrayElementAddress(array, i, sizeof(ScriptRaycastHit))));
+    return array;
+}
+
+Collider& ColliderOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<Collider>(self);
+}
+bool Collider_get_enabled(ScriptingObject* self)
+{
+    return ColliderOf(self).GetEnabled();
+}
+void Collider_set_enabled(ScriptingObject* self, bool value)
+{
+    ColliderOf(self).SetEnabled(value);
+}
+void Collider_set_isTrigger(ScriptingObject* self, bool value)
+{
+    ColliderOf(self).SetIsTrigger(value);
+}
+void Collider_INTERNAL_get_bounds(ScriptingObject* self, AABB* value)
+{
+    *ScriptingNotNull(value) = ColliderOf(self).GetBounds();
+}
+
+BoxCollider& BoxOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<BoxCollider>(self);
+}
+void BoxCollider_INTERNAL_get_center(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BoxOf(self).GetCenter();
+}
+void BoxCollider_INTERNAL_set_center(ScriptingObject* self, Vector3f* value)
+{
+    BoxOf(self).SetCenter(*ScriptingNotNull(value));
+}
+void BoxCollider_INTERNAL_get_size(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BoxOf(self).GetSize();
+}
+void BoxCollider_INTERNAL_set_size(ScriptingObject* self, Vector3f* value)
+{
+    BoxOf(self).SetSize(*ScriptingNotNull(value));
+}
+} // namespace
+
+void RegisterPhysicsBindings()
+{
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_INTERNAL_CALL_Internal_Raycast);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_INTERNAL_CALL_RaycastAll);
+    RegisterInternalCall("VantaEngine.Collider::get_enabled", &Collider_get_enabled);
+    RegisterInternalCall("VantaEngine.Collider::set_enabled", &Collider_set_enabled);
+    RegisterInternalCall("VantaEngine.Collider::set_isTrigger", &Collider_set_isTrigger);
+    RegisterInternalCall("VantaEngine.Collider::INTERNAL_get_bounds", &Collider_INTERNAL_get_bounds);
+    RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_get_center", &BoxCollider_INTERNAL_get_center);
+    RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_INTERNAL_set_center);
+    RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_get_size", &BoxCollider_INTERNAL_get_size);
+    RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_INTERNAL_set_size);
+}
