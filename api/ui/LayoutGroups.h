@@ -11,6 +11,9 @@
 
 #include <System/Collections/Generic/List.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace VantaEngine::UI
 {
 class LayoutGroup : public EventSystems::UIBehaviour, public ILayoutElement, public ILayoutGroup
