@@ -15,6 +15,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
@@ -72,6 +73,7 @@ Column& TheColumn(int count)
     Column*& column = s_Columns[count];
     if (column)
         return *column;
+    objects_test::StartObjectModel(&RegisterBuiltinClasses); // once, whichever scene comes first
     if (!GetRiziManagerPtr())
     {
         auto* registry = static_cast<RiziManager*>(

@@ -20,6 +20,7 @@
 #include "api/ui/Text.h"
 #include "fuzz/support/Silence.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "plat/view.h"
@@ -351,6 +352,12 @@ void FuzzUiTextAndLayout(const uint8_t* data, size_t size)
         DestroyObjectImmediate(object);
     world.player->Frame(1);
     TextGeneratorCache::FlushAll();
+    // The texts' generators hold native records until their finalisers run.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        objrt::gc::Collect();
+        RunScriptFinalizers();
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

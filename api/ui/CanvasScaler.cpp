@@ -1,6 +1,7 @@
 #include "api/ui/CanvasScaler.h"
 
 #include "api/Screen.h"
+#include "api/CommonClasses.h"
 #include "api/TypedComponentLookup.h"
 #include "api/values/Mathf.h"
 #include "objrt/register.h"

@@ -2,6 +2,7 @@
 #include "api/ui/SetPropertyUtility.h"
 
 #include "api/GameObject.h"
+#include "api/CommonClasses.h"
 #include "api/TypedComponentLookup.h"
 #include "objrt/register.h"
 
@@ -138,6 +139,7 @@ void AspectRatioFitter::ctor()
 {
     m_AspectMode = AspectMode::None;
     m_AspectRatio = 1.0f;
+    m_Updating = false;
     UIBehaviour::ctor();
 }
 
@@ -180,7 +182,7 @@ void AspectRatioFitter::OnDisable()
 
 void AspectRatioFitter::UpdateRect()
 {
-    if (!IsActive())
+    if (!IsActive() || m_Updating)
         return;
     m_Tracker.Clear();
     // A ratio of 0, below 0 or not a number has no rectangle: sizes from it would be
@@ -188,6 +190,12 @@ void AspectRatioFitter::UpdateRect()
     if (!(m_AspectRatio > 0.0f) || std::isinf(m_AspectRatio))
         return;
     objrt::Ref<RectTransform> rect = get_rectTransform();
+    m_Updating = true;
+    struct Done
+    {
+        objrt::Bool& flag;
+        ~Done() { flag = false; }
+    } done{m_Updating};
     switch (m_AspectMode)
     {
     case AspectMode::HeightControlsWidth:
@@ -318,6 +326,7 @@ OBJRT_REGISTER(VantaEngine::UI::AspectRatioFitter, "VantaEngine.UI", "AspectRati
     c.Field("m_AspectRatio", &T::m_AspectRatio, Private);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_Rect", &T::m_Rect, Private | NotSerialized);
+    c.Field("m_Updating", &T::m_Updating, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("aspectMode", &T::get_aspectMode, &T::set_aspectMode, Public);
     c.Property("aspectRatio", &T::get_aspectRatio, &T::set_aspectRatio, Public);

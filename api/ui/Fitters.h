@@ -107,6 +107,10 @@ public:
     float m_AspectRatio;
     objrt::Ref<RectTransform> m_Rect;
     DrivenRectTransformTracker m_Tracker;
+    // True while UpdateRect changes the rect: the dimension change it causes comes back
+    // as a message and must not start another update (a size that is not a number
+    // never compares equal, so the updates would recurse without end).
+    objrt::Bool m_Updating;
 
     void ctor();
 

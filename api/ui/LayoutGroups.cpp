@@ -1,6 +1,7 @@
 #include "api/ui/LayoutGroups.h"
 
 #include "api/GameObject.h"
+#include "api/CommonClasses.h"
 #include "api/TypedComponentLookup.h"
 #include "api/ui/ComponentQueries.h"
 #include "api/values/Mathf.h"
@@ -40,6 +41,54 @@ int32_t ClampInt(int32_t value, int32_t low, int32_t high)
 int32_t CeilDiv(int32_t count, int32_t divisor, float tolerance)
 {
     return Mathf::CeilToInt(static_cast<float>(count) / static_cast<float>(divisor) - tolerance);
+}
+
+// The three layout sizes of a child along an axis in one walk over its components, by
+// the layout utility's rules: per size, the values of 0 and above from enabled elements,
+// the highest priority winning and the largest value within it; min defaults to 0,
+// preferred is at least min, flexible defaults to 0.
+struct PropertyPick
+{
+    float best;
+    int32_t priority = INT_MIN;
+    void Offer(float value, int32_t elementPriority)
+    {
+        if (elementPriority < priority || !(value >= 0.0f))
+            return;
+        if (elementPriority > priority)
+        {
+            best = value;
+            priority = elementPriority;
+        }
+        else if (value > best)
+            best = value;
+    }
+};
+
+void LayoutSizes(objrt::Ref<RectTransform> rect, int32_t axis, float& min, float& preferred, float& flexible)
+{
+    min = preferred = flexible = 0.0f;
+    if (!rect)
+        return;
+    PropertyPick minPick{0.0f}, preferredPick{0.0f}, flexiblePick{0.0f};
+    objrt::Ref<ComponentList> list = ComponentListPool::Get();
+    detail::CollectComponents<ILayoutElement>(rect->get_gameObject(), list);
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+    {
+        objrt::Ref<Component> component = list->get_Item(i);
+        objrt::Ref<Behaviour> behaviour = component.As<Behaviour>();
+        if (behaviour && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled()))
+            continue;
+        objrt::Ref<ILayoutElement> element = detail::AsInterface<ILayoutElement>(component);
+        const int32_t priority = element->get_layoutPriority();
+        minPick.Offer(axis == 0 ? element->get_minWidth() : element->get_minHeight(), priority);
+        preferredPick.Offer(axis == 0 ? element->get_preferredWidth() : element->get_preferredHeight(), priority);
+        flexiblePick.Offer(axis == 0 ? element->get_flexibleWidth() : element->get_flexibleHeight(), priority);
+    }
+    ComponentListPool::Release(list);
+    min = minPick.best;
+    preferred = std::max(minPick.best, preferredPick.best);
+    flexible = flexiblePick.best;
 }
 
 objrt::Ref<ILayoutIgnorer> FirstIgnorer(objrt::Ref<GameObject> go)
@@ -196,9 +245,7 @@ void HorizontalOrVerticalLayoutGroup::set_childForceExpandHeight(bool value)
 void HorizontalOrVerticalLayoutGroup::ChildSizes(objrt::Ref<RectTransform> child, int32_t axis, float& min,
                                                  float& preferred, float& flexible)
 {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutSizes(child, axis, min, preferred, flexible);
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         flexible = std::max(flexible, 1.0f);
 }

@@ -84,6 +84,15 @@ TEST_F(FittersTest, AnAspectRatioFitsInsideOrAroundTheParentAndDrivesOneSideAtOn
     sideFitter->set_aspectMode(AspectRatioFitter::AspectMode::HeightControlsWidth);
     EXPECT_FLOAT_EQ(Width(Rect(side)), 100.0f);
 
+    // A parent whose size is not a number: the fitter's own change comes back as a
+    // dimension message and ends there instead of recursing.
+    ::GameObject* broken = UI("broken", canvas, std::numeric_limits<float>::quiet_NaN(), 10.0f);
+    ::GameObject* inside = UI("inside", broken, 10.0f, 10.0f);
+    Ref<AspectRatioFitter> insideFitter = Add<AspectRatioFitter>(inside);
+    insideFitter->set_aspectMode(AspectRatioFitter::AspectMode::EnvelopeParent);
+    insideFitter->set_aspectRatio(3.0f);
+    Frame();
+
     // A ratio with no rectangle leaves the rect as it is.
     for (float ratio : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()})
     {
