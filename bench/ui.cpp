@@ -1,5 +1,5 @@
-// The UI library's event dispatch beside the engine's message send, measured in the same
-// run:
+// The UI library's event dispatch beside the engine's message send, and its layout
+// rebuild beside direct placement (bench/ui_layout.cpp), measured in the same run:
 // - EventDispatch: ExecuteEvents.Execute of a click on a game object with four components
 //   (its transform, two click handlers and a behaviour that handles nothing) beside
 //   GameObject.SendMessage of the handlers' method with the same event data. The ratio is
@@ -19,6 +19,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/ui/UIModule.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -133,12 +134,16 @@ BENCHMARK(BM_Baseline_SendMessage)->Name("Baseline/SendMessage_OnPointerClick");
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
+    // The rect transforms of the layout benchmarks (bench/ui_layout.cpp).
+    AddClassRegistration(&RegisterCanvasUIClasses);
     InstallScriptingHooks();
     InitScriptingRuntime();
     return vanta::bench::RunWithBaselines(
         argc, argv, "Dispatches per second relative to the engine's message send:",
         {
             {"EventDispatch/Execute_click_on_4_components_2_handlers", "Baseline/SendMessage_OnPointerClick"},
+            {"LayoutRebuild/64", "DirectPlacement/64"},
+            {"LayoutRebuild/512", "DirectPlacement/512"},
         },
         vanta::bench::kInterleavedRepetitions);
 }

@@ -35,6 +35,27 @@ inline bool IsCanvasImage(const std::array<int, 4>& p)
     return near(255, 128, 0) || near(255, 0, 255) || near(0, 255, 255);
 }
 
+// The overlay canvas's text rects (top row first): the status line (x 0.35-0.65 of the
+// width, y 0.05-0.2 of the height from the bottom) and the button (x 0.7-0.95, y
+// 0.05-0.25), with a pixel's margin for rounding.
+inline bool InStatusRect(int x, int y, int width, int height)
+{
+    return x >= width * 0.35 - 1 && x <= width * 0.65 + 1 && y >= height * 0.8 - 1 && y <= height * 0.95 + 1;
+}
+inline bool InButtonRect(int x, int y, int width, int height)
+{
+    return x >= width * 0.7 - 1 && x <= width * 0.95 + 1 && y >= height * 0.75 - 1 && y <= height * 0.95 + 1;
+}
+
+// A pixel of the canvas's black texts: a glyph blended over the white status line (a
+// grey) or over the orange button (orange darkened towards black), inside its rect.
+inline bool IsCanvasText(const std::array<int, 4>& p, int x, int y, int width, int height)
+{
+    const bool grey = std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8;
+    const bool darkOrange = p[2] <= 8 && std::abs(p[0] - 2 * p[1]) <= 10;
+    return (grey && InStatusRect(x, y, width, height)) || (darkOrange && InButtonRect(x, y, width, height));
+}
+
 // The vertex-lit and filter cameras draw into two rects right of the centre (x 0.70-0.98
 // of the width, y 0.30-0.50 and 0.52-0.72 of the height from the bottom); their pictures
 // have their own checks. True for a pixel (top row first) in either, with a pixel's

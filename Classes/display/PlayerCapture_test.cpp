@@ -26,6 +26,7 @@ using demo_frame::InParticleEffects;
 using demo_frame::InShadowsPicture;
 using demo_frame::InRenderPathRects;
 using demo_frame::IsCanvasImage;
+using demo_frame::IsCanvasText;
 using demo_frame::IsScriptDrawn;
 using demo_frame::IsSpriteOrArm;
 
@@ -102,7 +103,7 @@ void ExpectDemoScene(const Decoded& image)
                 leftmostGreen = std::min(leftmostGreen, x);
             }
             else if (p != white && !IsSpriteOrArm(p) && !IsScriptDrawn(p) && !IsCanvasImage(p) &&
-                     !InShadowsPicture(p, x, y, image.width, image.height))
+                     !IsCanvasText(p, x, y, image.width, image.height) && !InShadowsPicture(p, x, y, image.width, image.height))
                 ++other;
         }
     EXPECT_GT(redCount, 100u);
@@ -145,5 +146,61 @@ TEST(PlayerCaptureTest, ScriptedTapsRotationAndScreenshotsAreRepeatable)
     EXPECT_EQ(lines, std::stoul(presented[1].str()));
     EXPECT_GT(lines, 20u);
     EXPECT_EQ(hashes, vanta::test::ReadFile(temp / "second/out/hashes.txt"));
+}
+
+// The canvas's texts on the default profile (1136 × 640 pixels, the canvas scaled by 2):
+// "Ready" and "Press" are dark glyphs inside the status line and the button, each at
+// least 18 pixels high, and no dark pixel of them falls outside their rects.
+TEST(PlayerCaptureTest, TheCanvasTextsDrawAsDarkGlyphsInsideTheirRects)
+{
+    vanta::test::TempDir temp;
+    const std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE +
+                                "' --run-dir '" + (temp / "run") + "' --frames 30 --screenshot-at 30:texts.png -batchmode 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    Decoded image;
+    ASSERT_TRUE(DecodePng(temp / "run/out/texts.png", image));
+    ASSERT_EQ(image.width, 1136);
+    ASSERT_EQ(image.height, 640);
+
+    struct Extent
+    {
+        int top = 1 << 30, bottom = -1, count = 0;
+    } status_, button;
+    const int statusTop = static_cast<int>(image.height * 0.8), statusBottom = static_cast<int>(image.height * 0.95);
+    int stray = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            const bool grey = std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8;
+            if (demo_frame::InStatusRect(x, y, image.width, image.height) && grey && p[0] < 96)
+            {
+                status_.top = std::min(status_.top, y);
+                status_.bottom = std::max(status_.bottom, y);
+                ++status_.count;
+            }
+            else if (demo_frame::InButtonRect(x, y, image.width, image.height) && p[2] <= 8 && p[0] < 128)
+            {
+                button.top = std::min(button.top, y);
+                button.bottom = std::max(button.bottom, y);
+                ++button.count;
+            }
+            else if (y >= statusTop - 20 && y <= statusBottom + 20 && x > image.width * 0.3 &&
+                     x < image.width * 0.7 && grey && p[0] < 96)
+                ++stray; // dark grey just around the status line
+        }
+    EXPECT_GT(status_.count, 100);
+    EXPECT_GE(status_.bottom - status_.top + 1, 18);
+    EXPECT_GT(button.count, 100);
+    EXPECT_GE(button.bottom - button.top + 1, 18);
+    EXPECT_EQ(stray, 0);
 }
 } // namespace

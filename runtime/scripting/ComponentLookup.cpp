@@ -142,13 +142,45 @@ void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* sea
         ScriptingRaiseArgumentException("The results list cannot be null");
     ComponentSearchOptions listOptions = options;
     listOptions.isGenericTypeArray = true;
-    std::vector<Component*> found;
+    // One scratch vector per thread for the components found (the layout system fills
+    // lists many times a frame); a nested fill, should a wrapper's creation lead to
+    // one, takes its own.
+    thread_local std::vector<Component*> t_Scratch;
+    thread_local bool t_ScratchInUse = false;
+    std::vector<Component*> own;
+    const bool useScratch = !t_ScratchInUse;
+    std::vector<Component*>& found = useScratch ? t_Scratch : own;
+    found.clear();
+    struct ScratchUse
+    {
+        bool active;
+        ~ScratchUse()
+        {
+            if (active)
+                t_ScratchInUse = false;
+        }
+    } scratchUse{useScratch};
+    if (useScratch)
+        t_ScratchInUse = true;
     GetComponentsImplementation(gameObject, searchType, listOptions, found);
 
+    // The list's three fields by name, looked up once per list class in a row (the
+    // layout system fills lists of the same class many times a frame; classes stay).
+    struct ListFields
+    {
+        ScriptingClass* klass = nullptr;
+        const ScriptingField* items = nullptr;
+        const ScriptingField* size = nullptr;
+        const ScriptingField* version = nullptr;
+    };
+    thread_local ListFields t_Last;
     ScriptingClass* listClass = ScriptingObjectGetClass(list);
-    const ScriptingField* itemsField = ListField(listClass, "_items");
-    const ScriptingField* sizeField = ListField(listClass, "_size");
-    const ScriptingField* versionField = ListField(listClass, "_version");
+    if (t_Last.klass != listClass)
+        t_Last = {listClass, ListField(listClass, "_items"), ListField(listClass, "_size"),
+                  ListField(listClass, "_version")};
+    const ScriptingField* itemsField = t_Last.items;
+    const ScriptingField* sizeField = t_Last.size;
+    const ScriptingField* versionField = t_Last.version;
     if (!itemsField || !sizeField || !versionField)
         ScriptingRaiseArgumentException("The results list cannot be null");
     ScriptingArray** items = FieldAddress<ScriptingArray*>(list, itemsField);

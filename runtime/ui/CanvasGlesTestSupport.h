@@ -87,8 +87,8 @@ protected:
         }, false);
         ASSERT_NE(m_White, nullptr);
         m_Objects.push_back(m_White->GetInstanceID());
-        // The OpenGL ES 2 device samples a per-draw "_MainTex" only over a texture the
-        // material names itself; the material names the same white texture.
+        // The material names the same white texture, as the canvas's default material
+        // does not: the batches' own textures replace it per draw.
         m_Material->SetTexture(FastPropertyName("_MainTex"), m_White);
     }
     void TearDown() override
@@ -231,6 +231,38 @@ protected:
         // The nested canvas's marker splits the root's elements; batches are the runs.
         EXPECT_EQ(BatchCount(*canvas), RunCount(*canvas));
         EXPECT_EQ(BatchCount(*nested), 1);
+    }
+
+    // A batch draws with its elements' texture, not the one its material names: a red
+    // texture handed over with the material shows red where the material holds white.
+    void CheckBatchTextureReplacesTheMaterials()
+    {
+        Texture2D* red = CreateBuiltinTexture2D(4, 4, 4 /* RGBA32 */, [](uint8_t* texel, int, int, int, int) {
+            texel[0] = texel[3] = 255;
+            texel[1] = texel[2] = 0;
+        }, false);
+        ASSERT_NE(red, nullptr);
+        m_Objects.push_back(red->GetInstanceID());
+        GameObject* root = UI("overlay");
+        MakeCanvas(*root, kRenderModeScreenSpaceOverlay);
+        GameObject* textured = UI("textured", root);
+        GameObject* plain = UI("plain", root);
+        CanvasRenderer* renderer = Add<CanvasRenderer>(*textured);
+        UIVertex v[4];
+        QuadVertices(Rectf(-64, -64, 64, 128), ColorRGBA32(255, 255, 255, 255), v);
+        renderer->SetVertices(v, 4);
+        renderer->SetMaterial(m_Material, red);
+        Quad(*plain, Rectf(0, -64, 64, 128), ColorRGBA32(255, 255, 255, 255));
+        ActivateAll(*root);
+
+        Camera* camera = BlackCamera();
+        GetPlayerLoopHooks().Call(kHookCanvasFrameStart);
+        RenderCamera(*camera);
+        GetPlayerLoopHooks().Call(kHookCanvasRenderOverlay);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(Near(At(32, 64), Pixel{255, 0, 0, 255}, 2)) << At(32, 64)[1];
+        // The next batch, of the same material, draws with its own texture again.
+        EXPECT_TRUE(Near(At(96, 64), Pixel{255, 255, 255, 255}, 2)) << At(96, 64)[1];
     }
 
     void CheckCameraAndWorldCanvases()

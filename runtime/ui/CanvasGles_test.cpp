@@ -12,6 +12,11 @@ TEST_P(CanvasOnGles, OverlayCanvasDrawsOverTheCamerasInElementOrder)
     CheckOverlayCanvas();
 }
 
+TEST_P(CanvasOnGles, ABatchDrawsWithItsElementsTextureNotTheMaterials)
+{
+    CheckBatchTextureReplacesTheMaterials();
+}
+
 TEST_P(CanvasOnGles, CameraAndWorldCanvasesDrawThroughTheCamera)
 {
     CheckCameraAndWorldCanvases();

@@ -172,3 +172,26 @@ void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList
     block.properties.Clear();
     block.values.Clear();
 }
+
+int CollectPropertyBlockTextures(const GpuProgramParamList* params, const MaterialPropertyBlock& block,
+                                 PropertyBlockTextureGLES* out, int capacity)
+{
+    int count = 0;
+    if (!params)
+        return 0;
+    for (const MaterialPropertyBlock::Property& p : block.properties)
+    {
+        if (count >= capacity)
+            break;
+        if (p.textureDimension == 0 || p.offset < 0 || int64_t{p.offset} >= int64_t{block.values.Size()})
+            continue;
+        const TextureParameter* param =
+            params->FindTextureParam(p.nameID, static_cast<TextureDimension>(p.textureDimension));
+        if (!param)
+            continue;
+        uint32_t texture = 0;
+        std::memcpy(&texture, block.values.begin() + p.offset, sizeof texture);
+        out[count++] = {param->unit, param->samplerUnit, texture, p.textureDimension};
+    }
+    return count;
+}

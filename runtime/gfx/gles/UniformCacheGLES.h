@@ -51,3 +51,18 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
 // an entry whose values lie outside the block is skipped.
 void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params,
                               MaterialPropertyBlock& block);
+
+// A per-draw texture override of a property block (such as a canvas batch's main
+// texture) matched to a texture parameter of a program: where to bind it.
+struct PropertyBlockTextureGLES
+{
+    int unit;
+    int samplerUnit;
+    uint32_t texture;
+    int dimension;
+};
+
+// Fills `out` (at most `capacity` entries) with the block's texture entries that name a
+// texture parameter of the list of the same dimension; returns how many.
+int CollectPropertyBlockTextures(const GpuProgramParamList* params, const MaterialPropertyBlock& block,
+                                 PropertyBlockTextureGLES* out, int capacity);

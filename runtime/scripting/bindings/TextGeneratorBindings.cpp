@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -65,11 +66,43 @@ uint8_t ColorByte(float v)
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
+// The records of live script generators. A generator frees its own when it is disposed
+// or finalised; the collector finalises what it finds unreachable, and whatever is left
+// at exit is freed here.
+struct LiveGenerators
+{
+    std::unordered_set<TextGenerator*> live;
+    bool gone = false;
+    ~LiveGenerators()
+    {
+        for (TextGenerator* record : live)
+            delete record;
+        live.clear();
+        gone = true;
+    }
+    static LiveGenerators& Get()
+    {
+        static LiveGenerators s_Live;
+        return s_Live;
+    }
+    // After the exit-time sweep the records are gone already: nothing is freed twice.
+    void Free(TextGenerator* record)
+    {
+        if (!record || gone)
+            return;
+        live.erase(record);
+        delete record;
+    }
+};
+
 void TextGenerator_Init(ScriptingObject* self)
 {
     TextGenerator*& slot = Slot(ScriptingNotNull(self));
-    delete slot;
+    LiveGenerators& generators = LiveGenerators::Get();
+    generators.Free(slot);
     slot = new TextGenerator();
+    if (!generators.gone)
+        generators.live.insert(slot);
 }
 
 // Frees the generator and clears m_Ptr, so that a second dispose or a later call
@@ -77,7 +110,7 @@ void TextGenerator_Init(ScriptingObject* self)
 void TextGenerator_Dispose_cpp(ScriptingObject* self)
 {
     TextGenerator*& slot = Slot(ScriptingNotNull(self));
-    delete slot;
+    LiveGenerators::Get().Free(slot);
     slot = nullptr;
 }
 
