@@ -89,6 +89,7 @@ void RegisterGLBindings();
 void RegisterGUIElementBindings();
 // Gradients: the engine gradient behind the script object, made and freed.
 void RegisterGradientBindings();
+void RegisterAnimationCurveBindings();
 
 #include "runtime/core/math/Vector.h"
 

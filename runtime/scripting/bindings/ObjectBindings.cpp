@@ -140,4 +140,5 @@ void RegisterBuiltInBindings()
     RegisterGLBindings();
     RegisterGUIElementBindings();
     RegisterGradientBindings();
+    RegisterAnimationCurveBindings();
 }
