@@ -41,7 +41,7 @@ bool IsColorTag(const char16_t* t, int32_t len, int32_t i)
     return true;
 }
 
-// The chain of fonts from `first`, each once.
+// The chain of fonts from `first`, each once: it stops before a repeat.
 void Chain(UIFont* first, std::vector<UIFont*>& out)
 {
     for (UIFont* f = first; f != nullptr && Exists(f);)
@@ -68,21 +68,18 @@ void UIFont::ctor()
 UIFont* UIFont::Resolve()
 {
     UIFont* f = this;
-    // Short chains are the rule; a longer one is checked for a loop as it is walked.
-    for (int32_t steps = 0; f->mReplacement && Exists(f->mReplacement.Get()); ++steps)
-    {
-        if (steps >= 8)
-        {
-            std::vector<UIFont*> chain;
-            Chain(this, chain);
-            return chain.back();
-        }
-        UIFont* next = f->mReplacement.Get();
-        if (next == this)
-            return f;
-        f = next;
-    }
-    return f;
+    if (!f->mReplacement || !Exists(f->mReplacement.Get()))
+        return f;
+    // A chain that comes back to a font it passed (only data can make one)
+    // counts as no replacement, for every font on it: each then answers for
+    // itself, and no call is forwarded round the loop.
+    std::vector<UIFont*> chain;
+    Chain(this, chain);
+    UIFont* last = chain.back();
+    UIFont* next = last->mReplacement.Get();
+    if (next != nullptr && Exists(next))
+        return this;
+    return last;
 }
 
 int32_t UIFont::get_texWidth()

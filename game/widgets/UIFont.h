@@ -51,8 +51,8 @@ public:
 
     void ctor();
 
-    // The end of the replacement chain; a chain from data that loops ends
-    // before the first font it would visit twice.
+    // The end of the replacement chain; a chain from data that loops counts
+    // as no replacement.
     UIFont* Resolve();
 
     objrt::Ref<BMFont> get_bmFont() { return Resolve()->mFont; }

@@ -478,7 +478,7 @@ void UILabel::UpdateInspectorFontSettings(MorvaFontStyle style)
 {
     if (!VE::Object::op_Implicit(mFont))
     {
-        D::Error(objrt::text::Concat(get_gameObject()->get_name(), String::NewUtf8(" Font is null!!")), true);
+        D::Error(objrt::text::Concat(get_gameObject()->get_name(), String::NewUtf8(" Font is null!!")), false);
         return;
     }
     const int32_t index = static_cast<int32_t>(style);
@@ -505,10 +505,10 @@ void UILabel::UpdateMorvaFontLabelSettings()
 {
     if (!VE::Object::op_Implicit(mFont))
     {
-        D::Error(objrt::text::Concat(get_gameObject()->get_name(), String::NewUtf8(" Font is null!!")), true);
+        D::Error(objrt::text::Concat(get_gameObject()->get_name(), String::NewUtf8(" Font is null!!")), false);
         return;
     }
-    D::Log(objrt::text::Concat(String::NewUtf8("Replacing Font: "), mFont->get_gameObject()->get_name()), true);
+    D::Log(objrt::text::Concat(String::NewUtf8("Replacing Font: "), mFont->get_gameObject()->get_name()), false);
 }
 }
 
