@@ -94,7 +94,7 @@ bool BMFont::LegacyCheck()
             continue;
         glyph->index = i;
         mSaved->Add(glyph);
-        mDict->set_Item(i, glyph);
+        Register(i, glyph);
     }
     mGlyphs = nullptr;
     return true;
@@ -111,7 +111,18 @@ int32_t BMFont::GetArraySize(int32_t index)
     return 0;
 }
 
-BMGlyph* BMFont::FindGlyph(int32_t index)
+void BMFont::Register(int32_t index, const objrt::Ref<BMGlyph>& glyph)
+{
+    if (!mDict)
+        mDict = objrt::New<GlyphMap>();
+    mDict->set_Item(index, glyph);
+    if (!mLow)
+        mLow = objrt::Array<objrt::Ref<BMGlyph>>::New(128);
+    if (static_cast<uint32_t>(index) < 128u)
+        (*mLow)[index] = glyph;
+}
+
+BMGlyph* BMFont::FindGlyphSlow(int32_t index)
 {
     if (!mDict)
         mDict = objrt::New<GlyphMap>();
@@ -124,7 +135,7 @@ BMGlyph* BMFont::FindGlyph(int32_t index)
                 objrt::Ref<BMGlyph> glyph = mSaved->get_Item(i);
                 // Scene data may repeat a code or hold a null entry: the first one stands.
                 if (glyph && !mDict->ContainsKey(glyph->index))
-                    mDict->Add(glyph->index, glyph);
+                    Register(glyph->index, glyph);
             }
         }
         else
@@ -132,6 +143,8 @@ BMGlyph* BMFont::FindGlyph(int32_t index)
             LegacyCheck();
         }
     }
+    if (static_cast<uint32_t>(index) < 128u && mLow)
+        return mLow->Data()[index].Get();
     objrt::Ref<BMGlyph> glyph;
     return mDict->TryGetValue(index, glyph) ? glyph.Get() : nullptr;
 }
@@ -146,7 +159,7 @@ objrt::Ref<BMGlyph> BMFont::GetGlyph(int32_t index, bool createIfMissing)
     if (!mSaved)
         mSaved = objrt::New<Glyphs>();
     mSaved->Add(glyph);
-    mDict->set_Item(index, glyph);
+    Register(index, glyph);
     return glyph;
 }
 
@@ -211,6 +224,7 @@ objrt::Ref<BMSymbol> BMFont::MatchSymbol(const char16_t* text, int32_t offset, i
 void BMFont::Clear()
 {
     mGlyphs = nullptr;
+    mLow = nullptr;
     if (mDict)
         mDict->Clear();
     if (mSaved)
@@ -342,6 +356,7 @@ OBJRT_REGISTER(game::BMFont, "", "BMFont")
     c.Field("mSymbols", &T::mSymbols, Private);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("mDict", &T::mDict, Private | NotSerialized);
+    c.Field("mLow", &T::mLow, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("isValid", &T::get_isValid, nullptr, Public);
     c.Property("charSize", &T::get_charSize, &T::set_charSize, Public);

@@ -74,6 +74,9 @@ public:
     objrt::Ref<Glyphs> mSaved;
     objrt::Ref<Symbols> mSymbols;
     objrt::Ref<GlyphMap> mDict; // code → glyph, built on the first lookup; never stored
+    // The glyphs of codes below 128 by code, kept with mDict: the common
+    // characters are found without hashing. Never stored.
+    objrt::Ref<objrt::Array<objrt::Ref<BMGlyph>>> mLow;
 
     void ctor();
 
@@ -103,7 +106,16 @@ public:
     void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 
     // The glyph of a code without the managed call overhead (the map built on demand).
-    BMGlyph* FindGlyph(int32_t index);
+    BMGlyph* FindGlyph(int32_t index)
+    {
+        if (static_cast<uint32_t>(index) < 128u && mLow)
+            return mLow->Data()[index].Get();
+        return FindGlyphSlow(index);
+    }
+
+private:
+    BMGlyph* FindGlyphSlow(int32_t index);
+    void Register(int32_t index, const objrt::Ref<BMGlyph>& glyph);
 };
 
 class ByteReader : public System::Object

@@ -672,14 +672,12 @@ void UIFont::Print(Ref<String> text, Color32 color, BetterList<Vector3>* verts, 
     const int32_t len = text->Length();
     auto quad = [&](float left, float top, float right, float bottom, float uLeft, float vTop, float uRight,
                     float vBottom, Color32 c) {
-        verts->Add(Vector3(right, top, 0));
-        verts->Add(Vector3(right, bottom, 0));
-        verts->Add(Vector3(left, bottom, 0));
-        verts->Add(Vector3(left, top, 0));
-        uvs->Add(Vector2(uRight, vTop));
-        uvs->Add(Vector2(uRight, vBottom));
-        uvs->Add(Vector2(uLeft, vBottom));
-        uvs->Add(Vector2(uLeft, vTop));
+        const Vector3 v[4] = {Vector3(right, top, 0), Vector3(right, bottom, 0), Vector3(left, bottom, 0),
+                              Vector3(left, top, 0)};
+        const Vector2 u[4] = {Vector2(uRight, vTop), Vector2(uRight, vBottom), Vector2(uLeft, vBottom),
+                              Vector2(uLeft, vTop)};
+        verts->AddRange(v, 4);
+        uvs->AddRange(u, 4);
         cols->AddCopies(c, 4);
     };
     for (int32_t i = 0; i < len; ++i)
