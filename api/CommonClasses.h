@@ -130,13 +130,30 @@ public:
     virtual void OnAfterDeserialize() = 0;
 };
 
-// A class that will own a native value through a field `m_Ptr` once its subsystem is
-// built. Until then it has no such field, and the script-field serializer leaves
-// fields of this class out. (RectOffset has its value: api/GUIStyle.h; Gradient:
-// api/Gradient.h.)
+// A keyframed float curve: the engine curve behind `m_Ptr`, made from a copy of the
+// keys by the constructor (both wrap modes clamp) and freed by the finaliser; no member
+// changes the keys afterwards. (RectOffset: api/GUIStyle.h; Gradient: api/Gradient.h.)
 class AnimationCurve : public System::Object
 {
     OBJRT_CLASS(AnimationCurve, System::Object)
+
+public:
+    void* m_Ptr; // the engine curve, owned
+
+    void ctor(objrt::Ref<objrt::Array<Keyframe>> keys);
+    void ctor() { ctor(nullptr); }
+    void Finalize() override;
+
+    float Evaluate(float time);
+    objrt::Ref<objrt::Array<Keyframe>> get_keys() { return GetKeys(); }
+    Keyframe get_Item(int32_t index) { return GetKey_Internal(index); }
+    int32_t get_length();
+
+private:
+    void Init(objrt::Ref<objrt::Array<Keyframe>> keys);
+    void Cleanup();
+    objrt::Ref<objrt::Array<Keyframe>> GetKeys();
+    Keyframe GetKey_Internal(int32_t index);
 };
 
 // Attributes the script-field serializer looks for.

@@ -1090,11 +1090,10 @@ TEST_F(ScriptBehaviourTest, ScriptFieldsAreStoredWithTheComponentAndReadIntoANew
     DestroyObjectNow(read);
 }
 
-TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
+TEST_F(ScriptBehaviourTest, CurveFieldsAreStoredThroughTheirNativeValue)
 {
-    // Curves are stored through the native value behind their `m_Ptr`; a class
-    // that does not have that field yet is not read past its end:
-    // their fields are left out, and the numbers around them are stored as if alone.
+    // A curve is stored through the engine curve behind its `m_Ptr`, between the
+    // numbers around it; read back, it is a curve of its own with the same keys.
     GameObject* gameObject = NewGameObject("natives");
     gameObject->Activate();
     RiziBehaviour* natives = AddScript(*gameObject, ScriptClass<api_test::NativeFieldsScript>());
@@ -1104,12 +1103,15 @@ TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
     auto* withNatives = static_cast<api_test::NativeFieldsScript*>(natives->GetInstance());
     withNatives->before = 11;
     withNatives->after = 22;
-    withNatives->curve = objrt::New<VantaEngine::AnimationCurve>();
+    objrt::Ref<objrt::Array<VantaEngine::Keyframe>> keys = objrt::Array<VantaEngine::Keyframe>::New(2);
+    (*keys)[0] = VantaEngine::Keyframe{0.0f, 1.0f, 0.0f, 0.0f};
+    (*keys)[1] = VantaEngine::Keyframe{2.0f, 5.0f, 0.0f, 0.0f};
+    withNatives->curve = objrt::New<VantaEngine::AnimationCurve>(keys);
     auto* alone = static_cast<api_test::TwoNumbersScript*>(numbers->GetInstance());
     alone->before = 11;
     alone->after = 22;
     std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*natives);
-    EXPECT_EQ(bytes, serialize_test::WriteToBytes(*numbers));
+    EXPECT_NE(bytes, serialize_test::WriteToBytes(*numbers));
 
     auto* read = static_cast<RiziBehaviour*>(
         Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
@@ -1119,7 +1121,11 @@ TEST_F(ScriptBehaviourTest, FieldsOfClassesWithoutTheirNativeValueAreLeftOut)
     ASSERT_NE(readFields, nullptr);
     EXPECT_EQ(readFields->before, 11);
     EXPECT_EQ(readFields->after, 22);
-    EXPECT_EQ(readFields->curve.Get(), nullptr);
+    ASSERT_NE(readFields->curve.Get(), nullptr);
+    EXPECT_NE(readFields->curve.Get(), withNatives->curve.Get());
+    EXPECT_EQ(readFields->curve->get_length(), 2);
+    EXPECT_EQ(readFields->curve->get_Item(1).m_Value, 5.0f);
+    EXPECT_FLOAT_EQ(readFields->curve->Evaluate(2.0f), 5.0f);
     DestroyObjectNow(read);
 }
 

@@ -2,10 +2,14 @@
 // whose parent moved (the change scan, 1,000 geometry re-transforms, the refill of
 // the one material and the mesh upload) beside a plain C++ loop that transforms the
 // same 4,000 vertices by the same matrix and sets them, their texture coordinates,
-// colours and indices on a mesh. And the event camera: one frame of a touch held and
-// moving over one of 200 sprite buttons with box colliders under a clipping panel (the
-// ray cast against the 200 boxes, the panel's clip test, the "OnDrag" message) beside a
-// plain C++ loop of the same 200 ray-box tests and one direct call.
+// colours and indices on a mesh. A label of 200 characters with colour markup,
+// processed (wrapped at 300 pixels) and filled, beside a plain loop writing the same
+// quads from a glyph table; one frame of 1,000 position tweens beside a plain loop
+// writing the same eased positions to the transforms. And the event camera: one frame
+// of a touch held and moving over one of 200 sprite buttons with box colliders under a
+// clipping panel (the ray cast against the 200 boxes, the panel's clip test, the
+// "OnDrag" message) beside a plain C++ loop of the same 200 ray-box tests and one
+// direct call.
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Physics.h"
@@ -14,8 +18,11 @@
 #include "api/Textures.h"
 #include "api/Transform.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITweener.h"
+#include "game/widgets/WidgetTools.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/core/threads/Thread.h"
@@ -395,12 +402,205 @@ void BM_Baseline_PlainRayBoxes(benchmark::State& state)
         Deliver(nearest, step);
     }
     state.SetItemsProcessed(state.iterations() * kButtons);
+// The scenes below live in native memory: what they hold is kept by a handle.
+template <class T> void Keep(const Ref<T>& object)
+{
+    objrt::gc::NewHandle(object.Raw());
+}
+
+// A monospace glyph table: codes 32 to 126, 8 x 16 pixels, advance 10 (space 5).
+struct LabelScene
+{
+    Ref<game::UILabel> label;
+    Ref<System::String> texts[2];
+    std::string plain; // the printed characters of the processed text, line breaks kept
+};
+
+LabelScene& TheLabel()
+{
+    static LabelScene* s_Label = [] {
+        Scene& scene = TheScene();
+        auto* ls = new LabelScene();
+        Ref<game::UIFont> font = objrt::New<VE::GameObject>(System::String::NewUtf8("Font"))->AddComponent<game::UIFont>();
+        font->set_material(scene.material);
+        Ref<game::BMFont> table = font->get_bmFont();
+        table->set_charSize(20);
+        table->set_texWidth(256);
+        table->set_texHeight(256);
+        for (int32_t c = 32; c <= 126; ++c)
+        {
+            Ref<game::BMGlyph> g = table->GetGlyph(c, true);
+            g->x = ((c - 32) % 16) * 16;
+            g->y = ((c - 32) / 16) * 16;
+            g->width = 8;
+            g->height = 16;
+            g->advance = c == ' ' ? 5 : 10;
+        }
+        std::string text;
+        while (text.size() < 200)
+            text += "[ff8000]Gold[-] and [40c0ff]ice[-] words ";
+        text.resize(200);
+        ls->texts[0] = System::String::NewUtf8(text);
+        text[199] = '.';
+        ls->texts[1] = System::String::NewUtf8(text);
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Label"));
+        go->get_transform()->set_parent(scene.panel->get_transform());
+        go->get_transform()->set_localScale(VE::Vector3(20, 20, 1));
+        ls->label = go->AddComponent<game::UILabel>();
+        ls->label->set_pivot(game::UIWidget::Pivot::TopLeft);
+        ls->label->set_font(font);
+        ls->label->set_lineWidth(300);
+        ls->label->set_text(ls->texts[0]);
+        // The baseline prints what the label prints: its processed text without the tags.
+        ls->plain = game::WidgetTools::StripSymbols(ls->label->get_processedText())->ToUtf8();
+        Keep(ls->label);
+        Keep(ls->texts[0]);
+        Keep(ls->texts[1]);
+        return ls;
+    }();
+    return *s_Label;
+}
+
+void BM_LabelPrint(benchmark::State& state)
+{
+    LabelScene& ls = TheLabel();
+    auto verts = objrt::New<game::BetterList<VE::Vector3>>();
+    auto uvs = objrt::New<game::BetterList<VE::Vector2>>();
+    auto cols = objrt::New<game::BetterList<VE::Color32>>();
+    int which = 0;
+    for (auto _ : state)
+    {
+        which ^= 1;
+        ls.label->set_text(ls.texts[which]);
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        ls.label->OnFill(verts.Get(), uvs.Get(), cols.Get());
+        benchmark::DoNotOptimize(verts->size());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+void BM_Baseline_GlyphQuads(benchmark::State& state)
+{
+    LabelScene& ls = TheLabel();
+    struct Glyph
+    {
+        int x, y, w, h, advance;
+    };
+    Glyph table[128] = {};
+    for (int c = 32; c <= 126; ++c)
+        table[c] = {((c - 32) % 16) * 16, ((c - 32) / 16) * 16, 8, 16, c == ' ' ? 5 : 10};
+    auto verts = objrt::New<game::BetterList<VE::Vector3>>();
+    auto uvs = objrt::New<game::BetterList<VE::Vector2>>();
+    auto cols = objrt::New<game::BetterList<VE::Color32>>();
+    const float scale = 1.0f / 20.0f, inv = 1.0f / 256.0f;
+    for (auto _ : state)
+    {
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        int x = 0, y = 0;
+        for (char ch : ls.plain)
+        {
+            if (ch == '\n')
+            {
+                x = 0;
+                y += 20;
+                continue;
+            }
+            const Glyph& g = table[static_cast<unsigned char>(ch) & 127];
+            if (ch != ' ')
+            {
+                const float left = scale * x, top = -scale * y, right = left + scale * g.w, bottom = top - scale * g.h;
+                const float u0 = inv * g.x, v0 = 1.0f - inv * g.y, u1 = u0 + inv * g.w, v1 = v0 - inv * g.h;
+                verts->Add(VE::Vector3(right, top, 0));
+                verts->Add(VE::Vector3(right, bottom, 0));
+                verts->Add(VE::Vector3(left, bottom, 0));
+                verts->Add(VE::Vector3(left, top, 0));
+                uvs->Add(VE::Vector2(u1, v0));
+                uvs->Add(VE::Vector2(u1, v1));
+                uvs->Add(VE::Vector2(u0, v1));
+                uvs->Add(VE::Vector2(u0, v0));
+                cols->AddCopies(VE::Color32(255, 128, 0, 255), 4);
+            }
+            x += g.advance;
+        }
+        benchmark::DoNotOptimize(verts->size());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+constexpr int kTweens = 1000;
+
+struct TweenScene
+{
+    Ref<objrt::Array<Ref<game::TweenPosition>>> tweens;
+    Ref<objrt::Array<Ref<VE::Transform>>> transforms;
+};
+
+TweenScene& TheTweens()
+{
+    static TweenScene* s_Tweens = [] {
+        TheScene();
+        auto* ts = new TweenScene();
+        ts->tweens = objrt::Array<Ref<game::TweenPosition>>::New(kTweens);
+        ts->transforms = objrt::Array<Ref<VE::Transform>>::New(kTweens);
+        Keep(ts->tweens);
+        Keep(ts->transforms);
+        for (int i = 0; i < kTweens; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Mover"));
+            Ref<game::TweenPosition> tw = game::TweenPosition::Begin(go, game::UITweener::Style::PingPong, 2.0f,
+                                                                     VE::Vector3(float(i), 100, 0));
+            tw->method = game::UITweener::Method::EaseInOut;
+            // Driven by the benchmark's own calls, not by the engine's frames.
+            tw->set_enabled(false);
+            tw->mStartTime = 0.0f;
+            (*ts->tweens)[i] = tw;
+            (*ts->transforms)[i] = go->get_transform();
+        }
+        return ts;
+    }();
+    return *s_Tweens;
+}
+
+void BM_Tweeners(benchmark::State& state)
+{
+    TweenScene& ts = TheTweens();
+    for (auto _ : state)
+        for (int i = 0; i < kTweens; ++i)
+            (*ts.tweens)[i]->Update();
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+
+void BM_Baseline_EasedPositions(benchmark::State& state)
+{
+    TweenScene& ts = TheTweens();
+    float factor = 0.0f;
+    for (auto _ : state)
+    {
+        factor += 0.008f;
+        if (factor > 1.0f)
+            factor -= 1.0f;
+        for (int i = 0; i < kTweens; ++i)
+        {
+            const float f = factor - std::sin(factor * 6.2831855f) / 6.2831855f;
+            const VE::Vector3 from(0, 0, 0), to(float(i), 100, 0);
+            (*ts.transforms)[i]->set_localPosition(from * (1.0f - f) + to * f);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens);
 }
 } // namespace
 
 BENCHMARK(BM_PanelRebuild)->Name("PanelRebuild/1000");
 BENCHMARK(BM_EventCamera)->Name("EventCamera/200");
 BENCHMARK(BM_Baseline_PlainRayBoxes)->Name("Baseline/EventCamera/plain_200_ray_box_tests_and_a_call");
+BENCHMARK(BM_LabelPrint)->Name("LabelPrint/200");
+BENCHMARK(BM_Baseline_GlyphQuads)->Name("Baseline/LabelPrint/plain_glyph_table_quads_200_characters");
+BENCHMARK(BM_Tweeners)->Name("Tweeners/1000");
+BENCHMARK(BM_Baseline_EasedPositions)->Name("Baseline/Tweeners/plain_eased_positions_1000_transforms");
 BENCHMARK(BM_Baseline_PlainFill)->Name("Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices");
 
 int main(int argc, char** argv)
@@ -419,8 +619,11 @@ int main(int argc, char** argv)
         return new StandInProgram();
     };
     ShaderLang::InitializeGlobals();
-    vanta::bench::RunWithBaselines(argc, argv, "Widget panel and event camera relative to their baselines:",
-                                   {{"PanelRebuild/1000", "Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices"},
-                                    {"EventCamera/200", "Baseline/EventCamera/plain_200_ray_box_tests_and_a_call"}});
+    vanta::bench::RunWithBaselines(
+        argc, argv, "Widgets relative to their baselines:",
+        {{"PanelRebuild/1000", "Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices"},
+         {"EventCamera/200", "Baseline/EventCamera/plain_200_ray_box_tests_and_a_call"},
+         {"LabelPrint/200", "Baseline/LabelPrint/plain_glyph_table_quads_200_characters"},
+         {"Tweeners/1000", "Baseline/Tweeners/plain_eased_positions_1000_transforms"}});
     return 0;
 }

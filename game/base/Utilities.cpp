@@ -1,6 +1,8 @@
 #include "game/base/Utilities.h"
 
 #include "api/Attributes.h"
+#include "api/Transform.h"
+#include "game/widgets/UILabel.h"
 #include "objrt/exceptions.h"
 #include "System/DateTime.h"
 
@@ -85,6 +87,55 @@ Ref<String> Utilities::FormattedTimeSince(int64_t timestamp, bool isExpiredTime)
         return text(s / 2592000, " month", s >= 5184000);
     return then.ToString(u"dd/MM/yyyy");
 }
+
+namespace
+{
+float LabelWidth(const Ref<VantaEngine::GameObject>& go)
+{
+    Ref<game::UILabel> label = go->GetComponent<game::UILabel>();
+    const float scale = go->get_transform()->get_localScale().x;
+    if (!VantaEngine::Object::op_Implicit(label) || !VantaEngine::Object::op_Implicit(label->get_font()))
+        return 0.0f;
+    return label->get_font()->CalculatePrintedSize(label->get_text(), true, game::UIFont::SymbolStyle::None).x * scale;
+}
+
+void MoveX(const Ref<VantaEngine::GameObject>& go, float x)
+{
+    Ref<VantaEngine::Transform> t = go->get_transform();
+    VantaEngine::Vector3 p = t->get_localPosition();
+    p.x = x;
+    t->set_localPosition(p);
+}
+}
+
+void Utilities::CenterUI(Ref<VantaEngine::GameObject> background, Ref<VantaEngine::GameObject> label1Obj,
+                         Ref<VantaEngine::GameObject> spriteObj, Ref<VantaEngine::GameObject> label2Obj, float spacing,
+                         bool centerOnScreen)
+{
+    using VantaEngine::Object;
+    const bool hasBackground = Object::op_Implicit(background);
+    const bool hasLabel1 = Object::op_Implicit(label1Obj);
+    const bool hasIcon = Object::op_Implicit(spriteObj);
+    const bool hasLabel2 = Object::op_Implicit(label2Obj);
+    const float backgroundWidth = hasBackground ? background->get_transform()->get_localScale().x : 0.0f;
+    const float label1Width = hasLabel1 ? LabelWidth(label1Obj) : 0.0f;
+    const float iconWidth = hasIcon ? spriteObj->get_transform()->get_localScale().x : 0.0f;
+    const float label2Width = hasLabel2 ? LabelWidth(label2Obj) : 0.0f;
+    const float content = iconWidth + label1Width + label2Width;
+    const float startX = centerOnScreen ? -content * 0.5f : -(backgroundWidth + content) * 0.5f;
+    if (hasLabel1)
+        MoveX(label1Obj, startX);
+    const float label1X = hasLabel1 ? label1Obj->get_transform()->get_localPosition().x : 0.0f;
+    if (hasIcon)
+        MoveX(spriteObj, hasLabel1 ? label1X + label1Width : startX);
+    if (hasLabel2)
+    {
+        if (hasLabel1)
+            MoveX(label2Obj, spacing + iconWidth + label1Width + label1X);
+        else if (hasIcon)
+            MoveX(label2Obj, spacing + iconWidth + spriteObj->get_transform()->get_localPosition().x);
+    }
+}
 }
 
 using namespace objrt::attrs;
@@ -104,4 +155,5 @@ OBJRT_REGISTER(UlviBase::Utilities, "UlviBase", "Utilities")
     c.Method("GetDictionaryFromQueryString", &T::GetDictionaryFromQueryString, Public);
     c.Method("IsFXSupported", &T::IsFXSupported, Public);
     c.Method("FormattedTimeSince", &T::FormattedTimeSince, Public);
+    c.Method("CenterUI", &T::CenterUI, Public);
 }

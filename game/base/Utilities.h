@@ -1,10 +1,11 @@
 #pragma once
 // Small independent helpers: a colour split, a query-string parser, a device test
-// for visual effects and a relative-time text. (Lining up labels around a
-// widget's centre waits for the widget toolkit's labels and fonts.)
+// for visual effects, a relative-time text, and the line-up of a label, an icon
+// and a second label around a centre.
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "api/GameObject.h"
 
 namespace UlviBase
 {
@@ -34,5 +35,11 @@ public:
     // "Just now", "5 seconds ago", "2 hours later", … or the date "dd/MM/yyyy"
     // after half a year.
     static objrt::Ref<System::String> FormattedTimeSince(int64_t timestamp, bool isExpiredTime);
+    // Lines up label 1, the icon and label 2 (each optional) along local x,
+    // centred on the screen or beside the background; labels measure their
+    // printed text, the background and the icon their local x scale.
+    static void CenterUI(objrt::Ref<VantaEngine::GameObject> background, objrt::Ref<VantaEngine::GameObject> label1Obj,
+                         objrt::Ref<VantaEngine::GameObject> spriteObj, objrt::Ref<VantaEngine::GameObject> label2Obj,
+                         float spacing, bool centerOnScreen);
 };
 }

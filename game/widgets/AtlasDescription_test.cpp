@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace widgets_test
 {
@@ -59,5 +60,50 @@ TEST(AtlasDescriptionTest, CellsAreFlatWithAHalfBrightBorderBottomRowFirst)
         << error;
     EXPECT_FALSE(serialized::ParseContentText("object 1 Texture2D\n  atlastexture missing\n", writer, error));
     EXPECT_EQ(error, "line 2: no atlas 'missing' defined above");
+}
+
+// A font cell: the printable codes of DejaVu Sans rendered white with their
+// coverage, laid out inside the cell, with the face's kerning pairs; symbols
+// take their sprites' rectangles relative to the cell; a flat cell has no border.
+TEST(AtlasDescriptionTest, AFontCellHoldsTheRenderedGlyphsAndSymbols)
+{
+    AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription(
+        "256 160; dot 0 0 8 8 10 20 30 255 flat; font text /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 16 "
+        "256 144 20; symbol {D} dot",
+        atlas, error))
+        << error;
+    ASSERT_EQ(atlas.fonts.size(), 1u);
+    const serialized::AtlasFont& font = atlas.fonts[0];
+    ASSERT_EQ(font.glyphs.size(), 95u);
+    EXPECT_GT(font.lineHeight, 18);
+    int kerned = 0;
+    for (const serialized::AtlasGlyph& g : font.glyphs)
+    {
+        EXPECT_LE(g.x + g.width, font.width) << g.code;
+        EXPECT_LE(g.y + g.height, font.height) << g.code;
+        EXPECT_GT(g.advance, 0) << g.code;
+        kerned += static_cast<int>(g.kerning.size() / 2);
+    }
+    EXPECT_GT(kerned, 0);
+    ASSERT_EQ(font.symbols.size(), 1u);
+    EXPECT_EQ(font.symbols[0].y, -16);
+    EXPECT_EQ(atlas.sprites.size(), 2u); // the dot and the font's cell
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    const uint8_t* corner = &pixels[((160 - 1) * 256) * 4];
+    EXPECT_EQ(corner[0], 10); // flat: the border keeps the colour
+    const serialized::AtlasGlyph& a = font.glyphs['A' - 32];
+    int covered = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            covered += font.coverage[static_cast<size_t>(a.y + y) * font.width + a.x + x] > 128;
+    EXPECT_GT(covered, 10);
+
+    EXPECT_FALSE(serialized::ParseAtlasDescription("64 64; font f /nonexistent.ttf 0 0 64 64 20", atlas, error));
+    EXPECT_FALSE(serialized::ParseAtlasDescription(
+        "64 64; font f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 0 16 16 20", atlas, error));
+    EXPECT_EQ(error, "atlas: font 'f': the glyphs do not fit the cell");
+    EXPECT_FALSE(serialized::ParseAtlasDescription("64 64; symbol {X} nothing", atlas, error));
 }
 }

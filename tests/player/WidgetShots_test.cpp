@@ -1,8 +1,12 @@
-// The widget bundle's level in the player, run twice: a soft-clipped panel of five
-// sprites of one generated atlas under a root 720 units high, seen by an orthographic
-// camera on the default device (1136 x 640 pixels, landscape). The sprites show their
-// colours at their centres, the one outside the clip rectangle is culled, the one
-// across its edge is cut there, and both runs present the same frames.
+// The widget bundle's levels in the player, each run twice. Level 0: a soft-clipped
+// panel of five sprites of one generated atlas under a root 720 units high, seen by an
+// orthographic camera on the default device (1136 x 640 pixels, landscape). The
+// sprites show their colours at their centres, the one outside the clip rectangle is
+// culled, the one across its edge is cut there, and both runs present the same frames.
+// Level 1 (loaded by the input script): a bar the screen's height, a label printed in
+// red and then white with a font rendered from DejaVu Sans, a cyan texture widget, a
+// frame animation and a ping-pong tween, whose two shots differ where the animation
+// and the tween are.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -26,6 +30,15 @@ int RunPlayer(const std::string& runDir)
     const std::vector<std::string> args = {VANTA_PLAYER,       "--bundle",      VANTA_WIDGETS_BUNDLE, "--run-dir",
                                            runDir,             "--frames",      "12",                 "--screenshot-at",
                                            "10:shot.png",      "--frame-hash",  "h.txt"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
+int RunLevelOne(const std::string& runDir, const std::string& input)
+{
+    const std::vector<std::string> args = {VANTA_PLAYER,    "--bundle",       VANTA_WIDGETS_BUNDLE, "--run-dir",
+                                           runDir,          "--input",        input,                "--screenshot-at",
+                                           "20:a.png",      "--screenshot-at", "60:b.png",          "--frame-hash",
+                                           "h.txt"};
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
@@ -58,6 +71,20 @@ bool Near(const uint8_t* p, int r, int g, int b)
 {
     return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
 }
+
+// The mean x (pixels) of the yellow pixels on a row, -1 without any.
+double YellowX(const Image& image, int y)
+{
+    double sum = 0;
+    int n = 0;
+    for (int x = 0; x < image.width; ++x)
+        if (Near(image.At(x, y), 255, 255, 0))
+        {
+            sum += x;
+            ++n;
+        }
+    return n ? sum / n : -1.0;
+}
 }
 
 TEST(WidgetShotsTest, TwoRunsDrawTheClippedPanelAlike)
@@ -89,4 +116,64 @@ TEST(WidgetShotsTest, TwoRunsDrawTheClippedPanelAlike)
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, kHeight - 1},
                                std::pair{kWidth - 1, kHeight - 1}})
         EXPECT_TRUE(Near(image.At(x, y), 0, 0, 0)) << "corner " << x << "," << y;
+}
+
+TEST(WidgetShotsTest, LevelOneDrawsTheLabelTextureAnimationAndTween)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 1\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunLevelOne(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 1: 45 objects"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("60"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image a, b;
+    ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/b.png", b.width, b.height, b.rgba));
+    ASSERT_EQ(a.width, kWidth);
+    ASSERT_EQ(a.height, kHeight);
+    for (const Image* shot : {&a, &b})
+    {
+        // The bar reaches the top and bottom rows.
+        const int barX = static_cast<int>(std::lround(kWidth / 2.0 - 150.0 * kHeight / 720.0));
+        EXPECT_TRUE(Near(shot->At(barX, 0), 255, 255, 255)) << "bar, top row";
+        EXPECT_TRUE(Near(shot->At(barX, kHeight - 1), 255, 255, 255)) << "bar, bottom row";
+        EXPECT_TRUE(Near(shot->AtRoot(100, -100), 0, 255, 255)) << "cyan texture";
+        // The label: red pixels first, white ones only to their right.
+        int firstRed = -1, firstWhite = -1, lastRed = -1;
+        const int labelY = static_cast<int>(std::lround(kHeight / 2.0 - 200.0 * kHeight / 720.0));
+        for (int y = labelY - 12; y <= labelY + 12; ++y)
+            for (int x = kWidth / 2 - 110; x < kWidth / 2 + 200; ++x) // right of the bar
+            {
+                const uint8_t* p = shot->At(x, y);
+                if (p[0] > 200 && p[1] < 60 && p[2] < 60)
+                {
+                    firstRed = firstRed < 0 || x < firstRed ? x : firstRed;
+                    lastRed = x > lastRed ? x : lastRed;
+                }
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    firstWhite = firstWhite < 0 || x < firstWhite ? x : firstWhite;
+            }
+        ASSERT_GE(firstRed, 0) << "red text";
+        ASSERT_GE(firstWhite, 0) << "white text";
+        EXPECT_LT(lastRed, firstWhite) << "red, then white";
+    }
+    // The animation shows another frame and the tween has moved the yellow sprite.
+    const uint8_t* frameA = a.AtRoot(-100, -100);
+    const uint8_t* frameB = b.AtRoot(-100, -100);
+    EXPECT_FALSE(Near(frameA, frameB[0], frameB[1], frameB[2])) << "animation frames";
+    const int moverY = static_cast<int>(std::lround(kHeight / 2.0 + 250.0 * kHeight / 720.0));
+    const double yellowA = YellowX(a, moverY), yellowB = YellowX(b, moverY);
+    ASSERT_GE(yellowA, 0.0);
+    ASSERT_GE(yellowB, 0.0);
+    EXPECT_GT(yellowB - yellowA, 20.0) << "the tween moves right in its first two seconds";
 }

@@ -1,10 +1,12 @@
 // Widgets on OpenGL ES 2 and 3 over headless EGL: four sprites of one atlas in a
 // soft-clipped panel are batched into one draw call, drawn through the toolkit's clip
-// shader in their colours, and nothing is drawn beyond the clip rectangle.
+// shader in their colours, and nothing is drawn beyond the clip rectangle; a label's
+// colour tags print red glyphs, then white ones.
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Textures.h"
 #include "api/Transform.h"
+#include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/gc.h"
@@ -189,6 +191,83 @@ TEST_P(WidgetsOnGles, FourSpritesOfOneAtlasAreOneClippedDrawCall)
         for (int x : {37, 40})
             EXPECT_TRUE(Near(At(64 + x, 64 + y), black, 2)) << x << ", " << y;
     EXPECT_TRUE(Near(At(64, 64), black, 2));
+}
+
+TEST_P(WidgetsOnGles, ALabelPrintsRedThenWhiteByItsColourTags)
+{
+    // A font of solid glyphs: every code a 4 x 8 block of a white texture, advance 6.
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(64, 64);
+    Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+        pixels->Data()[i] = VE::Color(1, 1, 1, 1);
+    texture->SetPixels(pixels);
+    texture->Apply();
+    Ref<VE::Material> material =
+        objrt::New<VE::Material>(VE::Shader::Find(System::String::NewUtf8("Unlit/Transparent Colored")));
+    material->set_mainTexture(texture);
+    Ref<game::UIFont> font =
+        Make("Font", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1))->AddComponent<game::UIFont>();
+    font->set_material(material);
+    Ref<game::BMFont> glyphs = font->get_bmFont();
+    glyphs->set_charSize(8);
+    glyphs->set_texWidth(64);
+    glyphs->set_texHeight(64);
+    for (int32_t c = 32; c <= 126; ++c)
+    {
+        Ref<game::BMGlyph> g = glyphs->GetGlyph(c, true);
+        g->x = 8;
+        g->y = 8;
+        g->width = 4;
+        g->height = 8;
+        g->advance = 6;
+    }
+
+    Ref<VE::GameObject> root = Make("Root", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(2.0f / kSize, 2.0f / kSize, 2.0f / kSize));
+    Ref<VE::GameObject> panelObject = Make("Panel", root, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1));
+    panelObject->AddComponent<game::UIPanel>();
+    // Eight glyphs from x -40: "RED" over 18 pixels, then "WHITE".
+    Ref<game::UILabel> label =
+        Make("Label", panelObject, VE::Vector3(-40, 20, 0), VE::Vector3(8, 8, 1))->AddComponent<game::UILabel>();
+    label->set_pivot(game::UIWidget::Pivot::Left);
+    label->set_font(font);
+    label->set_text(System::String::NewUtf8("[FF0000]RED[-]WHITE"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_Player->Frame());
+
+    Camera* camera = MakeCamera();
+    camera->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, 0, -5));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.visibleNodes.Size(), 1u);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Along the text's rows: red pixels first, white ones only to their right.
+    int lastRed = -1, firstWhite = -1, reds = 0, whites = 0;
+    for (int y = 64 + 10; y <= 64 + 30; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Pixel p = At(x, y);
+            if (Near(p, Pixel{255, 0, 0, 255}, 2))
+            {
+                ++reds;
+                lastRed = x > lastRed ? x : lastRed;
+            }
+            if (Near(p, Pixel{255, 255, 255, 255}, 2))
+            {
+                ++whites;
+                firstWhite = firstWhite < 0 || x < firstWhite ? x : firstWhite;
+            }
+        }
+    EXPECT_GT(reds, 20);
+    EXPECT_GT(whites, 40);
+    EXPECT_LT(lastRed, firstWhite);
+    EXPECT_NEAR(lastRed, 64 - 40 + 16, 1); // the D's right edge: pen 12, width 4
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, WidgetsOnGles, ::testing::Values(2, 3), VersionName);

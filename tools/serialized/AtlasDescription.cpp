@@ -1,5 +1,8 @@
 #include "tools/serialized/AtlasDescription.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <set>
 #include <sstream>
 
@@ -34,10 +37,74 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         int r, g, b, a;
         if (!(in >> s.name))
             continue;   // an empty entry (a trailing ';')
-        if (!(in >> s.x >> s.y >> s.width >> s.height >> r >> g >> b >> a) || (in >> extra))
+        if (s.name == "font")
+        {
+            AtlasFont f;
+            if (!(in >> f.name >> f.face >> f.x >> f.y >> f.width >> f.height >> f.pixelHeight) || (in >> extra))
+            {
+                error = "atlas: a font needs name, face file, x y w h and pixel height";
+                return false;
+            }
+            if (f.width < 1 || f.height < 1 || f.x < 0 || f.y < 0 || f.x > out.width - f.width ||
+                f.y > out.height - f.height || f.pixelHeight < 4 || f.pixelHeight > 256)
+            {
+                error = "atlas: font '" + f.name + "' lies outside the texture or has a bad size";
+                return false;
+            }
+            if (!names.insert(f.name).second)
+            {
+                error = "atlas: sprite '" + f.name + "' named twice";
+                return false;
+            }
+            if (!RenderAtlasFont(f, error))
+                return false;
+            AtlasSprite cell;
+            cell.name = f.name;
+            cell.x = f.x;
+            cell.y = f.y;
+            cell.width = f.width;
+            cell.height = f.height;
+            out.sprites.push_back(cell);
+            out.fontCell.resize(out.sprites.size(), false);
+            out.fontCell.back() = true;
+            out.fonts.push_back(std::move(f));
+            continue;
+        }
+        if (s.name == "symbol")
+        {
+            std::string sequence, sprite;
+            if (!(in >> sequence >> sprite) || (in >> extra) || out.fonts.empty())
+            {
+                error = "atlas: a symbol needs a sequence and a sprite, after a font";
+                return false;
+            }
+            const AtlasSprite* found = nullptr;
+            for (const AtlasSprite& known : out.sprites)
+                if (known.name == sprite)
+                    found = &known;
+            if (!found)
+            {
+                error = "atlas: symbol '" + sequence + "' names no sprite defined before it";
+                return false;
+            }
+            AtlasFont& f = out.fonts.back();
+            f.symbols.push_back({sequence, found->x - f.x, found->y - f.y, found->width, found->height});
+            continue;
+        }
+        if (!(in >> s.x >> s.y >> s.width >> s.height >> r >> g >> b >> a))
         {
             error = "atlas: sprite '" + s.name + "' needs x y w h r g b a";
             return false;
+        }
+        if (in >> extra)
+        {
+            std::string more;
+            if (extra != "flat" || (in >> more))
+            {
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\"";
+                return false;
+            }
+            s.flat = true;
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
             s.y > out.height - s.height)
@@ -61,25 +128,125 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         s.rgba[2] = static_cast<uint8_t>(b);
         s.rgba[3] = static_cast<uint8_t>(a);
         out.sprites.push_back(s);
+        out.fontCell.resize(out.sprites.size(), false);
     }
     return true;
+}
+
+bool RenderAtlasFont(AtlasFont& font, std::string& error)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "atlas: FreeType does not start";
+        return false;
+    }
+    FT_Face face = nullptr;
+    bool ok = FT_New_Face(library, font.face.c_str(), 0, &face) == 0 &&
+              FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixelHeight)) == 0;
+    if (!ok)
+        error = "atlas: font '" + font.name + "': cannot read the face " + font.face;
+    if (ok)
+    {
+        const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+        const int32_t descender = static_cast<int32_t>(face->size->metrics.descender >> 6);
+        font.baseline = ascender;
+        font.lineHeight = ascender - descender;
+        font.coverage.assign(static_cast<std::size_t>(font.width) * static_cast<std::size_t>(font.height), 0);
+        int32_t penX = 1, penY = 1, rowHeight = 0;
+        for (int32_t code = 32; code <= 126 && ok; ++code)
+        {
+            if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            AtlasGlyph g;
+            g.code = code;
+            g.width = static_cast<int32_t>(bitmap.width);
+            g.height = static_cast<int32_t>(bitmap.rows);
+            g.offsetX = slot->bitmap_left;
+            g.offsetY = ascender - slot->bitmap_top;
+            g.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+            if (penX + g.width + 1 > font.width)
+            {
+                penX = 1;
+                penY += rowHeight + 1;
+                rowHeight = 0;
+            }
+            if (penY + g.height + 1 > font.height)
+            {
+                error = "atlas: font '" + font.name + "': the glyphs do not fit the cell";
+                ok = false;
+                break;
+            }
+            g.x = penX;
+            g.y = penY;
+            for (int32_t row = 0; row < g.height; ++row)
+                for (int32_t col = 0; col < g.width; ++col)
+                    font.coverage[static_cast<std::size_t>(penY + row) * static_cast<std::size_t>(font.width) +
+                                  static_cast<std::size_t>(penX + col)] =
+                        bitmap.buffer[static_cast<std::ptrdiff_t>(row) * bitmap.pitch + col];
+            penX += g.width + 1;
+            rowHeight = g.height > rowHeight ? g.height : rowHeight;
+            font.glyphs.push_back(std::move(g));
+        }
+        if (ok && FT_HAS_KERNING(face))
+        {
+            for (AtlasGlyph& g : font.glyphs)
+                for (int32_t prev = 32; prev <= 126; ++prev)
+                {
+                    FT_Vector kern{};
+                    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(prev)),
+                                       FT_Get_Char_Index(face, static_cast<FT_ULong>(g.code)), FT_KERNING_DEFAULT,
+                                       &kern) == 0 &&
+                        kern.x != 0)
+                    {
+                        const int32_t amount = static_cast<int32_t>((kern.x + (kern.x < 0 ? -32 : 32)) / 64);
+                        if (amount != 0)
+                        {
+                            g.kerning.push_back(prev);
+                            g.kerning.push_back(amount);
+                        }
+                    }
+                }
+        }
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ok;
 }
 
 std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
 {
     const std::size_t w = static_cast<std::size_t>(atlas.width), h = static_cast<std::size_t>(atlas.height);
     std::vector<uint8_t> pixels(w * h * 4, 0);
-    for (const AtlasSprite& s : atlas.sprites)
+    for (std::size_t i = 0; i < atlas.sprites.size(); ++i)
+    {
+        const AtlasSprite& s = atlas.sprites[i];
+        if (i < atlas.fontCell.size() && atlas.fontCell[i])
+            continue;
         for (int32_t y = s.y; y < s.y + s.height; ++y)
             for (int32_t x = s.x; x < s.x + s.width; ++x)
             {
-                const bool border = x < s.x + kAtlasBorder || x >= s.x + s.width - kAtlasBorder ||
-                                    y < s.y + kAtlasBorder || y >= s.y + s.height - kAtlasBorder;
+                const bool border = !s.flat && (x < s.x + kAtlasBorder || x >= s.x + s.width - kAtlasBorder ||
+                                    y < s.y + kAtlasBorder || y >= s.y + s.height - kAtlasBorder);
                 // Rows from the top of the picture become rows from the bottom.
                 uint8_t* p = &pixels[((h - 1 - static_cast<std::size_t>(y)) * w + static_cast<std::size_t>(x)) * 4];
                 for (int c = 0; c < 3; ++c)
                     p[c] = border ? static_cast<uint8_t>(s.rgba[c] / 2) : s.rgba[c];
                 p[3] = s.rgba[3];
+            }
+    }
+    for (const AtlasFont& f : atlas.fonts)
+        for (int32_t y = 0; y < f.height; ++y)
+            for (int32_t x = 0; x < f.width; ++x)
+            {
+                const std::size_t ty = h - 1 - static_cast<std::size_t>(f.y + y);
+                uint8_t* p = &pixels[(ty * w + static_cast<std::size_t>(f.x + x)) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = f.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
+                                  static_cast<std::size_t>(x)];
             }
     return pixels;
 }

@@ -378,9 +378,59 @@ void WriteAtlasSprites(const AtlasDescription& atlas, FieldWriter& fields)
     }
 }
 
+// A bitmap font of an atlas as the toolkit's glyph table (a script field): no
+// glyphs of the older layout, the line height, baseline, cell size and sprite
+// name, the glyph records (code, rectangle, offsets, advance, channel 0, kerning
+// pairs) and the symbols (sequence and rectangle).
+void WriteAtlasFont(const AtlasFont& font, FieldWriter& fields)
+{
+    fields.Int32(0);
+    fields.Int32(font.lineHeight);
+    fields.Int32(font.baseline);
+    fields.Int32(font.width);
+    fields.Int32(font.height);
+    fields.String(font.name);
+    fields.Int32(static_cast<int32_t>(font.glyphs.size()));
+    for (const AtlasGlyph& g : font.glyphs)
+    {
+        for (int32_t v : {g.code, g.x, g.y, g.width, g.height, g.offsetX, g.offsetY, g.advance, 0})
+            fields.Int32(v);
+        fields.Int32(static_cast<int32_t>(g.kerning.size()));
+        for (int32_t v : g.kerning)
+            fields.Int32(v);
+    }
+    fields.Int32(static_cast<int32_t>(font.symbols.size()));
+    for (const AtlasSymbol& sym : font.symbols)
+    {
+        fields.String(sym.sequence);
+        for (int32_t v : {sym.x, sym.y, sym.width, sym.height})
+            fields.Int32(v);
+    }
+}
+
 bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields, const Atlases& atlases,
                 const std::string& baseDir, std::string& why)
 {
+    if (type == "atlasfont")
+    {
+        std::string atlasName, fontName;
+        if (!(in >> atlasName >> fontName))
+            return false;
+        auto found = atlases.find(atlasName);
+        if (found == atlases.end())
+        {
+            why = "no atlas '" + atlasName + "' defined above";
+            return false;
+        }
+        for (const AtlasFont& font : found->second.fonts)
+            if (font.name == fontName)
+            {
+                WriteAtlasFont(font, fields);
+                return true;
+            }
+        why = "atlas '" + atlasName + "' has no font '" + fontName + "'";
+        return false;
+    }
     if (type == "atlastexture" || type == "atlassprites")
     {
         std::string name;

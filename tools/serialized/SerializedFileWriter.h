@@ -118,7 +118,8 @@ private:
 // amplitude 0..1: a 16-bit mono PCM WAV file of that tone as a byte array).
 // A line "atlas <name> "<description>"" outside the objects defines a generated
 // sprite atlas (tools/serialized/AtlasDescription.h); the fields "atlastexture
-// <name>" (a Texture2D's fields after its name) and "atlassprites <name>" (a
+// <name>" (a Texture2D's fields after its name), "atlasfont <atlas> <font>" (a
+// font of the atlas as the toolkit's glyph table) and "atlassprites <name>" (a
 // UIAtlas's sprite list) write it.
 // Class names are those of the engine's class table. Answers false with a message
 // naming the line. A relative "file" path is taken from baseDir (the folder of the

@@ -92,6 +92,8 @@ void RegisterGradientBindings();
 // 3D physics: the ray queries of Physics, colliders' enabled and trigger flags and bounds,
 // box colliders' centre and size.
 void RegisterPhysicsBindings();
+// Animation curves: the engine curve behind the script object, made, read and freed.
+void RegisterAnimationCurveBindings();
 
 #include "runtime/core/math/Vector.h"
 

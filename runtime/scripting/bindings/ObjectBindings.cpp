@@ -141,4 +141,5 @@ void RegisterBuiltInBindings()
     RegisterGUIElementBindings();
     RegisterGradientBindings();
     RegisterPhysicsBindings();
+    RegisterAnimationCurveBindings();
 }

@@ -1,0 +1,183 @@
+// Real time and the toolkit's tweens: millisecond deltas with their carry and
+// cap, a tween that runs while the game is paused, ping-pong and easing
+// shapes, the default curve, the starters (an end applied at once, a reused
+// component) and the colour tween's three receivers.
+#include "api/Light.h"
+#include "api/Renderer.h"
+#include "api/services/Time.h"
+#include "game/widgets/FontTestSupport.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UITweener.h"
+#include "runtime/render/lighting/Light.h"
+
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace widgets_test
+{
+using game::IgnoreTimeScale;
+using game::TweenColor;
+using game::TweenPosition;
+using game::TweenScale;
+using game::UITweener;
+using Direction = game::AnimationOrTween::Direction;
+using VE::Color;
+using VE::Vector3;
+
+class UITweenerTest : public WidgetFixture
+{
+protected:
+    void TearDown() override
+    {
+        VE::Time::set_timeScale(1.0f);
+        WidgetFixture::TearDown();
+    }
+    // One update of the tween after `seconds` of real time.
+    static void Advance(UITweener* tween, float seconds)
+    {
+        const float now = VE::Time::get_realtimeSinceStartup();
+        tween->mTimeStarted = true;
+        tween->mTimeStart = now - seconds;
+        tween->mActual = 0.0f;
+        tween->mStartTime = 0.0f;
+        tween->Update();
+    }
+};
+
+TEST_F(UITweenerTest, RealTimeComesInWholeMillisecondsWithACarryAndAOneSecondCap)
+{
+    Ref<IgnoreTimeScale> t = Make("Clock")->AddComponent<IgnoreTimeScale>();
+    t->mTimeStarted = false;
+    EXPECT_EQ(t->UpdateRealTimeDelta(10.0f), 0.0f);
+    struct Step
+    {
+        float gap;
+        float delta;
+    } steps[] = {{0.0163f, 0.016f}, {0.0163f, 0.017f}, {0.0163f, 0.016f}, {0.0004f, 0.0f},
+                 {0.0003f, 0.001f}, {5.0f, 1.0f},      {-3.0f, 0.0f}};
+    float now = 10.0f;
+    float sum = 0.0f;
+    for (const Step& s : steps)
+    {
+        now += s.gap;
+        const float d = t->UpdateRealTimeDelta(now);
+        EXPECT_NEAR(d, s.delta, 1e-6f) << "gap " << s.gap;
+        EXPECT_EQ(t->get_realTimeDelta(), d);
+        if (s.gap < 1.0f && s.gap > 0.0f)
+            sum += d;
+    }
+    EXPECT_NEAR(sum, 0.0163f * 3 + 0.0007f, 0.0005f);
+}
+
+TEST_F(UITweenerTest, AOnceTweenRunsInRealTimeWhileTheGameIsPaused)
+{
+    Ref<VE::GameObject> go = Make("Mover");
+    Ref<TweenPosition> tw = TweenPosition::Begin(go, 2.0f, Vector3(100, 0, 0));
+    int finished = 0;
+    tw->onFinished = objrt::NewDelegate<UITweener::OnFinished>([&finished](Ref<UITweener>) { ++finished; });
+    VE::Time::set_timeScale(0.0f);
+    Frames(1);
+    const float start = VE::Time::get_realtimeSinceStartup();
+    while (VE::Time::get_realtimeSinceStartup() - start < 1.0f - 1e-4f)
+        Frames(1);
+    EXPECT_NEAR(tw->get_tweenFactor(), 0.5f, 0.02f);
+    EXPECT_NEAR(go->get_transform()->get_localPosition().x, 50.0f, 2.0f);
+    Frames(90);
+    EXPECT_EQ(tw->get_tweenFactor(), 1.0f);
+    EXPECT_EQ(go->get_transform()->get_localPosition().x, 100.0f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(tw->get_enabled());
+}
+
+TEST_F(UITweenerTest, PingPongTurnsAtTheEnds)
+{
+    Ref<TweenPosition> tw = TweenPosition::Begin(Make("Bounce"), UITweener::Style::PingPong, 1.0f, Vector3(10, 0, 0));
+    tw->mFactor = 1.0f;
+    Advance(tw.Get(), 0.25f);
+    EXPECT_NEAR(tw->get_tweenFactor(), 0.75f, 1e-5f);
+    EXPECT_EQ(tw->get_direction(), Direction::Reverse);
+    tw->mFactor = 0.1f;
+    Advance(tw.Get(), 0.25f);
+    EXPECT_NEAR(tw->get_tweenFactor(), 0.15f, 1e-5f);
+    EXPECT_EQ(tw->get_direction(), Direction::Forward);
+    // A changed duration resets the direction to forward.
+    tw->Play(false);
+    tw->duration = 2.0f;
+    EXPECT_EQ(tw->get_amountPerDelta(), 0.5f);
+    EXPECT_EQ(tw->get_direction(), Direction::Forward);
+}
+
+TEST_F(UITweenerTest, EasingShapesAndTheDefaultCurve)
+{
+    using M = UITweener::Method;
+    EXPECT_NEAR(UITweener::Ease(M::EaseIn, false, 0.5f), 0.29289f, 1e-4f);
+    EXPECT_NEAR(UITweener::Ease(M::EaseIn, true, 0.5f), 0.08579f, 1e-4f);
+    EXPECT_NEAR(UITweener::Ease(M::EaseOut, false, 0.5f), 0.70711f, 1e-4f);
+    EXPECT_NEAR(UITweener::Ease(M::EaseInOut, false, 0.25f), 0.25f - 1.0f / 6.2831855f, 1e-5f);
+    EXPECT_NEAR(UITweener::Ease(M::EaseInOut, true, 0.5f), 0.5f, 1e-6f);
+    EXPECT_NEAR(UITweener::BounceLogic(0.363636f), 1.0f, 1e-3f);
+    EXPECT_EQ(UITweener::Ease(M::Linear, true, 2.0f), 1.0f);
+    Ref<VE::AnimationCurve> curve = UITweener::DefaultCurve();
+    EXPECT_EQ(curve->get_length(), 2);
+    EXPECT_NEAR(curve->Evaluate(0.3f), 0.3f, 1e-5f);
+    EXPECT_EQ(curve->get_Item(1).m_Value, 1.0f);
+    EXPECT_EQ(curve->get_keys()->Length(), 2);
+}
+
+TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
+{
+    Ref<VE::GameObject> go = Make("Grow");
+    go->get_transform()->set_localScale(Vector3(2, 2, 2));
+    Ref<TweenScale> tw = TweenScale::Begin(go, 0.0f, Vector3(5, 6, 7));
+    EXPECT_EQ(go->get_transform()->get_localScale(), Vector3(5, 6, 7));
+    EXPECT_FALSE(tw->get_enabled());
+    EXPECT_EQ(tw->from, Vector3(2, 2, 2));
+    Ref<TweenScale> again = TweenScale::Begin(go, 1.0f, Vector3(1, 1, 1));
+    EXPECT_EQ(again.Get(), tw.Get());
+    EXPECT_EQ(again->from, Vector3(5, 6, 7));
+    EXPECT_TRUE(again->get_enabled());
+    // A table to lay out does not exist: the switch goes off at the first update.
+    again->updateTable = true;
+    again->Sample(0.5f, false);
+    EXPECT_FALSE(again->updateTable);
+}
+
+TEST_F(UITweenerTest, TheColourTweenWritesAWidgetAMaterialAndALight)
+{
+    Ref<VE::GameObject> panel = Make("Panel");
+    panel->AddComponent<game::UIPanel>();
+    Ref<VE::GameObject> go = Make("Tinted", panel);
+    Ref<game::UISprite> sprite = go->AddComponent<game::UISprite>();
+    Ref<VE::MeshRenderer> renderer = go->AddComponent<VE::MeshRenderer>();
+    renderer->set_material(MakeMaterial("Tint"));
+    auto* native = static_cast<::GameObject*>(Object::FindByInstanceID(go->GetInstanceID()));
+    auto* light = static_cast<::Light*>(Object::Produce(::Light::kClassID, 0, kMemBaseObject, 0));
+    light->Reset();
+    native->AddComponentInternal(light);
+
+    Ref<TweenColor> tw = TweenColor::Begin(go, 0.0f, Color(0, 0, 0.005f, 1));
+    EXPECT_FALSE(tw->get_enabled());
+    EXPECT_EQ(sprite->get_color(), Color(0, 0, 0.005f, 1));
+    EXPECT_EQ(go->get_renderer()->get_material()->get_color(), Color(0, 0, 0.005f, 1));
+    Ref<VE::Light> l = go->GetComponent<VE::Light>();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->get_color(), Color(0, 0, 0.005f, 1));
+    EXPECT_FALSE(l->get_enabled()); // r + g + b below 0.01
+    TweenColor::Begin(go, 0.0f, Color(0.004f, 0.004f, 0.004f, 1));
+    EXPECT_TRUE(l->get_enabled());
+    // A fresh object: the colour read with nothing to read is black.
+    EXPECT_EQ(Make("Bare")->AddComponent<TweenColor>()->get_color(), Color(0, 0, 0, 1));
+}
+
+TEST_F(UITweenerTest, AVolumeTweenWithoutASourceSaysSoAndStops)
+{
+    vanta::test::LogCapture log;
+    Ref<game::TweenVolume> tw = Make("Quiet")->AddComponent<game::TweenVolume>();
+    tw->Sample(0.5f, false);
+    EXPECT_EQ(FirstLines(log, "TweenVolume needs an AudioSource to work with"), 1);
+    EXPECT_FALSE(tw->get_enabled());
+}
+}
