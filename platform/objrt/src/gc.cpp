@@ -278,6 +278,11 @@ unsigned DefaultMarkers()
 }
 }
 
+namespace gc
+{
+void ReleaseSmallBlocks();
+}
+
 namespace detail
 {
 void GcInit(const InitOptions& options)
@@ -310,6 +315,11 @@ void CheckAllocationAllowed()
 {
     CheckAllocation();
 }
+
+void ReleaseThreadSmallBlocks()
+{
+    gc::ReleaseSmallBlocks();
+}
 }
 
 namespace gc
@@ -334,6 +344,61 @@ void* AllocUncleared(std::size_t bytes)
     if (p == nullptr)
         OutOfMemory();
     return p;
+}
+
+namespace
+{
+// A thread's list of cleared small blocks, linked through their first word. The
+// list itself lives in uncollectable (scanned) memory, and the blocks are of the
+// scanned kind: a collection sees them reserved, never free.
+struct SmallBlockList
+{
+    void* head;
+};
+thread_local SmallBlockList* t_SmallBlocks = nullptr;
+
+[[gnu::noinline]] void* RefillSmallBlocks()
+{
+    SmallBlockList* list = t_SmallBlocks;
+    if (list == nullptr)
+    {
+        list = static_cast<SmallBlockList*>(GC_MALLOC_UNCOLLECTABLE(sizeof(SmallBlockList)));
+        if (list == nullptr)
+            OutOfMemory();
+        t_SmallBlocks = list;
+    }
+    // Blocks of the scanned kind come cleared but for the link.
+    void* chain = GC_malloc_many(gc::kSmallBytes);
+    if (chain == nullptr)
+        OutOfMemory();
+    list->head = GC_NEXT(chain);
+    GC_NEXT(chain) = nullptr;
+    return chain;
+}
+}
+
+void ReleaseSmallBlocks()
+{
+    // The blocks left in the list become garbage with it.
+    if (SmallBlockList* list = t_SmallBlocks)
+    {
+        t_SmallBlocks = nullptr;
+        GC_FREE(list);
+    }
+}
+
+void* AllocSmall()
+{
+    CheckAllocation();
+    MaybeStress();
+    if (SmallBlockList* list = t_SmallBlocks) [[likely]]
+        if (void* p = list->head) [[likely]]
+        {
+            list->head = GC_NEXT(p);
+            GC_NEXT(p) = nullptr;
+            return p;
+        }
+    return RefillSmallBlocks();
 }
 
 void* AllocUncollectable(std::size_t bytes, bool pointerFree)

@@ -41,6 +41,8 @@ void ThreadsInitMain();
 // allocation of a debug build asks). Only Detach unregisters a thread.
 extern __thread bool t_ThreadKnownRegistered __attribute__((tls_model("initial-exec")));
 bool AskThreadIsRegistered();
+// Gives the calling thread's small-block list back to the collector (Detach).
+void ReleaseThreadSmallBlocks();
 inline bool ThreadIsRegistered()
 {
     return t_ThreadKnownRegistered || AskThreadIsRegistered();
@@ -61,4 +63,13 @@ void ForEachStaticsBlock(void (*fn)(void* block, uint32_t size, void* user), voi
 void CorlibAnchor();
 // Makes a generic instance registered from C++ the one lookups by name find.
 void RecordGenericInstance(ClassInfo* k);
+}
+
+namespace objrt::gc
+{
+// Cleared, scanned memory of at most kSmallBytes (boxes of values up to 8 bytes,
+// made on every boxed invocation result), from a list of the calling thread's that
+// the collector fills a block at a time.
+inline constexpr std::size_t kSmallBytes = 24;
+void* AllocSmall();
 }
