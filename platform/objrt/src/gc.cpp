@@ -20,10 +20,16 @@
 
 namespace objrt
 {
+namespace gc
+{
+std::atomic<uint32_t> g_StressEvery{0};
+__thread SmallBlockList* t_SmallBlocks = nullptr;
+}
+
 namespace
 {
+using gc::g_StressEvery;
 std::atomic<LogSink> g_LogSink{nullptr};
-std::atomic<uint32_t> g_Stress{0};
 std::atomic<uint32_t> g_AllocCount{0};
 std::atomic<bool> g_FinalizersPending{false};
 std::atomic<bool> g_GcStarted{false};
@@ -53,7 +59,7 @@ void GC_CALLBACK FinalizerNotifier()
 
 [[gnu::always_inline]] inline void MaybeStress()
 {
-    uint32_t every = g_Stress.load(std::memory_order_relaxed);
+    uint32_t every = g_StressEvery.load(std::memory_order_relaxed);
     if (every != 0 && g_AllocCount.fetch_add(1, std::memory_order_relaxed) % every == 0)
         GC_gcollect();
 }
@@ -307,7 +313,7 @@ void GcInit(const InitOptions& options)
     uint32_t stress = options.gcStress;
     if (const char* env = std::getenv("OBJRT_GC_STRESS"))
         stress = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
-    g_Stress.store(stress);
+    g_StressEvery.store(stress);
     g_GcStarted.store(true);
 }
 
@@ -348,15 +354,6 @@ void* AllocUncleared(std::size_t bytes)
 
 namespace
 {
-// A thread's list of cleared small blocks, linked through their first word. The
-// list itself lives in uncollectable (scanned) memory, and the blocks are of the
-// scanned kind: a collection sees them reserved, never free.
-struct SmallBlockList
-{
-    void* head;
-};
-thread_local SmallBlockList* t_SmallBlocks = nullptr;
-
 [[gnu::noinline]] void* RefillSmallBlocks()
 {
     SmallBlockList* list = t_SmallBlocks;
@@ -387,12 +384,12 @@ void ReleaseSmallBlocks()
     }
 }
 
-void* AllocSmall()
+void* AllocSmallSlow()
 {
     CheckAllocation();
     MaybeStress();
-    if (SmallBlockList* list = t_SmallBlocks) [[likely]]
-        if (void* p = list->head) [[likely]]
+    if (SmallBlockList* list = t_SmallBlocks)
+        if (void* p = list->head)
         {
             list->head = GC_NEXT(p);
             GC_NEXT(p) = nullptr;
@@ -422,12 +419,12 @@ void Collect()
 
 void SetStress(uint32_t everyNthAllocation)
 {
-    g_Stress.store(everyNthAllocation);
+    g_StressEvery.store(everyNthAllocation);
 }
 
 uint32_t Stress()
 {
-    return g_Stress.load();
+    return g_StressEvery.load();
 }
 
 std::size_t HeapSize()
