@@ -264,6 +264,12 @@ public:
     static constexpr int kMaxSubMeshCount = 1 << 20;
     // Grows or cuts the sub-mesh list; false (logged) for a count beyond the largest.
     bool SetSubMeshCount(int count, bool recalculateBounds);
+    // Replaces every sub-mesh by subMeshCount ones that hold counts[i] zeroed 16-bit
+    // indices each, laid out in order, in one pass over the index buffer (a builder
+    // then writes the indices, each sub-mesh's vertex range and box through the raw
+    // access). Their ranges and boxes start empty. False (logged) for a count beyond the
+    // largest, or a triangle count that is not a multiple of 3; the mesh is unchanged then.
+    bool ReserveSubMeshIndices(const uint32_t* counts, int subMeshCount, int topology);
     // No indices, one empty sub-mesh, no skin; the vertices go (their channels stay with
     // keepVertexLayout). Bind poses and the box stay.
     void Clear(bool keepVertexLayout);

@@ -385,6 +385,49 @@ bool Mesh::SetSubMeshCount(int count, bool recalculateBounds)
     return true;
 }
 
+bool Mesh::ReserveSubMeshIndices(const uint32_t* counts, int subMeshCount, int topology)
+{
+    WaitOnRenderThreadUse();
+    if (subMeshCount < 0 || subMeshCount > kMaxSubMeshCount)
+    {
+        ErrorStringObject(FormatString("Failed setting subMeshCount. A mesh may not have more than %d sub-meshes.",
+                                       kMaxSubMeshCount)
+                              .c_str(),
+                          this);
+        return false;
+    }
+    uint64_t total = 0;
+    for (int i = 0; i < subMeshCount; ++i)
+    {
+        if (topology == kMeshTriangles && counts[i] % 3 != 0)
+        {
+            ErrorStringObject(
+                "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.", this);
+            return false;
+        }
+        total += counts[i];
+    }
+    // Byte offsets are 32-bit.
+    if (total * 2 > std::numeric_limits<uint32_t>::max())
+    {
+        ErrorStringObject("Failed setting triangles. Too many indices.", this);
+        return false;
+    }
+    m_SubMeshes.assign(static_cast<size_t>(subMeshCount), SubMesh{});
+    uint32_t firstByte = 0;
+    for (int i = 0; i < subMeshCount; ++i)
+    {
+        SubMesh& sub = m_SubMeshes[static_cast<size_t>(i)];
+        sub.firstByte = firstByte;
+        sub.indexCount = counts[i];
+        sub.topology = topology;
+        firstByte += 2 * counts[i];
+    }
+    m_IndexBuffer.assign(static_cast<size_t>(total) * 2, uint8_t(0));
+    MarkDirty(0, true);
+    return true;
+}
+
 void Mesh::Clear(bool keepVertexLayout)
 {
     WaitOnRenderThreadUse();

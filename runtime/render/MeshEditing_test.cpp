@@ -193,6 +193,39 @@ TEST_F(MeshEditingTest, SubMeshRangesShareTheIndexBuffer)
     EXPECT_TRUE(mesh->GetVertexData().HasChannel(0)) << "the layout is kept";
 }
 
+TEST_F(MeshEditingTest, ReservedSubMeshesLieInOrderAndARefusedReservationChangesNothing)
+{
+    Mesh* mesh = Empty();
+    std::vector<Vector3f> points = Points(6);
+    mesh->SetVertices(points.data(), 6);
+    const int32_t three[] = {5, 4, 3};
+    ASSERT_TRUE(mesh->SetTriangles(three, 3, 0));
+
+    const uint32_t counts[] = {6, 0, 3};
+    ASSERT_TRUE(mesh->ReserveSubMeshIndices(counts, 3, kMeshTriangles));
+    ASSERT_EQ(mesh->GetSubMeshCount(), 3);
+    const uint32_t firstBytes[] = {0, 12, 12};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(mesh->GetSubMesh(i).firstByte, firstBytes[i]) << i;
+        EXPECT_EQ(mesh->GetSubMesh(i).indexCount, counts[i]) << i;
+        EXPECT_EQ(mesh->GetSubMesh(i).vertexCount, 0u) << i;
+    }
+    EXPECT_EQ(mesh->GetTotalIndexCount(), 9);
+    std::vector<int32_t> all;
+    mesh->GetAllTriangles(all);
+    EXPECT_EQ(all, std::vector<int32_t>(9, 0)) << "reserved indices are zero";
+
+    // Refused: a triangle count that is not a multiple of 3, too many sub-meshes.
+    const uint32_t four[] = {6, 4};
+    EXPECT_FALSE(mesh->ReserveSubMeshIndices(four, 2, kMeshTriangles));
+    EXPECT_EQ(Errors().back(),
+              "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+    EXPECT_FALSE(mesh->ReserveSubMeshIndices(counts, Mesh::kMaxSubMeshCount + 1, kMeshTriangles));
+    EXPECT_EQ(mesh->GetSubMeshCount(), 3);
+    EXPECT_EQ(mesh->GetTotalIndexCount(), 9);
+}
+
 TEST_F(MeshEditingTest, TrianglesReadBackFromStripsAndQuads)
 {
     Mesh* mesh = Empty();

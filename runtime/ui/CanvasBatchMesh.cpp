@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace
 {
 float ToLinear(float c)
@@ -50,10 +52,21 @@ uint8_t ToByte(float c)
     return static_cast<uint8_t>(c * 255.0f + 0.5f);
 }
 
-inline Vector3f Rotate(const float n[9], const Vector3f& v)
+// A vertex colour times the element's (both linear when the colour space is).
+ColorRGBA32 TintVertexColor(const ColorRGBA32& c, const ColorRGBAf& elementColor, bool linear)
 {
-    return Vector3f(n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
-                    n[2] * v.x + n[5] * v.y + n[8] * v.z);
+    ColorRGBAf vc(kByteToFloat[c.r], kByteToFloat[c.g], kByteToFloat[c.b], kByteToFloat[c.a]);
+    if (linear)
+        vc = ToLinear(vc);
+    return ColorRGBA32(ToByte(vc.r * elementColor.r), ToByte(vc.g * elementColor.g), ToByte(vc.b * elementColor.b),
+                       ToByte(vc.a * elementColor.a));
+}
+
+// c0 * x + c1 * y + c2 * z, lane by lane in that order.
+inline __m128 RotateColumns(__m128 c0, __m128 c1, __m128 c2, float x, float y, float z)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))),
+                      _mm_mul_ps(c2, _mm_set1_ps(z)));
 }
 
 // The batched mesh's records have the script vertex's layout: one interleaved stream
@@ -210,12 +223,12 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
     {
         const uint32_t vertexCount = static_cast<uint32_t>(total);
         mesh->ResizeVertices(vertexCount, kChannelBitsAll, mesh->GetStreamsLayout(), mesh->GetChannelFormats());
-        mesh->SetSubMeshCount(0, false);
-        mesh->SetSubMeshCount(std::max(runCount, 1), false);
-        // Space only: each sub-mesh's range and box are set below from the vertices written.
+        // Space only, for every run at once: each sub-mesh's range and box are set below
+        // from the vertices written.
+        std::vector<uint32_t> indexCounts(static_cast<size_t>(std::max(runCount, 1)), 0);
         for (int i = 0; i < runCount; ++i)
-            mesh->SetIndices(nullptr, static_cast<uint32_t>(runs[i].vertexCount / 4) * 6, i, kMeshTriangles,
-                             Mesh::kIndicesReserveOnly | Mesh::kIndices16Bit | Mesh::kIndicesKeepSubMeshBox);
+            indexCounts[static_cast<size_t>(i)] = static_cast<uint32_t>(runs[i].vertexCount / 4) * 6;
+        mesh->ReserveSubMeshIndices(indexCounts.data(), static_cast<int>(indexCounts.size()), kMeshTriangles);
 
         const bool linear = GetActiveColorSpace() == 1;
         // The canvas alpha goes through a byte, as the vertex colours do.
@@ -240,6 +253,10 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
         std::vector<SubMesh>& subMeshes = mesh->GetSubMeshesForWriting();
         uint32_t v = 0;
         std::vector<uint32_t> runStart(static_cast<size_t>(runCount), 0);
+        bool haveTint = false;
+        ColorRGBAf tint(0.0f, 0.0f, 0.0f, 0.0f);
+        ColorRGBA32 tintIn(0, 0, 0, 0);
+        ColorRGBA32 tintOut(0, 0, 0, 0);
         for (int i = 0; i < runCount; ++i)
         {
             const BatchRun& run = runs[i];
@@ -247,8 +264,8 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
             if (!run.batchable)
                 continue;
             bool runHasVertex = false;
-            Vector3f runMin(CanvasElement::kInfinity, CanvasElement::kInfinity, CanvasElement::kInfinity);
-            Vector3f runMax(-CanvasElement::kInfinity, -CanvasElement::kInfinity, -CanvasElement::kInfinity);
+            __m128 runMinV = _mm_set1_ps(CanvasElement::kInfinity);
+            __m128 runMaxV = _mm_set1_ps(-CanvasElement::kInfinity);
             for (int e = 0; e < run.elementCount; ++e)
             {
                 const CanvasElement& element = run.first[e];
@@ -266,30 +283,64 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
                 if (axis > 1e-6f && axis != 1.0f)
                     for (float& value : n)
                         value /= axis;
+                // Columns of the matrix and of the normalised rotation. Each lane does the
+                // scalar products and sums in their order, so the results are the same.
+                const float* md = m.GetPtr();
+                const __m128 c0 = _mm_loadu_ps(md + 0), c1 = _mm_loadu_ps(md + 4), c2 = _mm_loadu_ps(md + 8),
+                             c3 = _mm_loadu_ps(md + 12);
+                const __m128 r0 = _mm_setr_ps(n[0], n[1], n[2], 0.0f), r1 = _mm_setr_ps(n[3], n[4], n[5], 0.0f),
+                             r2 = _mm_setr_ps(n[6], n[7], n[8], 0.0f);
+                // An element's vertices mostly share one colour, and elements mostly
+                // share one tint: the result for the last pair is kept.
+                if (!haveTint || std::memcmp(&tint, &elementColor, sizeof tint) != 0 ||
+                    !(element.vertices[0].color == tintIn)) [[unlikely]]
+                {
+                    tint = elementColor;
+                    tintIn = element.vertices[0].color;
+                    tintOut = TintVertexColor(tintIn, tint, linear);
+                    haveTint = true;
+                }
                 for (int u = 0; u < element.vertexCount; ++u, ++v)
                 {
                     const UIVertex& in = element.vertices[u];
                     UIVertex& o = out[v];
-                    o.position = m.MultiplyPoint3(in.position);
-                    o.normal = Rotate(n, in.normal);
-                    ColorRGBAf vc(kByteToFloat[in.color.r], kByteToFloat[in.color.g], kByteToFloat[in.color.b],
-                                  kByteToFloat[in.color.a]);
-                    if (linear)
-                        vc = ToLinear(vc);
-                    o.color = ColorRGBA32(ToByte(vc.r * elementColor.r), ToByte(vc.g * elementColor.g),
-                                          ToByte(vc.b * elementColor.b), ToByte(vc.a * elementColor.a));
-                    o.uv0 = in.uv0;
-                    o.uv1 = in.uv1;
-                    Vector3f t = Rotate(n, Vector3f(in.tangent.x, in.tangent.y, in.tangent.z));
-                    o.tangent = Vector4f(t.x, t.y, t.z, in.tangent.w);
-                    runMin = Min(runMin, o.position);
-                    runMax = Max(runMax, o.position);
+                    const __m128 p = _mm_add_ps(
+                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(in.position.x)),
+                                              _mm_mul_ps(c1, _mm_set1_ps(in.position.y))),
+                                   _mm_mul_ps(c2, _mm_set1_ps(in.position.z))),
+                        c3);
+                    const __m128 nr = RotateColumns(r0, r1, r2, in.normal.x, in.normal.y, in.normal.z);
+                    const __m128 t = RotateColumns(r0, r1, r2, in.tangent.x, in.tangent.y, in.tangent.z);
+                    if (!(in.color == tintIn)) [[unlikely]]
+                    {
+                        tintIn = in.color;
+                        tintOut = TintVertexColor(tintIn, tint, linear);
+                    }
+                    const float w = in.tangent.w;
+                    const Vector2f uv0 = in.uv0, uv1 = in.uv1;
+                    // Stores in field order; a wider store is overwritten by the field after it.
+                    auto* bytes = reinterpret_cast<char*>(&o);
+                    _mm_storeu_ps(reinterpret_cast<float*>(bytes + offsetof(UIVertex, position)), p);
+                    _mm_storeu_ps(reinterpret_cast<float*>(bytes + offsetof(UIVertex, normal)), nr);
+                    o.color = tintOut;
+                    o.uv0 = uv0;
+                    o.uv1 = uv1;
+                    // The tangent's w goes in the fourth lane.
+                    const __m128 zw = _mm_unpacklo_ps(_mm_movehl_ps(t, t), _mm_set_ss(w)); // (z, w, ...)
+                    const __m128 tw = _mm_shuffle_ps(t, zw, _MM_SHUFFLE(1, 0, 1, 0));
+                    _mm_storeu_ps(reinterpret_cast<float*>(bytes + offsetof(UIVertex, tangent)), tw);
+                    runMinV = _mm_min_ps(p, runMinV);
+                    runMaxV = _mm_max_ps(p, runMaxV);
                     runHasVertex = true;
                 }
             }
             SubMesh& sub = subMeshes[static_cast<size_t>(i)];
             if (runHasVertex)
             {
+                alignas(16) float lo[4], hi[4];
+                _mm_store_ps(lo, runMinV);
+                _mm_store_ps(hi, runMaxV);
+                const Vector3f runMin(lo[0], lo[1], lo[2]), runMax(hi[0], hi[1], hi[2]);
                 sub.localAABB = AABB((runMin + runMax) * 0.5f, (runMax - runMin) * 0.5f);
                 meshMin = Min(meshMin, runMin);
                 meshMax = Max(meshMax, runMax);

@@ -16,7 +16,11 @@ struct ElementLayer
 // A window of consecutive input elements that later elements are tested against.
 struct ElementGroup
 {
-    std::vector<int32_t> members;
+    // The members' indices: memberCount entries of the sorter's member list from
+    // firstMember (a group's members are listed together, as it is the last group
+    // while it grows).
+    int32_t firstMember = 0;
+    int32_t memberCount = 0;
     int32_t maxOrder = 0;
     Rectf bounds{0.0f, 0.0f, 0.0f, 0.0f};
     bool mixed = false; // a member differs from the first in material or texture
@@ -196,6 +200,7 @@ public:
     ElementSorter(const CanvasElement* elements, int count) : m_Elements(elements), m_Layers(kMemTempAlloc)
     {
         m_Layers.Resize(static_cast<uint32_t>(count), ElementLayer{0, 0});
+        m_Members.reserve(size_t(count));
         m_Grid.Setup(elements, count);
     }
 
@@ -213,7 +218,8 @@ public:
             if (m_Grid.Enabled() && !m_Groups.empty())
                 m_Grid.Add(static_cast<int32_t>(m_Groups.size() - 1), m_Groups.back().bounds);
             ElementGroup& group = m_Groups.emplace_back();
-            group.members.push_back(i);
+            group.firstMember = static_cast<int32_t>(m_Members.size());
+            AddMember(group, i);
             group.maxOrder = first.order;
             group.bounds = first.rect;
             if (first.nestedCanvas)
@@ -226,17 +232,17 @@ public:
             int consumed = 0;
             for (int k = i + 1; k < count; ++k)
             {
-                if (group.mixed && group.members.size() == 8)
+                if (group.mixed && group.memberCount == 8)
                     break;
                 if (!Compatible(m_Elements[k], first))
                 {
-                    if (group.members.size() > 7)
+                    if (group.memberCount > 7)
                         break;
                     group.mixed = true;
                 }
                 if (AssignLayer(k))
                 {
-                    group.members.push_back(k);
+                    AddMember(group, k);
                     group.maxOrder = std::max(group.maxOrder, m_Elements[k].order);
                     group.bounds = Union(group.bounds, m_Elements[k].rect);
                 }
@@ -260,6 +266,12 @@ public:
     }
 
 private:
+    void AddMember(ElementGroup& group, int32_t k)
+    {
+        m_Members.push_back(k);
+        ++group.memberCount;
+    }
+
     bool AssignLayer(int k)
     {
         ElementLayer& record = m_Layers[static_cast<uint32_t>(k)];
@@ -312,12 +324,13 @@ private:
             return -1;
         if (!group.mixed)
         {
-            int first = group.members.front();
+            int first = m_Members[size_t(group.firstMember)];
             if (first == k || Compatible(element, m_Elements[first]))
                 return -1;
         }
-        for (int32_t member : group.members)
-            if (Overlaps(m_Elements[member].rect, element.rect))
+        const int32_t* members = m_Members.data() + group.firstMember;
+        for (int32_t j = 0; j < group.memberCount; ++j)
+            if (Overlaps(m_Elements[members[j]].rect, element.rect))
                 return group.maxOrder;
         return -1;
     }
@@ -325,6 +338,7 @@ private:
     const CanvasElement* m_Elements;
     DynamicArray<ElementLayer> m_Layers;
     std::vector<ElementGroup> m_Groups;
+    std::vector<int32_t> m_Members;
     GroupGrid m_Grid;
 };
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -278,4 +280,88 @@ TEST_F(CanvasBatchesTest, LinearColourSpaceConvertsColoursButNotAlpha)
     m_Table[0].mesh->GetColors(colors.data());
     EXPECT_FLOAT_EQ(colors[0].r, 1.0f); // 255 stays 255
     EXPECT_NEAR(colors[0].a, 128.0f / 255.0f, 1e-6f);
+}
+
+TEST_F(CanvasBatchesTest, TransformedVerticesMatchTheMatrixAndTheTintOfEachColour)
+{
+    // Rotated, scaled and moved elements whose vertices differ in colour, two elements
+    // sharing a tint and a third with its own: every written vertex is compared with
+    // the element's matrix and colour applied one vertex at a time.
+    ElementSet set;
+    for (int k = 0; k < 3; ++k)
+        set.Add(1, Rectf(float(k) * 20.0f, 0, 10, 10), 8);
+    const ColorRGBA32 inColors[4] = {{255, 255, 255, 255}, {10, 200, 30, 128}, {10, 200, 30, 128}, {0, 0, 0, 0}};
+    for (size_t b = 0; b < set.buffers.size(); ++b)
+        for (size_t i = 0; i < set.buffers[b].size(); ++i)
+        {
+            UIVertex& v = set.buffers[b][i];
+            v.color = inColors[i % 4];
+            v.normal = Vector3f(0.25f * float(i), -1.0f, 0.5f);
+            v.tangent = Vector4f(1.0f, 0.5f * float(b), -0.25f, i % 2 ? 1.0f : -1.0f);
+            v.uv0 = Vector2f(float(i), 1.0f);
+            v.uv1 = Vector2f(2.0f, float(b));
+        }
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    for (int k = 0; k < 3; ++k)
+    {
+        Matrix4x4f& m = set.elements[size_t(k)].matrix;
+        m.Get(0, 0) = 2.0f * c;
+        m.Get(1, 0) = 2.0f * s;
+        m.Get(0, 1) = -s;
+        m.Get(1, 1) = c;
+        m.Get(2, 2) = 3.0f;
+        m.Get(0, 3) = 5.0f + float(k);
+        m.Get(1, 3) = -7.0f;
+        m.Get(2, 3) = 0.5f;
+        set.elements[size_t(k)].color = k < 2 ? ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f) : ColorRGBAf(0.2f, 1.0f, 0.6f, 0.5f);
+    }
+    set.elements[1].alpha = 1.0f;
+    set.Finish();
+    UpdateCanvasBatches(set.elements.data(), 3, 0.8f, m_Table);
+    Mesh& mesh = *m_Table[0].mesh;
+    ASSERT_EQ(mesh.GetVertexCount(), 24u);
+    const VertexData& data = mesh.GetVertexData();
+    ASSERT_EQ(data.GetStream(0).stride, sizeof(UIVertex));
+    const auto* out = reinterpret_cast<const UIVertex*>(data.GetData());
+
+    const float canvasAlpha = std::floor(0.8f * 255.0f + 0.5f) / 255.0f;
+    const auto toByte = [](float value) {
+        value = std::clamp(value, 0.0f, 1.0f);
+        return static_cast<uint8_t>(value * 255.0f + 0.5f);
+    };
+    Vector3f low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (int k = 0; k < 3; ++k)
+    {
+        const CanvasElement& e = set.elements[size_t(k)];
+        const Matrix4x4f& m = e.matrix;
+        float n[9] = {m.Get(0, 0), m.Get(1, 0), m.Get(2, 0), m.Get(0, 1), m.Get(1, 1),
+                      m.Get(2, 1), m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)};
+        const float axis = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& value : n)
+            value /= axis;
+        const auto rotate = [&](const Vector3f& v) {
+            return Vector3f(n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
+                            n[2] * v.x + n[5] * v.y + n[8] * v.z);
+        };
+        const ColorRGBAf tint(e.color.r, e.color.g, e.color.b, canvasAlpha * e.color.a * e.alpha);
+        for (int i = 0; i < e.vertexCount; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "element " << k << " vertex " << i);
+            const UIVertex& in = e.vertices[i];
+            const UIVertex& o = out[k * 8 + i];
+            const Vector3f p = m.MultiplyPoint3(in.position);
+            EXPECT_EQ(o.position, p);
+            EXPECT_EQ(o.normal, rotate(in.normal));
+            const Vector3f t = rotate(Vector3f(in.tangent.x, in.tangent.y, in.tangent.z));
+            EXPECT_EQ(o.tangent, Vector4f(t.x, t.y, t.z, in.tangent.w));
+            EXPECT_EQ(o.uv0, in.uv0);
+            EXPECT_EQ(o.uv1, in.uv1);
+            const ColorRGBA32 expected(toByte(in.color.r / 255.0f * tint.r), toByte(in.color.g / 255.0f * tint.g),
+                                       toByte(in.color.b / 255.0f * tint.b), toByte(in.color.a / 255.0f * tint.a));
+            EXPECT_EQ(o.color.GetUInt32(), expected.GetUInt32());
+            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
+    EXPECT_EQ(mesh.GetSubMesh(0).localAABB, AABB((low + high) * 0.5f, (high - low) * 0.5f));
 }

@@ -20,10 +20,16 @@
 
 namespace objrt
 {
+namespace gc
+{
+std::atomic<uint32_t> g_StressEvery{0};
+__thread SmallBlockList* t_SmallBlocks = nullptr;
+}
+
 namespace
 {
+using gc::g_StressEvery;
 std::atomic<LogSink> g_LogSink{nullptr};
-std::atomic<uint32_t> g_Stress{0};
 std::atomic<uint32_t> g_AllocCount{0};
 std::atomic<bool> g_FinalizersPending{false};
 std::atomic<bool> g_GcStarted{false};
@@ -53,7 +59,7 @@ void GC_CALLBACK FinalizerNotifier()
 
 [[gnu::always_inline]] inline void MaybeStress()
 {
-    uint32_t every = g_Stress.load(std::memory_order_relaxed);
+    uint32_t every = g_StressEvery.load(std::memory_order_relaxed);
     if (every != 0 && g_AllocCount.fetch_add(1, std::memory_order_relaxed) % every == 0)
         GC_gcollect();
 }
@@ -278,6 +284,11 @@ unsigned DefaultMarkers()
 }
 }
 
+namespace gc
+{
+void ReleaseSmallBlocks();
+}
+
 namespace detail
 {
 void GcInit(const InitOptions& options)
@@ -302,13 +313,18 @@ void GcInit(const InitOptions& options)
     uint32_t stress = options.gcStress;
     if (const char* env = std::getenv("OBJRT_GC_STRESS"))
         stress = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
-    g_Stress.store(stress);
+    g_StressEvery.store(stress);
     g_GcStarted.store(true);
 }
 
 void CheckAllocationAllowed()
 {
     CheckAllocation();
+}
+
+void ReleaseThreadSmallBlocks()
+{
+    gc::ReleaseSmallBlocks();
 }
 }
 
@@ -336,6 +352,52 @@ void* AllocUncleared(std::size_t bytes)
     return p;
 }
 
+namespace
+{
+[[gnu::noinline]] void* RefillSmallBlocks()
+{
+    SmallBlockList* list = t_SmallBlocks;
+    if (list == nullptr)
+    {
+        list = static_cast<SmallBlockList*>(GC_MALLOC_UNCOLLECTABLE(sizeof(SmallBlockList)));
+        if (list == nullptr)
+            OutOfMemory();
+        t_SmallBlocks = list;
+    }
+    // Blocks of the scanned kind come cleared but for the link.
+    void* chain = GC_malloc_many(gc::kSmallBytes);
+    if (chain == nullptr)
+        OutOfMemory();
+    list->head = GC_NEXT(chain);
+    GC_NEXT(chain) = nullptr;
+    return chain;
+}
+}
+
+void ReleaseSmallBlocks()
+{
+    // The blocks left in the list become garbage with it.
+    if (SmallBlockList* list = t_SmallBlocks)
+    {
+        t_SmallBlocks = nullptr;
+        GC_FREE(list);
+    }
+}
+
+void* AllocSmallSlow()
+{
+    CheckAllocation();
+    MaybeStress();
+    if (SmallBlockList* list = t_SmallBlocks)
+        if (void* p = list->head)
+        {
+            list->head = GC_NEXT(p);
+            GC_NEXT(p) = nullptr;
+            return p;
+        }
+    return RefillSmallBlocks();
+}
+
 void* AllocUncollectable(std::size_t bytes, bool pointerFree)
 {
     void* p = pointerFree ? GC_MALLOC_ATOMIC_UNCOLLECTABLE(bytes) : GC_MALLOC_UNCOLLECTABLE(bytes);
@@ -357,12 +419,12 @@ void Collect()
 
 void SetStress(uint32_t everyNthAllocation)
 {
-    g_Stress.store(everyNthAllocation);
+    g_StressEvery.store(everyNthAllocation);
 }
 
 uint32_t Stress()
 {
-    return g_Stress.load();
+    return g_StressEvery.load();
 }
 
 std::size_t HeapSize()

@@ -1,5 +1,6 @@
 #pragma once
 // Shared state of the runtime's translation units.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ void ThreadsInitMain();
 // allocation of a debug build asks). Only Detach unregisters a thread.
 extern __thread bool t_ThreadKnownRegistered __attribute__((tls_model("initial-exec")));
 bool AskThreadIsRegistered();
+// Gives the calling thread's small-block list back to the collector (Detach).
+void ReleaseThreadSmallBlocks();
 inline bool ThreadIsRegistered()
 {
     return t_ThreadKnownRegistered || AskThreadIsRegistered();
@@ -61,4 +64,40 @@ void ForEachStaticsBlock(void (*fn)(void* block, uint32_t size, void* user), voi
 void CorlibAnchor();
 // Makes a generic instance registered from C++ the one lookups by name find.
 void RecordGenericInstance(ClassInfo* k);
+}
+
+namespace objrt::gc
+{
+// Cleared, scanned memory of at most kSmallBytes (boxes of values up to 8 bytes,
+// made on every boxed invocation result), from a list of the calling thread's that
+// the collector fills a block at a time.
+inline constexpr std::size_t kSmallBytes = 24;
+
+// A thread's list of cleared small blocks, linked through their first word. The
+// list itself lives in uncollectable (scanned) memory, and the blocks are of the
+// scanned kind: a collection sees them reserved, never free.
+struct SmallBlockList
+{
+    void* head;
+};
+extern __thread SmallBlockList* t_SmallBlocks __attribute__((tls_model("initial-exec")));
+// Whether every allocation must take the collector's path (GC-stress mode).
+extern std::atomic<uint32_t> g_StressEvery;
+// The allocation checks and GC stress, then a block (from a refilled list when empty).
+void* AllocSmallSlow();
+
+inline void* AllocSmall()
+{
+#if !OBJRT_CHECKS
+    if (g_StressEvery.load(std::memory_order_relaxed) == 0) [[likely]]
+        if (SmallBlockList* list = t_SmallBlocks) [[likely]]
+            if (void* p = list->head) [[likely]]
+            {
+                list->head = *static_cast<void**>(p);
+                *static_cast<void**>(p) = nullptr;
+                return p;
+            }
+#endif
+    return AllocSmallSlow();
+}
 }

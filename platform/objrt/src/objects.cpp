@@ -118,9 +118,13 @@ BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
 {
     const auto size = static_cast<std::size_t>(valueClass->instanceSize);
     const auto payload = static_cast<std::size_t>(valueClass->valueSize);
-    // Results of invocations are boxed all the time. A pointer-free box is filled
-    // here at once, so it is taken uncleared (scanned memory comes cleared anyway).
-    void* p = valueClass->pointerFree ? gc::AllocUncleared(size) : gc::Alloc(size, false);
+    // Results of invocations are boxed all the time: boxes of small values come from
+    // the thread's small-block list (cleared and scanned: a scanned box of a number
+    // can only keep a block alive, never lose one). A larger pointer-free box is
+    // filled here at once, so it is taken uncleared (scanned memory comes cleared).
+    void* p = size <= gc::kSmallBytes   ? gc::AllocSmall()
+              : valueClass->pointerFree ? gc::AllocUncleared(size)
+                                        : gc::Alloc(size, false);
     auto* box = static_cast<BoxedObject*>(detail::FinishInstance(::new (p) BoxedObject(), valueClass));
     char* to = static_cast<char*>(box->Payload());
     switch (payload)

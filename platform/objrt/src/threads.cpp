@@ -53,6 +53,7 @@ void Detach(System::Threading::Thread* thread)
     }
     gc::FreeHandle(t_ThreadHandle);
     t_ThreadHandle = 0;
+    detail::ReleaseThreadSmallBlocks();
     if (t_RegisteredHere)
     {
         t_RegisteredHere = false;

@@ -184,6 +184,55 @@ TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
     EXPECT_EQ(bad.load(), 0);
 }
 
+TEST(Collection, SmallBoxesStayOwnedAcrossCollectionsOnThreadsThatComeAndGo)
+{
+    // Boxes of small values come from a per-thread list. Blocks still in a list
+    // must survive collections as reserved: were they freed, the collector would
+    // hand them out again (here to the plain objects of the same size made in
+    // between), and a kept box would change under its owner. Workers attach and
+    // detach each round, which gives their lists back.
+    constexpr int kThreads = 3;
+    constexpr int32_t kBoxes = 1500;
+    std::atomic<int> bad{0};
+    const auto fill = [&bad](int32_t seed) {
+        Ref<Array<Ref<System::Object>>> boxes = Array<Ref<System::Object>>::New(kBoxes);
+        Ref<Array<Ref<System::Object>>> others = Array<Ref<System::Object>>::New(kBoxes);
+        for (int32_t k = 0; k < kBoxes; ++k)
+        {
+            (*boxes)[k] = objrt::Box(seed + k);
+            (*others)[k] = objrt::New<System::Object>();
+            if (k % 500 == 499)
+                gc::Collect();
+        }
+        gc::Collect();
+        std::set<System::Object*> distinct;
+        for (int32_t k = 0; k < kBoxes; ++k)
+        {
+            System::Object* box = (*boxes)[k].Raw();
+            distinct.insert(box);
+            distinct.insert((*others)[k].Raw());
+            if (box->klass() != ClassOf<int32_t>() || objrt::Unbox<int32_t>((*boxes)[k]) != seed + k)
+                ++bad;
+        }
+        if (distinct.size() != size_t(2 * kBoxes))
+            ++bad;
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &fill] {
+            for (int round = 0; round < 3; ++round)
+            {
+                System::Threading::Thread* self = objrt::threads::Attach();
+                fill((t + 1) * 100000 + round * 10000);
+                objrt::threads::Detach(self);
+            }
+        });
+    fill(7);
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
 TEST(Collection, ObjectsReachableFromStaticsSurvive)
 {
     FillShelter();
