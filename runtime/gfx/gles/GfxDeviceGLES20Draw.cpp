@@ -222,6 +222,7 @@ void GfxDeviceGLES20::SendBuiltinMatrix(const BuiltinParamIndex& entry, const Gp
 
 void GfxDeviceGLES20::ApplyPendingShaderValues(UniformCacheGLES* cache)
 {
+    BindPropertyBlockTextures(*this, m_State.programParams, m_MaterialProperties);
     ApplyPropertyBlockValues(cache, m_State.programParams, m_MaterialProperties);
 }
 

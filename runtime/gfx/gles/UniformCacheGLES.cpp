@@ -149,6 +149,26 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
     }
 }
 
+void BindPropertyBlockTextures(GfxDevice& device, const GpuProgramParamList* params, const MaterialPropertyBlock& block)
+{
+    if (!params)
+        return;
+    const int64_t valueCount = block.values.Size();
+    for (const MaterialPropertyBlock::Property& p : block.properties)
+    {
+        if (p.textureDimension == 0 || p.offset < 0 || int64_t{p.offset} + 1 > valueCount)
+            continue;
+        const auto dim = static_cast<TextureDimension>(p.textureDimension);
+        const TextureParameter* texture = params->FindTextureParam(p.nameID, dim);
+        if (!texture)
+            continue;
+        uint32_t bits;
+        std::memcpy(&bits, block.values.begin() + p.offset, sizeof(bits));
+        device.SetTexture(kShaderFragment, texture->unit, texture->samplerUnit, static_cast<TextureID>(bits), dim,
+                          0.0f);
+    }
+}
+
 void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params, MaterialPropertyBlock& block)
 {
     if (params)

@@ -9,6 +9,7 @@
 class GpuProgramParamList;
 struct MaterialPropertyBlock;
 class BuiltinShaderParamValues;
+class GfxDevice;
 
 class UniformCacheGLES
 {
@@ -51,3 +52,10 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
 // an entry whose values lie outside the block is skipped.
 void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params,
                               MaterialPropertyBlock& block);
+
+// Binds the block's texture entries through the device to the units of the list's
+// texture parameters of the same name and dimension (a canvas batch's "_MainTex"
+// replaces the material's); entries the list does not sample are skipped. Leaves the
+// block as it is: the values are sent after this.
+void BindPropertyBlockTextures(GfxDevice& device, const GpuProgramParamList* params,
+                               const MaterialPropertyBlock& block);

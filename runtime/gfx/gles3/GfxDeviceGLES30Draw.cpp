@@ -200,6 +200,7 @@ void GfxDeviceGLES30::SendBuiltinMatrix(const BuiltinParamIndex& entry, const Gp
 void GfxDeviceGLES30::ApplyMaterialPropertyBlock(UniformCacheGLES* cache)
 {
     // A property block applies to one draw, whatever is drawn.
+    BindPropertyBlockTextures(*this, m_State.program ? m_State.programParams : nullptr, m_MaterialProperties);
     ApplyPropertyBlockValues(cache, m_State.program ? m_State.programParams : nullptr, m_MaterialProperties);
 }
 
