@@ -145,10 +145,23 @@ void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* sea
     std::vector<Component*> found;
     GetComponentsImplementation(gameObject, searchType, listOptions, found);
 
+    // The list class's fields, looked up by name once for the class last asked about
+    // (the UI library asks with the same pooled list classes every frame).
+    struct ListFields
+    {
+        ScriptingClass* klass = nullptr;
+        const ScriptingField* items = nullptr;
+        const ScriptingField* size = nullptr;
+        const ScriptingField* version = nullptr;
+    };
+    thread_local ListFields t_Last;
     ScriptingClass* listClass = ScriptingObjectGetClass(list);
-    const ScriptingField* itemsField = ListField(listClass, "_items");
-    const ScriptingField* sizeField = ListField(listClass, "_size");
-    const ScriptingField* versionField = ListField(listClass, "_version");
+    if (listClass != t_Last.klass)
+        t_Last = {listClass, ListField(listClass, "_items"), ListField(listClass, "_size"),
+                  ListField(listClass, "_version")};
+    const ScriptingField* itemsField = t_Last.items;
+    const ScriptingField* sizeField = t_Last.size;
+    const ScriptingField* versionField = t_Last.version;
     if (!itemsField || !sizeField || !versionField)
         ScriptingRaiseArgumentException("The results list cannot be null");
     ScriptingArray** items = FieldAddress<ScriptingArray*>(list, itemsField);
