@@ -289,6 +289,12 @@ TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
     half->set_uvRect(VE::Rect(0, 0, 0.5f, 1));
     Ref<RawImage> empty = Graphic<RawImage>("empty", canvas);
     empty->set_uvRect(VE::Rect(0, 0, 0, 1));
+    // UV extents whose texel counts no int holds (a stored rectangle can say anything).
+    Ref<RawImage> huge = Graphic<RawImage>("huge", canvas);
+    huge->set_texture(half->get_texture());
+    huge->set_uvRect(VE::Rect(0, 0, 1e30f, -1e30f));
+    Ref<RawImage> nan = Graphic<RawImage>("nan", canvas);
+    nan->set_uvRect(VE::Rect(0, 0, std::nanf(""), 1));
     Frame();
 
     EXPECT_EQ(Quads(white), 1);
@@ -301,6 +307,9 @@ TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
     EXPECT_EQ(half->get_rectTransform()->get_sizeDelta().x, 32.0f);
     EXPECT_EQ(half->get_rectTransform()->get_sizeDelta().y, 32.0f);
     EXPECT_EQ(Quads(empty), 0) << "no texel shown: nothing drawn";
+    ASSERT_EQ(Quads(huge), 1);
+    EXPECT_EQ(Vertex(huge, 2).position.x, 50.0f) << "an even count held to 2^30: the whole width";
+    EXPECT_EQ(Quads(nan), 0);
 
     Frame(); // the new size re-filled the vertices
     half->set_uvRect(VE::Rect(0, 0, 0.5f, 1));
