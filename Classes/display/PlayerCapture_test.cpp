@@ -110,6 +110,32 @@ void ExpectDemoScene(const Decoded& image)
     EXPECT_GT(greenCount, 100u);
     EXPECT_EQ(other, 0u);
     EXPECT_LT(rightmostRed, leftmostGreen);
+
+    // The overlay canvas fills the screen: the panel (x 0.05-0.3, y 0.05-0.25 from the
+    // bottom) shows its sprite's magenta left half and cyan right half, the button
+    // (x 0.7-0.95) its orange colour.
+    auto near = [](const Pixel& p, int r, int g, int b) {
+        return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+    };
+    struct Probe
+    {
+        double x, y;
+        int r, g, b;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {0.08, 0.10, 255, 0, 255, "panel, left half"},   {0.16, 0.20, 255, 0, 255, "panel, left half"},
+        {0.19, 0.10, 0, 255, 255, "panel, right half"},  {0.27, 0.20, 0, 255, 255, "panel, right half"},
+        {0.75, 0.10, 255, 128, 0, "button"},             {0.90, 0.20, 255, 128, 0, "button"},
+    };
+    for (const Probe& probe : probes)
+    {
+        const int x = static_cast<int>(probe.x * image.width);
+        const int y = static_cast<int>((1.0 - probe.y) * image.height);
+        const Pixel p = at(x, y);
+        EXPECT_TRUE(near(p, probe.r, probe.g, probe.b))
+            << probe.what << " at " << x << ", " << y << ": " << p[0] << ", " << p[1] << ", " << p[2];
+    }
 }
 
 TEST(PlayerCaptureTest, ScriptedTapsRotationAndScreenshotsAreRepeatable)

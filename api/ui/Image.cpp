@@ -7,6 +7,7 @@
 #include "objrt/fmt.h"
 #include "objrt/string.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VantaEngine::UI
@@ -21,6 +22,18 @@ bool SameRef(objrt::Ref<Object> a, objrt::Ref<Object> b)
 
 // Halves away from zero.
 float RoundHalfAway(float value) { return std::round(value); }
+
+// The texels a UV extent shows of a texture side, rounded; held to +-2^30 (none for
+// NaN), so that a stored UV rectangle of any size converts and its parity stays
+// defined.
+int32_t TexelCount(int32_t size, float fraction)
+{
+    const float count = RoundHalfAway(static_cast<float>(size) * fraction);
+    if (!(count == count))
+        return 0;
+    constexpr float kLimit = 1073741824.0f;
+    return static_cast<int32_t>(std::clamp(count, -kLimit, kLimit));
+}
 
 // An origin outside 0..3 wrapped into it.
 int32_t WrapOrigin(int32_t origin) { return ((origin % 4) + 4) % 4; }
@@ -699,9 +712,8 @@ void RawImage::OnFillVBO(objrt::Ref<VertexList> vbo)
     objrt::Ref<Texture> tex = get_mainTexture();
     if (!tex)
         return;
-    const int32_t w = static_cast<int32_t>(RoundHalfAway(static_cast<float>(tex->get_width()) * m_UVRect.get_width()));
-    const int32_t h =
-        static_cast<int32_t>(RoundHalfAway(static_cast<float>(tex->get_height()) * m_UVRect.get_height()));
+    const int32_t w = TexelCount(tex->get_width(), m_UVRect.get_width());
+    const int32_t h = TexelCount(tex->get_height(), m_UVRect.get_height());
     vbo->Clear();
     // No texel shown on an axis: nothing to draw (the quad's far edge would be 0 / 0).
     if (w == 0 || h == 0)

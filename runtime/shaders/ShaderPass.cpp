@@ -24,7 +24,7 @@ namespace
 constexpr uint32_t kHashSeed = 0x9747B28Cu;
 constexpr size_t kStackKeyBytes = 1984;
 
-bool s_RenderLoopStencil = false;
+bool s_RenderLoopStencil = true; // on outside the phases that turn it off
 int s_SceneFogMode = 0;
 ShaderFallbackHooks s_FallbackHooks;
 

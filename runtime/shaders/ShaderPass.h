@@ -49,8 +49,8 @@ struct ColorOrProperty
 };
 
 // The process-wide values the render loop and the scene set: whether passes set their
-// stencil state (cleared outside the camera render loop's stencil phases), and the fog
-// mode that states with fog mode -1 take.
+// stencil state (on, except while a camera render loop's phase that owns the stencil
+// turns it off), and the fog mode that states with fog mode -1 take.
 void SetRenderLoopStencilEnabled(bool enabled);
 bool IsRenderLoopStencilEnabled();
 void SetSceneFogMode(int mode);

@@ -277,7 +277,7 @@ TEST_F(ShaderPassTest, ApplySetsFogProgramsLightingThenTheStateObjects)
     const std::vector<std::string> expected = {"EnableFog",  "SetShadersThreadable", "SetFFLighting", "SetMaterial",
                                                "SetColor",   "SetBlendState",        "SetDepthState", "SetRasterState"};
     EXPECT_EQ(device.calls, expected);
-    // Stencil only inside the render loop's stencil phase; fog off for mode 0.
+    // Stencil whenever the flag is on (its default); fog off for mode 0.
     SetRenderLoopStencilEnabled(true);
     SetSceneFogMode(0);
     state.lighting = false;
@@ -286,7 +286,6 @@ TEST_F(ShaderPassTest, ApplySetsFogProgramsLightingThenTheStateObjects)
     EXPECT_EQ(CallIndex("DisableFog"), 0);
     EXPECT_EQ(CallIndex("SetMaterial"), -1);
     EXPECT_EQ(device.calls.back(), "SetStencilState");
-    SetRenderLoopStencilEnabled(false);
 }
 
 TEST_F(ShaderPassTest, AGlslFragmentVariantWithoutAVertexVariantDrawsTheErrorShader)

@@ -70,6 +70,7 @@ TEST_F(ImageTest, SlicedImagesDrawNineCellsShrinkingBordersThatDoNotFit)
     plain->set_preserveAspect(true);
     Ref<Image> sliced = MakeImage(canvas, SpriteOf(Texture(40, 40), Vector4f(10, 10, 10, 10)), Image::Type::Sliced, 100, 100);
     Ref<Image> narrow = MakeImage(canvas, SpriteOf(Texture(40, 40), Vector4f(10, 10, 30, 10)), Image::Type::Sliced, 20, 100);
+    Ref<Image> flat = MakeImage(canvas, SpriteOf(Texture(40, 40), Vector4f(10, 30, 10, 10)), Image::Type::Sliced, 100, 20);
     Ref<Image> hollow = MakeImage(canvas, SpriteOf(Texture(40, 40), Vector4f(10, 10, 10, 10)), Image::Type::Sliced, 100, 100);
     hollow->set_fillCenter(false);
     Frame();
@@ -83,6 +84,10 @@ TEST_F(ImageTest, SlicedImagesDrawNineCellsShrinkingBordersThatDoNotFit)
     // Borders 10 and 30 in a width of 20: scaled by 0.5 to 5 and 15; the centre column is empty.
     EXPECT_EQ(Vertex(narrow, 2).position.x, -5.0f);
     EXPECT_EQ(Vertex(narrow, 12 + 2).position.x, -5.0f);
+    // Bottom 30 and top 10 in a height of 20: 15 and 5, meeting at y = -10 + 15.
+    EXPECT_EQ(Vertex(flat, 1).position.y, 5.0f) << "the bottom row ends where the top row starts";
+    EXPECT_EQ(Vertex(flat, 8 + 0).position.y, 5.0f);
+    EXPECT_EQ(Vertex(flat, 8 + 1).position.y, 10.0f);
 }
 
 TEST_F(ImageTest, TiledImagesHoldAtMostAHundredTilesAnAxis)
@@ -229,32 +234,48 @@ TEST_F(ImageTest, TheHitTestMapsIntoSpritePixelsAndComparesTheAlpha)
     sliced->m_Type = Image::Type::Tiled;
     EXPECT_EQ(sliced->MapCoordinate(VE::Vector2{50, 5}, r).x, 10.0f);
 
-    // Alpha 0.5 everywhere: a threshold of 0.5 hits, 0.51 does not; 1 always hits.
-    Ref<Image> half = MakeImage(canvas, SpriteOf(Texture(4, 4, VE::Color{1, 1, 1, 0.5f})), Image::Type::Simple, 100, 100);
+    // Threshold 0.5: a texel of alpha 128/255 (0.502) hits, one of 125/255 (0.490) does
+    // not; threshold 1 always hits and 0 hits whatever the alpha.
     const VE::Vector2 centre{320, 480};
-    half->set_eventAlphaThreshold(0.5f);
-    const float alpha = 128.0f / 255.0f; // the stored 8-bit alpha
-    half->set_eventAlphaThreshold(alpha);
-    EXPECT_TRUE(half->IsRaycastLocationValid(centre, nullptr));
-    half->set_eventAlphaThreshold(alpha + 0.01f);
-    EXPECT_FALSE(half->IsRaycastLocationValid(centre, nullptr));
-    half->set_eventAlphaThreshold(1.0f);
-    EXPECT_TRUE(half->IsRaycastLocationValid(centre, nullptr));
+    Ref<Image> half = MakeImage(canvas, SpriteOf(Texture(4, 4, VE::Color{1, 1, 1, 128 / 255.0f})), Image::Type::Simple, 100, 100);
+    Ref<Image> below = MakeImage(canvas, SpriteOf(Texture(4, 4, VE::Color{1, 1, 1, 125 / 255.0f})), Image::Type::Simple, 100, 100);
+    struct AlphaCase
+    {
+        Ref<Image> image;
+        float threshold;
+        bool hit;
+    };
+    const AlphaCase alphaCases[] = {
+        {half, 0.5f, true}, {below, 0.5f, false}, {below, 1.0f, true}, {below, 0.0f, true}, {half, 0.51f, false},
+    };
+    for (const AlphaCase& c : alphaCases)
+    {
+        c.image->set_eventAlphaThreshold(c.threshold);
+        EXPECT_EQ(c.image->IsRaycastLocationValid(centre, nullptr), c.hit) << c.threshold;
+    }
 
-    // An unreadable texture: logged, and the hit counts.
+    // An unreadable texture: logged on every hit test, and the hit counts.
     Ref<VE::Texture2D> locked = Texture(4, 4);
     static_cast<::Texture2D*>(Object::FindByInstanceID(locked->GetInstanceID()))->SetReadable(false);
     Ref<Image> unreadable = MakeImage(canvas, SpriteOf(locked), Image::Type::Simple, 100, 100);
     unreadable->set_eventAlphaThreshold(0.5f);
     LogCapture log;
     EXPECT_TRUE(unreadable->IsRaycastLocationValid(centre, nullptr));
+    EXPECT_TRUE(unreadable->IsRaycastLocationValid(centre, nullptr));
     const std::vector<std::string> lines = Logged(log);
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Using clickAlphaThreshold lower than 1 on Image whose sprite texture cannot be read. "
                              "Texture '",
                              0),
               0u)
         << lines[0];
+    EXPECT_NE(lines[0].find(" Also make sure to disable sprite packing for this sprite."), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1], lines[0]);
+    // With the default threshold the texture is not read: nothing logged.
+    unreadable->set_eventAlphaThreshold(1.0f);
+    EXPECT_TRUE(unreadable->IsRaycastLocationValid(centre, nullptr));
+    EXPECT_EQ(Logged(log).size(), 2u);
 }
 
 TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
@@ -268,6 +289,12 @@ TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
     half->set_uvRect(VE::Rect(0, 0, 0.5f, 1));
     Ref<RawImage> empty = Graphic<RawImage>("empty", canvas);
     empty->set_uvRect(VE::Rect(0, 0, 0, 1));
+    // UV extents whose texel counts no int holds (a stored rectangle can say anything).
+    Ref<RawImage> huge = Graphic<RawImage>("huge", canvas);
+    huge->set_texture(half->get_texture());
+    huge->set_uvRect(VE::Rect(0, 0, 1e30f, -1e30f));
+    Ref<RawImage> nan = Graphic<RawImage>("nan", canvas);
+    nan->set_uvRect(VE::Rect(0, 0, std::nanf(""), 1));
     Frame();
 
     EXPECT_EQ(Quads(white), 1);
@@ -280,6 +307,9 @@ TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
     EXPECT_EQ(half->get_rectTransform()->get_sizeDelta().x, 32.0f);
     EXPECT_EQ(half->get_rectTransform()->get_sizeDelta().y, 32.0f);
     EXPECT_EQ(Quads(empty), 0) << "no texel shown: nothing drawn";
+    ASSERT_EQ(Quads(huge), 1);
+    EXPECT_EQ(Vertex(huge, 2).position.x, 50.0f) << "an even count held to 2^30: the whole width";
+    EXPECT_EQ(Quads(nan), 0);
 
     Frame(); // the new size re-filled the vertices
     half->set_uvRect(VE::Rect(0, 0, 0.5f, 1));

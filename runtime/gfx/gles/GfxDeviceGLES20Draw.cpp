@@ -222,13 +222,7 @@ void GfxDeviceGLES20::SendBuiltinMatrix(const BuiltinParamIndex& entry, const Gp
 
 void GfxDeviceGLES20::ApplyPendingShaderValues(UniformCacheGLES* cache)
 {
-    // The block's textures replace the pass's in the units of the program's parameters
-    // of those names, for this draw.
-    PropertyBlockTextureGLES textures[8];
-    const int count = CollectPropertyBlockTextures(m_State.programParams, m_MaterialProperties, textures, 8);
-    for (int i = 0; i < count; ++i)
-        SetTexture(kShaderFragment, textures[i].unit, textures[i].samplerUnit, textures[i].texture,
-                   static_cast<TextureDimension>(textures[i].dimension), 0.0f);
+    BindPropertyBlockTextures(*this, m_State.programParams, m_MaterialProperties);
     ApplyPropertyBlockValues(cache, m_State.programParams, m_MaterialProperties);
 }
 

@@ -149,6 +149,26 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
     }
 }
 
+void BindPropertyBlockTextures(GfxDevice& device, const GpuProgramParamList* params, const MaterialPropertyBlock& block)
+{
+    if (!params)
+        return;
+    const int64_t valueCount = block.values.Size();
+    for (const MaterialPropertyBlock::Property& p : block.properties)
+    {
+        if (p.textureDimension == 0 || p.offset < 0 || int64_t{p.offset} + 1 > valueCount)
+            continue;
+        const auto dim = static_cast<TextureDimension>(p.textureDimension);
+        const TextureParameter* texture = params->FindTextureParam(p.nameID, dim);
+        if (!texture)
+            continue;
+        uint32_t bits;
+        std::memcpy(&bits, block.values.begin() + p.offset, sizeof(bits));
+        device.SetTexture(kShaderFragment, texture->unit, texture->samplerUnit, static_cast<TextureID>(bits), dim,
+                          0.0f);
+    }
+}
+
 void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params, MaterialPropertyBlock& block)
 {
     if (params)
@@ -171,27 +191,4 @@ void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList
         }
     block.properties.Clear();
     block.values.Clear();
-}
-
-int CollectPropertyBlockTextures(const GpuProgramParamList* params, const MaterialPropertyBlock& block,
-                                 PropertyBlockTextureGLES* out, int capacity)
-{
-    int count = 0;
-    if (!params)
-        return 0;
-    for (const MaterialPropertyBlock::Property& p : block.properties)
-    {
-        if (count >= capacity)
-            break;
-        if (p.textureDimension == 0 || p.offset < 0 || int64_t{p.offset} >= int64_t{block.values.Size()})
-            continue;
-        const TextureParameter* param =
-            params->FindTextureParam(p.nameID, static_cast<TextureDimension>(p.textureDimension));
-        if (!param)
-            continue;
-        uint32_t texture = 0;
-        std::memcpy(&texture, block.values.begin() + p.offset, sizeof texture);
-        out[count++] = {param->unit, param->samplerUnit, texture, p.textureDimension};
-    }
-    return count;
 }

@@ -9,6 +9,7 @@
 class GpuProgramParamList;
 struct MaterialPropertyBlock;
 class BuiltinShaderParamValues;
+class GfxDevice;
 
 class UniformCacheGLES
 {
@@ -52,17 +53,9 @@ void SetUniformValues(UniformCacheGLES& cache, const GpuProgramParamList& params
 void ApplyPropertyBlockValues(UniformCacheGLES* cache, const GpuProgramParamList* params,
                               MaterialPropertyBlock& block);
 
-// A per-draw texture override of a property block (such as a canvas batch's main
-// texture) matched to a texture parameter of a program: where to bind it.
-struct PropertyBlockTextureGLES
-{
-    int unit;
-    int samplerUnit;
-    uint32_t texture;
-    int dimension;
-};
-
-// Fills `out` (at most `capacity` entries) with the block's texture entries that name a
-// texture parameter of the list of the same dimension; returns how many.
-int CollectPropertyBlockTextures(const GpuProgramParamList* params, const MaterialPropertyBlock& block,
-                                 PropertyBlockTextureGLES* out, int capacity);
+// Binds the block's texture entries through the device to the units of the list's
+// texture parameters of the same name and dimension (a canvas batch's "_MainTex"
+// replaces the material's); entries the list does not sample are skipped. Leaves the
+// block as it is: the values are sent after this.
+void BindPropertyBlockTextures(GfxDevice& device, const GpuProgramParamList* params,
+                               const MaterialPropertyBlock& block);

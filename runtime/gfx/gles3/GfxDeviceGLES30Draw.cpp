@@ -199,14 +199,8 @@ void GfxDeviceGLES30::SendBuiltinMatrix(const BuiltinParamIndex& entry, const Gp
 
 void GfxDeviceGLES30::ApplyMaterialPropertyBlock(UniformCacheGLES* cache)
 {
-    // A property block applies to one draw, whatever is drawn: its textures replace the
-    // pass's in the units of the program's parameters of those names.
-    PropertyBlockTextureGLES textures[8];
-    const int count = CollectPropertyBlockTextures(m_State.program ? m_State.programParams : nullptr,
-                                                   m_MaterialProperties, textures, 8);
-    for (int i = 0; i < count; ++i)
-        SetTexture(kShaderFragment, textures[i].unit, textures[i].samplerUnit, textures[i].texture,
-                   static_cast<TextureDimension>(textures[i].dimension), 0.0f);
+    // A property block applies to one draw, whatever is drawn.
+    BindPropertyBlockTextures(*this, m_State.program ? m_State.programParams : nullptr, m_MaterialProperties);
     ApplyPropertyBlockValues(cache, m_State.program ? m_State.programParams : nullptr, m_MaterialProperties);
 }
 
