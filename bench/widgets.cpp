@@ -402,6 +402,8 @@ void BM_Baseline_PlainRayBoxes(benchmark::State& state)
         Deliver(nearest, step);
     }
     state.SetItemsProcessed(state.iterations() * kButtons);
+}
+
 // The scenes below live in native memory: what they hold is kept by a handle.
 template <class T> void Keep(const Ref<T>& object)
 {
