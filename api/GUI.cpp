@@ -823,7 +823,7 @@ int32_t GUI::SelectionGrid(Rect position, int32_t selected, Ref<ContentArray> co
     return DoButtonGrid(position, selected, contents, xCount, style, style, style, style);
 }
 
-int32_t GUI::CalcTotalHorizSpacing(int32_t xCount, Ref<GUIStyle> style, Ref<GUIStyle> firstStyle,
+int32_t GUI::CalcTotalHorizSpacing(int32_t xCount, Ref<GUIStyle> /*style*/, Ref<GUIStyle> firstStyle,
                                    Ref<GUIStyle> midStyle, Ref<GUIStyle> lastStyle)
 {
     if (xCount < 2)

@@ -509,8 +509,9 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
     Vector3f scale = from.GetLocalScale();
 
     // A rect transform always hears its own changes.
-    to.SetChangeMessageInterest(to.GetClassID() == kClassRectTransform ? kSupportsTransformChanged
-                                                                       : from.GetChangeMessageInterest());
+    to.SetChangeMessageInterest(to.GetClassID() == kClassRectTransform
+                                    ? static_cast<uint8_t>(kSupportsTransformChanged)
+                                    : from.GetChangeMessageInterest());
 
     // When one of the two lies below the other (loaded data can put both transforms
     // of a game object into one chain), it leaves its parent first, so that no

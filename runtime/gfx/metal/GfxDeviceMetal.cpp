@@ -704,7 +704,7 @@ bool GfxDeviceMetal::BindTextureMetal(int stage, int unit, int samplerUnit, Text
     MetalSamplerKey key;
     static_assert(sizeof(MetalSamplerKey) == sizeof(MetalTextureRecord) - offsetof(MetalTextureRecord, reserved),
                   "the sampler key is the record's last eight bytes");
-    std::memcpy(&key, &record->reserved, sizeof(key));
+    std::memcpy(static_cast<void*>(&key), &record->reserved, sizeof(key));
     mtl::SamplerState* sampler = GetSamplerMetal(key);
     mtl::RenderCommandEncoder* encoder = GetRenderEncoderMetal();
     if (!encoder || unit < 0 || samplerUnit < 0)
