@@ -150,8 +150,8 @@ function(vanta_fuzz_target name)
     endif()
     add_executable(fuzz_${name} ${A_SOURCES})
     # The replay's own code only drives the libraries under test (-O2 in the run
-    # configuration); it compiles at -O1, like the test programs.
-    target_compile_options(fuzz_${name} PRIVATE $<$<CONFIG:Run>:-O1>)
+    # configuration); it compiles at VANTA_RUN_TEST_OPT, like the test programs.
+    target_compile_options(fuzz_${name} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
     # A target of the platform layer (or of third-party code) alone runs without the
     # engine's allocators.
     set(engine_deps ${A_DEPS})
@@ -174,9 +174,13 @@ option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
 option(VANTA_UNITY_LIBRARIES "Compile static libraries' sources in batches" ON)
 set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built libraries")
 # A test program's batch costs far less than its sources alone (the headers and
-# GoogleTest's code are compiled once; the tests' own code compiles at -O1), so their
+# GoogleTest's code are compiled once; the tests' own code is optimised little), so their
 # batches are larger.
 set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built test programs")
+# The optimisation of test programs' and fuzz replays' own code in the run configuration.
+# -Og compiles a test batch in about two thirds of the time -O1 takes (the optimiser's
+# passes are most of it) and leaves the libraries under test at -O2.
+set(VANTA_RUN_TEST_OPT -Og CACHE STRING "Optimisation of test and fuzz replay code in the Run configuration")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -314,9 +318,10 @@ function(vanta_unity_test_programs)
         if(VANTA_UNITY_TESTS)
           list(APPEND programs ${t})
         endif()
-        # Test programs compile at -O1 in the run configuration: the code under test is
-        # the libraries' (-O2); the tests' own code only needs to be quick to build.
-        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:-O1>)
+        # Test programs compile at VANTA_RUN_TEST_OPT in the run configuration: the code
+        # under test is the libraries' (-O2); the tests' own code only needs to be quick
+        # to build.
+        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
       endif()
     endif()
   endforeach()

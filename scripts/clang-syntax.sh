@@ -2,8 +2,8 @@
 # Compiles the sources of a configured build that clang also builds (the libraries,
 # tools and fuzz targets of the fuzz build) with the system's clang, syntax only (no
 # code, no objects), so code that only one compiler accepts fails. Test programs and
-# benchmarks are only ever built with GCC and are left out. Each target's sources are
-# checked in batches of up to VANTA_CLANG_BATCH (32) that can share a translation unit
+# benchmarks are only ever built with GCC and are left out. Each target's sources (all
+# fuzz targets' sources with the same flags together) are checked in batches of up to VANTA_CLANG_BATCH (32) that can share a translation unit
 # (scripts/clang_syntax.py); a batch clang refuses is checked again as the build
 # compiles its sources.
 #   scripts/clang-syntax.sh BUILD_DIR [JOBS]

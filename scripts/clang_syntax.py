@@ -8,7 +8,7 @@ compile command of a library, tool or fuzz target becomes clang's: the compiler
 swapped, the object output and GCC-only tuning options dropped. Test programs and
 benchmarks are only ever built with GCC and are left out.
 
-The sources of one target with the same flags (a unity source stands for the
+The sources of one target (or of all fuzz targets) with the same flags (a unity source stands for the
 sources it includes) are checked in batches of up to SIZE files that can share a
 translation unit (scripts/unity_groups.py), so the headers they share are parsed
 once per batch rather than once per source or per build batch. A batch that clang
@@ -30,6 +30,9 @@ GCC_ONLY = re.compile(r"^-f(no-)?(vect-cost-model|simd-cost-model|tree-)")
 UNITY = re.compile(r"/Unity/unity_[^/]*$")
 INCLUDE = re.compile(r'^#include "(.*)"\s*$')
 TEST = re.compile(r"(_test\.cpp|TestSupport\.[a-z]+)$|(^|/)(tests|bench)/")
+# Every fuzz target defines the fuzzer's entry point; in a shared batch each source's
+# gets a name of its own.
+ENTRY = "LLVMFuzzerTestOneInput"
 
 
 def ninja(s):
@@ -81,6 +84,10 @@ def main():
         # A unity source belongs to a test program when its first source is a test source.
         if not sources or TEST.search(sources[0]):
             continue
+        # Fuzz targets are one source each: those with the same flags share batches,
+        # each source's entry point renamed (see ENTRY).
+        if target.startswith("fuzz_"):
+            target = "fuzz_"
         key = (folder, target, is_cxx, tuple(flags))
         targets.setdefault(key, []).extend((path, src) for path in sources)
 
@@ -97,7 +104,7 @@ def main():
     count = 0
     total = 0
     written = set()
-    for (folder, _, is_cxx, flags), pairs in targets.items():
+    for (folder, target, is_cxx, flags), pairs in targets.items():
         unit_of = dict(pairs)
         sources = list(unit_of)
         total += len(sources)
@@ -113,7 +120,12 @@ def main():
                 src = batch[0]
             else:
                 src = os.path.join(batches, "b%d.%s" % (count, "cpp" if is_cxx else "c"))
-                text = "".join('#include "%s"\n' % path for path in batch)
+                text = ""
+                for k, path in enumerate(batch):
+                    if len(batch) > 1 and target == "fuzz_":
+                        text += '#define %s %s_%d\n#include "%s"\n#undef %s\n' % (ENTRY, ENTRY, k, path, ENTRY)
+                    else:
+                        text += '#include "%s"\n' % path
                 # Rewritten only when it changes, so reruns check only what changed.
                 try:
                     with open(src, encoding="utf-8") as f:

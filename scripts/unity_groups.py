@@ -88,6 +88,10 @@ def scan(path):
         if m.group(1) not in undefined:
             names.add("#" + m.group(1))
     text = strip(raw)
+    # IMPLEMENT_...(Class) defines members of a class declared elsewhere: two files
+    # that do it for the same class cannot share a unit.
+    for m in re.finditer(r"^\s*(IMPLEMENT_[A-Z0-9_]+)\s*\(\s*([\w:]+)\s*\)", text, re.M):
+        names.add("%s(%s)" % m.groups())
     text = re.sub(r"^\s*#.*(\\\n.*)*$", "", text, flags=re.M)  # preprocessor lines
     # Walk the braces: a stack of scopes, each "ns:<name>" or "other".
     stack = []
