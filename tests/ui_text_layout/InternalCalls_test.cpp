@@ -3,16 +3,24 @@
 // and the calls with logic of their own do it through their script classes (the offset
 // arithmetic, the missing record, a style's own offsets and states, the reference
 // resolvers).
+#include "api/Font.h"
+#include "api/GUI.h"
+#include "api/GUIElements.h"
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
+#include "runtime/render/GUITexture.h"
+#include "runtime/text/GUIText.h"
 #include "objrt/exceptions.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "tests/ui_text_layout/UITextLayoutTestSupport.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
+#include <set>
 
 namespace ui_test
 {
@@ -33,6 +41,36 @@ template <class F> std::string RaisedMessage(F&& call)
 
 class InternalCallsTest : public UITextLayoutTest
 {
+protected:
+    template <class T, class N> Ref<T> ScriptOf(N* native)
+    {
+        return Ref<T>::FromRaw(GetScriptingWrapper(native));
+    }
+    // A GUI element on a plain transform at the origin, unscaled: its screen rect is its
+    // pixel inset.
+    template <class N> N* Element(const char* name)
+    {
+        ::GameObject* gameObject = objects_test::NewGameObject(name);
+        auto* transform = static_cast<::Transform*>(Object::Produce(kClassTransform, 0, kMemBaseObject, 0));
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        transform->SetLocalScale(Vector3f(0, 0, 0));
+        gameObject->Activate();
+        m_Natives.push_back(gameObject->GetInstanceID());
+        return AddNative<N>(gameObject);
+    }
+    static std::set<std::string> ListedCalls()
+    {
+        const std::regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
+                              "GUILayoutUtility|GUIUtility|GUIClip|GUIStyleState|RectOffset|GUIStyle)::.+");
+        std::set<std::string> listed;
+        std::ifstream list(VANTA_ICALL_NAMES);
+        std::string line;
+        while (std::getline(list, line))
+            if (std::regex_match(line, area))
+                listed.insert(line);
+        return listed;
+    }
 };
 
 TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolves)
@@ -55,6 +93,170 @@ TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolv
         EXPECT_NE(ResolveInternalCall(line.c_str()), nullptr) << line;
     }
     EXPECT_EQ(listed, 109);
+}
+
+// The calls driven through their script classes, each with a check of what it did on the
+// engine side; rows are named by the call they prove (several calls share a row where
+// one sets what the other reads).
+TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
+{
+    struct Row
+    {
+        std::vector<const char*> calls;
+        std::function<void()> drive;
+    };
+    const std::vector<Row> rows = {
+        {{"VantaEngine.RectOffset::Init", "VantaEngine.RectOffset::get_left", "VantaEngine.RectOffset::get_right",
+          "VantaEngine.RectOffset::get_top", "VantaEngine.RectOffset::get_bottom", "VantaEngine.RectOffset::set_left",
+          "VantaEngine.RectOffset::set_right", "VantaEngine.RectOffset::set_top", "VantaEngine.RectOffset::set_bottom"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>();
+             EXPECT_EQ(offset->get_left() + offset->get_right() + offset->get_top() + offset->get_bottom(), 0);
+             offset->set_left(1);
+             offset->set_right(2);
+             offset->set_top(3);
+             offset->set_bottom(4);
+             EXPECT_EQ(offset->get_left(), 1);
+             EXPECT_EQ(offset->get_right(), 2);
+             EXPECT_EQ(offset->get_top(), 3);
+             EXPECT_EQ(offset->get_bottom(), 4);
+         }},
+        {{"VantaEngine.RectOffset::get_horizontal", "VantaEngine.RectOffset::get_vertical",
+          "VantaEngine.RectOffset::INTERNAL_CALL_Add", "VantaEngine.RectOffset::INTERNAL_CALL_Remove"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>(1, 2, 3, 4);
+             EXPECT_EQ(offset->get_horizontal(), 3);
+             EXPECT_EQ(offset->get_vertical(), 7);
+             const VE::Rect added = offset->Add(VE::Rect(10.0f, 10.0f, 100.0f, 50.0f));
+             const VE::Rect removed = offset->Remove(VE::Rect(10.0f, 10.0f, 100.0f, 50.0f));
+             EXPECT_EQ(added, VE::Rect(9.0f, 7.0f, 103.0f, 57.0f));
+             EXPECT_EQ(removed, VE::Rect(11.0f, 13.0f, 97.0f, 43.0f));
+         }},
+        {{"VantaEngine.RectOffset::Cleanup"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>(1, 2, 3, 4);
+             offset->Cleanup();
+             EXPECT_EQ(RaisedMessage([&] { offset->get_left(); }), "GetRef");
+         }},
+        {{"VantaEngine.GUIUtility::get_systemCopyBuffer", "VantaEngine.GUIUtility::set_systemCopyBuffer"},
+         [] {
+             EXPECT_EQ(objrt::ToUtf8(VE::GUIUtility::get_systemCopyBuffer()), "");
+             VE::GUIUtility::set_systemCopyBuffer(System::String::NewUtf8("copied"));
+             EXPECT_EQ(objrt::ToUtf8(VE::GUIUtility::get_systemCopyBuffer()), "copied");
+             VE::GUIUtility::set_systemCopyBuffer(System::String::NewUtf8(""));
+         }},
+        {{"VantaEngine.GUIUtility::get_keyboardControl", "VantaEngine.GUIUtility::set_keyboardControl"},
+         [] {
+             VE::GUIUtility::set_keyboardControl(42);
+             EXPECT_EQ(VE::GUIUtility::get_keyboardControl(), 42);
+             VE::GUIUtility::set_keyboardControl(0);
+             EXPECT_EQ(VE::GUIUtility::get_keyboardControl(), 0);
+         }},
+        {{"VantaEngine.GUIUtility::get_mouseUsed", "VantaEngine.GUIUtility::set_mouseUsed"},
+         [] {
+             VE::GUIUtility::set_mouseUsed(true);
+             EXPECT_TRUE(VE::GUIUtility::get_mouseUsed());
+             VE::GUIUtility::set_mouseUsed(false);
+             EXPECT_FALSE(VE::GUIUtility::get_mouseUsed());
+         }},
+        {{"VantaEngine.GUIUtility::Internal_GetHotControl", "VantaEngine.GUIUtility::Internal_SetHotControl"},
+         [] {
+             VE::GUIUtility::set_hotControl(7);
+             EXPECT_EQ(VE::GUIUtility::get_hotControl(), 7);
+             VE::GUIUtility::set_hotControl(0);
+             EXPECT_EQ(VE::GUIUtility::get_hotControl(), 0);
+         }},
+        {{"VantaEngine.GUIUtility::Internal_GetGUIDepth"},
+         [] { EXPECT_EQ(VE::GUIUtility::Internal_GetGUIDepth(), 0) << "outside OnGUI"; }},
+        {{"VantaEngine.TextGenerator::Init", "VantaEngine.TextGenerator::get_vertexCount",
+          "VantaEngine.TextGenerator::get_characterCount", "VantaEngine.TextGenerator::get_lineCount",
+          "VantaEngine.TextGenerator::GetVerticesArray", "VantaEngine.TextGenerator::GetCharactersArray",
+          "VantaEngine.TextGenerator::GetLinesArray", "VantaEngine.TextGenerator::get_rectExtents"},
+         [] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             EXPECT_EQ(generator->get_vertexCount(), 0);
+             EXPECT_EQ(generator->get_characterCount(), 0);
+             EXPECT_EQ(generator->get_lineCount(), 0);
+             EXPECT_EQ(generator->GetVerticesArray()->Length(), 0);
+             EXPECT_EQ(generator->GetCharactersArray()->Length(), 0);
+             EXPECT_EQ(generator->GetLinesArray()->Length(), 0);
+             EXPECT_EQ(generator->get_rectExtents(), VE::Rect(0.0f, 0.0f, 0.0f, 0.0f));
+         }},
+        {{"VantaEngine.TextGenerator::Dispose_cpp"},
+         [] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             generator->Dispose_cpp();
+             EXPECT_EQ(generator->m_Ptr, nullptr);
+             generator->Dispose_cpp(); // nothing left to free
+         }},
+        {{"VantaEngine.GUIText::INTERNAL_set_color"},
+         [this] {
+             ::GUIText* native = Element<::GUIText>("text");
+             ScriptOf<VE::GUIText>(native)->set_color(VE::Color{1.5f, 0.5f, -1.0f, std::nanf("")});
+             const ColorRGBA32 bytes = native->GetColor32();
+             EXPECT_EQ((std::vector<int>{bytes.r, bytes.g, bytes.b, bytes.a}), (std::vector<int>{255, 128, 0, 0}));
+         }},
+        {{"VantaEngine.GUIText::set_text"},
+         [this] {
+             ::GUIText* native = Element<::GUIText>("text");
+             ScriptOf<VE::GUIText>(native)->set_text(System::String::NewUtf8("shown"));
+             EXPECT_EQ(native->GetText(), "shown");
+         }},
+        {{"VantaEngine.GUITexture::INTERNAL_get_color", "VantaEngine.GUITexture::INTERNAL_set_color"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             EXPECT_EQ(texture->get_color(), (VE::Color{0.5f, 0.5f, 0.5f, 0.5f}));
+             texture->set_color(VE::Color{0.25f, 0.5f, 0.75f, 1.0f});
+             EXPECT_FLOAT_EQ(native->GetColor().b, 0.75f);
+             EXPECT_EQ(texture->get_color(), (VE::Color{0.25f, 0.5f, 0.75f, 1.0f}));
+         }},
+        {{"VantaEngine.GUITexture::INTERNAL_get_pixelInset", "VantaEngine.GUITexture::INTERNAL_set_pixelInset",
+          "VantaEngine.GUIElement::GetScreenRect", "VantaEngine.GUIElement::INTERNAL_CALL_HitTest"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             const VE::Rect r(10.0f, 20.0f, 30.0f, 40.0f);
+             texture->set_pixelInset(r);
+             EXPECT_FLOAT_EQ(native->GetPixelInset().width, 30.0f);
+             EXPECT_EQ(texture->get_pixelInset(), r);
+             EXPECT_EQ(texture->GetScreenRect(), r);
+             const float y = r.get_y() + 1.0f;
+             EXPECT_TRUE(texture->HitTest(VE::Vector3{r.get_x(), y, 0.0f}));
+             EXPECT_FALSE(texture->HitTest(VE::Vector3{r.get_x() + r.get_width(), y, 0.0f}));
+         }},
+        {{"VantaEngine.GUITexture::get_texture", "VantaEngine.GUITexture::set_texture"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             EXPECT_FALSE(texture->get_texture());
+             Texture2D* image = MakeNative<Texture2D>();
+             texture->set_texture(ScriptOf<VE::Texture>(image));
+             EXPECT_EQ(texture->get_texture().Raw(), GetScriptingWrapper(image));
+         }},
+        {{"VantaEngine.Font::get_fontSize", "VantaEngine.Font::get_dynamic", "VantaEngine.Font::HasCharacter"},
+         [this] {
+             Ref<VE::Font> bitmap = ScriptFont(BitmapFont(32));
+             EXPECT_EQ(bitmap->get_fontSize(), 32);
+             EXPECT_FALSE(bitmap->get_dynamic());
+             EXPECT_TRUE(bitmap->HasCharacter(u'A'));
+             EXPECT_FALSE(bitmap->HasCharacter(u'\u00e9'));
+             EXPECT_TRUE(ScriptFont(DynamicFont())->get_dynamic());
+         }},
+    };
+
+    const std::set<std::string> listed = ListedCalls();
+    std::set<std::string> driven;
+    for (const Row& row : rows)
+    {
+        for (const char* call : row.calls)
+        {
+            EXPECT_TRUE(listed.count(call)) << call << " is not one of the listed calls";
+            EXPECT_TRUE(driven.insert(call).second) << call << " has two rows";
+        }
+        SCOPED_TRACE(row.calls.front());
+        row.drive();
+    }
 }
 
 TEST_F(InternalCallsTest, AnOffsetAddsAndRemovesItsSidesAndACallWithoutARecordRaisesGetRef)
