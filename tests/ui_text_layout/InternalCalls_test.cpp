@@ -8,6 +8,7 @@
 #include "api/GUIElements.h"
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
+#include "runtime/imgui/GUIStyle.h"
 #include "runtime/render/GUITexture.h"
 #include "runtime/text/GUIText.h"
 #include "objrt/exceptions.h"
@@ -242,6 +243,98 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              EXPECT_TRUE(bitmap->HasCharacter(u'A'));
              EXPECT_FALSE(bitmap->HasCharacter(u'\u00e9'));
              EXPECT_TRUE(ScriptFont(DynamicFont())->get_dynamic());
+         }},
+
+        {{"VantaEngine.GUIStyle::Init", "VantaEngine.GUIStyle::get_name", "VantaEngine.GUIStyle::set_name",
+          "VantaEngine.GUIStyle::get_wordWrap", "VantaEngine.GUIStyle::set_wordWrap",
+          "VantaEngine.GUIStyle::get_stretchWidth", "VantaEngine.GUIStyle::set_stretchWidth",
+          "VantaEngine.GUIStyle::get_stretchHeight", "VantaEngine.GUIStyle::set_stretchHeight"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             ASSERT_NE(native, nullptr);
+             style->set_name(System::String::NewUtf8("box"));
+             EXPECT_EQ(native->m_Name, "box");
+             EXPECT_EQ(objrt::ToUtf8(style->get_name()), "box");
+             EXPECT_FALSE(style->get_wordWrap());
+             style->set_wordWrap(true);
+             EXPECT_TRUE(native->m_WordWrap);
+             EXPECT_TRUE(style->get_wordWrap());
+             EXPECT_TRUE(style->get_stretchWidth());
+             style->set_stretchWidth(false);
+             EXPECT_FALSE(native->m_StretchWidth);
+             EXPECT_FALSE(style->get_stretchWidth());
+             style->set_stretchHeight(true);
+             EXPECT_TRUE(native->m_StretchHeight);
+             EXPECT_TRUE(style->get_stretchHeight());
+         }},
+        {{"VantaEngine.GUIStyle::get_fixedWidth", "VantaEngine.GUIStyle::get_fixedHeight",
+          "VantaEngine.GUIStyle::get_imagePosition", "VantaEngine.GUIStyle::set_alignment",
+          "VantaEngine.GUIStyle::set_fontSize", "VantaEngine.GUIStyle::set_fontStyle",
+          "VantaEngine.GUIStyle::INTERNAL_set_contentOffset"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             native->m_FixedWidth = 12.0f;
+             native->m_FixedHeight = 34.0f;
+             native->m_ImagePosition = 2;
+             EXPECT_FLOAT_EQ(style->get_fixedWidth(), 12.0f);
+             EXPECT_FLOAT_EQ(style->get_fixedHeight(), 34.0f);
+             EXPECT_EQ(static_cast<int>(style->get_imagePosition()), 2);
+             style->set_alignment(4);
+             style->set_fontSize(18);
+             style->set_fontStyle(1);
+             style->set_contentOffset(VE::Vector2{3.0f, -2.0f});
+             EXPECT_EQ(native->m_Alignment, 4);
+             EXPECT_EQ(native->m_FontSize, 18);
+             EXPECT_EQ(native->m_FontStyle, 1);
+             EXPECT_FLOAT_EQ(native->m_ContentOffset.x, 3.0f);
+             EXPECT_FLOAT_EQ(native->m_ContentOffset.y, -2.0f);
+         }},
+        {{"VantaEngine.GUIStyle::GetRectOffsetPtr", "VantaEngine.GUIStyle::AssignRectOffset",
+          "VantaEngine.GUIStyle::GetStyleStatePtr"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             EXPECT_EQ(style->GetRectOffsetPtr(2), static_cast<void*>(&native->m_Padding));
+             EXPECT_EQ(style->GetStyleStatePtr(1), static_cast<void*>(&native->m_Hover));
+             style->set_padding(objrt::New<VE::RectOffset>(1, 2, 3, 4));
+             EXPECT_EQ(native->m_Padding.m_Left, 1);
+             EXPECT_EQ(native->m_Padding.m_Bottom, 4);
+         }},
+        {{"VantaEngine.GUIStyle::Cleanup"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             style->Cleanup();
+             EXPECT_EQ(style->m_Ptr, nullptr);
+             style->Cleanup(); // nothing left to free
+         }},
+        {{"VantaEngine.GUIStyle::GetFontInternal", "VantaEngine.GUIStyle::SetDefaultFont",
+          "VantaEngine.GUIStyle::Internal_GetLineHeight"},
+         [this] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             EXPECT_FALSE(style->GetFontInternal());
+             Ref<VE::Font> font = ScriptFont(BitmapFont(16));
+             VE::GUIStyle::SetDefaultFont(font);
+             EXPECT_FLOAT_EQ(style->get_lineHeight(), 16.0f) << "the default font's line";
+             VE::GUIStyle::SetDefaultFont(nullptr);
+         }},
+        {{"VantaEngine.GUIStyleState::Init", "VantaEngine.GUIStyleState::INTERNAL_set_textColor",
+          "VantaEngine.GUIStyleState::SetBackgroundInternal", "VantaEngine.GUIStyleState::GetBackgroundInternal",
+          "VantaEngine.GUIStyleState::Cleanup"},
+         [this] {
+             Ref<VE::GUIStyleState> state = objrt::New<VE::GUIStyleState>();
+             auto* native = static_cast<::GUIStyleState*>(state->m_Ptr);
+             ASSERT_NE(native, nullptr);
+             state->set_textColor(VE::Color{0.25f, 0.5f, 0.75f, 1.0f});
+             EXPECT_FLOAT_EQ(native->m_TextColor.g, 0.5f);
+             EXPECT_FALSE(state->GetBackgroundInternal());
+             Texture2D* image = MakeNative<Texture2D>();
+             state->SetBackgroundInternal(ScriptOf<VE::Texture2D>(image));
+             EXPECT_EQ(native->m_Background.GetInstanceID(), image->GetInstanceID());
+             EXPECT_EQ(state->GetBackgroundInternal().Raw(), GetScriptingWrapper(image));
+             state->Cleanup();
+             EXPECT_EQ(state->m_Ptr, nullptr);
          }},
     };
 
