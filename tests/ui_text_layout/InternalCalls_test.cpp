@@ -43,6 +43,20 @@ template <class F> std::string RaisedMessage(F&& call)
 class InternalCallsTest : public UITextLayoutTest
 {
 protected:
+    // Settings that lay a line out unwrapped in a 200 × 50 box with that font at its own size.
+    static VE::TextGenerationSettings Settings(Ref<VE::Font> font)
+    {
+        VE::TextGenerationSettings settings{};
+        settings.font = font;
+        settings.color = VE::Color{0.0f, 0.0f, 0.0f, 1.0f};
+        settings.lineSpacing = 1.0f;
+        settings.scaleFactor = 1.0f;
+        settings.horizontalOverflow = VE::HorizontalWrapMode::Overflow;
+        settings.verticalOverflow = VE::VerticalWrapMode::Overflow;
+        settings.generationExtents = VE::Vector2{200.0f, 50.0f};
+        settings.pivot = VE::Vector2{0.5f, 0.5f};
+        return settings;
+    }
     template <class T, class N> Ref<T> ScriptOf(N* native)
     {
         return Ref<T>::FromRaw(GetScriptingWrapper(native));
@@ -182,6 +196,41 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              EXPECT_EQ(generator->GetCharactersArray()->Length(), 0);
              EXPECT_EQ(generator->GetLinesArray()->Length(), 0);
              EXPECT_EQ(generator->get_rectExtents(), VE::Rect(0.0f, 0.0f, 0.0f, 0.0f));
+         }},
+        {{"VantaEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp",
+          "VantaEngine.TextGenerator::get_fontSizeUsedForBestFit", "VantaEngine.TextGenerator::GetVerticesInternal",
+          "VantaEngine.TextGenerator::GetCharactersInternal", "VantaEngine.TextGenerator::GetLinesInternal"},
+         [this] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             ASSERT_TRUE(generator->PopulateAlways(System::String::NewUtf8("AB"), Settings(ScriptFont(BitmapFont(16)))));
+             const int32_t vertices = generator->get_vertexCount();
+             EXPECT_GE(vertices, 8) << "a quad for each of the two letters";
+             EXPECT_EQ(generator->GetVerticesArray()->Length(), vertices);
+             EXPECT_GE(generator->get_characterCount(), 2);
+             EXPECT_EQ(generator->get_lineCount(), 1);
+             EXPECT_EQ(generator->get_fontSizeUsedForBestFit(), 16) << "the font's own size";
+             EXPECT_GT(generator->get_rectExtents().get_width(), 0.0f);
+
+             // A backing array long enough is kept; a short one is replaced.
+             Ref<VE::TextGenerator::VertexList> roomy = objrt::New<VE::TextGenerator::VertexList>(64);
+             objrt::ListImpl* roomyList = roomy->Object();
+             System::Object* backing = roomyList->_items.Raw();
+             const int32_t version = roomyList->_version;
+             generator->GetVertices(roomy);
+             EXPECT_EQ(roomy->get_Count(), vertices);
+             EXPECT_EQ(roomyList->_items.Raw(), backing);
+             EXPECT_NE(roomyList->_version, version);
+             Ref<VE::TextGenerator::VertexList> tight = objrt::New<VE::TextGenerator::VertexList>(1);
+             generator->GetVertices(tight);
+             EXPECT_EQ(tight->get_Count(), vertices);
+             EXPECT_GE(tight->Object()->get_Capacity(), vertices);
+             Ref<VE::TextGenerator::CharacterList> characters = objrt::New<VE::TextGenerator::CharacterList>();
+             generator->GetCharacters(characters);
+             EXPECT_EQ(characters->get_Count(), generator->get_characterCount());
+             Ref<VE::TextGenerator::LineList> lines = objrt::New<VE::TextGenerator::LineList>();
+             generator->GetLines(lines);
+             ASSERT_EQ(lines->get_Count(), 1);
+             EXPECT_EQ(lines->get_Item(0).startCharIdx, 0);
          }},
         {{"VantaEngine.TextGenerator::Dispose_cpp"},
          [] {
