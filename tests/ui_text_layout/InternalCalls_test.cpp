@@ -8,6 +8,7 @@
 #include "api/GUIElements.h"
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
+#include "runtime/imgui/GUIState.h"
 #include "runtime/imgui/GUIStyle.h"
 #include "runtime/render/GUITexture.h"
 #include "runtime/text/GUIText.h"
@@ -180,6 +181,44 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              EXPECT_EQ(VE::GUIUtility::get_hotControl(), 7);
              VE::GUIUtility::set_hotControl(0);
              EXPECT_EQ(VE::GUIUtility::get_hotControl(), 0);
+         }},
+        {{"VantaEngine.GUIUtility::GetControlID", "VantaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2"},
+         [] {
+             // Outside OnGUI each id is the next value of the shared counter.
+             const int32_t first = VE::GUIUtility::GetControlID(VE::FocusType::Passive);
+             const int32_t second = VE::GUIUtility::GetControlID(VE::FocusType::Passive, VE::Rect(0, 0, 10, 10));
+             EXPECT_EQ(second, first + 1);
+             EXPECT_EQ(GetIMGUIState().global->nextControlID, second + 1);
+         }},
+        {{"VantaEngine.GUIUtility::Internal_ExitGUI", "VantaEngine.GUI::Internal_SetTooltip",
+          "VantaEngine.GUI::InternalRepaintEditorWindow", "VantaEngine.GUI::get_usePageScrollbars"},
+         [] {
+             // No editor and no tooltip display here: these change no state.
+             const int32_t next = GetIMGUIState().global->nextControlID;
+             VE::GUIUtility::Internal_ExitGUI();
+             VE::GUI::Internal_SetTooltip(System::String::NewUtf8("tip"));
+             VE::GUI::InternalRepaintEditorWindow();
+             EXPECT_EQ(GetIMGUIState().global->nextControlID, next);
+             EXPECT_TRUE(VE::GUI::get_usePageScrollbars());
+         }},
+        {{"VantaEngine.GUI::get_enabled", "VantaEngine.GUI::set_enabled", "VantaEngine.GUI::set_changed",
+          "VantaEngine.GUI::INTERNAL_set_backgroundColor", "VantaEngine.GUI::INTERNAL_set_contentColor"},
+         [] {
+             IMGUIState& state = GetIMGUIState();
+             EXPECT_TRUE(VE::GUI::get_enabled());
+             VE::GUI::set_enabled(false);
+             EXPECT_EQ(state.enabled, 0);
+             EXPECT_FALSE(VE::GUI::get_enabled());
+             VE::GUI::set_enabled(true);
+             VE::GUI::set_changed(true);
+             EXPECT_EQ(state.changed, 1);
+             VE::GUI::set_changed(false);
+             VE::GUI::set_backgroundColor(VE::Color{0.1f, 0.2f, 0.3f, 0.4f});
+             VE::GUI::set_contentColor(VE::Color{0.5f, 0.6f, 0.7f, 0.8f});
+             EXPECT_FLOAT_EQ(state.backgroundColor.b, 0.3f);
+             EXPECT_FLOAT_EQ(state.contentColor.a, 0.8f);
+             VE::GUI::set_backgroundColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
+             VE::GUI::set_contentColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
          }},
         {{"VantaEngine.GUIUtility::Internal_GetGUIDepth"},
          [] { EXPECT_EQ(VE::GUIUtility::Internal_GetGUIDepth(), 0) << "outside OnGUI"; }},
