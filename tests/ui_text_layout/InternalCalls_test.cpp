@@ -220,6 +220,41 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              VE::GUI::set_backgroundColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
              VE::GUI::set_contentColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
          }},
+        {{"VantaEngine.GUIClip::INTERNAL_CALL_Push", "VantaEngine.GUIClip::Pop"},
+         [] {
+             // Inside an OnGUI call's clip stack, as scripts push and pop.
+             IMGUIState& state = GetIMGUIState();
+             InputEvent& event = state.currentEvent ? *state.currentEvent : state.ownEvent;
+             GUIClipState& clip = state.clip;
+             clip.BeginOnGUI(event);
+             const int before = clip.GetCount();
+             VE::GUIClip::Push(VE::Rect(10.0f, 20.0f, 30.0f, 40.0f), VE::Vector2{0.0f, 0.0f}, VE::Vector2{0.0f, 0.0f},
+                               false);
+             ASSERT_EQ(clip.GetCount(), before + 1);
+             EXPECT_FLOAT_EQ(clip.GetVisibleRect().width, 30.0f);
+             VE::GUIClip::Pop();
+             EXPECT_EQ(clip.GetCount(), before);
+             clip.EndOnGUI(event);
+         }},
+        {{"VantaEngine.GUIStyle::Internal_CalcSize", "VantaEngine.GUIStyle::Internal_CalcHeight",
+          "VantaEngine.GUIStyle::Internal_CalcMinMaxWidth",
+          "VantaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition"},
+         [this] {
+             // Every printable character of the bitmap font is 10 wide, its line 16 high.
+             VE::GUIStyle::SetDefaultFont(ScriptFont(BitmapFont(16)));
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             Ref<VE::GUIContent> content = objrt::New<VE::GUIContent>(System::String::NewUtf8("ABC"));
+             const VE::Vector2 size = style->CalcSize(content);
+             EXPECT_FLOAT_EQ(size.x, 30.0f);
+             EXPECT_FLOAT_EQ(size.y, 16.0f);
+             EXPECT_FLOAT_EQ(style->CalcHeight(content, 100.0f), 16.0f);
+             float minWidth = -1.0f, maxWidth = -1.0f;
+             style->CalcMinMaxWidth(content, minWidth, maxWidth);
+             EXPECT_FLOAT_EQ(maxWidth, 30.0f);
+             const VE::Vector2 cursor = style->GetCursorPixelPosition(VE::Rect(0.0f, 0.0f, 100.0f, 16.0f), content, 2);
+             EXPECT_FLOAT_EQ(cursor.x, 20.0f) << "after two letters";
+             VE::GUIStyle::SetDefaultFont(nullptr);
+         }},
         {{"VantaEngine.GUIUtility::Internal_GetGUIDepth"},
          [] { EXPECT_EQ(VE::GUIUtility::Internal_GetGUIDepth(), 0) << "outside OnGUI"; }},
         {{"VantaEngine.TextGenerator::Init", "VantaEngine.TextGenerator::get_vertexCount",
