@@ -169,16 +169,20 @@ LayoutComponents::Scope::~Scope()
 uint8_t LayoutComponents::RolesOf(System::Object* component)
 {
     static std::unordered_map<const objrt::ClassInfo*, uint8_t> s_Roles;
-    static const objrt::ClassInfo* s_LastClass = nullptr; // objects of one class come in runs
-    static uint8_t s_LastRoles = 0;
-    objrt::ClassInfo* klass = component->klass();
-    if (klass == s_LastClass)
-        return s_LastRoles;
-    auto it = s_Roles.find(klass);
-    if (it != s_Roles.end())
+    // A few recent classes in front of the map (a game object's classes alternate).
+    struct Recent
     {
-        s_LastClass = klass;
-        s_LastRoles = it->second;
+        const objrt::ClassInfo* klass = nullptr;
+        uint8_t roles = 0;
+    };
+    static std::array<Recent, 16> s_Recent;
+    objrt::ClassInfo* klass = component->klass();
+    Recent& recent = s_Recent[(reinterpret_cast<uintptr_t>(klass) >> 4) & (s_Recent.size() - 1)];
+    if (recent.klass == klass)
+        return recent.roles;
+    if (auto it = s_Roles.find(klass); it != s_Roles.end())
+    {
+        recent = Recent{klass, it->second};
         return it->second;
     }
     uint8_t roles = 0;
@@ -193,8 +197,7 @@ uint8_t LayoutComponents::RolesOf(System::Object* component)
     if (roles != 0 && klass->IsSubclassOf(objrt::ClassOf<Behaviour>()))
         roles |= kLayoutBehaviour;
     s_Roles.emplace(klass, roles);
-    s_LastClass = klass;
-    s_LastRoles = roles;
+    recent = Recent{klass, roles};
     return roles;
 }
 
