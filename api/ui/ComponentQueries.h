@@ -7,13 +7,12 @@
 
 namespace VantaEngine::UI::detail
 {
+// The search runs natively by the interface, so the list is filled with the matches
+// alone (in component order) and no other component's wrapper is touched.
 template <class I> void CollectComponents(objrt::Ref<GameObject> go, objrt::Ref<ComponentListPool::ComponentList> list)
 {
-    list->Clear();
-    go->GetComponents<Component>(list);
-    for (int32_t i = list->get_Count() - 1; i >= 0; --i)
-        if (!list->get_Item(i).template Is<I>())
-            list->RemoveAt(i);
+    go->GetComponentsForListInternal(typed_lookup::TypeObjectOf<I>(), typed_lookup::TypeObjectOf<Component>(), false,
+                                     true, false, objrt::Ref<System::Object>::FromRaw(list.Raw()));
 }
 
 template <class I> objrt::Ref<I> AsInterface(objrt::Ref<Component> component)

@@ -5,8 +5,12 @@
 #include "objrt/fmt.h"
 #include "objrt/string.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace VantaEngine::UI
 {
@@ -27,7 +31,235 @@ bool LayoutBehaviourDisabled(objrt::Ref<Component> component)
     objrt::Ref<Behaviour> behaviour = component.As<Behaviour>();
     return behaviour && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled());
 }
+
+// The native side of LayoutComponents (no managed references: those sit in the statics).
+struct LayoutComponentsState
+{
+    // Rect transform address -> its range in the found components: open addressing over a
+    // power-of-two table kept at most half full, emptied slot by slot at scope end.
+    struct Slot
+    {
+        const void* key = nullptr;
+        detail::LayoutComponents::Range range;
+    };
+
+    int depth = 0;
+    int32_t queried = 0;
+    int32_t found = 0;
+    std::vector<Slot> slots = std::vector<Slot>(256);
+    std::vector<uint32_t> usedSlots;
+    std::vector<uint8_t> roles;
+
+    uint32_t SlotOf(const void* key) const
+    {
+        const uint32_t mask = static_cast<uint32_t>(slots.size()) - 1;
+        uint32_t i = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+        while (slots[i].key != nullptr && slots[i].key != key)
+            i = (i + 1) & mask;
+        return i;
+    }
+    void Insert(const void* key, detail::LayoutComponents::Range range)
+    {
+        if ((usedSlots.size() + 1) * 2 > slots.size())
+        {
+            std::vector<Slot> old(slots.size() * 2);
+            old.swap(slots);
+            usedSlots.clear();
+            for (const Slot& slot : old)
+                if (slot.key != nullptr)
+                    Place(slot.key, slot.range);
+        }
+        Place(key, range);
+    }
+    void Place(const void* key, detail::LayoutComponents::Range range)
+    {
+        const uint32_t i = SlotOf(key);
+        slots[i] = Slot{key, range};
+        usedSlots.push_back(i);
+    }
+    void ClearSlots()
+    {
+        for (uint32_t i : usedSlots)
+            slots[i] = Slot{};
+        usedSlots.clear();
+    }
+};
+
+LayoutComponentsState g_ComponentsState; // main thread only
+
+inline LayoutComponentsState& ComponentsState()
+{
+    return g_ComponentsState;
+}
+
+template <class E> void EnsureLength(objrt::Ref<objrt::Array<E>>& array, int32_t length)
+{
+    if (array && array->Length() >= length)
+        return;
+    int32_t capacity = array ? array->Length() : 0;
+    capacity = std::max(capacity * 2, std::max(length, 64));
+    objrt::Ref<objrt::Array<E>> grown = objrt::Array<E>::New(capacity);
+    if (array)
+        std::copy(array->begin(), array->end(), grown->begin());
+    array = grown;
+}
+
+// A few component indices, on the stack while they fit.
+class IndexList
+{
+public:
+    void Add(int32_t index)
+    {
+        if (m_Size < static_cast<int32_t>(m_Inline.size()))
+            m_Inline[static_cast<size_t>(m_Size)] = index;
+        else
+            m_Overflow.push_back(index);
+        ++m_Size;
+    }
+    int32_t Size() const { return m_Size; }
+    int32_t operator[](int32_t i) const
+    {
+        return i < static_cast<int32_t>(m_Inline.size()) ? m_Inline[static_cast<size_t>(i)]
+                                                         : m_Overflow[static_cast<size_t>(i) - m_Inline.size()];
+    }
+
+private:
+    std::array<int32_t, 8> m_Inline{};
+    std::vector<int32_t> m_Overflow;
+    int32_t m_Size = 0;
+};
+
+// The enabled components of a role on rect, as the stripped query list had them.
+void EnabledWithRole(objrt::Ref<RectTransform> rect, uint8_t role, IndexList& out)
+{
+    const detail::LayoutComponents::Range range = detail::LayoutComponents::Of(rect);
+    for (int32_t i = range.begin; i < range.end; ++i)
+    {
+        if (!(detail::LayoutComponents::RolesAt(i) & role))
+            continue;
+        if (detail::LayoutComponents::AliveAt(i) && !detail::LayoutComponents::DisabledAt(i))
+            out.Add(i);
+    }
+}
 } // namespace
+
+namespace detail
+{
+LayoutComponents::Scope::Scope()
+{
+    ++ComponentsState().depth;
+}
+
+LayoutComponents::Scope::~Scope()
+{
+    LayoutComponentsState& state = ComponentsState();
+    if (--state.depth > 0)
+        return;
+    // Nothing stays referenced past the outermost scope.
+    LayoutUtility::Statics& statics = LayoutUtility::S();
+    for (int32_t i = 0; i < state.queried; ++i)
+        (*statics.s_Queried)[i] = nullptr;
+    for (int32_t i = 0; i < state.found; ++i)
+        (*statics.s_Found)[i] = nullptr;
+    state.queried = 0;
+    state.found = 0;
+    state.ClearSlots();
+}
+
+uint8_t LayoutComponents::RolesOf(System::Object* component)
+{
+    static std::unordered_map<const objrt::ClassInfo*, uint8_t> s_Roles;
+    // A few recent classes in front of the map (a game object's classes alternate).
+    struct Recent
+    {
+        const objrt::ClassInfo* klass = nullptr;
+        uint8_t roles = 0;
+    };
+    static std::array<Recent, 16> s_Recent;
+    objrt::ClassInfo* klass = component->klass();
+    Recent& recent = s_Recent[(reinterpret_cast<uintptr_t>(klass) >> 4) & (s_Recent.size() - 1)];
+    if (recent.klass == klass)
+        return recent.roles;
+    if (auto it = s_Roles.find(klass); it != s_Roles.end())
+    {
+        recent = Recent{klass, it->second};
+        return it->second;
+    }
+    uint8_t roles = 0;
+    if (klass->IsSubclassOf(objrt::ClassOf<ILayoutElement>()))
+        roles |= kLayoutElement;
+    if (klass->IsSubclassOf(objrt::ClassOf<ILayoutController>()))
+        roles |= kLayoutController;
+    if (klass->IsSubclassOf(objrt::ClassOf<ILayoutSelfController>()))
+        roles |= kLayoutSelfController;
+    if (klass->IsSubclassOf(objrt::ClassOf<ILayoutIgnorer>()))
+        roles |= kLayoutIgnorer;
+    if (roles != 0 && klass->IsSubclassOf(objrt::ClassOf<Behaviour>()))
+        roles |= kLayoutBehaviour;
+    s_Roles.emplace(klass, roles);
+    recent = Recent{klass, roles};
+    return roles;
+}
+
+LayoutComponents::Range LayoutComponents::Of(objrt::Ref<RectTransform> rect)
+{
+    LayoutComponentsState& state = ComponentsState();
+    {
+        const LayoutComponentsState::Slot& slot = state.slots[state.SlotOf(rect.Raw())];
+        if (slot.key != nullptr)
+            return slot.range;
+    }
+    objrt::Ref<ComponentList> list = ComponentListPool::Get();
+    list->Clear();
+    rect->get_gameObject()->GetComponents<Component>(list);
+    // Placed after the query, which may itself have filled others.
+    LayoutUtility::Statics& statics = LayoutUtility::S();
+    Range range{state.found, state.found};
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+    {
+        objrt::Ref<Component> component = list->get_Item(i);
+        const uint8_t roles = component ? RolesOf(component.Raw()) : 0;
+        if (roles == 0)
+            continue;
+        EnsureLength(statics.s_Found, state.found + 1);
+        (*statics.s_Found)[state.found] = component;
+        if (state.roles.size() <= static_cast<size_t>(state.found))
+            state.roles.resize(static_cast<size_t>(state.found) + 1);
+        state.roles[static_cast<size_t>(state.found)] = roles;
+        ++state.found;
+    }
+    range.end = state.found;
+    ComponentListPool::Release(list);
+    EnsureLength(statics.s_Queried, state.queried + 1);
+    (*statics.s_Queried)[state.queried++] = rect; // keeps the key's address from being reused
+    state.Insert(rect.Raw(), range);
+    return range;
+}
+
+objrt::Ref<Component> LayoutComponents::At(int32_t i)
+{
+    return (*LayoutUtility::S().s_Found)[i];
+}
+
+bool LayoutComponents::AliveAt(int32_t i)
+{
+    return VantaEngine::Object::ObjrtIsAlive((*LayoutUtility::S().s_Found)[i].Raw());
+}
+
+uint8_t LayoutComponents::RolesAt(int32_t i)
+{
+    return ComponentsState().roles[static_cast<size_t>(i)];
+}
+
+bool LayoutComponents::DisabledAt(int32_t i)
+{
+    if (!(RolesAt(i) & kLayoutBehaviour))
+        return false;
+    // A behaviour is registered exactly while it is enabled and its game object active,
+    // so isActiveAndEnabled alone answers "enabled and isActiveAndEnabled".
+    return !static_cast<Behaviour*>((*LayoutUtility::S().s_Found)[i].Raw())->get_isActiveAndEnabled();
+}
+} // namespace detail
 
 void LayoutRebuilder::Statics::Init(Statics& s)
 {
@@ -65,6 +297,7 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
     if (executing != CanvasUpdate::Layout)
         return;
+    detail::LayoutComponents::Scope scope; // one component query per game object for the four passes
     PerformLayoutCalculation(m_ToRebuild,
                              [](objrt::Ref<Component> e) { AsInterface<ILayoutElement>(e)->CalculateLayoutInputHorizontal(); });
     PerformLayoutControl(m_ToRebuild,
@@ -135,38 +368,36 @@ void LayoutRebuilder::PerformLayoutCalculation(objrt::Ref<RectTransform> rect, E
 {
     if (!rect)
         return;
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    CollectComponents<ILayoutElement>(rect->get_gameObject(), list);
-    StripDisabledBehavioursFromList(list);
-    if (list->get_Count() > 0)
+    detail::LayoutComponents::Scope scope;
+    IndexList elements;
+    EnabledWithRole(rect, detail::kLayoutElement, elements);
+    if (elements.Size() > 0)
     {
         for (int32_t i = 0; i < rect->get_childCount(); ++i)
             PerformLayoutCalculation(LayoutRectOf(rect->GetChild(i)), action);
-        for (int32_t i = 0; i < list->get_Count(); ++i)
-            action(list->get_Item(i));
+        for (int32_t i = 0; i < elements.Size(); ++i)
+            action(detail::LayoutComponents::At(elements[i]));
     }
-    ComponentListPool::Release(list);
 }
 
 void LayoutRebuilder::PerformLayoutControl(objrt::Ref<RectTransform> rect, ElementAction action)
 {
     if (!rect)
         return;
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    CollectComponents<ILayoutController>(rect->get_gameObject(), list);
-    StripDisabledBehavioursFromList(list);
-    if (list->get_Count() > 0)
+    detail::LayoutComponents::Scope scope;
+    IndexList controllers;
+    EnabledWithRole(rect, detail::kLayoutController, controllers);
+    if (controllers.Size() > 0)
     {
-        for (int32_t i = 0; i < list->get_Count(); ++i)
-            if (list->get_Item(i).Is<ILayoutSelfController>())
-                action(list->get_Item(i));
-        for (int32_t i = 0; i < list->get_Count(); ++i)
-            if (!list->get_Item(i).Is<ILayoutSelfController>())
-                action(list->get_Item(i));
+        for (int32_t i = 0; i < controllers.Size(); ++i)
+            if (detail::LayoutComponents::RolesAt(controllers[i]) & detail::kLayoutSelfController)
+                action(detail::LayoutComponents::At(controllers[i]));
+        for (int32_t i = 0; i < controllers.Size(); ++i)
+            if (!(detail::LayoutComponents::RolesAt(controllers[i]) & detail::kLayoutSelfController))
+                action(detail::LayoutComponents::At(controllers[i]));
         for (int32_t i = 0; i < rect->get_childCount(); ++i)
             PerformLayoutControl(LayoutRectOf(rect->GetChild(i)), action);
     }
-    ComponentListPool::Release(list);
 }
 
 float LayoutUtility::GetLayoutProperty(objrt::Ref<RectTransform> rect, Selector property, float defaultValue)
@@ -183,14 +414,15 @@ float LayoutUtility::GetLayoutProperty(objrt::Ref<RectTransform> rect, Selector 
         return 0.0f;
     float best = defaultValue;
     int32_t bestPriority = INT_MIN;
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    CollectComponents<ILayoutElement>(rect->get_gameObject(), list);
-    for (int32_t i = 0; i < list->get_Count(); ++i)
+    detail::LayoutComponents::Scope scope;
+    const detail::LayoutComponents::Range range = detail::LayoutComponents::Of(rect);
+    for (int32_t i = range.begin; i < range.end; ++i)
     {
-        objrt::Ref<Component> component = list->get_Item(i);
-        if (LayoutBehaviourDisabled(component))
+        if (!(detail::LayoutComponents::RolesAt(i) & detail::kLayoutElement))
             continue;
-        objrt::Ref<ILayoutElement> element = AsInterface<ILayoutElement>(component);
+        if (!detail::LayoutComponents::AliveAt(i) || detail::LayoutComponents::DisabledAt(i))
+            continue;
+        objrt::Ref<ILayoutElement> element = AsInterface<ILayoutElement>(detail::LayoutComponents::At(i));
         const int32_t priority = element->get_layoutPriority();
         if (priority < bestPriority)
             continue;
@@ -209,7 +441,6 @@ float LayoutUtility::GetLayoutProperty(objrt::Ref<RectTransform> rect, Selector 
             source = element;
         }
     }
-    ComponentListPool::Release(list);
     return best;
 }
 

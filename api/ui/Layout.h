@@ -55,6 +55,54 @@ public:
     virtual bool get_ignoreLayout() = 0;
 };
 
+namespace detail
+{
+// The layout roles of a component: which of the layout interfaces its class implements.
+enum LayoutRole : uint8_t
+{
+    kLayoutElement = 1,
+    kLayoutController = 2,
+    kLayoutSelfController = 4,
+    kLayoutIgnorer = 8,
+    kLayoutBehaviour = 16, // a Behaviour, which may be disabled
+};
+
+// The layout components of the rect transforms a layout operation visits, read with one
+// component query per game object and sorted by role. While a scope is open (a rebuild
+// opens one over its four passes) each game object is queried once: the passes and the
+// groups' size reads share that one list. Components destroyed meanwhile are dropped
+// when read; the enabled state is read by each use, as before.
+class LayoutComponents
+{
+public:
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+    struct Range
+    {
+        int32_t begin = 0;
+        int32_t end = 0;
+    };
+
+    // The layout components of rect's game object, in component order (inside a scope).
+    static Range Of(objrt::Ref<RectTransform> rect);
+    // The i-th component found (as found, destroyed since or not), whether it still
+    // lives, and its roles.
+    static objrt::Ref<Component> At(int32_t i);
+    static bool AliveAt(int32_t i);
+    static uint8_t RolesAt(int32_t i);
+    // The roles of a component's class, worked out once per class.
+    static uint8_t RolesOf(System::Object* component);
+    // Whether the i-th component found is a disabled behaviour (read now).
+    static bool DisabledAt(int32_t i);
+};
+} // namespace detail
+
 // One queued rebuild of a layout root. Rebuilders of the same root are equal and hash
 // alike (the hash taken once), so the registry's queue holds one per root.
 class LayoutRebuilder final : public System::Object, public ICanvasElement
@@ -100,6 +148,16 @@ class LayoutUtility : public System::Object
 
 public:
     using Selector = float (*)(objrt::Ref<ILayoutElement>);
+
+    struct Statics
+    {
+        // The storage of detail::LayoutComponents: the rect transforms queried in the open
+        // scope and their layout components, grown on demand and kept between scopes.
+        objrt::Ref<objrt::Array<objrt::Ref<RectTransform>>> s_Queried;
+        objrt::Ref<objrt::Array<objrt::Ref<Component>>> s_Found;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<LayoutUtility>(); }
 
     static float GetMinSize(objrt::Ref<RectTransform> rect, int32_t axis)
     {

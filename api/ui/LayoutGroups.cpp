@@ -71,35 +71,36 @@ void LayoutSizes(objrt::Ref<RectTransform> rect, int32_t axis, float& min, float
     if (!rect)
         return;
     PropertyPick minPick{0.0f}, preferredPick{0.0f}, flexiblePick{0.0f};
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    detail::CollectComponents<ILayoutElement>(rect->get_gameObject(), list);
-    for (int32_t i = 0; i < list->get_Count(); ++i)
+    detail::LayoutComponents::Scope scope;
+    const detail::LayoutComponents::Range range = detail::LayoutComponents::Of(rect);
+    for (int32_t i = range.begin; i < range.end; ++i)
     {
-        objrt::Ref<Component> component = list->get_Item(i);
-        objrt::Ref<Behaviour> behaviour = component.As<Behaviour>();
-        if (behaviour && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled()))
+        if (!(detail::LayoutComponents::RolesAt(i) & detail::kLayoutElement))
             continue;
-        objrt::Ref<ILayoutElement> element = detail::AsInterface<ILayoutElement>(component);
+        if (!detail::LayoutComponents::AliveAt(i) || detail::LayoutComponents::DisabledAt(i))
+            continue;
+        objrt::Ref<ILayoutElement> held = detail::AsInterface<ILayoutElement>(detail::LayoutComponents::At(i));
+        ILayoutElement* element = held.Get(); // the interface view, found once for the seven reads
         const int32_t priority = element->get_layoutPriority();
         minPick.Offer(axis == 0 ? element->get_minWidth() : element->get_minHeight(), priority);
         preferredPick.Offer(axis == 0 ? element->get_preferredWidth() : element->get_preferredHeight(), priority);
         flexiblePick.Offer(axis == 0 ? element->get_flexibleWidth() : element->get_flexibleHeight(), priority);
     }
-    ComponentListPool::Release(list);
     min = minPick.best;
     preferred = std::max(minPick.best, preferredPick.best);
     flexible = flexiblePick.best;
 }
 
-objrt::Ref<ILayoutIgnorer> FirstIgnorer(objrt::Ref<GameObject> go)
+// The first component implementing ILayoutIgnorer, enabled or not.
+objrt::Ref<ILayoutIgnorer> FirstIgnorer(objrt::Ref<RectTransform> rect)
 {
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    detail::CollectComponents<ILayoutIgnorer>(go, list);
-    objrt::Ref<ILayoutIgnorer> ignorer{};
-    if (list->get_Count() > 0)
-        ignorer = detail::AsInterface<ILayoutIgnorer>(list->get_Item(0));
-    ComponentListPool::Release(list);
-    return ignorer;
+    detail::LayoutComponents::Scope scope;
+    const detail::LayoutComponents::Range range = detail::LayoutComponents::Of(rect);
+    for (int32_t i = range.begin; i < range.end; ++i)
+        if (detail::LayoutComponents::RolesAt(i) & detail::kLayoutIgnorer)
+            if (detail::LayoutComponents::AliveAt(i))
+                return detail::AsInterface<ILayoutIgnorer>(detail::LayoutComponents::At(i));
+    return nullptr;
 }
 } // namespace
 
@@ -144,7 +145,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
         objrt::Ref<RectTransform> child = childTransform ? childTransform.As<RectTransform>() : nullptr;
         if (!child)
             continue;
-        objrt::Ref<ILayoutIgnorer> ignorer = FirstIgnorer(child->get_gameObject());
+        objrt::Ref<ILayoutIgnorer> ignorer = FirstIgnorer(child);
         if (!child->get_gameObject()->get_activeInHierarchy() || (ignorer && ignorer->get_ignoreLayout()))
             continue;
         m_RectChildren->Add(child);

@@ -3,16 +3,26 @@
 // and the calls with logic of their own do it through their script classes (the offset
 // arithmetic, the missing record, a style's own offsets and states, the reference
 // resolvers).
+#include "api/Font.h"
+#include "api/GUI.h"
+#include "api/GUIElements.h"
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
+#include "runtime/imgui/GUIState.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/render/GUITexture.h"
+#include "runtime/text/GUIText.h"
 #include "objrt/exceptions.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "tests/ui_text_layout/UITextLayoutTestSupport.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
+#include <set>
 
 namespace ui_test
 {
@@ -33,6 +43,50 @@ template <class F> std::string RaisedMessage(F&& call)
 
 class InternalCallsTest : public UITextLayoutTest
 {
+protected:
+    // Settings that lay a line out unwrapped in a 200 × 50 box with that font at its own size.
+    static VE::TextGenerationSettings Settings(Ref<VE::Font> font)
+    {
+        VE::TextGenerationSettings settings{};
+        settings.font = font;
+        settings.color = VE::Color{0.0f, 0.0f, 0.0f, 1.0f};
+        settings.lineSpacing = 1.0f;
+        settings.scaleFactor = 1.0f;
+        settings.horizontalOverflow = VE::HorizontalWrapMode::Overflow;
+        settings.verticalOverflow = VE::VerticalWrapMode::Overflow;
+        settings.generationExtents = VE::Vector2{200.0f, 50.0f};
+        settings.pivot = VE::Vector2{0.5f, 0.5f};
+        return settings;
+    }
+    template <class T, class N> Ref<T> ScriptOf(N* native)
+    {
+        return Ref<T>::FromRaw(GetScriptingWrapper(native));
+    }
+    // A GUI element on a plain transform at the origin, unscaled: its screen rect is its
+    // pixel inset.
+    template <class N> N* Element(const char* name)
+    {
+        ::GameObject* gameObject = objects_test::NewGameObject(name);
+        auto* transform = static_cast<::Transform*>(Object::Produce(kClassTransform, 0, kMemBaseObject, 0));
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        transform->SetLocalScale(Vector3f(0, 0, 0));
+        gameObject->Activate();
+        m_Natives.push_back(gameObject->GetInstanceID());
+        return AddNative<N>(gameObject);
+    }
+    static std::set<std::string> ListedCalls()
+    {
+        const std::regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
+                              "GUILayoutUtility|GUIUtility|GUIClip|GUIStyleState|RectOffset|GUIStyle)::.+");
+        std::set<std::string> listed;
+        std::ifstream list(VANTA_ICALL_NAMES);
+        std::string line;
+        while (std::getline(list, line))
+            if (std::regex_match(line, area))
+                listed.insert(line);
+        return listed;
+    }
 };
 
 TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolves)
@@ -55,6 +109,370 @@ TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolv
         EXPECT_NE(ResolveInternalCall(line.c_str()), nullptr) << line;
     }
     EXPECT_EQ(listed, 109);
+}
+
+// The calls driven through their script classes, each with a check of what it did on the
+// engine side; rows are named by the call they prove (several calls share a row where
+// one sets what the other reads).
+TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
+{
+    struct Row
+    {
+        std::vector<const char*> calls;
+        std::function<void()> drive;
+    };
+    const std::vector<Row> rows = {
+        {{"VantaEngine.RectOffset::Init", "VantaEngine.RectOffset::get_left", "VantaEngine.RectOffset::get_right",
+          "VantaEngine.RectOffset::get_top", "VantaEngine.RectOffset::get_bottom", "VantaEngine.RectOffset::set_left",
+          "VantaEngine.RectOffset::set_right", "VantaEngine.RectOffset::set_top", "VantaEngine.RectOffset::set_bottom"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>();
+             EXPECT_EQ(offset->get_left() + offset->get_right() + offset->get_top() + offset->get_bottom(), 0);
+             offset->set_left(1);
+             offset->set_right(2);
+             offset->set_top(3);
+             offset->set_bottom(4);
+             EXPECT_EQ(offset->get_left(), 1);
+             EXPECT_EQ(offset->get_right(), 2);
+             EXPECT_EQ(offset->get_top(), 3);
+             EXPECT_EQ(offset->get_bottom(), 4);
+         }},
+        {{"VantaEngine.RectOffset::get_horizontal", "VantaEngine.RectOffset::get_vertical",
+          "VantaEngine.RectOffset::INTERNAL_CALL_Add", "VantaEngine.RectOffset::INTERNAL_CALL_Remove"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>(1, 2, 3, 4);
+             EXPECT_EQ(offset->get_horizontal(), 3);
+             EXPECT_EQ(offset->get_vertical(), 7);
+             const VE::Rect added = offset->Add(VE::Rect(10.0f, 10.0f, 100.0f, 50.0f));
+             const VE::Rect removed = offset->Remove(VE::Rect(10.0f, 10.0f, 100.0f, 50.0f));
+             EXPECT_EQ(added, VE::Rect(9.0f, 7.0f, 103.0f, 57.0f));
+             EXPECT_EQ(removed, VE::Rect(11.0f, 13.0f, 97.0f, 43.0f));
+         }},
+        {{"VantaEngine.RectOffset::Cleanup"},
+         [] {
+             Ref<VE::RectOffset> offset = objrt::New<VE::RectOffset>(1, 2, 3, 4);
+             offset->Cleanup();
+             EXPECT_EQ(RaisedMessage([&] { offset->get_left(); }), "GetRef");
+         }},
+        {{"VantaEngine.GUIUtility::get_systemCopyBuffer", "VantaEngine.GUIUtility::set_systemCopyBuffer"},
+         [] {
+             EXPECT_EQ(objrt::ToUtf8(VE::GUIUtility::get_systemCopyBuffer()), "");
+             VE::GUIUtility::set_systemCopyBuffer(System::String::NewUtf8("copied"));
+             EXPECT_EQ(objrt::ToUtf8(VE::GUIUtility::get_systemCopyBuffer()), "copied");
+             VE::GUIUtility::set_systemCopyBuffer(System::String::NewUtf8(""));
+         }},
+        {{"VantaEngine.GUIUtility::get_keyboardControl", "VantaEngine.GUIUtility::set_keyboardControl"},
+         [] {
+             VE::GUIUtility::set_keyboardControl(42);
+             EXPECT_EQ(VE::GUIUtility::get_keyboardControl(), 42);
+             VE::GUIUtility::set_keyboardControl(0);
+             EXPECT_EQ(VE::GUIUtility::get_keyboardControl(), 0);
+         }},
+        {{"VantaEngine.GUIUtility::get_mouseUsed", "VantaEngine.GUIUtility::set_mouseUsed"},
+         [] {
+             VE::GUIUtility::set_mouseUsed(true);
+             EXPECT_TRUE(VE::GUIUtility::get_mouseUsed());
+             VE::GUIUtility::set_mouseUsed(false);
+             EXPECT_FALSE(VE::GUIUtility::get_mouseUsed());
+         }},
+        {{"VantaEngine.GUIUtility::Internal_GetHotControl", "VantaEngine.GUIUtility::Internal_SetHotControl"},
+         [] {
+             VE::GUIUtility::set_hotControl(7);
+             EXPECT_EQ(VE::GUIUtility::get_hotControl(), 7);
+             VE::GUIUtility::set_hotControl(0);
+             EXPECT_EQ(VE::GUIUtility::get_hotControl(), 0);
+         }},
+        {{"VantaEngine.GUIUtility::GetControlID", "VantaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2"},
+         [] {
+             // Outside OnGUI each id is the next value of the shared counter.
+             const int32_t first = VE::GUIUtility::GetControlID(VE::FocusType::Passive);
+             const int32_t second = VE::GUIUtility::GetControlID(VE::FocusType::Passive, VE::Rect(0, 0, 10, 10));
+             EXPECT_EQ(second, first + 1);
+             EXPECT_EQ(GetIMGUIState().global->nextControlID, second + 1);
+         }},
+        {{"VantaEngine.GUIUtility::Internal_ExitGUI", "VantaEngine.GUI::Internal_SetTooltip",
+          "VantaEngine.GUI::InternalRepaintEditorWindow", "VantaEngine.GUI::get_usePageScrollbars"},
+         [] {
+             // No editor and no tooltip display here: these change no state.
+             const int32_t next = GetIMGUIState().global->nextControlID;
+             VE::GUIUtility::Internal_ExitGUI();
+             VE::GUI::Internal_SetTooltip(System::String::NewUtf8("tip"));
+             VE::GUI::InternalRepaintEditorWindow();
+             EXPECT_EQ(GetIMGUIState().global->nextControlID, next);
+             EXPECT_TRUE(VE::GUI::get_usePageScrollbars());
+         }},
+        {{"VantaEngine.GUI::get_enabled", "VantaEngine.GUI::set_enabled", "VantaEngine.GUI::set_changed",
+          "VantaEngine.GUI::INTERNAL_set_backgroundColor", "VantaEngine.GUI::INTERNAL_set_contentColor"},
+         [] {
+             IMGUIState& state = GetIMGUIState();
+             EXPECT_TRUE(VE::GUI::get_enabled());
+             VE::GUI::set_enabled(false);
+             EXPECT_EQ(state.enabled, 0);
+             EXPECT_FALSE(VE::GUI::get_enabled());
+             VE::GUI::set_enabled(true);
+             VE::GUI::set_changed(true);
+             EXPECT_EQ(state.changed, 1);
+             VE::GUI::set_changed(false);
+             VE::GUI::set_backgroundColor(VE::Color{0.1f, 0.2f, 0.3f, 0.4f});
+             VE::GUI::set_contentColor(VE::Color{0.5f, 0.6f, 0.7f, 0.8f});
+             EXPECT_FLOAT_EQ(state.backgroundColor.b, 0.3f);
+             EXPECT_FLOAT_EQ(state.contentColor.a, 0.8f);
+             VE::GUI::set_backgroundColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
+             VE::GUI::set_contentColor(VE::Color{1.0f, 1.0f, 1.0f, 1.0f});
+         }},
+        {{"VantaEngine.GUIClip::INTERNAL_CALL_Push", "VantaEngine.GUIClip::Pop"},
+         [] {
+             // Inside an OnGUI call's clip stack, as scripts push and pop.
+             IMGUIState& state = GetIMGUIState();
+             InputEvent& event = state.currentEvent ? *state.currentEvent : state.ownEvent;
+             GUIClipState& clip = state.clip;
+             clip.BeginOnGUI(event);
+             const int before = clip.GetCount();
+             VE::GUIClip::Push(VE::Rect(10.0f, 20.0f, 30.0f, 40.0f), VE::Vector2{0.0f, 0.0f}, VE::Vector2{0.0f, 0.0f},
+                               false);
+             ASSERT_EQ(clip.GetCount(), before + 1);
+             EXPECT_FLOAT_EQ(clip.GetVisibleRect().width, 30.0f);
+             VE::GUIClip::Pop();
+             EXPECT_EQ(clip.GetCount(), before);
+             clip.EndOnGUI(event);
+         }},
+        {{"VantaEngine.GUIStyle::Internal_CalcSize", "VantaEngine.GUIStyle::Internal_CalcHeight",
+          "VantaEngine.GUIStyle::Internal_CalcMinMaxWidth",
+          "VantaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition"},
+         [this] {
+             // Every printable character of the bitmap font is 10 wide, its line 16 high.
+             VE::GUIStyle::SetDefaultFont(ScriptFont(BitmapFont(16)));
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             Ref<VE::GUIContent> content = objrt::New<VE::GUIContent>(System::String::NewUtf8("ABC"));
+             const VE::Vector2 size = style->CalcSize(content);
+             EXPECT_FLOAT_EQ(size.x, 30.0f);
+             EXPECT_FLOAT_EQ(size.y, 16.0f);
+             EXPECT_FLOAT_EQ(style->CalcHeight(content, 100.0f), 16.0f);
+             float minWidth = -1.0f, maxWidth = -1.0f;
+             style->CalcMinMaxWidth(content, minWidth, maxWidth);
+             EXPECT_FLOAT_EQ(maxWidth, 30.0f);
+             const VE::Vector2 cursor = style->GetCursorPixelPosition(VE::Rect(0.0f, 0.0f, 100.0f, 16.0f), content, 2);
+             EXPECT_FLOAT_EQ(cursor.x, 20.0f) << "after two letters";
+             VE::GUIStyle::SetDefaultFont(nullptr);
+         }},
+        {{"VantaEngine.GUIUtility::Internal_GetGUIDepth"},
+         [] { EXPECT_EQ(VE::GUIUtility::Internal_GetGUIDepth(), 0) << "outside OnGUI"; }},
+        {{"VantaEngine.TextGenerator::Init", "VantaEngine.TextGenerator::get_vertexCount",
+          "VantaEngine.TextGenerator::get_characterCount", "VantaEngine.TextGenerator::get_lineCount",
+          "VantaEngine.TextGenerator::GetVerticesArray", "VantaEngine.TextGenerator::GetCharactersArray",
+          "VantaEngine.TextGenerator::GetLinesArray", "VantaEngine.TextGenerator::get_rectExtents"},
+         [] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             EXPECT_EQ(generator->get_vertexCount(), 0);
+             EXPECT_EQ(generator->get_characterCount(), 0);
+             EXPECT_EQ(generator->get_lineCount(), 0);
+             EXPECT_EQ(generator->GetVerticesArray()->Length(), 0);
+             EXPECT_EQ(generator->GetCharactersArray()->Length(), 0);
+             EXPECT_EQ(generator->GetLinesArray()->Length(), 0);
+             EXPECT_EQ(generator->get_rectExtents(), VE::Rect(0.0f, 0.0f, 0.0f, 0.0f));
+         }},
+        {{"VantaEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp",
+          "VantaEngine.TextGenerator::get_fontSizeUsedForBestFit", "VantaEngine.TextGenerator::GetVerticesInternal",
+          "VantaEngine.TextGenerator::GetCharactersInternal", "VantaEngine.TextGenerator::GetLinesInternal"},
+         [this] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             ASSERT_TRUE(generator->PopulateAlways(System::String::NewUtf8("AB"), Settings(ScriptFont(BitmapFont(16)))));
+             const int32_t vertices = generator->get_vertexCount();
+             EXPECT_GE(vertices, 8) << "a quad for each of the two letters";
+             EXPECT_EQ(generator->GetVerticesArray()->Length(), vertices);
+             EXPECT_GE(generator->get_characterCount(), 2);
+             EXPECT_EQ(generator->get_lineCount(), 1);
+             EXPECT_EQ(generator->get_fontSizeUsedForBestFit(), 16) << "the font's own size";
+             EXPECT_GT(generator->get_rectExtents().get_width(), 0.0f);
+
+             // A backing array long enough is kept; a short one is replaced.
+             Ref<VE::TextGenerator::VertexList> roomy = objrt::New<VE::TextGenerator::VertexList>(64);
+             objrt::ListImpl* roomyList = roomy->Object();
+             System::Object* backing = roomyList->_items.Raw();
+             const int32_t version = roomyList->_version;
+             generator->GetVertices(roomy);
+             EXPECT_EQ(roomy->get_Count(), vertices);
+             EXPECT_EQ(roomyList->_items.Raw(), backing);
+             EXPECT_NE(roomyList->_version, version);
+             Ref<VE::TextGenerator::VertexList> tight = objrt::New<VE::TextGenerator::VertexList>(1);
+             generator->GetVertices(tight);
+             EXPECT_EQ(tight->get_Count(), vertices);
+             EXPECT_GE(tight->Object()->get_Capacity(), vertices);
+             Ref<VE::TextGenerator::CharacterList> characters = objrt::New<VE::TextGenerator::CharacterList>();
+             generator->GetCharacters(characters);
+             EXPECT_EQ(characters->get_Count(), generator->get_characterCount());
+             Ref<VE::TextGenerator::LineList> lines = objrt::New<VE::TextGenerator::LineList>();
+             generator->GetLines(lines);
+             ASSERT_EQ(lines->get_Count(), 1);
+             EXPECT_EQ(lines->get_Item(0).startCharIdx, 0);
+         }},
+        {{"VantaEngine.TextGenerator::Dispose_cpp"},
+         [] {
+             Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+             generator->Dispose_cpp();
+             EXPECT_EQ(generator->m_Ptr, nullptr);
+             generator->Dispose_cpp(); // nothing left to free
+         }},
+        {{"VantaEngine.GUIText::INTERNAL_set_color"},
+         [this] {
+             ::GUIText* native = Element<::GUIText>("text");
+             ScriptOf<VE::GUIText>(native)->set_color(VE::Color{1.5f, 0.5f, -1.0f, std::nanf("")});
+             const ColorRGBA32 bytes = native->GetColor32();
+             EXPECT_EQ((std::vector<int>{bytes.r, bytes.g, bytes.b, bytes.a}), (std::vector<int>{255, 128, 0, 0}));
+         }},
+        {{"VantaEngine.GUIText::set_text"},
+         [this] {
+             ::GUIText* native = Element<::GUIText>("text");
+             ScriptOf<VE::GUIText>(native)->set_text(System::String::NewUtf8("shown"));
+             EXPECT_EQ(native->GetText(), "shown");
+         }},
+        {{"VantaEngine.GUITexture::INTERNAL_get_color", "VantaEngine.GUITexture::INTERNAL_set_color"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             EXPECT_EQ(texture->get_color(), (VE::Color{0.5f, 0.5f, 0.5f, 0.5f}));
+             texture->set_color(VE::Color{0.25f, 0.5f, 0.75f, 1.0f});
+             EXPECT_FLOAT_EQ(native->GetColor().b, 0.75f);
+             EXPECT_EQ(texture->get_color(), (VE::Color{0.25f, 0.5f, 0.75f, 1.0f}));
+         }},
+        {{"VantaEngine.GUITexture::INTERNAL_get_pixelInset", "VantaEngine.GUITexture::INTERNAL_set_pixelInset",
+          "VantaEngine.GUIElement::GetScreenRect", "VantaEngine.GUIElement::INTERNAL_CALL_HitTest"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             const VE::Rect r(10.0f, 20.0f, 30.0f, 40.0f);
+             texture->set_pixelInset(r);
+             EXPECT_FLOAT_EQ(native->GetPixelInset().width, 30.0f);
+             EXPECT_EQ(texture->get_pixelInset(), r);
+             EXPECT_EQ(texture->GetScreenRect(), r);
+             const float y = r.get_y() + 1.0f;
+             EXPECT_TRUE(texture->HitTest(VE::Vector3{r.get_x(), y, 0.0f}));
+             EXPECT_FALSE(texture->HitTest(VE::Vector3{r.get_x() + r.get_width(), y, 0.0f}));
+         }},
+        {{"VantaEngine.GUITexture::get_texture", "VantaEngine.GUITexture::set_texture"},
+         [this] {
+             ::GUITexture* native = Element<::GUITexture>("texture");
+             Ref<VE::GUITexture> texture = ScriptOf<VE::GUITexture>(native);
+             EXPECT_FALSE(texture->get_texture());
+             Texture2D* image = MakeNative<Texture2D>();
+             texture->set_texture(ScriptOf<VE::Texture>(image));
+             EXPECT_EQ(texture->get_texture().Raw(), GetScriptingWrapper(image));
+         }},
+        {{"VantaEngine.Font::get_fontSize", "VantaEngine.Font::get_dynamic", "VantaEngine.Font::HasCharacter"},
+         [this] {
+             Ref<VE::Font> bitmap = ScriptFont(BitmapFont(32));
+             EXPECT_EQ(bitmap->get_fontSize(), 32);
+             EXPECT_FALSE(bitmap->get_dynamic());
+             EXPECT_TRUE(bitmap->HasCharacter(u'A'));
+             EXPECT_FALSE(bitmap->HasCharacter(u'\u00e9'));
+             EXPECT_TRUE(ScriptFont(DynamicFont())->get_dynamic());
+         }},
+
+        {{"VantaEngine.GUIStyle::Init", "VantaEngine.GUIStyle::get_name", "VantaEngine.GUIStyle::set_name",
+          "VantaEngine.GUIStyle::get_wordWrap", "VantaEngine.GUIStyle::set_wordWrap",
+          "VantaEngine.GUIStyle::get_stretchWidth", "VantaEngine.GUIStyle::set_stretchWidth",
+          "VantaEngine.GUIStyle::get_stretchHeight", "VantaEngine.GUIStyle::set_stretchHeight"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             ASSERT_NE(native, nullptr);
+             style->set_name(System::String::NewUtf8("box"));
+             EXPECT_EQ(native->m_Name, "box");
+             EXPECT_EQ(objrt::ToUtf8(style->get_name()), "box");
+             EXPECT_FALSE(style->get_wordWrap());
+             style->set_wordWrap(true);
+             EXPECT_TRUE(native->m_WordWrap);
+             EXPECT_TRUE(style->get_wordWrap());
+             EXPECT_TRUE(style->get_stretchWidth());
+             style->set_stretchWidth(false);
+             EXPECT_FALSE(native->m_StretchWidth);
+             EXPECT_FALSE(style->get_stretchWidth());
+             style->set_stretchHeight(true);
+             EXPECT_TRUE(native->m_StretchHeight);
+             EXPECT_TRUE(style->get_stretchHeight());
+         }},
+        {{"VantaEngine.GUIStyle::get_fixedWidth", "VantaEngine.GUIStyle::get_fixedHeight",
+          "VantaEngine.GUIStyle::get_imagePosition", "VantaEngine.GUIStyle::set_alignment",
+          "VantaEngine.GUIStyle::set_fontSize", "VantaEngine.GUIStyle::set_fontStyle",
+          "VantaEngine.GUIStyle::INTERNAL_set_contentOffset"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             native->m_FixedWidth = 12.0f;
+             native->m_FixedHeight = 34.0f;
+             native->m_ImagePosition = 2;
+             EXPECT_FLOAT_EQ(style->get_fixedWidth(), 12.0f);
+             EXPECT_FLOAT_EQ(style->get_fixedHeight(), 34.0f);
+             EXPECT_EQ(static_cast<int>(style->get_imagePosition()), 2);
+             style->set_alignment(4);
+             style->set_fontSize(18);
+             style->set_fontStyle(1);
+             style->set_contentOffset(VE::Vector2{3.0f, -2.0f});
+             EXPECT_EQ(native->m_Alignment, 4);
+             EXPECT_EQ(native->m_FontSize, 18);
+             EXPECT_EQ(native->m_FontStyle, 1);
+             EXPECT_FLOAT_EQ(native->m_ContentOffset.x, 3.0f);
+             EXPECT_FLOAT_EQ(native->m_ContentOffset.y, -2.0f);
+         }},
+        {{"VantaEngine.GUIStyle::GetRectOffsetPtr", "VantaEngine.GUIStyle::AssignRectOffset",
+          "VantaEngine.GUIStyle::GetStyleStatePtr"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+             EXPECT_EQ(style->GetRectOffsetPtr(2), static_cast<void*>(&native->m_Padding));
+             EXPECT_EQ(style->GetStyleStatePtr(1), static_cast<void*>(&native->m_Hover));
+             style->set_padding(objrt::New<VE::RectOffset>(1, 2, 3, 4));
+             EXPECT_EQ(native->m_Padding.m_Left, 1);
+             EXPECT_EQ(native->m_Padding.m_Bottom, 4);
+         }},
+        {{"VantaEngine.GUIStyle::Cleanup"},
+         [] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             style->Cleanup();
+             EXPECT_EQ(style->m_Ptr, nullptr);
+             style->Cleanup(); // nothing left to free
+         }},
+        {{"VantaEngine.GUIStyle::GetFontInternal", "VantaEngine.GUIStyle::SetDefaultFont",
+          "VantaEngine.GUIStyle::Internal_GetLineHeight"},
+         [this] {
+             Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();
+             EXPECT_FALSE(style->GetFontInternal());
+             Ref<VE::Font> font = ScriptFont(BitmapFont(16));
+             VE::GUIStyle::SetDefaultFont(font);
+             EXPECT_FLOAT_EQ(style->get_lineHeight(), 16.0f) << "the default font's line";
+             VE::GUIStyle::SetDefaultFont(nullptr);
+         }},
+        {{"VantaEngine.GUIStyleState::Init", "VantaEngine.GUIStyleState::INTERNAL_set_textColor",
+          "VantaEngine.GUIStyleState::SetBackgroundInternal", "VantaEngine.GUIStyleState::GetBackgroundInternal",
+          "VantaEngine.GUIStyleState::Cleanup"},
+         [this] {
+             Ref<VE::GUIStyleState> state = objrt::New<VE::GUIStyleState>();
+             auto* native = static_cast<::GUIStyleState*>(state->m_Ptr);
+             ASSERT_NE(native, nullptr);
+             state->set_textColor(VE::Color{0.25f, 0.5f, 0.75f, 1.0f});
+             EXPECT_FLOAT_EQ(native->m_TextColor.g, 0.5f);
+             EXPECT_FALSE(state->GetBackgroundInternal());
+             Texture2D* image = MakeNative<Texture2D>();
+             state->SetBackgroundInternal(ScriptOf<VE::Texture2D>(image));
+             EXPECT_EQ(native->m_Background.GetInstanceID(), image->GetInstanceID());
+             EXPECT_EQ(state->GetBackgroundInternal().Raw(), GetScriptingWrapper(image));
+             state->Cleanup();
+             EXPECT_EQ(state->m_Ptr, nullptr);
+         }},
+    };
+
+    const std::set<std::string> listed = ListedCalls();
+    std::set<std::string> driven;
+    for (const Row& row : rows)
+    {
+        for (const char* call : row.calls)
+        {
+            EXPECT_TRUE(listed.count(call)) << call << " is not one of the listed calls";
+            EXPECT_TRUE(driven.insert(call).second) << call << " has two rows";
+        }
+        SCOPED_TRACE(row.calls.front());
+        row.drive();
+    }
 }
 
 TEST_F(InternalCallsTest, AnOffsetAddsAndRemovesItsSidesAndACallWithoutARecordRaisesGetRef)

@@ -13,7 +13,31 @@ using VE::TextAnchor;
 using VE::UI::GridLayoutGroup;
 using VE::UI::HorizontalLayoutGroup;
 using VE::UI::LayoutElement;
+using VE::UI::LayoutRebuilder;
 using VE::UI::VerticalLayoutGroup;
+
+// A controller that, in the horizontal placement pass, disables one behaviour and
+// destroys one component, once: what the vertical passes of the same rebuild read then.
+class BetweenPasses : public VE::EventSystems::UIBehaviour, public VE::UI::ILayoutController
+{
+    OBJRT_CLASS(BetweenPasses, VE::EventSystems::UIBehaviour)
+
+public:
+    void ctor() { UIBehaviour::ctor(); }
+    void SetLayoutHorizontal() override
+    {
+        if (m_Disable)
+            m_Disable->set_enabled(false);
+        if (m_Destroy)
+            VE::Object::DestroyImmediate(m_Destroy);
+        m_Disable = nullptr;
+        m_Destroy = nullptr;
+    }
+    void SetLayoutVertical() override {}
+
+    Ref<VE::Behaviour> m_Disable;
+    Ref<VE::Object> m_Destroy;
+};
 
 class LayoutGroupsTest : public UITextLayoutTest
 {
@@ -128,6 +152,43 @@ TEST_F(LayoutGroupsTest, AnEmptyColumnReportsItsPaddingAndAColumnStacksFromTheTo
     EXPECT_FLOAT_EQ(TopInset(b), 108.0f);
     EXPECT_FLOAT_EQ(LeftInset(a), 1.0f);
     EXPECT_FLOAT_EQ(Width(a), 197.0f) << "force-expanded width: the inner width";
+}
+
+// A rebuild reads each child's components once for its four passes: an element disabled
+// or destroyed by an earlier pass drops out of the later ones, and an element added
+// after a rebuild takes part in the next.
+TEST_F(LayoutGroupsTest, ElementsChangedDuringOrBetweenRebuildsAreReadAsTheyStand)
+{
+    ::GameObject* canvas = CanvasRoot();
+    ::GameObject* column = UI("column", canvas, 200.0f, 400.0f);
+    Ref<VerticalLayoutGroup> group = Add<VerticalLayoutGroup>(column);
+    group->set_childForceExpandHeight(false);
+    Ref<BetweenPasses> hook = Add<BetweenPasses>(column);
+    Ref<LayoutElement> disabled, destroyed;
+    Ref<VE::RectTransform> a = SizedChild("a", column);
+    Ref<VE::RectTransform> b = SizedChild("b", column, &disabled);
+    ::GameObject* third = UI("c", column, 10.0f, 10.0f);
+    destroyed = Add<LayoutElement>(third);
+    destroyed->set_preferredHeight(100.0f);
+    Ref<VE::RectTransform> c = Rect(third);
+    hook->m_Disable = disabled;
+    hook->m_Destroy = destroyed;
+    Frame();
+    EXPECT_FALSE(hook->m_Destroy) << "the hook ran";
+    EXPECT_FLOAT_EQ(Width(b), 200.0f) << "placed across while its element was enabled";
+    EXPECT_FLOAT_EQ(Width(c), 200.0f);
+    EXPECT_FLOAT_EQ(Height(a), 100.0f);
+    EXPECT_FLOAT_EQ(Height(b), 0.0f) << "disabled before the vertical passes";
+    EXPECT_FLOAT_EQ(Height(c), 0.0f) << "destroyed before the vertical passes";
+    EXPECT_FLOAT_EQ(group->get_preferredHeight(), 100.0f);
+
+    Ref<LayoutElement> added = Add<LayoutElement>(third);
+    added->set_preferredHeight(30.0f);
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(column));
+    Frame();
+    EXPECT_FLOAT_EQ(Height(c), 30.0f);
+    EXPECT_FLOAT_EQ(TopInset(c), 100.0f);
+    EXPECT_FLOAT_EQ(group->get_preferredHeight(), 130.0f);
 }
 
 TEST_F(LayoutGroupsTest, InactiveAndIgnoredChildrenAreNeitherCountedNorMoved)
@@ -252,3 +313,9 @@ TEST_F(LayoutGroupsTest, ResizingANestedGroupAloneDoesNotMarkItResizingTheRootDo
 }
 } // namespace
 } // namespace ui_test
+
+OBJRT_REGISTER(ui_test::BetweenPasses, "UITextLayoutTests", "BetweenPasses")
+{
+    c.Implements<VantaEngine::UI::ILayoutController>();
+    c.Ctor(&ui_test::BetweenPasses::ctor);
+}
