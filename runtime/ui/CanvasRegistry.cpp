@@ -105,6 +105,14 @@ void CanvasRegistry::Destroy()
     g_Registry = nullptr;
 }
 
+CanvasRegistry::~CanvasRegistry()
+{
+    // Renderers outlive the registry in tests that make a new one: none may think itself queued.
+    for (auto& entry : m_RenderersToSync)
+        for (CanvasRenderer* renderer : entry.second)
+            renderer->m_SyncQueue = nullptr;
+}
+
 void CanvasRegistry::AddRootCanvas(Canvas* canvas)
 {
     if (!canvas)
@@ -121,7 +129,7 @@ void CanvasRegistry::RemoveRootCanvas(Canvas* canvas)
     auto it = std::find(m_RootCanvases.begin(), m_RootCanvases.end(), canvas);
     if (it != m_RootCanvases.end())
         m_RootCanvases.erase(it);
-    m_RenderersToSync.erase(canvas);
+    ForgetCanvas(canvas);
 }
 
 int CanvasRegistry::GetRenderOrder(Canvas* canvas) const
@@ -155,25 +163,51 @@ void CanvasRegistry::SortRootCanvases()
 
 void CanvasRegistry::QueueRendererSync(Canvas* canvas, CanvasRenderer* renderer)
 {
-    if (canvas)
-        m_RenderersToSync[canvas].insert(renderer);
+    if (!canvas || !renderer || renderer->m_SyncQueue == canvas)
+        return;
+    if (renderer->m_SyncQueue)
+        Unqueue(renderer);
+    std::vector<CanvasRenderer*>& queue = m_RenderersToSync[canvas];
+    renderer->m_SyncQueue = canvas;
+    renderer->m_SyncSlot = static_cast<uint32_t>(queue.size());
+    queue.push_back(renderer);
+}
+
+void CanvasRegistry::Unqueue(CanvasRenderer* renderer)
+{
+    auto it = m_RenderersToSync.find(renderer->m_SyncQueue);
+    renderer->m_SyncQueue = nullptr;
+    if (it == m_RenderersToSync.end())
+        return;
+    std::vector<CanvasRenderer*>& queue = it->second;
+    const uint32_t slot = renderer->m_SyncSlot;
+    if (slot >= queue.size() || queue[slot] != renderer)
+        return;
+    queue[slot] = queue.back();
+    queue[slot]->m_SyncSlot = slot;
+    queue.pop_back();
 }
 
 void CanvasRegistry::DropRendererSync(Canvas* canvas, CanvasRenderer* renderer)
 {
-    if (canvas)
-        m_RenderersToSync[canvas].erase(renderer);
+    if (canvas && renderer && renderer->m_SyncQueue == canvas)
+        Unqueue(renderer);
 }
 
 void CanvasRegistry::ForgetRenderer(CanvasRenderer* renderer)
 {
-    for (auto& entry : m_RenderersToSync)
-        entry.second.erase(renderer);
+    if (renderer && renderer->m_SyncQueue)
+        Unqueue(renderer);
 }
 
 void CanvasRegistry::ForgetCanvas(Canvas* canvas)
 {
-    m_RenderersToSync.erase(canvas);
+    auto it = m_RenderersToSync.find(canvas);
+    if (it == m_RenderersToSync.end())
+        return;
+    for (CanvasRenderer* renderer : it->second)
+        renderer->m_SyncQueue = nullptr;
+    m_RenderersToSync.erase(it);
 }
 
 void CanvasRegistry::SynchroniseRenderers(Canvas* canvas)
@@ -183,10 +217,20 @@ void CanvasRegistry::SynchroniseRenderers(Canvas* canvas)
     auto it = m_RenderersToSync.find(canvas);
     if (it == m_RenderersToSync.end())
         return;
-    // A synchronisation queues nothing, so the set stays as it is while it is walked.
-    for (CanvasRenderer* renderer : it->second)
+    // The queue is taken whole first: a renderer queued again while the others
+    // synchronise waits for the next preparation.
+    std::vector<CanvasRenderer*> queue;
+    queue.swap(it->second);
+    for (CanvasRenderer* renderer : queue)
+        renderer->m_SyncQueue = nullptr;
+    for (CanvasRenderer* renderer : queue)
         renderer->Synchronise();
-    it->second.clear();
+    // The emptied queue keeps its storage for the next frame.
+    if (it->second.empty())
+    {
+        queue.clear();
+        it->second.swap(queue);
+    }
 }
 
 size_t CanvasRegistry::GetQueuedCount(Canvas* canvas) const

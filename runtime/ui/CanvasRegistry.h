@@ -3,10 +3,9 @@
 // draw order and, per canvas, the renderers whose changes wait for its next
 // preparation, and it fills the player loop's six canvas hooks (fitting, camera
 // placement, the script rebuilds, world and camera submission, the overlay draw).
-#include <map>
-#include <set>
-#include <vector>
 #include <deque>
+#include <map>
+#include <vector>
 
 class Camera;
 class Canvas;
@@ -20,6 +19,7 @@ public:
     static void Create();
     // Uninstalls the hooks and destroys the registry.
     static void Destroy();
+    ~CanvasRegistry();
 
     void AddRootCanvas(Canvas* canvas);
     void RemoveRootCanvas(Canvas* canvas);
@@ -50,7 +50,13 @@ public:
 
 private:
     std::vector<Canvas*> m_RootCanvases;
-    std::map<Canvas*, std::set<CanvasRenderer*>> m_RenderersToSync;
+    // Takes the renderer out of the queue it is in.
+    void Unqueue(CanvasRenderer* renderer);
+
+    // Per canvas, the renderers whose changes wait for its next preparation, each once
+    // (a renderer knows its queue and slot, so queueing and dropping take constant time).
+    std::map<Canvas*, std::vector<CanvasRenderer*>> m_RenderersToSync;
+
     std::deque<PropertyBlock> m_SubmittedBlocks;
 };
 

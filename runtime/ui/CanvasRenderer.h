@@ -111,6 +111,11 @@ private:
     bool m_HierarchyChanged = false;
     CanvasElementHandle m_MainElement;
     CanvasElementHandle m_MaskPopElement;
+    // The canvas whose synchronisation queue holds the renderer, and its slot there
+    // (kept by the canvas registry).
+    Canvas* m_SyncQueue = nullptr;
+    uint32_t m_SyncSlot = 0;
+    friend class CanvasRegistry;
 };
 
 // The first canvas on the game object or its ancestors.

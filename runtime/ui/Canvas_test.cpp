@@ -281,6 +281,37 @@ TEST_F(CanvasTest, RemovingARootDropsItsQueuedRenderers)
     registry.AddRootCanvas(canvas);
 }
 
+TEST_F(CanvasTest, QueuedRenderersAreHeldOnceAndLeaveWithTheirRendererOrTheRegistry)
+{
+    GameObject* root = UI("root");
+    Canvas* canvas = MakeCanvas(*root, kRenderModeScreenSpaceOverlay);
+    CanvasRenderer* renderers[3];
+    for (int i = 0; i < 3; ++i)
+        renderers[i] = MakeRenderer(*UI("child", root), PlainMaterial(), Rectf(0, 0, 10, 10));
+    ActivateAll(*root);
+    canvas->PrepareBatches();
+    for (int round = 0; round < 2; ++round)
+        for (CanvasRenderer* renderer : renderers)
+            renderer->SetColor(ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(GetCanvasRegistry()->GetQueuedCount(canvas), 3u);
+    // The first one goes: the last takes its slot, and both others still synchronise.
+    DestroyObjectImmediate(renderers[0]->GetGameObjectPtr());
+    EXPECT_EQ(GetCanvasRegistry()->GetQueuedCount(canvas), 2u);
+    canvas->PrepareBatches();
+    EXPECT_EQ(GetCanvasRegistry()->GetQueuedCount(canvas), 0u);
+    EXPECT_EQ(renderers[1]->GetDirtyFlags(), 0);
+    EXPECT_EQ(renderers[2]->GetDirtyFlags(), 0);
+    // A renderer queued when its registry went is queued afresh by the next one.
+    renderers[2]->SetColor(ColorRGBAf(0, 1, 0, 1));
+    CanvasRegistry::Destroy();
+    CanvasRegistry::Create();
+    GetCanvasRegistry()->AddRootCanvas(canvas);
+    renderers[2]->SetColor(ColorRGBAf(0, 0, 1, 1));
+    EXPECT_EQ(GetCanvasRegistry()->GetQueuedCount(canvas), 1u);
+    canvas->PrepareBatches();
+    EXPECT_EQ(renderers[2]->GetDirtyFlags(), 0);
+}
+
 TEST_F(CanvasTest, StoredFormIsVersionTwo)
 {
     GameObject* root = UI("root");
