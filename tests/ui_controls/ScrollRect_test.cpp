@@ -9,6 +9,37 @@
 
 namespace ui_test
 {
+// A layout element that, in the layout stage, sets the scroll view's position.
+class LayoutProbe : public VE::EventSystems::UIBehaviour, public VE::UI::ICanvasElement
+{
+    OBJRT_CLASS(LayoutProbe, VE::EventSystems::UIBehaviour)
+
+public:
+    Ref<VE::UI::ScrollRect> m_Scroll;
+    int32_t m_LayoutPasses;
+
+    void ctor() { UIBehaviour::ctor(); }
+    void Rebuild(VE::UI::CanvasUpdate executing) override
+    {
+        if (executing != VE::UI::CanvasUpdate::Layout || !m_Scroll)
+            return;
+        ++m_LayoutPasses;
+        m_Scroll->set_verticalNormalizedPosition(0);
+    }
+    Ref<VE::Transform> get_transform() override { return Component::get_transform(); }
+    bool IsDestroyed() override { return UIBehaviour::IsDestroyed(); }
+};
+} // namespace ui_test
+
+OBJRT_REGISTER(ui_test::LayoutProbe, "UIControlsTests", "LayoutProbe")
+{
+    c.Implements<VantaEngine::UI::ICanvasElement>();
+    c.Field("m_Scroll", &ui_test::LayoutProbe::m_Scroll, objrt::attrs::Public);
+    c.Ctor(&ui_test::LayoutProbe::ctor);
+}
+
+namespace ui_test
+{
 namespace
 {
 using VE::UI::ScrollRect;
@@ -205,6 +236,23 @@ TEST_F(ScrollRectTest, TheValueCallbackFiresAtMostOnceAFrameAndOnlyOnChange)
     right->set_button(ES::InputButton::Right);
     scroll->OnBeginDrag(right);
     EXPECT_FALSE(scroll->m_Dragging);
+}
+TEST_F(ScrollRectTest, APositionSetDuringTheLayoutRebuildDoesNotRunTheRebuildAgain)
+{
+    Ref<ScrollRect> scroll = NewView(600);
+    Ref<LayoutProbe> probe = Add<LayoutProbe>(NewObject("probe"));
+    probe->m_Scroll = scroll;
+    // Enabled again, the view waits for its post-layout pass; the probe's layout pass,
+    // before it, sets the position.
+    scroll->set_enabled(false);
+    scroll->set_enabled(true);
+    VE::UI::CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(probe);
+    LogCapture log;
+    Frame();
+    EXPECT_EQ(probe->m_LayoutPasses, 1);
+    EXPECT_TRUE(scroll->m_HasRebuiltLayout);
+    EXPECT_NEAR(Y(scroll), 400.0f, 1e-3f);
+    EXPECT_TRUE(Logged(log).empty());
 }
 } // namespace
 } // namespace ui_test
