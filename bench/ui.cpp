@@ -1,5 +1,5 @@
 // The UI library's event dispatch beside the engine's message send, measured in the same
-// run:
+// run (the scroll drag of ui_controls.cpp is reported here too):
 // - EventDispatch: ExecuteEvents.Execute of a click on a game object with four components
 //   (its transform, two click handlers and a behaviour that handles nothing) beside
 //   GameObject.SendMessage of the handlers' method with the same event data. The ratio is
@@ -19,6 +19,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/ui/UIModule.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -71,10 +72,13 @@ struct Scene
     Scene()
     {
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        auto* registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "bench-ui.dll"});
-        registry->PostLoad(0);
+        if (!GetRiziManagerPtr())
+        {
+            auto* registry = static_cast<RiziManager*>(
+                Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "bench-ui.dll"});
+            registry->PostLoad(0);
+        }
 
         GameObject* holder = objects_test::NewGameObjectWithTransform("button");
         holder->Activate();
@@ -133,12 +137,16 @@ BENCHMARK(BM_Baseline_SendMessage)->Name("Baseline/SendMessage_OnPointerClick");
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
+    // The canvas classes (rect transforms, canvas renderers) for the scroll view scene.
+    AddClassRegistration(&RegisterCanvasUIClasses);
     InstallScriptingHooks();
     InitScriptingRuntime();
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Dispatches per second relative to the engine's message send:",
+        argc, argv, "Dispatches and drag frames per second relative to their baselines:",
         {
             {"EventDispatch/Execute_click_on_4_components_2_handlers", "Baseline/SendMessage_OnPointerClick"},
+            {"ScrollDrag/64", "Baseline/MoveContent/64"},
+            {"ScrollDrag/512", "Baseline/MoveContent/512"},
         },
         vanta::bench::kInterleavedRepetitions);
 }
