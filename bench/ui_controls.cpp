@@ -5,6 +5,7 @@
 //   measured velocity, the change report). The baseline moves the content's anchored
 //   position by the same delta. The ratio is what the scroll view's bookkeeping costs
 //   over the move itself (both move the N children's native transforms).
+#include "api/Canvas.h"
 #include "api/RectTransform.h"
 #include "api/ui/Image.h"
 #include "api/ui/ScrollRect.h"
@@ -95,6 +96,8 @@ struct DragScene
         objrt::Ref<ES::PointerEventData> pointer = objrt::New<ES::PointerEventData>(nullptr);
         pointer->set_position(VantaEngine::Vector2{0, 0});
         data = objrt::Handle<ES::PointerEventData>(pointer);
+        // The canvases' rebuild runs the view's post-layout pass, as the first frame would.
+        VantaEngine::Canvas::ForceUpdateCanvases();
         view_scroll->OnBeginDrag(pointer);
     }
 };

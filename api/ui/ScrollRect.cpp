@@ -286,7 +286,9 @@ void ScrollRect::UpdateScrollbars(Vector2 offset)
 
 Vector2 ScrollRect::get_normalizedPosition()
 {
-    return Vector2(get_horizontalNormalizedPosition(), get_verticalNormalizedPosition());
+    // One bounds update serves both axes: nothing moves between the two reads.
+    UpdateBounds();
+    return Vector2(NormalizedOnAxis(0), NormalizedOnAxis(1));
 }
 
 void ScrollRect::set_normalizedPosition(Vector2 value)
@@ -298,21 +300,23 @@ void ScrollRect::set_normalizedPosition(Vector2 value)
 float ScrollRect::get_horizontalNormalizedPosition()
 {
     UpdateBounds();
-    const Vector3 contentSize = m_ContentBounds.get_size(), viewSize = m_ViewBounds.get_size();
-    const Vector3 viewMin = m_ViewBounds.get_min(), contentMin = m_ContentBounds.get_min();
-    if (contentSize.x <= viewSize.x)
-        return viewMin.x > contentMin.x ? 1.0f : 0.0f;
-    return (viewMin.x - contentMin.x) / (contentSize.x - viewSize.x);
+    return NormalizedOnAxis(0);
 }
 
 float ScrollRect::get_verticalNormalizedPosition()
 {
     UpdateBounds();
-    const Vector3 contentSize = m_ContentBounds.get_size(), viewSize = m_ViewBounds.get_size();
-    const Vector3 viewMin = m_ViewBounds.get_min(), contentMin = m_ContentBounds.get_min();
-    if (contentSize.y <= viewSize.y)
-        return viewMin.y > contentMin.y ? 1.0f : 0.0f;
-    return (viewMin.y - contentMin.y) / (contentSize.y - viewSize.y);
+    return NormalizedOnAxis(1);
+}
+
+float ScrollRect::NormalizedOnAxis(int32_t axis)
+{
+    Vector3 contentSize = m_ContentBounds.get_size(), viewSize = m_ViewBounds.get_size();
+    Vector3 viewMin = m_ViewBounds.get_min(), contentMin = m_ContentBounds.get_min();
+    if (ScrollAxis(contentSize, axis) <= ScrollAxis(viewSize, axis))
+        return ScrollAxis(viewMin, axis) > ScrollAxis(contentMin, axis) ? 1.0f : 0.0f;
+    return (ScrollAxis(viewMin, axis) - ScrollAxis(contentMin, axis)) /
+           (ScrollAxis(contentSize, axis) - ScrollAxis(viewSize, axis));
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int32_t axis)

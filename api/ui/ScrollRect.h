@@ -117,6 +117,8 @@ public:
 
 private:
     void SetNormalizedPosition(float value, int32_t axis);
+    // The normalised position on the axis from the bounds as they are.
+    float NormalizedOnAxis(int32_t axis);
     void EnsureLayoutHasRebuilt();
     void UpdateBounds();
     Bounds GetBounds();
