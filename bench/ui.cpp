@@ -1,5 +1,6 @@
-// The UI library's event dispatch beside the engine's message send, and its layout
-// rebuild beside direct placement (bench/ui_layout.cpp), measured in the same run:
+// The UI library's event dispatch beside the engine's message send, its layout
+// rebuild beside direct placement (bench/ui_layout.cpp) and a scroll view's drag beside
+// moving its content (bench/ui_controls.cpp), measured in the same run:
 // - EventDispatch: ExecuteEvents.Execute of a click on a game object with four components
 //   (its transform, two click handlers and a behaviour that handles nothing) beside
 //   GameObject.SendMessage of the handlers' method with the same event data. The ratio is
@@ -96,10 +97,13 @@ struct Scene
     Scene()
     {
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        auto* registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "bench-ui.dll"});
-        registry->PostLoad(0);
+        if (!GetRiziManagerPtr())
+        {
+            auto* registry = static_cast<RiziManager*>(
+                Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "bench-ui.dll"});
+            registry->PostLoad(0);
+        }
 
         GameObject* holder = objects_test::NewGameObjectWithTransform("button");
         holder->Activate();
@@ -267,8 +271,8 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
     InitScriptingRuntime();
-    // The texture, sprite and canvas classes (the images and the layout benchmarks' rect
-    // transforms) join the object model before it starts.
+    // The texture, sprite and canvas classes (the images, the layout benchmarks' rect
+    // transforms, the scroll view scene) join the object model before it starts.
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterSpriteClasses);
@@ -291,6 +295,8 @@ int main(int argc, char** argv)
             {"LayoutRebuild/512", "DirectPlacement/512"},
             {"GraphicRebuild/256", "Baseline/FillAndSetVertices/256"},
             {"GraphicRebuild/2048", "Baseline/FillAndSetVertices/2048"},
+            {"ScrollDrag/64", "Baseline/MoveContent/64"},
+            {"ScrollDrag/512", "Baseline/MoveContent/512"},
         },
         vanta::bench::kInterleavedRepetitions);
 }
