@@ -2,7 +2,8 @@
 // name the script API lists for their thirteen classes is registered once and resolves,
 // and the calls with logic of their own do it through their script classes (the offset
 // arithmetic, the missing record, a style's own offsets and states, the reference
-// resolvers).
+// resolvers); the controls, draws and windows do theirs in the OnGUI passes of a running
+// player.
 #include "api/Behaviours.h"
 #include "api/Font.h"
 #include "api/GUI.h"
@@ -11,22 +12,22 @@
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
 #include "objrt/delegate.h"
+#include "objrt/exceptions.h"
 #include "plat/queue.h"
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
-#include "runtime/player/GUILayer.h"
-#include "runtime/player/InputEvent.h"
-#include "runtime/shaders/Material.h"
-#include "runtime/text/TextGeneratorCache.h"
-#include "tests/support/TempDir.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/imgui/GUIState.h"
 #include "runtime/imgui/GUIStyle.h"
+#include "runtime/player/GUILayer.h"
+#include "runtime/player/InputEvent.h"
 #include "runtime/render/GUITexture.h"
-#include "runtime/text/GUIText.h"
-#include "objrt/exceptions.h"
-#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/text/GUIText.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui_text_layout/UITextLayoutTestSupport.h"
 
 #include <cmath>
