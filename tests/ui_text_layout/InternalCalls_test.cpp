@@ -2,19 +2,32 @@
 // name the script API lists for their thirteen classes is registered once and resolves,
 // and the calls with logic of their own do it through their script classes (the offset
 // arithmetic, the missing record, a style's own offsets and states, the reference
-// resolvers).
+// resolvers); the controls, draws and windows do theirs in the OnGUI passes of a running
+// player.
+#include "api/Behaviours.h"
 #include "api/Font.h"
 #include "api/GUI.h"
 #include "api/GUIElements.h"
+#include "api/GUILayoutUtility.h"
 #include "api/GUIStyle.h"
 #include "api/TextGenerator.h"
+#include "objrt/delegate.h"
+#include "objrt/exceptions.h"
+#include "plat/queue.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/imgui/GUIState.h"
 #include "runtime/imgui/GUIStyle.h"
+#include "runtime/player/GUILayer.h"
+#include "runtime/player/InputEvent.h"
 #include "runtime/render/GUITexture.h"
-#include "runtime/text/GUIText.h"
-#include "objrt/exceptions.h"
-#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/text/GUIText.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui_text_layout/UITextLayoutTestSupport.h"
 
 #include <cmath>
@@ -23,6 +36,44 @@
 #include <map>
 #include <regex>
 #include <set>
+
+namespace ui_test
+{
+// A component whose OnGUI runs the current table row's body.
+class CallProbe : public VE::RiziBehaviour
+{
+    OBJRT_CLASS(CallProbe, VE::RiziBehaviour)
+
+public:
+    void OnGUI()
+    {
+        if (Body())
+            Body()();
+    }
+    static std::function<void()>& Body()
+    {
+        static std::function<void()> s_Body;
+        return s_Body;
+    }
+};
+
+// The body of the windows the rows declare.
+std::function<void(int32_t)>& CallWindowBody()
+{
+    static std::function<void(int32_t)> s_Body;
+    return s_Body;
+}
+void RunCallWindowBody(int32_t id)
+{
+    if (CallWindowBody())
+        CallWindowBody()(id);
+}
+} // namespace ui_test
+
+OBJRT_REGISTER(ui_test::CallProbe, "UITextLayoutTests", "CallProbe")
+{
+    c.Method("OnGUI", &ui_test::CallProbe::OnGUI, objrt::attrs::Private);
+}
 
 namespace ui_test
 {
@@ -75,6 +126,70 @@ protected:
         m_Natives.push_back(gameObject->GetInstanceID());
         return AddNative<N>(gameObject);
     }
+    // The GUI passes of a running player: the built-in resources (the default skin and
+    // font), a recording device for the draws and a probe whose OnGUI runs a row's body.
+    // Everything it sets goes back when it ends.
+    struct GUIPasses
+    {
+        explicit GUIPasses(InternalCallsTest& test)
+        {
+            previous = CurrentGfxDevicePtr();
+            SetCurrentGfxDevice(&device);
+            ResetGUIStatics();
+            EXPECT_TRUE(assets_test::InstallBuiltinResourceFile(dir / "vanta default resources"));
+            InitializeBuiltinResources();
+            CallProbe::Body() = nullptr;
+            CallWindowBody() = nullptr;
+            test.Add<CallProbe>(test.NewObject("probe"));
+        }
+        ~GUIPasses()
+        {
+            CallProbe::Body() = nullptr;
+            CallWindowBody() = nullptr;
+            ResetGUIStatics();
+            TextGeneratorCache::FlushAll();
+            for (Vanta::Material* material : {GetGUIStyleBackgroundMaterial(), GetGUIStyleTextMaterial()})
+                if (material)
+                    DestroyObjectNow(material);
+            CleanupGUIStyles();
+            ForgetGUITextDefaultFont();
+            assets_test::UnloadBuiltinResources();
+            SetCurrentGfxDevice(previous);
+        }
+        static void ResetGUIStatics()
+        {
+            VE::Event::S().s_Current = nullptr;
+            VE::Event::S().s_MasterEvent = nullptr;
+            VE::GUI::S().s_Skin = nullptr;
+            VE::GUISkin::S().current = nullptr;
+            VE::GUISkin::S().ms_Error = nullptr;
+            VE::GUIStateObjects::Clear();
+            VE::GUILayoutUtility::Reset();
+            VE::GUIUtility::set_hotControl(0);
+            VE::GUIUtility::set_keyboardControl(0);
+        }
+
+        vanta::test::TempDir dir;
+        gfx_test::RecordingGfxDevice device;
+        GfxDevice* previous = nullptr;
+    };
+    // One frame with that event queued (in GUI points).
+    void FrameWith(int type, float x, float y)
+    {
+        InputEvent event;
+        event.type = type;
+        event.mousePositionX = x;
+        event.mousePositionY = y;
+        GetInputEventQueue().Post(event);
+        Frame();
+    }
+    void ClickAt(float x, float y)
+    {
+        FrameWith(InputEvent::kMouseDown, x, y);
+        FrameWith(InputEvent::kMouseUp, x, y);
+        Frame();
+    }
+    static VE::EventType Type() { return VE::Event::get_current()->get_type(); }
     static std::set<std::string> ListedCalls()
     {
         const std::regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
@@ -121,6 +236,7 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
         std::vector<const char*> calls;
         std::function<void()> drive;
     };
+    GUIPasses passes(*this);
     const std::vector<Row> rows = {
         {{"VantaEngine.RectOffset::Init", "VantaEngine.RectOffset::get_left", "VantaEngine.RectOffset::get_right",
           "VantaEngine.RectOffset::get_top", "VantaEngine.RectOffset::get_bottom", "VantaEngine.RectOffset::set_left",
@@ -459,6 +575,189 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              state->Cleanup();
              EXPECT_EQ(state->m_Ptr, nullptr);
          }},
+
+        {{"VantaEngine.GUIUtility::Internal_GetDefaultSkin"},
+         [] {
+             // The built-in skin, the one the GUI passes fall back to.
+             Ref<VE::GUISkin> skin = VE::GUIUtility::Internal_GetDefaultSkin(0);
+             ASSERT_TRUE(skin);
+             EXPECT_EQ(skin.Raw(), GetScriptingWrapper(GetDefaultGUISkin()));
+             ASSERT_TRUE(skin->get_button());
+             EXPECT_EQ(objrt::ToUtf8(skin->get_button()->get_name()), "button");
+             ASSERT_TRUE(skin->get_window());
+             EXPECT_EQ(objrt::ToUtf8(skin->get_window()->get_name()), "window");
+         }},
+        {{"VantaEngine.Font::get_material"},
+         [] {
+             // The built-in font's material draws its texture.
+             auto* arial = dynamic_cast<::Font*>(GetBuiltinResourceStore().GetResource(::Font::kClassID, "Arial.ttf"));
+             ASSERT_NE(arial, nullptr);
+             Ref<VE::Material> material = ScriptFont(arial)->get_material();
+             ASSERT_TRUE(material);
+             auto* native = static_cast<Vanta::Material*>(Object::FindByInstanceID(material->GetInstanceID()));
+             ASSERT_NE(native, nullptr);
+             EXPECT_EQ(native, arial->m_DefaultMaterial.Get());
+             EXPECT_EQ(native->GetTexture(FastPropertyName("_MainTex")), arial->m_Texture.Get());
+         }},
+        {{"VantaEngine.GUIText::get_material"},
+         [this] {
+             // Without a font of its own the element takes the default font's material as
+             // its own copy, kept for later reads.
+             ::GUIText* native = Element<::GUIText>("text");
+             Ref<VE::Material> material = ScriptOf<VE::GUIText>(native)->get_material();
+             ASSERT_TRUE(material);
+             auto* own = static_cast<Vanta::Material*>(Object::FindByInstanceID(material->GetInstanceID()));
+             ASSERT_NE(own, nullptr);
+             auto* arial = dynamic_cast<::Font*>(GetBuiltinResourceStore().GetResource(::Font::kClassID, "Arial.ttf"));
+             ASSERT_NE(arial, nullptr);
+             EXPECT_NE(own, arial->m_DefaultMaterial.Get());
+             EXPECT_EQ(own->GetTexture(FastPropertyName("_MainTex")), arial->m_Texture.Get());
+             EXPECT_EQ(native->m_Material.GetInstanceID(), own->GetInstanceID());
+             EXPECT_EQ(ScriptOf<VE::GUIText>(native)->get_material().Raw(), material.Raw());
+             m_Natives.push_back(own->GetInstanceID());
+         }},
+        {{"VantaEngine.GUILayer::INTERNAL_CALL_HitTest"},
+         [this] {
+             // A layer whose camera covers the 640 × 960 pixel window: the element under
+             // the point, none beside it.
+             const GUILayerHooks hooks{[](::GameObject&, GUILayerCamera& out) {
+                                           out.cullingMask = ~0u;
+                                           out.pixelRect = GUIRect{0.0f, 0.0f, 640.0f, 960.0f};
+                                           return true;
+                                       },
+                                       [](float& width, float& height) {
+                                           width = 640.0f;
+                                           height = 960.0f;
+                                       }};
+             SetGUILayerHooks(&hooks);
+             const bool hadRegistry = GetGUIElementRegistry() != nullptr;
+             CreateGUIElementRegistry();
+             ::GUITexture* element = Element<::GUITexture>("hit");
+             element->SetPixelInset(Rectf(100.0f, 200.0f, 50.0f, 40.0f));
+             GetGUIElementRegistry()->ApplyPendingChanges();
+             ::GameObject* holder = objects_test::NewGameObjectWithTransform("layer");
+             m_Natives.push_back(holder->GetInstanceID());
+             holder->Activate();
+             Ref<VE::GUILayer> layer = ScriptOf<VE::GUILayer>(AddNative<::GUILayer>(holder));
+             Ref<VE::GUIElement> hit = layer->HitTest(VE::Vector3{120.0f, 210.0f, 0.0f});
+             EXPECT_EQ(hit.Raw(), GetScriptingWrapper(element));
+             EXPECT_FALSE(layer->HitTest(VE::Vector3{150.0f, 210.0f, 0.0f})) << "the right edge is outside";
+             SetGUILayerHooks(nullptr);
+             if (!hadRegistry)
+                 DestroyGUIElementRegistry();
+         }},
+        {{"VantaEngine.GUI::INTERNAL_CALL_DoButton", "VantaEngine.GUI::INTERNAL_CALL_DoToggle"},
+         [this] {
+             // A press and release inside a button answers true once; inside a toggle it
+             // flips the value.
+             int clicks = 0;
+             bool on = false;
+             CallProbe::Body() = [&] {
+                 Ref<VE::GUISkin> skin = VE::GUI::get_skin();
+                 if (VE::GUI::Button(VE::Rect(10, 10, 100, 40), VE::GUIContent::Temp(System::String::NewUtf8("Go")),
+                                     skin->get_button()))
+                     ++clicks;
+                 on = VE::GUI::Toggle(VE::Rect(10, 60, 100, 40), on,
+                                      VE::GUIContent::Temp(System::String::NewUtf8("On")), skin->get_toggle());
+             };
+             Frame();
+             EXPECT_EQ(clicks, 0);
+             EXPECT_FALSE(on);
+             ClickAt(50, 30);
+             EXPECT_EQ(clicks, 1);
+             EXPECT_FALSE(on);
+             ClickAt(50, 80);
+             EXPECT_EQ(clicks, 1);
+             EXPECT_TRUE(on);
+             CallProbe::Body() = nullptr;
+         }},
+        {{"VantaEngine.GUI::INTERNAL_CALL_DoLabel", "VantaEngine.GUIStyle::Internal_Draw",
+          "VantaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2"},
+         [this, &passes] {
+             // Each draws on the device in the repaint pass.
+             std::vector<size_t> drawn;
+             CallProbe::Body() = [&] {
+                 if (Type() != VE::EventType::Repaint)
+                     return;
+                 Ref<VE::GUISkin> skin = VE::GUI::get_skin();
+                 Ref<VE::GUIContent> content = objrt::New<VE::GUIContent>(System::String::NewUtf8("Drawn"));
+                 size_t before = passes.device.calls.size();
+                 VE::GUI::Label(VE::Rect(10, 10, 100, 30), content, skin->get_label());
+                 drawn.push_back(passes.device.calls.size() - before);
+                 before = passes.device.calls.size();
+                 skin->get_button()->Draw(VE::Rect(10, 50, 100, 30), content, false, false, false, false);
+                 drawn.push_back(passes.device.calls.size() - before);
+                 before = passes.device.calls.size();
+                 skin->get_button()->Draw(VE::Rect(10, 90, 100, 30), content, 5, true);
+                 drawn.push_back(passes.device.calls.size() - before);
+             };
+             Frame();
+             CallProbe::Body() = nullptr;
+             ASSERT_EQ(drawn.size(), 3u);
+             for (size_t i = 0; i < drawn.size(); ++i)
+                 EXPECT_GT(drawn[i], 0u) << i;
+         }},
+        {{"VantaEngine.GUI::INTERNAL_CALL_DoWindow", "VantaEngine.GUI::INTERNAL_CALL_DragWindow",
+          "VantaEngine.GUILayoutUtility::Internal_GetWindowRect",
+          "VantaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow"},
+         [this] {
+             // The native window list keeps the window; a drag on its title moves it, and
+             // a move of the list's entry is what the next declaration returns.
+             VE::Rect window(100, 100, 140, 80);
+             VE::Rect listed(0, 0, 0, 0), unknown(1, 1, 1, 1);
+             bool move = false;
+             auto function = objrt::NewDelegate<VE::GUI::WindowFunction>(&RunCallWindowBody);
+             CallWindowBody() = [](int32_t) { VE::GUI::DragWindow(VE::Rect(0, 0, 10000, 20)); };
+             CallProbe::Body() = [&] {
+                 window = VE::GUI::Window(1, window, function, System::String::NewUtf8("Window"));
+                 listed = VE::GUILayoutUtility::Internal_GetWindowRect(1);
+                 unknown = VE::GUILayoutUtility::Internal_GetWindowRect(2);
+                 if (move)
+                 {
+                     VE::GUILayoutUtility::Internal_MoveWindow(1, VE::Rect(20, 30, 140, 80));
+                     move = false;
+                 }
+             };
+             Frame();
+             Frame();
+             EXPECT_EQ(listed, VE::Rect(100, 100, 140, 80));
+             EXPECT_EQ(unknown, VE::Rect(0, 0, 0, 0)) << "no such window";
+             FrameWith(InputEvent::kMouseDown, 110, 110);
+             FrameWith(InputEvent::kMouseDrag, 150, 150);
+             FrameWith(InputEvent::kMouseUp, 150, 150);
+             Frame();
+             EXPECT_EQ(window, VE::Rect(140, 140, 140, 80));
+             move = true;
+             Frame();
+             Frame();
+             EXPECT_EQ(window, VE::Rect(20, 30, 140, 80));
+             EXPECT_EQ(listed, VE::Rect(20, 30, 140, 80));
+             CallProbe::Body() = nullptr;
+             CallWindowBody() = nullptr;
+         }},
+        {{"VantaEngine.GUI::INTERNAL_CALL_DoModalWindow"},
+         [this] {
+             // A modal window runs its function in the pass and keeps its rectangle.
+             int ran = 0;
+             VE::Rect window(0, 0, 0, 0);
+             auto function = objrt::NewDelegate<VE::GUI::WindowFunction>(&RunCallWindowBody);
+             CallWindowBody() = [&](int32_t id) {
+                 EXPECT_EQ(id, 5);
+                 ++ran;
+             };
+             VE::Rect listed(0, 0, 0, 0);
+             CallProbe::Body() = [&] {
+                 window = VE::GUI::ModalWindow(5, VE::Rect(10, 10, 100, 50), function, System::String::NewUtf8("m"));
+                 listed = VE::GUILayoutUtility::Internal_GetWindowRect(5);
+             };
+             Frame();
+             Frame();
+             EXPECT_GT(ran, 0);
+             EXPECT_EQ(window, VE::Rect(10, 10, 100, 50));
+             EXPECT_EQ(listed, VE::Rect(10, 10, 100, 50));
+             CallProbe::Body() = nullptr;
+             CallWindowBody() = nullptr;
+         }},
     };
 
     const std::set<std::string> listed = ListedCalls();
@@ -473,6 +772,7 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
         SCOPED_TRACE(row.calls.front());
         row.drive();
     }
+    EXPECT_EQ(driven, listed) << "every listed call has a row";
 }
 
 TEST_F(InternalCallsTest, AnOffsetAddsAndRemovesItsSidesAndACallWithoutARecordRaisesGetRef)
