@@ -2,6 +2,7 @@
 // and reflection, and the non-generic collections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "System/Collections/Generic/StackQueue.h"
 #include "System/Collections/NonGeneric.h"
 #include "TestClasses.h"
+#include "objrt/gc.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 
@@ -400,6 +402,70 @@ TEST(Collections, NewListsShareNoElements)
     auto strings = objrt::New<List<StringRef>>();
     EXPECT_EQ(strings->Object()->_items->ElementClass(), String::StaticClass());
     EXPECT_EQ(b->Object()->_items->ElementClass(), objrt::ClassOf<int32_t>());
+}
+
+namespace
+{
+// A list of 32 new strings held by a strong handle, and weak handles to the strings.
+[[gnu::noinline]] uint32_t HandleToListOfStrings(std::vector<uint32_t>& weak)
+{
+    auto list = objrt::New<List<StringRef>>();
+    for (int i = 0; i < 32; ++i)
+    {
+        StringRef text = String::NewUtf8("listed " + std::to_string(i));
+        list->Add(text);
+        weak.push_back(objrt::gc::NewHandle(text.Raw(), objrt::gc::HandleKind::Weak));
+    }
+    return objrt::gc::NewHandle(list.Raw(), objrt::gc::HandleKind::Strong);
+}
+
+[[gnu::noinline]] void ClearListAt(uint32_t handle)
+{
+    reinterpret_cast<List<StringRef>*>(objrt::gc::HandleTarget(handle))->Clear();
+}
+
+[[gnu::noinline]] void ScrubAndCollect()
+{
+    volatile char buffer[16384];
+    for (auto& b : buffer)
+        b = 0;
+    objrt::gc::Collect();
+}
+} // namespace
+
+// Clearing a list of references lets the collector have what it held (strings hold no
+// references themselves, yet their slots in the list do); a list of plain values is
+// refilled from the start.
+TEST(Collections, ClearedListsLetGoOfTheirReferences)
+{
+    std::vector<uint32_t> weak;
+    const uint32_t list = HandleToListOfStrings(weak);
+    ScrubAndCollect();
+    const auto alive = [&] {
+        return std::count_if(weak.begin(), weak.end(), [](uint32_t h) { return objrt::gc::HandleTarget(h) != nullptr; });
+    };
+    EXPECT_EQ(alive(), 32);
+    ClearListAt(list);
+    int left = 32;
+    for (int attempt = 0; attempt < 5 && left > 16; ++attempt)
+    {
+        ScrubAndCollect();
+        left = static_cast<int>(alive());
+    }
+    // Conservative scanning may keep a few by chance; most must go.
+    EXPECT_LE(left, 16);
+    objrt::gc::FreeHandle(list);
+    for (uint32_t h : weak)
+        objrt::gc::FreeHandle(h);
+
+    auto numbers = objrt::New<List<int32_t>>();
+    for (int32_t i = 1; i <= 5; ++i)
+        numbers->Add(i);
+    numbers->Clear();
+    numbers->Add(9);
+    EXPECT_EQ(numbers->get_Count(), 1);
+    EXPECT_EQ(numbers->get_Item(0), 9);
+    EXPECT_EQ(numbers->IndexOf(2), -1);
 }
 
 TEST(Collections, SortErrorsLeaveTheListUnchanged)

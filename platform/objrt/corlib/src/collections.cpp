@@ -240,8 +240,11 @@ void ListCore::RemoveRange(int32_t index, int32_t count)
 
 void ListCore::Clear()
 {
-    if (_items && _size > 0)
-        ClearElements(_items.Get(), 0, _size, Ops()->size);
+    // Only slots that may hold references are cleared (so the collector lets go of what
+    // they pointed at); a list of plain values just forgets them.
+    ClassInfo* element = _items && _size > 0 ? ElementClass() : nullptr;
+    if (element && !(element->isValueType && element->pointerFree))
+        ClearElements(_items.Get(), 0, _size, OpsOf(element)->size);
     _size = 0;
     ++_version;
 }
