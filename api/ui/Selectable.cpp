@@ -435,6 +435,24 @@ void Selectable::OnMove(objrt::Ref<EventSystems::AxisEventData> eventData)
     }
 }
 
+int Selectable::ValueStepOfMove(EventSystems::MoveDirection direction, bool horizontalControl)
+{
+    using EventSystems::MoveDirection;
+    switch (direction)
+    {
+    case MoveDirection::Left:
+        return horizontalControl && !FindSelectableOnLeft() ? -1 : 0;
+    case MoveDirection::Right:
+        return horizontalControl && !FindSelectableOnRight() ? 1 : 0;
+    case MoveDirection::Up:
+        return !horizontalControl && !FindSelectableOnUp() ? 1 : 0;
+    case MoveDirection::Down:
+        return !horizontalControl && !FindSelectableOnDown() ? -1 : 0;
+    default:
+        return 0;
+    }
+}
+
 void Selectable::OnPointerDown(objrt::Ref<EventSystems::PointerEventData> eventData)
 {
     if (eventData->get_button() != EventSystems::InputButton::Left)

@@ -226,6 +226,16 @@ public:
     virtual objrt::Ref<Selectable> FindSelectableOnUp();
     virtual objrt::Ref<Selectable> FindSelectableOnDown();
     void OnMove(objrt::Ref<EventSystems::AxisEventData> eventData) override;
+    // For value controls along one axis (sliders, scroll bars): +1 or -1 when an arrow
+    // move along the control's own axis steps its value (nothing to go to that way), 0
+    // when the move navigates as for any selectable.
+    int ValueStepOfMove(EventSystems::MoveDirection direction, bool horizontalControl);
+    // True when automatic navigation along a value control's own axis is left to its
+    // arrows (the control finds nothing that way).
+    bool ArrowsStepAlong(bool horizontalMove, bool horizontalControl) const
+    {
+        return m_Navigation.m_Mode == Navigation::Mode::Automatic && horizontalMove == horizontalControl;
+    }
     void OnPointerDown(objrt::Ref<EventSystems::PointerEventData> eventData) override;
     void OnPointerUp(objrt::Ref<EventSystems::PointerEventData> eventData) override;
     void OnPointerEnter(objrt::Ref<EventSystems::PointerEventData> eventData) override;

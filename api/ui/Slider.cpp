@@ -245,71 +245,35 @@ void Slider::OnInitializePotentialDrag(objrt::Ref<EventSystems::PointerEventData
 
 void Slider::OnMove(objrt::Ref<EventSystems::AxisEventData> eventData)
 {
-    using EventSystems::MoveDirection;
-    if (!IsActive() || !IsInteractable())
+    const bool horizontal = get_axis() == Axis::Horizontal;
+    const int sign = IsActive() && IsInteractable() ? ValueStepOfMove(eventData->get_moveDir(), horizontal) : 0;
+    if (sign == 0)
     {
         Selectable::OnMove(eventData);
         return;
     }
-    const bool horizontal = get_axis() == Axis::Horizontal;
     const float step = get_reverseValue() ? -get_stepSize() : get_stepSize();
-    switch (eventData->get_moveDir())
-    {
-    case MoveDirection::Left:
-        if (horizontal && !FindSelectableOnLeft())
-            Set(get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && !FindSelectableOnRight())
-            Set(get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && !FindSelectableOnUp())
-            Set(get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && !FindSelectableOnDown())
-            Set(get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    default:
-        break;
-    }
+    Set(get_value() + static_cast<float>(sign) * step, true);
 }
 
 objrt::Ref<Selectable> Slider::FindSelectableOnLeft()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return ArrowsStepAlong(true, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 objrt::Ref<Selectable> Slider::FindSelectableOnRight()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return ArrowsStepAlong(true, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 objrt::Ref<Selectable> Slider::FindSelectableOnUp()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return ArrowsStepAlong(false, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 objrt::Ref<Selectable> Slider::FindSelectableOnDown()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return ArrowsStepAlong(false, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnDown();
 }
 } // namespace VantaEngine::UI
 
