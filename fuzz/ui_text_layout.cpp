@@ -18,6 +18,7 @@
 #include "api/ui/Fitters.h"
 #include "api/ui/LayoutGroups.h"
 #include "api/ui/Text.h"
+#include "fuzz/support/GuiWorld.h"
 #include "fuzz/support/Silence.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
@@ -93,27 +94,10 @@ private:
     size_t m_At = 0;
 };
 
-struct World
+struct World : vanta::fuzz::GuiWorld
 {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<VantaView> view;
-    std::unique_ptr<player_test::PlayerFixture> player;
-    gfx_test::RecordingGfxDevice device;
     std::set<objrt::ClassInfo*> scripts;
 };
-
-void InstallBuiltinResources(const std::string& path)
-{
-    std::ifstream source(VANTA_CONTENT_SOURCE_DIR "/builtin/default_resources.txt");
-    std::stringstream text;
-    text << source.rdbuf();
-    serialized::SerializedFileWriter writer;
-    std::string error;
-    if (!serialized::ParseContentText(text.str(), writer, error) || !writer.WriteToFile(path))
-        std::abort();
-    GetPersistentManager().SetPathRemap("library/vanta default resources", path);
-    InitializeBuiltinResources();
-}
 
 World& TheWorld()
 {
@@ -126,17 +110,7 @@ World& TheWorld()
         AddClassRegistration(&RegisterTextClasses);
         AddClassRegistration(&RegisterCanvasUIClasses);
         auto* world = new World();
-        SetCurrentGfxDevice(&world->device);
-        plat::DeviceProfile profile = plat::CurrentProfile();
-        profile.mainScreen = {320, 480, 2.0f, 2.0f};
-        profile.orientation = 1;
-        plat::SetCurrentProfile(profile);
-        plat::Screen::Reset();
-        world->window = std::make_unique<plat::Window>(&plat::Screen::Main());
-        world->view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-        world->window->AddSubview(world->view.get());
-        world->window->MakeKeyAndVisible();
-        world->player = std::make_unique<player_test::PlayerFixture>();
+        vanta::fuzz::OpenPlayerWindow(*world);
         CanvasRegistry::Create();
         SetConsoleHook(&vanta::fuzz::Silence); // hostile settings make the generator warn
         SetShellSystemResolution(640, 960, 1);
@@ -149,7 +123,8 @@ World& TheWorld()
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll"});
         registry->PostLoad(0);
-        InstallBuiltinResources(text_test::MakeTempFolder("fuzz-ui-text-layout") + "/vanta default resources");
+        vanta::fuzz::InstallBuiltinResourcesAt(text_test::MakeTempFolder("fuzz-ui-text-layout") +
+                                               "/vanta default resources");
         return world;
     }();
     return *s_World;

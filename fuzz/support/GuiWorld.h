@@ -42,6 +42,23 @@ struct GuiWorld
     gfx_test::RecordingGfxDevice device;
 };
 
+// The recording device, a 320 × 480 point phone screen at scale 2 in portrait, its
+// window and view, and the player.
+inline void OpenPlayerWindow(GuiWorld& world)
+{
+    SetCurrentGfxDevice(&world.device);
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    profile.mainScreen = {320, 480, 2.0f, 2.0f};
+    profile.orientation = 1;
+    plat::SetCurrentProfile(profile);
+    plat::Screen::Reset();
+    world.window = std::make_unique<plat::Window>(&plat::Screen::Main());
+    world.view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
+    world.window->AddSubview(world.view.get());
+    world.window->MakeKeyAndVisible();
+    world.player = std::make_unique<player_test::PlayerFixture>();
+}
+
 // `image` is the target's script image, `probeClass` gives the behaviour class it registers
 // (asked for once the runtime is up),
 // `extraBindings` what the target's controls need beyond display and touch.
@@ -55,17 +72,7 @@ inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)()
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterTextClasses);
     auto* world = new GuiWorld();
-    SetCurrentGfxDevice(&world->device);
-    plat::DeviceProfile profile = plat::CurrentProfile();
-    profile.mainScreen = {320, 480, 2.0f, 2.0f};
-    profile.orientation = 1;
-    plat::SetCurrentProfile(profile);
-    plat::Screen::Reset();
-    world->window = std::make_unique<plat::Window>(&plat::Screen::Main());
-    world->view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
-    world->window->AddSubview(world->view.get());
-    world->window->MakeKeyAndVisible();
-    world->player = std::make_unique<player_test::PlayerFixture>();
+    OpenPlayerWindow(*world);
     SetConsoleHook(&Silence); // hostile input makes the controls warn
     SetShellSystemResolution(640, 960, 1);
     InitTouchInput();
