@@ -56,6 +56,15 @@ void Simple(const Ref<VE::GameObject>& target, Ref<Hashtable> args, const char* 
     HashTween::Launch(target, args);
 }
 
+// A "to" tween whose target under `key` may be a Transform, taken as plain values now.
+void SnapshotTo(const Ref<VE::GameObject>& target, Ref<Hashtable> args, Key key, bool scale, const char* type)
+{
+    args = HashTween::CleanArgs(args);
+    Snapshot(args, key, scale);
+    SetType(args, type, "to");
+    HashTween::Launch(target, args);
+}
+
 void Punch(const Ref<VE::GameObject>& target, Ref<Hashtable> args, const char* method)
 {
     args = HashTween::CleanArgs(args);
@@ -178,10 +187,7 @@ void HashTween::Stab(GO target, Ref<VE::AudioClip> audioclip, float delay)
 
 void HashTween::LookTo(GO target, Args args)
 {
-    args = CleanArgs(args);
-    Snapshot(args, kLookTarget, false);
-    SetType(args, "look", "to");
-    Launch(target, args);
+    SnapshotTo(target, args, kLookTarget, false, "look");
 }
 void HashTween::LookTo(GO target, V3 looktarget, float time)
 {
@@ -190,10 +196,7 @@ void HashTween::LookTo(GO target, V3 looktarget, float time)
 
 void HashTween::MoveTo(GO target, Args args)
 {
-    args = CleanArgs(args);
-    Snapshot(args, kPosition, true);
-    SetType(args, "move", "to");
-    Launch(target, args);
+    SnapshotTo(target, args, kPosition, true, "move");
 }
 void HashTween::MoveTo(GO target, V3 position, float time)
 {
@@ -218,10 +221,7 @@ void HashTween::MoveBy(GO target, V3 amount, float time)
 
 void HashTween::ScaleTo(GO target, Args args)
 {
-    args = CleanArgs(args);
-    Snapshot(args, kScale, true);
-    SetType(args, "scale", "to");
-    Launch(target, args);
+    SnapshotTo(target, args, kScale, true, "scale");
 }
 void HashTween::ScaleTo(GO target, V3 scale, float time)
 {
@@ -246,10 +246,7 @@ void HashTween::ScaleBy(GO target, V3 amount, float time)
 
 void HashTween::RotateTo(GO target, Args args)
 {
-    args = CleanArgs(args);
-    Snapshot(args, kRotation, true);
-    SetType(args, "rotate", "to");
-    Launch(target, args);
+    SnapshotTo(target, args, kRotation, true, "rotate");
 }
 void HashTween::RotateTo(GO target, V3 rotation, float time)
 {
