@@ -371,40 +371,34 @@ objrt::Ref<Selectable> Selectable::FindSelectable(Vector3 dir)
     return best;
 }
 
-objrt::Ref<Selectable> Selectable::FindSelectableOnLeft()
+objrt::Ref<Selectable> Selectable::FindSelectableAlong(objrt::Ref<Selectable> explicitTarget, int32_t modeBit,
+                                                      Vector3 direction)
 {
     if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnLeft;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 1) != 0)
-        return FindSelectable(get_transform()->get_rotation() * Vector3(-1.0f, 0.0f, 0.0f));
+        return explicitTarget;
+    if ((static_cast<int32_t>(m_Navigation.m_Mode) & modeBit) != 0)
+        return FindSelectable(get_transform()->get_rotation() * direction);
     return nullptr;
+}
+
+objrt::Ref<Selectable> Selectable::FindSelectableOnLeft()
+{
+    return FindSelectableAlong(m_Navigation.m_SelectOnLeft, 1, Vector3(-1.0f, 0.0f, 0.0f));
 }
 
 objrt::Ref<Selectable> Selectable::FindSelectableOnRight()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnRight;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 1) != 0)
-        return FindSelectable(get_transform()->get_rotation() * Vector3(1.0f, 0.0f, 0.0f));
-    return nullptr;
+    return FindSelectableAlong(m_Navigation.m_SelectOnRight, 1, Vector3(1.0f, 0.0f, 0.0f));
 }
 
 objrt::Ref<Selectable> Selectable::FindSelectableOnUp()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnUp;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 2) != 0)
-        return FindSelectable(get_transform()->get_rotation() * Vector3(0.0f, 1.0f, 0.0f));
-    return nullptr;
+    return FindSelectableAlong(m_Navigation.m_SelectOnUp, 2, Vector3(0.0f, 1.0f, 0.0f));
 }
 
 objrt::Ref<Selectable> Selectable::FindSelectableOnDown()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnDown;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 2) != 0)
-        return FindSelectable(get_transform()->get_rotation() * Vector3(0.0f, -1.0f, 0.0f));
-    return nullptr;
+    return FindSelectableAlong(m_Navigation.m_SelectOnDown, 2, Vector3(0.0f, -1.0f, 0.0f));
 }
 
 void Selectable::Navigate(objrt::Ref<EventSystems::AxisEventData> eventData, objrt::Ref<Selectable> sel)

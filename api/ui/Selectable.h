@@ -221,6 +221,10 @@ public:
     virtual void InstantClearState();
     virtual void DoStateTransition(SelectionState state, bool instant);
     objrt::Ref<Selectable> FindSelectable(Vector3 dir);
+    // Explicit navigation's target, or the nearest selectable in `direction` (turned with
+    // the control) when the automatic mode has `modeBit` (1 horizontal, 2 vertical).
+    objrt::Ref<Selectable> FindSelectableAlong(objrt::Ref<Selectable> explicitTarget, int32_t modeBit,
+                                               Vector3 direction);
     virtual objrt::Ref<Selectable> FindSelectableOnLeft();
     virtual objrt::Ref<Selectable> FindSelectableOnRight();
     virtual objrt::Ref<Selectable> FindSelectableOnUp();
