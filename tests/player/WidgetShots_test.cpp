@@ -6,7 +6,8 @@
 // Level 1 (loaded by the input script): a bar the screen's height, a label printed in
 // red and then white with a font rendered from DejaVu Sans, a cyan texture widget, a
 // frame animation and a ping-pong tween, whose two shots differ where the animation
-// and the tween are.
+// and the tween are. Level 2 (loaded by the input script) on a 320 x 480 portrait
+// screen: a stock green button at the centre that a touch presses and releases.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -42,6 +43,19 @@ int RunLevelOne(const std::string& runDir, const std::string& input)
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
+// Level 2 on a 320 x 480 point portrait screen at scale 1, touched at its centre from
+// frame 30 to frame 50.
+int RunLevelTwo(const std::string& runDir, const std::string& input)
+{
+    const std::vector<std::string> args = {
+        VANTA_PLAYER,      "--bundle",        VANTA_WIDGETS_BUNDLE, "--run-dir",         runDir,
+        "--size",          "320x480",         "--scale",            "1",                 "--orientation",
+        "1",               "--frames",        "75",                 "--input",           input,
+        "--screenshot-at", "20:a.png",        "--screenshot-at",    "40:b.png",          "--screenshot-at",
+        "70:c.png",        "--frame-hash",    "h.txt"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
 std::map<std::string, std::string> HashLines(const std::string& path)
 {
     std::map<std::string, std::string> lines;
@@ -57,9 +71,11 @@ struct Image
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     // The pixel at a point of the root, in root units (y up, origin at the screen's centre).
-    const uint8_t* AtRoot(float x, float y) const
+    const uint8_t* AtRoot(float x, float y) const { return AtRoot(x, y, 720.0f); }
+    // The same on a screen whose root is `rootHeight` units high.
+    const uint8_t* AtRoot(float x, float y, float rootHeight) const
     {
-        const float perUnit = static_cast<float>(height) / 720.0f;
+        const float perUnit = static_cast<float>(height) / rootHeight;
         const int px = static_cast<int>(std::lround(width / 2.0f + x * perUnit));
         const int py = static_cast<int>(std::lround(height / 2.0f - y * perUnit));
         return rgba.data() + 4 * (static_cast<size_t>(py) * width + px);
@@ -176,4 +192,37 @@ TEST(WidgetShotsTest, LevelOneDrawsTheLabelTextureAnimationAndTween)
     ASSERT_GE(yellowA, 0.0);
     ASSERT_GE(yellowB, 0.0);
     EXPECT_GT(yellowB - yellowA, 20.0) << "the tween moves right in its first two seconds";
+}
+
+TEST(WidgetShotsTest, LevelTwoPressesAndReleasesTheStockButton)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 2\nf30 touch down 0 160 240\nf50 touch up 0 160 240\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunLevelTwo(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 2: 39 objects"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("70"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image shots[3];
+    const char* names[] = {"a.png", "b.png", "c.png"};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        Image& shot = shots[i];
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + names[i], shot.width, shot.height, shot.rgba));
+        ASSERT_EQ(shot.width, 320);
+        ASSERT_EQ(shot.height, 480);
+        const uint8_t* button = shot.AtRoot(-70, 0, 720.0f);
+        EXPECT_TRUE(button[1] > 200 && button[0] < 60 && button[2] < 80) << "green button";
+        EXPECT_TRUE(Near(shot.AtRoot(0, 250, 720.0f), 0, 0, 0)) << "nothing above the button";
+    }
 }
