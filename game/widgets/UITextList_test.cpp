@@ -6,6 +6,8 @@
 #include "game/widgets/FontTestSupport.h"
 #include "game/widgets/UITextList.h"
 #include "game/widgets/UITooltip.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/render/CameraRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -137,9 +139,9 @@ class UITooltipTest : public WidgetFixture
 protected:
     // A tooltip with a label at (10, -10) of font size 20 and a sliced background with
     // 4-pixel borders.
-    Ref<UITooltip> MakeTooltip()
+    Ref<UITooltip> MakeTooltip(const Ref<VE::GameObject>& parent = nullptr)
     {
-        Ref<VE::GameObject> go = Make("Tooltip");
+        Ref<VE::GameObject> go = Make("Tooltip", parent);
         Ref<VE::Material> mat = MakeMaterial("Atlas");
         Ref<game::UIAtlas> atlas =
             MakeAtlas(Make("Atlas"), mat, {{"frame", VE::Rect(0, 0, 40, 40), VE::Rect(4, 4, 32, 32)}});
@@ -204,5 +206,34 @@ TEST_F(UITooltipTest, ATooltipFadesInAroundItsTextAndOut)
 
     VE::Object::DestroyImmediate(tooltip->get_gameObject());
     EXPECT_FALSE(UITooltip::S().mInstance);
+}
+
+TEST_F(UITooltipTest, ACameraPlacesTheWindowInsideTheScreenInItsParentsUnits)
+{
+    // A root whose units are the screen's pixels under an orthographic camera of size 1:
+    // the pointer at the bottom left puts the window where the placement without a
+    // camera puts it, moved there at once.
+    struct WindowGuard
+    {
+        Rectf saved = GetWindowRect();
+        WindowGuard() { SetCameraWindowRect(Rectf(0, 0, 720, 1280)); }
+        ~WindowGuard() { SetCameraWindowRect(saved); }
+    } window;
+    Ref<VE::GameObject> root = Make("Root");
+    root->get_transform()->set_localScale(Vector3(2.0f / 1280.0f, 2.0f / 1280.0f, 2.0f / 1280.0f));
+    Ref<VE::GameObject> camObject = Make("Camera");
+    camObject->get_transform()->set_position(Vector3(0, 0, -5));
+    Ref<VE::Camera> cam = camObject->AddComponent<VE::Camera>();
+    cam->set_orthographic(true);
+    cam->set_orthographicSize(1.0f);
+    Ref<UITooltip> tooltip = MakeTooltip(root);
+    tooltip->uiCamera = cam;
+    Frames(1);
+    UITooltip::ShowText(Str("Hi"));
+    const Vector3 at = tooltip->get_transform()->get_localPosition();
+    EXPECT_EQ(at.x, -360.0f);
+    EXPECT_EQ(at.y, -600.0f);
+    EXPECT_EQ(tooltip->mPos.x, -360.0f);
+    EXPECT_EQ(tooltip->mPos.y, -600.0f);
 }
 }
