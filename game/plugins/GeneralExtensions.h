@@ -1,12 +1,18 @@
 #pragma once
 // Number texts and "^"-separated text tables: amounts written with grouped digits
 // the same in every language, such texts read back, tables parsed into rows and
-// rows turned into JSON object texts; enumeration members by their descriptions.
+// rows turned into JSON object texts; enumeration members by their descriptions;
+// a widget sprite's name set in one call.
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
 
 #include <functional>
+
+namespace game
+{
+class UISprite;
+}
 
 namespace VantaExtensions
 {
@@ -34,6 +40,10 @@ public:
     // values raw, carriage returns removed. Cells beyond the header's width have no
     // key and are left out.
     static objrt::Ref<Texts> GetJsonFromTable(objrt::Ref<Table> table, int32_t startColume);
+    // Renames the sprite, then makes it pixel-perfect when asked and gives it the depth
+    // when that is 1 or more; nothing for a missing sprite.
+    static void SetSprite(objrt::Ref<game::UISprite> sprite, objrt::Ref<System::String> spriteName,
+                          bool makePixelPerfect, int32_t depth);
 
     // The first element the predicate accepts; the type's default when none does.
     template <class T, class Seq, class Pred> static bool TryGetFirst(Seq& source, Pred predicate, T& first)

@@ -1,6 +1,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include "api/GUILayout.h"
+#include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "game/widgets/WidgetMath.h"
@@ -195,6 +196,28 @@ void WidgetTools::DestroyImmediate(Ref<VE::Object> obj)
 bool WidgetTools::GetActive(Ref<GameObject> go)
 {
     return VE::Object::op_Implicit(go) && go->get_activeInHierarchy();
+}
+
+namespace
+{
+void Activate(const Ref<VE::Transform>& t)
+{
+    t->get_gameObject()->SetActive(true);
+    const int32_t count = t->get_childCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (t->GetChild(i)->get_gameObject()->get_activeSelf())
+            return;
+    for (int32_t i = 0; i < count; ++i)
+        Activate(t->GetChild(i));
+}
+}
+
+void WidgetTools::SetActive(Ref<GameObject> go, bool state)
+{
+    if (state)
+        Activate(go->get_transform());
+    else
+        go->SetActive(false);
 }
 
 void WidgetTools::SetActiveSelf(Ref<GameObject> go, bool state)

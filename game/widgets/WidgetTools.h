@@ -79,6 +79,9 @@ public:
     // On the device: destroyed at the end of the frame.
     static void DestroyImmediate(objrt::Ref<VantaEngine::Object> obj);
     static bool GetActive(objrt::Ref<VantaEngine::GameObject> go);
+    // True activates the object and, when none of its children is active by itself, its
+    // children the same way down the tree; false deactivates the object alone.
+    static void SetActive(objrt::Ref<VantaEngine::GameObject> go, bool state);
     static void SetActiveSelf(objrt::Ref<VantaEngine::GameObject> go, bool state);
 
     // Creation (game/widgets/WidgetCreation.h): children with the parent's layer, widgets
