@@ -7,7 +7,8 @@
 // red and then white with a font rendered from DejaVu Sans, a cyan texture widget, a
 // frame animation and a ping-pong tween, whose two shots differ where the animation
 // and the tween are. Level 2 (loaded by the input script) on a 320 x 480 portrait
-// screen: a stock green button at the centre that a touch presses and releases.
+// screen: a stock green button at the centre that a touch presses (its sprite turns
+// blue) and releases (green again, and its click shows a magenta sprite).
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -206,23 +207,29 @@ TEST(WidgetShotsTest, LevelTwoPressesAndReleasesTheStockButton)
         ASSERT_EQ(RunLevelTwo(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
         hashes[r] = HashLines(runs[r] + "/out/h.txt");
         const std::string log = vanta::test::ReadFile(runs[r] + ".log");
-        EXPECT_NE(log.find("Loaded level 2: 39 objects"), std::string::npos) << log;
+        EXPECT_NE(log.find("Loaded level 2: 47 objects"), std::string::npos) << log;
         EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     }
     ASSERT_EQ(hashes[0].count("70"), 1u);
     EXPECT_EQ(hashes[0], hashes[1]);
 
-    Image shots[3];
-    const char* names[] = {"a.png", "b.png", "c.png"};
-    for (int i = 0; i < 3; ++i)
+    // At (-70, 0), left of the label: the released sprite (green), the pressed one (blue,
+    // tinted by the pressed colour 0.5) and the released one again; the click at the
+    // release shows the magenta sprite.
+    struct Shot
     {
-        SCOPED_TRACE(names[i]);
-        Image& shot = shots[i];
-        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + names[i], shot.width, shot.height, shot.rgba));
+        const char* name;
+        int button[3];
+        bool magenta;
+    } shots[] = {{"a.png", {0, 255, 0}, false}, {"b.png", {0, 0, 127}, false}, {"c.png", {0, 255, 0}, true}};
+    for (const Shot& s : shots)
+    {
+        SCOPED_TRACE(s.name);
+        Image shot;
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + s.name, shot.width, shot.height, shot.rgba));
         ASSERT_EQ(shot.width, 320);
         ASSERT_EQ(shot.height, 480);
-        const uint8_t* button = shot.AtRoot(-70, 0, 720.0f);
-        EXPECT_TRUE(button[1] > 200 && button[0] < 60 && button[2] < 80) << "green button";
-        EXPECT_TRUE(Near(shot.AtRoot(0, 250, 720.0f), 0, 0, 0)) << "nothing above the button";
+        EXPECT_TRUE(Near(shot.AtRoot(-70, 0, 720.0f), s.button[0], s.button[1], s.button[2])) << "button";
+        EXPECT_TRUE(Near(shot.AtRoot(0, 250, 720.0f), s.magenta ? 255 : 0, 0, s.magenta ? 255 : 0)) << "magenta";
     }
 }
