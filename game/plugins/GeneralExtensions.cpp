@@ -1,7 +1,6 @@
 #include "game/plugins/GeneralExtensions.h"
 
 #include "api/services/Debug.h"
-#include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/class.h"
 #include "objrt/fmt.h"
@@ -172,18 +171,6 @@ Ref<System::Object> EnumUtil::enumValueOf(Ref<String> value, Ref<System::Type> e
     }
     objrt::ThrowArgument("The string is not a description or value of the specified enum.");
 }
-
-void GeneralExtensions::SetSprite(Ref<game::UISprite> sprite, Ref<String> spriteName, bool makePixelPerfect,
-                                  int32_t depth)
-{
-    if (!VantaEngine::Object::op_Implicit(sprite))
-        return;
-    sprite->set_spriteName(spriteName);
-    if (makePixelPerfect)
-        sprite->MakePixelPerfect();
-    if (depth >= 1)
-        sprite->set_depth(depth);
-}
 }
 
 using namespace objrt::attrs;
@@ -195,7 +182,6 @@ OBJRT_REGISTER(VantaExtensions::GeneralExtensions, "VantaExtensions", "GeneralEx
     c.Method("UnFormat", &T::UnFormat, Public);
     c.Method("Parse", &T::Parse, Public);
     c.Method("GetJsonFromTable", &T::GetJsonFromTable, Public);
-    c.Method("SetSprite", &T::SetSprite, Public);
 }
 
 OBJRT_REGISTER(VantaExtensions::EnumUtil, "VantaExtensions", "EnumUtil")

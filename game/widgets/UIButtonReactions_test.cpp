@@ -285,4 +285,35 @@ TEST_F(UIButtonReactionsTest, WithoutAnAnimationComponentAnimationTriggersPlayNo
     EXPECT_EQ(UICamera::get_selectedObject().Raw(), go.Raw());
     UICamera::set_selectedObject(nullptr);
 }
+
+TEST_F(UIButtonReactionsTest, ABoundKeyActsAsATapUnlessATextInputHasTheKeyboard)
+{
+    Ref<VE::GameObject> go = Make("Button");
+    Ref<UIButtonSound> sound = go->AddComponent<UIButtonSound>();
+    go->AddComponent<game::UIButtonKeyBinding>()->keyCode = static_cast<VE::KeyCode>(32);
+    Frames(1);
+    auto stroke = [&] {
+        vanta::test::LogCapture log;
+        std::vector<std::string> heard;
+        for (bool down : {true, false})
+        {
+            GetInputManager()->SetKeyState(32, down);
+            Frames(1);
+            for (const std::string& name : Sounds(log))
+                heard.push_back(std::string(down ? "down " : "up ") + name);
+            log.Clear();
+        }
+        return heard;
+    };
+    using Names = std::vector<std::string>;
+    // The release clicks.
+    EXPECT_EQ(stroke(), (Names{"up ui_click01"}));
+    sound->trigger = UIButtonSound::Trigger::OnPress;
+    EXPECT_EQ(stroke(), (Names{"down ui_press"}));
+    sound->trigger = UIButtonSound::Trigger::OnRelease;
+    EXPECT_EQ(stroke(), (Names{"up ui_release"}));
+    UICamera::S().inputHasFocus = true;
+    EXPECT_EQ(stroke(), Names{});
+    UICamera::S().inputHasFocus = false;
+}
 }
