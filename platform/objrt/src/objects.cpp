@@ -506,6 +506,23 @@ ArrayObject* ArrayObject::NewUncleared(ClassInfo* elementClass, int32_t length)
     return a;
 }
 
+// An array of the class whose first `copied` bytes come from `from` and the rest are
+// zero. Pointer-free storage comes uncleared: only the part past the copy is cleared.
+// Scanned storage comes cleared from the collector.
+ArrayObject* ArrayObject::AllocateCopy(ClassInfo* arrayClass, std::size_t elementSize, int32_t length,
+                                       const ArrayObject* from, std::size_t copied)
+{
+    const std::size_t bytes = kArrayDataOffset + elementSize * static_cast<std::size_t>(length);
+    void* p = arrayClass->pointerFree ? gc::AllocUncleared(bytes) : gc::Alloc(bytes, false);
+    auto* a = ::new (p) ArrayObject();
+    detail::ObjectAccess::SetClass(a, arrayClass);
+    a->m_Length = length;
+    std::memcpy(a->Data(), from->Data(), copied);
+    if (arrayClass->pointerFree)
+        std::memset(static_cast<char*>(a->Data()) + copied, 0, bytes - kArrayDataOffset - copied);
+    return a;
+}
+
 ArrayObject* ArrayObject::NewCopy(ClassInfo* elementClass, int32_t length, const ArrayObject* from, int32_t count)
 {
     if (length < 0)
@@ -520,18 +537,18 @@ ArrayObject* ArrayObject::NewCopy(ClassInfo* elementClass, int32_t length, const
     if (count > length || count > from->m_Length || ValueSizeOf(fromClass->elementClass) != ValueSizeOf(elementClass) ||
         fromClass->pointerFree != arrayClass->pointerFree)
         ThrowArgumentOutOfRange("count");
-    const std::size_t bytes = kArrayDataOffset + elementSize * static_cast<std::size_t>(length);
-    const std::size_t copied = elementSize * static_cast<std::size_t>(count);
-    // Pointer-free storage comes uncleared: only the part past the copy is cleared.
-    // Scanned storage comes cleared from the collector.
-    void* p = arrayClass->pointerFree ? gc::AllocUncleared(bytes) : gc::Alloc(bytes, false);
-    auto* a = ::new (p) ArrayObject();
-    detail::ObjectAccess::SetClass(a, arrayClass);
-    a->m_Length = length;
-    std::memcpy(a->Data(), from->Data(), copied);
-    if (arrayClass->pointerFree)
-        std::memset(static_cast<char*>(a->Data()) + copied, 0, bytes - kArrayDataOffset - copied);
-    return a;
+    return AllocateCopy(arrayClass, elementSize, length, from, elementSize * static_cast<std::size_t>(count));
+}
+
+ArrayObject* ArrayObject::NewGrown(const ArrayObject* from, int32_t length, int32_t count)
+{
+    if (length < 0)
+        ThrowOverflow("Arithmetic operation resulted in an overflow.");
+    ClassInfo* arrayClass = from->klass();
+    if (count < 0 || count > length || count > from->m_Length)
+        ThrowArgumentOutOfRange("count");
+    const std::size_t elementSize = static_cast<std::size_t>(ValueSizeOf(arrayClass->elementClass));
+    return AllocateCopy(arrayClass, elementSize, length, from, elementSize * static_cast<std::size_t>(count));
 }
 
 ArrayObject* ArrayObject::Empty(ClassInfo* elementClass)

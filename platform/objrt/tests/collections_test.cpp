@@ -374,6 +374,39 @@ TEST(Collections, ListOperations)
     EXPECT_EQ(numbers->FindAll(objrt::NewDelegate<System::Predicate<int32_t>>([](int32_t v) { return v > 20; }))->get_Count(), 2);
 }
 
+// An add moves the count and the version on by one each, whatever the version holds
+// (it wraps around), and a loop over the list notices it; growing keeps the elements
+// and leaves the new slots zero, also for a list made without its constructor.
+TEST(Collections, AddsCountAndVersionApart)
+{
+    auto list = objrt::New<List<int32_t>>();
+    const int32_t versions[] = {0, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+    int32_t count = 0;
+    for (int32_t version : versions)
+    {
+        list->Object()->_version = version;
+        list->Add(++count);
+        EXPECT_EQ(list->get_Count(), count);
+        EXPECT_EQ(list->Object()->_version, static_cast<int32_t>(static_cast<uint32_t>(version) + 1u));
+    }
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(list->get_Item(i), i + 1);
+    EXPECT_THROW(
+        {
+            for (int32_t v : *list.Get())
+                if (v == 2)
+                    list->Add(v);
+        },
+        objrt::Thrown<System::InvalidOperationException>);
+
+    auto* raw = reinterpret_cast<List<int32_t>*>(List<int32_t>::StaticClass()->NewRaw());
+    for (int32_t i = 0; i < 5; ++i)
+        raw->Add(10 + i);
+    ASSERT_EQ(raw->get_Capacity(), 8);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(raw->Data()[i], i < 5 ? 10 + i : 0) << "slot " << i;
+}
+
 // New lists share one empty storage array per element type; filling one list, or
 // emptying and refilling it, never shows in another.
 TEST(Collections, NewListsShareNoElements)

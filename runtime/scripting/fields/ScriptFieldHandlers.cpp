@@ -120,6 +120,46 @@ ScriptingString* StringForReadText(ScriptingString* current, const std::string& 
     return ScriptingStringNewWithLength(text.data(), length);
 }
 
+// Whether the script string holds exactly the text's `length` bytes, all of them ASCII.
+bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
+{
+    if (!current || static_cast<size_t>(current->Length()) != length)
+        return false;
+    const char16_t* units = current->Chars();
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || units[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
+}
+
+// Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
+// StringForReadText makes it from the text the read gives. Bytes that lie in the
+// reader's block are compared where they are, without copying them out first.
+ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
+{
+    BufferedCacheReader& cache = transfer.GetCache();
+    uint32_t length = 0;
+    cache.Read(length);
+    if (!cache.CanRead(length))
+        length = 0;
+    const uint8_t* bytes = cache.Peek(length);
+    if (!bytes)
+    {
+        std::string text(length, '\0');
+        if (length)
+            cache.Read(text.data(), length);
+        cache.Align();
+        return StringForReadText(current, text);
+    }
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const void* nul = length ? std::memchr(text, 0, length) : nullptr;
+    const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+    ScriptingString* result = StringHoldsText(current, text, used) ? current : ScriptingStringNewWithLength(text, used);
+    cache.Skip(length);
+    cache.Align();
+    return result;
+}
+
 // A script string as UTF-8 up to its first U+0000; null gives the empty text.
 std::string CopyStringFromScript(ScriptingString* string)
 {
@@ -304,9 +344,11 @@ void TransferStringField(const ScriptFieldCommandData& data, CommandRunContext& 
     uint8_t* address = FieldAddress(data, context.instance);
     if constexpr (T::IsReading())
     {
-        std::string text;
-        transfer.Transfer(text, data.name, data.metaFlags);
-        StoreAt(address, StringForReadText(LoadAt<ScriptingString*>(address), text));
+        ScriptingString* current = LoadAt<ScriptingString*>(address);
+        ScriptingString* read = ReadScriptString(transfer, current);
+        // A string kept as it was is not stored again (the slot stays clean).
+        if (read != current)
+            StoreAt(address, read);
     }
     else if constexpr (T::IsWriting())
     {
@@ -594,6 +636,23 @@ void WriteArrayField(const ScriptFieldCommandData& data, const InstanceRef& inst
     StoreAt(address, list);
 }
 
+// Whether the field holds that array and count already (then writing it back would
+// store the same values again).
+bool ArrayFieldHolds(const ScriptFieldCommandData& data, const InstanceRef& instance, const ScriptingArrayRef& ref)
+{
+    if (!instance.instance)
+        return false;
+    ScriptingObject* value = LoadAt<ScriptingObject*>(FieldAddress(data, instance));
+    if (data.typeCode == kTypeSzArray)
+        return value == reinterpret_cast<ScriptingObject*>(ref.array);
+    ListLayout layout = ListLayoutOf(data);
+    if (!value || layout.itemsOffset < 0)
+        return false;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(value);
+    return LoadAt<ScriptingArray*>(bytes + layout.itemsOffset) == ref.array &&
+           LoadAt<int32_t>(bytes + layout.sizeOffset) == ref.count;
+}
+
 template <class T>
 void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
@@ -607,7 +666,7 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
     data.elementHandler(data, context, ref);
     if constexpr (T::IsReading())
     {
-        if (ref.count != -1)
+        if (ref.count != -1 && !ArrayFieldHolds(data, context.instance, ref))
             WriteArrayField(data, context.instance, ref);
     }
     else if constexpr (T::IsRemapPPtrTransfer())
@@ -706,12 +765,12 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
     {
         uint32_t count = ReadElementCount(transfer, 4);
         PrepareArray(ref, data.klass, count);
-        std::string text;
         for (uint32_t i = 0; i < count; ++i)
         {
-            transfer.TransferString(text);
             auto* current = static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), StringForReadText(current, text));
+            ScriptingString* read = ReadScriptString(transfer, current);
+            if (read != current)
+                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), read);
         }
     }
     else if constexpr (T::IsWriting())
@@ -904,6 +963,21 @@ InstanceRef NestedElement(ScriptingArrayRef& ref, int index, ScriptingClass* ele
 void RunOnElements(ScriptingArrayRef& ref, uint32_t count, ScriptingClass* elementClass, const CommandIterator& sub,
                    void* visitor)
 {
+    if (count == 0)
+        return;
+    if (elementClass->isValueType)
+    {
+        // Structs in place: the element size and the first element's address once.
+        const int size = ScriptingClassGetValueSize(elementClass);
+        auto* first = static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, 0, size));
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            CommandIterator iterator = sub;
+            ExecuteSubCommands(iterator, visitor,
+                               InstanceRef{0, first + static_cast<size_t>(i) * static_cast<size_t>(size), elementClass});
+        }
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i)
     {
         CommandIterator iterator = sub;

@@ -202,6 +202,7 @@ TEST_F(ScriptFieldTest, StringsReadBackNeverNull)
 // must come out as read.
 TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
 {
+    const std::string kLongText(300, 'x');
     struct Case
     {
         const char* held;   // null: the field holds no string
@@ -219,10 +220,15 @@ TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
         {"caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"cafe", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"a", std::string("a\0b", 3), "a"},
+        // Texts longer than a block of the reader, which no read finds in one piece.
+        {kLongText.c_str(), kLongText, kLongText},
+        {kLongText.c_str(), kLongText.substr(0, 299) + "y", kLongText.substr(0, 299) + "y"},
+        {"x", kLongText, kLongText},
     };
     for (const Case& c : cases)
     {
-        Bytes stream{static_cast<uint8_t>(c.read.size()), 0, 0, 0};
+        const uint32_t length = static_cast<uint32_t>(c.read.size());
+        Bytes stream{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0, 0};
         stream.insert(stream.end(), c.read.begin(), c.read.end());
         while (stream.size() % 4)
             stream.push_back(0);

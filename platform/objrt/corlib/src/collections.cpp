@@ -1,5 +1,7 @@
 // Erased implementations of the generic collections and their enumerators.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -109,6 +111,13 @@ void ListCore::ThrowModified()
     ThrowInvalidOperation(kModified);
 }
 
+// Add writes the count and the version as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ListCore, _version) == offsetof(ListCore, _size) + sizeof(int32_t));
+#pragma GCC diagnostic pop
+
 void ListCore::ctor()
 {
     System::Object::ctor();
@@ -146,13 +155,19 @@ void ListCore::set_Capacity(int32_t capacity)
 
 void ListCore::EnsureCapacity(int32_t min)
 {
-    const int32_t cap = get_Capacity();
-    if (_items && cap >= min)
+    ArrayObject* items = _items.Get();
+    const int32_t cap = items ? items->Length() : 0;
+    if (items && cap >= min)
         return;
     int32_t next = cap == 0 ? DefaultCapacity : cap * 2;
     if (next < min)
         next = min;
-    set_Capacity(next);
+    // Storage of the list's own element class grows into a copy of its class, which
+    // saves looking the array class up again.
+    if (items && items->klass()->elementClass == ElementClass())
+        _items = ArrayObject::NewGrown(items, next, _size);
+    else
+        set_Capacity(next);
 }
 
 void ListCore::AddRaw(const void* value)

@@ -23,6 +23,9 @@ public:
     // array of the same element class, count <= both lengths) and the rest zero:
     // what growing a collection's storage needs, without clearing the copied part.
     static ArrayObject* NewCopy(ClassInfo* elementClass, int32_t length, const ArrayObject* from, int32_t count);
+    // The same for a copy of `from`'s own class (a collection's storage grown): the
+    // class and element size are taken from `from`, which must not be null.
+    static ArrayObject* NewGrown(const ArrayObject* from, int32_t length, int32_t count);
     // An array of `length` elements whose every element the caller writes before the
     // array reaches any other code (what copying a native buffer out needs): storage of
     // pointer-free elements comes uncleared, other storage cleared as by New.
@@ -39,6 +42,8 @@ public:
     void* At(int32_t index, int32_t elementSize);
 
 private:
+    static ArrayObject* AllocateCopy(ClassInfo* arrayClass, std::size_t elementSize, int32_t length,
+                                     const ArrayObject* from, std::size_t copied);
     void* m_Bounds;
     int32_t m_Length;
     int32_t m_Padding;

@@ -51,6 +51,18 @@ public:
             ThrowModified();
     }
 
+    // _size (low half) and _version (high half) read and written as one word. The count
+    // never reaches 2^31, so adding one to both halves never carries into the version,
+    // and the version wraps around within its half.
+    uint64_t CountAndVersion() const
+    {
+        uint64_t word;
+        std::memcpy(&word, &_size, sizeof word);
+        return word;
+    }
+    void SetCountAndVersion(uint64_t word) { std::memcpy(&_size, &word, sizeof word); }
+    static constexpr uint64_t AddedOne(uint64_t counts) { return counts + ((uint64_t{1} << 32) | 1u); }
+
     // Element i's storage (unchecked).
     void* At(int32_t index) { return static_cast<char*>(_items->Data()) + static_cast<std::size_t>(index) * Ops()->size; }
     void AddRaw(const void* value);
@@ -179,20 +191,20 @@ public:
     void Add(T value)
     {
         // The count and version are read before the element is stored and written
-        // after it: an element store may alias them as far as the compiler knows, and
-        // read this way both stay in registers across a loop of Adds.
+        // after it, together as one word: an element store may alias them as far as the
+        // compiler knows, and read this way both stay in registers across a loop of Adds,
+        // which then stores the element and one word per Add, as a vector's push does.
         objrt::ListImpl* l = Object();
         objrt::ArrayObject* items = l->_items.Get();
-        const int32_t size = l->_size;
-        const int32_t version = l->_version;
-        if (items == nullptr || size == items->Length()) [[unlikely]]
+        const uint64_t counts = l->CountAndVersion();
+        const uint32_t size = static_cast<uint32_t>(counts);
+        if (items == nullptr || size == static_cast<uint32_t>(items->Length())) [[unlikely]]
         {
-            l->EnsureCapacity(size + 1);
+            l->EnsureCapacity(static_cast<int32_t>(size) + 1);
             items = l->_items.Get();
         }
         static_cast<T*>(items->Data())[size] = value;
-        l->_size = size + 1;
-        l->_version = version + 1;
+        l->SetCountAndVersion(objrt::ListCore::AddedOne(counts));
     }
     T get_Item(int32_t index)
     {
