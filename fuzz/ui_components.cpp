@@ -26,6 +26,7 @@
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/TouchInput.h"
 #include "api/ui/GraphicRaycaster.h"
 #include "api/ui/Image.h"
 #include "api/ui/Mask.h"
@@ -33,10 +34,10 @@
 #include "api/ui/Selectable.h"
 #include "api/ui/eventsystems/EventSystem.h"
 #include "api/ui/eventsystems/ExecuteEvents.h"
-#include "Classes/Vanta/TouchInput.h"
 #include "fuzz/support/ExactBlocks.h"
 #include "fuzz/support/LevelObjects.h"
 #include "fuzz/support/Silence.h"
+#include "objrt/gc.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/core/files/Log.h"
@@ -962,6 +963,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     device.calls.clear();
     device.GetFrameStats().ResetCounters();
     vanta::fuzz::DestroyObjectsNotIn(s_Baseline);
+    // The controls' colour fades and flashes ran as coroutines whose script handles
+    // hold native records until their finalisers run.
+    if (controls.controls)
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            objrt::gc::Collect();
+            RunScriptFinalizers();
+        }
     manager.UnloadStream(kStreamName);
     manager.RemoveInstanceIDsOfPath(kStreamName);
     vanta::fuzz::InstallManagers();
