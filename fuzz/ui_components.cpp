@@ -15,15 +15,29 @@
 //
 // Families are separate functions of one signature: a new UI component adds its own
 // function to kFamilies (appending keeps the meaning of the existing corpus).
+//
+// The controls family (selectables, buttons, toggles with groups, sliders, scroll bars
+// and scroll views over an image) links its navigation, graphics, rects, groups, scroll
+// bars and persistent calls to earlier components, to objects of other classes or to
+// nothing, and may have its control destroyed once the level is loaded. A level with a
+// control also gets an event system with a touch input module: a finger goes down at
+// the pointer, drags by the last control's delta and lifts, then every live selectable
+// hears a move, a submit, a scroll, a select and a deselect, and the loop runs on.
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/TouchInput.h"
 #include "api/ui/GraphicRaycaster.h"
 #include "api/ui/Image.h"
 #include "api/ui/Mask.h"
+#include "api/ui/ScrollRect.h"
+#include "api/ui/Selectable.h"
+#include "api/ui/eventsystems/EventSystem.h"
+#include "api/ui/eventsystems/ExecuteEvents.h"
 #include "fuzz/support/ExactBlocks.h"
 #include "fuzz/support/LevelObjects.h"
 #include "fuzz/support/Silence.h"
+#include "objrt/gc.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/core/files/Log.h"
@@ -128,6 +142,7 @@ public:
         float pivot[2] = {0.5f, 0.5f};
         float rotation[4] = {0, 0, 0, 1};
         bool active = true;
+        bool doomed = false; // its control is destroyed once the level is loaded
     };
 
     int64_t Reserve() { return m_Next++; }
@@ -166,16 +181,19 @@ public:
         f.String("");
         return f;
     }
-    // Adds a script component of the class with its fields to the element.
-    void AddBehaviour(Element& element, const std::string& className, bool enabled,
+    // Adds a script component of the class with its fields to the element; answers its
+    // path id.
+    int64_t AddBehaviour(Element& element, const std::string& className, bool enabled,
                       const std::function<void(FieldWriter&)>& fields)
     {
-        const int64_t script = Script(className);
+        const bool events = className == "EventSystem" || className == "TouchInputModule";
+        const int64_t script = Script(className, events ? "VantaEngine.EventSystems" : "VantaEngine.UI");
         const int64_t pathID = Reserve();
         FieldWriter f = Behaviour(element.gameObject, script, enabled);
         fields(f);
         Add(pathID, RiziBehaviour::kClassID, f);
         element.components.emplace_back(RiziBehaviour::kClassID, pathID);
+        return pathID;
     }
     // A 4 × 4 RGBA32 texture (its texels from the bytes) and a sprite over it with a
     // border from the bytes; answers the sprite's path id.
@@ -243,7 +261,34 @@ public:
         return sprite;
     }
 
+    // A path id from the byte: none, one of the candidates, any object of the file
+    // (of whatever class) or one the file does not have.
+    int32_t Link(uint8_t b, const std::vector<int64_t>& candidates)
+    {
+        switch (b % 4)
+        {
+        case 1:
+            if (!candidates.empty())
+                return static_cast<int32_t>(candidates[(b / 4) % candidates.size()]);
+            return 0;
+        case 2: return static_cast<int32_t>(1 + (b / 4) % m_Next);
+        case 3: return static_cast<int32_t>(m_Next + 1000 + b);
+        default: return 0;
+        }
+    }
+
     std::vector<Element> elements;
+    // What the controls family made, for later links and for the run.
+    std::vector<int64_t> selectables, graphics, rects, groups, scrollbars;
+    struct Gesture
+    {
+        float delta[2] = {0, 0};
+        float scroll[2] = {0, 0};
+        uint8_t moveDir = 4;
+        int32_t firstSelected = 0;
+        int32_t dragThreshold = 5;
+    } gesture;
+    bool controls = false;
     serialized::SerializedFileWriter& Writer() { return m_Writer; }
 
 private:
@@ -346,8 +391,160 @@ void EffectElement(Bytes& in, Level& level, Level::Element& element)
     }
 }
 
+// A callback list: up to two persistent calls to linked objects, by name from a table of
+// methods that do not call back into the control (so a list cannot call itself without
+// end), with any mode, arguments and call state.
+void EventFields(Bytes& in, Level& level, const std::vector<int64_t>& targets, FieldWriter& f)
+{
+    static const char* const kMethods[] = {"set_interactable", "Select",  "set_enabled", "SetAllTogglesOff",
+                                           "set_size",         "set_text", "",            "NoSuchMethod"};
+    static const char* const kTypes[] = {"", "VantaEngine.Object, VantaEngine", "VantaEngine.UI.Selectable, VantaEngine.UI",
+                                         "No.Such.Type, Nowhere"};
+    const int count = in.Byte() % 3;
+    f.Int32(count);
+    for (int i = 0; i < count; ++i)
+    {
+        f.PPtr(0, level.Link(in.Byte(), targets));
+        f.String(kMethods[in.Byte() % 8]);
+        f.Int32(in.SmallInt());
+        f.PPtr(0, level.Link(in.Byte(), targets));
+        f.String(kTypes[in.Byte() % 4]);
+        f.Int32(in.SmallInt());
+        f.Float(in.Number());
+        f.String(in.Flag() ? "text" : "");
+        f.Bool(in.Flag());
+        f.Align();
+        f.Int32(in.SmallInt());
+    }
+    f.String("");
+}
+
+// The stored fields of Selectable: navigation (mode and four links), transition,
+// colours with multiplier and fade, sprites, trigger names, interactable and the
+// target graphic (the element's image, or a link).
+void SelectableFields(Bytes& in, Level& level, int64_t image, FieldWriter& f)
+{
+    f.Int32(in.SmallInt());
+    for (int i = 0; i < 4; ++i)
+        f.PPtr(0, level.Link(in.Byte(), level.selectables));
+    f.Int32(in.SmallInt());
+    for (int i = 0; i < 4; ++i)
+        Color(in, f);
+    f.Float(in.Number());
+    f.Float(in.Number());
+    for (int i = 0; i < 3; ++i)
+        f.PPtr(0, level.Link(in.Byte(), {}));
+    static const char* const kTriggers[] = {"Normal", "Highlighted", "Pressed", "Disabled"};
+    for (const char* trigger : kTriggers)
+        f.String(in.Flag() ? trigger : "");
+    f.Bool(in.Flag());
+    f.Align();
+    f.PPtr(0, in.Flag() ? static_cast<int32_t>(image) : level.Link(in.Byte(), level.graphics));
+}
+
+// A control over an image: a selectable, button, toggle (with a group of its own or a
+// link to one), slider, scroll bar or scroll view, from the bytes; the last control's
+// gesture bytes drive the run's pointer.
+void ControlElement(Bytes& in, Level& level, Level::Element& element)
+{
+    ImageElement(in, level, element);
+    const int64_t image = element.components.back().second;
+    level.graphics.push_back(image);
+    level.controls = true;
+    const uint8_t kind = in.Byte() % 6;
+    std::vector<int64_t> anything = level.selectables;
+    anything.insert(anything.end(), level.graphics.begin(), level.graphics.end());
+    anything.insert(anything.end(), level.groups.begin(), level.groups.end());
+    FieldWriter fields;
+    const char* className = "Selectable";
+    if (kind == 5)
+    {
+        className = "ScrollRect";
+        fields.PPtr(0, level.Link(in.Byte(), level.rects));
+        fields.Bool(in.Flag());
+        fields.Align();
+        fields.Bool(in.Flag());
+        fields.Align();
+        fields.Int32(in.SmallInt());
+        fields.Float(in.Number());
+        fields.Bool(in.Flag());
+        fields.Align();
+        fields.Float(in.Number());
+        fields.Float(in.Number());
+        fields.PPtr(0, level.Link(in.Byte(), level.scrollbars));
+        fields.PPtr(0, level.Link(in.Byte(), level.scrollbars));
+        EventFields(in, level, anything, fields);
+    }
+    else
+    {
+        if (kind == 2 && in.Flag())
+        {
+            const bool allowSwitchOff = in.Flag();
+            const int64_t group = level.AddBehaviour(element, "ToggleGroup", in.Flag(), [&](FieldWriter& f) {
+                f.Bool(allowSwitchOff);
+                f.Align();
+            });
+            level.groups.push_back(group);
+        }
+        SelectableFields(in, level, image, fields);
+        switch (kind)
+        {
+        case 1:
+            className = "Button";
+            EventFields(in, level, anything, fields);
+            break;
+        case 2:
+            className = "Toggle";
+            fields.Int32(in.SmallInt());
+            fields.PPtr(0, level.Link(in.Byte(), level.graphics));
+            fields.PPtr(0, level.Link(in.Byte(), level.groups));
+            EventFields(in, level, anything, fields);
+            fields.Bool(in.Flag());
+            fields.Align();
+            break;
+        case 3:
+            className = "Slider";
+            fields.PPtr(0, level.Link(in.Byte(), level.rects));
+            fields.PPtr(0, level.Link(in.Byte(), level.rects));
+            fields.Int32(in.SmallInt());
+            fields.Float(in.Number());
+            fields.Float(in.Number());
+            fields.Bool(in.Flag());
+            fields.Align();
+            fields.Float(in.Number());
+            EventFields(in, level, anything, fields);
+            break;
+        case 4:
+            className = "Scrollbar";
+            fields.PPtr(0, level.Link(in.Byte(), level.rects));
+            fields.Int32(in.SmallInt());
+            fields.Float(in.Number());
+            fields.Float(in.Number());
+            fields.Int32(in.SmallInt());
+            EventFields(in, level, anything, fields);
+            break;
+        default: break;
+        }
+    }
+    const int64_t control = level.AddBehaviour(element, className, (in.Byte() & 3) != 0,
+                       [&](FieldWriter& f) { f.Raw(fields.Bytes().data(), fields.Bytes().size()); });
+    if (kind != 5)
+        level.selectables.push_back(control);
+    if (kind == 4)
+        level.scrollbars.push_back(control);
+    level.rects.push_back(element.rect);
+    element.doomed = in.Flag();
+    level.gesture.delta[0] = in.Number();
+    level.gesture.delta[1] = in.Number();
+    level.gesture.scroll[0] = in.Number();
+    level.gesture.scroll[1] = in.Number();
+    level.gesture.moveDir = in.Byte() % 5;
+    level.gesture.firstSelected = level.Link(in.Byte(), level.selectables);
+    level.gesture.dragThreshold = in.SmallInt();
+}
+
 using FamilyWriter = void (*)(Bytes&, Level&, Level::Element&);
-const FamilyWriter kFamilies[] = {&ImageElement, &RawImageElement, &MaskElement, &EffectElement};
+const FamilyWriter kFamilies[] = {&ImageElement, &RawImageElement, &MaskElement, &EffectElement, &ControlElement};
 constexpr size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 
 void WriteRect(Level& level, const Level::Element& e, int64_t parentRect, const std::vector<int64_t>& childRects)
@@ -393,8 +590,15 @@ void WriteGameObject(Level& level, const Level::Element& e, const char* name)
     level.Add(e.gameObject, kClassGameObject, g);
 }
 
+// What the run does with a level of controls: the pointer's gesture.
+struct ControlsRun
+{
+    bool controls = false;
+    Level::Gesture gesture;
+};
+
 // The level file of the input; the pointer position comes back through `pointer`.
-std::vector<uint8_t> BuildLevel(Bytes& in, float pointer[2])
+std::vector<uint8_t> BuildLevel(Bytes& in, float pointer[2], ControlsRun& run)
 {
     Level level;
     // The canvas: an overlay canvas filling the screen, with a graphic raycaster.
@@ -471,6 +675,24 @@ std::vector<uint8_t> BuildLevel(Bytes& in, float pointer[2])
             elements[static_cast<size_t>(parent)].children.push_back(static_cast<int>(elements.size()) - 1);
     }
 
+    // Controls hear the shell's touches through an event system on the canvas.
+    if (level.controls)
+    {
+        const Level::Gesture& g = level.gesture;
+        level.AddBehaviour(root, "EventSystem", true, [&](FieldWriter& f) {
+            f.PPtr(0, g.firstSelected);
+            f.Bool(true);
+            f.Align();
+            f.Int32(g.dragThreshold);
+        });
+        level.AddBehaviour(root, "TouchInputModule", true, [&](FieldWriter& f) {
+            f.Bool(true);
+            f.Align();
+        });
+        run.controls = true;
+        run.gesture = g;
+    }
+
     std::vector<int64_t> rootChildren;
     for (const Level::Element& e : elements)
         if (e.parent < 0)
@@ -482,7 +704,7 @@ std::vector<uint8_t> BuildLevel(Bytes& in, float pointer[2])
         std::vector<int64_t> children;
         for (int child : e.children)
             children.push_back(elements[static_cast<size_t>(child)].rect);
-        WriteGameObject(level, e, "element");
+        WriteGameObject(level, e, e.doomed ? "doomed" : "element");
         WriteRect(level, e, e.parent < 0 ? root.rect : elements[static_cast<size_t>(e.parent)].rect, children);
     }
     return level.Writer().Write();
@@ -629,6 +851,89 @@ void CastPointer(const float pointer[2])
         raycaster->Raycast(data, results);
     }
 }
+// A finite value in [low, high] (the middle for NaN).
+float Clamped(float value, float low, float high)
+{
+    if (!(value == value))
+        return 0.5f * (low + high);
+    return value < low ? low : value > high ? high : value;
+}
+
+// The controls' run: the doomed controls destroyed, a finger down at the pointer,
+// dragged by the gesture's delta over two frames and lifted, then the navigation,
+// submit, scroll and selection events sent to every live selectable, and two more
+// frames for fades, the submit flash and the scroll views' movement.
+void RunControls(World& world, const ControlsRun& run, const float pointer[2])
+{
+    // A loaded level's objects keep no file identity: the doomed controls are found by
+    // their game objects' name.
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(kClassGameObject, &gameObjects, 0);
+    std::vector<Object*> doomed;
+    for (Object* object : gameObjects)
+    {
+        auto* gameObject = static_cast<GameObject*>(object);
+        if (std::strcmp(gameObject->GetName(), "doomed") != 0)
+            continue;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component* component = gameObject->GetComponentAtIndex(i);
+            if (!component || component->GetStoredClassID() != RiziBehaviour::kClassID)
+                continue;
+            Ref<System::Object> instance =
+                Ref<System::Object>::FromRaw(static_cast<RiziBehaviour*>(component)->GetInstance());
+            if (instance.As<VE::UI::Selectable>() || instance.As<VE::UI::ScrollRect>())
+                doomed.push_back(component);
+        }
+    }
+    for (Object* control : doomed)
+        DestroyObjectImmediate(control);
+
+    // The shell reports touches in the view's points, inside it.
+    const float x = Clamped(pointer[0], 0, kScreenWidth), y = Clamped(kScreenHeight - pointer[1], 0, kScreenHeight);
+    const float dx = Clamped(run.gesture.delta[0], -kScreenWidth, kScreenWidth);
+    const float dy = Clamped(-run.gesture.delta[1], -kScreenHeight, kScreenHeight);
+    plat::TouchInjector& touch = plat::TouchInjector::Get();
+    auto frame = [&] {
+        ProcessInputForFrame();
+        world.player->Frame();
+    };
+    touch.Down(0, plat::Point{x, y});
+    frame();
+    touch.Move(0, plat::Point{Clamped(x + dx / 2, 0, kScreenWidth), Clamped(y + dy / 2, 0, kScreenHeight)});
+    frame();
+    const plat::Point end{Clamped(x + dx, 0, kScreenWidth), Clamped(y + dy, 0, kScreenHeight)};
+    touch.Move(0, end);
+    frame();
+    touch.Up(0, end);
+    frame();
+    touch.Reset();
+
+    namespace ES = VE::EventSystems;
+    Ref<ES::EventSystem> system = ES::EventSystem::get_current();
+    std::vector<Ref<VE::UI::Selectable>> live;
+    Ref<VE::UI::Selectable::SelectableList> list = VE::UI::Selectable::S().s_List;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        live.push_back(list->get_Item(i));
+    for (const Ref<VE::UI::Selectable>& selectable : live)
+    {
+        if (!selectable || !VE::Object::ObjrtIsAlive(selectable.Raw()))
+            continue;
+        Ref<VE::GameObject> target = selectable->get_gameObject();
+        Ref<ES::AxisEventData> move = objrt::New<ES::AxisEventData>(system);
+        move->set_moveDir(static_cast<ES::MoveDirection>(run.gesture.moveDir));
+        ES::ExecuteEvents::Execute(target, move, ES::ExecuteEvents::get_moveHandler());
+        Ref<ES::BaseEventData> base = objrt::New<ES::BaseEventData>(system);
+        ES::ExecuteEvents::Execute(target, base, ES::ExecuteEvents::get_submitHandler());
+        Ref<ES::PointerEventData> scroll = objrt::New<ES::PointerEventData>(system);
+        scroll->set_scrollDelta(VE::Vector2{run.gesture.scroll[0], run.gesture.scroll[1]});
+        ES::ExecuteEvents::ExecuteHierarchy(target, scroll, ES::ExecuteEvents::get_scrollHandler());
+        ES::ExecuteEvents::Execute(target, base, ES::ExecuteEvents::get_selectHandler());
+        ES::ExecuteEvents::Execute(target, base, ES::ExecuteEvents::get_deselectHandler());
+    }
+    frame();
+    frame();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -638,7 +943,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Bytes in(data, size);
     float pointer[2];
-    const std::vector<uint8_t> file = BuildLevel(in, pointer);
+    ControlsRun controls;
+    const std::vector<uint8_t> file = BuildLevel(in, pointer, controls);
     vanta::fuzz::ExactBlocks blocks(file.data(), file.size());
 
     PersistentManager& manager = GetPersistentManager();
@@ -648,6 +954,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LoadLevelBlocking(kStreamName, 1);
         for (int frame = 0; frame < 2; ++frame)
             world.player->Frame();
+        if (controls.controls)
+            RunControls(world, controls, pointer);
         CastPointer(pointer);
     }
 
@@ -655,6 +963,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     device.calls.clear();
     device.GetFrameStats().ResetCounters();
     vanta::fuzz::DestroyObjectsNotIn(s_Baseline);
+    // The controls' colour fades and flashes ran as coroutines whose script handles
+    // hold native records until their finalisers run.
+    if (controls.controls)
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            objrt::gc::Collect();
+            RunScriptFinalizers();
+        }
     manager.UnloadStream(kStreamName);
     manager.RemoveInstanceIDsOfPath(kStreamName);
     vanta::fuzz::InstallManagers();

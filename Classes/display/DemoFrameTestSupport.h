@@ -35,6 +35,16 @@ inline bool IsCanvasImage(const std::array<int, 4>& p)
     return near(255, 128, 0) || near(255, 0, 255) || near(0, 255, 255);
 }
 
+// A pixel of the canvas's orange button as one of its colour tints shows it (normal,
+// highlighted 245/255, pressed 200/255 of the orange), within 8 of each channel.
+inline bool IsTintedButton(const std::array<int, 4>& p)
+{
+    for (double tint : {1.0, 245.0 / 255.0, 200.0 / 255.0})
+        if (std::abs(p[0] - 255.0 * tint) <= 8 && std::abs(p[1] - 128.0 * tint) <= 8 && std::abs(p[2]) <= 8)
+            return true;
+    return false;
+}
+
 // The overlay canvas's text rects (top row first): the status line (x 0.35-0.65 of the
 // width, y 0.05-0.2 of the height from the bottom) and the button (x 0.7-0.95, y
 // 0.05-0.25), with a pixel's margin for rounding.

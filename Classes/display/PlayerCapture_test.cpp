@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -228,5 +229,96 @@ TEST(PlayerCaptureTest, TheCanvasTextsDrawAsDarkGlyphsInsideTheirRects)
     EXPECT_GT(button.count, 100);
     EXPECT_GE(button.bottom - button.top + 1, 18);
     EXPECT_EQ(stray, 0);
+}
+// The status line's dark glyphs (top row first): the columns from the leftmost to the
+// rightmost, 0 without any.
+int StatusTextWidth(const Decoded& image)
+{
+    int left = image.width, right = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            const bool grey = std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8;
+            if (demo_frame::InStatusRect(x, y, image.width, image.height) && grey && p[0] < 96)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+// Runs the player on the demo bundle with the default profile (1136 x 640 pixels, the
+// canvas at its reference of 568 x 320 points scaled by 2) for 90 ticks, with screenshots
+// at ticks 30 and 80 and the extra options.
+PlayerRun RunDefaultProfile(const std::string& runDir, const std::string& extra)
+{
+    const std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE +
+                                "' --run-dir '" + runDir +
+                                "' --frames 90 --screenshot-at 30:before.png --screenshot-at 80:after.png " + extra +
+                                " -batchmode 2>&1";
+    PlayerRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A tap at the button's centre (469, 272 points) after the splash goes through the
+// event system's touch module and the graphic raycaster to the button, whose click sets
+// the status text from "Ready" to "Button pressed": its glyphs at least 1.8 times as
+// wide. The button's pixels stay its orange within its colour tints (or its label's
+// glyphs), and every pixel outside the status line and the button is the one of a run
+// without the tap.
+TEST(PlayerCaptureTest, ATapOnTheButtonSetsTheStatusText)
+{
+    vanta::test::TempDir temp;
+    const PlayerRun tapped = RunDefaultProfile(temp / "tapped", std::string("--input '") + VANTA_BUTTON_TAP_SCRIPT + "'");
+    ASSERT_EQ(tapped.status, 0) << tapped.output;
+    const PlayerRun plain = RunDefaultProfile(temp / "plain", "");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    Decoded before, after, untouched;
+    ASSERT_TRUE(DecodePng(temp / "tapped/out/before.png", before));
+    ASSERT_TRUE(DecodePng(temp / "tapped/out/after.png", after));
+    ASSERT_TRUE(DecodePng(temp / "plain/out/after.png", untouched));
+    ASSERT_EQ(after.width, 1136);
+    ASSERT_EQ(after.height, 640);
+    ASSERT_EQ(untouched.width, after.width);
+    ASSERT_EQ(untouched.height, after.height);
+
+    const int ready = StatusTextWidth(before), pressed = StatusTextWidth(after);
+    EXPECT_GT(ready, 20);
+    EXPECT_EQ(StatusTextWidth(untouched), ready);
+    EXPECT_GE(pressed, 1.8 * ready) << "status text " << ready << " then " << pressed << " pixels wide";
+
+    int buttonPixels = 0, notOrange = 0, changedElsewhere = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+        {
+            const size_t at = (static_cast<size_t>(y) * after.width + x) * 4;
+            const uint8_t* p = &after.rgba[at];
+            const std::array<int, 4> pixel = {p[0], p[1], p[2], p[3]};
+            // The image's own rect, inside the margin the text check allows.
+            const bool inButton = x >= after.width * 0.7 + 1 && x < after.width * 0.95 - 1 &&
+                                  y >= after.height * 0.75 + 1 && y < after.height * 0.95 - 1;
+            if (inButton)
+            {
+                ++buttonPixels;
+                notOrange += !demo_frame::IsTintedButton(pixel) && !IsCanvasText(pixel, x, y, after.width, after.height);
+            }
+            else if (!demo_frame::InStatusRect(x, y, after.width, after.height) &&
+                     !demo_frame::InButtonRect(x, y, after.width, after.height))
+                changedElsewhere += std::memcmp(p, &untouched.rgba[at], 4) != 0;
+        }
+    EXPECT_GT(buttonPixels, 10000);
+    EXPECT_EQ(notOrange, 0);
+    EXPECT_EQ(changedElsewhere, 0);
 }
 } // namespace

@@ -46,10 +46,12 @@ struct ByteToFloatTable
 };
 constexpr ByteToFloatTable kByteToFloat;
 
+// A channel from 0..1 as a byte; NaN (which a clamp lets through) counts as 0.
 uint8_t ToByte(float c)
 {
-    c = std::clamp(c, 0.0f, 1.0f);
-    return static_cast<uint8_t>(c * 255.0f + 0.5f);
+    if (!(c > 0.0f))
+        return 0;
+    return static_cast<uint8_t>(std::min(c, 1.0f) * 255.0f + 0.5f);
 }
 
 // A vertex colour times the element's (both linear when the colour space is).

@@ -1,9 +1,15 @@
 // Selectables in a running loop: the selection states that touches through the event
 // system produce and the colours they show, interaction gated by the control's flag and
 // the canvas groups above it, and the directional search and explicit links of navigation.
+#include "runtime/render/Mesh.h"
 #include "runtime/serialize/ObjectCopy.h"
+#include "runtime/ui/CanvasBatchMesh.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "tests/ui_controls/UIControlsTestSupport.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ui_test
 {
@@ -176,6 +182,37 @@ TEST_F(SelectableTest, NavigationFindsTheBestCandidateAheadAndFollowsExplicitLin
     move->set_moveDir(ES::MoveDirection::Left);
     origin->OnMove(move);
     EXPECT_FALSE(m_System->get_currentSelectedGameObject());
+}
+
+// Stored colours may hold NaN: the tint reaches the canvas renderer as it is, and the
+// canvas's batch shows such a channel as 0 beside the finite ones, clamped.
+TEST_F(SelectableTest, ANaNTintChannelDrawsAsZeroInTheCanvasBatch)
+{
+    Ref<Selectable> sel = Control<Selectable>("nan");
+    VE::UI::ColorBlock colors = sel->get_colors();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    colors.m_NormalColor = VE::Color{nan, 0.5f, 2.0f, nan};
+    colors.m_FadeDuration = 0;
+    sel->set_colors(colors);
+    Frame(2);
+    EXPECT_TRUE(std::isnan(Shown(sel->get_targetGraphic()).r));
+
+    auto* canvas = static_cast<::Canvas*>(m_Canvas->FindComponentOfExactClass(::Canvas::kClassID));
+    ASSERT_NE(canvas, nullptr);
+    canvas->PrepareBatches();
+    CanvasBatchTable& table = canvas->GetBatchTable();
+    ASSERT_TRUE(table.count(0));
+    Mesh& mesh = *table[0].mesh;
+    ASSERT_EQ(mesh.GetVertexCount(), 4u);
+    std::vector<ColorRGBAf> shown(4);
+    mesh.GetColors(shown.data());
+    for (const ColorRGBAf& c : shown)
+    {
+        EXPECT_EQ(c.r, 0.0f);
+        EXPECT_NEAR(c.g, 128.0f / 255.0f, 1e-6f);
+        EXPECT_EQ(c.b, 1.0f);
+        EXPECT_EQ(c.a, 0.0f);
+    }
 }
 
 TEST_F(SelectableTest, SelectWithoutACurrentEventSystemDoesNothing)
