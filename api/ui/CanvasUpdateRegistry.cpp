@@ -51,10 +51,11 @@ bool CanvasUpdateRegistry::ObjectValidForUpdate(ElementRef element)
 {
     if (!element)
         return false;
-    objrt::Ref<System::Object> object = objrt::Ref<System::Object>::FromRaw(element.Raw());
-    // A component counts only while its engine object exists.
-    if (object.Is<VantaEngine::Object>())
-        return static_cast<bool>(object.As<VantaEngine::Object>());
+    System::Object* object = element.Raw();
+    // A component counts only while its engine object exists (one class test, then the
+    // engine's alive test on the same object).
+    if (objrt::Ref<System::Object>::FromRaw(object).Is<VantaEngine::Object>())
+        return VantaEngine::Object::ObjrtIsAlive(object);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "api/ui/ComponentQueries.h"
 #include "api/ui/Layout.h"
 
+#include "runtime/objects/ComponentSetVersion.h"
+
 namespace VantaEngine::UI
 {
 namespace
@@ -227,6 +229,9 @@ void Graphic::Rebuild(CanvasUpdate update)
 
 void Graphic::UpdateGeometry()
 {
+    // The renderer's wrapper is first read after the fill and the modifiers; asking for
+    // its memory now lets that wait overlap the fill.
+    __builtin_prefetch(m_CanvasRender.Raw());
     objrt::Ref<VertexList> vbo = S().s_VboPool->Get();
     if (objrt::Ref<RectTransform> rect = get_rectTransform())
     {
@@ -234,11 +239,19 @@ void Graphic::UpdateGeometry()
         if (r.get_width() >= 0.0f && r.get_height() >= 0.0f)
             OnFillVBO(vbo);
     }
-    objrt::Ref<ComponentList> list = ComponentListPool::Get();
-    CollectComponents<IVertexModifier>(get_gameObject(), list);
-    for (int32_t i = 0; i < list->get_Count(); ++i)
-        AsInterface<IVertexModifier>(list->get_Item(i))->ModifyVertices(vbo);
-    ComponentListPool::Release(list);
+    // An object found to hold no modifier is not searched again until a component was
+    // added or removed somewhere, or a behaviour's class changed.
+    const int64_t componentSet = static_cast<int64_t>(ComponentSetVersion::Get());
+    if (m_NoVertexModifiersAt != componentSet)
+    {
+        objrt::Ref<ComponentList> list = ComponentListPool::Get();
+        CollectComponents<IVertexModifier>(get_gameObject(), list);
+        const int32_t count = list->get_Count();
+        m_NoVertexModifiersAt = count == 0 ? componentSet : 0;
+        for (int32_t i = 0; i < count; ++i)
+            AsInterface<IVertexModifier>(list->get_Item(i))->ModifyVertices(vbo);
+        ComponentListPool::Release(list);
+    }
     // A missing renderer raises here; the registry logs it and the flag stays set.
     get_canvasRenderer()->SetVertices(vbo);
     S().s_VboPool->Release(vbo);
@@ -460,6 +473,7 @@ OBJRT_REGISTER(VantaEngine::UI::Graphic, "VantaEngine.UI", "Graphic")
     c.Field("m_OnDirtyVertsCallback", &T::m_OnDirtyVertsCallback, Family | NotSerialized);
     c.Field("m_OnDirtyMaterialCallback", &T::m_OnDirtyMaterialCallback, Family | NotSerialized);
     c.Field("m_ColorTweenRunner", &T::m_ColorTweenRunner, Private | NotSerialized);
+    c.Field("m_NoVertexModifiersAt", &T::m_NoVertexModifiersAt, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("defaultGraphicMaterial", &T::get_defaultGraphicMaterial, nullptr, Public | Static);
     c.Property("color", &T::get_color, &T::set_color, Public);

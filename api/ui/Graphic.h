@@ -19,6 +19,40 @@ namespace VantaEngine::UI
 {
 using VertexList = System::Collections::Generic::List<UIVertex>;
 
+// Makes room for `count` more vertices at the end of the list and returns where they
+// go; the caller writes every one of them before the list is read again. The storage
+// grows at most once, and the count and version end as `count` single adds leave them.
+inline UIVertex* AppendVertices(objrt::Ref<VertexList> vbo, int32_t count)
+{
+    objrt::ListImpl* list = vbo->Object();
+    const int32_t size = list->_size;
+    if (list->_items == nullptr || list->_items->Length() - size < count) [[unlikely]]
+        list->EnsureCapacity(size + count);
+    list->_size = size + count;
+    list->_version += count;
+    return static_cast<UIVertex*>(list->_items->Data()) + size;
+}
+
+// Writes one quad from the template vertex: (min.x, min.y), (min.x, max.y),
+// (max.x, max.y), (max.x, min.y), the order the canvas renderer reads as two triangles.
+inline void WriteQuad(UIVertex* out, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
+{
+    // Field by field, never the whole template then a part of it: a vertex put together
+    // in a temporary would be read back wider than it was written.
+    auto put = [&v](UIVertex& o, float x, float y, float u, float w) {
+        o.position = Vector3{x, y, 0.0f};
+        o.normal = v.normal;
+        o.color = v.color;
+        o.uv0 = Vector2{u, w};
+        o.uv1 = v.uv1;
+        o.tangent = v.tangent;
+    };
+    put(out[0], posMin.x, posMin.y, uvMin.x, uvMin.y);
+    put(out[1], posMin.x, posMax.y, uvMin.x, uvMax.y);
+    put(out[2], posMax.x, posMax.y, uvMax.x, uvMax.y);
+    put(out[3], posMax.x, posMin.y, uvMax.x, uvMin.y);
+}
+
 // Rewrites a graphic's vertices after it filled them.
 class IVertexModifier : public objrt::Interface
 {
@@ -90,6 +124,10 @@ public:
     objrt::Ref<Events::VantaAction> m_OnDirtyVertsCallback;
     objrt::Ref<Events::VantaAction> m_OnDirtyMaterialCallback;
     objrt::Ref<ColorTweenRunner> m_ColorTweenRunner;
+    // The engine's component-set count when this game object was last found to hold no
+    // vertex modifier (0: not known to hold none); the geometry step looks again only
+    // after the count moved.
+    int64_t m_NoVertexModifiersAt;
 
     void ctor();
 

@@ -38,17 +38,9 @@ int32_t TexelCount(int32_t size, float fraction)
 // An origin outside 0..3 wrapped into it.
 int32_t WrapOrigin(int32_t origin) { return ((origin % 4) + 4) % 4; }
 
-void AddQuad(objrt::Ref<VertexList> vbo, UIVertex v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
+void AddQuad(objrt::Ref<VertexList> vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
 {
-    auto add = [&](float x, float y, float u, float w) {
-        v.position = Vector3{x, y, 0.0f};
-        v.uv0 = Vector2{u, w};
-        vbo->Add(v);
-    };
-    add(posMin.x, posMin.y, uvMin.x, uvMin.y);
-    add(posMin.x, posMax.y, uvMin.x, uvMax.y);
-    add(posMax.x, posMax.y, uvMax.x, uvMax.y);
-    add(posMax.x, posMin.y, uvMax.x, uvMin.y);
+    WriteQuad(AppendVertices(vbo, 4), v, posMin, posMax, uvMin, uvMax);
 }
 
 void AddCorners(objrt::Ref<VertexList> vbo, UIVertex v, const Vector2* xy, const Vector2* uv)
@@ -279,13 +271,16 @@ void Image::GenerateSlicedSprite(objrt::Ref<VertexList> vbo)
 
     UIVertex vert = UIVertex::get_simpleVert();
     vert.color = VertexColor();
+    const bool fillCenter = m_FillCenter;
+    UIVertex* out = AppendVertices(vbo, fillCenter ? 36 : 32);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
         {
-            if (!m_FillCenter && x == 1 && y == 1)
+            if (!fillCenter && x == 1 && y == 1)
                 continue;
-            AddQuad(vbo, vert, Vector2{vertLines[x].x, vertLines[y].y}, Vector2{vertLines[x + 1].x, vertLines[y + 1].y},
-                    Vector2{uvLines[x].x, uvLines[y].y}, Vector2{uvLines[x + 1].x, uvLines[y + 1].y});
+            WriteQuad(out, vert, Vector2{vertLines[x].x, vertLines[y].y}, Vector2{vertLines[x + 1].x, vertLines[y + 1].y},
+                      Vector2{uvLines[x].x, uvLines[y].y}, Vector2{uvLines[x + 1].x, uvLines[y + 1].y});
+            out += 4;
         }
 }
 

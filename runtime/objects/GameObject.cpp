@@ -1,5 +1,6 @@
 // Game objects, components, activation of hierarchies and message delivery.
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/ComponentSetVersion.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -211,6 +212,7 @@ GameObject::~GameObject()
 
 void GameObject::PostLoad(int)
 {
+    ComponentSetVersion::Bump();
     UpdateSupportedMessages();
     RelinkActiveList();
 }
@@ -245,6 +247,8 @@ IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
+    // The list was just read or is about to be repaired.
+    ComponentSetVersion::Bump();
 
     // Entries whose component no file or live object can supply.
     for (uint32_t i = 0; i < m_Components.Size();)
@@ -392,6 +396,7 @@ int GameObject::CountComponentsDerivedFrom(int classID) const
 
 void GameObject::AddComponentInternal(Component* component)
 {
+    ComponentSetVersion::Bump();
     m_Components.PushBack(ComponentPair{component->GetStoredClassID(), LazyObjectRef<Component>(component)});
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
@@ -403,12 +408,14 @@ void GameObject::AddComponentInternal(Component* component)
 
 void GameObject::AttachComponentRaw(Component* component)
 {
+    ComponentSetVersion::Bump();
     m_Components.PushBack(ComponentPair{component->GetStoredClassID(), LazyObjectRef<Component>(component)});
     component->SetGameObjectInternal(this);
 }
 
 void GameObject::RemoveComponentAtIndex(int index)
 {
+    ComponentSetVersion::Bump();
     Component* component = m_Components[static_cast<uint32_t>(index)].component.Get();
     m_Components.Erase(m_Components.begin() + index);
     if (component)

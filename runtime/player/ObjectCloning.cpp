@@ -1,6 +1,7 @@
 #include "runtime/player/ObjectCloning.h"
 
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/ComponentSetVersion.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/serialize/BinaryTransfer.h"
@@ -90,6 +91,7 @@ Transform* CloneGameObjectShells(GameObject& gameObject, Transform* transform, C
 
     GameObject::Container& sourceList = gameObject.GetComponentContainer();
     GameObject::Container& cloneList = clone->GetComponentContainer();
+    ComponentSetVersion::Bump();
     cloneList.Reserve(sourceList.Size());
     for (uint32_t i = 0; i < sourceList.Size(); ++i)
     {

@@ -1,4 +1,5 @@
 #include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/objects/ComponentSetVersion.h"
 
 #include "runtime/audio/AudioFilters.h"
 #include "runtime/player/EngineModules.h"
@@ -163,6 +164,7 @@ void RiziBehaviour::ReleaseInstance()
     SetManagedWrapper(nullptr);
     if (RiziScriptCache* cache = Cache())
     {
+        ComponentSetVersion::Bump();
         SetCache(nullptr);
         cache->Release();
     }
@@ -860,6 +862,8 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     ReleaseInstance();
     if (script && !script->GetCache())
         script->RebuildCache();
+    // The behaviour's class is about to change.
+    ComponentSetVersion::Bump();
     if (script)
     {
         SetCache(script->GetCache());

@@ -219,6 +219,32 @@ TEST_F(EffectsTest, AShadowCopiesTheQuadBeneathWithTheEffectAlphaScaledByTheVert
     EXPECT_EQ(NativeRenderer(half)->GetVertexCount(), 4);
 }
 
+// A graphic that drew without effects remembers that it has none; an effect added
+// later, or taken away again, must still reach its next rebuild.
+TEST_F(EffectsTest, AnEffectAddedOrDestroyedAfterTheGraphicDrewReshapesItsNextRebuild)
+{
+    ::GameObject* canvas = CanvasRoot();
+    Ref<MaskableQuad> quad = Quad("quad", canvas);
+    Frame();
+    ASSERT_EQ(NativeRenderer(quad)->GetVertexCount(), 4);
+    quad->SetVerticesDirty();
+    Frame();
+    ASSERT_EQ(NativeRenderer(quad)->GetVertexCount(), 4);
+
+    Ref<VE::UI::Shadow> shadow = Add<VE::UI::Shadow>(Native(quad));
+    Frame();
+    EXPECT_EQ(NativeRenderer(quad)->GetVertexCount(), 8) << "the shadow added after the first rebuild";
+
+    VE::Object::DestroyImmediate(shadow);
+    quad->SetVerticesDirty();
+    Frame();
+    EXPECT_EQ(NativeRenderer(quad)->GetVertexCount(), 4) << "the shadow is gone";
+
+    Add<VE::UI::Outline>(Native(quad));
+    Frame();
+    EXPECT_EQ(NativeRenderer(quad)->GetVertexCount(), 20) << "a second effect after a rebuild without any";
+}
+
 TEST_F(EffectsTest, AnOutlineMakesFourCopiesInDiagonalOrderThenTheQuad)
 {
     ::GameObject* canvas = CanvasRoot();
