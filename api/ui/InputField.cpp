@@ -1487,7 +1487,13 @@ void InputField::LateUpdate()
                 kept += c;
         }
         if (m_CharacterLimit > 0 && static_cast<int32_t>(kept.size()) > m_CharacterLimit)
+        {
             kept.resize(static_cast<size_t>(m_CharacterLimit));
+            // A cut through a surrogate pair would leave half a character, which the
+            // keyboard cannot hold: the pair goes whole.
+            if (kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
+                kept.pop_back();
+        }
         SetTextUnits(kept);
         set_caretSelectPositionInternal(m_Text->Length());
         set_caretPositionInternal(m_Text->Length());

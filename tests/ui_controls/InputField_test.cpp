@@ -395,6 +395,11 @@ TEST_F(InputFieldTest, TheKeyboardsTextIsRebuiltThroughValidationAndTheLimitAndW
     Frame();
     EXPECT_EQ(U(limited->m_Text), "abc");
     EXPECT_EQ(U(Keyboard()->get_text()), "abc");
+    // A cut through a surrogate pair drops the pair, not half of it.
+    Keyboard()->set_text(S("ab\xF0\x9F\x98\x80"));
+    Frame();
+    EXPECT_EQ(U(limited->m_Text), "ab");
+    EXPECT_EQ(U(Keyboard()->get_text()), "ab");
     // Cancel puts back the text the edit began with.
     EXPECT_TRUE(plat::SystemKeyboard::Get().PressCancel());
     Frame();
