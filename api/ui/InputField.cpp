@@ -121,10 +121,12 @@ void InputField::SetTextUnits(const std::u16string& text) { m_Text = Str(text); 
 
 void InputField::set_text(Ref<String> value)
 {
+    // A null text is the empty one, which every edit can index.
+    if (!value)
+        value = String::Empty();
     if (SameText(value, get_text()))
         return;
-    // A null text is kept as the empty one, which every edit can index.
-    m_Text = value ? value : String::Empty();
+    m_Text = value;
     if (S().m_Keyboard)
         S().m_Keyboard->set_text(m_Text);
     const int32_t length = m_Text->Length();

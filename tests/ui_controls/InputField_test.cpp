@@ -515,5 +515,84 @@ TEST_F(InputFieldTest, TheCaretObjectDrawsACaretQuadOrOneQuadPerSelectedLineOnly
     EXPECT_FALSE(field->get_isFocused());
     EXPECT_EQ(CaretVertices(field), 0);
 }
+
+TEST_F(InputFieldTest, TheCaretBlinksOnUnscaledTimeAndStaysWithARateOfZero)
+{
+    InputField::SetKeyboardSupportForTests(0);
+    Ref<InputField> field = Field();
+    field->set_shouldHideMobileInput(true);
+    field->set_text(S("abc"));
+    Focus(field);
+    VE::Time::set_timeScale(0.0f);
+    Key(279);
+    Frame();
+    EXPECT_EQ(CaretVertices(field), 4);
+    // At 1.7 blinks a second the caret is on for about 0.294 s, then off as long.
+    Frame(19);
+    EXPECT_EQ(CaretVertices(field), 0);
+    Frame(18);
+    EXPECT_EQ(CaretVertices(field), 4);
+    Frame(18);
+    EXPECT_EQ(CaretVertices(field), 0);
+    field->set_caretBlinkRate(0.0f);
+    Key(279);
+    Frame(2);
+    EXPECT_FALSE(field->m_BlinkCoroutine);
+    for (int i = 0; i < 40; ++i)
+    {
+        Frame();
+        ASSERT_EQ(CaretVertices(field), 4) << "frame " << i;
+    }
+}
+
+TEST_F(InputFieldTest, APasswordShowsAsterisksAndThePlaceholderOnlyAnEmptyText)
+{
+    Ref<InputField> field = Field();
+    Ref<VE::UI::Image> placeholder = Graphic<VE::UI::Image>("placeholder", Native(field), 200, 40);
+    field->set_placeholder(placeholder);
+    field->set_contentType(ContentType::Password);
+    field->set_text(S("abc"));
+    EXPECT_EQ(U(field->get_textComponent()->get_text()), "***");
+    EXPECT_FALSE(placeholder->get_enabled());
+    field->set_text(S(""));
+    EXPECT_EQ(U(field->get_textComponent()->get_text()), "");
+    EXPECT_TRUE(placeholder->get_enabled());
+    EXPECT_EQ(m_Changes, (std::vector<std::string>{"abc", ""}));
+    field->set_text(nullptr);
+    ASSERT_TRUE(field->m_Text);
+    EXPECT_EQ(m_Changes.size(), 2u) << "null is the empty text";
+}
+
+TEST_F(InputFieldTest, APressOnAFocusedFieldPutsTheCaretAtTheNearerEdgeOfTheCharacter)
+{
+    InputField::SetKeyboardSupportForTests(0);
+    Ref<InputField> field = Field();
+    field->set_text(S("abcdef"));
+    Focus(field);
+    Frame();
+    Ref<VE::TextGenerator> gen = field->get_textComponent()->get_cachedTextGenerator();
+    ASSERT_GT(gen->get_characters()->get_Count(), 3);
+    const VE::UICharInfo c = gen->get_characters()->get_Item(2);
+    const float ppu = field->get_textComponent()->get_pixelsPerUnit();
+    // The label is centred on the 640-pixel screen, one canvas unit a pixel.
+    const float middle = 320.0f + (c.cursorPos.x + c.charWidth * 0.5f) / ppu;
+    field->OnPointerDown(Pointer(m_System, VE::Vector2{middle - 1.0f, 480}));
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 2);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 2);
+    field->OnPointerDown(Pointer(m_System, VE::Vector2{middle + 1.0f, 480}));
+    EXPECT_EQ(field->get_caretPosition(), 3);
+
+    // After a pressed look every state shows highlighted until the edit ends.
+    Ref<VE::UI::Graphic> target = field->get_targetGraphic();
+    const VE::Color highlighted{245 / 255.0f, 245 / 255.0f, 245 / 255.0f, 1};
+    field->DoStateTransition(VE::UI::Selectable::SelectionState::Pressed, true);
+    field->DoStateTransition(VE::UI::Selectable::SelectionState::Normal, true);
+    Frame();
+    EXPECT_TRUE(ColorNear(Shown(target), highlighted));
+    field->DeactivateInputField();
+    field->DoStateTransition(VE::UI::Selectable::SelectionState::Normal, true);
+    Frame();
+    EXPECT_TRUE(ColorNear(Shown(target), VE::Color{1, 1, 1, 1}));
+}
 } // namespace
 } // namespace ui_test
