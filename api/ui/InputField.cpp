@@ -627,7 +627,9 @@ InputField::EditState InputField::KeyPressed(Ref<Event> evt)
     case kKeyC:
         if (ctrlOnly)
         {
-            set_clipboard(GetSelectedString());
+            // A password never leaves the field: copying it writes nothing.
+            if (m_InputType != InputType::Password)
+                set_clipboard(GetSelectedString());
             return EditState::Continue;
         }
         break;
@@ -641,7 +643,8 @@ InputField::EditState InputField::KeyPressed(Ref<Event> evt)
     case kKeyX:
         if (ctrlOnly)
         {
-            set_clipboard(GetSelectedString());
+            if (m_InputType != InputType::Password)
+                set_clipboard(GetSelectedString());
             Delete();
             SendOnValueChanged();
             UpdateLabel();
@@ -1470,6 +1473,15 @@ void InputField::LateUpdate()
         // The text is rebuilt character by character through validation, as if typed.
         const std::u16string units(View(typed));
         std::u16string kept;
+        const auto cutToLimit = [this, &kept] {
+            if (m_CharacterLimit <= 0 || static_cast<int32_t>(kept.size()) <= m_CharacterLimit)
+                return;
+            kept.resize(static_cast<size_t>(m_CharacterLimit));
+            // A cut through a surrogate pair would leave half a character, which the
+            // keyboard cannot hold: the pair goes whole.
+            if (kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
+                kept.pop_back();
+        };
         for (char16_t c : units)
         {
             if (c == u'\r' || c == 3)
@@ -1480,6 +1492,8 @@ void InputField::LateUpdate()
                 c = ValidateUnits(kept, static_cast<int32_t>(kept.size()), c);
             if (m_LineType == LineType::MultiLineSubmit && c == u'\n')
             {
+                // The return ends the edit; the limit holds on this path too.
+                cutToLimit();
                 SetTextUnits(kept);
                 keyboard->set_text(m_Text);
                 OnDeselect(nullptr);
@@ -1488,14 +1502,7 @@ void InputField::LateUpdate()
             if (c != 0)
                 kept += c;
         }
-        if (m_CharacterLimit > 0 && static_cast<int32_t>(kept.size()) > m_CharacterLimit)
-        {
-            kept.resize(static_cast<size_t>(m_CharacterLimit));
-            // A cut through a surrogate pair would leave half a character, which the
-            // keyboard cannot hold: the pair goes whole.
-            if (kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
-                kept.pop_back();
-        }
+        cutToLimit();
         SetTextUnits(kept);
         set_caretSelectPositionInternal(m_Text->Length());
         set_caretPositionInternal(m_Text->Length());

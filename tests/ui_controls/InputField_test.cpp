@@ -303,6 +303,17 @@ TEST_F(InputFieldTest, ControlCommandsSelectCopyAndPasteAndBackspaceAtTheStartSe
     Frame();
     EXPECT_EQ(U(field->get_text()), "ello");
     EXPECT_EQ(U(VE::GUIUtility::get_systemCopyBuffer()), "abc");
+
+    // A password is neither copied nor cut onto the buffer (the cut still deletes).
+    field->set_inputType(InputField::InputType::Password);
+    Key(97, 0, kControl);
+    Key(99, 0, kControl);
+    Frame();
+    EXPECT_EQ(U(VE::GUIUtility::get_systemCopyBuffer()), "abc");
+    Key(120, 0, kControl);
+    Frame();
+    EXPECT_EQ(U(field->get_text()), "");
+    EXPECT_EQ(U(VE::GUIUtility::get_systemCopyBuffer()), "abc");
 }
 
 TEST_F(InputFieldTest, EscapeRestoresTheTextAndEndsTheEditAndReturnFinishesASingleLine)
@@ -420,6 +431,17 @@ TEST_F(InputFieldTest, AReturnOnTheKeyboardOfAMultiLineSubmitFieldEndsWithTheTex
     EXPECT_EQ(U(field->get_text()), "ab");
     EXPECT_EQ(m_Ends, std::vector<std::string>{"ab"});
     EXPECT_TRUE(m_Changes.empty()) << "no change event on this path";
+
+    // The limit holds when the return ends the edit.
+    field->set_characterLimit(3);
+    field->set_text(S(""));
+    m_System->SetSelectedGameObject(nullptr);
+    Focus(field);
+    ASSERT_TRUE(field->get_isFocused());
+    plat::SystemKeyboard::Get().TypeText("wxyz\n");
+    Frame();
+    EXPECT_EQ(U(field->get_text()), "wxy");
+    EXPECT_EQ(m_Ends.back(), "wxy");
 }
 
 TEST_F(InputFieldTest, DraggingOutsideTheLabelExtendsTheSelectionEveryTwentiethOfASecond)
