@@ -10,6 +10,7 @@
 #include "api/ui/eventsystems/EventSystem.h"
 #include "api/ui/eventsystems/InputModules.h"
 #include "plat/view.h"
+#include "runtime/text/Font.h"
 #include "tests/ui_graphics/UIGraphicsTestSupport.h"
 
 namespace ui_test
@@ -19,6 +20,13 @@ namespace ES = VE::EventSystems;
 class UIControlsTest : public UIGraphicsTest
 {
 protected:
+    // The text classes join before the first shell starts the object model, whichever
+    // suite runs first (the input field's label is a text).
+    static void SetUpTestSuite()
+    {
+        AddClassRegistration(&RegisterTextClasses);
+        UIGraphicsTest::SetUpTestSuite();
+    }
     const char* TestImage() const override { return "ui-controls-tests.dll"; }
     void SetUp() override
     {
