@@ -64,6 +64,7 @@ public:
     void OnRoot(Ref<System::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "root set" : "root null")); }
     void OnObject(Ref<VantaEngine::Object> value) { Seen().push_back(Tag() + (value.Raw() ? "object set" : "object null")); }
     static void OnStatic() { Seen().push_back("static"); }
+    virtual void OnLevel(int32_t value) { Seen().push_back(Tag() + "level " + std::to_string(value)); }
     void OnFail(int32_t value)
     {
         if (value < 0)
@@ -78,6 +79,9 @@ public:
 class DerivedListener : public Listener
 {
     OBJRT_CLASS(DerivedListener, Listener)
+
+public:
+    void OnLevel(int32_t value) override { Seen().push_back(Tag() + "derived level " + std::to_string(value)); }
 };
 
 // A behaviour that counts its updates.
@@ -497,6 +501,24 @@ TEST_F(EventsTest, ListenersAddedRemovedOrInvokingDuringAnInvocation)
     EXPECT_EQ(nested->m_Calls->m_ExecutingCalls->get_Count(), 0);
     nested->Invoke(3);
     EXPECT_EQ(Seen(), (Calls{"a 1", "a 2", "b 2", "a 2", "b 2", "a 3", "b 3"}));
+}
+
+TEST_F(EventsTest, RuntimeListenersCallWhatTheirDelegatesCall)
+{
+    // A virtual member function reaches the target's override; a combined action
+    // calls each of its targets in order.
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::DerivedListener> derived = Add<events_test::DerivedListener>("derived", 2);
+    using IntAction = VantaActionOf<int32_t>;
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    event->AddListener(objrt::NewDelegate<IntAction>(Ref<Listener>(derived), &Listener::OnLevel));
+    event->AddListener(objrt::NewDelegate<IntAction>(listener, &Listener::OnLevel));
+    event->AddListener(objrt::Combine(objrt::NewDelegate<IntAction>(listener, &Listener::OnInt),
+                                      objrt::NewDelegate<IntAction>(derived, &Listener::OnInt)));
+    event->Invoke(3);
+    event->Invoke(4);
+    EXPECT_EQ(Seen(), (Calls{"2:derived level 3", "level 3", "int 3", "2:int 3", "2:derived level 4", "level 4", "int 4",
+                             "2:int 4"}));
 }
 
 TEST_F(EventsTest, CallsOfOtherArgumentTypesGetTheBoxedValue)

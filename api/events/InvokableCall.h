@@ -187,7 +187,7 @@ public:
     }
     // A value of the parameter's own type passes the element check and unboxes to
     // itself, so it goes to the callback directly.
-    bool InvokeUnboxed(const void* key, const void* value) override
+    [[gnu::always_inline]] bool InvokeUnboxed(const void* key, const void* value) override
     {
         if constexpr (kArity == 1)
         {
@@ -199,8 +199,11 @@ public:
                 Action* callback = Delegate.Get();
                 if (!AllowInvoke(callback))
                     return true;
-                // A single target is called here; a combined callback's list out of line.
-                if (callback->m_invocationList.Raw() == nullptr) [[likely]]
+                // A single target is called here, a member function of its class
+                // directly; a combined callback's list out of line.
+                if (auto direct = callback->DirectFunction()) [[likely]]
+                    direct(callback->m_target.Raw(), *static_cast<const T1*>(value));
+                else if (callback->m_invocationList.Raw() == nullptr)
                     reinterpret_cast<typename Action::Tramp>(callback->m_tramp)(callback, *static_cast<const T1*>(value));
                 else
                     InvokeCombined(callback, *static_cast<const T1*>(value));
@@ -280,7 +283,7 @@ public:
     // Ignores `args`: the stored argument is checked and passed as an event argument is.
     void Invoke(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) override;
     bool Find(objrt::Ref<System::Object> targetObj, const objrt::MethodInfo* method) override;
-    bool InvokeUnboxed(const void*, const void*) override
+    [[gnu::always_inline]] bool InvokeUnboxed(const void*, const void*) override
     {
         InvokeStored();
         return true;
@@ -299,15 +302,19 @@ private:
         System::Object* target = m_Target.Raw();
         if (target == nullptr)
             return;
-        switch (m_TypedKind)
-        {
-        case kTypedInt: return CallTyped<int32_t>(target, *static_cast<const int32_t*>(m_CheckedValue));
-        case kTypedFloat: return CallTyped<float>(target, *static_cast<const float*>(m_CheckedValue));
-        case kTypedBool: return CallTyped<objrt::Bool>(target, *static_cast<const objrt::Bool*>(m_CheckedValue));
-        case kTypedCppBool: return CallTyped<bool>(target, *static_cast<const uint8_t*>(m_CheckedValue) != 0);
-        case kTypedObject: return CallTyped<System::Object*>(target, static_cast<System::Object*>(m_CheckedValue));
-        default: break;
-        }
+        // Tested in turn rather than through a jump table: one predictable branch for
+        // the kind a call always has, where a table costs an indirect jump.
+        const uint8_t kind = m_TypedKind;
+        if (kind == kTypedInt)
+            return CallTyped<int32_t>(target, *static_cast<const int32_t*>(m_CheckedValue));
+        if (kind == kTypedFloat)
+            return CallTyped<float>(target, *static_cast<const float*>(m_CheckedValue));
+        if (kind == kTypedObject)
+            return CallTyped<System::Object*>(target, static_cast<System::Object*>(m_CheckedValue));
+        if (kind == kTypedBool)
+            return CallTyped<objrt::Bool>(target, *static_cast<const objrt::Bool*>(m_CheckedValue));
+        if (kind == kTypedCppBool)
+            return CallTyped<bool>(target, *static_cast<const uint8_t*>(m_CheckedValue) != 0);
         void* argv[2] = {m_CheckedValue, nullptr};
         System::Object* exc = nullptr;
         m_Invoker(m_Method, m_Target.Raw(), argv, &exc);
@@ -315,7 +322,7 @@ private:
             objrt::detail::RethrowManaged(exc);
     }
     void InvokeStoredChecked(System::Object* arg);
-    template <class V> void CallTyped(System::Object* target, V value)
+    template <class V> [[gnu::always_inline]] void CallTyped(System::Object* target, V value)
     {
         if (m_Direct != nullptr)
         {

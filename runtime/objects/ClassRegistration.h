@@ -8,11 +8,13 @@
 // `static constexpr int kClassID`, `using Super = <base class>` and a constructor
 // taking (memory label, creation mode).
 
-// The factory of a concrete class: memory from AllocateForObject (alignment 16), then the constructor.
+// The factory of a concrete class: memory from AllocateForObject (alignment 16, or the
+// class's own when larger), then the constructor.
 template <class T>
 Object* CreateObjectOfClass(MemoryLabel label, int mode)
 {
-    void* memory = AllocateForObject(sizeof(T), label, 16, __FILE__, __LINE__);
+    constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
+    void* memory = AllocateForObject(sizeof(T), label, kAlignment, __FILE__, __LINE__);
     if (!memory)
         return nullptr;
     try

@@ -52,7 +52,8 @@ struct ScriptBehaviourSubsystemHooks
 };
 void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks);
 
-class RiziBehaviour : public Behaviour
+// Aligned to a cache line, so that what every update reads (see Cache()) is one line.
+class alignas(64) RiziBehaviour : public Behaviour
 {
 public:
     using Super = Behaviour;

@@ -91,6 +91,7 @@ Delegate* MakeMulticast(Delegate* like, Delegate** entries, int32_t n)
     d->m_closure = last->m_closure;
     d->m_kind = last->m_kind;
     d->m_fnSize = last->m_fnSize;
+    d->m_typedDirect = last->m_typedDirect;
     std::memcpy(d->m_fn, last->m_fn, sizeof d->m_fn);
     d->m_invocationList = Ref<Array<Ref<Delegate>>>::FromRaw(list);
     return d;

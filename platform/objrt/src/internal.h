@@ -86,7 +86,8 @@ extern std::atomic<uint32_t> g_StressEvery;
 // The allocation checks and GC stress, then a block (from a refilled list when empty).
 void* AllocSmallSlow();
 
-inline void* AllocSmall()
+// A block from the thread's list when that needs neither checks nor a refill; null otherwise.
+inline void* TryAllocSmall()
 {
 #if !OBJRT_CHECKS
     if (g_StressEvery.load(std::memory_order_relaxed) == 0) [[likely]]
@@ -98,6 +99,13 @@ inline void* AllocSmall()
                 return p;
             }
 #endif
+    return nullptr;
+}
+
+inline void* AllocSmall()
+{
+    if (void* p = TryAllocSmall()) [[likely]]
+        return p;
     return AllocSmallSlow();
 }
 }

@@ -149,6 +149,29 @@ BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
 
 namespace
 {
+[[gnu::noinline]] BoxedObject* BoxWordAsBytes(ClassInfo* valueClass, uint64_t bits)
+{
+    return BoxBytes(valueClass, &bits);
+}
+}
+
+BoxedObject* BoxWord(ClassInfo* valueClass, uint64_t bits)
+{
+    // Everything but a small box from the thread's list goes the general way.
+    void* p = static_cast<std::size_t>(valueClass->instanceSize) <= gc::kSmallBytes && !valueClass->hasFinalizer
+                  ? gc::TryAllocSmall()
+                  : nullptr;
+    if (p == nullptr) [[unlikely]]
+        return BoxWordAsBytes(valueClass, bits);
+    // A small block comes cleared: the word covers the payload and the padding after it.
+    auto* box = ::new (p) BoxedObject();
+    detail::ObjectAccess::SetClass(box, valueClass);
+    std::memcpy(box->Payload(), &bits, sizeof bits);
+    return box;
+}
+
+namespace
+{
 std::atomic<Ref<System::String> (*)(System::Object*)> g_BoxFormatter{nullptr};
 }
 

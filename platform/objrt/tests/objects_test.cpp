@@ -322,6 +322,38 @@ TEST(Boxes, ExactUnboxing)
     EXPECT_EQ(objrt::Unbox<Point>(Ref<System::Object>(ClassOf<Point>()->NewRaw())).x, 0.0f);
 }
 
+// Invocation results box primitives from their bytes as a word: the same box, value,
+// equality and hash as a box made from the value, for every size of primitive.
+template <class V> void ExpectResultBoxLikeBox(V value)
+{
+    SCOPED_TRACE(ClassOf<V>()->FullName());
+    Ref<System::Object> result = Ref<System::Object>::FromRaw(objrt::detail::ToObject(V(value)));
+    Ref<System::Object> boxed = objrt::Box(value);
+    EXPECT_EQ(result->klass(), ClassOf<V>());
+    EXPECT_EQ(objrt::Unbox<V>(result), value);
+    EXPECT_TRUE(result->Equals(boxed));
+    EXPECT_TRUE(boxed->Equals(result));
+    EXPECT_EQ(result->GetHashCode(), boxed->GetHashCode());
+}
+
+TEST(Boxes, ResultsOfEverySizeBoxLikeValues)
+{
+    ExpectResultBoxLikeBox<int8_t>(-1);
+    ExpectResultBoxLikeBox<uint8_t>(0xFE);
+    ExpectResultBoxLikeBox<int16_t>(-2);
+    ExpectResultBoxLikeBox<char16_t>(u'\xE9');
+    ExpectResultBoxLikeBox<int32_t>(-3);
+    ExpectResultBoxLikeBox<uint32_t>(0xFFFFFFF0u);
+    ExpectResultBoxLikeBox<int64_t>(-4);
+    ExpectResultBoxLikeBox<uint64_t>(0xFEDCBA9876543210ull);
+    ExpectResultBoxLikeBox<float>(-1.5f);
+    ExpectResultBoxLikeBox<double>(2.25);
+    Ref<System::Object> flag = Ref<System::Object>::FromRaw(objrt::detail::ToObject(true));
+    EXPECT_EQ(flag->klass(), ClassOf<bool>());
+    EXPECT_TRUE(flag->Equals(objrt::Box(true)));
+    EXPECT_FALSE(Ref<System::Object>::FromRaw(objrt::detail::ToObject(false))->Equals(objrt::Box(true)));
+}
+
 TEST(References, NullChecksAndClassTests)
 {
     Ref<Animal> none = nullptr;

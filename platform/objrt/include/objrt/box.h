@@ -20,6 +20,9 @@ public:
 
 // A new box of the value class holding a copy of `size` bytes.
 BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data);
+// The same for a value of at most 8 bytes given as its bytes, zero-extended to a word
+// (invocation results of primitive types: no size dispatch, the value in a register).
+BoxedObject* BoxWord(ClassInfo* valueClass, uint64_t bits);
 
 template <class V> inline Ref<System::Object> Box(const V& value)
 {

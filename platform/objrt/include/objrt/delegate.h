@@ -75,6 +75,10 @@ public:
     void* m_closure;                                          // lambdas: closure storage in this block
     uint8_t m_kind;
     uint8_t m_fnSize;
+    // Nonzero when m_fn holds a member function of the target's class that takes the
+    // target unadjusted and whose arguments pass as typed arguments: the first word of
+    // m_fn is then its typed direct entry (as MethodInfo::typedDirect).
+    uint8_t m_typedDirect;
     alignas(16) unsigned char m_fn[16];
 };
 
@@ -274,6 +278,20 @@ public:
         return reinterpret_cast<Tramp>(last->m_tramp)(last, static_cast<A>(args)...);
     }
 
+    // The function a single-target delegate made from a member function calls, taking
+    // the target as its object pointer and its arguments as typed arguments; null for
+    // other delegates. Calling it does what Invoke does but for the checks of the
+    // target's class, which its creation made.
+    using DirectFn = detail::TypedArg<R> (*)(System::Object* self, detail::TypedArg<A>...);
+    DirectFn DirectFunction() const
+    {
+        if (!m_typedDirect || m_invocationList.Raw() != nullptr || m_target.Raw() == nullptr)
+            return nullptr;
+        uintptr_t word;
+        std::memcpy(&word, m_fn, sizeof word);
+        return reinterpret_cast<DirectFn>(reinterpret_cast<TypedEntry>(MethodInfo::DirectEntryOf(word, m_target.Raw())));
+    }
+
     // Starts the call on a worker thread attached to the runtime (arguments
     // are taken by value; by-reference parameters are not written back).
     // Once it has returned or thrown, the callback, when given, runs on that
@@ -389,6 +407,7 @@ inline Ref<D> NewDelegate(const Ref<C>& target, std::type_identity_t<typename D:
     d->m_creator = ClassOf<C>();   // where the member pointer's method record is looked up
     d->m_kind = System::Delegate::kFunction;
     detail::StoreFn(d, fn);
+    d->m_typedDirect = detail::TypedDirectEntryOf(fn) != 0;
     d->m_tramp = reinterpret_cast<void*>(&detail::TrampolinesOf<typename D::Signature>::template Member<C, F>);
     return Ref<D>(d);
 }

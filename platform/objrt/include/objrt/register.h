@@ -158,9 +158,12 @@ template <class R> inline System::Object* ToObject(R&& value)
     else if constexpr (kIsRef<U>)
         return value.Raw();
     else if constexpr (std::is_same_v<U, bool>)
+        return BoxWord(ClassOf<Bool>(), value ? 1 : 0);
+    else if constexpr ((std::is_arithmetic_v<U> || std::is_same_v<U, Bool>) && sizeof(U) <= sizeof(uint64_t))
     {
-        Bool b(value);
-        return BoxBytes(ClassOf<Bool>(), &b);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(U));
+        return BoxWord(ClassOf<U>(), bits);
     }
     else
         return BoxBytes(ClassOf<U>(), &value);
