@@ -29,6 +29,49 @@ bool Fires(AnimationOrTween::Trigger trigger, AnimationOrTween::Trigger any, Ani
 {
     return trigger == any || (state && trigger == whenTrue) || (!state && trigger == whenFalse);
 }
+
+// The transform reactions capture their target's rest value once, on first use.
+template <class R, class Rest>
+void CaptureRest(R& r, Rest& rest, Rest (VE::Transform::*get)())
+{
+    if (r.mStarted)
+        return;
+    r.mStarted = true;
+    if (!Exists(r.tweenTarget))
+        r.tweenTarget = r.get_transform();
+    rest = (r.tweenTarget.Get()->*get)();
+}
+
+// A reaction that was highlighted when it was disabled looks again on enable.
+template <class R>
+void HoverAgainOnEnable(R& r)
+{
+    if (r.mStarted && r.mHighlighted)
+        r.OnHover(UICamera::IsHighlighted(r.get_gameObject()));
+}
+
+// On disable a transform reaction stops its tween with the target back at rest.
+template <class Tween, class Value>
+void StopAtRest(const Ref<VE::Transform>& target, void (Tween::*set)(Value), Value rest)
+{
+    if (!Exists(target))
+        return;
+    Ref<Tween> tween = target->GetComponent<Tween>();
+    if (Exists(tween))
+    {
+        (tween.Get()->*set)(rest);
+        tween->set_enabled(false);
+    }
+}
+
+// The trigger-driven reactions play when a message matches their trigger.
+template <class R>
+void PlayOnTrigger(R& r, AnimationOrTween::Trigger any, AnimationOrTween::Trigger whenTrue,
+                   AnimationOrTween::Trigger whenFalse, bool state, bool forward)
+{
+    if (r.get_enabled() && Fires(r.trigger, any, whenTrue, whenFalse, state))
+        r.Play(forward);
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -43,30 +86,17 @@ void UIButtonOffset::ctor()
 
 void UIButtonOffset::Start()
 {
-    if (mStarted)
-        return;
-    mStarted = true;
-    if (!Exists(tweenTarget))
-        tweenTarget = get_transform();
-    mPos = tweenTarget->get_localPosition();
+    CaptureRest(*this, mPos, &VE::Transform::get_localPosition);
 }
 
 void UIButtonOffset::OnEnable()
 {
-    if (mStarted && mHighlighted)
-        OnHover(UICamera::IsHighlighted(get_gameObject()));
+    HoverAgainOnEnable(*this);
 }
 
 void UIButtonOffset::OnDisable()
 {
-    if (!Exists(tweenTarget))
-        return;
-    Ref<TweenPosition> tween = tweenTarget->GetComponent<TweenPosition>();
-    if (Exists(tween))
-    {
-        tween->set_position(mPos);
-        tween->set_enabled(false);
-    }
+    StopAtRest(tweenTarget, &TweenPosition::set_position, mPos);
 }
 
 void UIButtonOffset::TweenTo(Vector3 offset)
@@ -101,30 +131,17 @@ void UIButtonScale::ctor()
 
 void UIButtonScale::Start()
 {
-    if (mStarted)
-        return;
-    mStarted = true;
-    if (!Exists(tweenTarget))
-        tweenTarget = get_transform();
-    mScale = tweenTarget->get_localScale();
+    CaptureRest(*this, mScale, &VE::Transform::get_localScale);
 }
 
 void UIButtonScale::OnEnable()
 {
-    if (mStarted && mHighlighted)
-        OnHover(UICamera::IsHighlighted(get_gameObject()));
+    HoverAgainOnEnable(*this);
 }
 
 void UIButtonScale::OnDisable()
 {
-    if (!Exists(tweenTarget))
-        return;
-    Ref<TweenScale> tween = tweenTarget->GetComponent<TweenScale>();
-    if (Exists(tween))
-    {
-        tween->set_scale(mScale);
-        tween->set_enabled(false);
-    }
+    StopAtRest(tweenTarget, &TweenScale::set_scale, mScale);
 }
 
 void UIButtonScale::TweenTo(Vector3 factors)
@@ -159,30 +176,17 @@ void UIButtonRotation::ctor()
 
 void UIButtonRotation::Start()
 {
-    if (mStarted)
-        return;
-    mStarted = true;
-    if (!Exists(tweenTarget))
-        tweenTarget = get_transform();
-    mRot = tweenTarget->get_localRotation();
+    CaptureRest(*this, mRot, &VE::Transform::get_localRotation);
 }
 
 void UIButtonRotation::OnEnable()
 {
-    if (mStarted && mHighlighted)
-        OnHover(UICamera::IsHighlighted(get_gameObject()));
+    HoverAgainOnEnable(*this);
 }
 
 void UIButtonRotation::OnDisable()
 {
-    if (!Exists(tweenTarget))
-        return;
-    Ref<TweenRotation> tween = tweenTarget->GetComponent<TweenRotation>();
-    if (Exists(tween))
-    {
-        tween->set_rotation(mRot);
-        tween->set_enabled(false);
-    }
+    StopAtRest(tweenTarget, &TweenRotation::set_rotation, mRot);
 }
 
 void UIButtonRotation::TweenTo(Quaternion rotation)
@@ -231,8 +235,7 @@ void UIButtonTween::Start()
 
 void UIButtonTween::OnEnable()
 {
-    if (mStarted && mHighlighted)
-        OnHover(UICamera::IsHighlighted(get_gameObject()));
+    HoverAgainOnEnable(*this);
 }
 
 void UIButtonTween::Update()
@@ -264,8 +267,7 @@ void UIButtonTween::OnHover(bool isOver)
 
 void UIButtonTween::OnPress(bool isPressed)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnPress, Trigger::OnPressTrue, Trigger::OnPressFalse, isPressed))
-        Play(isPressed);
+    PlayOnTrigger(*this, Trigger::OnPress, Trigger::OnPressTrue, Trigger::OnPressFalse, isPressed, isPressed);
 }
 
 void UIButtonTween::OnClick()
@@ -282,14 +284,12 @@ void UIButtonTween::OnDoubleClick()
 
 void UIButtonTween::OnSelect(bool isSelected)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnSelect, Trigger::OnSelectTrue, Trigger::OnSelectFalse, isSelected))
-        Play(true);
+    PlayOnTrigger(*this, Trigger::OnSelect, Trigger::OnSelectTrue, Trigger::OnSelectFalse, isSelected, true);
 }
 
 void UIButtonTween::OnActivate(bool isActive)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnActivate, Trigger::OnActivateTrue, Trigger::OnActivateFalse, isActive))
-        Play(isActive);
+    PlayOnTrigger(*this, Trigger::OnActivate, Trigger::OnActivateTrue, Trigger::OnActivateFalse, isActive, isActive);
 }
 
 void UIButtonTween::Play(bool forward)
@@ -349,8 +349,7 @@ void UIButtonPlayAnimation::ctor()
 
 void UIButtonPlayAnimation::OnEnable()
 {
-    if (mStarted && mHighlighted)
-        OnHover(UICamera::IsHighlighted(get_gameObject()));
+    HoverAgainOnEnable(*this);
 }
 
 void UIButtonPlayAnimation::OnHover(bool isOver)
@@ -364,8 +363,7 @@ void UIButtonPlayAnimation::OnHover(bool isOver)
 
 void UIButtonPlayAnimation::OnPress(bool isPressed)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnPress, Trigger::OnPressTrue, Trigger::OnPressFalse, isPressed))
-        Play(isPressed);
+    PlayOnTrigger(*this, Trigger::OnPress, Trigger::OnPressTrue, Trigger::OnPressFalse, isPressed, isPressed);
 }
 
 void UIButtonPlayAnimation::OnClick()
@@ -382,14 +380,12 @@ void UIButtonPlayAnimation::OnDoubleClick()
 
 void UIButtonPlayAnimation::OnSelect(bool isSelected)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnSelect, Trigger::OnSelectTrue, Trigger::OnSelectFalse, isSelected))
-        Play(true);
+    PlayOnTrigger(*this, Trigger::OnSelect, Trigger::OnSelectTrue, Trigger::OnSelectFalse, isSelected, true);
 }
 
 void UIButtonPlayAnimation::OnActivate(bool isActive)
 {
-    if (get_enabled() && Fires(trigger, Trigger::OnActivate, Trigger::OnActivateTrue, Trigger::OnActivateFalse, isActive))
-        Play(isActive);
+    PlayOnTrigger(*this, Trigger::OnActivate, Trigger::OnActivateTrue, Trigger::OnActivateFalse, isActive, isActive);
 }
 
 void UIButtonPlayAnimation::Play(bool)

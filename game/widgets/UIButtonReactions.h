@@ -16,8 +16,8 @@
 
 namespace game
 {
-// The shared part of the three transform reactions: a rest value captured once, and the
-// value to tween to for hover and press.
+// The three transform reactions: each captures its target's rest value once and tweens
+// it by the hover or pressed value on those messages.
 class UIButtonOffset : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UIButtonOffset, VantaEngine::RiziBehaviour)
