@@ -108,7 +108,7 @@ def main():
         unit_of = dict(pairs)
         sources = list(unit_of)
         total += len(sources)
-        grouped = unity_groups.group(size, root, sources) if len(sources) > 1 else []
+        grouped = unity_groups.group(size, root, sources, strict=True) if len(sources) > 1 else []
         in_group = {path for g in grouped for path in g}
         batches_of_target = grouped + [[path] for path in sources if path not in in_group]
         clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only", "-w"])

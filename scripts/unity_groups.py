@@ -80,6 +80,7 @@ def scan(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     names = set()
+    internal = INTERNAL.setdefault(path, set())  # names of internal linkage among them
     imported = set()  # names brought in by using-declarations
     directives = set()  # namespaces brought in by using-directives
     includes = re.findall(r'^\s*#\s*include\s*"([^"]+)"', raw, re.M)
@@ -145,6 +146,8 @@ def scan(path):
             if before.endswith(name) and before[: -len(name)].rstrip().endswith("::"):
                 return
             names.add(scope_path() + "::" + name)
+            if "ns:" in stack or head.startswith("static "):
+                internal.add(scope_path() + "::" + name)
 
     # The text between two braces or semicolons is one head; only heads at namespace
     # scope are read. `others` counts the scopes on the stack that are not namespaces.
@@ -174,6 +177,7 @@ def scan(path):
 
 DELIMITER = re.compile(r"[{};]")
 HEADERS = {}
+INTERNAL = {}
 
 
 def resolve(root, source, include):
@@ -212,9 +216,13 @@ def header_names(root, source, includes):
     return names
 
 
-def group(size, root, files):
-    """Groups of at most `size` files that can share a translation unit."""
-    groups = []  # [declared, imported, visible, files]
+def group(size, root, files, strict=False):
+    """Groups of at most `size` files that can share a translation unit. With `strict`,
+    a file also stays apart from files whose project headers declare a global name it
+    gives internal linkage (a helper in an anonymous namespace beside a header's inline
+    function of the same name makes calls ambiguous), and the other way round: for
+    groups that mix folders, whose files see each other's headers."""
+    groups = []  # [declared, imported, visible, files, global names from headers, internal names]
     for path in files:
         try:
             declared, imported, directives, includes = scan(path)
@@ -231,17 +239,22 @@ def group(size, root, files):
             for name in from_headers:
                 if name.startswith(prefix) and "::" not in name[len(prefix):]:
                     imported.add("::" + name[len(prefix):])
+        seen = visible - declared
+        internal = INTERNAL.get(path, set())
         for g in groups:
             if (len(g[3]) < size and not (g[0] & declared) and not (g[1] & visible)
-                    and not (g[2] & imported)):
+                    and not (g[2] & imported)
+                    and not (strict and ((g[4] & internal) or (g[5] & seen)))):
                 g[0] |= declared
                 g[1] |= imported
                 g[2] |= visible
                 g[3].append(path)
+                g[4] |= seen
+                g[5] |= internal
                 break
         else:
-            groups.append([set(declared), set(imported), set(visible), [path]])
-    return [files for _, _, _, files in groups if len(files) > 1]
+            groups.append([set(declared), set(imported), set(visible), [path], set(seen), set(internal)])
+    return [g[3] for g in groups if len(g[3]) > 1]
 
 
 def main():

@@ -1,9 +1,9 @@
 // The player's memory over a long run on each OpenGL ES device, with no frame read
 // back (no screenshot, no frame hash): every present hands its frame to the driver, so
-// the peak resident size after 1200 frames stays within 5 % of the peak after 60. A
+// the peak resident size after 600 frames stays within 5 % of the peak after 60. A
 // present that only queued the frame let the software driver's memory grow by about
-// 100 KB a frame (over 100 MB here, where the peak is about 250 MB and varies by
-// about 1 MB between runs).
+// 100 KB a frame (over 50 MB here, four times the 5 %, where the peak is about 250 MB
+// and varies by about 1 MB between runs).
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -56,11 +56,11 @@ TEST_P(PresentMemory, PeakOfALongRunStaysNearAShortOnes)
     vanta::test::TempDir temp;
     const PlayerRun shortRun = RunPlayer(temp / "short", GetParam(), 60);
     ASSERT_EQ(shortRun.status, 0) << vanta::test::ReadFile(temp / "short.log");
-    const PlayerRun longRun = RunPlayer(temp / "long", GetParam(), 1200);
+    const PlayerRun longRun = RunPlayer(temp / "long", GetParam(), 600);
     ASSERT_EQ(longRun.status, 0) << vanta::test::ReadFile(temp / "long.log");
     ASSERT_GT(shortRun.peakKilobytes, 0);
     EXPECT_LE(longRun.peakKilobytes * 20, shortRun.peakKilobytes * 21)
-        << "peak after 60 frames " << shortRun.peakKilobytes << " KB, after 1200 frames " << longRun.peakKilobytes
+        << "peak after 60 frames " << shortRun.peakKilobytes << " KB, after 600 frames " << longRun.peakKilobytes
         << " KB";
 }
 

@@ -274,13 +274,29 @@ void Log(LogLevel level, const char* format, ...)
 
 namespace
 {
-// Two markers when this process may run on two processors or more, else one.
-unsigned DefaultMarkers()
+// Two markers when this process may run on two processors or more, else one. In
+// GC-stress mode one: each collection there is of a heap that barely changed since
+// the last, and a second marker only adds its wake-ups to every allocation.
+unsigned DefaultMarkers(uint32_t stress)
 {
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) < 2)
+    if (stress != 0 || (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) < 2))
         return 1;
     return 2;
+}
+
+// Which loaded segments are roots. Managed references live on the collected heap, in
+// uncollectable blocks (the statics blocks), on the stacks and in the program's own
+// data; the static data of the shared libraries the process loads (the C and C++
+// runtimes, the GL driver, codecs: megabytes in a player or a test program) holds none,
+// and scanning it was most of the cost of a collection of a small heap. The
+// collector's own segments stay roots, for the structures it keeps there.
+int GC_CALLBACK IsStaticRoot(const char* file, void*, std::size_t)
+{
+    if (file == nullptr || *file == '\0')
+        return 1;   // the program
+    const char* slash = std::strrchr(file, '/');
+    return std::strncmp(slash != nullptr ? slash + 1 : file, "libgc.so", 8) == 0;
 }
 }
 
@@ -297,12 +313,16 @@ void GcInit(const InitOptions& options)
     GC_set_all_interior_pointers(1);
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(&FinalizerNotifier);
+    uint32_t stress = options.gcStress;
+    if (const char* env = std::getenv("OBJRT_GC_STRESS"))
+        stress = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
     // The collector's own default is one marker per processor of the machine,
     // which on a loaded machine (or one shared with the game's worker threads)
     // makes every collection of a small heap wait for threads that are not
     // scheduled. The environment variable GC_MARKERS still decides when set.
     if (std::getenv("GC_MARKERS") == nullptr)
-        GC_set_markers_count(options.markers != 0 ? options.markers : DefaultMarkers());
+        GC_set_markers_count(options.markers != 0 ? options.markers : DefaultMarkers(stress));
+    GC_register_has_static_roots_callback(&IsStaticRoot);
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);
@@ -310,9 +330,6 @@ void GcInit(const InitOptions& options)
     InitLargeKinds();
     if (options.initialHeapBytes != 0)
         GC_expand_hp(options.initialHeapBytes);
-    uint32_t stress = options.gcStress;
-    if (const char* env = std::getenv("OBJRT_GC_STRESS"))
-        stress = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
     g_StressEvery.store(stress);
     g_GcStarted.store(true);
 }

@@ -1,5 +1,6 @@
 // Collection: what stays reachable, GC handles, finalizers on demand,
 // attached threads and the reachability scan.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -282,6 +283,53 @@ TEST(Collection, StrongHandleKeepsItsTargetWeakHandleClears)
     objrt::Handle<Animal> copy = raii;
     EXPECT_NE(copy.Value(), raii.Value());
     EXPECT_EQ(copy.Target().Raw(), raii.Target().Raw());
+}
+
+namespace
+{
+// A new animal whose only reference is written to a pointer-sized slot, behind a weak handle.
+[[gnu::noinline]] uint32_t WeakHandleToAnimalIn(void** slot)
+{
+    Ref<Animal> animal = objrt::New<Animal>(String::NewUtf8("in a slot"), int32_t(4));
+    *slot = animal.Raw();
+    return gc::NewHandle(animal.Raw(), gc::HandleKind::Weak);
+}
+
+void* g_ProgramSlot = nullptr;
+}
+
+// The program's own data is a root; the static data of the shared libraries it loads is
+// not (here a pointer variable of the C library, found by name so that the program has
+// no copy of it).
+TEST(Collection, TheProgramsDataIsARootTheSharedLibrariesDataIsNot)
+{
+    auto** librarySlot = static_cast<void**>(dlsym(RTLD_DEFAULT, "optarg"));
+    ASSERT_NE(librarySlot, nullptr);
+    Dl_info library{};
+    Dl_info program{};
+    ASSERT_NE(dladdr(librarySlot, &library), 0);
+    ASSERT_NE(dladdr(&g_ProgramSlot, &program), 0);
+    ASSERT_NE(library.dli_fbase, program.dli_fbase) << "the slot must lie in a shared library";
+
+    void* saved = *librarySlot;
+    int cleared = 0;
+    int kept = 0;
+    for (int round = 0; round < 8; ++round)
+    {
+        uint32_t inLibrary = WeakHandleToAnimalIn(librarySlot);
+        uint32_t inProgram = WeakHandleToAnimalIn(&g_ProgramSlot);
+        ScrubStack();
+        Churn();
+        cleared += gc::HandleTarget(inLibrary) == nullptr;
+        kept += gc::HandleTarget(inProgram) == g_ProgramSlot;
+        gc::FreeHandle(inLibrary);
+        gc::FreeHandle(inProgram);
+    }
+    *librarySlot = saved;
+    g_ProgramSlot = nullptr;
+    EXPECT_EQ(kept, 8);
+    // Conservative scanning may keep one by chance; most must go.
+    EXPECT_GE(cleared, 6);
 }
 
 namespace

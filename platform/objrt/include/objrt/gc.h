@@ -29,8 +29,8 @@ struct InitOptions
     // heap of a few megabytes spares the first frames dozens of collections
     // of a nearly empty heap; much larger ones sweep more memory per cycle.
     std::size_t initialHeapBytes = std::size_t(16) << 20;
-    // Parallel marker threads (0: two, or one when the process may use only
-    // one processor; the environment variable GC_MARKERS overrides).
+    // Parallel marker threads (0: two, or one in GC-stress mode or on one
+    // processor; the environment variable GC_MARKERS overrides).
     unsigned markers = 0;
     // Collect before every N-th managed allocation (0: off; the environment
     // variable OBJRT_GC_STRESS overrides it).
