@@ -275,7 +275,6 @@ int main(int argc, char** argv)
     // transforms, the scroll view scene) join the object model before it starts.
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
-    AddClassRegistration(&RegisterSpriteClasses);
     AddClassRegistration(&RegisterCanvasUIClasses);
     TheScene();
     CanvasRegistry::Create();

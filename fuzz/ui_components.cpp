@@ -782,7 +782,6 @@ World& TheWorld()
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterShaderClasses);
         AddClassRegistration(&RegisterAssetClasses);
-        AddClassRegistration(&RegisterSpriteClasses);
         AddClassRegistration(&RegisterCanvasUIClasses);
         InstallRenderServices();
         auto* device = new gfx_test::RecordingGfxDevice();

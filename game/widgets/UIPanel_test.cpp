@@ -152,6 +152,7 @@ TEST_F(UIPanelTest, ASteadyFrameAllocatesNoManagedMemory)
     EXPECT_EQ(after, before);
     EXPECT_TRUE(texture);
     EXPECT_EQ(afterTexture, after);
+    EXPECT_TRUE(probe);
     EXPECT_GT(probed, afterTexture);
 }
 

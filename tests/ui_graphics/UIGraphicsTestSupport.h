@@ -23,7 +23,8 @@ void ResetGraphicsState();
 class UIGraphicsTest : public UIEventsTest
 {
 protected:
-    // The texture, shader, sprite and canvas classes join the object model before the first shell starts it.
+    // The texture, shader, sprite and canvas classes join the object model before the first shell
+    // starts it (the texture classes bring the sprite class).
     static void SetUpTestSuite()
     {
         static bool s_Installed = false;
@@ -31,7 +32,6 @@ protected:
         {
             AddClassRegistration(&RegisterGraphicsClasses);
             AddClassRegistration(&RegisterShaderClasses);
-            AddClassRegistration(&RegisterSpriteClasses);
             AddClassRegistration(&RegisterCanvasUIClasses);
         }
         s_Installed = true;

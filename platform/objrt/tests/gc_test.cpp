@@ -142,7 +142,10 @@ TEST(Collection, LargeBlocksAreReusedClearedAndStillScanned)
     }
     gc::FreeHandle(handle);
 
-    // Blocks nobody asked for during a whole collection are given back.
+    // Blocks nobody asked for during a whole collection are given back. The calls above
+    // (with stress collections deep inside them) leave block addresses in the stack below
+    // this frame, which every later collection would find again.
+    ScrubStack();
     std::size_t cached = gc::CachedLargeBytes();
     for (int i = 0; i < 4 && cached != 0; ++i)
     {
