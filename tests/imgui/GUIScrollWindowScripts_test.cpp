@@ -522,9 +522,13 @@ TEST_F(GUIScrollWindowTest, AScrollViewShowsTheBarsItsContentNeeds)
         EXPECT_EQ(state->visibleRect.m_Width, c.vertical ? 89.0f : 100.0f);
         // A bar that is not shown sets its axis to 0 (its style is not none).
         if (!c.horizontal)
+        {
             EXPECT_EQ(result.x, 0.0f);
+        }
         if (!c.vertical)
+        {
             EXPECT_EQ(result.y, 0.0f);
+        }
     }
 
     // Without bar styles a fitting view clamps the position to what can scroll.

@@ -365,7 +365,9 @@ TEST_P(SocialTest, GetLoadingAsksTheFirstLoadOfABoard)
     platform->LoadScores(Ref<ILeaderboard>(board), BoolSeen("second"));
     Ref<GcLeaderboard> second = GameCenterPlatform::S().m_GcBoards->get_Item(1);
     if (std::string(GetParam()) == "main")
+    {
         EXPECT_TRUE(second->Loading());
+    }
     // The finished first load answers, whatever the second does.
     EXPECT_FALSE(platform->GetLoading(Ref<ILeaderboard>(board)));
     Settle();

@@ -166,7 +166,7 @@ TEST_F(GraphicRaycasterTest, AnOverlayCanvasHitsItsDrawnGraphicsFrontFirstAtDist
     Graphic<PlainQuad>("front", canvas);
     Ref<PlainQuad> turned = Graphic<PlainQuad>("turned", canvas);
     Ref<PlainQuad> edgeOn = Graphic<PlainQuad>("edge-on", canvas);
-    Ref<PlainQuad> undrawn = Add<PlainQuad>(UI("undrawn", canvas)); // no renderer: depth -1
+    Add<PlainQuad>(UI("undrawn", canvas)); // no renderer: depth -1
     turned->get_transform()->set_localEulerAngles(VE::Vector3{0, 180, 0});
     edgeOn->get_transform()->set_localEulerAngles(VE::Vector3{0, 90, 0});
     Frame();

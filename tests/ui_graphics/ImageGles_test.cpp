@@ -268,7 +268,7 @@ TEST_P(ImageGlesTest, EveryImageKindDrawsItsShapeWithItsOwnTexture)
     const VE::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
     const VE::Color magenta{1, 0, 1, 1}, cyan{0, 1, 1, 1}, white{1, 1, 1, 1};
     const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
-    const Pixel kMagenta{255, 0, 255, 255}, kCyan{0, 255, 255, 255}, kWhite{255, 255, 255, 255};
+    const Pixel kMagenta{255, 0, 255, 255}, kCyan{0, 255, 255, 255};
     const Pixel kBlack{0, 0, 0, 255};
     ::GameObject* canvas = CanvasRoot();
 

@@ -106,7 +106,9 @@ TEST_F(TextTest, GlyphsAreScaledByUnitsPerPixelAndSnappedFromTheAlignmentsRefere
                                     pivot.y == 0.0f ? r.get_yMin() : r.get_yMax()};
         const VE::Vector2 offset = text->PixelAdjustPoint(reference) - reference;
         if (c.pixelPerfect)
+        {
             EXPECT_FALSE(offset == (VE::Vector2{0.0f, 0.0f})) << "the fixture's rect is off the pixel grid";
+        }
         for (int32_t i = 0; i < vbo->get_Count(); ++i)
         {
             const VE::UIVertex in = generated->get_Item(i), out = vbo->get_Item(i);

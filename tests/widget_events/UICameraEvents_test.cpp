@@ -170,6 +170,7 @@ TEST_F(UICameraEventsTest, TheHigherDepthCameraIsAskedFirst)
     // Disabled, the high camera hands the events to the next one in the same frame.
     high->set_enabled(false);
     EXPECT_EQ(Tap(At(-200, 300))[0], "near:OnPress true");
+    EXPECT_EQ(UICamera::S().currentCamera, low->get_cachedCamera());
 }
 
 TEST_F(UICameraEventsTest, ASecondFingerIsIgnored)

@@ -157,7 +157,7 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(quest->GetAllMetaObjects()).empty()) << quest->get_ID();
         bool boss = false;
         for (const Ref<game::MBossGroup>& group : All<game::MBossGroup>("boss_group"))
-            boss = boss || group->gi == quest->fbgi;
+            boss = boss || static_cast<int64_t>(group->gi) == quest->fbgi;
         EXPECT_TRUE(boss) << quest->get_ID();
         EXPECT_TRUE(Has(quest->get_ID(), "level_rewards")) << quest->get_ID();
     }
@@ -166,9 +166,13 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
     for (const Ref<game::MMasterLoot>& loot : All<game::MMasterLoot>("master_loot_list"))
     {
         if (loot->rt == 1)
+        {
             EXPECT_TRUE(Has(loot->mi, "items_main_group")) << loot->get_ID();
+        }
         if (loot->rt == 2)
+        {
             EXPECT_TRUE(Has(loot->emi, "evo_material_list")) << loot->get_ID();
+        }
     }
 
     int dungeons = 0;
@@ -186,14 +190,20 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {
         if (entry->t == 4)
+        {
             EXPECT_TRUE(Has(entry->li, "items_data")) << entry->get_ID();
+        }
         if (entry->t == 5)
+        {
             EXPECT_TRUE(Has(entry->li, "equipment_data")) << entry->get_ID();
+        }
     }
     for (const Ref<game::MItemMainGroup>& group : All<game::MItemMainGroup>("items_main_group"))
         if (group->equipments)
+        {
             for (auto entry : *group->equipments)
                 EXPECT_TRUE(Has(objrt::fmt::ParseInt64(entry.key), "equipment_data")) << group->get_ID();
+        }
     for (int32_t element : {5, 6})
         for (auto entry : *Row<game::MEvolutionMaterialRequirement>(Manager(), "evo_material_requirements", 4)
                                ->GetEvolutionMaterialRequirement(element))
@@ -206,28 +216,38 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
     {
         EXPECT_TRUE(Has(recipe->ii, "items_data") || Has(recipe->ii, "equipment_data")) << recipe->get_ID();
         if (recipe->materialRequest)
+        {
             for (auto entry : *recipe->materialRequest)
                 EXPECT_TRUE(entry.value->GetMaterial() || Has(entry.value->mi, "equipment_data")) << recipe->get_ID();
+        }
     }
     for (const Ref<game::MRecipe>& recipe : All<game::MRecipe>("recipe_list"))
         if (recipe->materialRequest)
+        {
             for (auto entry : *recipe->materialRequest)
                 EXPECT_TRUE(entry.value->GetMaterial()) << recipe->get_ID();
+        }
     for (const Ref<game::MUnitPromoMaterial>& row : All<game::MUnitPromoMaterial>("promotion_materials"))
     {
         EXPECT_TRUE(Has(row->get_ClassType(), "class_type_data")) << row->get_ID();
         for (int32_t item : {row->s2, row->s3, row->s4, row->s5, row->s6})
             if (item != 0)
+            {
                 EXPECT_TRUE(Has(item, "items_data")) << row->get_ID();
+            }
     }
     for (const Ref<game::MUnitPromoEvoMaterial>& row : All<game::MUnitPromoEvoMaterial>("promotion_evo_materials"))
         for (int32_t material : {row->fe, row->eh, row->wr, row->ar, row->dk, row->lt})
             if (material != 0)
+            {
                 EXPECT_TRUE(Has(material, "evo_material_list")) << row->get_ID();
+            }
     for (const Ref<game::MComboData>& combo : All<game::MComboData>("combo_data"))
         for (uint32_t skill : {combo->bsi, combo->esi})
             if (skill != 0)
+            {
                 EXPECT_TRUE(Has(skill, "unit_master_skills")) << combo->get_ID();
+            }
 
     // Levels 1 to 30, experience rising, each level's total the sum of the steps.
     std::vector<Ref<game::MPlayerExp>> levels = All<game::MPlayerExp>("player_xp_data");
@@ -246,7 +266,9 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
         EXPECT_TRUE(Has(reward->get_ID(), "level_stats")) << reward->get_ID();
         for (int32_t unit : {reward->un1, reward->un2, reward->un3})
             if (unit > 0)
+            {
                 EXPECT_TRUE(Has(unit, "unit_data")) << reward->get_ID();
+            }
     }
     std::vector<Ref<game::MDailyLoginReward>> days = All<game::MDailyLoginReward>("daily_login_thirty_day");
     EXPECT_EQ(days.size(), 30u);
@@ -255,11 +277,17 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
         using Kind = game::DailyLoginRewardType;
         Kind kind = day->get_RewardType();
         if (kind == Kind::Item || kind == Kind::Material)
+        {
             EXPECT_TRUE(Has(day->GetRewardID(), "items_data")) << day->get_ID();
+        }
         if (kind == Kind::Unit || kind == Kind::Shard)
+        {
             EXPECT_TRUE(Has(day->GetRewardID(), "unit_data")) << day->get_ID();
+        }
         if (kind == Kind::EvolutionMaterial)
+        {
             EXPECT_TRUE(Has(day->GetRewardID(), "evo_material_list")) << day->get_ID();
+        }
     }
     EXPECT_EQ(objrt::ToUtf8(Row<game::MCustomVariable>(Manager(), "game_variables", 1)->get_Value()), "5");
 }
@@ -302,7 +330,9 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
     {
         EXPECT_TRUE(Has(row->get_building_id(), "resource_buildings")) << row->get_ID();
         if (row->get_material_id() != 0)
+        {
             EXPECT_TRUE(Has(row->get_material_id(), "items_data")) << row->get_ID();
+        }
     }
 
     // Achievement rewards name seeded units, items and materials.
@@ -319,7 +349,9 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
                     EXPECT_TRUE(Has(entry.value->get_ID(), table)) << achievement->get_ID();
                 }
         if (achievement->get_ShardsID() != 0)
+        {
             EXPECT_TRUE(Has(achievement->get_ShardsID(), "unit_data")) << achievement->get_ID();
+        }
     }
     EXPECT_EQ(maps, 6);
 
@@ -334,7 +366,9 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
     EXPECT_EQ(keys.size(), 6u);
     for (const Ref<game::MLoadingScreenData>& screen : All<game::MLoadingScreenData>("loading_screen_data"))
         if (screen->get_UnitId() != 0)
+        {
             EXPECT_TRUE(Has(screen->get_UnitId(), "unit_data")) << screen->get_ID();
+        }
 
     // A conversion of the day for each player level and a price for each draw.
     for (int64_t level = 1; level <= 30; ++level)
