@@ -801,12 +801,21 @@ bool HashCore::ContainsValueRaw(const void* value)
 
 void HashCore::Clear()
 {
+    // The storage is kept for the refill (a set emptied every frame would otherwise
+    // regrow from nothing each time). The buckets are emptied; of the key and value
+    // slots only those that may hold references are cleared, so that the collector lets
+    // go of what they pointed at. Entries at or past the count are never read.
     if (_count > 0)
     {
-        _buckets = nullptr;
-        _entries = nullptr;
-        _keys = nullptr;
-        _values = nullptr;
+        if (_buckets)
+            std::memset(_buckets->Data(), 0xff, static_cast<std::size_t>(_buckets->Length()) * sizeof(int32_t));
+        const auto holdsReferences = [](ClassInfo* k) { return !(k->isValueType && k->pointerFree); };
+        ClassInfo* key = KeyClass();
+        if (_keys && holdsReferences(key))
+            ClearElements(_keys.Get(), 0, _count, OpsOf(key)->size);
+        ClassInfo* value = ValueClass();
+        if (value && _values && holdsReferences(value))
+            ClearElements(_values.Get(), 0, _count, OpsOf(value)->size);
         _count = 0;
         _freeList = -1;
         _freeCount = 0;
