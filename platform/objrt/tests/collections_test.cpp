@@ -709,6 +709,53 @@ TEST(Collections, InstancesByNameShareTheTypedLayout)
     EXPECT_EQ(idict->IDictionary_get_Keys()->get_Count(), 1);
 }
 
+// The typed stack operations and the erased core see one stack: growth keeps the
+// elements, a pop clears its slot and moves the version on, an empty stack raises.
+TEST(Collections, StackPushPopAndPeekAgreeWithTheErasedCore)
+{
+    auto numbers = objrt::New<Stack<int64_t>>(0);
+    for (int64_t i = 1; i <= 10; ++i)
+        numbers->Push(i << 40);
+    EXPECT_EQ(numbers->get_Count(), 10);
+    EXPECT_EQ(numbers->Object()->_array->Length(), 16);
+    EXPECT_TRUE(numbers->Contains(int64_t{3} << 40));
+    Ref<objrt::Array<int64_t>> top = numbers->ToArray();
+    ASSERT_EQ(top->Length(), 10);
+    EXPECT_EQ((*top)[0], int64_t{10} << 40);
+    EXPECT_EQ((*top)[9], int64_t{1} << 40);
+    EXPECT_EQ(numbers->Peek(), int64_t{10} << 40);
+    EXPECT_EQ(numbers->Pop(), int64_t{10} << 40);
+    EXPECT_EQ(numbers->Pop(), int64_t{9} << 40);
+    EXPECT_EQ(numbers->get_Count(), 8);
+    EXPECT_EQ(static_cast<int64_t*>(numbers->Object()->_array->Data())[8], 0);
+
+    auto strings = objrt::New<Stack<StringRef>>();
+    strings->Push(S("a"));
+    strings->Push(nullptr);
+    strings->Push(S("c"));
+    Ref<System::Collections::IEnumerator> running = strings->GetEnumerator();
+    ASSERT_TRUE(running->MoveNext());
+    EXPECT_EQ(Ref<System::Object>(running->get_Current()).Cast<String>()->ToUtf8(), "c");
+    EXPECT_EQ(strings->Pop()->ToUtf8(), "c");
+    EXPECT_EQ(static_cast<System::Object**>(strings->Object()->_array->Data())[2], nullptr);
+    EXPECT_THROW(running->MoveNext(), objrt::Thrown<System::InvalidOperationException>);
+    EXPECT_FALSE(strings->Peek());
+    EXPECT_FALSE(strings->Pop());
+    EXPECT_EQ(strings->Peek()->ToUtf8(), "a");
+    EXPECT_EQ(strings->Pop()->ToUtf8(), "a");
+    for (auto op : {+[](Stack<StringRef>* s) { s->Pop(); }, +[](Stack<StringRef>* s) { s->Peek(); }})
+        try
+        {
+            op(strings.Get());
+            ADD_FAILURE() << "an empty stack gave an element";
+        }
+        catch (const objrt::Thrown<System::InvalidOperationException>& e)
+        {
+            EXPECT_STREQ(e.what(), "System.InvalidOperationException: Stack empty.");
+        }
+    EXPECT_EQ(strings->get_Count(), 0);
+}
+
 TEST(Collections, StacksQueuesSetsAndTheNonGenericCollections)
 {
     auto stack = objrt::New<Stack<StringRef>>();

@@ -1012,17 +1012,25 @@ const ValueOps* StackCore::Ops()
     return OpsOf(ElementClass());
 }
 
+void StackCore::ThrowEmpty()
+{
+    ThrowInvalidOperation("Stack empty.");
+}
+
+void StackCore::Grow()
+{
+    const int32_t cap = _array ? _array->Length() : 0;
+    ArrayObject* next = NewStorage(ElementClass(), cap == 0 ? 4 : cap * 2);
+    if (_array)
+        CopyElements(next, 0, _array.Get(), 0, _size, Ops()->size);
+    _array = next;
+}
+
 void StackCore::PushRaw(const void* value)
 {
     const int32_t es = Ops()->size;
     if (!_array || _size == _array->Length())
-    {
-        const int32_t cap = _array ? _array->Length() : 0;
-        ArrayObject* next = NewStorage(ElementClass(), cap == 0 ? 4 : cap * 2);
-        if (_array)
-            CopyElements(next, 0, _array.Get(), 0, _size, es);
-        _array = next;
-    }
+        Grow();
     std::memcpy(static_cast<char*>(_array->Data()) + static_cast<std::size_t>(_size) * es, value, static_cast<std::size_t>(es));
     ++_size;
     ++_version;
@@ -1031,7 +1039,7 @@ void StackCore::PushRaw(const void* value)
 void* StackCore::PeekRaw()
 {
     if (_size == 0)
-        ThrowInvalidOperation("Stack empty.");
+        ThrowEmpty();
     return static_cast<char*>(_array->Data()) + static_cast<std::size_t>(_size - 1) * Ops()->size;
 }
 
