@@ -170,6 +170,43 @@ TEST_F(ScriptCanvasTest, SetVerticesTakesAtMost65535)
     EXPECT_EQ(renderer->get_absoluteDepth(), -1);
 }
 
+// The internal call takes only lists of UIVertex, whichever list it saw before.
+TEST_F(ScriptCanvasTest, SetVerticesRejectsListsOfOtherElements)
+{
+    GameObject* gameObject = UI("element");
+    ::CanvasRenderer* native = Add<::CanvasRenderer>(*gameObject);
+    gameObject->Activate();
+    Ref<VE::CanvasRenderer> renderer = Wrap<VE::CanvasRenderer>(native);
+    ASSERT_TRUE(renderer);
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.CanvasRenderer::SetVerticesInternal(System.Object)");
+    auto numbers = objrt::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t i = 0; i < 8; ++i)
+        numbers->Add(i);
+    auto three = objrt::New<VE::CanvasRenderer::VertexList>();
+    auto five = objrt::New<VE::CanvasRenderer::VertexList>();
+    for (int i = 0; i < 5; ++i)
+    {
+        VE::UIVertex vertex = VE::UIVertex::get_simpleVert();
+        vertex.position = VE::Vector3{float(i), 0.0f, 0.0f};
+        if (i < 3)
+            three->Add(vertex);
+        five->Add(vertex);
+    }
+    const auto pass = [&](System::Object* list) { return RaisedBy([&] { call(reinterpret_cast<System::Object*>(renderer.Raw()), list); }); };
+    const std::string kRejected = "The vertices must be a list of UIVertex";
+    EXPECT_NE(pass(reinterpret_cast<System::Object*>(numbers.Raw())).find(kRejected), std::string::npos);
+    EXPECT_EQ(pass(reinterpret_cast<System::Object*>(three.Raw())), "");
+    EXPECT_EQ(native->GetVertexCount(), 3);
+    EXPECT_NE(pass(reinterpret_cast<System::Object*>(numbers.Raw())).find(kRejected), std::string::npos);
+    EXPECT_EQ(native->GetVertexCount(), 3);
+    EXPECT_EQ(pass(reinterpret_cast<System::Object*>(five.Raw())), "");
+    ASSERT_EQ(native->GetVertexCount(), 5);
+    EXPECT_EQ(native->GetVertices()[4].position.x, 4.0f);
+    EXPECT_EQ(pass(nullptr), "");
+    EXPECT_EQ(native->GetVertexCount(), 0);
+}
+
 TEST_F(ScriptCanvasTest, SimpleVertIsWhiteWithTheDefaultTangent)
 {
     const VE::UIVertex v = VE::UIVertex::get_simpleVert();

@@ -1,6 +1,6 @@
-// The class library: Dictionary and List operations beside std::unordered_map
-// and std::vector, and number formatting beside snprintf, each pair measured
-// in the same run. A summary prints each figure as a ratio to its baseline.
+// The class library: Dictionary, HashSet, Stack and List operations beside
+// std::unordered_map, std::unordered_set and std::vector, and number formatting
+// beside snprintf, each pair measured in the same run. A summary prints each figure as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RatioReporter.h"
@@ -10,16 +10,20 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/StackQueue.h"
 #include "objrt/fmt.h"
 #include "objrt/gc.h"
 
 namespace
 {
 using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::HashSet;
 using System::Collections::Generic::List;
+using System::Collections::Generic::Stack;
 
 constexpr int32_t kKeys = 1024;
 
@@ -57,6 +61,81 @@ void BM_DictionaryIntStd(benchmark::State& state)
             sum += it != d.end() ? it->second : 0;
         }
         benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+// One set emptied and refilled with the same kKeys int keys (a queue cleared every
+// frame), each key added twice (the second add finds it).
+void BM_HashSetRefillManaged(benchmark::State& state)
+{
+    auto set = objrt::New<HashSet<int32_t>>();
+    for (auto _ : state)
+    {
+        set->Clear();
+        int32_t added = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            added += set->Add(i * 7) + set->Add(i * 7);
+        benchmark::DoNotOptimize(added);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+void BM_HashSetRefillStd(benchmark::State& state)
+{
+    std::unordered_set<int32_t> set;
+    for (auto _ : state)
+    {
+        set.clear();
+        int32_t added = 0;
+        for (int32_t i = 0; i < kKeys; ++i)
+            added += set.insert(i * 7).second + set.insert(i * 7).second;
+        benchmark::DoNotOptimize(added);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+// kKeys objects pushed onto one stack, then each peeked at and popped (a pool's
+// hand-outs and returns).
+void BM_StackManaged(benchmark::State& state)
+{
+    auto objects = objrt::Array<objrt::Ref<System::Object>>::New(kKeys);   // kept alive by the collector
+    for (int32_t i = 0; i < kKeys; ++i)
+        (*objects)[i] = objrt::New<System::Object>();
+    auto stack = objrt::New<Stack<objrt::Ref<System::Object>>>();
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kKeys; ++i)
+            stack->Push((*objects)[i]);
+        int64_t same = 0;
+        while (stack->get_Count() > 0)
+        {
+            System::Object* top = stack->Peek().Raw();
+            same += stack->Pop().Raw() == top;
+        }
+        benchmark::DoNotOptimize(same);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys * 2);
+}
+
+void BM_StackStd(benchmark::State& state)
+{
+    auto objects = objrt::Array<objrt::Ref<System::Object>>::New(kKeys);   // kept alive by the collector
+    for (int32_t i = 0; i < kKeys; ++i)
+        (*objects)[i] = objrt::New<System::Object>();
+    std::vector<System::Object*> stack;
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kKeys; ++i)
+            stack.push_back((*objects)[i].Raw());
+        int64_t same = 0;
+        while (!stack.empty())
+        {
+            System::Object* top = stack.back();
+            same += stack.back() == top;
+            stack.pop_back();
+        }
+        benchmark::DoNotOptimize(same);
     }
     state.SetItemsProcessed(state.iterations() * kKeys * 2);
 }
@@ -245,6 +324,8 @@ void BM_FormatCompositeSnprintf(benchmark::State& state)
 const std::map<std::string, std::string> kBaselines = {
     {"Dictionary/int", "Dictionary/std-int"},
     {"Dictionary/string", "Dictionary/std-u16string"},
+    {"HashSet/clear-refill", "HashSet/std-clear-refill"},
+    {"Stack/push-peek-pop", "Stack/std-vector"},
     {"List/add-read", "List/std-vector"},
     {"List/sort", "List/std-sort"},
     {"Format/int-D8", "Format/snprintf-int"},
@@ -265,6 +346,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Dictionary/std-int", &BM_DictionaryIntStd)->UseRealTime();
     benchmark::RegisterBenchmark("Dictionary/string", &BM_DictionaryStringManaged)->UseRealTime();
     benchmark::RegisterBenchmark("Dictionary/std-u16string", &BM_DictionaryStringStd)->UseRealTime();
+    benchmark::RegisterBenchmark("HashSet/clear-refill", &BM_HashSetRefillManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("HashSet/std-clear-refill", &BM_HashSetRefillStd)->UseRealTime();
+    benchmark::RegisterBenchmark("Stack/push-peek-pop", &BM_StackManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("Stack/std-vector", &BM_StackStd)->UseRealTime();
     benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged)->UseRealTime();
     benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd)->UseRealTime();
     benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged)->UseRealTime();

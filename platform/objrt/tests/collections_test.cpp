@@ -501,6 +501,118 @@ TEST(Collections, ClearedListsLetGoOfTheirReferences)
     EXPECT_EQ(numbers->IndexOf(2), -1);
 }
 
+namespace
+{
+// A set of 32 new strings and a dictionary holding 32 others as values, each held by a
+// strong handle, and weak handles to the strings.
+[[gnu::noinline]] void HandlesToHashedStrings(uint32_t& set, uint32_t& dict, std::vector<uint32_t>& weak)
+{
+    auto s = objrt::New<HashSet<StringRef>>();
+    auto d = objrt::New<Dictionary<int32_t, StringRef>>();
+    for (int i = 0; i < 32; ++i)
+    {
+        StringRef key = String::NewUtf8("hashed " + std::to_string(i));
+        StringRef value = String::NewUtf8("valued " + std::to_string(i));
+        s->Add(key);
+        d->Add(i, value);
+        weak.push_back(objrt::gc::NewHandle(key.Raw(), objrt::gc::HandleKind::Weak));
+        weak.push_back(objrt::gc::NewHandle(value.Raw(), objrt::gc::HandleKind::Weak));
+    }
+    set = objrt::gc::NewHandle(s.Raw(), objrt::gc::HandleKind::Strong);
+    dict = objrt::gc::NewHandle(d.Raw(), objrt::gc::HandleKind::Strong);
+}
+
+[[gnu::noinline]] void ClearHashedAt(uint32_t set, uint32_t dict)
+{
+    reinterpret_cast<HashSet<StringRef>*>(objrt::gc::HandleTarget(set))->Clear();
+    reinterpret_cast<Dictionary<int32_t, StringRef>*>(objrt::gc::HandleTarget(dict))->Clear();
+}
+} // namespace
+
+// Clearing a set or a dictionary keeps its storage for the refill, yet lets the collector
+// have the keys and values it held; the refilled table behaves as a new one.
+TEST(Collections, ClearedSetsAndDictionariesKeepTheirStorage)
+{
+    std::vector<uint32_t> weak;
+    uint32_t set = 0, dict = 0;
+    HandlesToHashedStrings(set, dict, weak);
+    ScrubAndCollect();
+    const auto alive = [&] {
+        return std::count_if(weak.begin(), weak.end(), [](uint32_t h) { return objrt::gc::HandleTarget(h) != nullptr; });
+    };
+    EXPECT_EQ(alive(), 64);
+    ClearHashedAt(set, dict);
+    int left = 64;
+    for (int attempt = 0; attempt < 5 && left > 32; ++attempt)
+    {
+        ScrubAndCollect();
+        left = static_cast<int>(alive());
+    }
+    // Conservative scanning may keep a few by chance; most must go.
+    EXPECT_LE(left, 32);
+    objrt::gc::FreeHandle(set);
+    objrt::gc::FreeHandle(dict);
+    for (uint32_t h : weak)
+        objrt::gc::FreeHandle(h);
+
+    // A dictionary with a removed entry (a free list) and a running enumeration, cleared
+    // and refilled in another order: the same arrays, no old key, insertion order.
+    auto d = objrt::New<Dictionary<int32_t, int32_t>>();
+    for (int32_t i = 0; i < 100; ++i)
+        d->Add(i, i * 10);
+    d->Remove(50);
+    Ref<System::Collections::IEnumerator> running = d->GetEnumerator();
+    ASSERT_TRUE(running->MoveNext());
+    const void* storage[] = {d->Object()->_buckets.Raw(), d->Object()->_entries.Raw(), d->Object()->_keys.Raw(),
+                             d->Object()->_values.Raw()};
+    d->Clear();
+    EXPECT_EQ(d->get_Count(), 0);
+    EXPECT_FALSE(d->ContainsKey(7));
+    EXPECT_THROW(running->MoveNext(), objrt::Thrown<System::InvalidOperationException>);
+    int32_t visited = 0;
+    for (auto kv : *d.Get())
+        visited += kv.key + 1;
+    EXPECT_EQ(visited, 0);
+    for (int32_t i = 199; i >= 100; --i)
+        d->Add(i, i);
+    const void* refilled[] = {d->Object()->_buckets.Raw(), d->Object()->_entries.Raw(), d->Object()->_keys.Raw(),
+                              d->Object()->_values.Raw()};
+    EXPECT_TRUE(std::equal(std::begin(storage), std::end(storage), std::begin(refilled)));
+    EXPECT_EQ(d->get_Count(), 100);
+    EXPECT_FALSE(d->ContainsKey(7));
+    EXPECT_EQ(d->get_Item(150), 150);
+    EXPECT_THROW(d->Add(150, 0), objrt::Thrown<System::ArgumentException>);
+    int32_t expect = 199;
+    bool ordered = true;
+    for (auto kv : *d.Get())
+        ordered = ordered && kv.key == expect--;
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(expect, 99);
+    // One more than the old capacity grows as before.
+    const int32_t capacity = d->Object()->_keys->Length();
+    for (int32_t i = 0; i < capacity; ++i)
+        d->set_Item(1000 + i, i);
+    EXPECT_NE(d->Object()->_keys.Raw(), storage[2]);
+    EXPECT_EQ(d->get_Item(150), 150);
+
+    // A set of strings through the erased table, and through its managed enumerator.
+    auto s = objrt::New<HashSet<StringRef>>();
+    for (int32_t i = 0; i < 20; ++i)
+        s->Add(Key(i));
+    const void* keys = s->Object()->_keys.Raw();
+    s->Clear();
+    EXPECT_FALSE(s->Contains(Key(3)));
+    EXPECT_TRUE(s->Add(Key(30)));
+    EXPECT_TRUE(s->Add(Key(31)));
+    EXPECT_FALSE(s->Add(Key(30)));
+    EXPECT_EQ(s->Object()->_keys.Raw(), keys);
+    EXPECT_EQ(s->get_Count(), 2);
+    std::string order;
+    for (Ref<System::Collections::IEnumerator> e = s->GetEnumerator(); e->MoveNext();)
+        order += e->get_Current().Cast<String>()->ToUtf8() + ";";
+    EXPECT_EQ(order, "k30;k31;");
+}
+
 TEST(Collections, SortErrorsLeaveTheListUnchanged)
 {
     auto list = objrt::New<List<Ref<System::Object>>>();
@@ -595,6 +707,53 @@ TEST(Collections, InstancesByNameShareTheTypedLayout)
     EXPECT_EQ(objrt::Unbox<double>(idict->IDictionary_get_Item(S("a"))), 1.5);
     EXPECT_FALSE(idict->IDictionary_get_Item(S("b")));
     EXPECT_EQ(idict->IDictionary_get_Keys()->get_Count(), 1);
+}
+
+// The typed stack operations and the erased core see one stack: growth keeps the
+// elements, a pop clears its slot and moves the version on, an empty stack raises.
+TEST(Collections, StackPushPopAndPeekAgreeWithTheErasedCore)
+{
+    auto numbers = objrt::New<Stack<int64_t>>(0);
+    for (int64_t i = 1; i <= 10; ++i)
+        numbers->Push(i << 40);
+    EXPECT_EQ(numbers->get_Count(), 10);
+    EXPECT_EQ(numbers->Object()->_array->Length(), 16);
+    EXPECT_TRUE(numbers->Contains(int64_t{3} << 40));
+    Ref<objrt::Array<int64_t>> top = numbers->ToArray();
+    ASSERT_EQ(top->Length(), 10);
+    EXPECT_EQ((*top)[0], int64_t{10} << 40);
+    EXPECT_EQ((*top)[9], int64_t{1} << 40);
+    EXPECT_EQ(numbers->Peek(), int64_t{10} << 40);
+    EXPECT_EQ(numbers->Pop(), int64_t{10} << 40);
+    EXPECT_EQ(numbers->Pop(), int64_t{9} << 40);
+    EXPECT_EQ(numbers->get_Count(), 8);
+    EXPECT_EQ(static_cast<int64_t*>(numbers->Object()->_array->Data())[8], 0);
+
+    auto strings = objrt::New<Stack<StringRef>>();
+    strings->Push(S("a"));
+    strings->Push(nullptr);
+    strings->Push(S("c"));
+    Ref<System::Collections::IEnumerator> running = strings->GetEnumerator();
+    ASSERT_TRUE(running->MoveNext());
+    EXPECT_EQ(Ref<System::Object>(running->get_Current()).Cast<String>()->ToUtf8(), "c");
+    EXPECT_EQ(strings->Pop()->ToUtf8(), "c");
+    EXPECT_EQ(static_cast<System::Object**>(strings->Object()->_array->Data())[2], nullptr);
+    EXPECT_THROW(running->MoveNext(), objrt::Thrown<System::InvalidOperationException>);
+    EXPECT_FALSE(strings->Peek());
+    EXPECT_FALSE(strings->Pop());
+    EXPECT_EQ(strings->Peek()->ToUtf8(), "a");
+    EXPECT_EQ(strings->Pop()->ToUtf8(), "a");
+    for (auto op : {+[](Stack<StringRef>* s) { s->Pop(); }, +[](Stack<StringRef>* s) { s->Peek(); }})
+        try
+        {
+            op(strings.Get());
+            ADD_FAILURE() << "an empty stack gave an element";
+        }
+        catch (const objrt::Thrown<System::InvalidOperationException>& e)
+        {
+            EXPECT_STREQ(e.what(), "System.InvalidOperationException: Stack empty.");
+        }
+    EXPECT_EQ(strings->get_Count(), 0);
 }
 
 TEST(Collections, StacksQueuesSetsAndTheNonGenericCollections)

@@ -140,14 +140,29 @@ void CanvasRenderer_SetVerticesInternal(ScriptingObject* self, ScriptingObject* 
     RiziManager* manager = GetRiziManagerPtr();
     ScriptingClass* vertexClass = manager ? manager->GetCommonClasses().uiVertex : nullptr;
     ScriptingClass* listClass = ScriptingObjectGetClass(list);
-    const ScriptingField* itemsField = ScriptingGetListItemsField(listClass);
-    const ScriptingField* sizeField = ScriptingClassGetField(listClass, "_size");
-    if (!vertexClass || ScriptingGetListElementClass(listClass) != vertexClass || !itemsField || !sizeField ||
-        ScriptingClassGetValueSize(vertexClass) != static_cast<int>(sizeof(UIVertex)))
-        ScriptingRaiseArgumentException("The vertices must be a list of UIVertex");
+    // The field offsets of the last list class that passed the checks, with the vertex
+    // class it was checked against (classes stay once loaded; every graphic rebuild
+    // hands over a list of the one class).
+    struct VertexListLayout
+    {
+        ScriptingClass* list = nullptr;
+        ScriptingClass* vertex = nullptr;
+        int items = 0;
+        int size = 0;
+    };
+    thread_local VertexListLayout t_Layout;
+    if (listClass != t_Layout.list || vertexClass != t_Layout.vertex || !vertexClass)
+    {
+        const ScriptingField* itemsField = ScriptingGetListItemsField(listClass);
+        const ScriptingField* sizeField = ScriptingClassGetField(listClass, "_size");
+        if (!vertexClass || ScriptingGetListElementClass(listClass) != vertexClass || !itemsField || !sizeField ||
+            ScriptingClassGetValueSize(vertexClass) != static_cast<int>(sizeof(UIVertex)))
+            ScriptingRaiseArgumentException("The vertices must be a list of UIVertex");
+        t_Layout = {listClass, vertexClass, ScriptingFieldGetOffset(itemsField), ScriptingFieldGetOffset(sizeField)};
+    }
     char* base = reinterpret_cast<char*>(list);
-    ScriptingArray* items = *reinterpret_cast<ScriptingArray**>(base + ScriptingFieldGetOffset(itemsField));
-    const int32_t size = *reinterpret_cast<int32_t*>(base + ScriptingFieldGetOffset(sizeField));
+    ScriptingArray* items = *reinterpret_cast<ScriptingArray**>(base + t_Layout.items);
+    const int32_t size = *reinterpret_cast<int32_t*>(base + t_Layout.size);
     const int count = std::clamp(size, 0, ScriptingArrayGetLength(items));
     renderer.SetVertices(count > 0 ? static_cast<const UIVertex*>(ScriptingArrayElementAddress(items, 0, sizeof(UIVertex)))
                                    : nullptr,

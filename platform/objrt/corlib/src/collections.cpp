@@ -801,12 +801,21 @@ bool HashCore::ContainsValueRaw(const void* value)
 
 void HashCore::Clear()
 {
+    // The storage is kept for the refill (a set emptied every frame would otherwise
+    // regrow from nothing each time). The buckets are emptied; of the key and value
+    // slots only those that may hold references are cleared, so that the collector lets
+    // go of what they pointed at. Entries at or past the count are never read.
     if (_count > 0)
     {
-        _buckets = nullptr;
-        _entries = nullptr;
-        _keys = nullptr;
-        _values = nullptr;
+        if (_buckets)
+            std::memset(_buckets->Data(), 0xff, static_cast<std::size_t>(_buckets->Length()) * sizeof(int32_t));
+        const auto holdsReferences = [](ClassInfo* k) { return !(k->isValueType && k->pointerFree); };
+        ClassInfo* key = KeyClass();
+        if (_keys && holdsReferences(key))
+            ClearElements(_keys.Get(), 0, _count, OpsOf(key)->size);
+        ClassInfo* value = ValueClass();
+        if (value && _values && holdsReferences(value))
+            ClearElements(_values.Get(), 0, _count, OpsOf(value)->size);
         _count = 0;
         _freeList = -1;
         _freeCount = 0;
@@ -1003,17 +1012,25 @@ const ValueOps* StackCore::Ops()
     return OpsOf(ElementClass());
 }
 
+void StackCore::ThrowEmpty()
+{
+    ThrowInvalidOperation("Stack empty.");
+}
+
+void StackCore::Grow()
+{
+    const int32_t cap = _array ? _array->Length() : 0;
+    ArrayObject* next = NewStorage(ElementClass(), cap == 0 ? 4 : cap * 2);
+    if (_array)
+        CopyElements(next, 0, _array.Get(), 0, _size, Ops()->size);
+    _array = next;
+}
+
 void StackCore::PushRaw(const void* value)
 {
     const int32_t es = Ops()->size;
     if (!_array || _size == _array->Length())
-    {
-        const int32_t cap = _array ? _array->Length() : 0;
-        ArrayObject* next = NewStorage(ElementClass(), cap == 0 ? 4 : cap * 2);
-        if (_array)
-            CopyElements(next, 0, _array.Get(), 0, _size, es);
-        _array = next;
-    }
+        Grow();
     std::memcpy(static_cast<char*>(_array->Data()) + static_cast<std::size_t>(_size) * es, value, static_cast<std::size_t>(es));
     ++_size;
     ++_version;
@@ -1022,7 +1039,7 @@ void StackCore::PushRaw(const void* value)
 void* StackCore::PeekRaw()
 {
     if (_size == 0)
-        ThrowInvalidOperation("Stack empty.");
+        ThrowEmpty();
     return static_cast<char*>(_array->Data()) + static_cast<std::size_t>(_size - 1) * Ops()->size;
 }
 

@@ -21,6 +21,9 @@ public:
     ClassInfo* ElementClass();
     const ValueOps* Ops();
     int32_t get_Count() { return _size; }
+    // Doubles the storage (4 elements at first), keeping the elements.
+    void Grow();
+    [[noreturn]] static void ThrowEmpty();
     void PushRaw(const void* value);
     // Address of the top element; an empty stack raises InvalidOperationException.
     void* PeekRaw();
@@ -104,19 +107,50 @@ public:
     }
     Stack() = delete;
     Stack(const Stack&) = delete;
-    objrt::StackImpl* Object() { return std::launder(reinterpret_cast<objrt::StackImpl*>(this)); }
+    // The view's address is the StackImpl object's (see List<T>::Object).
+    objrt::StackImpl* Object() { return reinterpret_cast<objrt::StackImpl*>(this); }
 
     void ctor() { Object()->StackCore::ctor(); }
     void ctor(int32_t capacity) { Object()->StackCore::ctor(capacity); }
     int32_t get_Count() { return Object()->_size; }
-    void Push(T value) { Object()->PushRaw(&value); }
+    // Push, Pop and Peek work on the typed storage inline (the erased core only grows
+    // it and raises), with the erased operations' effects: the version moves on with
+    // every push and pop, and a popped slot is cleared.
+    void Push(T value)
+    {
+        objrt::StackImpl* s = Object();
+        objrt::ArrayObject* array = s->_array.Get();
+        const int32_t size = s->_size;
+        if (array == nullptr || size == array->Length()) [[unlikely]]
+        {
+            s->Grow();
+            array = s->_array.Get();
+        }
+        static_cast<T*>(array->Data())[size] = value;
+        s->_size = size + 1;
+        ++s->_version;
+    }
     T Pop()
     {
-        T v;
-        Object()->PopRaw(&v);
+        objrt::StackImpl* s = Object();
+        const int32_t size = s->_size;
+        if (size == 0) [[unlikely]]
+            objrt::StackCore::ThrowEmpty();
+        T* top = static_cast<T*>(s->_array->Data()) + (size - 1);
+        T v = *top;
+        std::memset(static_cast<void*>(top), 0, sizeof(T));
+        s->_size = size - 1;
+        ++s->_version;
         return v;
     }
-    T Peek() { return *static_cast<T*>(Object()->PeekRaw()); }
+    T Peek()
+    {
+        objrt::StackImpl* s = Object();
+        const int32_t size = s->_size;
+        if (size == 0) [[unlikely]]
+            objrt::StackCore::ThrowEmpty();
+        return static_cast<T*>(s->_array->Data())[size - 1];
+    }
     bool Contains(T value) { return Object()->ContainsRaw(&value); }
     void Clear() { Object()->StackCore::Clear(); }
     objrt::Ref<objrt::Array<T>> ToArray() { return objrt::Ref<objrt::Array<T>>::FromRaw(Object()->ToArrayRaw()); }
