@@ -130,7 +130,7 @@ TEST_F(TargetsTest, AnOvershootingCurveStaysOnThePath)
     Ref<VE::GameObject> go = Make("back");
     HashTween::MoveTo(go, HashTween::HashOf("path", Points({Vector3(0, 0, 0), Vector3(10, 0, 0)}), "easetype",
                                             "easeOutBack", "time", 0.5, "orienttopath", true));
-    Ref<HashTween> t = Started(go);
+    Started(go);
     float furthest = 0.0f;
     for (int i = 0; i < 40; ++i)
     {

@@ -384,8 +384,9 @@ void GUIStyle::DrawText(const Rectf& rect, CachedTextLayout& layout) const
     Vanta::Material* material = GetGUIStyleTextMaterial();
     if (!device || !material)
         return;
-    static const FastPropertyName kColor("_Color");
-    static const FastPropertyName kMainTex("_MainTex");
+    static const CachedPropertyName kColorName("_Color");
+    static const CachedPropertyName kMainTexName("_MainTex");
+    const FastPropertyName kColor = kColorName, kMainTex = kMainTexName;
     material->SetColor(kColor, ColorRGBAf(1, 1, 1, 1));
     Texture* texture = nullptr;
     if (Font* font = GetCurrentFont())

@@ -350,7 +350,7 @@ void Camera::SetCameraShaderConstants()
         Matrix4x4f flip = Matrix4x4f::Identity();
         flip.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
         const Matrix4x4f reflection = cameraToWorld * flip;
-        static const FastPropertyName kReflection("_Reflection");
+        static const CachedPropertyName kReflection("_Reflection");
         global->SetArray(kReflection, 16, reflection.GetPtr());
     }
     SetupCameraClipPlanes(device);

@@ -381,7 +381,7 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
     }
 
     // Per-batch data, also for a mesh refused above.
-    static const FastPropertyName kMainTex("_MainTex");
+    static const CachedPropertyName kMainTex("_MainTex");
     FreeSheets(entry);
     entry.materials.ResizeUninitialized(static_cast<uint32_t>(runCount));
     entry.propertySheets.Resize(static_cast<uint32_t>(runCount), nullptr);
@@ -398,7 +398,7 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
             continue;
         auto* texture = static_cast<Texture*>(object);
         auto* sheet = new PropertyBlock();
-        sheet->AddTexture(kMainTex.index, texture->GetDimension(), texture->GetTextureID());
+        sheet->AddTexture(kMainTex.Get().index, texture->GetDimension(), texture->GetTextureID());
         entry.propertySheets[static_cast<uint32_t>(i)] = sheet;
     }
 }

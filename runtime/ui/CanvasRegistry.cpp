@@ -24,7 +24,7 @@ constexpr float kZTestLessEqual = 4.0f;
 
 void SetGUIZTestMode(float mode)
 {
-    static const FastPropertyName s_Name("vanta_GUIZTestMode");
+    static const CachedPropertyName s_Name("vanta_GUIZTestMode");
     if (ShaderLang::PropertySheet* sheet = ShaderLang::GlobalProperties())
         sheet->SetFloat(s_Name, mode);
 }

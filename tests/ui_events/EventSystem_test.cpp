@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, OnlyTheCurrentSystemTicksAndAFallbackModuleProcessesFrom
     ::GameObject* third = NewObject("third");
     Ref<ES::EventSystem> thirdSystem = Add<ES::EventSystem>(third);
     Ref<RecordingModule> eager = Module(third, "eager", false);
-    Ref<RecordingModule> late = Module(third, "late", true);
+    Module(third, "late", true);
     Script(first)->SetActive(false);
     EXPECT_EQ(ES::EventSystem::get_current(), nullptr);
     // Nobody takes over until a system is enabled again.

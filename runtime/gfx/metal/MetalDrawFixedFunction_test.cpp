@@ -107,14 +107,6 @@ std::string GoldenPath(const std::string& name)
     return std::string(VANTA_METAL_GOLDEN_DIR) + "/ff_" + name + ".metal";
 }
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 TEST(MetalFixedFunctionText, GeneratedTextsMatchTheirGoldenFiles)
 {
     for (const Golden& g : Goldens())

@@ -13,6 +13,8 @@ namespace
 using PropertyNameMap = std::map<std::string, int32_t>;
 PropertyNameMap* g_Names = nullptr;
 int32_t g_NextID = 0;
+// Moves with every clean-up of the registry; starts at 1 so a kept name's 0 means unset.
+uint32_t g_Generation = 1;
 
 const char kNonInit[] = "<noninit>";
 } // namespace
@@ -83,9 +85,20 @@ int32_t FindPropertyIdByHash(uint32_t hash)
     return result;
 }
 
+FastPropertyName CachedPropertyName::Get() const
+{
+    if (m_Generation != g_Generation)
+    {
+        m_Id.SetFromName(m_Name);
+        m_Generation = g_Generation;
+    }
+    return m_Id;
+}
+
 void CleanupPropertyNames()
 {
     delete g_Names;
     g_Names = nullptr;
+    ++g_Generation;
     CleanupBuiltinNameLookup();
 }

@@ -30,6 +30,22 @@ struct FastPropertyName
     bool operator<(const FastPropertyName& other) const { return index < other.index; }
 };
 
+// A name kept in code (a function's static) and looked up on first use, and again after
+// the registry was cleaned up: ids handed out before a clean-up are not handed out again,
+// so a kept id would otherwise name nothing once the registry is rebuilt.
+class CachedPropertyName
+{
+public:
+    explicit constexpr CachedPropertyName(const char* name) : m_Name(name) {}
+    FastPropertyName Get() const;
+    operator FastPropertyName() const { return Get(); }
+
+private:
+    const char* m_Name;
+    mutable FastPropertyName m_Id;
+    mutable uint32_t m_Generation = 0;
+};
+
 // The id of a name (registering it when new).
 int32_t GetPropertyNameID(const char* name);
 // The low 28 bits of the CRC-32 of the name's bytes.

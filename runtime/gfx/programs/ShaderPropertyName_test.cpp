@@ -93,6 +93,21 @@ TEST(ShaderPropertyNameTest, OtherNamesCountUpAndRoundTrip)
     EXPECT_EQ(static_cast<uint32_t>(GetPropertyNameID("vanta_LightAtten2")), 0x40000000u | 26);
 }
 
+// A name kept in a static follows the registry across a clean-up: the id it held names
+// nothing afterwards.
+TEST(ShaderPropertyNameTest, AKeptNameIsLookedUpAgainAfterACleanUp)
+{
+    static const CachedPropertyName kept("_PropertyNameTestKept");
+    const int32_t before = kept.Get().index;
+    EXPECT_EQ(before, GetPropertyNameID("_PropertyNameTestKept"));
+    EXPECT_EQ(kept.Get().index, before);
+    CleanupPropertyNames();
+    const int32_t after = kept.Get().index;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, GetPropertyNameID("_PropertyNameTestKept"));
+    EXPECT_STREQ(kept.Get().NameOf(), "_PropertyNameTestKept");
+}
+
 TEST(ShaderPropertyNameTest, NameHash)
 {
     EXPECT_EQ(PropertyNameHash(""), 0u);
