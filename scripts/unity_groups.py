@@ -13,6 +13,12 @@ brings in a name (a using-declaration, or a using-directive for a namespace of
 a project header it includes) that the other declares or sees at its top level
 through the project headers it includes.
 
+The clang pass groups strictly (group's `strict`): it also reads nested namespace
+definitions (namespace a::b) and the enumerators of unscoped enums, and takes a
+using-directive's namespace as found from the namespace the directive is written
+in, its names as seen there. The build's own grouping keeps the plainer reading, so
+its units do not change with these.
+
 The scan reads declarations only roughly (no preprocessor, no templates'
 arguments); it errs towards keeping files apart.
 """
@@ -74,9 +80,11 @@ def strip(text):
     return "".join(out)
 
 
-def scan(path):
+def scan(path, strict=False):
     """The names a file declares at namespace scope, the names it brings in with
-    using-declarations, the namespaces of its using-directives and its includes."""
+    using-declarations, the namespaces of its using-directives (with the namespace
+    each is written in) and its includes. With `strict` it also reads nested
+    namespace definitions (a::b) and the enumerators of unscoped enums."""
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     names = set()
@@ -106,7 +114,7 @@ def scan(path):
             return
         m = re.match(r"using\s+namespace\s+([\w:]+)", head)
         if m:
-            directives.add(m.group(1).lstrip(":"))
+            directives.add((scope_path(), m.group(1)))
             return
         m = re.match(r"(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)\s*,\s*(\w+)", head)
         if m:
@@ -151,31 +159,50 @@ def scan(path):
 
     # The text between two braces or semicolons is one head; only heads at namespace
     # scope are read. `others` counts the scopes on the stack that are not namespaces.
+    # The body of an unscoped enum at namespace scope declares its enumerators there.
     others = 0
     start = 0
+    enum_body = None
     for m in DELIMITER.finditer(text):
         c = m.group()
         head = text[start:m.start()] if others == 0 else ""
         start = m.end()
         if c == "{":
-            ns = re.search(r"\bnamespace\s*(\w*)\s*$", head)
+            ns = re.search(NAMESPACE if strict else r"\bnamespace\s*(\w*)\s*$", head)
             if ns and others == 0:
-                stack.append("ns:" + ns.group(1))
+                stack.append("ns:" + re.sub(r"\s+", "", ns.group(1)))
             else:
                 if others == 0:
                     declare(head, True)
+                    if strict and UNSCOPED_ENUM.match(" ".join(head.split())):
+                        enum_body = m.end()
                 stack.append("other")
                 others += 1
         elif c == "}":
             if stack:
                 if stack.pop() == "other":
                     others -= 1
+                    if others == 0 and enum_body is not None:
+                        body = text[enum_body:m.start()]
+                        while True:  # initialisers' parentheses, innermost first
+                            body, n = re.subn(r"\([^()]*\)", "", body)
+                            if not n:
+                                break
+                        for item in body.split(","):
+                            e = WORD.match(item.strip())
+                            if e:
+                                names.add(scope_path() + "::" + e.group())
+                                if "ns:" in stack:
+                                    internal.add(scope_path() + "::" + e.group())
+                        enum_body = None
         elif others == 0:
             declare(head, False)
     return names, imported, directives, includes
 
 
 DELIMITER = re.compile(r"[{};]")
+NAMESPACE = re.compile(r"\bnamespace\s*((?:\w+\s*::\s*)*\w*)\s*$")
+UNSCOPED_ENUM = re.compile(r"(?:typedef\s+)?enum(?!\s+(?:class|struct)\b)(?:\s+\w+)?\s*(?::[\w\s:]+)?$")
 HEADERS = {}
 INTERNAL = {}
 
@@ -193,7 +220,7 @@ def resolve_in(root, folder, include):
     return None
 
 
-def header_names(root, source, includes):
+def header_names(root, source, includes, strict=False):
     """The names the project headers a file includes declare, directly or through
     other project headers."""
     names = set()
@@ -204,16 +231,31 @@ def header_names(root, source, includes):
         if path is None or path in seen:
             continue
         seen.add(path)
-        if path not in HEADERS:
+        if (path, strict) not in HEADERS:
             try:
-                declared, _, _, more = scan(path)
+                declared, _, _, more = scan(path, strict)
             except OSError:
                 declared, more = set(), []
-            HEADERS[path] = (declared, more)
-        declared, more = HEADERS[path]
+            HEADERS[path, strict] = (declared, more)
+        declared, more = HEADERS[path, strict]
         names |= declared
         todo.extend((path, i) for i in more)
     return names
+
+
+def nominated(scope, space, strict):
+    """(prefix of the nominated namespace's names, scope they become visible in) for
+    `using namespace space` written in namespace `scope`: a relative name may name a
+    namespace nested in `scope` or in any scope around it, and its names are then
+    found from `scope`. Without `strict`, the name is taken as written from the top
+    level and its names as seen there."""
+    if not strict:
+        return [(space.lstrip(":") + "::", "")]
+    if space.startswith("::"):
+        return [(space[2:] + "::", scope)]
+    parts = scope.split("::") if scope else []
+    into = "::".join(parts)
+    return [("::".join(parts[:k] + [space]) + "::", into) for k in range(len(parts), -1, -1)]
 
 
 def group(size, root, files, strict=False):
@@ -225,20 +267,20 @@ def group(size, root, files, strict=False):
     groups = []  # [declared, imported, visible, files, global names from headers, internal names]
     for path in files:
         try:
-            declared, imported, directives, includes = scan(path)
+            declared, imported, directives, includes = scan(path, strict)
         except OSError:
             continue
-        from_headers = header_names(root, path, includes)
+        from_headers = header_names(root, path, includes, strict)
         # Names the file sees at its top level besides its own: its headers' global names.
         visible = declared | {n for n in from_headers if n.startswith("::")}
         # A using-directive makes the namespace's names visible at the file's top
         # level, where they meet the other files' own declarations and those of
         # the headers the other files include.
-        for space in directives:
-            prefix = space + "::"
-            for name in from_headers:
-                if name.startswith(prefix) and "::" not in name[len(prefix):]:
-                    imported.add("::" + name[len(prefix):])
+        for scope, space in directives:
+            for prefix, into in nominated(scope, space, strict):
+                for name in from_headers:
+                    if name.startswith(prefix) and "::" not in name[len(prefix):]:
+                        imported.add(into + "::" + name[len(prefix):])
         seen = visible - declared
         internal = INTERNAL.get(path, set())
         for g in groups:

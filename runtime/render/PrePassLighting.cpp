@@ -17,6 +17,8 @@
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/DrawingHelpers.h"
@@ -37,8 +39,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
-
 // The lighting's property names. Looked up on each use: the ids of a fresh shader
 // property registry differ.
 struct PrePassNames

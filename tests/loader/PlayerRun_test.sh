@@ -13,6 +13,9 @@ port=$(head -n 1 "$ready")
 server=http://127.0.0.1:$port/
 setting() { sed -n "/^$1=/{s///p;q}" "$settings"; }
 rm -rf "$work"; mkdir -p "$work/home"
+# Mesa's software rasteriser draws the small screen on the calling thread: with a
+# thread per processor, waking them every frame cost three times the run's own work.
+export LP_NUM_THREADS=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 run() {

@@ -108,13 +108,14 @@ protected:
         m_Shell.Stop();
     }
 
-    // A request, then frames (each with its repaint, a GUI event) until the dialog started.
+    // A request, then frames (each with its repaint, a GUI event) until the dialog has started.
     UserAuthorizationDialog* Show(int width, int height)
     {
         gui_test::GUIShellScene::SetScreen(width, height);
         EXPECT_TRUE(GetUserAuthorizationState().RegisterRequest(kUserAuthorizationWebCam, nullptr));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3 && !Started(); ++i)
             Frame();
+        EXPECT_TRUE(Started());
         return Dialog();
     }
     // The dialog on a game object of its own, started by the next frame.
@@ -132,20 +133,24 @@ protected:
         Frame();
         return added ? static_cast<UserAuthorizationDialog*>(added->GetInstance()) : nullptr;
     }
-    static UserAuthorizationDialog* Dialog()
+    static RiziBehaviour* DialogBehaviour()
     {
         auto* dialog = dynamic_cast<GameObject*>(
             Object::FindByInstanceID(GetUserAuthorizationState().GetDialogInstanceID()));
-        if (!dialog)
-            return nullptr;
-        auto* behaviour = static_cast<RiziBehaviour*>(dialog->FindComponentOfExactClass(kClassRiziBehaviour));
+        return dialog ? static_cast<RiziBehaviour*>(dialog->FindComponentOfExactClass(kClassRiziBehaviour)) : nullptr;
+    }
+    static bool Started()
+    {
+        RiziBehaviour* behaviour = DialogBehaviour();
+        return behaviour && behaviour->DidStart();
+    }
+    static UserAuthorizationDialog* Dialog()
+    {
+        RiziBehaviour* behaviour = DialogBehaviour();
         return behaviour ? static_cast<UserAuthorizationDialog*>(behaviour->GetInstance()) : nullptr;
     }
-    void Frame()
-    {
-        m_Shell.Player().Frame(1);
-        GetGUIDispatcher().Repaint();
-    }
+    // One player frame: its render step repaints the GUI.
+    void Frame() { m_Shell.Player().Frame(1); }
 
     vanta::test::TempDir m_Dir;
     gui_test::GUIShellScene m_Shell;

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <regex>
 #include <sstream>
 #include <unordered_map>
 
@@ -70,6 +68,38 @@ bool IsTestHelper(const LayerRules& rules, const std::string& path)
 {
     return std::any_of(rules.testHelpers.begin(), rules.testHelpers.end(),
                        [&](const std::string& helper) { return path.rfind(helper + "/", 0) == 0; });
+}
+
+// An include line (`^\s*#\s*include\s*([<"])([^">]+)[">]`): its opening delimiter and
+// the name it includes. Matched by hand: std::regex costs more to compile than the rest
+// of this file.
+bool ParseIncludeLine(const std::string& line, char& open, std::string& name)
+{
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && space(line[i]))
+        ++i;
+    if (i == n || line[i] != '#')
+        return false;
+    ++i;
+    while (i < n && space(line[i]))
+        ++i;
+    if (line.compare(i, 7, "include") != 0)
+        return false;
+    i += 7;
+    while (i < n && space(line[i]))
+        ++i;
+    if (i == n || (line[i] != '<' && line[i] != '"'))
+        return false;
+    open = line[i++];
+    const size_t start = i;
+    while (i < n && line[i] != '"' && line[i] != '>')
+        ++i;
+    if (i == n || i == start)
+        return false;
+    name = line.substr(start, i - start);
+    return true;
 }
 
 bool StartsWithTreeRoot(const std::string& path)
@@ -200,7 +230,6 @@ std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules
     for (const auto& [folder, layer] : rules.folderLayer)
         tops.insert(folder.substr(0, folder.find('/')));
 
-    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
     std::vector<std::string> files;
     for (const std::string& top : tops)
     {
@@ -228,11 +257,11 @@ std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules
         for (std::string line; std::getline(in, line);)
         {
             ++lineNumber;
-            std::smatch match;
-            if (line.find("include") == std::string::npos || !std::regex_search(line, match, kInclude))
+            char open = 0;
+            std::string included;
+            if (line.find("include") == std::string::npos || !ParseIncludeLine(line, open, included))
                 continue;
-            std::string included = match[2].str();
-            std::string resolved = ResolveInclude(root, file, included, match[1].str() == "\"");
+            std::string resolved = ResolveInclude(root, file, included, open == '"');
             std::string target;
             if (!resolved.empty())
             {

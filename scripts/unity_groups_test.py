@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Checks that the clang pass's grouping (unity_groups.group with strict) keeps apart
+two files whose names would clash in one translation unit, and joins them otherwise."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import unity_groups  # noqa: E402
+
+# An unscoped enum in a nested namespace definition, and a function in another.
+HEADER = """#pragma once
+namespace game::args
+{
+enum Key : int
+{
+    kId, kShift = (1 << 2), kA,
+    kCount
+};
+}
+namespace tools::text
+{
+int Trim(int);
+}
+enum Color { kRed, kGreen };
+"""
+
+# A source that brings the header's names in, and one that declares a name of its own.
+CASES = [
+    # (what, first source, second source, apart)
+    ("an enumerator seen through a using-directive written inside a namespace",
+     "namespace game\n{\nusing namespace args;\nint F() { return kA; }\n}\n",
+     "namespace game\n{\nnamespace\n{\nconstexpr int kA = 1;\n}\n}\n", True),
+    ("the same directive beside a name the enum does not declare",
+     "namespace game\n{\nusing namespace args;\nint F() { return kA; }\n}\n",
+     "namespace game\n{\nnamespace\n{\nconstexpr int kW = 1;\n}\n}\n", False),
+    ("a function of a nested namespace definition brought in at the top level",
+     "using namespace tools::text;\nint G() { return Trim(1); }\n",
+     "namespace\n{\nint Trim(int x) { return x; }\n}\n", True),
+    ("a global enumerator beside a helper of internal linkage",
+     "int H() { return kGreen; }\n",
+     "static int kGreen = 3;\n", True),
+]
+
+
+class StrictGrouping(unittest.TestCase):
+    def test_cases(self):
+        for what, first, second, apart in CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                with open(os.path.join(root, "h.h"), "w", encoding="utf-8") as f:
+                    f.write(HEADER)
+                files = []
+                for name, body in (("a.cpp", first), ("b.cpp", second)):
+                    path = os.path.join(root, name)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write('#include "h.h"\n' + body)
+                    files.append(path)
+                unity_groups.HEADERS.clear()
+                unity_groups.INTERNAL.clear()
+                groups = unity_groups.group(8, root, files, strict=True)
+                self.assertEqual(groups, [] if apart else [files])
+
+
+if __name__ == "__main__":
+    unittest.main()
