@@ -19,7 +19,7 @@
 #include "api/ui/Text.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/Check.h"
-#include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/CanvasWorld.h"
 #include "fuzz/support/Silence.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
@@ -58,65 +58,14 @@ using VE::UI::InputField;
 
 constexpr size_t kMaxUnits = 512;
 
-struct World : vanta::fuzz::GuiWorld
-{
-    std::set<objrt::ClassInfo*> scripts;
-};
+using World = vanta::fuzz::CanvasWorld;
+using vanta::fuzz::AddScript;
+using vanta::fuzz::UIObject;
 
 World& TheWorld()
 {
-    static World* s_World = [] {
-        Thread::SetCurrentThreadAsMainThread();
-        InstallScriptingHooks();
-        InitScriptingRuntime();
-        AddClassRegistration(&RegisterGraphicsClasses);
-        AddClassRegistration(&RegisterShaderClasses);
-        AddClassRegistration(&RegisterTextClasses);
-        AddClassRegistration(&RegisterCanvasUIClasses);
-        auto* world = new World();
-        vanta::fuzz::OpenPlayerWindow(*world);
-        CanvasRegistry::Create();
-        SetConsoleHook(&vanta::fuzz::Silence);
-        SetShellSystemResolution(640, 960, 1);
-        InitTouchInput();
-        RegisterShellDisplayAndTouchBindings();
-        RegisterKeyboardBindings();
-        auto screen = std::make_unique<ScreenManager>();
-        screen->SetScreenSize(640, 960);
-        SetScreenManager(std::move(screen));
-        auto* registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll"});
-        registry->PostLoad(0);
-        vanta::fuzz::InstallBuiltinResourcesAt(text_test::MakeTempFolder("fuzz-input-field") +
-                                               "/vanta default resources");
-        return world;
-    }();
+    static World* s_World = vanta::fuzz::MakeCanvasWorld("fuzz-input-field", &RegisterKeyboardBindings);
     return *s_World;
-}
-
-::GameObject* UIObject(const char* name, ::GameObject* parent, float width, float height)
-{
-    ::GameObject* gameObject = objects_test::NewGameObject(name);
-    auto* rect = static_cast<::RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-    rect->Reset();
-    gameObject->AddComponentInternal(rect);
-    if (parent)
-        rect->SetParent(parent->GetTransformComponent(), false);
-    gameObject->Activate();
-    Ref<VE::RectTransform>::FromRaw(GetScriptingWrapper(rect))->set_sizeDelta(VE::Vector2{width, height});
-    return gameObject;
-}
-
-template <class T> Ref<T> AddScript(World& world, ::GameObject* gameObject)
-{
-    if (world.scripts.insert(T::StaticClass()).second)
-        CreateRiziScriptForClass(reinterpret_cast<ScriptingClass*>(T::StaticClass()));
-    std::string error;
-    ::Object* added = AddComponentWithRequirements(*gameObject, kClassRiziBehaviour,
-                                                   reinterpret_cast<ScriptingClassPtr>(T::StaticClass()), &error);
-    vanta::fuzz::Check(added != nullptr);
-    return Ref<T>::FromRaw(static_cast<RiziBehaviour*>(added)->GetInstance());
 }
 
 void AddNative(::GameObject* gameObject, int classID)
@@ -170,6 +119,7 @@ void FuzzInputField(const uint8_t* data, size_t size)
     ::GameObject* labelObject = UIObject("label", fieldObject, 200, (flags & 1) ? 120 : 40);
     AddNative(labelObject, ::CanvasRenderer::kClassID);
     Ref<VE::UI::Text> label = AddScript<VE::UI::Text>(world, labelObject);
+    vanta::fuzz::Check(field.Get() != nullptr && label.Get() != nullptr);
     Object* font = GetBuiltinResourceStore().GetResource(::Font::kClassID, "Arial.ttf");
     vanta::fuzz::Check(font != nullptr);
     label->set_font(Ref<VE::Font>::FromRaw(GetScriptingWrapper(font)));
