@@ -2,6 +2,7 @@
 // device profile shows the bundle's launch image from launch until the game view
 // replaces it; the compositor draws it into the screenshots.
 #include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +34,9 @@ TEST(LaunchSplashTest, TheSplashIsInTheScreenshotAtLaunchAndGoneOnceItHides)
     const std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE +
                                 "' --run-dir '" + (temp / "run") +
                                 "' --frames 6 --screenshot-at 0:launch.png --screenshot-at 5:game.png -batchmode 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const vanta::test::ShellRun run = vanta::test::RunShell(command);
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
 
     // At launch: the portrait picture, turned onto the landscape screen of the
     // default profile (568 x 320 points at scale 2), covers it whole; its top band lies

@@ -7,6 +7,8 @@
 #include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,28 +45,14 @@ bool DecodePng(const std::string& path, Decoded& image)
     return vanta::test::DecodePng(path, image.width, image.height, image.rgba);
 }
 
-struct PlayerRun
-{
-    int status = -1;
-    std::string output;
-};
+using PlayerRun = vanta::test::ShellRun;
 
 PlayerRun RunPlayer(const std::string& runDir, const std::string& extra)
 {
     std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE + "' --run-dir '" +
                           runDir + "' --size 120x160 --scale 2 --frames 200 --input '" + VANTA_INPUT_SCRIPT +
                           "' --frame-hash hashes.txt " + extra + " -batchmode 2>&1";
-    PlayerRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return vanta::test::RunShell(command);
 }
 
 // The demo level's frame: white corners, a red quad left of a green one, the violet
@@ -183,15 +171,9 @@ TEST(PlayerCaptureTest, TheCanvasTextsDrawAsDarkGlyphsInsideTheirRects)
     vanta::test::TempDir temp;
     const std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE +
                                 "' --run-dir '" + (temp / "run") + "' --frames 30 --screenshot-at 30:texts.png -batchmode 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const vanta::test::ShellRun run = vanta::test::RunShell(command);
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
     Decoded image;
     ASSERT_TRUE(DecodePng(temp / "run/out/texts.png", image));
     ASSERT_EQ(image.width, 1136);
@@ -258,17 +240,7 @@ PlayerRun RunDefaultProfile(const std::string& runDir, const std::string& extra)
                                 "' --run-dir '" + runDir +
                                 "' --frames 90 --screenshot-at 30:before.png --screenshot-at 80:after.png " + extra +
                                 " -batchmode 2>&1";
-    PlayerRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return vanta::test::RunShell(command);
 }
 
 // A tap at the button's centre (469, 272 points) after the splash goes through the

@@ -5,6 +5,8 @@
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,26 +18,12 @@
 
 namespace
 {
-struct PlayerRun
-{
-    int status = -1;
-    std::string output;
-};
+using PlayerRun = vanta::test::ShellRun;
 
 PlayerRun RunPlayer(const std::string& arguments)
 {
     const std::string command = std::string("'") + VANTA_PLAYER + "' " + arguments + " 2>&1";
-    PlayerRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return vanta::test::RunShell(command);
 }
 
 TEST(PlayerHardwareReportTest, AFreshRunFolderPostsOnceAndASecondRunNothing)

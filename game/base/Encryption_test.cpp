@@ -3,6 +3,7 @@
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/tests/GameTestSupport.h"
+#include "tests/support/RunProgram.h"
 
 #include "objrt/crypto.h"
 #include "objrt/enc.h"
@@ -48,16 +49,7 @@ Bytes FromString(const std::string& text)
 // Runs a command and returns its standard output.
 std::string RunCommand(const std::string& command)
 {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    return vanta::test::RunShell(command).output;
 }
 
 class CipherTest : public game_test::GameFixture

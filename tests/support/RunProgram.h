@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,26 @@ inline int RunProgram(std::vector<std::string> args, const std::string& log, lon
     if (peakKilobytes)
         *peakKilobytes = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+struct ShellRun
+{
+    int status = -1; // the exit status; -1 when the shell did not start or the command did not exit
+    std::string output;
+};
+
+// Runs a shell command line and collects its standard output (add "2>&1" for the errors).
+inline ShellRun RunShell(const std::string& command)
+{
+    ShellRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 } // namespace vanta::test
