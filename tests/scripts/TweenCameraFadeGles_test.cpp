@@ -16,6 +16,7 @@
 #include "runtime/render/GUITexture.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/render/Mesh.h"
+#include "runtime/render/UnlitColorShaderText.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -32,48 +33,6 @@ using namespace gles_scene_test;
 using game::HashTween;
 using objrt::Ref;
 namespace VE = VantaEngine;
-
-// The colour of `_Color`, both faces.
-const char kUnlitColor[] = R"(Shader "Test/Unlit Color" {
-    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
-    SubShader {
-        Pass {
-            Cull Off
-            Program "vp" {
-                SubProgram "gles " {
-                    Bind "vertex" Vertex
-                    "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = _Color; }
-#endif
-"
-                }
-                SubProgram "gles3 " {
-                    Bind "vertex" Vertex
-                    "!!GLES3
-#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
-#endif
-"
-                }
-            }
-        }
-    }
-    Fallback Off
-})";
 
 bool LayerCamera(GameObject& gameObject, GUILayerCamera& out)
 {
@@ -152,7 +111,7 @@ protected:
     // A red quad in front of a camera that clears to white and has a GUI layer.
     Camera* Scene()
     {
-        Vanta::Material* red = MakeMaterial(MakeShader(kUnlitColor), ColorRGBAf(1, 0, 0, 1));
+        Vanta::Material* red = MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(1, 0, 0, 1));
         MakeRenderer("quad", Vector3f(0, 0, 2), red);
         Camera* camera = MakeCamera();
         camera->SetClearFlags(kClearSolidColor);
