@@ -925,7 +925,8 @@ TEST_F(ScriptBehaviourTest, UpdateExceptionsAreLoggedPerBehaviourAndAVirtualUpda
     // and the pass goes on with the next behaviour, frame after frame; an Update the
     // script class inherits as a virtual method runs the class's override.
     vanta::test::LogCapture log;
-    ASSERT_NE(ActiveWithScript("thrower", ScriptClass<api_test::ThrowingUpdateScript>()), nullptr);
+    RiziBehaviour* thrower = ActiveWithScript("thrower", ScriptClass<api_test::ThrowingUpdateScript>());
+    ASSERT_NE(thrower, nullptr);
     ASSERT_NE(ActiveWithScript("next", ScriptClass<api_test::LifecycleScript>()), nullptr);
     ASSERT_NE(ActiveWithScript("virtual", ScriptClass<api_test::VirtualUpdateScript>()), nullptr);
     ASSERT_NE(ActiveWithScript("override", ScriptClass<api_test::OverridingUpdateScript>()), nullptr);
@@ -940,6 +941,90 @@ TEST_F(ScriptBehaviourTest, UpdateExceptionsAreLoggedPerBehaviourAndAVirtualUpda
     EXPECT_EQ(Count(calls, "OverridingUpdateScript.Override"), 3);
     EXPECT_EQ(Count(calls, "OverridingUpdateScript.Update"), 0);
     EXPECT_EQ(CountExceptionsContaining(log, "Update throws every frame") - before, 3);
+    // Each is logged with the behaviour that threw as its context.
+    for (const auto& message : log.Messages())
+        if ((message.mode & kLogScriptingException) && message.text.find("Update throws every frame") != std::string::npos)
+        {
+            EXPECT_EQ(message.context, static_cast<Object*>(thrower));
+        }
+}
+
+TEST_F(ScriptBehaviourTest, StartedScriptsAreCalledFromTheUpdateListsInStepWithChangesDuringThePass)
+{
+    // Once started, a script component's update lists call its script object's methods
+    // themselves. What another script does to it while the pass walks the list takes
+    // effect at once, and the lists call the script object again once it is back.
+    auto callsDirectly = [](RiziBehaviour& behaviour, BehaviourListNode& node) {
+        return node.IsInList() &&
+               node.list->SlotAt(static_cast<size_t>(node.index)).direct.target == behaviour.GetInstance();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(RiziBehaviour&)> change;   // made by a script earlier in the pass
+        const char* updateAfter;                       // the target's Update in the next frame, if any
+        std::function<void(RiziBehaviour&)> undo;
+    };
+    const Case cases[] = {
+        {"disabled", [](RiziBehaviour& b) { b.SetEnabled(false); }, nullptr,
+         [](RiziBehaviour& b) { b.SetEnabled(true); }},
+        {"game object deactivated", [](RiziBehaviour& b) { b.GetGameObjectPtr()->Deactivate(0); }, nullptr,
+         [](RiziBehaviour& b) { b.GetGameObjectPtr()->Activate(); }},
+        {"script class changed",
+         [](RiziBehaviour& b) { b.AssignScriptClass(ScriptClass<api_test::EarlyScript>()); }, "EarlyScript.Update",
+         nullptr},
+        // As the object model does when it defers the deletion of the behaviour.
+        {"script object let go", [](RiziBehaviour& b) { b.SetManagedWrapper(nullptr); }, nullptr, nullptr},
+        {"destroyed", [](RiziBehaviour& b) { DestroyObjectImmediate(b.GetGameObjectPtr()); }, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RiziBehaviour* actor = ActiveWithScript("actor", ScriptClass<api_test::ActingUpdateScript>());
+        RiziBehaviour* target = ActiveWithScript("target", ScriptClass<api_test::LifecycleScript>());
+        ASSERT_NE(actor, nullptr);
+        ASSERT_NE(target, nullptr);
+        const InstanceID actorObject = actor->GetGameObjectPtr()->GetInstanceID();
+        const InstanceID targetObject = target->GetGameObjectPtr()->GetInstanceID();
+        const InstanceID targetID = target->GetInstanceID();
+        // Until Start has run, the behaviour's own update runs (and starts it).
+        EXPECT_FALSE(callsDirectly(*target, target->GetUpdateNode()));
+        Frames(1);
+        EXPECT_TRUE(callsDirectly(*actor, actor->GetUpdateNode()));
+        EXPECT_TRUE(callsDirectly(*target, target->GetUpdateNode()));
+        EXPECT_TRUE(callsDirectly(*target, target->GetFixedUpdateNode()));
+        EXPECT_TRUE(callsDirectly(*target, target->GetLateUpdateNode()));
+
+        api_test::ActingUpdateScript::action = [&] { c.change(*target); };
+        ScriptCalls().clear();
+        Frames(1);
+        EXPECT_EQ(Count(ScriptCalls(), "ActingUpdateScript.Update"), 1);
+        EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+        ScriptCalls().clear();
+        Frames(1);
+        EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+        if (c.updateAfter)
+        {
+            EXPECT_EQ(Count(ScriptCalls(), c.updateAfter), 1);
+        }
+        if (Object::FindByInstanceID(targetID) && target->GetInstance())
+        {
+            EXPECT_EQ(callsDirectly(*target, target->GetUpdateNode()), c.updateAfter != nullptr);
+        }
+        if (c.undo)
+        {
+            c.undo(*target);
+            ScriptCalls().clear();
+            Frames(1);
+            EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 1);
+            EXPECT_TRUE(callsDirectly(*target, target->GetUpdateNode()));
+            EXPECT_TRUE(callsDirectly(*target, target->GetLateUpdateNode()));
+        }
+        api_test::ActingUpdateScript::action = nullptr;
+        for (InstanceID id : {actorObject, targetObject})
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+    }
 }
 
 TEST_F(ScriptBehaviourTest, UpdateCalledOutsideThePassesRunsOnlyOnAnActiveGameObject)

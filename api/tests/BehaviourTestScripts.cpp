@@ -5,6 +5,8 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/scripting/ScriptingApi.h"
 
+#include <utility>
+
 namespace api_test
 {
 std::vector<std::string>& ScriptCalls()
@@ -158,6 +160,13 @@ void UpdateDestroysScript::Update()
     objrt::ThrowInvalidOperation("Update thrown after destroying its game object");
 }
 
+void ActingUpdateScript::Update()
+{
+    RecordScriptCall(this, "Update");
+    if (std::function<void()> run = std::exchange(action, nullptr))
+        run();
+}
+
 void ThrowingUpdateScript::Update()
 {
     RecordScriptCall(this, "Update");
@@ -281,6 +290,10 @@ OBJRT_REGISTER(api_test::UpdateDestroysScript, "ApiTests", "UpdateDestroysScript
 OBJRT_REGISTER(api_test::ThrowingUpdateScript, "ApiTests", "ThrowingUpdateScript")
 {
     c.Method("Update", &api_test::ThrowingUpdateScript::Update, Private);
+}
+OBJRT_REGISTER(api_test::ActingUpdateScript, "ApiTests", "ActingUpdateScript")
+{
+    c.Method("Update", &api_test::ActingUpdateScript::Update, Private);
 }
 OBJRT_REGISTER(api_test::VirtualUpdateScript, "ApiTests", "VirtualUpdateScript")
 {

@@ -6,6 +6,7 @@
 #include "api/values/Vector.h"
 #include "objrt/coro.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,17 @@ class ThrowingUpdateScript : public VantaEngine::RiziBehaviour
 
 public:
     void Update();
+};
+
+// Update records itself, then runs the action set for it once (what a script does
+// to other behaviours while the pass walks them).
+class ActingUpdateScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(ActingUpdateScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Update();
+    static inline std::function<void()> action;
 };
 
 // A virtual Update, overridden by a class that registers no Update of its own.

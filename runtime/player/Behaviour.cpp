@@ -11,9 +11,15 @@ void BehaviourUpdateList::TakeAll(BehaviourUpdateList& from)
 {
     for (const Slot& slot : from.m_Slots)
         if (slot.node)
-            PushBack(*slot.node);
+        {
+            slot.node->list = this;
+            slot.node->index = static_cast<int32_t>(m_Slots.size());
+            m_Slots.push_back(slot);
+        }
+    m_DirectCalls += from.m_DirectCalls;
     from.m_Slots.clear();
     from.m_Holes = 0;
+    from.m_DirectCalls = 0;
 }
 
 void BehaviourUpdateList::Compact()
@@ -41,6 +47,7 @@ void BehaviourUpdateList::DetachAll()
         }
     m_Slots.clear();
     m_Holes = 0;
+    m_DirectCalls = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -157,10 +164,68 @@ int BaseBehaviourManager::CountRegistered() const
 
 namespace
 {
-// How many behaviours ahead a pass fetches a behaviour, and what its update reads
-// besides (which needs the behaviour itself to have arrived).
+// How many behaviours ahead a pass fetches a behaviour (or a direct call's target),
+// and what a behaviour's update reads besides (which needs the behaviour itself to
+// have arrived).
 constexpr size_t kPrefetchDistance = 16;
 constexpr size_t kLinkedPrefetchDistance = 8;
+
+BehaviourDirectCallHooks g_DirectCallHooks;
+
+// The word of a direct call's target that points back to the behaviour while the call is valid.
+const void* const* OwnerWordOf(void* target)
+{
+    return reinterpret_cast<const void* const*>(static_cast<const char*>(target) + g_DirectCallHooks.ownerWordOffset);
+}
+}
+
+void SetBehaviourDirectCallHooks(const BehaviourDirectCallHooks* hooks)
+{
+    g_DirectCallHooks = hooks ? *hooks : BehaviourDirectCallHooks{};
+}
+
+template <bool kDirect, class Call>
+void BaseBehaviourManager::RunSlots(BehaviourUpdateList& live, size_t count, size_t& i, Call& call)
+{
+    for (; i < count; ++i)
+    {
+        // Behaviours live apart in memory: fetch one a few turns ahead, and what its
+        // update reads besides itself once it is here. A direct call reads its target only.
+        if (i + kPrefetchDistance < count)
+        {
+            const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kPrefetchDistance);
+            if (kDirect && ahead.direct.target)
+                __builtin_prefetch(OwnerWordOf(ahead.direct.target));
+            else
+                __builtin_prefetch(ahead.owner);
+        }
+        if (i + kLinkedPrefetchDistance < count)
+            if (const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kLinkedPrefetchDistance);
+                (!kDirect || !ahead.direct.target) && ahead.owner && ahead.owner->UpdateReadsLinkedData())
+                ahead.owner->PrefetchUpdateData();
+        // Read out first: a call may add slots, which can move the list.
+        const BehaviourUpdateList::Slot& slot = live.SlotAt(i);
+        Behaviour* const owner = slot.owner;
+        if constexpr (kDirect)
+            if (void* const target = slot.direct.target)
+            {
+                const BehaviourDirectEntry entry = slot.direct.entry;
+                if (*OwnerWordOf(target) == owner)
+                {
+                    try
+                    {
+                        entry(target);
+                    }
+                    catch (...)
+                    {
+                        g_DirectCallHooks.failed(target);
+                    }
+                    continue;
+                }
+            }
+        if (owner)
+            call(*owner);
+    }
 }
 
 template <class Call>
@@ -182,19 +247,12 @@ void BaseBehaviourManager::RunPass(Call call)
         size_t i = 0;
         try
         {
-            for (; i < count; ++i)
-            {
-                // Behaviours live apart in memory: fetch one a few turns ahead, and
-                // what its update reads besides itself once it is here.
-                if (i + kPrefetchDistance < count)
-                    __builtin_prefetch(live.SlotAt(i + kPrefetchDistance).owner);
-                if (i + kLinkedPrefetchDistance < count)
-                    if (const Behaviour* ahead = live.SlotAt(i + kLinkedPrefetchDistance).owner;
-                        ahead && ahead->UpdateReadsLinkedData())
-                        ahead->PrefetchUpdateData();
-                if (Behaviour* owner = live.SlotAt(i).owner)
-                    call(*owner);
-            }
+            // A list without direct calls takes the plain loop (calls set while it
+            // runs are made from the next pass on).
+            if (live.CountDirectCalls() != 0)
+                RunSlots<true>(live, count, i, call);
+            else
+                RunSlots<false>(live, count, i, call);
         }
         catch (...)
         {

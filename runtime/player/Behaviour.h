@@ -10,6 +10,29 @@
 class Behaviour;
 class BehaviourUpdateList;
 
+// A call an update pass makes instead of the behaviour's update operation: the
+// function of another object (a script object) the behaviour's update would run,
+// resolved ahead, so that the pass reads that object and not the behaviour.
+using BehaviourDirectEntry = void (*)(void* target);
+struct BehaviourDirectCall
+{
+    void* target = nullptr;
+    BehaviourDirectEntry entry = nullptr;
+};
+
+// What the passes need to make direct calls, from the layer that sets them: the
+// offset in the target of a word that points back to the behaviour while the call is
+// valid (a direct call whose word no longer does falls back to the update operation),
+// and the handler of what a direct call throws (called from the catch block with the
+// target; the pass goes on with the next behaviour).
+struct BehaviourDirectCallHooks
+{
+    int32_t ownerWordOffset = 0;
+    void (*failed)(void* target) = nullptr;
+};
+// Installs the hooks (copied); null removes them. Direct calls are set only with hooks.
+void SetBehaviourDirectCallHooks(const BehaviourDirectCallHooks* hooks);
+
 // A behaviour's place in one update list: the list, its slot there and the
 // owner. A node without a list is in no list.
 struct BehaviourListNode
@@ -21,6 +44,10 @@ struct BehaviourListNode
     bool IsInList() const { return list != nullptr; }
     // Leaves the list (nothing when in none).
     void Unlink();
+    // Sets (or, with an empty call, clears) the direct call of the node's slot; nothing
+    // when in no list. The call stays with the node while the pending list joins the
+    // live one; leaving the list (or being queued again) drops it.
+    void SetDirectCall(const BehaviourDirectCall& call);
 };
 
 // An update list: the nodes in update order, in one array, so that a pass reads
@@ -38,11 +65,14 @@ public:
     {
         node.list = this;
         node.index = static_cast<int32_t>(m_Slots.size());
-        m_Slots.push_back(Slot{&node, node.owner});
+        m_Slots.push_back(Slot{&node, node.owner, {}});
     }
     void Remove(BehaviourListNode& node)
     {
-        m_Slots[static_cast<size_t>(node.index)] = Slot{};
+        Slot& slot = m_Slots[static_cast<size_t>(node.index)];
+        if (slot.direct.target)
+            --m_DirectCalls;
+        slot = Slot{};
         ++m_Holes;
         node.list = nullptr;
         node.index = -1;
@@ -52,7 +82,16 @@ public:
     {
         BehaviourListNode* node = nullptr;
         Behaviour* owner = nullptr;   // the node's owner, kept beside it for the passes
+        BehaviourDirectCall direct;   // made instead of the owner's update when set
     };
+    void SetDirectCall(const BehaviourListNode& node, const BehaviourDirectCall& call)
+    {
+        BehaviourDirectCall& direct = m_Slots[static_cast<size_t>(node.index)].direct;
+        m_DirectCalls += (call.target != nullptr) - (direct.target != nullptr);
+        direct = call.target ? call : BehaviourDirectCall{};
+    }
+    // Slots with a direct call (a pass over a list without any reads only the owners).
+    int CountDirectCalls() const { return m_DirectCalls; }
     size_t SlotCount() const { return m_Slots.size(); }
     const Slot& SlotAt(size_t i) const { return m_Slots[i]; }
     int CountLinked() const { return static_cast<int>(m_Slots.size()) - m_Holes; }
@@ -66,12 +105,19 @@ public:
 private:
     std::vector<Slot> m_Slots;
     int32_t m_Holes = 0;
+    int32_t m_DirectCalls = 0;
 };
 
 inline void BehaviourListNode::Unlink()
 {
     if (list)
         list->Remove(*this);
+}
+
+inline void BehaviourListNode::SetDirectCall(const BehaviourDirectCall& call)
+{
+    if (list)
+        list->SetDirectCall(*this, call);
 }
 
 // A component that can be enabled and that is registered with the update managers
@@ -186,6 +232,10 @@ protected:
     // One pass: `call` is invoked with each behaviour.
     template <class Call>
     void RunPass(Call call);
+    // The pass over one live list from slot `i` on (left at the slot being run when a
+    // call throws); with kDirect, slots with a direct call make it instead of `call`.
+    template <bool kDirect, class Call>
+    static void RunSlots(BehaviourUpdateList& live, size_t count, size_t& i, Call& call);
 
 private:
     std::map<int, Bucket> m_Buckets;

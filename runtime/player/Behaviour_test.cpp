@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace player_test;
@@ -204,6 +207,113 @@ TEST_F(BehaviourTest, DestroyingARegisteredBehaviourLeavesTheLists)
     EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"killer.Update", "kept.Update"}));
     EXPECT_EQ(GetBehaviourManager().CountRegistered(), 2);
     EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"killer.Update", "kept.Update"}));
+}
+
+// The target of a direct call: a word that points back to its behaviour, and what the
+// call records or throws.
+struct DirectTarget
+{
+    std::vector<std::string>* record = nullptr;
+    std::string tag;
+    Behaviour* owner = nullptr;
+    bool throws = false;
+    std::function<void()> then;
+
+    static void Run(void* target)
+    {
+        auto* self = static_cast<DirectTarget*>(target);
+        self->record->push_back(self->tag + ".direct");
+        if (std::function<void()> action = std::exchange(self->then, nullptr))
+            action();
+        if (self->throws)
+            throw std::runtime_error("direct call failed");
+    }
+};
+
+std::vector<std::string>* g_Failures = nullptr;
+
+class DirectCallTest : public BehaviourTest
+{
+protected:
+    DirectCallTest()
+    {
+        g_Failures = &failures;
+        DirectTarget probe;
+        const BehaviourDirectCallHooks hooks{
+            static_cast<int32_t>(reinterpret_cast<char*>(&probe.owner) - reinterpret_cast<char*>(&probe)),
+            [](void* target) { g_Failures->push_back(static_cast<DirectTarget*>(target)->tag); }};
+        SetBehaviourDirectCallHooks(&hooks);
+    }
+    ~DirectCallTest() override
+    {
+        SetBehaviourDirectCallHooks(nullptr);
+        g_Failures = nullptr;
+    }
+
+    // A behaviour whose Update the pass replaces with a call to its target.
+    RecordingBehaviour* AddDirect(const std::string& tag, DirectTarget& target)
+    {
+        RecordingBehaviour* behaviour = Add(tag);
+        target.record = &record;
+        target.tag = tag;
+        target.owner = behaviour;
+        behaviour->GetUpdateNode().SetDirectCall(BehaviourDirectCall{&target, &DirectTarget::Run});
+        return behaviour;
+    }
+
+    const BehaviourUpdateList& UpdateList(RecordingBehaviour& behaviour)
+    {
+        return *behaviour.GetUpdateNode().list;
+    }
+
+    std::vector<std::string> failures;
+};
+
+TEST_F(DirectCallTest, DirectCallsReplaceTheUpdateThroughMergesAndCompactionAndLeaveWithTheirSlot)
+{
+    DirectTarget targets[3];
+    RecordingBehaviour* a = AddDirect("a", targets[0]);   // set while pending
+    Add("plain");
+    RecordingBehaviour* b = AddDirect("b", targets[1]);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"a.direct", "plain.Update", "b.direct"}));
+    EXPECT_EQ(UpdateList(*a).CountDirectCalls(), 2);
+
+    // A gap before b closes after the pass; b keeps its call in its new slot.
+    a->SetEnabled(false);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct"}));
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct"}));
+    EXPECT_EQ(UpdateList(*b).CountDirectCalls(), 1);
+    EXPECT_EQ(UpdateList(*b).SlotAt(static_cast<size_t>(b->GetUpdateNode().index)).direct.target, &targets[1]);
+
+    // Queued again, a behaviour runs its update until a call is set anew.
+    a->SetEnabled(true);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct", "a.Update"}));
+    EXPECT_EQ(UpdateList(*b).CountDirectCalls(), 1);
+
+    // A target whose word no longer points back gets no call: the behaviour's update runs.
+    targets[1].owner = nullptr;
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.Update", "a.Update"}));
+    targets[1].owner = b;
+
+    // What a call throws goes to the handler and the pass goes on; a call may destroy
+    // a later behaviour with a call, which is then skipped.
+    RecordingBehaviour* c = AddDirect("c", targets[2]);
+    UpdatePass();
+    targets[1].throws = true;
+    targets[1].then = [&] {
+        DestroyBehaviourAndGameObject(c);
+        made.erase(std::find(made.begin(), made.end(), c));
+    };
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct", "a.Update"}));
+    EXPECT_EQ(failures, std::vector<std::string>{"b"});
+    EXPECT_EQ(UpdateList(*b).CountDirectCalls(), 1);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct", "a.Update"}));
+    EXPECT_EQ(failures, (std::vector<std::string>{"b", "b"}));
+
+    // Cleared, the call is gone; the update runs.
+    b->GetUpdateNode().SetDirectCall({});
+    EXPECT_EQ(UpdateList(*b).CountDirectCalls(), 0);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.Update", "a.Update"}));
 }
 
 TEST_F(BehaviourTest, EnabledIsOneByteFollowedByAlignment)

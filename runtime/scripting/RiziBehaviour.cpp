@@ -159,8 +159,40 @@ void RiziBehaviour::SetAudioFilterBypass(bool bypass)
         audio->SetDSPBypass(dsp, bypass);
 }
 
+BehaviourDirectCall RiziBehaviour::DirectUpdateCall(int slot) const
+{
+    // What RunUpdateStep checks before its direct call, for a listed behaviour. The
+    // script object is bound (its pointer back to this behaviour is what the pass
+    // checks before each call) and keeps its class; the table and the started flag
+    // change only through ReleaseInstance and RunPendingStart.
+    ScriptingObject* instance = GetInstance();
+    RiziScriptCache* cache = Cache();
+    if (!instance || !DidStart() || !cache || !GetGameObjectIfResolved() || !IsAddedToManager())
+        return {};
+    const uintptr_t direct = cache->updateEntries[slot];
+    if (direct == 0 || instance->klass() != cache->klass ||
+        ScriptingWrapperGetCachedPtr(instance) != static_cast<const Behaviour*>(this))
+        return {};
+    return BehaviourDirectCall{instance,
+                               reinterpret_cast<BehaviourDirectEntry>(objrt::MethodInfo::DirectEntryOf(direct, instance))};
+}
+
+void RiziBehaviour::RefreshDirectUpdateCalls()
+{
+    if (GetUpdateNode().IsInList())
+        GetUpdateNode().SetDirectCall(DirectUpdateCall(kSlotUpdate));
+    if (GetFixedUpdateNode().IsInList())
+        GetFixedUpdateNode().SetDirectCall(DirectUpdateCall(kSlotFixedUpdate));
+    if (GetLateUpdateNode().IsInList())
+        GetLateUpdateNode().SetDirectCall(DirectUpdateCall(kSlotLateUpdate));
+}
+
 void RiziBehaviour::ReleaseInstance()
 {
+    // The lists stop calling the script object before it is let go.
+    GetUpdateNode().SetDirectCall({});
+    GetFixedUpdateNode().SetDirectCall({});
+    GetLateUpdateNode().SetDirectCall({});
     SetManagedWrapper(nullptr);
     if (RiziScriptCache* cache = Cache())
     {
@@ -251,6 +283,7 @@ void RiziBehaviour::EnterActiveState()
         GetFixedBehaviourManager().QueueBehaviour(GetFixedUpdateNode(), order);
     if (GetMethod(kSlotLateUpdate))
         GetLateBehaviourManager().QueueBehaviour(GetLateUpdateNode(), order);
+    RefreshDirectUpdateCalls();
 
     if (!m_DidAwake)
     {
@@ -398,6 +431,7 @@ void RiziBehaviour::RunPendingStart()
     ScriptingObject* instance = GetInstance();
     if (!instance)
         return;
+    RefreshDirectUpdateCalls();
     const InstanceID id = GetInstanceID();
     if (ScriptingMethodHandle main = GetMethod(kSlotMain))
     {
@@ -853,6 +887,7 @@ void RiziBehaviour::BindInstance(ScriptingObject* instance)
     ScriptingObjectSetCachedPtr(ToEngineScriptingObject(instance), this);
     ScriptingObjectSetInstanceID(instance, GetInstanceID());
     SetManagedWrapper(ToEngineScriptingObject(instance));
+    RefreshDirectUpdateCalls();
 }
 
 void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
@@ -1183,8 +1218,22 @@ void InvokeRenderObject(InstanceID behaviour)
 }
 } // namespace
 
+namespace
+{
+// What a direct update call of the passes threw: logged as the update step logs it
+// (the script object keeps its behaviour's id, also when the call destroyed it).
+void DirectUpdateFailed(void* target)
+{
+    LogScriptingException(objrt::exceptions::FromCurrentException(),
+                          ScriptingWrapperGetInstanceID(static_cast<ScriptingObject*>(target)), "");
+}
+}
+
 void InstallScriptComponentHooks()
 {
+    static const BehaviourDirectCallHooks kDirectCallHooks{static_cast<int32_t>(kWrapperCachedPtrOffset),
+                                                           &DirectUpdateFailed};
+    SetBehaviourDirectCallHooks(&kDirectCallHooks);
     CameraRegistryHooks cameraHooks = GetCameraRegistryHooks();
     cameraHooks.invokeRenderObject = &InvokeRenderObject;
     SetCameraRegistryHooks(&cameraHooks);

@@ -217,6 +217,14 @@ private:
     static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
     void ReleaseInstance();
+    // The call the update passes make for the update slot instead of Update (and the
+    // others): the method's function on the script object, when RunUpdateStep would go
+    // straight to it; empty otherwise.
+    BehaviourDirectCall DirectUpdateCall(int slot) const;
+    // Sets the direct calls of the update lists the behaviour is in to what they are
+    // now; called whenever what DirectUpdateCall reads changes (a behaviour that
+    // leaves a list loses its call with its slot).
+    void RefreshDirectUpdateCalls();
     void ScriptChangedByTransfer();
     void TransferScriptFields(ScriptFieldTransferKind kind, void* transfer);
     void CheckMissingScript();
