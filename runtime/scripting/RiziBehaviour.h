@@ -79,9 +79,10 @@ public:
     bool DisableScriptableObject();
     // Stops the coroutines, then leaves the active state.
     void Deactivate(int mode) override;
-    // The update passes call these once per behaviour and frame: a started behaviour
-    // with a script object on a resolved game object goes straight to the method
-    // (its direct entry, or else its thunk); everything else takes RunUpdateMessage.
+    // The update passes call these for a behaviour whose list slot holds no direct call
+    // (see DirectUpdateCall), and other code may: a started behaviour with a script
+    // object on a resolved game object goes straight to the method (its direct entry,
+    // or else its thunk); everything else takes RunUpdateMessage.
     void Update() final { RunUpdateStep(kSlotUpdate); }
     void FixedUpdate() final { RunUpdateStep(kSlotFixedUpdate); }
     void LateUpdate() final { RunUpdateStep(kSlotLateUpdate); }
