@@ -249,7 +249,7 @@ void BaseBehaviourManager::RunPass(Call call)
         {
             // A list without direct calls takes the plain loop (calls set while it
             // runs are made from the next pass on).
-            if (live.CountDirectCalls() != 0)
+            if (live.CountDirectCalls() != 0 && g_DirectCallHooks.failed)
                 RunSlots<true>(live, count, i, call);
             else
                 RunSlots<false>(live, count, i, call);

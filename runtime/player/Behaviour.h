@@ -30,7 +30,8 @@ struct BehaviourDirectCallHooks
     int32_t ownerWordOffset = 0;
     void (*failed)(void* target) = nullptr;
 };
-// Installs the hooks (copied); null removes them. Direct calls are set only with hooks.
+// Installs the hooks (copied); null removes them. Without hooks the passes make no
+// direct call.
 void SetBehaviourDirectCallHooks(const BehaviourDirectCallHooks* hooks);
 
 // A behaviour's place in one update list: the list, its slot there and the

@@ -239,9 +239,9 @@ protected:
     {
         g_Failures = &failures;
         DirectTarget probe;
-        const BehaviourDirectCallHooks hooks{
-            static_cast<int32_t>(reinterpret_cast<char*>(&probe.owner) - reinterpret_cast<char*>(&probe)),
-            [](void* target) { g_Failures->push_back(static_cast<DirectTarget*>(target)->tag); }};
+        hooks.ownerWordOffset =
+            static_cast<int32_t>(reinterpret_cast<char*>(&probe.owner) - reinterpret_cast<char*>(&probe));
+        hooks.failed = [](void* target) { g_Failures->push_back(static_cast<DirectTarget*>(target)->tag); };
         SetBehaviourDirectCallHooks(&hooks);
     }
     ~DirectCallTest() override
@@ -266,6 +266,7 @@ protected:
         return *behaviour.GetUpdateNode().list;
     }
 
+    BehaviourDirectCallHooks hooks;
     std::vector<std::string> failures;
 };
 
@@ -309,6 +310,11 @@ TEST_F(DirectCallTest, DirectCallsReplaceTheUpdateThroughMergesAndCompactionAndL
     EXPECT_EQ(UpdateList(*b).CountDirectCalls(), 1);
     EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.direct", "a.Update"}));
     EXPECT_EQ(failures, (std::vector<std::string>{"b", "b"}));
+
+    // Without hooks the passes make no direct call.
+    SetBehaviourDirectCallHooks(nullptr);
+    EXPECT_EQ(UpdatePass(), (std::vector<std::string>{"plain.Update", "b.Update", "a.Update"}));
+    SetBehaviourDirectCallHooks(&hooks);
 
     // Cleared, the call is gone; the update runs.
     b->GetUpdateNode().SetDirectCall({});
