@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include <sched.h>
 
@@ -96,37 +97,33 @@ void GC_CALLBACK FinalizerNotifier()
 // growing arrays and buffers of one size do not pay that walk each time, large objects
 // are allocated in two kinds of their own (scanned and pointer-free) whose blocks the
 // collection does not free but hands to a cache by block count: the next allocations of
-// that many blocks take them from there, still warm. Cached blocks are hidden from the
-// collector (the cache links them through hidden pointers), so the next collection
-// finds them unreachable again and frees those that were not reused since. Every large
-// object is requested as whole blocks, so that a cached block holds any request of its
-// count.
+// that many blocks take them from there. Every large object is requested as whole
+// blocks, so that a cached block holds any request of its count.
+//
+// The cache keeps its entries beside the blocks, as hidden pointers (the collector does
+// not see them), and never writes into a cached block: a collection finds every cached
+// block unreachable again, and touching each of thousands of cold blocks in the sweep
+// was most of what the cache cost. At the start of each collection the entries not
+// reused since the last one become the stale set; the sweep frees those and caches the
+// blocks that died since.
 constexpr std::size_t kBlockBytes = 4096;                 // the collector's block
 constexpr std::size_t kLargeBytes = kBlockBytes / 2;      // larger objects take whole blocks
 constexpr std::size_t kExtraBytes = 1;                    // added by the collector (interior pointers)
 constexpr std::size_t kMaxCachedBlocks = 32;
 constexpr std::size_t kMinBudget = std::size_t(16) << 20;
 constexpr std::size_t kMaxBudget = std::size_t(64) << 20;
-constexpr uintptr_t kCachedMagic = 0x6c61726765626c6bULL;   // first word of a cached block
-
-// The head of a cached block: the rest of a scanned block is zero.
-struct CachedBlock
-{
-    uintptr_t magic;
-    uintptr_t collection;   // the collection that cached it
-    uintptr_t next;         // hidden pointers (GC_HIDE_POINTER)
-    uintptr_t prev;
-};
 
 struct LargeCache
 {
     std::mutex mutex;
-    uintptr_t heads[2][kMaxCachedBlocks + 1] = {};   // [pointer-free][block count], hidden
-    std::size_t bytes = 0;
+    std::vector<uintptr_t> free[2][kMaxCachedBlocks + 1];   // [pointer-free][block count], hidden
+    std::vector<uintptr_t> stale;                           // sorted, hidden; only during a collection
+    std::atomic<std::size_t> bytes{0};   // written by the sweep without the mutex
     std::atomic<std::size_t> budget{kMinBudget};
     int kinds[2] = {-1, -1};
-    // From the start of a collection to its end: its sweep may still find a cached block
-    // unreachable, so none may be handed out until it is over.
+    // From the start of a collection to its end no block is handed out: the sweep
+    // works on the lists. Written under the mutex by the collecting thread, which is
+    // also the thread that sweeps, so the sweep reads it (and the lists) without it.
     bool collecting = false;
 };
 
@@ -136,26 +133,9 @@ LargeCache& Large()
     return *cache;
 }
 
-CachedBlock* Reveal(uintptr_t hidden)
+uintptr_t Hide(void* block)
 {
-    return hidden == 0 ? nullptr : static_cast<CachedBlock*>(GC_REVEAL_POINTER(hidden));
-}
-uintptr_t Hide(CachedBlock* block)
-{
-    return block == nullptr ? 0 : static_cast<uintptr_t>(GC_HIDE_POINTER(block));
-}
-
-void Unlink(LargeCache& cache, uintptr_t& head, CachedBlock* block)
-{
-    CachedBlock* next = Reveal(block->next);
-    CachedBlock* prev = Reveal(block->prev);
-    if (prev != nullptr)
-        prev->next = block->next;
-    else
-        head = block->next;
-    if (next != nullptr)
-        next->prev = block->prev;
-    (void)cache;
+    return static_cast<uintptr_t>(GC_HIDE_POINTER(block));
 }
 
 // Called by the collector, holding its lock with the world running, for every
@@ -163,38 +143,35 @@ void Unlink(LargeCache& cache, uintptr_t& head, CachedBlock* block)
 template <bool PointerFree> int GC_CALLBACK DisclaimLarge(void* obj)
 {
     LargeCache& cache = Large();
-    auto* block = static_cast<CachedBlock*>(obj);
-    const std::size_t size = GC_size(obj);
-    const std::size_t count = size / kBlockBytes;
-    const uintptr_t collection = static_cast<uintptr_t>(GC_get_gc_no());
+    const std::size_t count = GC_size(obj) / kBlockBytes;
     if (count == 0 || count > kMaxCachedBlocks)
         return 0;
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    uintptr_t& head = cache.heads[PointerFree][count];
-    if (block->magic == kCachedMagic)
+    std::unique_lock<std::mutex> lock(cache.mutex, std::defer_lock);
+    if (!cache.collecting)
+        lock.lock();   // not within a collection's events: take the lists' lock
+    const uintptr_t hidden = Hide(obj);
+    // Cached at the collection before and not asked for since: freed now.
+    if (!cache.stale.empty() && std::binary_search(cache.stale.begin(), cache.stale.end(), hidden))
+        return 0;
+    const std::size_t blockBytes = count * kBlockBytes;
+    const std::size_t cached = cache.bytes.load(std::memory_order_relaxed);
+    if (cached + blockBytes > cache.budget.load(std::memory_order_relaxed))
+        return 0;
+    std::vector<uintptr_t>& list = cache.free[PointerFree][count];
+    if (list.size() == list.capacity())
     {
-        if (block->collection == collection)
-            return 1;
-        // Not reused since the collection before: freed now.
-        Unlink(cache, head, block);
-        cache.bytes -= count * kBlockBytes;
-        block->magic = 0;
-        return 0;
+        // The sweep may not wait for memory; a failed growth just frees the block.
+        try
+        {
+            list.reserve(std::max<std::size_t>(64, list.capacity() * 2));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return 0;
+        }
     }
-    if (cache.bytes + count * kBlockBytes > cache.budget.load(std::memory_order_relaxed))
-        return 0;
-    // Scanned blocks are cleared now: no stale word keeps anything alive while cached,
-    // and the block is handed out cleared, as the collector would.
-    if (!PointerFree)
-        std::memset(static_cast<char*>(obj) + sizeof(CachedBlock), 0, size - sizeof(CachedBlock));
-    block->magic = kCachedMagic;
-    block->collection = collection;
-    block->prev = 0;
-    block->next = head;
-    if (CachedBlock* first = Reveal(head))
-        first->prev = Hide(block);
-    head = Hide(block);
-    cache.bytes += count * kBlockBytes;
+    list.push_back(hidden);
+    cache.bytes.store(cached + blockBytes, std::memory_order_relaxed);
     return 1;
 }
 
@@ -206,6 +183,23 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
     LargeCache& cache = Large();
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.collecting = event == GC_EVENT_START;
+    if (event == GC_EVENT_END)
+    {
+        cache.stale.clear();
+        return;
+    }
+    // What is still in the lists was not reused since the last collection. Those of
+    // its blocks that a stray word keeps alive are not in any list any more: they come
+    // back as newly dead blocks when they die.
+    cache.stale.clear();
+    for (auto& kind : cache.free)
+        for (std::vector<uintptr_t>& list : kind)
+        {
+            cache.stale.insert(cache.stale.end(), list.begin(), list.end());
+            list.clear();
+        }
+    std::sort(cache.stale.begin(), cache.stale.end());
+    cache.bytes.store(0, std::memory_order_relaxed);
 }
 
 void InitLargeKinds()
@@ -226,20 +220,24 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     LargeCache& cache = Large();
     if (count <= kMaxCachedBlocks)
     {
-        CachedBlock* block = nullptr;
+        uintptr_t hidden = 0;
         {
             std::lock_guard<std::mutex> lock(cache.mutex);
-            uintptr_t& head = cache.heads[pointerFree][count];
-            block = cache.collecting ? nullptr : Reveal(head);
-            if (block != nullptr)
+            std::vector<uintptr_t>& list = cache.free[pointerFree][count];
+            if (!cache.collecting && !list.empty())
             {
-                Unlink(cache, head, block);
-                cache.bytes -= count * kBlockBytes;
+                hidden = list.back();
+                list.pop_back();
+                cache.bytes.fetch_sub(count * kBlockBytes, std::memory_order_relaxed);
             }
         }
-        if (block != nullptr)
+        if (hidden != 0)
         {
-            *block = CachedBlock{};
+            void* block = GC_REVEAL_POINTER(hidden);
+            // A dead scanned block still holds what it held: cleared as the collector
+            // would clear it.
+            if (!pointerFree)
+                std::memset(block, 0, count * kBlockBytes);
             return block;
         }
         // Half the heap, within bounds, may wait in the cache.
@@ -451,9 +449,7 @@ std::size_t HeapSize()
 
 std::size_t CachedLargeBytes()
 {
-    LargeCache& cache = Large();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    return cache.bytes;
+    return Large().bytes.load(std::memory_order_relaxed);
 }
 
 uint64_t CollectionCount()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -154,6 +155,80 @@ TEST(Collection, LargeBlocksAreReusedClearedAndStillScanned)
         cached = gc::CachedLargeBytes();
     }
     EXPECT_EQ(cached, 0u);
+}
+
+namespace
+{
+// Large arrays of both kinds that die at once; their addresses kept as numbers, which
+// the collector does not take for references.
+[[gnu::noinline]] std::vector<uintptr_t> DropLargeArraysAt(int n)
+{
+    std::vector<uintptr_t> hidden;
+    for (int i = 0; i < n; ++i)
+    {
+        hidden.push_back(~reinterpret_cast<uintptr_t>(Array<int32_t>::New(kLargeLength).Raw()));
+        hidden.push_back(~reinterpret_cast<uintptr_t>(Array<Ref<Animal>>::New(kLargeLength).Raw()));
+    }
+    return hidden;
+}
+
+// Words that look like references to the given addresses, in scanned memory.
+[[gnu::noinline]] uint32_t HandleToStrayWords(const std::vector<uintptr_t>& hidden)
+{
+    auto words = Array<Ref<System::Object>>::New(static_cast<int32_t>(hidden.size()));
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+    {
+        const uintptr_t address = ~hidden[i];
+        std::memcpy(reinterpret_cast<char*>(words->Data()) + i * sizeof address, &address, sizeof address);
+    }
+    return gc::NewHandle(words.Raw(), gc::HandleKind::Strong);
+}
+}
+
+TEST(Collection, ACachedLargeBlockThatAStrayWordKeepsIsHandedOutOnce)
+{
+    // Cached blocks that a collection finds reachable (a stray word on a stack or in a
+    // scanned block) leave the cache; when they die again they come back to it once.
+    // A block listed twice would be handed to two live arrays.
+    constexpr int kArrays = 12;
+    const std::vector<uintptr_t> hidden = DropLargeArraysAt(kArrays);
+    ScrubStack();
+    gc::Collect();
+    const uint32_t strays = HandleToStrayWords(hidden);
+    gc::Collect();
+    gc::FreeHandle(strays);
+    ScrubStack();
+    gc::Collect();
+
+    auto numbers = Array<Ref<System::Object>>::New(4 * kArrays);
+    auto references = Array<Ref<System::Object>>::New(4 * kArrays);
+    std::set<System::Object*> distinct;
+    for (int32_t i = 0; i < 4 * kArrays; ++i)
+    {
+        Ref<Array<int32_t>> n = Array<int32_t>::New(kLargeLength);
+        Ref<Array<Ref<Animal>>> r = Array<Ref<Animal>>::New(kLargeLength);
+        for (int32_t k = 0; k < kLargeLength; ++k)
+        {
+            ASSERT_EQ((*n)[k], 0) << "array " << i << " element " << k;
+            ASSERT_FALSE((*r)[k]) << "array " << i << " element " << k;
+        }
+        std::fill(n->Data(), n->Data() + kLargeLength, i);
+        (*r)[kLargeLength - 1] = objrt::New<Animal>(String::NewUtf8("end"), i);
+        (*numbers)[i] = n;
+        (*references)[i] = r;
+        distinct.insert(n.Raw());
+        distinct.insert(r.Raw());
+    }
+    EXPECT_EQ(distinct.size(), std::size_t(8 * kArrays));
+    gc::Collect();
+    for (int32_t i = 0; i < 4 * kArrays; ++i)
+    {
+        auto n = Ref<Array<int32_t>>::FromRaw((*numbers)[i].Raw());
+        auto r = Ref<Array<Ref<Animal>>>::FromRaw((*references)[i].Raw());
+        ASSERT_EQ((*n)[0], i);
+        ASSERT_EQ((*n)[kLargeLength - 1], i);
+        ASSERT_EQ((*r)[kLargeLength - 1]->m_Legs, i);
+    }
 }
 
 TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
