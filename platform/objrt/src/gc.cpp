@@ -12,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include <sched.h>
 
@@ -113,11 +112,43 @@ constexpr std::size_t kMaxCachedBlocks = 32;
 constexpr std::size_t kMinBudget = std::size_t(16) << 20;
 constexpr std::size_t kMaxBudget = std::size_t(64) << 20;
 
+// A list of hidden block addresses in memory of the C library: it grows inside the
+// collector's sweep, which must not reach the program's operator new (that may log,
+// and logging may allocate managed memory).
+struct HiddenList
+{
+    uintptr_t* items = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    bool Reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity)
+            return true;
+        const std::size_t grown = std::max<std::size_t>({wanted, capacity * 2, 64});
+        auto* moved = static_cast<uintptr_t*>(std::realloc(items, grown * sizeof(uintptr_t)));
+        if (moved == nullptr)
+            return false;
+        items = moved;
+        capacity = grown;
+        return true;
+    }
+    bool Push(uintptr_t hidden)
+    {
+        if (!Reserve(size + 1))
+            return false;
+        items[size++] = hidden;
+        return true;
+    }
+    uintptr_t* begin() { return items; }
+    uintptr_t* end() { return items + size; }
+};
+
 struct LargeCache
 {
     std::mutex mutex;
-    std::vector<uintptr_t> free[2][kMaxCachedBlocks + 1];   // [pointer-free][block count], hidden
-    std::vector<uintptr_t> stale;                           // sorted, hidden; only during a collection
+    HiddenList free[2][kMaxCachedBlocks + 1];   // [pointer-free][block count]
+    HiddenList stale;                           // sorted; only during a collection
     std::atomic<std::size_t> bytes{0};   // written by the sweep without the mutex
     std::atomic<std::size_t> budget{kMinBudget};
     int kinds[2] = {-1, -1};
@@ -151,26 +182,15 @@ template <bool PointerFree> int GC_CALLBACK DisclaimLarge(void* obj)
         lock.lock();   // not within a collection's events: take the lists' lock
     const uintptr_t hidden = Hide(obj);
     // Cached at the collection before and not asked for since: freed now.
-    if (!cache.stale.empty() && std::binary_search(cache.stale.begin(), cache.stale.end(), hidden))
+    if (cache.stale.size != 0 && std::binary_search(cache.stale.begin(), cache.stale.end(), hidden))
         return 0;
     const std::size_t blockBytes = count * kBlockBytes;
     const std::size_t cached = cache.bytes.load(std::memory_order_relaxed);
     if (cached + blockBytes > cache.budget.load(std::memory_order_relaxed))
         return 0;
-    std::vector<uintptr_t>& list = cache.free[PointerFree][count];
-    if (list.size() == list.capacity())
-    {
-        // The sweep may not wait for memory; a failed growth just frees the block.
-        try
-        {
-            list.reserve(std::max<std::size_t>(64, list.capacity() * 2));
-        }
-        catch (const std::bad_alloc&)
-        {
-            return 0;
-        }
-    }
-    list.push_back(hidden);
+    // A list that cannot grow frees the block.
+    if (!cache.free[PointerFree][count].Push(hidden))
+        return 0;
     cache.bytes.store(cached + blockBytes, std::memory_order_relaxed);
     return 1;
 }
@@ -185,18 +205,28 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
     cache.collecting = event == GC_EVENT_START;
     if (event == GC_EVENT_END)
     {
-        cache.stale.clear();
+        cache.stale.size = 0;
         return;
     }
     // What is still in the lists was not reused since the last collection. Those of
     // its blocks that a stray word keeps alive are not in any list any more: they come
-    // back as newly dead blocks when they die.
-    cache.stale.clear();
+    // back as newly dead blocks when they die. When the stale set cannot be made, this
+    // sweep takes the unlisted blocks for newly dead ones.
+    std::size_t listed = 0;
     for (auto& kind : cache.free)
-        for (std::vector<uintptr_t>& list : kind)
+        for (HiddenList& list : kind)
+            listed += list.size;
+    cache.stale.size = 0;
+    const bool keep = cache.stale.Reserve(listed);
+    for (auto& kind : cache.free)
+        for (HiddenList& list : kind)
         {
-            cache.stale.insert(cache.stale.end(), list.begin(), list.end());
-            list.clear();
+            if (keep)
+            {
+                std::copy(list.begin(), list.end(), cache.stale.end());
+                cache.stale.size += list.size;
+            }
+            list.size = 0;
         }
     std::sort(cache.stale.begin(), cache.stale.end());
     cache.bytes.store(0, std::memory_order_relaxed);
@@ -223,11 +253,10 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
         uintptr_t hidden = 0;
         {
             std::lock_guard<std::mutex> lock(cache.mutex);
-            std::vector<uintptr_t>& list = cache.free[pointerFree][count];
-            if (!cache.collecting && !list.empty())
+            HiddenList& list = cache.free[pointerFree][count];
+            if (!cache.collecting && list.size != 0)
             {
-                hidden = list.back();
-                list.pop_back();
+                hidden = list.items[--list.size];
                 cache.bytes.fetch_sub(count * kBlockBytes, std::memory_order_relaxed);
             }
         }

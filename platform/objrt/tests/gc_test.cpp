@@ -263,6 +263,57 @@ TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
     EXPECT_EQ(bad.load(), 0);
 }
 
+TEST(Collection, LargeBlocksHaveOneOwnerWhileThreadsReplaceThemAndCollect)
+{
+    // Each thread keeps a ring of live large arrays of both kinds and several block
+    // counts, replaces one at a time (the old one dies) and checks that every array it
+    // still holds has kept its own pattern, while the threads collect in turn. A block
+    // handed to two arrays at once, or freed while cached and handed out again by the
+    // collector, shows another array's pattern.
+    constexpr int kThreads = 4;
+    constexpr int kRing = 6;
+    constexpr int kRounds = 300;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            auto numbers = Array<Ref<System::Object>>::New(kRing);
+            auto references = Array<Ref<System::Object>>::New(kRing);
+            const auto stamp = [t](int round) { return (t + 1) * 100000 + round; };
+            const auto length = [](int round) { return 600 + 1300 * (round % 7); };   // 1 to 8 blocks
+            for (int round = 0; round < kRounds; ++round)
+            {
+                const int slot = round % kRing;
+                if (round >= kRing)
+                {
+                    const int old = round - kRing;
+                    auto n = Ref<Array<int32_t>>::FromRaw((*numbers)[slot].Raw());
+                    auto r = Ref<Array<Ref<Animal>>>::FromRaw((*references)[slot].Raw());
+                    const int32_t len = length(old);
+                    if (n->Length() != len || (*n)[0] != stamp(old) || (*n)[len - 1] != stamp(old) ||
+                        (*n)[len / 2] != stamp(old) || !(*r)[len - 1] || (*r)[len - 1]->m_Legs != stamp(old))
+                        ++bad;
+                }
+                const int32_t len = length(round);
+                Ref<Array<int32_t>> n = Array<int32_t>::New(len);
+                Ref<Array<Ref<Animal>>> r = Array<Ref<Animal>>::New(len);
+                if ((*n)[len - 1] != 0 || (*r)[len - 1])
+                    ++bad;
+                std::fill(n->Data(), n->Data() + len, stamp(round));
+                (*r)[len - 1] = objrt::New<Animal>(String::NewUtf8("ring"), stamp(round));
+                (*numbers)[slot] = n;
+                (*references)[slot] = r;
+                if (round % 25 == 5 * t)
+                    gc::Collect();
+            }
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
 TEST(Collection, SmallBoxesStayOwnedAcrossCollectionsOnThreadsThatComeAndGo)
 {
     // Boxes of small values come from a per-thread list. Blocks still in a list
