@@ -149,6 +149,8 @@ struct LargeCache
     std::mutex mutex;
     HiddenList free[2][kMaxCachedBlocks + 1];   // [pointer-free][block count]
     HiddenList stale;                           // sorted; only during a collection
+    // The block of each count handed out last, hidden (from the cache or the collector).
+    std::atomic<uintptr_t> lastOut[2][kMaxCachedBlocks + 1] = {};
     std::atomic<std::size_t> bytes{0};   // written by the sweep without the mutex
     std::atomic<std::size_t> budget{kMinBudget};
     int kinds[2] = {-1, -1};
@@ -206,6 +208,22 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
     if (event == GC_EVENT_END)
     {
         cache.stale.size = 0;
+        // The sweep lists blocks in address order, and a list hands out its last entry
+        // first. The block handed out last before the collection is the one most likely
+        // still in the processor's caches: when it lies in the first half of its list,
+        // the list is turned round, so that the blocks used last are reused first (in
+        // a steady pattern the order then alternates from one collection to the next).
+        for (int pointerFree = 0; pointerFree < 2; ++pointerFree)
+            for (std::size_t count = 1; count <= kMaxCachedBlocks; ++count)
+            {
+                HiddenList& list = cache.free[pointerFree][count];
+                const uintptr_t last = cache.lastOut[pointerFree][count].load(std::memory_order_relaxed);
+                if (list.size < 2 || last == 0)
+                    continue;
+                const uintptr_t* at = std::find(list.begin(), list.end(), last);
+                if (at != list.end() && std::size_t(at - list.begin()) < list.size / 2)
+                    std::reverse(list.begin(), list.end());
+            }
         return;
     }
     // What is still in the lists was not reused since the last collection. Those of
@@ -251,18 +269,31 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     if (count <= kMaxCachedBlocks)
     {
         uintptr_t hidden = 0;
+        uintptr_t next = 0;
         {
             std::lock_guard<std::mutex> lock(cache.mutex);
             HiddenList& list = cache.free[pointerFree][count];
             if (!cache.collecting && list.size != 0)
             {
                 hidden = list.items[--list.size];
+                cache.lastOut[pointerFree][count].store(hidden, std::memory_order_relaxed);
+                next = list.size != 0 ? list.items[list.size - 1] : 0;
                 cache.bytes.fetch_sub(count * kBlockBytes, std::memory_order_relaxed);
             }
         }
         if (hidden != 0)
         {
             void* block = GC_REVEAL_POINTER(hidden);
+            // The next request of this count (a list growing again, the next buffer of
+            // a kind) most likely has this size and gets the next block, which a
+            // collection ago was last used: it is fetched now, while the caller fills
+            // this one, so that its copy does not wait on memory line by line.
+            if (next != 0)
+            {
+                const char* p = static_cast<const char*>(GC_REVEAL_POINTER(next));
+                for (std::size_t offset = 0; offset < bytes; offset += 64)
+                    __builtin_prefetch(p + offset, 1, 2);
+            }
             // A dead scanned block still holds what it held: cleared as the collector
             // would clear it.
             if (!pointerFree)
@@ -272,7 +303,10 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
         // Half the heap, within bounds, may wait in the cache.
         cache.budget.store(std::clamp(GC_get_heap_size() / 2, kMinBudget, kMaxBudget), std::memory_order_relaxed);
     }
-    return GC_generic_malloc(count * kBlockBytes - kExtraBytes, cache.kinds[pointerFree]);
+    void* block = GC_generic_malloc(count * kBlockBytes - kExtraBytes, cache.kinds[pointerFree]);
+    if (block != nullptr && count <= kMaxCachedBlocks)
+        cache.lastOut[pointerFree][count].store(Hide(block), std::memory_order_relaxed);
+    return block;
 }
 
 [[gnu::always_inline]] inline void* AllocKind(std::size_t bytes, bool pointerFree)
