@@ -96,37 +96,67 @@ void GC_CALLBACK FinalizerNotifier()
 // growing arrays and buffers of one size do not pay that walk each time, large objects
 // are allocated in two kinds of their own (scanned and pointer-free) whose blocks the
 // collection does not free but hands to a cache by block count: the next allocations of
-// that many blocks take them from there, still warm. Cached blocks are hidden from the
-// collector (the cache links them through hidden pointers), so the next collection
-// finds them unreachable again and frees those that were not reused since. Every large
-// object is requested as whole blocks, so that a cached block holds any request of its
-// count.
+// that many blocks take them from there. Every large object is requested as whole
+// blocks, so that a cached block holds any request of its count.
+//
+// The cache keeps its entries beside the blocks, as hidden pointers (the collector does
+// not see them), and never writes into a cached block: a collection finds every cached
+// block unreachable again, and touching each of thousands of cold blocks in the sweep
+// was most of what the cache cost. At the start of each collection the entries not
+// reused since the last one become the stale set; the sweep frees those and caches the
+// blocks that died since.
 constexpr std::size_t kBlockBytes = 4096;                 // the collector's block
 constexpr std::size_t kLargeBytes = kBlockBytes / 2;      // larger objects take whole blocks
 constexpr std::size_t kExtraBytes = 1;                    // added by the collector (interior pointers)
 constexpr std::size_t kMaxCachedBlocks = 32;
 constexpr std::size_t kMinBudget = std::size_t(16) << 20;
 constexpr std::size_t kMaxBudget = std::size_t(64) << 20;
-constexpr uintptr_t kCachedMagic = 0x6c61726765626c6bULL;   // first word of a cached block
 
-// The head of a cached block: the rest of a scanned block is zero.
-struct CachedBlock
+// A list of hidden block addresses in memory of the C library: it grows inside the
+// collector's sweep, which must not reach the program's operator new (that may log,
+// and logging may allocate managed memory).
+struct HiddenList
 {
-    uintptr_t magic;
-    uintptr_t collection;   // the collection that cached it
-    uintptr_t next;         // hidden pointers (GC_HIDE_POINTER)
-    uintptr_t prev;
+    uintptr_t* items = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    bool Reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity)
+            return true;
+        const std::size_t grown = std::max<std::size_t>({wanted, capacity * 2, 64});
+        auto* moved = static_cast<uintptr_t*>(std::realloc(items, grown * sizeof(uintptr_t)));
+        if (moved == nullptr)
+            return false;
+        items = moved;
+        capacity = grown;
+        return true;
+    }
+    bool Push(uintptr_t hidden)
+    {
+        if (!Reserve(size + 1))
+            return false;
+        items[size++] = hidden;
+        return true;
+    }
+    uintptr_t* begin() { return items; }
+    uintptr_t* end() { return items + size; }
 };
 
 struct LargeCache
 {
     std::mutex mutex;
-    uintptr_t heads[2][kMaxCachedBlocks + 1] = {};   // [pointer-free][block count], hidden
-    std::size_t bytes = 0;
+    HiddenList free[2][kMaxCachedBlocks + 1];   // [pointer-free][block count]
+    HiddenList stale;                           // sorted; only during a collection
+    // The block of each count handed out last, hidden (from the cache or the collector).
+    std::atomic<uintptr_t> lastOut[2][kMaxCachedBlocks + 1] = {};
+    std::atomic<std::size_t> bytes{0};   // written by the sweep without the mutex
     std::atomic<std::size_t> budget{kMinBudget};
     int kinds[2] = {-1, -1};
-    // From the start of a collection to its end: its sweep may still find a cached block
-    // unreachable, so none may be handed out until it is over.
+    // From the start of a collection to its end no block is handed out: the sweep
+    // works on the lists. Written under the mutex by the collecting thread, which is
+    // also the thread that sweeps, so the sweep reads it (and the lists) without it.
     bool collecting = false;
 };
 
@@ -136,26 +166,9 @@ LargeCache& Large()
     return *cache;
 }
 
-CachedBlock* Reveal(uintptr_t hidden)
+uintptr_t Hide(void* block)
 {
-    return hidden == 0 ? nullptr : static_cast<CachedBlock*>(GC_REVEAL_POINTER(hidden));
-}
-uintptr_t Hide(CachedBlock* block)
-{
-    return block == nullptr ? 0 : static_cast<uintptr_t>(GC_HIDE_POINTER(block));
-}
-
-void Unlink(LargeCache& cache, uintptr_t& head, CachedBlock* block)
-{
-    CachedBlock* next = Reveal(block->next);
-    CachedBlock* prev = Reveal(block->prev);
-    if (prev != nullptr)
-        prev->next = block->next;
-    else
-        head = block->next;
-    if (next != nullptr)
-        next->prev = block->prev;
-    (void)cache;
+    return static_cast<uintptr_t>(GC_HIDE_POINTER(block));
 }
 
 // Called by the collector, holding its lock with the world running, for every
@@ -163,38 +176,24 @@ void Unlink(LargeCache& cache, uintptr_t& head, CachedBlock* block)
 template <bool PointerFree> int GC_CALLBACK DisclaimLarge(void* obj)
 {
     LargeCache& cache = Large();
-    auto* block = static_cast<CachedBlock*>(obj);
-    const std::size_t size = GC_size(obj);
-    const std::size_t count = size / kBlockBytes;
-    const uintptr_t collection = static_cast<uintptr_t>(GC_get_gc_no());
+    const std::size_t count = GC_size(obj) / kBlockBytes;
     if (count == 0 || count > kMaxCachedBlocks)
         return 0;
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    uintptr_t& head = cache.heads[PointerFree][count];
-    if (block->magic == kCachedMagic)
-    {
-        if (block->collection == collection)
-            return 1;
-        // Not reused since the collection before: freed now.
-        Unlink(cache, head, block);
-        cache.bytes -= count * kBlockBytes;
-        block->magic = 0;
+    std::unique_lock<std::mutex> lock(cache.mutex, std::defer_lock);
+    if (!cache.collecting)
+        lock.lock();   // not within a collection's events: take the lists' lock
+    const uintptr_t hidden = Hide(obj);
+    // Cached at the collection before and not asked for since: freed now.
+    if (cache.stale.size != 0 && std::binary_search(cache.stale.begin(), cache.stale.end(), hidden))
         return 0;
-    }
-    if (cache.bytes + count * kBlockBytes > cache.budget.load(std::memory_order_relaxed))
+    const std::size_t blockBytes = count * kBlockBytes;
+    const std::size_t cached = cache.bytes.load(std::memory_order_relaxed);
+    if (cached + blockBytes > cache.budget.load(std::memory_order_relaxed))
         return 0;
-    // Scanned blocks are cleared now: no stale word keeps anything alive while cached,
-    // and the block is handed out cleared, as the collector would.
-    if (!PointerFree)
-        std::memset(static_cast<char*>(obj) + sizeof(CachedBlock), 0, size - sizeof(CachedBlock));
-    block->magic = kCachedMagic;
-    block->collection = collection;
-    block->prev = 0;
-    block->next = head;
-    if (CachedBlock* first = Reveal(head))
-        first->prev = Hide(block);
-    head = Hide(block);
-    cache.bytes += count * kBlockBytes;
+    // A list that cannot grow frees the block.
+    if (!cache.free[PointerFree][count].Push(hidden))
+        return 0;
+    cache.bytes.store(cached + blockBytes, std::memory_order_relaxed);
     return 1;
 }
 
@@ -206,6 +205,49 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
     LargeCache& cache = Large();
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.collecting = event == GC_EVENT_START;
+    if (event == GC_EVENT_END)
+    {
+        cache.stale.size = 0;
+        // The sweep lists blocks in address order, and a list hands out its last entry
+        // first. The block handed out last before the collection is the one most likely
+        // still in the processor's caches: when it lies in the first half of its list,
+        // the list is turned round, so that the blocks used last are reused first (in
+        // a steady pattern the order then alternates from one collection to the next).
+        for (int pointerFree = 0; pointerFree < 2; ++pointerFree)
+            for (std::size_t count = 1; count <= kMaxCachedBlocks; ++count)
+            {
+                HiddenList& list = cache.free[pointerFree][count];
+                const uintptr_t last = cache.lastOut[pointerFree][count].load(std::memory_order_relaxed);
+                if (list.size < 2 || last == 0)
+                    continue;
+                const uintptr_t* at = std::find(list.begin(), list.end(), last);
+                if (at != list.end() && std::size_t(at - list.begin()) < list.size / 2)
+                    std::reverse(list.begin(), list.end());
+            }
+        return;
+    }
+    // What is still in the lists was not reused since the last collection. Those of
+    // its blocks that a stray word keeps alive are not in any list any more: they come
+    // back as newly dead blocks when they die. When the stale set cannot be made, this
+    // sweep takes the unlisted blocks for newly dead ones.
+    std::size_t listed = 0;
+    for (auto& kind : cache.free)
+        for (HiddenList& list : kind)
+            listed += list.size;
+    cache.stale.size = 0;
+    const bool keep = cache.stale.Reserve(listed);
+    for (auto& kind : cache.free)
+        for (HiddenList& list : kind)
+        {
+            if (keep)
+            {
+                std::copy(list.begin(), list.end(), cache.stale.end());
+                cache.stale.size += list.size;
+            }
+            list.size = 0;
+        }
+    std::sort(cache.stale.begin(), cache.stale.end());
+    cache.bytes.store(0, std::memory_order_relaxed);
 }
 
 void InitLargeKinds()
@@ -226,26 +268,45 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     LargeCache& cache = Large();
     if (count <= kMaxCachedBlocks)
     {
-        CachedBlock* block = nullptr;
+        uintptr_t hidden = 0;
+        uintptr_t next = 0;
         {
             std::lock_guard<std::mutex> lock(cache.mutex);
-            uintptr_t& head = cache.heads[pointerFree][count];
-            block = cache.collecting ? nullptr : Reveal(head);
-            if (block != nullptr)
+            HiddenList& list = cache.free[pointerFree][count];
+            if (!cache.collecting && list.size != 0)
             {
-                Unlink(cache, head, block);
-                cache.bytes -= count * kBlockBytes;
+                hidden = list.items[--list.size];
+                cache.lastOut[pointerFree][count].store(hidden, std::memory_order_relaxed);
+                next = list.size != 0 ? list.items[list.size - 1] : 0;
+                cache.bytes.fetch_sub(count * kBlockBytes, std::memory_order_relaxed);
             }
         }
-        if (block != nullptr)
+        if (hidden != 0)
         {
-            *block = CachedBlock{};
+            void* block = GC_REVEAL_POINTER(hidden);
+            // The next request of this count (a list growing again, the next buffer of
+            // a kind) most likely has this size and gets the next block, which a
+            // collection ago was last used: it is fetched now, while the caller fills
+            // this one, so that its copy does not wait on memory line by line.
+            if (next != 0)
+            {
+                const char* p = static_cast<const char*>(GC_REVEAL_POINTER(next));
+                for (std::size_t offset = 0; offset < bytes; offset += 64)
+                    __builtin_prefetch(p + offset, 1, 2);
+            }
+            // A dead scanned block still holds what it held: cleared as the collector
+            // would clear it.
+            if (!pointerFree)
+                std::memset(block, 0, count * kBlockBytes);
             return block;
         }
         // Half the heap, within bounds, may wait in the cache.
         cache.budget.store(std::clamp(GC_get_heap_size() / 2, kMinBudget, kMaxBudget), std::memory_order_relaxed);
     }
-    return GC_generic_malloc(count * kBlockBytes - kExtraBytes, cache.kinds[pointerFree]);
+    void* block = GC_generic_malloc(count * kBlockBytes - kExtraBytes, cache.kinds[pointerFree]);
+    if (block != nullptr && count <= kMaxCachedBlocks)
+        cache.lastOut[pointerFree][count].store(Hide(block), std::memory_order_relaxed);
+    return block;
 }
 
 [[gnu::always_inline]] inline void* AllocKind(std::size_t bytes, bool pointerFree)
@@ -451,9 +512,7 @@ std::size_t HeapSize()
 
 std::size_t CachedLargeBytes()
 {
-    LargeCache& cache = Large();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    return cache.bytes;
+    return Large().bytes.load(std::memory_order_relaxed);
 }
 
 uint64_t CollectionCount()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -156,6 +157,80 @@ TEST(Collection, LargeBlocksAreReusedClearedAndStillScanned)
     EXPECT_EQ(cached, 0u);
 }
 
+namespace
+{
+// Large arrays of both kinds that die at once; their addresses kept as numbers, which
+// the collector does not take for references.
+[[gnu::noinline]] std::vector<uintptr_t> DropLargeArraysAt(int n)
+{
+    std::vector<uintptr_t> hidden;
+    for (int i = 0; i < n; ++i)
+    {
+        hidden.push_back(~reinterpret_cast<uintptr_t>(Array<int32_t>::New(kLargeLength).Raw()));
+        hidden.push_back(~reinterpret_cast<uintptr_t>(Array<Ref<Animal>>::New(kLargeLength).Raw()));
+    }
+    return hidden;
+}
+
+// Words that look like references to the given addresses, in scanned memory.
+[[gnu::noinline]] uint32_t HandleToStrayWords(const std::vector<uintptr_t>& hidden)
+{
+    auto words = Array<Ref<System::Object>>::New(static_cast<int32_t>(hidden.size()));
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+    {
+        const uintptr_t address = ~hidden[i];
+        std::memcpy(reinterpret_cast<char*>(words->Data()) + i * sizeof address, &address, sizeof address);
+    }
+    return gc::NewHandle(words.Raw(), gc::HandleKind::Strong);
+}
+}
+
+TEST(Collection, ACachedLargeBlockThatAStrayWordKeepsIsHandedOutOnce)
+{
+    // Cached blocks that a collection finds reachable (a stray word on a stack or in a
+    // scanned block) leave the cache; when they die again they come back to it once.
+    // A block listed twice would be handed to two live arrays.
+    constexpr int kArrays = 12;
+    const std::vector<uintptr_t> hidden = DropLargeArraysAt(kArrays);
+    ScrubStack();
+    gc::Collect();
+    const uint32_t strays = HandleToStrayWords(hidden);
+    gc::Collect();
+    gc::FreeHandle(strays);
+    ScrubStack();
+    gc::Collect();
+
+    auto numbers = Array<Ref<System::Object>>::New(4 * kArrays);
+    auto references = Array<Ref<System::Object>>::New(4 * kArrays);
+    std::set<System::Object*> distinct;
+    for (int32_t i = 0; i < 4 * kArrays; ++i)
+    {
+        Ref<Array<int32_t>> n = Array<int32_t>::New(kLargeLength);
+        Ref<Array<Ref<Animal>>> r = Array<Ref<Animal>>::New(kLargeLength);
+        for (int32_t k = 0; k < kLargeLength; ++k)
+        {
+            ASSERT_EQ((*n)[k], 0) << "array " << i << " element " << k;
+            ASSERT_FALSE((*r)[k]) << "array " << i << " element " << k;
+        }
+        std::fill(n->Data(), n->Data() + kLargeLength, i);
+        (*r)[kLargeLength - 1] = objrt::New<Animal>(String::NewUtf8("end"), i);
+        (*numbers)[i] = n;
+        (*references)[i] = r;
+        distinct.insert(n.Raw());
+        distinct.insert(r.Raw());
+    }
+    EXPECT_EQ(distinct.size(), std::size_t(8 * kArrays));
+    gc::Collect();
+    for (int32_t i = 0; i < 4 * kArrays; ++i)
+    {
+        auto n = Ref<Array<int32_t>>::FromRaw((*numbers)[i].Raw());
+        auto r = Ref<Array<Ref<Animal>>>::FromRaw((*references)[i].Raw());
+        ASSERT_EQ((*n)[0], i);
+        ASSERT_EQ((*n)[kLargeLength - 1], i);
+        ASSERT_EQ((*r)[kLargeLength - 1]->m_Legs, i);
+    }
+}
+
 TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
 {
     // Attached threads allocate large arrays of both kinds, collect and check what they
@@ -180,6 +255,57 @@ TEST(Collection, LargeBlocksAreSharedSafelyBetweenThreadsThatCollect)
                     gc::Collect();
                 if ((*animals)[length - 1]->m_Legs != length || (*numbers)[length / 2] != t + 1)
                     ++bad;
+            }
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST(Collection, LargeBlocksHaveOneOwnerWhileThreadsReplaceThemAndCollect)
+{
+    // Each thread keeps a ring of live large arrays of both kinds and several block
+    // counts, replaces one at a time (the old one dies) and checks that every array it
+    // still holds has kept its own pattern, while the threads collect in turn. A block
+    // handed to two arrays at once, or freed while cached and handed out again by the
+    // collector, shows another array's pattern.
+    constexpr int kThreads = 4;
+    constexpr int kRing = 6;
+    constexpr int kRounds = 300;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            auto numbers = Array<Ref<System::Object>>::New(kRing);
+            auto references = Array<Ref<System::Object>>::New(kRing);
+            const auto stamp = [t](int round) { return (t + 1) * 100000 + round; };
+            const auto length = [](int round) { return 600 + 1300 * (round % 7); };   // 1 to 8 blocks
+            for (int round = 0; round < kRounds; ++round)
+            {
+                const int slot = round % kRing;
+                if (round >= kRing)
+                {
+                    const int old = round - kRing;
+                    auto n = Ref<Array<int32_t>>::FromRaw((*numbers)[slot].Raw());
+                    auto r = Ref<Array<Ref<Animal>>>::FromRaw((*references)[slot].Raw());
+                    const int32_t len = length(old);
+                    if (n->Length() != len || (*n)[0] != stamp(old) || (*n)[len - 1] != stamp(old) ||
+                        (*n)[len / 2] != stamp(old) || !(*r)[len - 1] || (*r)[len - 1]->m_Legs != stamp(old))
+                        ++bad;
+                }
+                const int32_t len = length(round);
+                Ref<Array<int32_t>> n = Array<int32_t>::New(len);
+                Ref<Array<Ref<Animal>>> r = Array<Ref<Animal>>::New(len);
+                if ((*n)[len - 1] != 0 || (*r)[len - 1])
+                    ++bad;
+                std::fill(n->Data(), n->Data() + len, stamp(round));
+                (*r)[len - 1] = objrt::New<Animal>(String::NewUtf8("ring"), stamp(round));
+                (*numbers)[slot] = n;
+                (*references)[slot] = r;
+                if (round % 25 == 5 * t)
+                    gc::Collect();
             }
             objrt::threads::Detach(self);
         });
