@@ -122,8 +122,12 @@ endfunction()
 # (the build type's) but in CI, whose runs only check that every row runs and take no
 # figures: scripts/test.sh sets -Og there, which compiles a benchmark in about two thirds
 # of the time; the libraries they measure keep the build type's optimisation. Figures come
-# from a build without it.
-set(VANTA_BENCH_OPT "" CACHE STRING "Optimisation of the benchmarks' own code (empty: the build type's)")
+# from a build without it: a configure outside CI (CI=true) clears it.
+set(VANTA_BENCH_OPT "" CACHE STRING "Optimisation of the benchmarks' own code in CI (empty: the build type's)")
+if(NOT VANTA_BENCH_OPT STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "true")
+  message(STATUS "VANTA_BENCH_OPT applies in CI only: the benchmarks compile as the build type says")
+  set(VANTA_BENCH_OPT "" CACHE STRING "Optimisation of the benchmarks' own code in CI (empty: the build type's)" FORCE)
+endif()
 if(VANTA_BENCH AND NOT VANTA_BENCH_OPT STREQUAL "")
   message(STATUS "Benchmarks compile their own code with ${VANTA_BENCH_OPT}: their figures are not to be used")
 endif()
