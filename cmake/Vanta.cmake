@@ -118,12 +118,29 @@ function(vanta_test_executable name)
   endif()
 endfunction()
 
+# The optimisation of the benchmark programs' own code, in place of the build type's. Empty
+# (the build type's) but in CI, whose runs only check that every row runs and take no
+# figures: scripts/test.sh sets -Og there, which compiles a benchmark in about two thirds
+# of the time; the libraries they measure keep the build type's optimisation. Figures come
+# from a build without it: a configure outside CI (CI=true) clears it.
+set(VANTA_BENCH_OPT "" CACHE STRING "Optimisation of the benchmarks' own code in CI (empty: the build type's)")
+if(NOT VANTA_BENCH_OPT STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "true")
+  message(STATUS "VANTA_BENCH_OPT applies in CI only: the benchmarks compile as the build type says")
+  set(VANTA_BENCH_OPT "" CACHE STRING "Optimisation of the benchmarks' own code in CI (empty: the build type's)" FORCE)
+endif()
+if(VANTA_BENCH AND NOT VANTA_BENCH_OPT STREQUAL "")
+  message(STATUS "Benchmarks compile their own code with ${VANTA_BENCH_OPT}: their figures are not to be used")
+endif()
+
 # vanta_benchmark(<name> SOURCES <files...> DEPS <targets...>)
 # A Google Benchmark program bench_<name>; ctest runs it once briefly (label
 # "bench") so it keeps working, the real figures come from running it by hand.
 function(vanta_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${A_SOURCES})
+  if(NOT VANTA_BENCH_OPT STREQUAL "")
+    target_compile_options(bench_${name} PRIVATE ${VANTA_BENCH_OPT})
+  endif()
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   vanta_link_new_delete(bench_${name})
   target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)

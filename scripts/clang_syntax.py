@@ -8,6 +8,13 @@ compile command of a library, tool or fuzz target becomes clang's: the compiler
 swapped, the object output and GCC-only tuning options dropped. Test programs and
 benchmarks are only ever built with GCC and are left out.
 
+Every C++ batch reads the standard library from a precompiled header (STD_HEADERS,
+its templates instantiated once in it), one for each set of flags that can change
+what those headers mean (include folders, the project's own macros, warnings and the
+optimisation level cannot): about a third of a batch's time goes to parsing and
+instantiating the standard library otherwise. The standard headers carry include
+guards, so a source that includes them again reads nothing twice.
+
 The sources of one target (or of all fuzz targets) with the same flags (a unity source stands for the
 sources it includes) are checked in batches of up to SIZE files that can share a
 translation unit (scripts/unity_groups.py), so the headers they share are parsed
@@ -33,6 +40,40 @@ TEST = re.compile(r"(_test\.cpp|TestSupport\.[a-z]+)$|(^|/)(tests|bench)/")
 # Every fuzz target defines the fuzzer's entry point; in a shared batch each source's
 # gets a name of its own.
 ENTRY = "LLVMFuzzerTestOneInput"
+# The standard headers of the precompiled header: those that many batches include.
+STD_HEADERS = """
+algorithm array atomic bit cctype cerrno cfloat charconv chrono climits clocale cmath
+codecvt compare concepts condition_variable coroutine cstdarg cstddef cstdint cstdio
+cstdlib cstring ctime cwchar cwctype deque exception filesystem fstream functional
+initializer_list iomanip ios iosfwd istream iterator limits list locale map memory
+mutex new numbers optional ostream ratio semaphore set sstream stdexcept stop_token
+streambuf string string_view system_error thread tuple type_traits typeinfo
+unordered_map unordered_set utility vector
+""".split()
+# Flags that leave the standard headers as they are: include folders (with their
+# folder as the next word), the project's macros (a macro of the implementation's,
+# with a leading underscore, can change them), warnings, debug information, the
+# optimisation level (whether there is one stays: it defines __OPTIMIZE__) and the file
+# prefix map.
+PATH_FLAGS = {"-I", "-isystem", "-iquote", "-idirafter"}
+NEUTRAL = re.compile(r"^(-I|-isystem|-iquote|-idirafter|-D[A-Za-z]|-W|-w$|-g|-ffile-prefix-map=)")
+
+
+def pch_flags(flags):
+    """The flags a precompiled header of the standard library is built and keyed with."""
+    kept = []
+    optimised = False
+    skip = False
+    for w in flags:
+        if skip:
+            skip = False
+        elif w in PATH_FLAGS:
+            skip = True
+        elif re.match(r"^-O", w):
+            optimised = w != "-O0"
+        elif not NEUTRAL.match(w):
+            kept.append(w)
+    return kept + (["-O2"] if optimised else [])
 
 
 def ninja(s):
@@ -104,14 +145,39 @@ def main():
     count = 0
     total = 0
     written = set()
+    std_header = os.path.join(out, "std.h")
+    text = "".join("#include <%s>\n" % h for h in STD_HEADERS)
+    try:
+        with open(std_header, encoding="utf-8") as f:
+            same = f.read() == text
+    except OSError:
+        same = False
+    if not same:
+        with open(std_header, "w", encoding="utf-8") as f:
+            f.write(text)
+    pchs = {}
     for (folder, target, is_cxx, flags), pairs in targets.items():
+        pch = None
+        if is_cxx:
+            key = tuple(pch_flags(flags))
+            if key not in pchs:
+                pch = os.path.join(out, "std%d.pch" % len(pchs))
+                pchs[key] = pch
+                build = shlex.join([cxx] + list(key) + [
+                    "-w", "-x", "c++-header", std_header, "-fpch-instantiate-templates",
+                    "-MD", "-MF", pch + ".d", "-o", pch])
+                lines.append("build %s: syntax" % npath(pch))
+                lines.append("  shell = %s" % ninja(build))
+                lines.append("  src = %s" % ninja(std_header))
+            pch = pchs[key]
         unit_of = dict(pairs)
         sources = list(unit_of)
         total += len(sources)
         grouped = unity_groups.group(size, root, sources, strict=True) if len(sources) > 1 else []
         in_group = {path for g in grouped for path in g}
         batches_of_target = grouped + [[path] for path in sources if path not in in_group]
-        clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only", "-w"])
+        clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only", "-w"]
+                           + (["-include-pch", pch] if pch else []))
         for batch in batches_of_target:
             count += 1
             ok = os.path.join(out, "tu%d.ok" % count)
@@ -146,7 +212,7 @@ def main():
                     check, shlex.quote(ok + ".log"),
                     shlex.quote("clang-syntax: %s checked again by its build units" % src), again)
             shell = "cd %s && %s && touch %s" % (shlex.quote(folder), check, shlex.quote(ok))
-            lines.append("build %s: syntax" % npath(ok))
+            lines.append("build %s: syntax%s" % (npath(ok), " | " + npath(pch) if pch else ""))
             lines.append("  shell = %s" % ninja(shell))
             lines.append("  src = %s" % ninja(src))
     for name in os.listdir(batches):
@@ -156,7 +222,7 @@ def main():
     with open(os.path.join(out, "build.ninja.new"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     os.replace(os.path.join(out, "build.ninja.new"), os.path.join(out, "build.ninja"))
-    print("%d batches of %d sources" % (count, total))
+    print("%d batches of %d sources, %d precompiled headers" % (count, total, len(pchs)))
 
 
 if __name__ == "__main__":

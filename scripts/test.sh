@@ -45,12 +45,17 @@ jobs=${VANTA_JOBS:-$(nproc)}
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Test)
 case $mode in
   test) dir=build/test ;;
-  o2)   dir=build/run;  config=(-G Ninja -DCMAKE_BUILD_TYPE=Run) ;;
+  o2)   dir=build/run;  config=(-G Ninja -DCMAKE_BUILD_TYPE=Run -DVANTA_BENCH_OPT=) ;;
   asan) dir=build/asan; config+=(-DVANTA_SANITIZE=address -DVANTA_BENCH=OFF) ;;
   tsan) dir=build/tsan; config+=(-DVANTA_SANITIZE=thread -DVANTA_BENCH=OFF) ;;
   fuzz) dir=build/fuzz; config+=(-DVANTA_FUZZ=ON -DVANTA_BENCH=OFF
           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
 esac
+
+# CI only checks that every benchmark runs: their own code compiles at -Og there (the
+# libraries they measure stay at -O2); an --o2 run outside CI builds them as the Run
+# configuration does.
+if $ci; then config+=(-DVANTA_BENCH_OPT=-Og); fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
