@@ -345,6 +345,11 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
         if (context.key.referencesOnly && !selected.isReference)
             return;
         data.elementHandler = selected.element;
+        const ScriptFieldHandlerTable& h = *context.handlers;
+        // Object references may make their objects' script wrappers.
+        data.elementsRunCode = selected.element == h.elementGUIStyle || selected.element == h.elementAnimationCurve ||
+                               selected.element == h.elementGradient || selected.element == h.elementRectOffset ||
+                               selected.element == h.elementObjectReference;
         list.Append(context.handlers->array, data);
         return;
     }
@@ -359,6 +364,7 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
     elementContext.depth = info.depth + 1;
     BuildSerializationCommands(elementContext, sub, false);
     data.elementHandler = context.handlers->elementNested;
+    data.elementsRunCode = 1;
     data.elementTypeName = ScriptingClassGetName(element);
     AppendWithSubList(context, list, context.handlers->array, data, sub);
 }
@@ -474,6 +480,7 @@ SerializationCommandCache* BuildSerializationCommandCache(ScriptingClass* klass,
         entry.commands.Reserve(list.commands.Size());
         for (const SerializationCommand& command : list.commands)
             entry.commands.PushBack(command);
+        BuildScriptFieldPrefetchPlan(entry.commands, *context.handlers, entry.prefetch);
         limitReported = limitReported || list.limitReported;
     }
     return cache;
@@ -487,9 +494,8 @@ void TransferScriptFieldsWith(ScriptingObject* instance, ScriptingClass* klass, 
     if (!klass || (!instance && !T::IsTypeTreeTransfer()))
         return;
     bool limitReported = false;
-    const DynamicArray<SerializationCommand>* commands = GetSerializationCommands(slot, klass, key, limitReported);
-    if (commands)
-        ExecuteSerializationCommands(*commands, &transfer, InstanceRef{1, instance, klass});
+    if (const SerializationCommandCache::Entry* entry = GetSerializationCommandEntry(slot, klass, key, limitReported))
+        ExecuteSerializationCommands(*entry, &transfer, InstanceRef{1, instance, klass});
 }
 }
 
@@ -538,6 +544,14 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
                                                                    ScriptingClass* klass, SerializationCommandKey key,
                                                                    bool& limitReported)
 {
+    const SerializationCommandCache::Entry* entry = GetSerializationCommandEntry(slot, klass, key, limitReported);
+    return entry ? &entry->commands : nullptr;
+}
+
+const SerializationCommandCache::Entry* GetSerializationCommandEntry(SerializationCommandCacheSlot& slot,
+                                                                     ScriptingClass* klass,
+                                                                     SerializationCommandKey key, bool& limitReported)
+{
     if (!klass)
         return nullptr;
     SerializationCommandCache* cache = slot.load(std::memory_order_acquire);
@@ -556,7 +570,7 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
     }
     for (uint32_t i = 0; i < cache->count; ++i)
         if (cache->entries[i].key.visitor == key.visitor && cache->entries[i].key.referencesOnly == key.referencesOnly)
-            return &cache->entries[i].commands;
+            return &cache->entries[i];
     return nullptr;
 }
 

@@ -17,6 +17,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int kHeaderSize = objrt::kObjectHeaderSize;
@@ -64,6 +68,24 @@ template <class T>
 T& VisitorOf(CommandRunContext& context)
 {
     return *static_cast<T*>(context.visitor);
+}
+
+// Array elements, worked out here where the handlers run them (the layout is the
+// runtime's: elements at kArrayDataOffset).
+void* ElementAddress(ScriptingArray* array, int index, int elementSize)
+{
+    return reinterpret_cast<uint8_t*>(array) + objrt::kArrayDataOffset +
+           static_cast<ptrdiff_t>(index) * static_cast<ptrdiff_t>(elementSize);
+}
+ScriptingObject* ElementAt(ScriptingArray* array, int index)
+{
+    ScriptingObject* element;
+    std::memcpy(&element, ElementAddress(array, index, sizeof(void*)), sizeof element);
+    return element;
+}
+void SetElementAt(ScriptingArray* array, int index, ScriptingObject* element)
+{
+    std::memcpy(ElementAddress(array, index, sizeof(void*)), &element, sizeof element);
 }
 
 // Where handlers of a description without an instance point the visitor (type trees
@@ -132,6 +154,33 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     return true;
 }
 
+// Whether all `length` bytes are ASCII other than NUL and the string's units are those
+// bytes: then the text needs neither its NUL search nor a new string.
+bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t length)
+{
+    if (!current || static_cast<size_t>(current->Length()) != length)
+        return false;
+    const char16_t* units = current->Chars();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= length; i += 8)
+    {
+        const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        // As signed bytes, ASCII other than NUL is greater than zero.
+        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
+        if ((_mm_movemask_epi8(ascii) & 0xFF) != 0xFF || _mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < length; ++i)
+        if (bytes[i] == 0 || bytes[i] >= 0x80 || units[i] != bytes[i])
+            return false;
+    return true;
+}
+
 // Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
 // StringForReadText makes it from the text the read gives. Bytes that lie in the
 // reader's block are compared where they are, without copying them out first.
@@ -151,10 +200,15 @@ ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* curre
         cache.Align();
         return StringForReadText(current, text);
     }
-    const char* text = reinterpret_cast<const char*>(bytes);
-    const void* nul = length ? std::memchr(text, 0, length) : nullptr;
-    const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-    ScriptingString* result = StringHoldsText(current, text, used) ? current : ScriptingStringNewWithLength(text, used);
+    ScriptingString* result = current;
+    if (!StringHoldsWholeText(current, bytes, length))
+    {
+        const char* text = reinterpret_cast<const char*>(bytes);
+        const void* nul = length ? std::memchr(text, 0, length) : nullptr;
+        const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+        if (!StringHoldsText(current, text, used))
+            result = ScriptingStringNewWithLength(text, used);
+    }
     cache.Skip(length);
     cache.Align();
     return result;
@@ -589,9 +643,13 @@ ListLayout ListLayoutOf(const ScriptFieldCommandData& data)
     return ListLayoutOf(data.typeClass);
 }
 
-ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance)
+// The field's array and count; `storedCount` receives the count the field keeps (a
+// list's `_size` before clamping).
+ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance,
+                                 int32_t& storedCount)
 {
     ScriptingArrayRef ref;
+    storedCount = -1;
     if (!instance.instance)
         return ref;
     ScriptingObject* value = LoadAt<ScriptingObject*>(FieldAddress(data, instance));
@@ -601,7 +659,8 @@ ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const Insta
     if (data.typeCode == kTypeSzArray)
     {
         ref.array = reinterpret_cast<ScriptingArray*>(value);
-        ref.count = ScriptingArrayGetLength(ref.array);
+        ref.count = ref.array->Length();
+        storedCount = ref.count;
         return ref;
     }
     ListLayout layout = ListLayoutOf(data);
@@ -610,7 +669,8 @@ ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const Insta
     ref.array = LoadAt<ScriptingArray*>(bytes + layout.itemsOffset);
     // A count beyond the storage is taken as the storage's length.
     int32_t size = LoadAt<int32_t>(bytes + layout.sizeOffset);
-    ref.count = std::clamp(size, 0, ScriptingArrayGetLength(ref.array));
+    ref.count = std::clamp(size, 0, ref.array ? ref.array->Length() : 0);
+    storedCount = size;
     return ref;
 }
 
@@ -657,16 +717,24 @@ template <class T>
 void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    ScriptingArrayRef ref = ReadArrayField(data, context.instance);
+    int32_t storedCount = -1;
+    ScriptingArrayRef ref = ReadArrayField(data, context.instance, storedCount);
     if constexpr (T::IsRemapPPtrTransfer())
     {
         if (ref.count == -1)
             ref = ScriptingArrayRef{ScriptingArrayNew(data.klass, 0, 0), 0};
     }
+    const ScriptingArrayRef held = ref;
     data.elementHandler(data, context, ref);
     if constexpr (T::IsReading())
     {
-        if (ref.count != -1 && !ArrayFieldHolds(data, context.instance, ref))
+        // The field is stored again only when it does not hold the array and count read.
+        // Unless the elements ran script code (constructors, hooks), the field still
+        // holds what it held before, so that is compared instead of loading it again.
+        const bool holds = data.elementsRunCode ? ArrayFieldHolds(data, context.instance, ref)
+                                   : held.count != -1 && ref.array == held.array &&
+                                         (data.typeCode == kTypeSzArray || ref.count == storedCount);
+        if (ref.count != -1 && !holds)
             WriteArrayField(data, context.instance, ref);
     }
     else if constexpr (T::IsRemapPPtrTransfer())
@@ -737,7 +805,7 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
         uint32_t count = ReadElementCount(transfer, size);
         PrepareArray(ref, data.klass, count);
         if (count)
-            transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+            transfer.GetCache().Read(ElementAddress(ref.array, 0, size), size * count);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -746,7 +814,7 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         if (count)
-            transfer.GetCache().Write(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+            transfer.GetCache().Write(ElementAddress(ref.array, 0, size), size * count);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -767,10 +835,10 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            auto* current = static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
+            auto* current = static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i)));
             ScriptingString* read = ReadScriptString(transfer, current);
             if (read != current)
-                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), read);
+                SetElementAt(ref.array, static_cast<int>(i), read);
         }
     }
     else if constexpr (T::IsWriting())
@@ -780,7 +848,7 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         for (uint32_t i = 0; i < count; ++i)
         {
             std::string text = CopyStringFromScript(
-                static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+                static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i))));
             transfer.TransferString(text);
         }
     }
@@ -801,7 +869,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         for (uint32_t i = 0; i < count; ++i)
         {
             InstanceID instanceID = transfer.ReadInstanceID();
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+            SetElementAt(ref.array, static_cast<int>(i),
                                         InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
     }
@@ -811,7 +879,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
             transfer.WriteInstanceID(ScriptingObjectGetInstanceID(
-                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)))));
+                ToEngineScriptingObject(ElementAt(ref.array, static_cast<int>(i)))));
     }
     else
     {
@@ -821,9 +889,9 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         for (uint32_t i = 0; i < count; ++i)
         {
             InstanceID instanceID = ScriptingObjectGetInstanceID(
-                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+                ToEngineScriptingObject(ElementAt(ref.array, static_cast<int>(i))));
             RemapObjectReferenceID(transfer, instanceID, 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+            SetElementAt(ref.array, static_cast<int>(i),
                                         InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
         if (data.metaFlags)
@@ -846,13 +914,13 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
         if (codec.form != ScriptValueCodec::kMatrix)
         {
             if (count)
-                transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, static_cast<int>(codec.size)),
+                transfer.GetCache().Read(ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
                                          codec.size * count);
             return;
         }
         for (uint32_t i = 0; i < count; ++i)
             ReadValue(transfer, codec,
-                      static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                      static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
                                                                          static_cast<int>(codec.size))));
     }
     else if constexpr (T::IsWriting())
@@ -861,7 +929,7 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
             WriteValue(transfer, codec,
-                       static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                       static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
                                                                           static_cast<int>(codec.size))));
     }
 }
@@ -879,9 +947,9 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* object = ElementAt(ref.array, static_cast<int>(i));
             ReadIntoScript<Native>(transfer, data, object, "data", 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), object);
+            SetElementAt(ref.array, static_cast<int>(i), object);
         }
     }
     else if constexpr (T::IsWriting())
@@ -889,7 +957,7 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
-            WriteFromScript<Native>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+            WriteFromScript<Native>(transfer, data, ElementAt(ref.array, static_cast<int>(i)),
                                     "data", 0, true);
     }
 }
@@ -909,19 +977,19 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* element = ElementAt(ref.array, static_cast<int>(i));
             ReadIntoScript<::GUIStyle>(transfer, data, element, "data", 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
+            SetElementAt(ref.array, static_cast<int>(i), element);
         }
         for (uint32_t i = 0; i < count; ++i)
-            InvokeInternalOnAfterDeserialize(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
+            InvokeInternalOnAfterDeserialize(ElementAt(ref.array, static_cast<int>(i)));
     }
     else if constexpr (T::IsWriting())
     {
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
-            WriteFromScript<::GUIStyle>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+            WriteFromScript<::GUIStyle>(transfer, data, ElementAt(ref.array, static_cast<int>(i)),
                                           "data", 0, true);
     }
     else
@@ -929,11 +997,11 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
         uint32_t count = WrittenCount(ref);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* element = ElementAt(ref.array, static_cast<int>(i));
             if (!element)
             {
                 element = NewConstructedObject(data.klass);
-                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
+                SetElementAt(ref.array, static_cast<int>(i), element);
             }
             if (::GUIStyle* value = NativeValueOf<::GUIStyle>(element, data.nativeOffset))
                 transfer.Transfer(*value, "data");
@@ -949,13 +1017,13 @@ InstanceRef NestedElement(ScriptingArrayRef& ref, int index, ScriptingClass* ele
     if (elementClass->isValueType)
     {
         int size = ScriptingClassGetValueSize(elementClass);
-        return InstanceRef{0, ScriptingArrayElementAddress(ref.array, index, size), elementClass};
+        return InstanceRef{0, ElementAddress(ref.array, index, size), elementClass};
     }
-    ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, index);
+    ScriptingObject* object = ElementAt(ref.array, index);
     if (!object)
     {
         object = NewConstructedObject(elementClass);
-        ScriptingArraySetPtrElement(ref.array, index, object);
+        SetElementAt(ref.array, index, object);
     }
     return InstanceRef{1, object, elementClass};
 }
@@ -969,7 +1037,7 @@ void RunOnElements(ScriptingArrayRef& ref, uint32_t count, ScriptingClass* eleme
     {
         // Structs in place: the element size and the first element's address once.
         const int size = ScriptingClassGetValueSize(elementClass);
-        auto* first = static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, 0, size));
+        auto* first = static_cast<uint8_t*>(ElementAddress(ref.array, 0, size));
         for (uint32_t i = 0; i < count; ++i)
         {
             CommandIterator iterator = sub;
@@ -1122,30 +1190,172 @@ const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind)
 
 namespace
 {
-bool HoldsReference(uint32_t typeCode)
+constexpr uint32_t kPrefetchStepLimit = 64;
+constexpr int32_t kPrefetchElementLimit = 8;
+constexpr int kPrefetchNestingLimit = 2;
+constexpr uint32_t kCacheLine = 64;
+
+uint8_t LinesFor(size_t bytes)
 {
-    return typeCode == kTypeString || typeCode == kTypeClass || typeCode == kTypeGenericInst ||
-           typeCode == kTypeObject || typeCode == kTypeSzArray;
+    return static_cast<uint8_t>(std::clamp<size_t>((bytes + kCacheLine - 1) / kCacheLine, 1, 4));
 }
 
-// Starts fetching the objects the object's own reference fields point to (strings,
-// arrays, lists, nested and engine value objects), so that the handlers find them
-// arrived instead of waiting for each in turn: each one lives elsewhere in the heap.
-void PrefetchReferencedObjects(const SerializationCommand* begin, const SerializationCommand* end,
-                               const InstanceRef& instance)
+struct PrefetchPlanBuilder
 {
-    if (!instance.instance || !instance.isObject)
-        return;
-    const uint8_t* object = static_cast<const uint8_t*>(instance.instance);
-    for (const SerializationCommand* command = begin; command < end;
-         command += 1 + std::min<size_t>(command->data.subCommandCount, static_cast<size_t>(end - command - 1)))
+    const ScriptFieldHandlerTable& h;
+    DynamicArray<ScriptFieldPrefetchStep>& steps;
+
+    // The index of the step added, -1 when the plan is full.
+    int16_t Add(int16_t from, ScriptFieldPrefetchStep::Kind kind, int32_t offset, uint8_t lines)
     {
-        if (!command->data.name || !HoldsReference(command->data.typeCode))
-            continue;
-        if (const void* target = LoadAt<const void*>(object + command->data.offset))
-            __builtin_prefetch(target);
+        if (steps.Size() >= kPrefetchStepLimit || (from < 0 && kind != ScriptFieldPrefetchStep::kPointer))
+            return -1;
+        ScriptFieldPrefetchStep step;
+        step.from = from;
+        step.kind = kind;
+        step.offset = offset;
+        step.lines = lines;
+        steps.PushBack(step);
+        return static_cast<int16_t>(steps.Size() - 1);
+    }
+
+    bool IsSpecial(SerializationCommandHandler handler) const
+    {
+        return handler == h.animationCurve || handler == h.gradient || handler == h.rectOffset;
+    }
+    static size_t NativeSize(const ScriptFieldHandlerTable& h, SerializationCommandHandler handler)
+    {
+        if (handler == h.animationCurve)
+            return sizeof(AnimationCurve);
+        if (handler == h.gradient)
+            return sizeof(GradientNEW);
+        return sizeof(RectOffsetValue);
+    }
+
+    // The steps of the fields among [begin, end) (sub-commands skipped) of the object
+    // `from` reached (-1: the instance), whose field offsets are moved by `adjust`.
+    void AddFields(const SerializationCommand* begin, const SerializationCommand* end, int16_t from, int32_t adjust,
+                   int nesting)
+    {
+        for (const SerializationCommand* command = begin; command < end;)
+        {
+            const ScriptFieldCommandData& data = command->data;
+            const SerializationCommandHandler handler = command->handler;
+            const SerializationCommand* sub = command + 1;
+            const SerializationCommand* subEnd = sub + std::min<size_t>(data.subCommandCount, end - sub);
+            command = subEnd;
+            if (!data.name)
+                continue;
+            const int32_t offset = data.offset + adjust;
+            if (handler == h.string || handler == h.objectReference || handler == h.guiStyle)
+                Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1);
+            else if (IsSpecial(handler))
+            {
+                int16_t object = Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1);
+                if (object >= 0 && data.nativeOffset >= 0)
+                    Add(object, ScriptFieldPrefetchStep::kPointer, data.nativeOffset,
+                        LinesFor(NativeSize(h, handler)));
+            }
+            else if (handler == h.nested && nesting > 0)
+            {
+                if (data.typeCode == kTypeClass)
+                {
+                    int16_t object = Add(from, ScriptFieldPrefetchStep::kPointer, offset,
+                                         LinesFor(static_cast<size_t>(ScriptingClassGetInstanceSize(data.typeClass))));
+                    if (object >= 0)
+                        AddFields(sub, subEnd, object, 0, nesting - 1);
+                }
+                else
+                    AddFields(sub, subEnd, from, offset - kHeaderSize, nesting - 1);
+            }
+            else if (handler == h.array)
+                AddArray(data, sub, subEnd, Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1));
+        }
+    }
+
+    void AddArray(const ScriptFieldCommandData& data, const SerializationCommand* sub,
+                  const SerializationCommand* subEnd, int16_t field)
+    {
+        int16_t array = field;
+        if (array >= 0 && data.typeCode != kTypeSzArray)
+            array = data.listItemsOffset >= 0 ? Add(field, ScriptFieldPrefetchStep::kPointer, data.listItemsOffset, 1)
+                                              : -1;
+        if (array < 0)
+            return;
+        ScriptArrayElementHandler element = data.elementHandler;
+        if (element == h.elementString || element == h.elementObjectReference || element == h.elementGUIStyle ||
+            element == h.elementAnimationCurve || element == h.elementGradient || element == h.elementRectOffset)
+            Add(array, ScriptFieldPrefetchStep::kElements, 0, 1);
+        else if (element == h.elementNested && data.klass && !data.klass->isValueType)
+        {
+            // Elements of a class: the objects, then what their own fields point to.
+            if (Add(array, ScriptFieldPrefetchStep::kElements, 0,
+                    LinesFor(static_cast<size_t>(ScriptingClassGetInstanceSize(data.klass)))) < 0)
+                return;
+            for (const SerializationCommand* command = sub; command < subEnd;
+                 command += 1 + std::min<size_t>(command->data.subCommandCount, subEnd - command - 1))
+            {
+                SerializationCommandHandler handler = command->handler;
+                if (command->data.name && (handler == h.string || handler == h.array || IsSpecial(handler) ||
+                                           (handler == h.nested && command->data.typeCode == kTypeClass)))
+                    Add(array, ScriptFieldPrefetchStep::kElementField, command->data.offset, 1);
+            }
+        }
+    }
+};
+
+void FetchLines(const uint8_t* target, uint8_t lines)
+{
+    for (uint8_t line = 0; line < lines; ++line)
+        __builtin_prefetch(target + line * kCacheLine);
+}
+
+void RunPrefetchPlan(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* instance)
+{
+    const uint8_t* reached[kPrefetchStepLimit];
+    const uint32_t count = std::min<uint32_t>(steps.Size(), kPrefetchStepLimit);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const ScriptFieldPrefetchStep& step = steps[i];
+        const uint8_t* base = step.from < 0 ? instance : reached[step.from];
+        const uint8_t* target = nullptr;
+        if (base)
+        {
+            if (step.kind == ScriptFieldPrefetchStep::kPointer)
+            {
+                target = LoadAt<const uint8_t*>(base + step.offset);
+                if (target)
+                    FetchLines(target, step.lines);
+            }
+            else
+            {
+                // The base is an array of references.
+                const int32_t length =
+                    std::min(LoadAt<int32_t>(base + objrt::kArrayLengthOffset), kPrefetchElementLimit);
+                for (int32_t k = 0; k < length; ++k)
+                {
+                    const uint8_t* element = LoadAt<const uint8_t*>(base + objrt::kArrayDataOffset + k * sizeof(void*));
+                    if (!element)
+                        continue;
+                    if (step.kind == ScriptFieldPrefetchStep::kElements)
+                        FetchLines(element, step.lines);
+                    else if (const uint8_t* held = LoadAt<const uint8_t*>(element + step.offset))
+                        __builtin_prefetch(held);
+                }
+                target = base;
+            }
+        }
+        reached[i] = target;
     }
 }
+}
+
+void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& commands,
+                                  const ScriptFieldHandlerTable& handlers,
+                                  DynamicArray<ScriptFieldPrefetchStep>& steps)
+{
+    PrefetchPlanBuilder builder{handlers, steps};
+    builder.AddFields(commands.begin(), commands.end(), -1, 0, kPrefetchNestingLimit);
 }
 
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance)
@@ -1161,12 +1371,13 @@ void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const Instance
     }
 }
 
-void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry, void* visitor,
                                   const InstanceRef& instance)
 {
-    PrefetchReferencedObjects(commands.begin(), commands.end(), instance);
+    if (instance.instance && instance.isObject)
+        RunPrefetchPlan(entry.prefetch, static_cast<const uint8_t*>(instance.instance));
     CommandIterator iterator;
-    iterator.current = commands.begin();
-    iterator.end = commands.end();
+    iterator.current = entry.commands.begin();
+    iterator.end = entry.commands.end();
     ExecuteSubCommands(iterator, visitor, instance);
 }

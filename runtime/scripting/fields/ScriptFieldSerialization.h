@@ -88,6 +88,9 @@ struct ScriptFieldCommandData
     ScriptingMethodHandle method;
     uint8_t isBefore = 0;
     uint8_t isAfter = 0;
+    // Array commands: whether reading the elements can run script code (constructors,
+    // hooks), which may store into the field being read.
+    uint8_t elementsRunCode = 0;
 };
 
 struct SerializationCommand
@@ -109,6 +112,28 @@ struct CommandRunContext
     void* visitor = nullptr;
 };
 
+// One fetch of the objects a list is about to visit, worked out with the list. The
+// base is the instance (`from` -1) or the object an earlier step reached; a pointer
+// step fetches `lines` cache lines of the object whose address the base holds at
+// `offset`; an elements step fetches the first line of the objects the first
+// elements of the array at the base point to, and an element-field step the objects
+// those elements hold at `offset`. Every object the steps follow lives elsewhere in
+// the heap, so fetching them together, before the commands run, waits for their
+// misses once rather than one after another.
+struct ScriptFieldPrefetchStep
+{
+    enum Kind : uint8_t
+    {
+        kPointer,
+        kElements,
+        kElementField,
+    };
+    int16_t from = -1;
+    Kind kind = kPointer;
+    uint8_t lines = 1;
+    int32_t offset = 0;
+};
+
 // The four lists of one script class, in the order read, write, type tree, remap.
 struct SerializationCommandCache
 {
@@ -117,6 +142,8 @@ struct SerializationCommandCache
     {
         SerializationCommandKey key;
         DynamicArray<SerializationCommand> commands;
+        // Run before the commands on an instance that is an object.
+        DynamicArray<ScriptFieldPrefetchStep> prefetch;
     };
     uint32_t count = 0;
     Entry entries[kEntryCount];
@@ -132,14 +159,18 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
                                                                    ScriptingClass* klass,
                                                                    SerializationCommandKey key,
                                                                    bool& limitReported);
+// The same, with the rest of the list's entry.
+const SerializationCommandCache::Entry* GetSerializationCommandEntry(SerializationCommandCacheSlot& slot,
+                                                                     ScriptingClass* klass,
+                                                                     SerializationCommandKey key, bool& limitReported);
 // The slot of a class in the table keyed by script class (created on first use, kept
 // for the life of the process: script classes are never unloaded).
 SerializationCommandCacheSlot& GetScriptFieldCommandSlot(ScriptingClass* klass);
 // Releases a published cache (the lists, then the block).
 void DestroySerializationCommandCache(SerializationCommandCache* cache);
 
-// Runs a list against an instance.
-void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+// Runs a list against an instance, after its prefetch steps.
+void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry, void* visitor,
                                   const InstanceRef& instance);
 
 // The entry points a script component's or scriptable object's transfer calls after
