@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -287,12 +288,20 @@ void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* a
         return;
     }
     float rows[16];
-    transfer.GetCache().Read(rows, sizeof rows);
+    BufferedCacheReader& cache = transfer.GetCache();
+    // Rows that lie in the reader's block are taken from there.
+    const uint8_t* stored = cache.Peek(sizeof rows);
+    if (stored)
+        std::memcpy(rows, stored, sizeof rows);
+    else
+        cache.Read(rows, sizeof rows);
     float columns[16];
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             columns[column * 4 + row] = rows[row * 4 + column];
     std::memcpy(address, columns, sizeof columns);
+    if (stored)
+        cache.Skip(sizeof rows);
 }
 
 void WriteValue(WriteTransfer& transfer, const ScriptValueCodec& codec, const uint8_t* address)
@@ -1312,6 +1321,7 @@ void FetchLines(const uint8_t* target, uint8_t lines)
 
 void RunPrefetchPlan(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* instance)
 {
+    // Steps only ever refer to earlier ones.
     const uint8_t* reached[kPrefetchStepLimit];
     const uint32_t count = std::min<uint32_t>(steps.Size(), kPrefetchStepLimit);
     for (uint32_t i = 0; i < count; ++i)
@@ -1350,12 +1360,95 @@ void RunPrefetchPlan(const DynamicArray<ScriptFieldPrefetchStep>& steps, const u
 }
 }
 
+namespace
+{
+// Objects of one class read one after another often lie one after another in the heap
+// (a level's objects are made together), a constant stride apart. While an object is
+// read, the fields of the one a stride further on are fetched, first level only: its
+// words are loaded only where they lie in the pages this object lies in (so they are
+// mapped) and only when it names the same class; what they point to is only
+// prefetched, which never faults, so a wrong guess costs a few fetches. Off under the
+// thread sanitizer, which would see these reads race with a thread writing the
+// neighbour.
+#if defined(__SANITIZE_THREAD__)
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 0
+#endif
+#endif
+#ifndef VANTA_FIELDS_FETCH_NEIGHBOUR
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 1
+#endif
+
+void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* object, ScriptingClass* klass)
+{
+#if VANTA_FIELDS_FETCH_NEIGHBOUR
+    thread_local ScriptingClass* lastClass = nullptr;
+    thread_local const uint8_t* lastObject = nullptr;
+    const ptrdiff_t stride = object - lastObject;
+    const bool sameClass = lastClass == klass;
+    lastClass = klass;
+    lastObject = object;
+    const size_t size = static_cast<size_t>(klass->instanceSize);
+    if (!sameClass || stride == 0 || size == 0 || steps.Size() == 0)
+        return;
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(object) & ~(kPage - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(object) + size - 1) & ~(kPage - 1);
+    const uintptr_t guess = reinterpret_cast<uintptr_t>(object) + static_cast<uintptr_t>(stride);
+    if (guess < first || guess + size - 1 >= last + kPage)
+        return;
+    const uint8_t* neighbour = reinterpret_cast<const uint8_t*>(guess);
+    // The object header is {vtable, class}.
+    if (LoadAt<ScriptingClass*>(neighbour + objrt::kObjectHeaderSize - sizeof(void*)) != klass)
+        return;
+    for (const ScriptFieldPrefetchStep& step : steps)
+    {
+        // The plan lists the steps from the instance first.
+        if (step.from >= 0)
+            break;
+        if (static_cast<size_t>(step.offset) + sizeof(void*) > size)
+            continue;
+        if (const uint8_t* target = LoadAt<const uint8_t*>(neighbour + step.offset))
+            FetchLines(target, step.lines);
+    }
+#else
+    (void)steps;
+    (void)object;
+    (void)klass;
+#endif
+}
+}
+
 void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& commands,
                                   const ScriptFieldHandlerTable& handlers,
                                   DynamicArray<ScriptFieldPrefetchStep>& steps)
 {
-    PrefetchPlanBuilder builder{handlers, steps};
+    DynamicArray<ScriptFieldPrefetchStep> built;
+    PrefetchPlanBuilder builder{handlers, built};
     builder.AddFields(commands.begin(), commands.end(), -1, 0, kPrefetchNestingLimit);
+    // Shallow steps first: the fetches that need only the instance all start before any
+    // step waits for an object an earlier fetch is still bringing in.
+    std::vector<int> depth(built.Size());
+    int deepest = 0;
+    for (uint32_t i = 0; i < built.Size(); ++i)
+    {
+        depth[i] = built[i].from < 0 ? 0 : depth[static_cast<size_t>(built[i].from)] + 1;
+        deepest = std::max(deepest, depth[i]);
+    }
+    std::vector<int16_t> moved(built.Size(), -1);
+    steps.Clear();
+    for (int level = 0; level <= deepest; ++level)
+        for (uint32_t i = 0; i < built.Size(); ++i)
+            if (depth[i] == level)
+            {
+                ScriptFieldPrefetchStep step = built[i];
+                if (step.from >= 0)
+                    step.from = moved[static_cast<size_t>(step.from)];
+                moved[i] = static_cast<int16_t>(steps.Size());
+                steps.PushBack(step);
+            }
 }
 
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance)
@@ -1375,7 +1468,10 @@ void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry,
                                   const InstanceRef& instance)
 {
     if (instance.instance && instance.isObject)
+    {
         RunPrefetchPlan(entry.prefetch, static_cast<const uint8_t*>(instance.instance));
+        FetchNeighbour(entry.prefetch, static_cast<const uint8_t*>(instance.instance), instance.klass);
+    }
     CommandIterator iterator;
     iterator.current = entry.commands.begin();
     iterator.end = entry.commands.end();

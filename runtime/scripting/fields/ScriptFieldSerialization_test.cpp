@@ -400,6 +400,33 @@ TEST_F(ScriptFieldTest, ClassElementsAreReadIntoTheObjectsTheArrayHolds)
     }
 }
 
+// Reading objects of a class one after another fetches ahead from the object a stride
+// further on; what that object's fields hold is only fetched, never followed, so a
+// field there holding no object at all is harmless.
+TEST_F(ScriptFieldTest, ReadingObjectsInARowIgnoresWhatTheNextObjectHolds)
+{
+    // Made one after another, so that they lie a constant stride apart.
+    auto holders = Array<Ref<StringHolder>>::New(6);
+    for (int i = 0; i < 6; ++i)
+        (*holders)[i] = objrt::New<StringHolder>();
+    const Bytes stream{3, 0, 0, 0, 'a', 'b', 'c', 0};
+    for (int i = 0; i < 3; ++i)
+        (*holders)[i]->text = Text("abc");
+    // Not an object: an address nothing is mapped at.
+    void* nowhere = reinterpret_cast<void*>(uintptr_t{0x7ff0deadbee0});
+    auto* slot =
+        reinterpret_cast<uint8_t*>((*holders)[3].Get()) + StringHolder::StaticClass()->FindField("text")->offset;
+    std::memcpy(slot, &nowhere, sizeof nowhere);
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(ReadFields((*holders)[i].Get(), stream), stream.size());
+        EXPECT_EQ(Utf8((*holders)[i]->text), "abc");
+    }
+    std::memset(slot, 0, sizeof nowhere);
+    ReadFields((*holders)[3].Get(), stream);
+    EXPECT_EQ(Utf8((*holders)[3]->text), "abc");
+}
+
 TEST_F(ScriptFieldTest, ArraysAreReplacedOnlyWhenTheCountChanges)
 {
     auto probe = objrt::New<FilterProbe>();
