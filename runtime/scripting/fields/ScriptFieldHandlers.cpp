@@ -1213,6 +1213,8 @@ struct PrefetchPlanBuilder
 {
     const ScriptFieldHandlerTable& h;
     DynamicArray<ScriptFieldPrefetchStep>& steps;
+    // A read stores object references without looking at what the field held.
+    bool followsReferences = true;
 
     // The index of the step added, -1 when the plan is full.
     int16_t Add(int16_t from, ScriptFieldPrefetchStep::Kind kind, int32_t offset, uint8_t lines)
@@ -1256,7 +1258,7 @@ struct PrefetchPlanBuilder
             if (!data.name)
                 continue;
             const int32_t offset = data.offset + adjust;
-            if (handler == h.string || handler == h.objectReference || handler == h.guiStyle)
+            if (handler == h.string || handler == h.guiStyle || (handler == h.objectReference && followsReferences))
                 Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1);
             else if (IsSpecial(handler))
             {
@@ -1292,6 +1294,8 @@ struct PrefetchPlanBuilder
         if (array < 0)
             return;
         ScriptArrayElementHandler element = data.elementHandler;
+        if (element == h.elementObjectReference && !followsReferences)
+            return;
         if (element == h.elementString || element == h.elementObjectReference || element == h.elementGUIStyle ||
             element == h.elementAnimationCurve || element == h.elementGradient || element == h.elementRectOffset)
             Add(array, ScriptFieldPrefetchStep::kElements, 0, 1);
@@ -1315,19 +1319,28 @@ struct PrefetchPlanBuilder
 
 void FetchLines(const uint8_t* target, uint8_t lines)
 {
-    for (uint8_t line = 0; line < lines; ++line)
+    __builtin_prefetch(target);
+    for (uint8_t line = 1; line < lines; ++line)
         __builtin_prefetch(target + line * kCacheLine);
 }
 
 void RunPrefetchPlan(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* instance)
 {
-    // Steps only ever refer to earlier ones.
+    // Steps only ever refer to earlier ones; those from the instance come first.
     const uint8_t* reached[kPrefetchStepLimit];
     const uint32_t count = std::min<uint32_t>(steps.Size(), kPrefetchStepLimit);
-    for (uint32_t i = 0; i < count; ++i)
+    uint32_t i = 0;
+    for (; i < count && steps[i].from < 0; ++i)
+    {
+        const uint8_t* target = LoadAt<const uint8_t*>(instance + steps[i].offset);
+        if (target)
+            FetchLines(target, steps[i].lines);
+        reached[i] = target;
+    }
+    for (; i < count; ++i)
     {
         const ScriptFieldPrefetchStep& step = steps[i];
-        const uint8_t* base = step.from < 0 ? instance : reached[step.from];
+        const uint8_t* base = reached[step.from];
         const uint8_t* target = nullptr;
         if (base)
         {
@@ -1364,10 +1377,11 @@ namespace
 {
 // Objects of one class read one after another often lie one after another in the heap
 // (a level's objects are made together), a constant stride apart. While an object is
-// read, the fields of the one a stride further on are fetched, first level only: its
-// words are loaded only where they lie in the pages this object lies in (so they are
-// mapped) and only when it names the same class; what they point to is only
-// prefetched, which never faults, so a wrong guess costs a few fetches. Off under the
+// read, what the fields of the one a stride further on point to is fetched (their first
+// level), and the lines of the one after it: its words are loaded only where they lie
+// in the pages this object lies in (so they are mapped) and only when it names the
+// same class; what they point to is only prefetched, which never faults, so a wrong
+// guess costs a few fetches. Off under the
 // thread sanitizer, which would see these reads race with a thread writing the
 // neighbour.
 #if defined(__SANITIZE_THREAD__)
@@ -1393,6 +1407,11 @@ void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const ui
     const size_t size = static_cast<size_t>(klass->instanceSize);
     if (!sameClass || stride == 0 || size == 0 || steps.Size() == 0)
         return;
+    // The object after the neighbour: only its lines, so that its fields are at hand
+    // when it is the neighbour.
+    const uint8_t* after = object + 2 * stride;
+    for (size_t line = 0; line < size && line < 8 * kCacheLine; line += kCacheLine)
+        __builtin_prefetch(after + line);
     constexpr uintptr_t kPage = 4096;
     const uintptr_t first = reinterpret_cast<uintptr_t>(object) & ~(kPage - 1);
     const uintptr_t last = (reinterpret_cast<uintptr_t>(object) + size - 1) & ~(kPage - 1);
@@ -1427,6 +1446,7 @@ void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& comm
 {
     DynamicArray<ScriptFieldPrefetchStep> built;
     PrefetchPlanBuilder builder{handlers, built};
+    builder.followsReferences = &handlers != &GetScriptFieldHandlers(kScriptFieldRead);
     builder.AddFields(commands.begin(), commands.end(), -1, 0, kPrefetchNestingLimit);
     // Shallow steps first: the fetches that need only the instance all start before any
     // step waits for an object an earlier fetch is still bringing in.
