@@ -598,7 +598,21 @@ void TransferNestedField(const ScriptFieldCommandData& data, CommandRunContext& 
             transfer.PopFieldFlags();
     }
     else
+    {
+        if constexpr (T::IsReading())
+        {
+            // A plain struct whose bytes lie in the reader's block: read as they are,
+            // as its commands would read them one by one.
+            if (data.plainSize && nested.instance && !nested.isObject)
+                if (const uint8_t* bytes = transfer.GetCache().Peek(data.plainSize))
+                {
+                    std::memcpy(nested.instance, bytes, data.plainSize);
+                    transfer.GetCache().Skip(data.plainSize);
+                    return;
+                }
+        }
         ExecuteSubCommands(sub, &transfer, nested);
+    }
 }
 
 template <class T>
@@ -1081,6 +1095,15 @@ void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContex
     {
         uint32_t count = ReadElementCount(transfer, 1);
         PrepareArray(ref, data.klass, count);
+        // Plain structs filling their elements, all in the reader's block: read at once.
+        if (data.plainSize && count)
+            if (const uint8_t* bytes = transfer.GetCache().Peek(static_cast<size_t>(count) * data.plainSize))
+            {
+                const size_t size = static_cast<size_t>(count) * data.plainSize;
+                std::memcpy(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
+                transfer.GetCache().Skip(size);
+                return;
+            }
         RunOnElements(ref, count, data.klass, sub, &transfer);
     }
     else if constexpr (T::IsWriting())
@@ -1398,24 +1421,29 @@ namespace
 void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* object, ScriptingClass* klass)
 {
 #if VANTA_FIELDS_FETCH_NEIGHBOUR
+    // Where the last object read on this thread lay: an address only, never followed.
     thread_local ScriptingClass* lastClass = nullptr;
-    thread_local const uint8_t* lastObject = nullptr;
-    const ptrdiff_t stride = object - lastObject;
+    thread_local uintptr_t lastAddress = 0;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(object) - lastAddress);
     const bool sameClass = lastClass == klass;
     lastClass = klass;
-    lastObject = object;
+    lastAddress = reinterpret_cast<uintptr_t>(object);
     const size_t size = static_cast<size_t>(klass->instanceSize);
-    if (!sameClass || stride == 0 || size == 0 || steps.Size() == 0)
+    // Objects far apart are not a run.
+    constexpr ptrdiff_t kStrideLimit = 64 * 1024;
+    if (!sameClass || stride == 0 || stride > kStrideLimit || stride < -kStrideLimit || size == 0 ||
+        steps.Size() == 0)
         return;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
     // The object after the neighbour: only its lines, so that its fields are at hand
     // when it is the neighbour.
-    const uint8_t* after = object + 2 * stride;
+    const uintptr_t after = address + 2 * static_cast<uintptr_t>(stride);
     for (size_t line = 0; line < size && line < 8 * kCacheLine; line += kCacheLine)
-        __builtin_prefetch(after + line);
+        __builtin_prefetch(reinterpret_cast<const void*>(after + line));
     constexpr uintptr_t kPage = 4096;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(object) & ~(kPage - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(object) + size - 1) & ~(kPage - 1);
-    const uintptr_t guess = reinterpret_cast<uintptr_t>(object) + static_cast<uintptr_t>(stride);
+    const uintptr_t first = address & ~(kPage - 1);
+    const uintptr_t last = (address + size - 1) & ~(kPage - 1);
+    const uintptr_t guess = address + static_cast<uintptr_t>(stride);
     if (guess < first || guess + size - 1 >= last + kPage)
         return;
     const uint8_t* neighbour = reinterpret_cast<const uint8_t*>(guess);

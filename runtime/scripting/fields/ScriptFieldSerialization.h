@@ -91,6 +91,10 @@ struct ScriptFieldCommandData
     // Array commands: whether reading the elements can run script code (constructors,
     // hooks), which may store into the field being read.
     uint8_t elementsRunCode = 0;
+    // Structs in place (fields, and array elements that fill their whole size) made only
+    // of 4-byte numbers and flat engine values lying one after another: the bytes they
+    // take, alike in the stream and in memory (0: any other struct).
+    uint32_t plainSize = 0;
 };
 
 struct SerializationCommand

@@ -427,6 +427,61 @@ TEST_F(ScriptFieldTest, ReadingObjectsInARowIgnoresWhatTheNextObjectHolds)
     EXPECT_EQ(Utf8((*holders)[3]->text), "abc");
 }
 
+// Structs of plain numbers read their bytes at once where the reader holds them in one
+// piece, and field by field where they cross its blocks or the stream ends inside them.
+TEST_F(ScriptFieldTest, PlainStructsReadAlikeWholeAndFieldByField)
+{
+    // Three elements lie in one block of the reader, a hundred do not.
+    auto few = objrt::New<Inventory>();
+    few->pairs = MakeArray<Pair>({{1, 2}, {3, 4}, {5, 6}});
+    const Bytes fewBytes = WriteFields(few.Get());
+    auto fewRead = objrt::New<Inventory>();
+    fewRead->pairs = Array<Pair>::New(3);
+    auto fewStorage = fewRead->pairs;
+    ASSERT_EQ(ReadFields(fewRead.Get(), fewBytes), fewBytes.size());
+    EXPECT_EQ(fewRead->pairs.Get(), fewStorage.Get());
+    EXPECT_EQ((*fewRead->pairs)[2].a, 5);
+    EXPECT_EQ((*fewRead->pairs)[2].b, 6.0f);
+    EXPECT_EQ(WriteFields(fewRead.Get()), fewBytes);
+
+    auto source = objrt::New<Inventory>();
+    source->pair = {7, 1.5f};
+    source->pairs = Array<Pair>::New(100);
+    for (int i = 0; i < 100; ++i)
+        (*source->pairs)[i] = {i, 0.25f * static_cast<float>(i)};
+    const Bytes bytes = WriteFields(source.Get());
+
+    auto read = objrt::New<Inventory>();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(read->pair.a, 7);
+    EXPECT_EQ(read->pair.b, 1.5f);
+    ASSERT_EQ(read->pairs->Length(), 100);
+    for (int i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ((*read->pairs)[i].a, i) << i;
+        EXPECT_EQ((*read->pairs)[i].b, 0.25f * static_cast<float>(i)) << i;
+    }
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+
+    // Cut inside the elements: those before the cut as written, the rest zero.
+    const size_t pairsAt = 4 + 8 + 4 + 4 + 4 + 4; // main (count, icon, empty label), pair, items (none)
+    for (size_t cut : {pairsAt + 4 + 8 * 15 + 2, pairsAt + 4 + 8 * 60 + 4})
+    {
+        SCOPED_TRACE(cut);
+        LogCapture capture;
+        auto partial = objrt::New<Inventory>();
+        ReadFields(partial.Get(), bytes.data(), cut);
+        ASSERT_EQ(partial->pairs->Length(), 100);
+        const int whole = static_cast<int>((cut - pairsAt - 4) / 8);
+        for (int i = 0; i < 100; ++i)
+        {
+            EXPECT_EQ((*partial->pairs)[i].a, i < whole || (i == whole && (cut - pairsAt - 4) % 8 >= 4) ? i : 0)
+                << i;
+            EXPECT_EQ((*partial->pairs)[i].b, i < whole ? 0.25f * static_cast<float>(i) : 0.0f) << i;
+        }
+    }
+}
+
 TEST_F(ScriptFieldTest, ArraysAreReplacedOnlyWhenTheCountChanges)
 {
     auto probe = objrt::New<FilterProbe>();
