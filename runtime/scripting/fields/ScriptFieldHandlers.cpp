@@ -157,7 +157,7 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
 
 // Whether all `length` bytes are ASCII other than NUL and the string's units are those
 // bytes: then the text needs neither its NUL search nor a new string.
-bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t length)
+[[gnu::always_inline]] inline bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t length)
 {
     if (!current || static_cast<size_t>(current->Length()) != length)
         return false;
@@ -185,7 +185,7 @@ bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t
 // Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
 // StringForReadText makes it from the text the read gives. Bytes that lie in the
 // reader's block are compared where they are, without copying them out first.
-ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
+[[gnu::always_inline]] inline ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
 {
     BufferedCacheReader& cache = transfer.GetCache();
     uint32_t length = 0;
@@ -280,7 +280,7 @@ void DescribeValue(TypeTreeTransfer& transfer, const ScriptValueCodec& codec, co
     transfer.CloseField();
 }
 
-void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* address)
+[[gnu::always_inline]] inline void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* address)
 {
     if (codec.form != ScriptValueCodec::kMatrix)
     {
@@ -444,7 +444,8 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
     if constexpr (T::IsReading())
     {
         InstanceID instanceID = transfer.ReadInstanceID();
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
+        StoreAt(address, instanceID ? InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass)
+                                    : nullptr);
     }
     else if constexpr (T::IsWriting())
         transfer.WriteInstanceID(
@@ -544,7 +545,7 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
 // ---------------------------------------------------------------------------
 // Nested classes and hooks
 
-InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const CommandRunContext& context)
+[[gnu::always_inline]] inline InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const CommandRunContext& context)
 {
     if (!context.instance.instance)
     {
@@ -565,7 +566,7 @@ InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const Comm
 }
 
 // The next `count` commands of the running list, which the caller runs itself.
-CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
+[[gnu::always_inline]] inline CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
 {
     CommandIterator& outer = *context.iterator;
     uint32_t available = static_cast<uint32_t>(outer.end - outer.current);
@@ -668,7 +669,7 @@ ListLayout ListLayoutOf(const ScriptFieldCommandData& data)
 
 // The field's array and count; `storedCount` receives the count the field keeps (a
 // list's `_size` before clamping).
-ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance,
+[[gnu::always_inline]] inline ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance,
                                  int32_t& storedCount)
 {
     ScriptingArrayRef ref;
@@ -770,7 +771,7 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
 
 // A stored element count, refused (as 0, reported once by the reader) when that many
 // elements of at least `minimumSize` bytes cannot fit in what is left of the stream.
-uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
+[[gnu::always_inline]] inline uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
 {
     uint32_t count = 0;
     transfer.GetCache().Read(count);
@@ -781,7 +782,7 @@ uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
 }
 
 // The array holding `count` elements: the one there when the count is the same, else new.
-void PrepareArray(ScriptingArrayRef& ref, ScriptingClass* elementClass, uint32_t count)
+[[gnu::always_inline]] inline void PrepareArray(ScriptingArrayRef& ref, ScriptingClass* elementClass, uint32_t count)
 {
     if (ref.array && ref.count == static_cast<int32_t>(count))
         return;
