@@ -175,9 +175,22 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
         if ((_mm_movemask_epi8(ascii) & 0xFF) != 0xFF || _mm_movemask_epi8(same) != 0xFFFF)
             return false;
     }
+    if (i + 4 <= length)
+    {
+        int32_t four;
+        std::memcpy(&four, bytes + i, sizeof four);
+        const __m128i narrow = _mm_cvtsi32_si128(four);
+        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + i)));
+        if ((_mm_movemask_epi8(ascii) & 0xF) != 0xF || (_mm_movemask_epi8(same) & 0xFF) != 0xFF)
+            return false;
+        i += 4;
+    }
 #endif
+    // ASCII other than NUL: 1 to 0x7F.
     for (; i < length; ++i)
-        if (bytes[i] == 0 || bytes[i] >= 0x80 || units[i] != bytes[i])
+        if (static_cast<uint8_t>(bytes[i] - 1) >= 0x7F || units[i] != bytes[i])
             return false;
     return true;
 }

@@ -234,6 +234,13 @@ TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
         {"abcdefghij", std::string("abcdefghi\0", 10), "abcdefghi"},
         {"abcdefghi", std::string("abcdefghi\0", 10), "abcdefghi"},
         {"abcdefgh\xc3\xa9", "abcdefgh\xc3\xa9", "abcdefgh\xc3\xa9"},
+        // Then four at a time.
+        {"abcd", "abcd", "abcd"},
+        {"abcd", "abcx", "abcx"},
+        {"abcdefghijkl", "abcdefghixkl", "abcdefghixkl"},
+        {"abcdefghijklm", "abcdefghijklx", "abcdefghijklx"},
+        {"abcdefghijkl", std::string("abcdefghi\0kl", 12), "abcdefghi"},
+        {"ab\xc3\xa9", "ab\xc3\xa9", "ab\xc3\xa9"},
         {"abcdefg\xc3\xa9", "abcdefg\xc3\xa9", "abcdefg\xc3\xa9"},
         // Texts longer than a block of the reader, which no read finds in one piece.
         {kLongText.c_str(), kLongText, kLongText},
