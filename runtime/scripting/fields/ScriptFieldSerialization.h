@@ -65,36 +65,37 @@ using ScriptArrayElementHandler = void (*)(const ScriptFieldCommandData& data, C
 struct ScriptValueCodec;
 
 // The data of one command. Field commands fill the field entries; hook commands only
-// the method and the two flags.
+// the method and the two flags. What reading and writing look at comes first, so that
+// running a list touches as few of its lines as it can.
 struct ScriptFieldCommandData
 {
-    const char* name = nullptr;       // the field's name (owned by the runtime)
-    const char* typeName = nullptr;   // name of the field type's class
-    ScriptingClass* typeClass = nullptr;
-    uint32_t typeCode = 0;            // element type code of the field's type
     int32_t offset = 0;               // inside a boxed instance, counting the object header
-    uint32_t metaFlags = 0;           // given to the visitor when the field is opened
+    uint32_t typeCode = 0;            // element type code of the field's type
     ScriptingClass* klass = nullptr;  // scalar fields: the type class; arrays: the element class
-    const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
+    ScriptingClass* typeClass = nullptr;
     ScriptArrayElementHandler elementHandler = nullptr;
-    uint32_t subCommandCount = 0;     // commands directly following that belong to this one
     const ScriptValueCodec* codec = nullptr;    // engine value types: their byte form
+    uint32_t subCommandCount = 0;     // commands directly following that belong to this one
+    // Structs in place (fields, and array elements that fill their whole size) made only
+    // of 4-byte numbers and flat engine values lying one after another: the bytes they
+    // take, alike in the stream and in memory (0: any other struct).
+    uint32_t plainSize = 0;
     int32_t nativeOffset = 0;         // curves, gradients, rect offsets, GUI styles: where klass keeps `m_Ptr` (-1: none)
     // List<T> fields: where the list keeps its storage and its count, found when the
     // command is built (-1: looked up from typeClass when the command runs).
     int32_t listItemsOffset = -1;
     int32_t listSizeOffset = -1;
-    // Hook commands.
-    ScriptingMethodHandle method;
-    uint8_t isBefore = 0;
-    uint8_t isAfter = 0;
     // Array commands: whether reading the elements can run script code (constructors,
     // hooks), which may store into the field being read.
     uint8_t elementsRunCode = 0;
-    // Structs in place (fields, and array elements that fill their whole size) made only
-    // of 4-byte numbers and flat engine values lying one after another: the bytes they
-    // take, alike in the stream and in memory (0: any other struct).
-    uint32_t plainSize = 0;
+    // Hook commands.
+    uint8_t isBefore = 0;
+    uint8_t isAfter = 0;
+    uint32_t metaFlags = 0;           // given to the visitor when the field is opened
+    ScriptingMethodHandle method;
+    const char* name = nullptr;       // the field's name (owned by the runtime)
+    const char* typeName = nullptr;   // name of the field type's class
+    const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
 };
 
 struct SerializationCommand
