@@ -315,6 +315,29 @@ ScriptFieldCommandData MakeFieldData(const ScriptFieldInfo& info)
     return data;
 }
 
+// The bytes a struct's list covers when each of its commands is a 4-byte number or a
+// flat engine value and they lie one after another from the struct's start: then the
+// struct's stream bytes are its memory bytes. 0 for any other list.
+uint32_t PlainStructSize(const CommandBuildContext& context, const CommandList& sub)
+{
+    const ScriptFieldHandlerTable& h = *context.handlers;
+    int32_t expected = static_cast<int32_t>(objrt::kObjectHeaderSize);
+    for (const SerializationCommand& command : sub.commands)
+    {
+        const ScriptFieldCommandData& data = command.data;
+        if (data.subCommandCount || data.offset != expected)
+            return 0;
+        if (command.handler == h.i32 || command.handler == h.u32 || command.handler == h.f32)
+            expected += 4;
+        else if (command.handler == h.value && data.codec && data.codec->form == ScriptValueCodec::kFlat &&
+                 data.codec->size % 4 == 0)
+            expected += static_cast<int32_t>(data.codec->size);
+        else
+            return 0;
+    }
+    return static_cast<uint32_t>(expected) - static_cast<uint32_t>(objrt::kObjectHeaderSize);
+}
+
 // Appends the command followed by the list built for a nested class; in the
 // references-only list nothing when that list is empty.
 bool AppendWithSubList(const CommandBuildContext& context, CommandList& list, SerializationCommandHandler handler,
@@ -345,6 +368,11 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
         if (context.key.referencesOnly && !selected.isReference)
             return;
         data.elementHandler = selected.element;
+        const ScriptFieldHandlerTable& h = *context.handlers;
+        // Object references may make their objects' script wrappers.
+        data.elementsRunCode = selected.element == h.elementGUIStyle || selected.element == h.elementAnimationCurve ||
+                               selected.element == h.elementGradient || selected.element == h.elementRectOffset ||
+                               selected.element == h.elementObjectReference;
         list.Append(context.handlers->array, data);
         return;
     }
@@ -359,6 +387,14 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
     elementContext.depth = info.depth + 1;
     BuildSerializationCommands(elementContext, sub, false);
     data.elementHandler = context.handlers->elementNested;
+    data.elementsRunCode = 1;
+    if (element->isValueType)
+    {
+        // Elements lie a value size apart: they are one run only when they fill it.
+        const uint32_t plain = PlainStructSize(context, sub);
+        if (plain && plain == static_cast<uint32_t>(ScriptingClassGetValueSize(element)))
+            data.plainSize = plain;
+    }
     data.elementTypeName = ScriptingClassGetName(element);
     AppendWithSubList(context, list, context.handlers->array, data, sub);
 }
@@ -374,7 +410,10 @@ void AddNestedClassCommand(const CommandBuildContext& context, const ScriptField
     nested.klass = info.typeClass;
     nested.depth = info.depth + 1;
     BuildSerializationCommands(nested, sub, false);
-    AppendWithSubList(context, list, context.handlers->nested, data, sub);
+    ScriptFieldCommandData nestedData = data;
+    if (info.typeCode == kTypeValueType)
+        nestedData.plainSize = PlainStructSize(context, sub);
+    AppendWithSubList(context, list, context.handlers->nested, nestedData, sub);
     list.limitReported = list.limitReported || sub.limitReported;
 }
 
@@ -474,6 +513,7 @@ SerializationCommandCache* BuildSerializationCommandCache(ScriptingClass* klass,
         entry.commands.Reserve(list.commands.Size());
         for (const SerializationCommand& command : list.commands)
             entry.commands.PushBack(command);
+        BuildScriptFieldPrefetchPlan(entry.commands, *context.handlers, entry.prefetch);
         limitReported = limitReported || list.limitReported;
     }
     return cache;
@@ -487,9 +527,8 @@ void TransferScriptFieldsWith(ScriptingObject* instance, ScriptingClass* klass, 
     if (!klass || (!instance && !T::IsTypeTreeTransfer()))
         return;
     bool limitReported = false;
-    const DynamicArray<SerializationCommand>* commands = GetSerializationCommands(slot, klass, key, limitReported);
-    if (commands)
-        ExecuteSerializationCommands(*commands, &transfer, InstanceRef{1, instance, klass});
+    if (const SerializationCommandCache::Entry* entry = GetSerializationCommandEntry(slot, klass, key, limitReported))
+        ExecuteSerializationCommands(*entry, &transfer, InstanceRef{1, instance, klass});
 }
 }
 
@@ -538,6 +577,14 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
                                                                    ScriptingClass* klass, SerializationCommandKey key,
                                                                    bool& limitReported)
 {
+    const SerializationCommandCache::Entry* entry = GetSerializationCommandEntry(slot, klass, key, limitReported);
+    return entry ? &entry->commands : nullptr;
+}
+
+const SerializationCommandCache::Entry* GetSerializationCommandEntry(SerializationCommandCacheSlot& slot,
+                                                                     ScriptingClass* klass,
+                                                                     SerializationCommandKey key, bool& limitReported)
+{
     if (!klass)
         return nullptr;
     SerializationCommandCache* cache = slot.load(std::memory_order_acquire);
@@ -556,7 +603,7 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
     }
     for (uint32_t i = 0; i < cache->count; ++i)
         if (cache->entries[i].key.visitor == key.visitor && cache->entries[i].key.referencesOnly == key.referencesOnly)
-            return &cache->entries[i].commands;
+            return &cache->entries[i];
     return nullptr;
 }
 

@@ -16,6 +16,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -64,6 +69,24 @@ template <class T>
 T& VisitorOf(CommandRunContext& context)
 {
     return *static_cast<T*>(context.visitor);
+}
+
+// Array elements, worked out here where the handlers run them (the layout is the
+// runtime's: elements at kArrayDataOffset).
+void* ElementAddress(ScriptingArray* array, int index, int elementSize)
+{
+    return reinterpret_cast<uint8_t*>(array) + objrt::kArrayDataOffset +
+           static_cast<ptrdiff_t>(index) * static_cast<ptrdiff_t>(elementSize);
+}
+ScriptingObject* ElementAt(ScriptingArray* array, int index)
+{
+    ScriptingObject* element;
+    std::memcpy(&element, ElementAddress(array, index, sizeof(void*)), sizeof element);
+    return element;
+}
+void SetElementAt(ScriptingArray* array, int index, ScriptingObject* element)
+{
+    std::memcpy(ElementAddress(array, index, sizeof(void*)), &element, sizeof element);
 }
 
 // Where handlers of a description without an instance point the visitor (type trees
@@ -132,10 +155,50 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     return true;
 }
 
+// Whether all `length` bytes are ASCII other than NUL and the string's units are those
+// bytes: then the text needs neither its NUL search nor a new string.
+[[gnu::always_inline]] inline bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t length)
+{
+    if (!current || static_cast<size_t>(current->Length()) != length)
+        return false;
+    const char16_t* units = current->Chars();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= length; i += 8)
+    {
+        const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        // As signed bytes, ASCII other than NUL is greater than zero.
+        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
+        if ((_mm_movemask_epi8(ascii) & 0xFF) != 0xFF || _mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+    }
+    if (i + 4 <= length)
+    {
+        int32_t four;
+        std::memcpy(&four, bytes + i, sizeof four);
+        const __m128i narrow = _mm_cvtsi32_si128(four);
+        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + i)));
+        if ((_mm_movemask_epi8(ascii) & 0xF) != 0xF || (_mm_movemask_epi8(same) & 0xFF) != 0xFF)
+            return false;
+        i += 4;
+    }
+#endif
+    // ASCII other than NUL: 1 to 0x7F.
+    for (; i < length; ++i)
+        if (static_cast<uint8_t>(bytes[i] - 1) >= 0x7F || units[i] != bytes[i])
+            return false;
+    return true;
+}
+
 // Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
 // StringForReadText makes it from the text the read gives. Bytes that lie in the
 // reader's block are compared where they are, without copying them out first.
-ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
+[[gnu::always_inline]] inline ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
 {
     BufferedCacheReader& cache = transfer.GetCache();
     uint32_t length = 0;
@@ -151,10 +214,15 @@ ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* curre
         cache.Align();
         return StringForReadText(current, text);
     }
-    const char* text = reinterpret_cast<const char*>(bytes);
-    const void* nul = length ? std::memchr(text, 0, length) : nullptr;
-    const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-    ScriptingString* result = StringHoldsText(current, text, used) ? current : ScriptingStringNewWithLength(text, used);
+    ScriptingString* result = current;
+    if (!StringHoldsWholeText(current, bytes, length))
+    {
+        const char* text = reinterpret_cast<const char*>(bytes);
+        const void* nul = length ? std::memchr(text, 0, length) : nullptr;
+        const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+        if (!StringHoldsText(current, text, used))
+            result = ScriptingStringNewWithLength(text, used);
+    }
     cache.Skip(length);
     cache.Align();
     return result;
@@ -225,7 +293,7 @@ void DescribeValue(TypeTreeTransfer& transfer, const ScriptValueCodec& codec, co
     transfer.CloseField();
 }
 
-void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* address)
+[[gnu::always_inline]] inline void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* address)
 {
     if (codec.form != ScriptValueCodec::kMatrix)
     {
@@ -233,12 +301,20 @@ void ReadValue(ReadTransfer& transfer, const ScriptValueCodec& codec, uint8_t* a
         return;
     }
     float rows[16];
-    transfer.GetCache().Read(rows, sizeof rows);
+    BufferedCacheReader& cache = transfer.GetCache();
+    // Rows that lie in the reader's block are taken from there.
+    const uint8_t* stored = cache.Peek(sizeof rows);
+    if (stored)
+        std::memcpy(rows, stored, sizeof rows);
+    else
+        cache.Read(rows, sizeof rows);
     float columns[16];
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             columns[column * 4 + row] = rows[row * 4 + column];
     std::memcpy(address, columns, sizeof columns);
+    if (stored)
+        cache.Skip(sizeof rows);
 }
 
 void WriteValue(WriteTransfer& transfer, const ScriptValueCodec& codec, const uint8_t* address)
@@ -381,7 +457,8 @@ void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRun
     if constexpr (T::IsReading())
     {
         InstanceID instanceID = transfer.ReadInstanceID();
-        StoreAt(address, InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
+        StoreAt(address, instanceID ? InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass)
+                                    : nullptr);
     }
     else if constexpr (T::IsWriting())
         transfer.WriteInstanceID(
@@ -481,7 +558,7 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
 // ---------------------------------------------------------------------------
 // Nested classes and hooks
 
-InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const CommandRunContext& context)
+[[gnu::always_inline]] inline InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const CommandRunContext& context)
 {
     if (!context.instance.instance)
     {
@@ -502,7 +579,7 @@ InstanceRef ResolveNestedInstance(const ScriptFieldCommandData& data, const Comm
 }
 
 // The next `count` commands of the running list, which the caller runs itself.
-CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
+[[gnu::always_inline]] inline CommandIterator TakeSubCommands(CommandRunContext& context, uint32_t count)
 {
     CommandIterator& outer = *context.iterator;
     uint32_t available = static_cast<uint32_t>(outer.end - outer.current);
@@ -535,7 +612,21 @@ void TransferNestedField(const ScriptFieldCommandData& data, CommandRunContext& 
             transfer.PopFieldFlags();
     }
     else
+    {
+        if constexpr (T::IsReading())
+        {
+            // A plain struct whose bytes lie in the reader's block: read as they are,
+            // as its commands would read them one by one.
+            if (data.plainSize && nested.instance && !nested.isObject)
+                if (const uint8_t* bytes = transfer.GetCache().Peek(data.plainSize))
+                {
+                    std::memcpy(nested.instance, bytes, data.plainSize);
+                    transfer.GetCache().Skip(data.plainSize);
+                    return;
+                }
+        }
         ExecuteSubCommands(sub, &transfer, nested);
+    }
 }
 
 template <class T>
@@ -589,9 +680,13 @@ ListLayout ListLayoutOf(const ScriptFieldCommandData& data)
     return ListLayoutOf(data.typeClass);
 }
 
-ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance)
+// The field's array and count; `storedCount` receives the count the field keeps (a
+// list's `_size` before clamping).
+[[gnu::always_inline]] inline ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const InstanceRef& instance,
+                                 int32_t& storedCount)
 {
     ScriptingArrayRef ref;
+    storedCount = -1;
     if (!instance.instance)
         return ref;
     ScriptingObject* value = LoadAt<ScriptingObject*>(FieldAddress(data, instance));
@@ -601,7 +696,8 @@ ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const Insta
     if (data.typeCode == kTypeSzArray)
     {
         ref.array = reinterpret_cast<ScriptingArray*>(value);
-        ref.count = ScriptingArrayGetLength(ref.array);
+        ref.count = ref.array->Length();
+        storedCount = ref.count;
         return ref;
     }
     ListLayout layout = ListLayoutOf(data);
@@ -610,7 +706,8 @@ ScriptingArrayRef ReadArrayField(const ScriptFieldCommandData& data, const Insta
     ref.array = LoadAt<ScriptingArray*>(bytes + layout.itemsOffset);
     // A count beyond the storage is taken as the storage's length.
     int32_t size = LoadAt<int32_t>(bytes + layout.sizeOffset);
-    ref.count = std::clamp(size, 0, ScriptingArrayGetLength(ref.array));
+    ref.count = std::clamp(size, 0, ref.array ? ref.array->Length() : 0);
+    storedCount = size;
     return ref;
 }
 
@@ -657,16 +754,24 @@ template <class T>
 void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    ScriptingArrayRef ref = ReadArrayField(data, context.instance);
+    int32_t storedCount = -1;
+    ScriptingArrayRef ref = ReadArrayField(data, context.instance, storedCount);
     if constexpr (T::IsRemapPPtrTransfer())
     {
         if (ref.count == -1)
             ref = ScriptingArrayRef{ScriptingArrayNew(data.klass, 0, 0), 0};
     }
+    const ScriptingArrayRef held = ref;
     data.elementHandler(data, context, ref);
     if constexpr (T::IsReading())
     {
-        if (ref.count != -1 && !ArrayFieldHolds(data, context.instance, ref))
+        // The field is stored again only when it does not hold the array and count read.
+        // Unless the elements ran script code (constructors, hooks), the field still
+        // holds what it held before, so that is compared instead of loading it again.
+        const bool holds = data.elementsRunCode ? ArrayFieldHolds(data, context.instance, ref)
+                                   : held.count != -1 && ref.array == held.array &&
+                                         (data.typeCode == kTypeSzArray || ref.count == storedCount);
+        if (ref.count != -1 && !holds)
             WriteArrayField(data, context.instance, ref);
     }
     else if constexpr (T::IsRemapPPtrTransfer())
@@ -679,7 +784,7 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
 
 // A stored element count, refused (as 0, reported once by the reader) when that many
 // elements of at least `minimumSize` bytes cannot fit in what is left of the stream.
-uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
+[[gnu::always_inline]] inline uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
 {
     uint32_t count = 0;
     transfer.GetCache().Read(count);
@@ -690,7 +795,7 @@ uint32_t ReadElementCount(ReadTransfer& transfer, uint32_t minimumSize)
 }
 
 // The array holding `count` elements: the one there when the count is the same, else new.
-void PrepareArray(ScriptingArrayRef& ref, ScriptingClass* elementClass, uint32_t count)
+[[gnu::always_inline]] inline void PrepareArray(ScriptingArrayRef& ref, ScriptingClass* elementClass, uint32_t count)
 {
     if (ref.array && ref.count == static_cast<int32_t>(count))
         return;
@@ -737,7 +842,7 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
         uint32_t count = ReadElementCount(transfer, size);
         PrepareArray(ref, data.klass, count);
         if (count)
-            transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+            transfer.GetCache().Read(ElementAddress(ref.array, 0, size), size * count);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -746,7 +851,7 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         if (count)
-            transfer.GetCache().Write(ScriptingArrayElementAddress(ref.array, 0, size), size * count);
+            transfer.GetCache().Write(ElementAddress(ref.array, 0, size), size * count);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -767,10 +872,10 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            auto* current = static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
+            auto* current = static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i)));
             ScriptingString* read = ReadScriptString(transfer, current);
             if (read != current)
-                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), read);
+                SetElementAt(ref.array, static_cast<int>(i), read);
         }
     }
     else if constexpr (T::IsWriting())
@@ -780,7 +885,7 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         for (uint32_t i = 0; i < count; ++i)
         {
             std::string text = CopyStringFromScript(
-                static_cast<ScriptingString*>(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+                static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i))));
             transfer.TransferString(text);
         }
     }
@@ -801,7 +906,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         for (uint32_t i = 0; i < count; ++i)
         {
             InstanceID instanceID = transfer.ReadInstanceID();
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+            SetElementAt(ref.array, static_cast<int>(i),
                                         InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
     }
@@ -811,7 +916,7 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
             transfer.WriteInstanceID(ScriptingObjectGetInstanceID(
-                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)))));
+                ToEngineScriptingObject(ElementAt(ref.array, static_cast<int>(i)))));
     }
     else
     {
@@ -821,9 +926,9 @@ void TransferObjectReferenceElements(const ScriptFieldCommandData& data, Command
         for (uint32_t i = 0; i < count; ++i)
         {
             InstanceID instanceID = ScriptingObjectGetInstanceID(
-                ToEngineScriptingObject(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i))));
+                ToEngineScriptingObject(ElementAt(ref.array, static_cast<int>(i))));
             RemapObjectReferenceID(transfer, instanceID, 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i),
+            SetElementAt(ref.array, static_cast<int>(i),
                                         InstanceIDToScriptingObject(instanceID, transfer.GetFlags(), data.klass));
         }
         if (data.metaFlags)
@@ -846,13 +951,13 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
         if (codec.form != ScriptValueCodec::kMatrix)
         {
             if (count)
-                transfer.GetCache().Read(ScriptingArrayElementAddress(ref.array, 0, static_cast<int>(codec.size)),
+                transfer.GetCache().Read(ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
                                          codec.size * count);
             return;
         }
         for (uint32_t i = 0; i < count; ++i)
             ReadValue(transfer, codec,
-                      static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                      static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
                                                                          static_cast<int>(codec.size))));
     }
     else if constexpr (T::IsWriting())
@@ -861,7 +966,7 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
             WriteValue(transfer, codec,
-                       static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, static_cast<int>(i),
+                       static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
                                                                           static_cast<int>(codec.size))));
     }
 }
@@ -879,9 +984,9 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* object = ElementAt(ref.array, static_cast<int>(i));
             ReadIntoScript<Native>(transfer, data, object, "data", 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), object);
+            SetElementAt(ref.array, static_cast<int>(i), object);
         }
     }
     else if constexpr (T::IsWriting())
@@ -889,7 +994,7 @@ void TransferSpecialElements(const ScriptFieldCommandData& data, CommandRunConte
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
-            WriteFromScript<Native>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+            WriteFromScript<Native>(transfer, data, ElementAt(ref.array, static_cast<int>(i)),
                                     "data", 0, true);
     }
 }
@@ -909,19 +1014,19 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* element = ElementAt(ref.array, static_cast<int>(i));
             ReadIntoScript<::GUIStyle>(transfer, data, element, "data", 0);
-            ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
+            SetElementAt(ref.array, static_cast<int>(i), element);
         }
         for (uint32_t i = 0; i < count; ++i)
-            InvokeInternalOnAfterDeserialize(ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)));
+            InvokeInternalOnAfterDeserialize(ElementAt(ref.array, static_cast<int>(i)));
     }
     else if constexpr (T::IsWriting())
     {
         uint32_t count = WrittenCount(ref);
         transfer.GetCache().Write(count);
         for (uint32_t i = 0; i < count; ++i)
-            WriteFromScript<::GUIStyle>(transfer, data, ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i)),
+            WriteFromScript<::GUIStyle>(transfer, data, ElementAt(ref.array, static_cast<int>(i)),
                                           "data", 0, true);
     }
     else
@@ -929,11 +1034,11 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
         uint32_t count = WrittenCount(ref);
         for (uint32_t i = 0; i < count; ++i)
         {
-            ScriptingObject* element = ScriptingArrayGetPtrElement(ref.array, static_cast<int>(i));
+            ScriptingObject* element = ElementAt(ref.array, static_cast<int>(i));
             if (!element)
             {
                 element = NewConstructedObject(data.klass);
-                ScriptingArraySetPtrElement(ref.array, static_cast<int>(i), element);
+                SetElementAt(ref.array, static_cast<int>(i), element);
             }
             if (::GUIStyle* value = NativeValueOf<::GUIStyle>(element, data.nativeOffset))
                 transfer.Transfer(*value, "data");
@@ -949,13 +1054,13 @@ InstanceRef NestedElement(ScriptingArrayRef& ref, int index, ScriptingClass* ele
     if (elementClass->isValueType)
     {
         int size = ScriptingClassGetValueSize(elementClass);
-        return InstanceRef{0, ScriptingArrayElementAddress(ref.array, index, size), elementClass};
+        return InstanceRef{0, ElementAddress(ref.array, index, size), elementClass};
     }
-    ScriptingObject* object = ScriptingArrayGetPtrElement(ref.array, index);
+    ScriptingObject* object = ElementAt(ref.array, index);
     if (!object)
     {
         object = NewConstructedObject(elementClass);
-        ScriptingArraySetPtrElement(ref.array, index, object);
+        SetElementAt(ref.array, index, object);
     }
     return InstanceRef{1, object, elementClass};
 }
@@ -969,7 +1074,7 @@ void RunOnElements(ScriptingArrayRef& ref, uint32_t count, ScriptingClass* eleme
     {
         // Structs in place: the element size and the first element's address once.
         const int size = ScriptingClassGetValueSize(elementClass);
-        auto* first = static_cast<uint8_t*>(ScriptingArrayElementAddress(ref.array, 0, size));
+        auto* first = static_cast<uint8_t*>(ElementAddress(ref.array, 0, size));
         for (uint32_t i = 0; i < count; ++i)
         {
             CommandIterator iterator = sub;
@@ -1004,6 +1109,15 @@ void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContex
     {
         uint32_t count = ReadElementCount(transfer, 1);
         PrepareArray(ref, data.klass, count);
+        // Plain structs filling their elements, all in the reader's block: read at once.
+        if (data.plainSize && count)
+            if (const uint8_t* bytes = transfer.GetCache().Peek(static_cast<size_t>(count) * data.plainSize))
+            {
+                const size_t size = static_cast<size_t>(count) * data.plainSize;
+                std::memcpy(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
+                transfer.GetCache().Skip(size);
+                return;
+            }
         RunOnElements(ref, count, data.klass, sub, &transfer);
     }
     else if constexpr (T::IsWriting())
@@ -1122,30 +1236,281 @@ const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind)
 
 namespace
 {
-bool HoldsReference(uint32_t typeCode)
+constexpr uint32_t kPrefetchStepLimit = 64;
+constexpr int32_t kPrefetchElementLimit = 8;
+constexpr int kPrefetchNestingLimit = 2;
+constexpr uint32_t kCacheLine = 64;
+
+uint8_t LinesFor(size_t bytes)
 {
-    return typeCode == kTypeString || typeCode == kTypeClass || typeCode == kTypeGenericInst ||
-           typeCode == kTypeObject || typeCode == kTypeSzArray;
+    return static_cast<uint8_t>(std::clamp<size_t>((bytes + kCacheLine - 1) / kCacheLine, 1, 4));
 }
 
-// Starts fetching the objects the object's own reference fields point to (strings,
-// arrays, lists, nested and engine value objects), so that the handlers find them
-// arrived instead of waiting for each in turn: each one lives elsewhere in the heap.
-void PrefetchReferencedObjects(const SerializationCommand* begin, const SerializationCommand* end,
-                               const InstanceRef& instance)
+struct PrefetchPlanBuilder
 {
-    if (!instance.instance || !instance.isObject)
-        return;
-    const uint8_t* object = static_cast<const uint8_t*>(instance.instance);
-    for (const SerializationCommand* command = begin; command < end;
-         command += 1 + std::min<size_t>(command->data.subCommandCount, static_cast<size_t>(end - command - 1)))
+    const ScriptFieldHandlerTable& h;
+    DynamicArray<ScriptFieldPrefetchStep>& steps;
+    // A read stores object references without looking at what the field held.
+    bool followsReferences = true;
+
+    // The index of the step added, -1 when the plan is full.
+    int16_t Add(int16_t from, ScriptFieldPrefetchStep::Kind kind, int32_t offset, uint8_t lines)
     {
-        if (!command->data.name || !HoldsReference(command->data.typeCode))
-            continue;
-        if (const void* target = LoadAt<const void*>(object + command->data.offset))
-            __builtin_prefetch(target);
+        if (steps.Size() >= kPrefetchStepLimit || (from < 0 && kind != ScriptFieldPrefetchStep::kPointer))
+            return -1;
+        ScriptFieldPrefetchStep step;
+        step.from = from;
+        step.kind = kind;
+        step.offset = offset;
+        step.lines = lines;
+        steps.PushBack(step);
+        return static_cast<int16_t>(steps.Size() - 1);
+    }
+
+    bool IsSpecial(SerializationCommandHandler handler) const
+    {
+        return handler == h.animationCurve || handler == h.gradient || handler == h.rectOffset;
+    }
+    static size_t NativeSize(const ScriptFieldHandlerTable& h, SerializationCommandHandler handler)
+    {
+        if (handler == h.animationCurve)
+            return sizeof(AnimationCurve);
+        if (handler == h.gradient)
+            return sizeof(GradientNEW);
+        return sizeof(RectOffsetValue);
+    }
+
+    // The steps of the fields among [begin, end) (sub-commands skipped) of the object
+    // `from` reached (-1: the instance), whose field offsets are moved by `adjust`.
+    void AddFields(const SerializationCommand* begin, const SerializationCommand* end, int16_t from, int32_t adjust,
+                   int nesting)
+    {
+        for (const SerializationCommand* command = begin; command < end;)
+        {
+            const ScriptFieldCommandData& data = command->data;
+            const SerializationCommandHandler handler = command->handler;
+            const SerializationCommand* sub = command + 1;
+            const SerializationCommand* subEnd = sub + std::min<size_t>(data.subCommandCount, end - sub);
+            command = subEnd;
+            if (!data.name)
+                continue;
+            const int32_t offset = data.offset + adjust;
+            if (handler == h.string || handler == h.guiStyle || (handler == h.objectReference && followsReferences))
+                Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1);
+            else if (IsSpecial(handler))
+            {
+                int16_t object = Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1);
+                if (object >= 0 && data.nativeOffset >= 0)
+                    Add(object, ScriptFieldPrefetchStep::kPointer, data.nativeOffset,
+                        LinesFor(NativeSize(h, handler)));
+            }
+            else if (handler == h.nested && nesting > 0)
+            {
+                if (data.typeCode == kTypeClass)
+                {
+                    int16_t object = Add(from, ScriptFieldPrefetchStep::kPointer, offset,
+                                         LinesFor(static_cast<size_t>(ScriptingClassGetInstanceSize(data.typeClass))));
+                    if (object >= 0)
+                        AddFields(sub, subEnd, object, 0, nesting - 1);
+                }
+                else
+                    AddFields(sub, subEnd, from, offset - kHeaderSize, nesting - 1);
+            }
+            else if (handler == h.array)
+                AddArray(data, sub, subEnd, Add(from, ScriptFieldPrefetchStep::kPointer, offset, 1));
+        }
+    }
+
+    void AddArray(const ScriptFieldCommandData& data, const SerializationCommand* sub,
+                  const SerializationCommand* subEnd, int16_t field)
+    {
+        int16_t array = field;
+        if (array >= 0 && data.typeCode != kTypeSzArray)
+            array = data.listItemsOffset >= 0 ? Add(field, ScriptFieldPrefetchStep::kPointer, data.listItemsOffset, 1)
+                                              : -1;
+        if (array < 0)
+            return;
+        ScriptArrayElementHandler element = data.elementHandler;
+        if (element == h.elementObjectReference && !followsReferences)
+            return;
+        if (element == h.elementString || element == h.elementObjectReference || element == h.elementGUIStyle ||
+            element == h.elementAnimationCurve || element == h.elementGradient || element == h.elementRectOffset)
+            Add(array, ScriptFieldPrefetchStep::kElements, 0, 1);
+        else if (element == h.elementNested && data.klass && !data.klass->isValueType)
+        {
+            // Elements of a class: the objects, then what their own fields point to.
+            if (Add(array, ScriptFieldPrefetchStep::kElements, 0,
+                    LinesFor(static_cast<size_t>(ScriptingClassGetInstanceSize(data.klass)))) < 0)
+                return;
+            for (const SerializationCommand* command = sub; command < subEnd;
+                 command += 1 + std::min<size_t>(command->data.subCommandCount, subEnd - command - 1))
+            {
+                SerializationCommandHandler handler = command->handler;
+                if (command->data.name && (handler == h.string || handler == h.array || IsSpecial(handler) ||
+                                           (handler == h.nested && command->data.typeCode == kTypeClass)))
+                    Add(array, ScriptFieldPrefetchStep::kElementField, command->data.offset, 1);
+            }
+        }
+    }
+};
+
+void FetchLines(const uint8_t* target, uint8_t lines)
+{
+    __builtin_prefetch(target);
+    for (uint8_t line = 1; line < lines; ++line)
+        __builtin_prefetch(target + line * kCacheLine);
+}
+
+void RunPrefetchPlan(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* instance)
+{
+    // Steps only ever refer to earlier ones; those from the instance come first.
+    const uint8_t* reached[kPrefetchStepLimit];
+    const uint32_t count = std::min<uint32_t>(steps.Size(), kPrefetchStepLimit);
+    uint32_t i = 0;
+    for (; i < count && steps[i].from < 0; ++i)
+    {
+        const uint8_t* target = LoadAt<const uint8_t*>(instance + steps[i].offset);
+        if (target)
+            FetchLines(target, steps[i].lines);
+        reached[i] = target;
+    }
+    for (; i < count; ++i)
+    {
+        const ScriptFieldPrefetchStep& step = steps[i];
+        const uint8_t* base = reached[step.from];
+        const uint8_t* target = nullptr;
+        if (base)
+        {
+            if (step.kind == ScriptFieldPrefetchStep::kPointer)
+            {
+                target = LoadAt<const uint8_t*>(base + step.offset);
+                if (target)
+                    FetchLines(target, step.lines);
+            }
+            else
+            {
+                // The base is an array of references.
+                const int32_t length =
+                    std::min(LoadAt<int32_t>(base + objrt::kArrayLengthOffset), kPrefetchElementLimit);
+                for (int32_t k = 0; k < length; ++k)
+                {
+                    const uint8_t* element = LoadAt<const uint8_t*>(base + objrt::kArrayDataOffset + k * sizeof(void*));
+                    if (!element)
+                        continue;
+                    if (step.kind == ScriptFieldPrefetchStep::kElements)
+                        FetchLines(element, step.lines);
+                    else if (const uint8_t* held = LoadAt<const uint8_t*>(element + step.offset))
+                        __builtin_prefetch(held);
+                }
+                target = base;
+            }
+        }
+        reached[i] = target;
     }
 }
+}
+
+namespace
+{
+// Objects of one class read one after another often lie one after another in the heap
+// (a level's objects are made together), a constant stride apart. While an object is
+// read, what the fields of the one a stride further on point to is fetched (their first
+// level), and the lines of the one after it: its words are loaded only where they lie
+// in the pages this object lies in (so they are mapped) and only when it names the
+// same class; what they point to is only prefetched, which never faults, so a wrong
+// guess costs a few fetches. Off under the
+// thread sanitizer, which would see these reads race with a thread writing the
+// neighbour.
+#if defined(__SANITIZE_THREAD__)
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 0
+#endif
+#endif
+#ifndef VANTA_FIELDS_FETCH_NEIGHBOUR
+#define VANTA_FIELDS_FETCH_NEIGHBOUR 1
+#endif
+
+void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* object, ScriptingClass* klass)
+{
+#if VANTA_FIELDS_FETCH_NEIGHBOUR
+    // Where the last object read on this thread lay: an address only, never followed.
+    thread_local ScriptingClass* lastClass = nullptr;
+    thread_local uintptr_t lastAddress = 0;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(object) - lastAddress);
+    const bool sameClass = lastClass == klass;
+    lastClass = klass;
+    lastAddress = reinterpret_cast<uintptr_t>(object);
+    const size_t size = static_cast<size_t>(klass->instanceSize);
+    // Objects far apart are not a run.
+    constexpr ptrdiff_t kStrideLimit = 64 * 1024;
+    if (!sameClass || stride == 0 || stride > kStrideLimit || stride < -kStrideLimit || size == 0 ||
+        steps.Size() == 0)
+        return;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
+    // The object after the neighbour: only its lines, so that its fields are at hand
+    // when it is the neighbour.
+    const uintptr_t after = address + 2 * static_cast<uintptr_t>(stride);
+    for (size_t line = 0; line < size && line < 8 * kCacheLine; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(after + line));
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t first = address & ~(kPage - 1);
+    const uintptr_t last = (address + size - 1) & ~(kPage - 1);
+    const uintptr_t guess = address + static_cast<uintptr_t>(stride);
+    if (guess < first || guess + size - 1 >= last + kPage)
+        return;
+    const uint8_t* neighbour = reinterpret_cast<const uint8_t*>(guess);
+    // The object header is {vtable, class}.
+    if (LoadAt<ScriptingClass*>(neighbour + objrt::kObjectHeaderSize - sizeof(void*)) != klass)
+        return;
+    for (const ScriptFieldPrefetchStep& step : steps)
+    {
+        // The plan lists the steps from the instance first.
+        if (step.from >= 0)
+            break;
+        if (static_cast<size_t>(step.offset) + sizeof(void*) > size)
+            continue;
+        if (const uint8_t* target = LoadAt<const uint8_t*>(neighbour + step.offset))
+            FetchLines(target, step.lines);
+    }
+#else
+    (void)steps;
+    (void)object;
+    (void)klass;
+#endif
+}
+}
+
+void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& commands,
+                                  const ScriptFieldHandlerTable& handlers,
+                                  DynamicArray<ScriptFieldPrefetchStep>& steps)
+{
+    DynamicArray<ScriptFieldPrefetchStep> built;
+    PrefetchPlanBuilder builder{handlers, built};
+    builder.followsReferences = &handlers != &GetScriptFieldHandlers(kScriptFieldRead);
+    builder.AddFields(commands.begin(), commands.end(), -1, 0, kPrefetchNestingLimit);
+    // Shallow steps first: the fetches that need only the instance all start before any
+    // step waits for an object an earlier fetch is still bringing in.
+    std::vector<int> depth(built.Size());
+    int deepest = 0;
+    for (uint32_t i = 0; i < built.Size(); ++i)
+    {
+        depth[i] = built[i].from < 0 ? 0 : depth[static_cast<size_t>(built[i].from)] + 1;
+        deepest = std::max(deepest, depth[i]);
+    }
+    std::vector<int16_t> moved(built.Size(), -1);
+    steps.Clear();
+    for (int level = 0; level <= deepest; ++level)
+        for (uint32_t i = 0; i < built.Size(); ++i)
+            if (depth[i] == level)
+            {
+                ScriptFieldPrefetchStep step = built[i];
+                if (step.from >= 0)
+                    step.from = moved[static_cast<size_t>(step.from)];
+                moved[i] = static_cast<int16_t>(steps.Size());
+                steps.PushBack(step);
+            }
 }
 
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance)
@@ -1161,12 +1526,16 @@ void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const Instance
     }
 }
 
-void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry, void* visitor,
                                   const InstanceRef& instance)
 {
-    PrefetchReferencedObjects(commands.begin(), commands.end(), instance);
+    if (instance.instance && instance.isObject)
+    {
+        RunPrefetchPlan(entry.prefetch, static_cast<const uint8_t*>(instance.instance));
+        FetchNeighbour(entry.prefetch, static_cast<const uint8_t*>(instance.instance), instance.klass);
+    }
     CommandIterator iterator;
-    iterator.current = commands.begin();
-    iterator.end = commands.end();
+    iterator.current = entry.commands.begin();
+    iterator.end = entry.commands.end();
     ExecuteSubCommands(iterator, visitor, instance);
 }

@@ -72,5 +72,10 @@ struct ScriptFieldHandlerTable
 };
 const ScriptFieldHandlerTable& GetScriptFieldHandlers(uint8_t visitorKind);
 
+// The prefetch steps of a list built with the handlers of `handlers`.
+void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& commands,
+                                  const ScriptFieldHandlerTable& handlers,
+                                  DynamicArray<ScriptFieldPrefetchStep>& steps);
+
 // Runs the commands a sub-iterator covers on another instance.
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance);

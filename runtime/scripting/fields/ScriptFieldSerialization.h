@@ -65,29 +65,37 @@ using ScriptArrayElementHandler = void (*)(const ScriptFieldCommandData& data, C
 struct ScriptValueCodec;
 
 // The data of one command. Field commands fill the field entries; hook commands only
-// the method and the two flags.
+// the method and the two flags. What reading and writing look at comes first, so that
+// running a list touches as few of its lines as it can.
 struct ScriptFieldCommandData
 {
-    const char* name = nullptr;       // the field's name (owned by the runtime)
-    const char* typeName = nullptr;   // name of the field type's class
-    ScriptingClass* typeClass = nullptr;
-    uint32_t typeCode = 0;            // element type code of the field's type
     int32_t offset = 0;               // inside a boxed instance, counting the object header
-    uint32_t metaFlags = 0;           // given to the visitor when the field is opened
+    uint32_t typeCode = 0;            // element type code of the field's type
     ScriptingClass* klass = nullptr;  // scalar fields: the type class; arrays: the element class
-    const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
+    ScriptingClass* typeClass = nullptr;
     ScriptArrayElementHandler elementHandler = nullptr;
-    uint32_t subCommandCount = 0;     // commands directly following that belong to this one
     const ScriptValueCodec* codec = nullptr;    // engine value types: their byte form
+    uint32_t subCommandCount = 0;     // commands directly following that belong to this one
+    // Structs in place (fields, and array elements that fill their whole size) made only
+    // of 4-byte numbers and flat engine values lying one after another: the bytes they
+    // take, alike in the stream and in memory (0: any other struct).
+    uint32_t plainSize = 0;
     int32_t nativeOffset = 0;         // curves, gradients, rect offsets, GUI styles: where klass keeps `m_Ptr` (-1: none)
     // List<T> fields: where the list keeps its storage and its count, found when the
     // command is built (-1: looked up from typeClass when the command runs).
     int32_t listItemsOffset = -1;
     int32_t listSizeOffset = -1;
+    // Array commands: whether reading the elements can run script code (constructors,
+    // hooks), which may store into the field being read.
+    uint8_t elementsRunCode = 0;
     // Hook commands.
-    ScriptingMethodHandle method;
     uint8_t isBefore = 0;
     uint8_t isAfter = 0;
+    uint32_t metaFlags = 0;           // given to the visitor when the field is opened
+    ScriptingMethodHandle method;
+    const char* name = nullptr;       // the field's name (owned by the runtime)
+    const char* typeName = nullptr;   // name of the field type's class
+    const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
 };
 
 struct SerializationCommand
@@ -109,6 +117,28 @@ struct CommandRunContext
     void* visitor = nullptr;
 };
 
+// One fetch of the objects a list is about to visit, worked out with the list. The
+// base is the instance (`from` -1) or the object an earlier step reached; a pointer
+// step fetches `lines` cache lines of the object whose address the base holds at
+// `offset`; an elements step fetches the first line of the objects the first
+// elements of the array at the base point to, and an element-field step the objects
+// those elements hold at `offset`. Every object the steps follow lives elsewhere in
+// the heap, so fetching them together, before the commands run, waits for their
+// misses once rather than one after another.
+struct ScriptFieldPrefetchStep
+{
+    enum Kind : uint8_t
+    {
+        kPointer,
+        kElements,
+        kElementField,
+    };
+    int16_t from = -1;
+    Kind kind = kPointer;
+    uint8_t lines = 1;
+    int32_t offset = 0;
+};
+
 // The four lists of one script class, in the order read, write, type tree, remap.
 struct SerializationCommandCache
 {
@@ -117,6 +147,8 @@ struct SerializationCommandCache
     {
         SerializationCommandKey key;
         DynamicArray<SerializationCommand> commands;
+        // Run before the commands on an instance that is an object.
+        DynamicArray<ScriptFieldPrefetchStep> prefetch;
     };
     uint32_t count = 0;
     Entry entries[kEntryCount];
@@ -132,14 +164,18 @@ const DynamicArray<SerializationCommand>* GetSerializationCommands(Serialization
                                                                    ScriptingClass* klass,
                                                                    SerializationCommandKey key,
                                                                    bool& limitReported);
+// The same, with the rest of the list's entry.
+const SerializationCommandCache::Entry* GetSerializationCommandEntry(SerializationCommandCacheSlot& slot,
+                                                                     ScriptingClass* klass,
+                                                                     SerializationCommandKey key, bool& limitReported);
 // The slot of a class in the table keyed by script class (created on first use, kept
 // for the life of the process: script classes are never unloaded).
 SerializationCommandCacheSlot& GetScriptFieldCommandSlot(ScriptingClass* klass);
 // Releases a published cache (the lists, then the block).
 void DestroySerializationCommandCache(SerializationCommandCache* cache);
 
-// Runs a list against an instance.
-void ExecuteSerializationCommands(const DynamicArray<SerializationCommand>& commands, void* visitor,
+// Runs a list against an instance, after its prefetch steps.
+void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry, void* visitor,
                                   const InstanceRef& instance);
 
 // The entry points a script component's or scriptable object's transfer calls after

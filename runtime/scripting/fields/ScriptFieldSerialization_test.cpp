@@ -220,6 +220,28 @@ TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
         {"caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"cafe", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"a", std::string("a\0b", 3), "a"},
+        // Texts compared eight characters at a time, then one by one: a difference in
+        // either part, a NUL or a non-ASCII byte in either part.
+        {"abcdefg", "abcdefg", "abcdefg"},
+        {"abcdefgh", "abcdefgh", "abcdefgh"},
+        {"abcdefghi", "abcdefghi", "abcdefghi"},
+        {"abcdefghijklmnopq", "abcdefghijklmnopq", "abcdefghijklmnopq"},
+        {"abcdefgh", "abcdefgx", "abcdefgx"},
+        {"abcdefghi", "xbcdefghi", "xbcdefghi"},
+        {"abcdefghi", "abcdefghx", "abcdefghx"},
+        {"abcdefghijklmnopq", "abcdefghijklmnoxq", "abcdefghijklmnoxq"},
+        {"abcdefghij", std::string("abc\0efghij", 10), "abc"},
+        {"abcdefghij", std::string("abcdefghi\0", 10), "abcdefghi"},
+        {"abcdefghi", std::string("abcdefghi\0", 10), "abcdefghi"},
+        {"abcdefgh\xc3\xa9", "abcdefgh\xc3\xa9", "abcdefgh\xc3\xa9"},
+        // Then four at a time.
+        {"abcd", "abcd", "abcd"},
+        {"abcd", "abcx", "abcx"},
+        {"abcdefghijkl", "abcdefghixkl", "abcdefghixkl"},
+        {"abcdefghijklm", "abcdefghijklx", "abcdefghijklx"},
+        {"abcdefghijkl", std::string("abcdefghi\0kl", 12), "abcdefghi"},
+        {"ab\xc3\xa9", "ab\xc3\xa9", "ab\xc3\xa9"},
+        {"abcdefg\xc3\xa9", "abcdefg\xc3\xa9", "abcdefg\xc3\xa9"},
         // Texts longer than a block of the reader, which no read finds in one piece.
         {kLongText.c_str(), kLongText, kLongText},
         {kLongText.c_str(), kLongText.substr(0, 299) + "y", kLongText.substr(0, 299) + "y"},
@@ -245,6 +267,18 @@ TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
         ReadFields(strings.Get(), elements);
         ASSERT_EQ(strings->items->Length(), 1);
         EXPECT_EQ(Utf8((*strings->items)[0]), c.expected) << "element holding " << (c.held ? c.held : "null");
+    }
+    // A field holding U+0000 where the stream holds NUL reads as the text before it.
+    for (const std::string text : {std::string("abc\0efghij", 10), std::string("abcdefgh\0j", 10)})
+    {
+        auto holder = objrt::New<StringHolder>();
+        holder->text = String::NewUtf8(text);
+        Bytes stream{10, 0, 0, 0};
+        stream.insert(stream.end(), text.begin(), text.end());
+        stream.insert(stream.end(), {0, 0});
+        ReadFields(holder.Get(), stream);
+        EXPECT_EQ(Utf8(holder->text), text.substr(0, text.find('\0')));
+        EXPECT_EQ(holder->text->Length(), static_cast<int32_t>(text.find('\0')));
     }
 }
 
@@ -279,6 +313,180 @@ TEST_F(ScriptFieldTest, ListsKeepTheirStorageWhenTheCountIsUnchanged)
     ReadFields(holder.Get(), Bytes{0, 0, 0, 0});
     ASSERT_NE(holder->values.Get(), nullptr);
     EXPECT_EQ(holder->values->get_Count(), 0);
+}
+
+TEST_F(ScriptFieldTest, AListCountBeyondItsStorageIsStoredBackAsRead)
+{
+    auto holder = objrt::New<UShortListHolder>();
+    holder->values = MakeList<uint16_t>({1, 2, 3});
+    holder->values->set_Capacity(3);
+    objrt::ListImpl* list = holder->values->Object();
+    objrt::ArrayObject* storage = list->_items.Get();
+    ASSERT_EQ(storage->Length(), 3);
+    list->_size = 10;
+    ReadFields(holder.Get(), Bytes{3, 0, 0, 0, 7, 0, 8, 0, 9, 0, 0, 0});
+    EXPECT_EQ(list->_items.Get(), storage);
+    EXPECT_EQ(list->_size, 3);
+    EXPECT_EQ(std::vector<uint16_t>(holder->values->Data(), holder->values->Data() + 3),
+              (std::vector<uint16_t>{7, 8, 9}));
+}
+
+// The elements of an array of a class are read into the objects the array holds while
+// the count stays (objects of a derived class included); null slots and a new count
+// get new objects of the element class.
+TEST_F(ScriptFieldTest, ClassElementsAreReadIntoTheObjectsTheArrayHolds)
+{
+    auto itemsOf = [](int count) {
+        auto source = objrt::New<Inventory>();
+        source->items = Array<Ref<Item>>::New(count);
+        for (int i = 0; i < count; ++i)
+        {
+            auto item = objrt::New<Item>();
+            item->count = 100 + i;
+            item->label = Text(("item " + std::to_string(i)).c_str());
+            (*source->items)[i] = item;
+        }
+        return WriteFields(source.Get());
+    };
+    // More elements than a read fetches ahead.
+    const Bytes twelve = itemsOf(12);
+    auto read = objrt::New<Inventory>();
+    auto noted = objrt::New<NotedItem>();
+    noted->note = Text("kept");
+    auto plain = objrt::New<Item>();
+    auto held = Array<Ref<Item>>::New(12);
+    (*held)[0] = noted;
+    (*held)[2] = plain;
+    (*held)[11] = plain;
+    read->items = held;
+    ASSERT_EQ(ReadFields(read.Get(), twelve), twelve.size());
+    ASSERT_EQ(read->items.Get(), held.Get());
+    EXPECT_EQ((*held)[0].Get(), noted.Get());
+    EXPECT_EQ(Utf8(noted->note), "kept");
+    EXPECT_EQ((*held)[2].Get(), plain.Get());
+    // The same object twice is read twice: the last element's values win.
+    EXPECT_EQ((*held)[11].Get(), plain.Get());
+    EXPECT_EQ(plain->count, 111);
+    for (int i = 0; i < 12; ++i)
+    {
+        ASSERT_NE((*held)[i].Get(), nullptr) << i;
+        EXPECT_EQ(Utf8((*held)[i]->label), "item " + std::to_string(i == 2 ? 11 : i)) << i;
+        if (i != 2)
+        {
+            EXPECT_EQ((*held)[i]->count, 100 + i) << i;
+        }
+    }
+    EXPECT_EQ((*held)[1]->klass(), Item::StaticClass());
+
+    // Another count: a new array of new items.
+    const Bytes three = itemsOf(3);
+    ASSERT_EQ(ReadFields(read.Get(), three), three.size());
+    ASSERT_NE(read->items.Get(), held.Get());
+    ASSERT_EQ(read->items->Length(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NE((*read->items)[i].Get(), noted.Get());
+        EXPECT_EQ((*read->items)[i]->klass(), Item::StaticClass());
+        EXPECT_EQ((*read->items)[i]->count, 100 + i);
+    }
+    EXPECT_EQ(WriteFields(read.Get()), three);
+
+    // A stream that ends inside the elements: one report, every slot still an item.
+    for (size_t length = 0; length < twelve.size(); length += 3)
+    {
+        SCOPED_TRACE(length);
+        LogCapture capture;
+        auto cut = objrt::New<Inventory>();
+        cut->items = Array<Ref<Item>>::New(12);
+        (*cut->items)[0] = objrt::New<NotedItem>();
+        ReadFields(cut.Get(), twelve.data(), length);
+        EXPECT_EQ(capture.All().size(), 1u);
+        ASSERT_NE(cut->items.Get(), nullptr);
+        for (int i = 0; i < cut->items->Length(); ++i)
+            EXPECT_NE((*cut->items)[i].Get(), nullptr) << i;
+    }
+}
+
+// Reading objects of a class one after another fetches ahead from the object a stride
+// further on; what that object's fields hold is only fetched, never followed, so a
+// field there holding no object at all is harmless.
+TEST_F(ScriptFieldTest, ReadingObjectsInARowIgnoresWhatTheNextObjectHolds)
+{
+    // Made one after another, so that they lie a constant stride apart.
+    auto holders = Array<Ref<StringHolder>>::New(6);
+    for (int i = 0; i < 6; ++i)
+        (*holders)[i] = objrt::New<StringHolder>();
+    const Bytes stream{3, 0, 0, 0, 'a', 'b', 'c', 0};
+    for (int i = 0; i < 3; ++i)
+        (*holders)[i]->text = Text("abc");
+    // Not an object: an address nothing is mapped at.
+    void* nowhere = reinterpret_cast<void*>(uintptr_t{0x7ff0deadbee0});
+    auto* slot =
+        reinterpret_cast<uint8_t*>((*holders)[3].Get()) + StringHolder::StaticClass()->FindField("text")->offset;
+    std::memcpy(slot, &nowhere, sizeof nowhere);
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(ReadFields((*holders)[i].Get(), stream), stream.size());
+        EXPECT_EQ(Utf8((*holders)[i]->text), "abc");
+    }
+    std::memset(slot, 0, sizeof nowhere);
+    ReadFields((*holders)[3].Get(), stream);
+    EXPECT_EQ(Utf8((*holders)[3]->text), "abc");
+}
+
+// Structs of plain numbers read their bytes at once where the reader holds them in one
+// piece, and field by field where they cross its blocks or the stream ends inside them.
+TEST_F(ScriptFieldTest, PlainStructsReadAlikeWholeAndFieldByField)
+{
+    // Three elements lie in one block of the reader, a hundred do not.
+    auto few = objrt::New<Inventory>();
+    few->pairs = MakeArray<Pair>({{1, 2}, {3, 4}, {5, 6}});
+    const Bytes fewBytes = WriteFields(few.Get());
+    auto fewRead = objrt::New<Inventory>();
+    fewRead->pairs = Array<Pair>::New(3);
+    auto fewStorage = fewRead->pairs;
+    ASSERT_EQ(ReadFields(fewRead.Get(), fewBytes), fewBytes.size());
+    EXPECT_EQ(fewRead->pairs.Get(), fewStorage.Get());
+    EXPECT_EQ((*fewRead->pairs)[2].a, 5);
+    EXPECT_EQ((*fewRead->pairs)[2].b, 6.0f);
+    EXPECT_EQ(WriteFields(fewRead.Get()), fewBytes);
+
+    auto source = objrt::New<Inventory>();
+    source->pair = {7, 1.5f};
+    source->pairs = Array<Pair>::New(100);
+    for (int i = 0; i < 100; ++i)
+        (*source->pairs)[i] = {i, 0.25f * static_cast<float>(i)};
+    const Bytes bytes = WriteFields(source.Get());
+
+    auto read = objrt::New<Inventory>();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_EQ(read->pair.a, 7);
+    EXPECT_EQ(read->pair.b, 1.5f);
+    ASSERT_EQ(read->pairs->Length(), 100);
+    for (int i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ((*read->pairs)[i].a, i) << i;
+        EXPECT_EQ((*read->pairs)[i].b, 0.25f * static_cast<float>(i)) << i;
+    }
+    EXPECT_EQ(WriteFields(read.Get()), bytes);
+
+    // Cut inside the elements: those before the cut as written, the rest zero.
+    const size_t pairsAt = 4 + 8 + 4 + 4 + 4 + 4; // main (count, icon, empty label), pair, items (none)
+    for (size_t cut : {pairsAt + 4 + 8 * 15 + 2, pairsAt + 4 + 8 * 60 + 4})
+    {
+        SCOPED_TRACE(cut);
+        LogCapture capture;
+        auto partial = objrt::New<Inventory>();
+        ReadFields(partial.Get(), bytes.data(), cut);
+        ASSERT_EQ(partial->pairs->Length(), 100);
+        const int whole = static_cast<int>((cut - pairsAt - 4) / 8);
+        for (int i = 0; i < 100; ++i)
+        {
+            EXPECT_EQ((*partial->pairs)[i].a, i < whole || (i == whole && (cut - pairsAt - 4) % 8 >= 4) ? i : 0)
+                << i;
+            EXPECT_EQ((*partial->pairs)[i].b, i < whole ? 0.25f * static_cast<float>(i) : 0.0f) << i;
+        }
+    }
 }
 
 TEST_F(ScriptFieldTest, ArraysAreReplacedOnlyWhenTheCountChanges)

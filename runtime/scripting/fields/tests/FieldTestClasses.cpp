@@ -339,6 +339,11 @@ OBJRT_REGISTER(field_test::Item, "FieldTests", "Item")
     c.Field("label", &Item::label);
     c.Ctor(&Item::ctor);
 }
+OBJRT_REGISTER(field_test::NotedItem, "FieldTests", "NotedItem")
+{
+    c.Serializable();
+    c.Field("note", &NotedItem::note);
+}
 OBJRT_REGISTER(field_test::Inventory, "FieldTests", "Inventory")
 {
     using T = Inventory;

@@ -328,6 +328,14 @@ public:
     Ref<String> label;
     void ctor();
 };
+// An item with a field of its own, held in fields and arrays of Item.
+class NotedItem : public Item
+{
+    OBJRT_CLASS(NotedItem, Item)
+
+public:
+    Ref<String> note;
+};
 class Inventory : public RiziBehaviour
 {
     OBJRT_CLASS(Inventory, RiziBehaviour)
