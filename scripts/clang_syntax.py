@@ -59,6 +59,19 @@ PATH_FLAGS = {"-I", "-isystem", "-iquote", "-idirafter"}
 NEUTRAL = re.compile(r"^(-I|-isystem|-iquote|-idirafter|-D[A-Za-z]|-W|-w$|-g|-ffile-prefix-map=)")
 
 
+def write_if_changed(path, text):
+    """Writes text to path unless the file already holds it, so that ninja reruns
+    only the checks whose input changed."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def pch_flags(flags):
     """The flags a precompiled header of the standard library is built and keyed with."""
     kept = []
@@ -147,14 +160,7 @@ def main():
     written = set()
     std_header = os.path.join(out, "std.h")
     text = "".join("#include <%s>\n" % h for h in STD_HEADERS)
-    try:
-        with open(std_header, encoding="utf-8") as f:
-            same = f.read() == text
-    except OSError:
-        same = False
-    if not same:
-        with open(std_header, "w", encoding="utf-8") as f:
-            f.write(text)
+    write_if_changed(std_header, text)
     pchs = {}
     for (folder, target, is_cxx, flags), pairs in targets.items():
         pch = None
@@ -192,15 +198,7 @@ def main():
                         text += '#define %s %s_%d\n#include "%s"\n#undef %s\n' % (ENTRY, ENTRY, k, path, ENTRY)
                     else:
                         text += '#include "%s"\n' % path
-                # Rewritten only when it changes, so reruns check only what changed.
-                try:
-                    with open(src, encoding="utf-8") as f:
-                        same = f.read() == text
-                except OSError:
-                    same = False
-                if not same:
-                    with open(src, "w", encoding="utf-8") as f:
-                        f.write(text)
+                write_if_changed(src, text)
                 written.add(src)
             check = "%s -MD -MF %s %s" % (clang, shlex.quote(ok + ".d"), shlex.quote(src))
             if src not in units:
