@@ -6,6 +6,7 @@
 #include "plat/sandbox.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -28,6 +29,92 @@ namespace plat::net
 {
 namespace
 {
+// ------------------------------------------------------------------------------------
+// libcurl, opened on first use
+
+// libcurl is opened when the first connection or URL needs it rather than linked:
+// most programs on the host layer never connect, and loading libcurl with its TLS,
+// Kerberos and LDAP libraries cost each of them several milliseconds at start-up.
+struct CurlApi
+{
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_wakeup) multi_wakeup;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_share_init) share_init;
+    decltype(&curl_share_setopt) share_setopt;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_url) url;
+    decltype(&curl_url_cleanup) url_cleanup;
+    decltype(&curl_url_get) url_get;
+    decltype(&curl_url_set) url_set;
+    decltype(&curl_free) free;
+};
+
+template <class F>
+void Bind(void* library, F& slot, const char* name)
+{
+    void* symbol = dlsym(library, name);
+    if (symbol == nullptr)
+    {
+        std::fprintf(stderr, "plat::net: libcurl has no %s\n", name);
+        std::abort();
+    }
+    slot = reinterpret_cast<F>(symbol);
+}
+
+CurlApi LoadCurl()
+{
+    // The library the development package links against; a missing one is an
+    // installation fault, as it was for a program linked to it.
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+    {
+        std::fprintf(stderr, "plat::net: cannot load libcurl: %s\n", dlerror());
+        std::abort();
+    }
+    CurlApi api{};
+#define VANTA_BIND_CURL(name) Bind(library, api.name, "curl_" #name)
+    VANTA_BIND_CURL(global_init);
+    VANTA_BIND_CURL(easy_init);
+    VANTA_BIND_CURL(easy_cleanup);
+    VANTA_BIND_CURL(easy_setopt);
+    VANTA_BIND_CURL(easy_getinfo);
+    VANTA_BIND_CURL(multi_init);
+    VANTA_BIND_CURL(multi_add_handle);
+    VANTA_BIND_CURL(multi_remove_handle);
+    VANTA_BIND_CURL(multi_perform);
+    VANTA_BIND_CURL(multi_poll);
+    VANTA_BIND_CURL(multi_wakeup);
+    VANTA_BIND_CURL(multi_info_read);
+    VANTA_BIND_CURL(share_init);
+    VANTA_BIND_CURL(share_setopt);
+    VANTA_BIND_CURL(slist_append);
+    VANTA_BIND_CURL(slist_free_all);
+    VANTA_BIND_CURL(url);
+    VANTA_BIND_CURL(url_cleanup);
+    VANTA_BIND_CURL(url_get);
+    VANTA_BIND_CURL(url_set);
+    VANTA_BIND_CURL(free);
+#undef VANTA_BIND_CURL
+    return api;
+}
+
+const CurlApi& Curl()
+{
+    static const CurlApi api = LoadCurl();
+    return api;
+}
+
 // ------------------------------------------------------------------------------------
 // URL map and policy
 
@@ -77,18 +164,18 @@ bool IsLoopbackAddress(const sockaddr* address)
 std::string GetPart(CURLU* handle, CURLUPart part, unsigned flags, bool* present = nullptr)
 {
     char* text = nullptr;
-    CURLUcode code = curl_url_get(handle, part, &text, flags);
+    CURLUcode code = Curl().url_get(handle, part, &text, flags);
     if (present)
         *present = code == CURLUE_OK;
     std::string result = (code == CURLUE_OK && text) ? text : "";
-    curl_free(text);
+    Curl().free(text);
     return result;
 }
 
 void GlobalInit()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // ------------------------------------------------------------------------------------
@@ -120,8 +207,8 @@ struct Transfer
     ~Transfer()
     {
         if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
+            Curl().easy_cleanup(easy);
+        Curl().slist_free_all(headerList);
     }
 };
 
@@ -197,19 +284,19 @@ std::string RedirectTarget(const Transfer& transfer)
         if (EqualsIgnoringCase(field.first, "Location"))
             location = field.second;
     }
-    CURLU* handle = curl_url();
+    CURLU* handle = Curl().url();
     if (!handle)
         return "";
     std::string target;
-    if (curl_url_set(handle, CURLUPART_URL, transfer.request.url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_set(handle, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    if (Curl().url_set(handle, CURLUPART_URL, transfer.request.url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        Curl().url_set(handle, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
     {
         char* text = nullptr;
-        if (curl_url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
+        if (Curl().url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
             target = text;
-        curl_free(text);
+        Curl().free(text);
     }
-    curl_url_cleanup(handle);
+    Curl().url_cleanup(handle);
     return target;
 }
 
@@ -480,11 +567,11 @@ private:
     NetworkThread()
     {
         GlobalInit();
-        m_Multi = curl_multi_init();
+        m_Multi = Curl().multi_init();
         // Cookies are handled for every connection, in memory, as the platform does;
         // only the network thread touches the share.
-        m_Share = curl_share_init();
-        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        m_Share = Curl().share_init();
+        Curl().share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         m_Thread = std::thread([this] { Run(); });
     }
 
@@ -496,7 +583,7 @@ private:
                 return;
             m_Stopping = true;
         }
-        curl_multi_wakeup(m_Multi);
+        Curl().multi_wakeup(m_Multi);
         if (m_Thread.joinable())
             m_Thread.join();
     }
@@ -507,7 +594,7 @@ private:
             std::lock_guard<std::mutex> guard(m_Mutex);
             m_Commands.push_back(std::move(command));
         }
-        curl_multi_wakeup(m_Multi);
+        Curl().multi_wakeup(m_Multi);
     }
 
     void Run()
@@ -524,51 +611,51 @@ private:
             for (auto& command : commands)
                 command();
             int running = 0;
-            curl_multi_perform(m_Multi, &running);
+            Curl().multi_perform(m_Multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_Multi, &left))
+            while (CURLMsg* message = Curl().multi_info_read(m_Multi, &left))
             {
                 if (message->msg == CURLMSG_DONE)
                     Done(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& [id, transfer] : m_Transfers)
-            curl_multi_remove_handle(m_Multi, transfer->easy);
+            Curl().multi_remove_handle(m_Multi, transfer->easy);
         m_Transfers.clear();
     }
 
     void Begin(std::unique_ptr<Transfer> transfer)
     {
-        CURL* easy = curl_easy_init();
+        CURL* easy = Curl().easy_init();
         transfer->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed here, not by curl (see FollowRedirect).
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // No proxy from the environment: a proxy on loopback would carry requests
         // for any host off the machine.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_SHARE, m_Share);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        Curl().easy_setopt(easy, CURLOPT_PROXY, "");
+        Curl().easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
+        Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+        Curl().easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
+        Curl().easy_setopt(easy, CURLOPT_OPENSOCKETDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback);
+        Curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback);
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
+        Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_SHARE, m_Share);
+        Curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         LoadPersistentCookies(easy);
         ApplyRequest(*transfer);
         uint64_t id = transfer->connection->GetId();
-        curl_multi_add_handle(m_Multi, easy);
+        Curl().multi_add_handle(m_Multi, easy);
         m_Transfers[id] = std::move(transfer);
     }
 
@@ -577,10 +664,10 @@ private:
     {
         CURL* easy = transfer.easy;
         const Request& request = transfer.request;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_slist_free_all(transfer.headerList);
+        Curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        Curl().slist_free_all(transfer.headerList);
         // The platform sends no "Expect: 100-continue".
-        transfer.headerList = curl_slist_append(nullptr, "Expect:");
+        transfer.headerList = Curl().slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : request.headers)
         {
             // A field that would end its line early is dropped, as the platform's
@@ -588,26 +675,26 @@ private:
             if (!IsSendableHeader(name, value))
                 continue;
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+            transfer.headerList = Curl().slist_append(transfer.headerList, line.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+        Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+        Curl().easy_setopt(easy, CURLOPT_NOBODY, 0L);
         if (!request.body.empty())
         {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+            Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
             if (request.method != "POST")
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+                Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
         else if (request.method == "GET")
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         else if (request.method == "HEAD")
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
         else
         {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
     }
 
@@ -637,14 +724,14 @@ private:
         if (OriginOf(transfer.redirectTo) != OriginOf(request.url))
         {
             RemoveFields(request.headers, {"Authorization", "Cookie"});
-            curl_easy_setopt(transfer.easy, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
-            curl_easy_setopt(transfer.easy, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+            Curl().easy_setopt(transfer.easy, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+            Curl().easy_setopt(transfer.easy, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
         }
         request.url = std::move(transfer.redirectTo);
         transfer.redirectTo.clear();
         ClearAnswer(transfer);
         ApplyRequest(transfer);
-        curl_multi_add_handle(m_Multi, transfer.easy);
+        Curl().multi_add_handle(m_Multi, transfer.easy);
     }
 
     // Forgets what the last attempt answered, before the transfer is sent again (a
@@ -674,7 +761,7 @@ private:
         while (std::getline(lines, line))
         {
             if (IsPersistentCookieLine(line) && line.find('\r') == std::string::npos)
-                curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+                Curl().easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
         }
         m_SavedCookies = text;
     }
@@ -684,7 +771,7 @@ private:
     void SavePersistentCookies(CURL* easy)
     {
         curl_slist* cookies = nullptr;
-        if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+        if (Curl().easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
             return;
         std::string text;
         for (curl_slist* item = cookies; item; item = item->next)
@@ -692,7 +779,7 @@ private:
             if (IsPersistentCookieLine(item->data))
                 text += std::string(item->data) + "\n";
         }
-        curl_slist_free_all(cookies);
+        Curl().slist_free_all(cookies);
         if (text == m_SavedCookies)
             return;
         if (WriteCookieFile(CookieFilePath(), text))
@@ -704,7 +791,7 @@ private:
         auto found = m_Transfers.find(id);
         if (found == m_Transfers.end())
             return;
-        curl_multi_remove_handle(m_Multi, found->second->easy);
+        Curl().multi_remove_handle(m_Multi, found->second->easy);
         m_Transfers.erase(found);
         g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
     }
@@ -722,17 +809,17 @@ private:
             return;
         Transfer& transfer = *found->second;
         ClearAnswer(transfer);
-        curl_easy_setopt(transfer.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(transfer.easy, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(transfer.easy, CURLOPT_PASSWORD, password.c_str());
-        curl_multi_add_handle(m_Multi, transfer.easy);
+        Curl().easy_setopt(transfer.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        Curl().easy_setopt(transfer.easy, CURLOPT_USERNAME, user.c_str());
+        Curl().easy_setopt(transfer.easy, CURLOPT_PASSWORD, password.c_str());
+        Curl().multi_add_handle(m_Multi, transfer.easy);
     }
 
     void Done(CURL* easy, CURLcode result)
     {
         Transfer* raw = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
-        curl_multi_remove_handle(m_Multi, easy);
+        Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        Curl().multi_remove_handle(m_Multi, easy);
         SavePersistentCookies(easy);
         if (!raw)
             return;
@@ -921,12 +1008,12 @@ bool ParseUrl(const std::string& url, UrlParts& parts)
 {
     GlobalInit();
     parts = UrlParts();
-    CURLU* handle = curl_url();
+    CURLU* handle = Curl().url();
     if (!handle)
         return false;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (Curl().url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     {
-        curl_url_cleanup(handle);
+        Curl().url_cleanup(handle);
         return false;
     }
     parts.scheme = GetPart(handle, CURLUPART_SCHEME, 0);
@@ -938,7 +1025,7 @@ bool ParseUrl(const std::string& url, UrlParts& parts)
     parts.path = GetPart(handle, CURLUPART_PATH, 0);
     parts.query = GetPart(handle, CURLUPART_QUERY, 0);
     parts.fragment = GetPart(handle, CURLUPART_FRAGMENT, 0, &parts.hasFragment);
-    curl_url_cleanup(handle);
+    Curl().url_cleanup(handle);
     return true;
 }
 

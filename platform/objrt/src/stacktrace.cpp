@@ -41,6 +41,29 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 #include "objrt/register.h"
 #include "objrt/stacktrace.h"
 
+// The loaded modules as the build's copy of libbacktrace sees them (its dl_iterate_phdr,
+// renamed): the executable alone. Managed methods are compiled into the executable
+// only, and frames of the shared libraries are never shown, so reading their symbol
+// tables and debug information (a system's separate debug files too) was wasted on
+// the first trace of every process.
+extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, void*), void* data)
+{
+    struct Forward
+    {
+        int (*callback)(dl_phdr_info*, size_t, void*);
+        void* data;
+    } forward{callback, data};
+    return dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* p) {
+            // The executable is the module without a name.
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                return 0;
+            auto* f = static_cast<Forward*>(p);
+            return f->callback(info, size, f->data);
+        },
+        &forward);
+}
+
 namespace objrt::stacktrace
 {
 namespace
