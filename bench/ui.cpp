@@ -178,16 +178,7 @@ struct ImageGrid
         data.settingsRaw = SpriteRenderData::kPacked | SpriteRenderData::kRectanglePacking;
         objrt::Ref<VE::Sprite> spriteScript = objrt::Ref<System::Object>(GetScriptingWrapper(sprite)).Cast<VE::Sprite>();
 
-        auto node = [](const char* name, GameObject* parent) {
-            GameObject* gameObject = objects_test::NewGameObject(name);
-            auto* rect = static_cast<RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-            rect->Reset();
-            gameObject->AddComponentInternal(rect);
-            if (parent)
-                rect->SetParent(parent->GetTransformComponent(), false);
-            return gameObject;
-        };
-        GameObject* root = node("canvas", nullptr);
+        GameObject* root = objects_test::NewGameObjectWithRectTransform("canvas");
         root->Activate();
         auto* canvas = static_cast<::Canvas*>(AddComponentWithRequirements(*root, ::Canvas::kClassID, nullptr, nullptr));
         canvas->SetRenderMode(0);
@@ -195,7 +186,7 @@ struct ImageGrid
         CreateRiziScriptForClass(imageClass);
         for (int i = 0; i < count; ++i)
         {
-            GameObject* holder = node("image", root);
+            GameObject* holder = objects_test::NewGameObjectWithRectTransform("image", root);
             holder->Activate();
             AddComponentWithRequirements(*holder, ::CanvasRenderer::kClassID, nullptr, nullptr);
             auto* behaviour = dynamic_cast<RiziBehaviour*>(AddComponentWithRequirements(

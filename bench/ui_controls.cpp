@@ -32,14 +32,9 @@ namespace ES = VantaEngine::EventSystems;
 
 ::GameObject* NewUI(const char* name, ::GameObject* parent, float width, float height)
 {
-    ::GameObject* gameObject = objects_test::NewGameObject(name);
-    auto* rect = static_cast<::RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-    rect->Reset();
-    gameObject->AddComponentInternal(rect);
-    if (parent)
-        rect->SetParent(parent->GetTransformComponent(), false);
+    ::GameObject* gameObject = objects_test::NewGameObjectWithRectTransform(name, parent);
     gameObject->Activate();
-    auto script = objrt::Ref<VantaEngine::RectTransform>::FromRaw(GetScriptingWrapper(rect));
+    auto script = objrt::Ref<VantaEngine::RectTransform>::FromRaw(GetScriptingWrapper(gameObject->GetTransformComponent()));
     script->set_sizeDelta(VantaEngine::Vector2{width, height});
     return gameObject;
 }

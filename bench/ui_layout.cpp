@@ -52,12 +52,7 @@ template <class T> objrt::Ref<T> AddScript(::GameObject* gameObject)
 
 ::GameObject* UIObject(const char* name, ::GameObject* parent)
 {
-    ::GameObject* gameObject = objects_test::NewGameObject(name);
-    auto* rect = static_cast<::RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-    rect->Reset();
-    gameObject->AddComponentInternal(rect);
-    if (parent)
-        rect->SetParent(parent->GetTransformComponent(), false);
+    ::GameObject* gameObject = objects_test::NewGameObjectWithRectTransform(name, parent);
     gameObject->Activate();
     return gameObject;
 }

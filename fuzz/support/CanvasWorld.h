@@ -41,29 +41,9 @@ struct CanvasWorld : GuiWorld
 // the target needs beyond display and touch.
 inline CanvasWorld* MakeCanvasWorld(const char* folder, void (*extraBindings)() = nullptr)
 {
-    Thread::SetCurrentThreadAsMainThread();
-    InstallScriptingHooks();
-    InitScriptingRuntime();
-    AddClassRegistration(&RegisterGraphicsClasses);
-    AddClassRegistration(&RegisterShaderClasses);
-    AddClassRegistration(&RegisterTextClasses);
-    AddClassRegistration(&RegisterCanvasUIClasses);
     auto* world = new CanvasWorld();
-    OpenPlayerWindow(*world);
+    StartScriptPlayer(*world, "VantaEngine.UI.dll", &RegisterCanvasUIClasses, extraBindings);
     CanvasRegistry::Create();
-    SetConsoleHook(&Silence); // hostile input makes the components warn
-    SetShellSystemResolution(640, 960, 1);
-    InitTouchInput();
-    RegisterShellDisplayAndTouchBindings();
-    if (extraBindings)
-        extraBindings();
-    auto screen = std::make_unique<ScreenManager>();
-    screen->SetScreenSize(640, 960);
-    SetScreenManager(std::move(screen));
-    auto* registry = static_cast<RiziManager*>(
-        Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll"});
-    registry->PostLoad(0);
     InstallBuiltinResourcesAt(text_test::MakeTempFolder(folder) + "/vanta default resources");
     return world;
 }
@@ -71,14 +51,9 @@ inline CanvasWorld* MakeCanvasWorld(const char* folder, void (*extraBindings)() 
 // An active object with a rect transform of that size under `parent` (none: a root).
 inline ::GameObject* UIObject(const char* name, ::GameObject* parent, float width, float height)
 {
-    ::GameObject* gameObject = objects_test::NewGameObject(name);
-    auto* rect = static_cast<::RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-    rect->Reset();
-    gameObject->AddComponentInternal(rect);
-    if (parent)
-        rect->SetParent(parent->GetTransformComponent(), false);
+    ::GameObject* gameObject = objects_test::NewGameObjectWithRectTransform(name, parent);
     gameObject->Activate();
-    objrt::Ref<VantaEngine::RectTransform>::FromRaw(GetScriptingWrapper(rect))
+    objrt::Ref<VantaEngine::RectTransform>::FromRaw(GetScriptingWrapper(gameObject->GetTransformComponent()))
         ->set_sizeDelta(VantaEngine::Vector2{width, height});
     return gameObject;
 }

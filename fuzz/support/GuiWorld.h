@@ -59,11 +59,11 @@ inline void OpenPlayerWindow(GuiWorld& world)
     world.player = std::make_unique<player_test::PlayerFixture>();
 }
 
-// `image` is the target's script image, `probeClass` gives the behaviour class it registers
-// (asked for once the runtime is up),
-// `extraBindings` what the target's controls need beyond display and touch.
-inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)(), const char* holderName,
-                              void (*extraBindings)() = nullptr)
+// The scripting runtime with the graphics, shader and text classes (and those of
+// `extraClasses`), the window and player, the shell's display and touch bindings (and
+// `extraBindings`), the 640 × 960 screen that bounds automatic layout, and the script
+// manager over "VantaEngine.dll" and `image`.
+inline void StartScriptPlayer(GuiWorld& world, const char* image, void (*extraClasses)(), void (*extraBindings)())
 {
     Thread::SetCurrentThreadAsMainThread();
     InstallScriptingHooks();
@@ -71,16 +71,15 @@ inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)()
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterTextClasses);
-    auto* world = new GuiWorld();
-    OpenPlayerWindow(*world);
-    SetConsoleHook(&Silence); // hostile input makes the controls warn
+    if (extraClasses)
+        AddClassRegistration(extraClasses);
+    OpenPlayerWindow(world);
+    SetConsoleHook(&Silence); // hostile input makes the controls and components warn
     SetShellSystemResolution(640, 960, 1);
     InitTouchInput();
     RegisterShellDisplayAndTouchBindings();
     if (extraBindings)
         extraBindings();
-    InstallGUIServices();
-    // The screen that bounds the components' automatic layout.
     auto screen = std::make_unique<ScreenManager>();
     screen->SetScreenSize(640, 960);
     SetScreenManager(std::move(screen));
@@ -88,6 +87,17 @@ inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)()
         Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     registry->SetAssemblyNames({"VantaEngine.dll", image});
     registry->PostLoad(0);
+}
+
+// `image` is the target's script image, `probeClass` gives the behaviour class it registers
+// (asked for once the runtime is up),
+// `extraBindings` what the target's controls need beyond display and touch.
+inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)(), const char* holderName,
+                              void (*extraBindings)() = nullptr)
+{
+    auto* world = new GuiWorld();
+    StartScriptPlayer(*world, image, nullptr, extraBindings);
+    InstallGUIServices();
     ScriptingClass* probe = probeClass();
     CreateRiziScriptForClass(probe);
     InstallBuiltinResourcesAt(text_test::MakeTempFolder(holderName) + "/vanta default resources");

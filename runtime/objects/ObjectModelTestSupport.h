@@ -154,6 +154,19 @@ inline GameObject* NewGameObjectWithTransform(const char* name, GameObject* pare
     return gameObject;
 }
 
+// A game object with a rect transform (attached while inactive) under the parent, if any,
+// placed in the parent's space (as UI objects are parented).
+inline GameObject* NewGameObjectWithRectTransform(const char* name, GameObject* parent = nullptr)
+{
+    GameObject* gameObject = NewGameObject(name);
+    auto* rect = static_cast<RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
+    rect->Reset();
+    gameObject->AddComponentInternal(rect);
+    if (parent)
+        rect->SetParent(parent->GetTransformComponent(), false);
+    return gameObject;
+}
+
 // Destroys a game object, its descendants and all their components.
 inline void DestroyHierarchy(GameObject* gameObject)
 {

@@ -61,13 +61,8 @@ protected:
     // An inactive game object with a rect transform under the parent, if any.
     GameObject* UI(const char* name, GameObject* parent = nullptr)
     {
-        GameObject* gameObject = objects_test::NewGameObject(name);
+        GameObject* gameObject = objects_test::NewGameObjectWithRectTransform(name, parent);
         m_GameObjects.push_back(gameObject->GetInstanceID());
-        auto* rect = static_cast<RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-        rect->Reset();
-        gameObject->AddComponentInternal(rect);
-        if (parent)
-            rect->SetParent(parent->GetTransformComponent(), false);
         return gameObject;
     }
     static RectTransform* Rect(GameObject* gameObject)

@@ -55,13 +55,8 @@ protected:
     // parent's centre, pivot in the middle), under the parent when one is given.
     ::GameObject* UI(const char* name, ::GameObject* parent = nullptr, float width = 100.0f, float height = 100.0f)
     {
-        ::GameObject* gameObject = objects_test::NewGameObject(name);
-        auto* rect = static_cast<::RectTransform*>(Object::Produce(kClassRectTransform, 0, kMemBaseObject, 0));
-        rect->Reset();
-        gameObject->AddComponentInternal(rect);
-        if (parent)
-            rect->SetParent(parent->GetTransformComponent(), false);
-        else
+        ::GameObject* gameObject = objects_test::NewGameObjectWithRectTransform(name, parent);
+        if (!parent)
             m_Roots.push_back(gameObject->GetInstanceID());
         gameObject->Activate();
         Rect(gameObject)->set_sizeDelta(VE::Vector2{width, height});
