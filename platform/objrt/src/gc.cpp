@@ -309,11 +309,34 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     return block;
 }
 
+// Small pointer-free objects come from the collector's free list of their size,
+// which links the free objects of one block, each through its first word; the
+// collector leaves that word in a pointer-free object it hands out. The next object
+// of the list most likely serves the next request of this size (a list growing
+// again, the next string of a loop), and it was last used a whole collection cycle
+// ago: its lines are fetched now, so that the next caller's copy does not wait on
+// memory line by line. A first word that points outside the object's block (the
+// last object of a list, or whatever an object from elsewhere held) is not followed.
+[[gnu::always_inline]] inline void PrefetchNextFree(const void* p, std::size_t bytes)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t next = *static_cast<const uintptr_t*>(p);
+    if (next == 0 || ((next ^ at) & ~uintptr_t(kBlockBytes - 1)) != 0)
+        return;
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + offset, 1, 2);
+}
+
 [[gnu::always_inline]] inline void* AllocKind(std::size_t bytes, bool pointerFree)
 {
     if (bytes > kLargeBytes)
         return AllocLarge(bytes, pointerFree);
-    return pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
+    if (!pointerFree)
+        return GC_MALLOC(bytes);
+    void* p = GC_MALLOC_ATOMIC(bytes);
+    if (p != nullptr && bytes > 64)
+        PrefetchNextFree(p, bytes);
+    return p;
 }
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "System/Collections/Generic/List.h"
 #include "TestClasses.h"
 #include "objrt/threads.h"
 
@@ -307,6 +308,76 @@ TEST(Collection, LargeBlocksHaveOneOwnerWhileThreadsReplaceThemAndCollect)
                 if (round % 25 == 5 * t)
                     gc::Collect();
             }
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST(Collection, SmallNumberArraysHaveOneOwnerWhileThreadsGrowThemAndCollect)
+{
+    // Pointer-free arrays under the large-block size come from the collector's free
+    // lists, which the threads share for the larger sizes; the allocator looks at the
+    // next free object of a list as it hands one out. Each thread keeps a ring of live
+    // arrays of many sizes, some made cleared and some grown by a list (uncleared, then
+    // copied and filled), replaces one at a time and checks that every array it still
+    // holds has kept its own pattern and that each new cleared array is zero, while
+    // the threads collect in turn. An array handed to two owners, or written by the
+    // allocator of another, shows a foreign pattern.
+    constexpr int kThreads = 4;
+    constexpr int kRing = 24;
+    constexpr int kRounds = 1500;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            auto ring = Array<Ref<System::Object>>::New(kRing);
+            const auto stamp = [t](int round) { return (t + 1) * 1000000 + round; };
+            // 17 to 500 numbers: 100 to 2032 bytes with the header, tiny and shared lists.
+            const auto length = [](int round) { return 17 + (round * 37) % 484; };
+            const auto intact = [&](const Ref<Array<int32_t>>& a, int round) {
+                const int32_t len = length(round);
+                if (a->Length() < len)
+                    return false;
+                for (int32_t i = 0; i < len; ++i)
+                    if ((*a)[i] != stamp(round))
+                        return false;
+                return true;
+            };
+            for (int round = 0; round < kRounds; ++round)
+            {
+                const int slot = round % kRing;
+                if (round >= kRing && !intact(Ref<Array<int32_t>>::FromRaw((*ring)[slot].Raw()), round - kRing))
+                    ++bad;
+                const int32_t len = length(round);
+                Ref<Array<int32_t>> a;
+                if (round % 2 == 0)
+                {
+                    a = Array<int32_t>::New(len);
+                    for (int32_t i = 0; i < len; ++i)
+                        if ((*a)[i] != 0)
+                        {
+                            ++bad;
+                            break;
+                        }
+                    std::fill(a->Data(), a->Data() + len, stamp(round));
+                }
+                else
+                {
+                    auto list = objrt::New<System::Collections::Generic::List<int32_t>>();
+                    for (int32_t i = 0; i < len; ++i)
+                        list->Add(stamp(round));
+                    a = list->ToArray();
+                }
+                (*ring)[slot] = a;
+                if (round % 100 == 25 * t)
+                    gc::Collect();
+            }
+            for (int round = kRounds - kRing; round < kRounds; ++round)
+                if (!intact(Ref<Array<int32_t>>::FromRaw((*ring)[round % kRing].Raw()), round))
+                    ++bad;
             objrt::threads::Detach(self);
         });
     for (std::thread& worker : workers)
