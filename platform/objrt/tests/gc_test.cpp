@@ -327,11 +327,12 @@ TEST(Collection, SmallNumberArraysHaveOneOwnerWhileThreadsGrowThemAndCollect)
     // allocator of another, shows a foreign pattern.
     constexpr int kThreads = 4;
     constexpr int kRing = 24;
-    constexpr int kRounds = 1500;
+    // Under GC stress every few allocations collect: fewer rounds see more collections.
+    const int rounds = gc::Stress() != 0 ? 300 : 1500;
     std::atomic<int> bad{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t)
-        workers.emplace_back([t, &bad] {
+        workers.emplace_back([t, rounds, &bad] {
             System::Threading::Thread* self = objrt::threads::Attach();
             auto ring = Array<Ref<System::Object>>::New(kRing);
             const auto stamp = [t](int round) { return (t + 1) * 1000000 + round; };
@@ -346,7 +347,7 @@ TEST(Collection, SmallNumberArraysHaveOneOwnerWhileThreadsGrowThemAndCollect)
                         return false;
                 return true;
             };
-            for (int round = 0; round < kRounds; ++round)
+            for (int round = 0; round < rounds; ++round)
             {
                 const int slot = round % kRing;
                 if (round >= kRing && !intact(Ref<Array<int32_t>>::FromRaw((*ring)[slot].Raw()), round - kRing))
@@ -375,7 +376,7 @@ TEST(Collection, SmallNumberArraysHaveOneOwnerWhileThreadsGrowThemAndCollect)
                 if (round % 100 == 25 * t)
                     gc::Collect();
             }
-            for (int round = kRounds - kRing; round < kRounds; ++round)
+            for (int round = rounds - kRing; round < rounds; ++round)
                 if (!intact(Ref<Array<int32_t>>::FromRaw((*ring)[round % kRing].Raw()), round))
                     ++bad;
             objrt::threads::Detach(self);
