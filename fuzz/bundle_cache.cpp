@@ -17,6 +17,7 @@
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -88,11 +89,9 @@ void LoadEntry(uint32_t crc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::string s_Home = [] {
-        char folder[] = "/tmp/fuzz_bundle_cache.XXXXXX";
-        const char* made = mkdtemp(folder);
-        return std::string(made ? made : "/tmp");
-    }();
+    // Removed with the process's other statics at exit, after the engine's.
+    static vanta::test::TempDir s_Folder;
+    static const std::string& s_Home = s_Folder.Path();
     static bool s_Started = [] {
         assets_test::StartAssetsEngine();
         SetConsoleHook(&vanta::fuzz::Silence); // damaged entries are expected to log

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "tests/support/TempDir.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Wire.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -25,25 +25,12 @@ namespace
 const std::string kSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
 const std::string kToken = "A48characterSyncKeyForTheDevServerTests012345678";
 
-// The server's scratch folder, removed when the process exits (never destroyed
-// itself, so the exit handler can still read it).
-const std::string& ScratchDir()
-{
-    static const std::string* dir = [] {
-        auto* d = new std::string(std::filesystem::temp_directory_path() / ("devserver-fuzz-" + std::to_string(getpid())));
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*dir, ignored);
-        });
-        return d;
-    }();
-    return *dir;
-}
-
 devserver::Server& Instance()
 {
     static devserver::Server* server = [] {
-        const std::string& dir = ScratchDir();
+        // The server's scratch folder, removed with the process's other statics at exit.
+        static vanta::test::TempDir scratch;
+        const std::string& dir = scratch.Path();
         std::filesystem::create_directories(dir + "/state/content");
         std::ofstream(dir + "/settings.txt") << "SecuritySalt=" << kSalt << "\nEncryptionSalt=" << kToken << "\n";
         std::ofstream(dir + "/state/content/a.txt") << "content";

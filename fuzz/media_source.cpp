@@ -3,6 +3,7 @@
 // with a reason or gives a source within the limits whose frames are pictures of at
 // most 4096 pixels a side (synthetic frames of exactly the size asked for).
 #include "fuzz/support/Check.h"
+#include "tests/support/TempDir.h"
 #include "plat/media.h"
 
 #include <unistd.h>
@@ -16,15 +17,11 @@
 
 namespace
 {
+// Removed with the process's other statics at exit.
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string path = std::filesystem::temp_directory_path().string() + "/fuzz-media-source-" +
-                           std::to_string(static_cast<long>(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static vanta::test::TempDir folder;
+    return folder.Path();
 }
 
 void Write(const std::string& path, const char* data, size_t size)

@@ -14,6 +14,7 @@
 #include "runtime/text/FontGlyphSource.h"
 #include "runtime/text/SystemFonts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,25 @@ inline std::vector<char> ReadFileBytes(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh, empty folder for one test.
+// Removes the folder with everything in it when the process exits.
+inline void RemoveAtExit(const std::string& folder)
+{
+    static std::vector<std::string>* s_Folders = [] {
+        auto* folders = new std::vector<std::string>();
+        std::atexit([] {
+            for (const std::string& f : *s_Folders)
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(f, ignored);
+            }
+        });
+        return folders;
+    }();
+    if (std::find(s_Folders->begin(), s_Folders->end(), folder) == s_Folders->end())
+        s_Folders->push_back(folder);
+}
+
+// A fresh, empty folder for one test, removed when the process exits.
 inline std::string MakeTempFolder(const std::string& name)
 {
     const char* root = std::getenv("VANTA_TEST_TMP");
@@ -45,6 +64,7 @@ inline std::string MakeTempFolder(const std::string& name)
         ("text-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    RemoveAtExit(folder.string());
     return folder.string();
 }
 
