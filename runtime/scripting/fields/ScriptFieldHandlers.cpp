@@ -135,6 +135,16 @@ ScriptingObject* NewConstructedObject(ScriptingClass* klass)
     return object;
 }
 
+// A new script string for a text read; every empty text gets the runtime's one empty
+// string (strings never change, so one serves every field, and no empty string is
+// made and later visited per field).
+ScriptingString* NewReadString(const char* text, size_t length)
+{
+    if (length == 0)
+        return System::String::Empty().Get();
+    return ScriptingStringNewWithLength(text, length);
+}
+
 // The script string a read stores for `text` (up to its first NUL): the string the
 // slot holds already when that reads the same (strings never change, so keeping it
 // is the same as making an equal one, and saves the collector the garbage), else a
@@ -151,7 +161,7 @@ ScriptingString* StringForReadText(ScriptingString* current, const std::string& 
         if (i == length)
             return current;
     }
-    return ScriptingStringNewWithLength(text.data(), length);
+    return NewReadString(text.data(), length);
 }
 
 // Whether the script string holds exactly the text's `length` bytes, all of them ASCII.
@@ -275,7 +285,7 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
         const void* nul = length ? std::memchr(text, 0, length) : nullptr;
         const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
         if (!StringHoldsText(current, text, used))
-            result = ScriptingStringNewWithLength(text, used);
+            result = NewReadString(text, used);
     }
     cache.Skip(length);
     cache.Align();
