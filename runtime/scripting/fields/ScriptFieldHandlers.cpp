@@ -259,37 +259,68 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     return cache.CanRead(size);
 }
 
-// Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
-// StringForReadText makes it from the text the read gives. Bytes that lie in the
-// reader's block are compared where they are, without copying them out first.
-[[gnu::always_inline]] inline ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
+// Reads a stored string (a u32 length, the bytes, alignment) into the script string
+// slot of a field or an element, as StringForReadText makes it from the text the read
+// gives; a string kept as it was is not stored again (the slot stays clean). Bytes that
+// lie in the reader's block are compared where they are, without copying them out.
+[[gnu::noinline]] void ReadStringIntoSlowly(ReadTransfer& transfer, uint8_t* slot)
 {
     BufferedCacheReader& cache = transfer.GetCache();
+    ScriptingString* const current = LoadAt<ScriptingString*>(slot);
     uint32_t length = 0;
     cache.Read(length);
     if (!CanReadInRange(cache, length))
         length = 0;
     const uint8_t* bytes = cache.Peek(length);
+    ScriptingString* result = current;
     if (!bytes)
     {
         std::string text(length, '\0');
         if (length)
             ReadBytes(cache, text.data(), length);
         cache.Align();
-        return StringForReadText(current, text);
+        result = StringForReadText(current, text);
     }
-    ScriptingString* result = current;
-    if (!StringHoldsWholeText(current, bytes, length))
+    else
     {
-        const char* text = reinterpret_cast<const char*>(bytes);
-        const void* nul = length ? std::memchr(text, 0, length) : nullptr;
-        const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-        if (!StringHoldsText(current, text, used))
-            result = NewReadString(text, used);
+        if (!StringHoldsWholeText(current, bytes, length))
+        {
+            const char* text = reinterpret_cast<const char*>(bytes);
+            const void* nul = length ? std::memchr(text, 0, length) : nullptr;
+            const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+            if (!StringHoldsText(current, text, used))
+                result = NewReadString(text, used);
+        }
+        cache.Skip(length);
+        cache.Align();
     }
-    cache.Skip(length);
-    cache.Align();
-    return result;
+    if (result != current)
+        StoreAt(slot, result);
+}
+
+// The same, with the case most reads meet inline: the length and the bytes lie in the
+// reader's block and the range, and the slot holds that text already. Anything else
+// goes through the whole read, from the length on.
+[[gnu::always_inline]] inline void ReadStringInto(ReadTransfer& transfer, uint8_t* slot)
+{
+    BufferedCacheReader& cache = transfer.GetCache();
+    if (const uint8_t* stored = cache.Peek(sizeof(uint32_t)))
+    {
+        uint32_t length;
+        std::memcpy(&length, stored, sizeof length);
+        const size_t whole = static_cast<size_t>(length) + sizeof length;
+        const size_t position = cache.GetPosition();
+        const size_t end = cache.GetRangeEnd();
+        if (position <= end && whole <= end - position && cache.Peek(whole) && !cache.HasError() &&
+            position >= cache.GetRangeStart() &&
+            StringHoldsWholeText(LoadAt<ScriptingString*>(slot), stored + sizeof length, length))
+        {
+            cache.Skip(whole);
+            cache.Align();
+            return;
+        }
+    }
+    ReadStringIntoSlowly(transfer, slot);
 }
 
 // A script string as UTF-8 up to its first U+0000; null gives the empty text.
@@ -484,11 +515,7 @@ void TransferStringField(const ScriptFieldCommandData& data, CommandRunContext& 
     uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
     {
-        ScriptingString* current = LoadAt<ScriptingString*>(address);
-        ScriptingString* read = ReadScriptString(transfer, current);
-        // A string kept as it was is not stored again (the slot stays clean).
-        if (read != current)
-            StoreAt(address, read);
+        ReadStringInto(transfer, address);
     }
     else if constexpr (T::IsWriting())
     {
@@ -935,12 +962,7 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         uint32_t count = ReadElementCount(transfer, 4);
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
-        {
-            auto* current = static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i)));
-            ScriptingString* read = ReadScriptString(transfer, current);
-            if (read != current)
-                SetElementAt(ref.array, static_cast<int>(i), read);
-        }
+            ReadStringInto(transfer, static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i), sizeof(void*))));
     }
     else if constexpr (T::IsWriting())
     {
