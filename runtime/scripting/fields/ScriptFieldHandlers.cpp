@@ -229,6 +229,47 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     return true;
 }
 
+// Copies the bytes of a value read (numbers only; the two never overlap). Most are a
+// few words: those are copied as two overlapping loads and stores of one width rather
+// than through a call.
+[[gnu::always_inline]] inline void CopyReadBytes(void* destination, const uint8_t* source, size_t size)
+{
+    auto* out = static_cast<uint8_t*>(destination);
+    if (size <= 16)
+    {
+        if (size >= 8)
+        {
+            uint64_t head, tail;
+            std::memcpy(&head, source, 8);
+            std::memcpy(&tail, source + size - 8, 8);
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + size - 8, &tail, 8);
+        }
+        else if (size >= 4)
+        {
+            uint32_t head, tail;
+            std::memcpy(&head, source, 4);
+            std::memcpy(&tail, source + size - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + size - 4, &tail, 4);
+        }
+        else
+            for (size_t i = 0; i < size; ++i)
+                out[i] = source[i];
+        return;
+    }
+    if (size <= 32)
+    {
+        uint8_t head[16], tail[16];
+        std::memcpy(head, source, 16);
+        std::memcpy(tail, source + size - 16, 16);
+        std::memcpy(out, head, 16);
+        std::memcpy(out + size - 16, tail, 16);
+        return;
+    }
+    std::memcpy(out, source, size);
+}
+
 // Reads `size` bytes: copied from the locked block when they lie in it; otherwise a
 // read that crosses into the next block is made in the reader's one crossing step,
 // and a larger one by the reader's block-wise read.
@@ -236,7 +277,7 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
 {
     if (const uint8_t* bytes = cache.Peek(size))
     {
-        std::memcpy(destination, bytes, size);
+        CopyReadBytes(destination, bytes, size);
         cache.Skip(size);
     }
     else if (size <= 256)
@@ -711,7 +752,7 @@ void TransferNestedField(const ScriptFieldCommandData& data, CommandRunContext& 
             if (data.plainSize && nested.instance && !nested.isObject)
                 if (const uint8_t* bytes = transfer.GetCache().Peek(data.plainSize))
                 {
-                    std::memcpy(nested.instance, bytes, data.plainSize);
+                    CopyReadBytes(nested.instance, bytes, data.plainSize);
                     transfer.GetCache().Skip(data.plainSize);
                     return;
                 }
@@ -1200,7 +1241,7 @@ void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContex
             if (const uint8_t* bytes = transfer.GetCache().Peek(static_cast<size_t>(count) * data.plainSize))
             {
                 const size_t size = static_cast<size_t>(count) * data.plainSize;
-                std::memcpy(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
+                CopyReadBytes(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
                 transfer.GetCache().Skip(size);
                 return;
             }
