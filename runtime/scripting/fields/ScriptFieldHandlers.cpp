@@ -935,6 +935,61 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
     ref.count = static_cast<int32_t>(count);
 }
 
+// The case most reads of an array of numbers or flat values meet, run inline: the
+// count and the elements lie in the reader's block and the range, and the array holds
+// that many already; the elements are copied into it and the cursor moved past them.
+// False (the cursor unmoved) for anything else, which the whole read then handles.
+[[gnu::always_inline]] inline bool ReadElementRunInPlace(BufferedCacheReader& cache, const ScriptingArrayRef& ref,
+                                                         uint32_t elementSize)
+{
+    const uint8_t* stored = cache.Peek(sizeof(uint32_t));
+    if (!stored || !ref.array)
+        return false;
+    uint32_t count;
+    std::memcpy(&count, stored, sizeof count);
+    if (count == 0 || static_cast<int64_t>(count) != ref.count)
+        return false;
+    const size_t whole = static_cast<size_t>(count) * elementSize + sizeof count;
+    const size_t position = cache.GetPosition();
+    const size_t end = cache.GetRangeEnd();
+    if (position > end || whole > end - position || !cache.Peek(whole) || cache.HasError() ||
+        position < cache.GetRangeStart())
+        return false;
+    CopyReadBytes(ElementAddress(ref.array, 0, static_cast<int>(elementSize)), stored + sizeof count,
+                  whole - sizeof count);
+    cache.Skip(whole);
+    return true;
+}
+
+// The whole read of an array of numbers or flat values, from its count on.
+template <class V>
+[[gnu::noinline]] void ReadPrimitiveElementsSlowly(ReadTransfer& transfer, const ScriptFieldCommandData& data,
+                                                   ScriptingArrayRef& ref)
+{
+    constexpr uint32_t size = sizeof(V);
+    uint32_t count = ReadElementCount(transfer, size);
+    PrepareArray(ref, data.klass, count);
+    if (count)
+        ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, size), size * count);
+}
+[[gnu::noinline]] void ReadValueElementsSlowly(ReadTransfer& transfer, const ScriptFieldCommandData& data,
+                                               ScriptingArrayRef& ref)
+{
+    const ScriptValueCodec& codec = *data.codec;
+    uint32_t count = ReadElementCount(transfer, codec.size);
+    PrepareArray(ref, data.klass, count);
+    if (codec.form != ScriptValueCodec::kMatrix)
+    {
+        if (count)
+            ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
+                      codec.size * count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        ReadValue(transfer, codec,
+                  static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i), static_cast<int>(codec.size))));
+}
+
 uint32_t WrittenCount(const ScriptingArrayRef& ref)
 {
     return ref.count > 0 && ref.array ? static_cast<uint32_t>(ref.count) : 0;
@@ -971,10 +1026,8 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
     }
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, size);
-        PrepareArray(ref, data.klass, count);
-        if (count)
-            ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, size), size * count);
+        if (!ReadElementRunInPlace(transfer.GetCache(), ref, size))
+            ReadPrimitiveElementsSlowly<V>(transfer, data, ref);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -1073,19 +1126,8 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
                        [&] { DescribeValue(transfer, codec, "data", nullptr, 0); });
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, codec.size);
-        PrepareArray(ref, data.klass, count);
-        if (codec.form != ScriptValueCodec::kMatrix)
-        {
-            if (count)
-                ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
-                          codec.size * count);
-            return;
-        }
-        for (uint32_t i = 0; i < count; ++i)
-            ReadValue(transfer, codec,
-                      static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
-                                                                         static_cast<int>(codec.size))));
+        if (codec.form == ScriptValueCodec::kMatrix || !ReadElementRunInPlace(transfer.GetCache(), ref, codec.size))
+            ReadValueElementsSlowly(transfer, data, ref);
     }
     else if constexpr (T::IsWriting())
     {
