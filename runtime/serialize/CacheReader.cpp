@@ -376,12 +376,9 @@ void BufferedCacheReader::Read(void* destination, size_t size)
     }
 }
 
-void BufferedCacheReader::Skip(size_t size)
+void BufferedCacheReader::SkipSlow(size_t size)
 {
-    if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(size))
-        m_Current += size;
-    else
-        SetPosition(GetPosition() + size);
+    SetPosition(GetPosition() + size);
 }
 
 size_t BufferedCacheReader::EndRead()

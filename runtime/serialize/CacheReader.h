@@ -203,7 +203,14 @@ public:
     void Read(void* destination, size_t size);
     void ReadSlow(void* destination, size_t size);
     void ReadByte(void* destination) { Read(*static_cast<uint8_t*>(destination)); }
-    void Skip(size_t size);
+    void Skip(size_t size)
+    {
+        if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(size))
+            m_Current += size;
+        else
+            SkipSlow(size);
+    }
+    void SkipSlow(size_t size);
     // The next `size` bytes where they lie in the locked block, read in place (the
     // cursor does not move; Skip moves it past them); null when they do not.
     const uint8_t* Peek(size_t size) const

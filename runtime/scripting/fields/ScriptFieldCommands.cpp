@@ -13,6 +13,7 @@
 #include "runtime/serialize/SerializedFile.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -514,6 +515,7 @@ SerializationCommandCache* BuildSerializationCommandCache(ScriptingClass* klass,
         for (const SerializationCommand& command : list.commands)
             entry.commands.PushBack(command);
         BuildScriptFieldPrefetchPlan(entry.commands, *context.handlers, entry.prefetch);
+        CountScriptFieldNeighbourSteps(entry, static_cast<size_t>(std::max(klass->instanceSize, 0)));
         limitReported = limitReported || list.limitReported;
     }
     return cache;

@@ -104,6 +104,17 @@ uint8_t* FieldAddress(const ScriptFieldCommandData& data, const InstanceRef& ins
     return static_cast<uint8_t*>(instance.instance) + data.offset - (instance.isObject ? 0 : kHeaderSize);
 }
 
+// The same for a visitor's handler: only a description runs without an instance (reads,
+// writes and remaps always have the object, the struct or the element they work on).
+template <class T>
+[[gnu::always_inline]] inline uint8_t* FieldAddressFor(const ScriptFieldCommandData& data, const InstanceRef& instance)
+{
+    if constexpr (T::IsTypeTreeTransfer())
+        return FieldAddress(data, instance);
+    else
+        return static_cast<uint8_t*>(instance.instance) + data.offset - (instance.isObject ? 0 : kHeaderSize);
+}
+
 template <class T>
 T LoadAt(const uint8_t* address)
 {
@@ -124,6 +135,16 @@ ScriptingObject* NewConstructedObject(ScriptingClass* klass)
     return object;
 }
 
+// A new script string for a text read; every empty text gets the runtime's one empty
+// string (strings never change, so one serves every field, and no empty string is
+// made and later visited per field).
+ScriptingString* NewReadString(const char* text, size_t length)
+{
+    if (length == 0)
+        return System::String::Empty().Get();
+    return ScriptingStringNewWithLength(text, length);
+}
+
 // The script string a read stores for `text` (up to its first NUL): the string the
 // slot holds already when that reads the same (strings never change, so keeping it
 // is the same as making an equal one, and saves the collector the garbage), else a
@@ -140,7 +161,7 @@ ScriptingString* StringForReadText(ScriptingString* current, const std::string& 
         if (i == length)
             return current;
     }
-    return ScriptingStringNewWithLength(text.data(), length);
+    return NewReadString(text.data(), length);
 }
 
 // Whether the script string holds exactly the text's `length` bytes, all of them ASCII.
@@ -155,6 +176,31 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     return true;
 }
 
+#if defined(__SSE2__)
+// Whether the 8 (4) bytes at `bytes` are ASCII other than NUL (as signed bytes, greater
+// than zero) and equal to the 8 (4) units at `units`.
+[[gnu::always_inline]] inline bool EightHoldText(const char16_t* units, const uint8_t* bytes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+    const __m128i same =
+        _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)));
+    return (_mm_movemask_epi8(ascii) & 0xFF) == 0xFF && _mm_movemask_epi8(same) == 0xFFFF;
+}
+[[gnu::always_inline]] inline bool FourHoldText(const char16_t* units, const uint8_t* bytes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const __m128i narrow = _mm_cvtsi32_si128(word);
+    const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
+    const __m128i same =
+        _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units)));
+    return (_mm_movemask_epi8(ascii) & 0xF) == 0xF && (_mm_movemask_epi8(same) & 0xFF) == 0xFF;
+}
+#endif
+
 // Whether all `length` bytes are ASCII other than NUL and the string's units are those
 // bytes: then the text needs neither its NUL search nor a new string.
 [[gnu::always_inline]] inline bool StringHoldsWholeText(ScriptingString* current, const uint8_t* bytes, size_t length)
@@ -162,70 +208,160 @@ bool StringHoldsText(ScriptingString* current, const char* text, size_t length)
     if (!current || static_cast<size_t>(current->Length()) != length)
         return false;
     const char16_t* units = current->Chars();
-    size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= length; i += 8)
+    if (length >= 8)
     {
-        const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
-        // As signed bytes, ASCII other than NUL is greater than zero.
-        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
-        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
-        if ((_mm_movemask_epi8(ascii) & 0xFF) != 0xFF || _mm_movemask_epi8(same) != 0xFFFF)
-            return false;
+        // Eight at a time, the last eight overlapping those before when the length is
+        // not a multiple of eight.
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8)
+            if (!EightHoldText(units + i, bytes + i))
+                return false;
+        return i == length || EightHoldText(units + length - 8, bytes + length - 8);
     }
-    if (i + 4 <= length)
-    {
-        int32_t four;
-        std::memcpy(&four, bytes + i, sizeof four);
-        const __m128i narrow = _mm_cvtsi32_si128(four);
-        const __m128i ascii = _mm_cmpgt_epi8(narrow, zero);
-        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + i)));
-        if ((_mm_movemask_epi8(ascii) & 0xF) != 0xF || (_mm_movemask_epi8(same) & 0xFF) != 0xFF)
-            return false;
-        i += 4;
-    }
+    if (length >= 4)
+        return FourHoldText(units, bytes) && FourHoldText(units + length - 4, bytes + length - 4);
 #endif
     // ASCII other than NUL: 1 to 0x7F.
-    for (; i < length; ++i)
+    for (size_t i = 0; i < length; ++i)
         if (static_cast<uint8_t>(bytes[i] - 1) >= 0x7F || units[i] != bytes[i])
             return false;
     return true;
 }
 
-// Reads a stored string (a u32 length, the bytes, alignment) into a script string, as
-// StringForReadText makes it from the text the read gives. Bytes that lie in the
-// reader's block are compared where they are, without copying them out first.
-[[gnu::always_inline]] inline ScriptingString* ReadScriptString(ReadTransfer& transfer, ScriptingString* current)
+// Copies the bytes of a value read (numbers only; the two never overlap). Most are a
+// few words: those are copied as two overlapping loads and stores of one width rather
+// than through a call.
+[[gnu::always_inline]] inline void CopyReadBytes(void* destination, const uint8_t* source, size_t size)
+{
+    auto* out = static_cast<uint8_t*>(destination);
+    if (size <= 16)
+    {
+        if (size >= 8)
+        {
+            uint64_t head, tail;
+            std::memcpy(&head, source, 8);
+            std::memcpy(&tail, source + size - 8, 8);
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + size - 8, &tail, 8);
+        }
+        else if (size >= 4)
+        {
+            uint32_t head, tail;
+            std::memcpy(&head, source, 4);
+            std::memcpy(&tail, source + size - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + size - 4, &tail, 4);
+        }
+        else
+            for (size_t i = 0; i < size; ++i)
+                out[i] = source[i];
+        return;
+    }
+    if (size <= 32)
+    {
+        uint8_t head[16], tail[16];
+        std::memcpy(head, source, 16);
+        std::memcpy(tail, source + size - 16, 16);
+        std::memcpy(out, head, 16);
+        std::memcpy(out + size - 16, tail, 16);
+        return;
+    }
+    std::memcpy(out, source, size);
+}
+
+// Reads `size` bytes: copied from the locked block when they lie in it; otherwise a
+// read that crosses into the next block is made in the reader's one crossing step,
+// and a larger one by the reader's block-wise read.
+[[gnu::always_inline]] inline void ReadBytes(BufferedCacheReader& cache, void* destination, size_t size)
+{
+    if (const uint8_t* bytes = cache.Peek(size))
+    {
+        CopyReadBytes(destination, bytes, size);
+        cache.Skip(size);
+    }
+    else if (size <= 256)
+        cache.ReadSlow(destination, size);
+    else
+        cache.Read(destination, size);
+}
+
+// Whether `size` more bytes can be read, as BufferedCacheReader::CanRead answers. Bytes
+// that lie in the locked block (so inside the stream) and before the end of the range
+// are answered here without the reader's call; anything else, an earlier error
+// included, is left to CanRead, which reports what it refuses.
+[[gnu::always_inline]] inline bool CanReadInRange(BufferedCacheReader& cache, uint64_t size)
+{
+    const size_t position = cache.GetPosition();
+    const size_t end = cache.GetRangeEnd();
+    if (position <= end && size <= end - position && cache.Peek(static_cast<size_t>(size)) && !cache.HasError() &&
+        position >= cache.GetRangeStart())
+        return true;
+    return cache.CanRead(size);
+}
+
+// Reads a stored string (a u32 length, the bytes, alignment) into the script string
+// slot of a field or an element, as StringForReadText makes it from the text the read
+// gives; a string kept as it was is not stored again (the slot stays clean). Bytes that
+// lie in the reader's block are compared where they are, without copying them out.
+[[gnu::noinline]] void ReadStringIntoSlowly(ReadTransfer& transfer, uint8_t* slot)
 {
     BufferedCacheReader& cache = transfer.GetCache();
+    ScriptingString* const current = LoadAt<ScriptingString*>(slot);
     uint32_t length = 0;
     cache.Read(length);
-    if (!cache.CanRead(length))
+    if (!CanReadInRange(cache, length))
         length = 0;
     const uint8_t* bytes = cache.Peek(length);
+    ScriptingString* result = current;
     if (!bytes)
     {
         std::string text(length, '\0');
         if (length)
-            cache.Read(text.data(), length);
+            ReadBytes(cache, text.data(), length);
         cache.Align();
-        return StringForReadText(current, text);
+        result = StringForReadText(current, text);
     }
-    ScriptingString* result = current;
-    if (!StringHoldsWholeText(current, bytes, length))
+    else
     {
-        const char* text = reinterpret_cast<const char*>(bytes);
-        const void* nul = length ? std::memchr(text, 0, length) : nullptr;
-        const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-        if (!StringHoldsText(current, text, used))
-            result = ScriptingStringNewWithLength(text, used);
+        if (!StringHoldsWholeText(current, bytes, length))
+        {
+            const char* text = reinterpret_cast<const char*>(bytes);
+            const void* nul = length ? std::memchr(text, 0, length) : nullptr;
+            const size_t used = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+            if (!StringHoldsText(current, text, used))
+                result = NewReadString(text, used);
+        }
+        cache.Skip(length);
+        cache.Align();
     }
-    cache.Skip(length);
-    cache.Align();
-    return result;
+    if (result != current)
+        StoreAt(slot, result);
+}
+
+// The same, with the case most reads meet inline: the length and the bytes lie in the
+// reader's block and the range, and the slot holds that text already. Anything else
+// goes through the whole read, from the length on.
+[[gnu::always_inline]] inline void ReadStringInto(ReadTransfer& transfer, uint8_t* slot)
+{
+    BufferedCacheReader& cache = transfer.GetCache();
+    if (const uint8_t* stored = cache.Peek(sizeof(uint32_t)))
+    {
+        uint32_t length;
+        std::memcpy(&length, stored, sizeof length);
+        const size_t whole = static_cast<size_t>(length) + sizeof length;
+        const size_t position = cache.GetPosition();
+        const size_t end = cache.GetRangeEnd();
+        if (position <= end && whole <= end - position && cache.Peek(whole) && !cache.HasError() &&
+            position >= cache.GetRangeStart() &&
+            StringHoldsWholeText(LoadAt<ScriptingString*>(slot), stored + sizeof length, length))
+        {
+            cache.Skip(whole);
+            cache.Align();
+            return;
+        }
+    }
+    ReadStringIntoSlowly(transfer, slot);
 }
 
 // A script string as UTF-8 up to its first U+0000; null gives the empty text.
@@ -297,7 +433,7 @@ void DescribeValue(TypeTreeTransfer& transfer, const ScriptValueCodec& codec, co
 {
     if (codec.form != ScriptValueCodec::kMatrix)
     {
-        transfer.GetCache().Read(address, codec.size);
+        ReadBytes(transfer.GetCache(), address, codec.size);
         return;
     }
     float rows[16];
@@ -307,7 +443,7 @@ void DescribeValue(TypeTreeTransfer& transfer, const ScriptValueCodec& codec, co
     if (stored)
         std::memcpy(rows, stored, sizeof rows);
     else
-        cache.Read(rows, sizeof rows);
+        cache.ReadSlow(rows, sizeof rows);
     float columns[16];
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
@@ -407,7 +543,7 @@ template <class T, class V>
 void TransferPrimitiveField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    V& value = *reinterpret_cast<V*>(FieldAddress(data, context.instance));
+    V& value = *reinterpret_cast<V*>(FieldAddressFor<T>(data, context.instance));
     transfer.Transfer(value, data.name, data.metaFlags);
     if constexpr (sizeof(V) < 4)
         transfer.Align();
@@ -417,14 +553,10 @@ template <class T>
 void TransferStringField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    uint8_t* address = FieldAddress(data, context.instance);
+    uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
     {
-        ScriptingString* current = LoadAt<ScriptingString*>(address);
-        ScriptingString* read = ReadScriptString(transfer, current);
-        // A string kept as it was is not stored again (the slot stays clean).
-        if (read != current)
-            StoreAt(address, read);
+        ReadStringInto(transfer, address);
     }
     else if constexpr (T::IsWriting())
     {
@@ -453,7 +585,7 @@ template <class T>
 void TransferObjectReferenceField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    uint8_t* address = FieldAddress(data, context.instance);
+    uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
     {
         InstanceID instanceID = transfer.ReadInstanceID();
@@ -478,7 +610,7 @@ template <class T>
 void TransferValueField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    uint8_t* address = FieldAddress(data, context.instance);
+    uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
         ReadValue(transfer, *data.codec, address);
     else if constexpr (T::IsWriting())
@@ -491,7 +623,7 @@ template <class T, class Native>
 void TransferSpecialField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    uint8_t* address = FieldAddress(data, context.instance);
+    uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
     {
         ScriptingObject* object = LoadAt<ScriptingObject*>(address);
@@ -527,7 +659,7 @@ template <class T>
 void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext& context)
 {
     T& transfer = VisitorOf<T>(context);
-    uint8_t* address = FieldAddress(data, context.instance);
+    uint8_t* address = FieldAddressFor<T>(data, context.instance);
     if constexpr (T::IsReading())
     {
         ScriptingObject* object = LoadAt<ScriptingObject*>(address);
@@ -620,7 +752,7 @@ void TransferNestedField(const ScriptFieldCommandData& data, CommandRunContext& 
             if (data.plainSize && nested.instance && !nested.isObject)
                 if (const uint8_t* bytes = transfer.GetCache().Peek(data.plainSize))
                 {
-                    std::memcpy(nested.instance, bytes, data.plainSize);
+                    CopyReadBytes(nested.instance, bytes, data.plainSize);
                     transfer.GetCache().Skip(data.plainSize);
                     return;
                 }
@@ -789,7 +921,7 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
     uint32_t count = 0;
     transfer.GetCache().Read(count);
     if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-        !transfer.GetCache().CanRead(static_cast<uint64_t>(count) * std::max<uint32_t>(minimumSize, 1)))
+        !CanReadInRange(transfer.GetCache(), static_cast<uint64_t>(count) * std::max<uint32_t>(minimumSize, 1)))
         count = 0;
     return count;
 }
@@ -801,6 +933,61 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
         return;
     ref.array = ScriptingArrayNew(elementClass, 0, static_cast<int>(count));
     ref.count = static_cast<int32_t>(count);
+}
+
+// The case most reads of an array of numbers or flat values meet, run inline: the
+// count and the elements lie in the reader's block and the range, and the array holds
+// that many already; the elements are copied into it and the cursor moved past them.
+// False (the cursor unmoved) for anything else, which the whole read then handles.
+[[gnu::always_inline]] inline bool ReadElementRunInPlace(BufferedCacheReader& cache, const ScriptingArrayRef& ref,
+                                                         uint32_t elementSize)
+{
+    const uint8_t* stored = cache.Peek(sizeof(uint32_t));
+    if (!stored || !ref.array)
+        return false;
+    uint32_t count;
+    std::memcpy(&count, stored, sizeof count);
+    if (count == 0 || static_cast<int64_t>(count) != ref.count)
+        return false;
+    const size_t whole = static_cast<size_t>(count) * elementSize + sizeof count;
+    const size_t position = cache.GetPosition();
+    const size_t end = cache.GetRangeEnd();
+    if (position > end || whole > end - position || !cache.Peek(whole) || cache.HasError() ||
+        position < cache.GetRangeStart())
+        return false;
+    CopyReadBytes(ElementAddress(ref.array, 0, static_cast<int>(elementSize)), stored + sizeof count,
+                  whole - sizeof count);
+    cache.Skip(whole);
+    return true;
+}
+
+// The whole read of an array of numbers or flat values, from its count on.
+template <class V>
+[[gnu::noinline]] void ReadPrimitiveElementsSlowly(ReadTransfer& transfer, const ScriptFieldCommandData& data,
+                                                   ScriptingArrayRef& ref)
+{
+    constexpr uint32_t size = sizeof(V);
+    uint32_t count = ReadElementCount(transfer, size);
+    PrepareArray(ref, data.klass, count);
+    if (count)
+        ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, size), size * count);
+}
+[[gnu::noinline]] void ReadValueElementsSlowly(ReadTransfer& transfer, const ScriptFieldCommandData& data,
+                                               ScriptingArrayRef& ref)
+{
+    const ScriptValueCodec& codec = *data.codec;
+    uint32_t count = ReadElementCount(transfer, codec.size);
+    PrepareArray(ref, data.klass, count);
+    if (codec.form != ScriptValueCodec::kMatrix)
+    {
+        if (count)
+            ReadBytes(transfer.GetCache(), ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
+                      codec.size * count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        ReadValue(transfer, codec,
+                  static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i), static_cast<int>(codec.size))));
 }
 
 uint32_t WrittenCount(const ScriptingArrayRef& ref)
@@ -839,10 +1026,8 @@ void TransferPrimitiveElements(const ScriptFieldCommandData& data, CommandRunCon
     }
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, size);
-        PrepareArray(ref, data.klass, count);
-        if (count)
-            transfer.GetCache().Read(ElementAddress(ref.array, 0, size), size * count);
+        if (!ReadElementRunInPlace(transfer.GetCache(), ref, size))
+            ReadPrimitiveElementsSlowly<V>(transfer, data, ref);
         if constexpr (size < 4)
             transfer.Align();
     }
@@ -871,12 +1056,7 @@ void TransferStringElements(const ScriptFieldCommandData& data, CommandRunContex
         uint32_t count = ReadElementCount(transfer, 4);
         PrepareArray(ref, data.klass, count);
         for (uint32_t i = 0; i < count; ++i)
-        {
-            auto* current = static_cast<ScriptingString*>(ElementAt(ref.array, static_cast<int>(i)));
-            ScriptingString* read = ReadScriptString(transfer, current);
-            if (read != current)
-                SetElementAt(ref.array, static_cast<int>(i), read);
-        }
+            ReadStringInto(transfer, static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i), sizeof(void*))));
     }
     else if constexpr (T::IsWriting())
     {
@@ -946,19 +1126,8 @@ void TransferValueElements(const ScriptFieldCommandData& data, CommandRunContext
                        [&] { DescribeValue(transfer, codec, "data", nullptr, 0); });
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, codec.size);
-        PrepareArray(ref, data.klass, count);
-        if (codec.form != ScriptValueCodec::kMatrix)
-        {
-            if (count)
-                transfer.GetCache().Read(ElementAddress(ref.array, 0, static_cast<int>(codec.size)),
-                                         codec.size * count);
-            return;
-        }
-        for (uint32_t i = 0; i < count; ++i)
-            ReadValue(transfer, codec,
-                      static_cast<uint8_t*>(ElementAddress(ref.array, static_cast<int>(i),
-                                                                         static_cast<int>(codec.size))));
+        if (codec.form == ScriptValueCodec::kMatrix || !ReadElementRunInPlace(transfer.GetCache(), ref, codec.size))
+            ReadValueElementsSlowly(transfer, data, ref);
     }
     else if constexpr (T::IsWriting())
     {
@@ -1114,7 +1283,7 @@ void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContex
             if (const uint8_t* bytes = transfer.GetCache().Peek(static_cast<size_t>(count) * data.plainSize))
             {
                 const size_t size = static_cast<size_t>(count) * data.plainSize;
-                std::memcpy(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
+                CopyReadBytes(ElementAddress(ref.array, 0, static_cast<int>(data.plainSize)), bytes, size);
                 transfer.GetCache().Skip(size);
                 return;
             }
@@ -1432,7 +1601,7 @@ namespace
 #define VANTA_FIELDS_FETCH_NEIGHBOUR 1
 #endif
 
-void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const uint8_t* object, ScriptingClass* klass)
+void FetchNeighbour(const SerializationCommandCache::Entry& entry, const uint8_t* object, ScriptingClass* klass)
 {
 #if VANTA_FIELDS_FETCH_NEIGHBOUR
     // Where the last object read on this thread lay: an address only, never followed.
@@ -1446,7 +1615,7 @@ void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const ui
     // Objects far apart are not a run.
     constexpr ptrdiff_t kStrideLimit = 64 * 1024;
     if (!sameClass || stride == 0 || stride > kStrideLimit || stride < -kStrideLimit || size == 0 ||
-        steps.Size() == 0)
+        entry.neighbourSteps == 0 || entry.neighbourExtent > size)
         return;
     const uintptr_t address = reinterpret_cast<uintptr_t>(object);
     // The object after the neighbour: only its lines, so that its fields are at hand
@@ -1464,22 +1633,30 @@ void FetchNeighbour(const DynamicArray<ScriptFieldPrefetchStep>& steps, const ui
     // The object header is {vtable, class}.
     if (LoadAt<ScriptingClass*>(neighbour + objrt::kObjectHeaderSize - sizeof(void*)) != klass)
         return;
-    for (const ScriptFieldPrefetchStep& step : steps)
-    {
-        // The plan lists the steps from the instance first.
-        if (step.from >= 0)
-            break;
-        if (static_cast<size_t>(step.offset) + sizeof(void*) > size)
-            continue;
-        if (const uint8_t* target = LoadAt<const uint8_t*>(neighbour + step.offset))
-            FetchLines(target, step.lines);
-    }
+    const ScriptFieldPrefetchStep* steps = entry.prefetch.begin();
+    for (uint32_t i = 0; i < entry.neighbourSteps; ++i)
+        if (const uint8_t* target = LoadAt<const uint8_t*>(neighbour + steps[i].offset))
+            FetchLines(target, steps[i].lines);
 #else
-    (void)steps;
+    (void)entry;
     (void)object;
     (void)klass;
 #endif
 }
+}
+
+void CountScriptFieldNeighbourSteps(SerializationCommandCache::Entry& entry, size_t instanceSize)
+{
+    // The plan lists the steps from the instance first.
+    entry.neighbourSteps = 0;
+    entry.neighbourExtent = 0;
+    for (const ScriptFieldPrefetchStep& step : entry.prefetch)
+    {
+        if (step.from >= 0 || step.offset < 0 || static_cast<size_t>(step.offset) + sizeof(void*) > instanceSize)
+            break;
+        ++entry.neighbourSteps;
+        entry.neighbourExtent = std::max<uint32_t>(entry.neighbourExtent, static_cast<uint32_t>(step.offset) + sizeof(void*));
+    }
 }
 
 void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& commands,
@@ -1532,7 +1709,7 @@ void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry,
     if (instance.instance && instance.isObject)
     {
         RunPrefetchPlan(entry.prefetch, static_cast<const uint8_t*>(instance.instance));
-        FetchNeighbour(entry.prefetch, static_cast<const uint8_t*>(instance.instance), instance.klass);
+        FetchNeighbour(entry, static_cast<const uint8_t*>(instance.instance), instance.klass);
     }
     CommandIterator iterator;
     iterator.current = entry.commands.begin();

@@ -77,5 +77,9 @@ void BuildScriptFieldPrefetchPlan(const DynamicArray<SerializationCommand>& comm
                                   const ScriptFieldHandlerTable& handlers,
                                   DynamicArray<ScriptFieldPrefetchStep>& steps);
 
+// The steps from the instance at the start of a plan whose words lie inside an instance
+// of `instanceSize` bytes, for the neighbour fetch.
+void CountScriptFieldNeighbourSteps(SerializationCommandCache::Entry& entry, size_t instanceSize);
+
 // Runs the commands a sub-iterator covers on another instance.
 void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const InstanceRef& instance);

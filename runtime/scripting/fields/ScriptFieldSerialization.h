@@ -149,6 +149,10 @@ struct SerializationCommandCache
         DynamicArray<SerializationCommand> commands;
         // Run before the commands on an instance that is an object.
         DynamicArray<ScriptFieldPrefetchStep> prefetch;
+        // The neighbour fetch: how many of the first steps (all from the instance) it
+        // follows in the next object, and the bytes of an instance their words lie in.
+        uint32_t neighbourSteps = 0;
+        uint32_t neighbourExtent = 0;
     };
     uint32_t count = 0;
     Entry entries[kEntryCount];
