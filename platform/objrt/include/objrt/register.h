@@ -439,6 +439,73 @@ struct Thunk<R (C::*)(A...)> : MemberThunk<C, R (C::*)(A...), R, A...> {};
 template <class R, class C, class... A>
 struct Thunk<R (C::*)(A...) const> : MemberThunk<C, R (C::*)(A...) const, R, A...> {};
 
+// The target of a call of a method registered on its own managed class: the method's
+// class is the C++ class's, so the check needs nothing of the C++ type.
+inline System::Object* SelfOfMethodClass(const MethodInfo* m, System::Object* self)
+{
+    if (self == nullptr)
+        ThrowNullReference();
+    ClassInfo* k = m->klass;
+    if (self->klass() != k && !IsInstance(self, k))
+        ThrowTargetMismatch(self, k);
+    return self;
+}
+
+// The boxed entries (Invoke, InvokeInto) of member functions that a managed class
+// registers of its own: one body per signature for every class. The function is called
+// through the member pointer as System::Object's (F), which has the same bytes, since a
+// registered class's object starts at its System::Object (Build checks it), and reaches
+// the same function, virtual or not, as a call through the class's own pointer would.
+template <class F, class R, class... A> struct ObjectMemberThunk
+{
+    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            System::Object* obj = SelfOfMethodClass(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            return CallMember<System::Object, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+            return nullptr;
+        }
+    }
+    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            System::Object* obj = SelfOfMethodClass(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            CallMemberInto<System::Object, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+        }
+    }
+};
+// The boxed entries of F registered by class T: shared where F is a member function of T
+// itself and T a managed class, F's own thunk otherwise.
+template <class T, class F> struct BoxedThunk : Thunk<F> {};
+template <class T, class R, class... A>
+    requires kIsManagedClass<T>
+struct BoxedThunk<T, R (T::*)(A...)> : ObjectMemberThunk<R (System::Object::*)(A...), R, A...> {};
+template <class T, class R, class... A>
+    requires kIsManagedClass<T>
+struct BoxedThunk<T, R (T::*)(A...) const> : ObjectMemberThunk<R (System::Object::*)(A...) const, R, A...> {};
+
 // The type records of a signature: the result's, then one per parameter. A table per
 // C++ signature, whatever class declares the method, of functions per type.
 using TypeRecordFn = TypeRecord (*)();
@@ -464,7 +531,7 @@ template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
 
-// What registering a method of C++ type F takes from F: its thunks and its signature's
+// What registering a method of C++ type F on class T takes: its thunks and its signature's
 // facts. Constant data, so that a registration compiles to one call of AddMethodFrom.
 struct MethodFacts
 {
@@ -476,18 +543,18 @@ struct MethodFacts
     uint16_t paramCount;
     bool isStatic;
 };
-template <class F, bool = Signature<F>::kTyped> inline const MethodFacts kMethodFacts = {
-    &Thunk<F>::Invoke,
-    &Thunk<F>::InvokeInto,
+template <class T, class F, bool = Signature<F>::kTyped> inline const MethodFacts kMethodFacts = {
+    &BoxedThunk<T, F>::Invoke,
+    &BoxedThunk<T, F>::InvokeInto,
     reinterpret_cast<TypedEntry>(&Thunk<F>::Typed),
     &TypedKey<typename Signature<F>::Sig>,
     Signature<F>::kTypes,
     Signature<F>::kParamCount,
     Signature<F>::kStatic,
 };
-template <class F> inline const MethodFacts kMethodFacts<F, false> = {
-    &Thunk<F>::Invoke,
-    &Thunk<F>::InvokeInto,
+template <class T, class F> inline const MethodFacts kMethodFacts<T, F, false> = {
+    &BoxedThunk<T, F>::Invoke,
+    &BoxedThunk<T, F>::InvokeInto,
     nullptr,
     nullptr,
     Signature<F>::kTypes,
@@ -801,7 +868,7 @@ private:
         uintptr_t typedDirect = 0;
         if constexpr (detail::Signature<F>::kTyped)
             typedDirect = detail::TypedDirectEntryOf(fn);
-        return detail::AddMethodFrom(m_Class, prefix, name, methodAttrs, detail::kMethodFacts<F>, &fn, sizeof fn,
+        return detail::AddMethodFrom(m_Class, prefix, name, methodAttrs, detail::kMethodFacts<T, F>, &fn, sizeof fn,
                                      detail::DirectEntryOf(fn), typedDirect);
     }
     template <class F>
