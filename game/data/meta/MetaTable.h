@@ -16,6 +16,21 @@ class MetaTableDefinition : public MTable
     OBJRT_CLASS(MetaTableDefinition, MTable)
 };
 
+// A table's record map seen through the records' common base: the typed maps hold one
+// reference per value, so the one dictionary serves every record type, and the work
+// that does not make records is done once for all tables.
+using MetaRecordMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<MBaseObject>>;
+// The record under the decimal text of the id; null when there is none or no map.
+objrt::Ref<MBaseObject> MetaTableRecord(objrt::Ref<MetaRecordMap> records, int64_t objId);
+// Fills a table (see MetaTable::FromDict): `newMap` gives the table a new, empty map of
+// its type and returns it, `newRecord` makes one record of its type.
+void MetaTableFill(MTable* table, objrt::Ref<DictionaryExtended> info, objrt::Ref<MetaRecordMap> (*newMap)(MTable*),
+                   objrt::Ref<MBaseObject> (*newRecord)());
+// {"data": {id text: record dictionary}, "key": the table's key}; "data" only with a map.
+objrt::Ref<Dict> MetaTableToDict(MTable* table, objrt::Ref<MetaRecordMap> records);
+// Visits the records of a map (none when null).
+void MetaTableVisit(objrt::Ref<MetaRecordMap> records);
+
 template <class T> class MetaTable : public MTable
 {
 public:
@@ -43,65 +58,30 @@ public:
 
     // The record under the decimal text of the id; null when there is none or the
     // table was never filled.
-    objrt::Ref<MBaseObject> getObject(int64_t objId) override
-    {
-        if (!data)
-            return nullptr;
-        objrt::Ref<T> record = nullptr;
-        if (data->TryGetValue(objrt::fmt::ToString(objId), record))
-            return record;
-        return nullptr;
-    }
+    objrt::Ref<MBaseObject> getObject(int64_t objId) override { return MetaTableRecord(RecordMap(), objId); }
 
     // Replaces the record map (at once, before any record is read) when "data" is
     // present, then takes "key". A record that does not fit raises to the caller
     // with the records read so far in the new map and the old `key`.
-    void FromDict(objrt::Ref<DictionaryExtended> info) override
-    {
-        if (!info)
-            objrt::ThrowArgumentNull("info");
-        objrt::Ref<Dict> source = info->template Get<objrt::Ref<Dict>>("data");
-        if (source)
-        {
-            objrt::Ref<Records> records = objrt::New<Records>();
-            data = records;
-            for (auto entry : *source)
-            {
-                objrt::Ref<T> record = objrt::New<T>();
-                objrt::Ref<Dict> fields = entry.value.template As<Dict>();
-                record->FromDict(objrt::New<DictionaryExtended>(fields));
-                records->Add(entry.key, record);
-            }
-        }
-        key = info->template Get<objrt::Ref<System::String>>("key");
-    }
+    void FromDict(objrt::Ref<DictionaryExtended> info) override { MetaTableFill(this, info, &NewMap, &NewRecord); }
 
     // {"data": {id text: record dictionary}, "key": version}; "data" only when the
     // table has a map.
-    objrt::Ref<Dict> ToDict() override
-    {
-        objrt::Ref<Dict> result = objrt::New<Dict>();
-        if (data)
-        {
-            objrt::Ref<Dict> records = objrt::New<Dict>();
-            for (auto entry : *data)
-                records->Add(entry.key, entry.value->ToDict());
-            result->Add(System::String::NewUtf8("data"), records);
-        }
-        result->Add(System::String::NewUtf8("key"), key);
-        return result;
-    }
+    objrt::Ref<Dict> ToDict() override { return MetaTableToDict(this, RecordMap()); }
 
     // Visits the records and writes nothing.
-    void print()
-    {
-        if (data)
-            for ([[maybe_unused]] auto entry : *data)
-            {
-            }
-    }
+    void print() { MetaTableVisit(RecordMap()); }
 
 private:
+    objrt::Ref<MetaRecordMap> RecordMap() const { return objrt::Ref<MetaRecordMap>::FromRaw(data.Raw()); }
+    static objrt::Ref<MetaRecordMap> NewMap(MTable* table)
+    {
+        objrt::Ref<Records> records = objrt::New<Records>();
+        static_cast<MetaTable*>(table)->data = records;
+        return objrt::Ref<MetaRecordMap>::FromRaw(records.Raw());
+    }
+    static objrt::Ref<MBaseObject> NewRecord() { return objrt::New<T>(); }
+
     static void Register(objrt::ClassBuilder<MetaTable<T>>& c)
     {
         c.GenericInstanceOf(objrt::ClassOf<MetaTableDefinition>(), {objrt::detail::TypeRecordFor<objrt::Ref<T>>()});

@@ -173,6 +173,74 @@ void AddField(ClassInfo* k, FieldInfo* f)
     k->fields.push_back(f);
 }
 
+MethodInfo* AddMethodFrom(ClassInfo* k, const char* prefix, const char* name, uint16_t methodAttrs,
+                          const MethodFacts& facts, const void* fn, std::size_t fnSize, uintptr_t direct,
+                          uintptr_t typedDirect)
+{
+    auto* m = new MethodInfo();
+    if (prefix != nullptr)
+        m->name.append(prefix).append(name);
+    else
+        m->name = name;
+    m->klass = k;
+    m->attrs = static_cast<uint16_t>(methodAttrs | (facts.isStatic ? attrs::Static : 0));
+    // The parameters' records first, then the result's, as the signature lists them.
+    m->params.resize(facts.paramCount);
+    for (std::size_t i = 0; i < m->params.size(); ++i)
+        m->params[i].type = facts.types[1 + i]();
+    for (std::size_t i = 0; i < m->params.size(); ++i)
+        m->params[i].name = "arg" + std::to_string(i);
+    m->ret = facts.types[0]();
+    m->invoker = facts.invoker;
+    m->valueInvoker = facts.valueInvoker;
+    std::memcpy(m->fn, fn, fnSize);
+    m->direct = direct;
+    if (facts.typedEntry != nullptr)
+    {
+        m->typedEntry = facts.typedEntry;
+        m->typedSig = facts.typedSig();
+        m->typedDirect = typedDirect;
+    }
+    AddMethod(k, m);
+    return m;
+}
+
+FieldInfo* AddFieldFrom(ClassInfo* k, const char* name, TypeRecordFn type, int32_t offset, uint16_t fieldAttrs)
+{
+    TypeRecord record = type();
+    auto* f = new FieldInfo();
+    f->name = name;
+    f->type = record;
+    f->parent = k;
+    f->offset = offset;
+    f->attrs = fieldAttrs;
+    AddField(k, f);
+    return f;
+}
+
+PropertyInfo* AddPropertyFrom(ClassInfo* k, const char* name, MethodInfo* getter, MethodInfo* setter)
+{
+    auto* p = new PropertyInfo();
+    p->name = name;
+    p->parent = k;
+    p->getter = getter;
+    p->setter = setter;
+    if (getter != nullptr)
+        p->type = getter->ret;
+    else if (setter != nullptr)
+        p->type = setter->params.at(0).type;
+    k->properties.push_back(p);
+    return p;
+}
+
+void AddAttributeFrom(ClassInfo* k, std::vector<AttributeEntry>* list, ClassInfo* (*attrClass)(),
+                      System::Object* (*factory)())
+{
+    if (list == nullptr)
+        RegistrationError("%s: Attr<> before any field, method or property", k->Name());
+    list->push_back(AttributeEntry{attrClass(), factory});
+}
+
 void AddInterface(ClassInfo* k, ClassInfo* iface, int32_t offset)
 {
     if (iface == nullptr)

@@ -394,3 +394,72 @@ TEST(Registration, ConstructorCheckFindsDefaultMemberInitialisers)
     // Interface vptrs are expected writes.
     EXPECT_EQ(objrt::detail::FirstWrittenByte(&objrt::detail::DefaultInit<Dog>, sizeof(Dog), ClassOf<Dog>()), -1);
 }
+
+namespace accessor_test
+{
+class Gauge : public System::Object
+{
+    OBJRT_CLASS(Gauge, System::Object)
+
+public:
+    int32_t m_Level;
+    int32_t get_Level() { return m_Level; }
+    void set_Label(Ref<String>) {}
+    void Mix(int32_t& total, double weight, Ref<String> label) { total += static_cast<int32_t>(weight) + (label ? 1 : 0); }
+};
+}
+
+OBJRT_REGISTER(accessor_test::Gauge, "Zoo", "Gauge")
+{
+    using T = accessor_test::Gauge;
+    c.Property("Level", &T::get_Level, nullptr);
+    c.Property("Label", nullptr, &T::set_Label).Attr<objrt_test::TagAttribute>();
+    c.Method("Mix", &T::Mix);
+}
+
+// Properties with one accessor take their type from it, attributes after a property go
+// on the property, and parameters are named by position with their records from the
+// C++ signature.
+TEST(Methods, AccessorsAndParametersTakeTheirRecordsFromTheSignature)
+{
+    ClassInfo* gauge = ClassOf<accessor_test::Gauge>();
+    const objrt::PropertyInfo* level = gauge->FindProperty("Level");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->getter, nullptr);
+    EXPECT_EQ(level->getter->name, "get_Level");
+    EXPECT_TRUE(level->getter->attrs & attrs::SpecialName);
+    EXPECT_EQ(level->setter, nullptr);
+    EXPECT_EQ(level->type.kind, ElementType::I4);
+
+    const objrt::PropertyInfo* label = gauge->FindProperty("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getter, nullptr);
+    ASSERT_NE(label->setter, nullptr);
+    EXPECT_EQ(label->setter->name, "set_Label");
+    EXPECT_EQ(label->type.kind, ElementType::String);
+    EXPECT_TRUE(label->HasAttribute(ClassOf<objrt_test::TagAttribute>()));
+    EXPECT_FALSE(label->setter->HasAttribute(ClassOf<objrt_test::TagAttribute>()));
+
+    const objrt::MethodInfo* mix = refl::FindMethod(gauge, "Mix");
+    ASSERT_NE(mix, nullptr);
+    EXPECT_FALSE(mix->IsStatic());
+    EXPECT_EQ(mix->ret.kind, ElementType::Void);
+    ASSERT_EQ(mix->params.size(), 3u);
+    const ElementType kinds[] = {ElementType::I4, ElementType::R8, ElementType::String};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(mix->params[i].name, "arg" + std::to_string(i));
+        EXPECT_EQ(mix->params[i].type.kind, kinds[i]);
+        EXPECT_EQ(mix->params[i].type.byRef, i == 0);
+    }
+    // By-reference parameters have no typed entry; the boxed path writes through the slot.
+    EXPECT_EQ(mix->typedEntry, nullptr);
+    Ref<accessor_test::Gauge> g = objrt::New<accessor_test::Gauge>();
+    int32_t total = 1;
+    double weight = 2.0;
+    void* args[] = {&total, &weight, String::NewUtf8("x").Raw()};
+    System::Object* exc = nullptr;
+    mix->Invoke(g.Raw(), args, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(total, 4);
+}

@@ -439,24 +439,128 @@ struct Thunk<R (C::*)(A...)> : MemberThunk<C, R (C::*)(A...), R, A...> {};
 template <class R, class C, class... A>
 struct Thunk<R (C::*)(A...) const> : MemberThunk<C, R (C::*)(A...) const, R, A...> {};
 
+// The target of a call of a method registered on its own managed class: the method's
+// class is the C++ class's, so the check needs nothing of the C++ type.
+inline System::Object* SelfOfMethodClass(const MethodInfo* m, System::Object* self)
+{
+    if (self == nullptr)
+        ThrowNullReference();
+    ClassInfo* k = m->klass;
+    if (self->klass() != k && !IsInstance(self, k))
+        ThrowTargetMismatch(self, k);
+    return self;
+}
+
+// The boxed entries (Invoke, InvokeInto) of member functions that a managed class
+// registers of its own: one body per signature for every class. The function is called
+// through the member pointer as System::Object's (F), which has the same bytes, since a
+// registered class's object starts at its System::Object (Build checks it), and reaches
+// the same function, virtual or not, as a call through the class's own pointer would.
+template <class F, class R, class... A> struct ObjectMemberThunk
+{
+    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            System::Object* obj = SelfOfMethodClass(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            return CallMember<System::Object, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+            return nullptr;
+        }
+    }
+    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            System::Object* obj = SelfOfMethodClass(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            CallMemberInto<System::Object, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+        }
+    }
+};
+// The boxed entries of F registered by class T: shared where F is a member function of T
+// itself and T a managed class, F's own thunk otherwise.
+template <class T, class F> struct BoxedThunk : Thunk<F> {};
+template <class T, class R, class... A>
+    requires kIsManagedClass<T>
+struct BoxedThunk<T, R (T::*)(A...)> : ObjectMemberThunk<R (System::Object::*)(A...), R, A...> {};
+template <class T, class R, class... A>
+    requires kIsManagedClass<T>
+struct BoxedThunk<T, R (T::*)(A...) const> : ObjectMemberThunk<R (System::Object::*)(A...) const, R, A...> {};
+
+// The type records of a signature: the result's, then one per parameter. A table per
+// C++ signature, whatever class declares the method, of functions per type.
+using TypeRecordFn = TypeRecord (*)();
+template <class R, class... A>
+inline constexpr TypeRecordFn kSignatureTypes[] = {&TypeRecordFor<R>, &TypeRecordFor<A>...};
+
 template <class F> struct Signature;
 template <class R, class... A> struct Signature<R (*)(A...)>
 {
     static constexpr bool kStatic = true;
     static constexpr bool kTyped = kHasTypedEntry<R, A...>;
+    static constexpr uint16_t kParamCount = sizeof...(A);
+    static constexpr const TypeRecordFn* kTypes = kSignatureTypes<R, A...>;
     using Sig = R(A...);
-    using Ret = R;
-    static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
 {
     static constexpr bool kStatic = false;
     static constexpr bool kTyped = kHasTypedEntry<R, A...>;
+    static constexpr uint16_t kParamCount = sizeof...(A);
+    static constexpr const TypeRecordFn* kTypes = kSignatureTypes<R, A...>;
     using Sig = R(A...);
-    using Ret = R;
-    static std::vector<ParamInfo> Params() { return {ParamInfo{std::string(), TypeRecordFor<A>()}...}; }
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+
+// What registering a method of C++ type F on class T takes: its thunks and its signature's
+// facts. Constant data, so that a registration compiles to one call of AddMethodFrom.
+struct MethodFacts
+{
+    Invoker invoker;
+    ValueInvoker valueInvoker;
+    TypedEntry typedEntry;          // null where the signature has no typed entry
+    const void* (*typedSig)();      // the typed entry's signature key (with a typed entry)
+    const TypeRecordFn* types;      // kSignatureTypes of the signature
+    uint16_t paramCount;
+    bool isStatic;
+};
+template <class T, class F, bool = Signature<F>::kTyped> inline const MethodFacts kMethodFacts = {
+    &BoxedThunk<T, F>::Invoke,
+    &BoxedThunk<T, F>::InvokeInto,
+    reinterpret_cast<TypedEntry>(&Thunk<F>::Typed),
+    &TypedKey<typename Signature<F>::Sig>,
+    Signature<F>::kTypes,
+    Signature<F>::kParamCount,
+    Signature<F>::kStatic,
+};
+template <class T, class F> inline const MethodFacts kMethodFacts<T, F, false> = {
+    &BoxedThunk<T, F>::Invoke,
+    &BoxedThunk<T, F>::InvokeInto,
+    nullptr,
+    nullptr,
+    Signature<F>::kTypes,
+    Signature<F>::kParamCount,
+    Signature<F>::kStatic,
+};
 
 // Byte offset of a base-class subobject or data member, from the ABI's
 // representation (no object needed, so abstract classes work too).
@@ -564,6 +668,30 @@ ClassInfo* RegisterNow(const Registrar& r);
 void AddMethod(ClassInfo* k, MethodInfo* m);
 void AddField(ClassInfo* k, FieldInfo* f);
 void AddInterface(ClassInfo* k, ClassInfo* iface, int32_t offset);
+
+// The builder's out-of-line halves: each makes the record from the facts its template
+// picked and adds it to the class.
+// A method named `prefix` + `name` (prefix may be null), its parameters "arg0", "arg1", ...;
+// `fn` is the C++ function pointer's `fnSize` bytes.
+MethodInfo* AddMethodFrom(ClassInfo* k, const char* prefix, const char* name, uint16_t methodAttrs,
+                          const MethodFacts& facts, const void* fn, std::size_t fnSize, uintptr_t direct,
+                          uintptr_t typedDirect);
+FieldInfo* AddFieldFrom(ClassInfo* k, const char* name, TypeRecordFn type, int32_t offset, uint16_t fieldAttrs);
+// A property over accessors already added (either may be null).
+PropertyInfo* AddPropertyFrom(ClassInfo* k, const char* name, MethodInfo* getter, MethodInfo* setter);
+// A custom attribute of class `attrClass()` made by `factory`, on `list` (null: the
+// builder has no field, method or property yet, a registration error).
+void AddAttributeFrom(ClassInfo* k, std::vector<AttributeEntry>* list, ClassInfo* (*attrClass)(),
+                      System::Object* (*factory)());
+
+template <class A> System::Object* DefaultAttributeFactory()
+{
+    return objrt::New<A>().Raw();
+}
+template <class A, class F> System::Object* LambdaAttributeFactory()
+{
+    return Ref<A>(F{}()).Raw();
+}
 }
 
 template <class T> class ClassBuilder
@@ -573,25 +701,28 @@ public:
     ClassInfo* Class() const { return m_Class; }
 
     // An instance field (member of T or of a base).
-    template <class M, class C> ClassBuilder& Field(const char* name, M C::*member, uint16_t fieldAttrs = attrs::Public)
+    template <class M, class C>
+    [[gnu::always_inline]] ClassBuilder& Field(const char* name, M C::*member, uint16_t fieldAttrs = attrs::Public)
     {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "field of another class");
         M T::*m = member;
         int32_t offset = detail::MemberOffset<T, M>(m);
         if constexpr (!kIsManagedClass<T>)
             offset += static_cast<int32_t>(kObjectHeaderSize);   // value types: offset in the boxed instance
-        AddField(name, detail::TypeRecordFor<M>(), offset, fieldAttrs);
+        AddField(name, &detail::TypeRecordFor<M>, offset, fieldAttrs);
         return *this;
     }
     // A static field in the class's statics block.
-    template <class M, class S> ClassBuilder& StaticField(const char* name, M S::*member, uint16_t fieldAttrs = attrs::Public)
+    template <class M, class S>
+    [[gnu::always_inline]] ClassBuilder& StaticField(const char* name, M S::*member,
+                                                     uint16_t fieldAttrs = attrs::Public)
     {
         static_assert(std::is_same_v<S, typename T::Statics>, "static fields live in T::Statics");
         StaticsSlot& slot = StaticsSlotOf<T>();
         m_Class->statics.size = slot.size;
         m_Class->statics.init = slot.init;
         m_Class->statics.slot = &slot;
-        AddField(name, detail::TypeRecordFor<M>(), detail::MemberOffset<S, M>(member),
+        AddField(name, &detail::TypeRecordFor<M>, detail::MemberOffset<S, M>(member),
                  static_cast<uint16_t>(fieldAttrs | attrs::Static));
         return *this;
     }
@@ -603,66 +734,59 @@ public:
         return *this;
     }
     // A literal (const) field.
-    template <class V> ClassBuilder& Const(const char* name, V value, uint16_t fieldAttrs = attrs::Public)
+    template <class V>
+    [[gnu::always_inline]] ClassBuilder& Const(const char* name, V value, uint16_t fieldAttrs = attrs::Public)
     {
-        FieldInfo* f = AddField(name, detail::TypeRecordFor<V>(), 0,
+        FieldInfo* f = AddField(name, &detail::TypeRecordFor<V>, 0,
                                 static_cast<uint16_t>(fieldAttrs | attrs::Static | attrs::Literal));
         f->literal = static_cast<int64_t>(value);
         return *this;
     }
 
     // A method; `fn` is a member-function pointer or, for static methods, a function pointer.
-    template <class F> ClassBuilder& Method(const char* name, F fn, uint16_t methodAttrs = attrs::Public)
+    template <class F>
+    [[gnu::always_inline]] ClassBuilder& Method(const char* name, F fn, uint16_t methodAttrs = attrs::Public)
     {
         static_assert(!std::is_function_v<F>);
         return AddMethodImpl(name, fn, methodAttrs);
     }
     // Overload selection: c.Method<void(float)>("Kill", &T::Kill).
     template <class Sig, class C = T>
-    ClassBuilder& Method(const char* name, Sig C::*fn, uint16_t methodAttrs = attrs::Public)
+    [[gnu::always_inline]] ClassBuilder& Method(const char* name, Sig C::*fn, uint16_t methodAttrs = attrs::Public)
         requires(std::is_function_v<Sig> && std::is_class_v<C>)
     {
         return AddMethodImpl(name, fn, methodAttrs);
     }
-    template <class Sig> ClassBuilder& Method(const char* name, Sig* fn, uint16_t methodAttrs = attrs::Public)
+    template <class Sig>
+    [[gnu::always_inline]] ClassBuilder& Method(const char* name, Sig* fn, uint16_t methodAttrs = attrs::Public)
         requires std::is_function_v<Sig>
     {
         return AddMethodImpl(name, fn, methodAttrs);
     }
     // The managed constructor ".ctor".
-    template <class F> ClassBuilder& Ctor(F fn, uint16_t methodAttrs = attrs::Public)
+    template <class F> [[gnu::always_inline]] ClassBuilder& Ctor(F fn, uint16_t methodAttrs = attrs::Public)
     {
         return AddMethodImpl(".ctor", fn, static_cast<uint16_t>(methodAttrs | attrs::SpecialName | 0x1000));
     }
     template <class Sig, class C = T>
-    ClassBuilder& Ctor(Sig C::*fn, uint16_t methodAttrs = attrs::Public)
+    [[gnu::always_inline]] ClassBuilder& Ctor(Sig C::*fn, uint16_t methodAttrs = attrs::Public)
         requires(std::is_function_v<Sig> && std::is_class_v<C>)
     {
         return AddMethodImpl(".ctor", fn, static_cast<uint16_t>(methodAttrs | attrs::SpecialName | 0x1000));
     }
     // A property with its accessors get_Name / set_Name (either may be nullptr).
     template <class G, class S>
-    ClassBuilder& Property(const char* name, G getter, S setter, uint16_t methodAttrs = attrs::Public)
+    [[gnu::always_inline]] ClassBuilder& Property(const char* name, G getter, S setter,
+                                                  uint16_t methodAttrs = attrs::Public)
     {
-        auto* p = new PropertyInfo();
-        p->name = name;
-        p->parent = m_Class;
         const uint16_t accessorAttrs = static_cast<uint16_t>(methodAttrs | attrs::SpecialName);
+        MethodInfo* get = nullptr;
+        MethodInfo* set = nullptr;
         if constexpr (!std::is_null_pointer_v<G>)
-        {
-            AddMethodImpl(("get_" + std::string(name)).c_str(), getter, accessorAttrs);
-            p->getter = m_Class->methods.back();
-            p->type = p->getter->ret;
-        }
+            get = AddMethodOf("get_", name, getter, accessorAttrs);
         if constexpr (!std::is_null_pointer_v<S>)
-        {
-            AddMethodImpl(("set_" + std::string(name)).c_str(), setter, accessorAttrs);
-            p->setter = m_Class->methods.back();
-            if (!p->getter)
-                p->type = p->setter->params.at(0).type;
-        }
-        m_Class->properties.push_back(p);
-        m_LastAttributes = &p->attributes;
+            set = AddMethodOf("set_", name, setter, accessorAttrs);
+        m_LastAttributes = &detail::AddPropertyFrom(m_Class, name, get, set)->attributes;
         return *this;
     }
 
@@ -675,10 +799,22 @@ public:
     }
 
     // A custom attribute on the last field, method or property (ClassAttr: on the class).
-    template <class A> ClassBuilder& Attr() { return AddAttr<A>(m_LastAttributes, &DefaultFactory<A>); }
-    template <class A, class F> ClassBuilder& Attr(F) { return AddAttr<A>(m_LastAttributes, &LambdaFactory<A, F>); }
-    template <class A> ClassBuilder& ClassAttr() { return AddAttr<A>(&m_Class->attributes, &DefaultFactory<A>); }
-    template <class A, class F> ClassBuilder& ClassAttr(F) { return AddAttr<A>(&m_Class->attributes, &LambdaFactory<A, F>); }
+    template <class A> [[gnu::always_inline]] ClassBuilder& Attr()
+    {
+        return AddAttr(m_LastAttributes, &ClassOf<A>, &detail::DefaultAttributeFactory<A>);
+    }
+    template <class A, class F> [[gnu::always_inline]] ClassBuilder& Attr(F)
+    {
+        return AddAttr(m_LastAttributes, &ClassOf<A>, &detail::LambdaAttributeFactory<A, F>);
+    }
+    template <class A> [[gnu::always_inline]] ClassBuilder& ClassAttr()
+    {
+        return AddAttr(&m_Class->attributes, &ClassOf<A>, &detail::DefaultAttributeFactory<A>);
+    }
+    template <class A, class F> [[gnu::always_inline]] ClassBuilder& ClassAttr(F)
+    {
+        return AddAttr(&m_Class->attributes, &ClassOf<A>, &detail::LambdaAttributeFactory<A, F>);
+    }
 
     ClassBuilder& Serializable() { m_Class->typeAttrs |= typeattrs::Serializable; return *this; }
     ClassBuilder& Abstract() { m_Class->typeAttrs |= typeattrs::Abstract; return *this; }
@@ -721,53 +857,39 @@ public:
     }
 
 private:
-    template <class F> ClassBuilder& AddMethodImpl(const char* name, F fn, uint16_t methodAttrs)
+    // The builder's templates only pick what depends on the C++ types (the thunks, the
+    // signature's type records, the function's bytes and direct entries) and leave
+    // making the records to the runtime's out-of-line functions, so that each
+    // registration compiles to a call with constant arguments.
+    template <class F>
+    [[gnu::always_inline]] MethodInfo* AddMethodOf(const char* prefix, const char* name, F fn, uint16_t methodAttrs)
     {
-        using Sig = detail::Signature<F>;
         static_assert(sizeof(F) <= sizeof(MethodInfo::fn));
-        auto* m = new MethodInfo();
-        m->name = name;
-        m->klass = m_Class;
-        m->attrs = static_cast<uint16_t>(methodAttrs | (Sig::kStatic ? attrs::Static : 0));
-        m->params = Sig::Params();
-        for (std::size_t i = 0; i < m->params.size(); ++i)
-            m->params[i].name = "arg" + std::to_string(i);
-        m->ret = detail::TypeRecordFor<typename Sig::Ret>();
-        m->invoker = &detail::Thunk<F>::Invoke;
-        m->valueInvoker = &detail::Thunk<F>::InvokeInto;
-        std::memcpy(m->fn, &fn, sizeof fn);
-        m->direct = detail::DirectEntryOf(fn);
-        if constexpr (Sig::kTyped)
-        {
-            m->typedEntry = reinterpret_cast<TypedEntry>(&detail::Thunk<F>::Typed);
-            m->typedSig = detail::TypedKey<typename Sig::Sig>();
-            m->typedDirect = detail::TypedDirectEntryOf(fn);
-        }
-        detail::AddMethod(m_Class, m);
-        m_LastAttributes = &m->attributes;
+        uintptr_t typedDirect = 0;
+        if constexpr (detail::Signature<F>::kTyped)
+            typedDirect = detail::TypedDirectEntryOf(fn);
+        return detail::AddMethodFrom(m_Class, prefix, name, methodAttrs, detail::kMethodFacts<T, F>, &fn, sizeof fn,
+                                     detail::DirectEntryOf(fn), typedDirect);
+    }
+    template <class F>
+    [[gnu::always_inline]] ClassBuilder& AddMethodImpl(const char* name, F fn, uint16_t methodAttrs)
+    {
+        m_LastAttributes = &AddMethodOf(nullptr, name, fn, methodAttrs)->attributes;
         return *this;
     }
-    FieldInfo* AddField(const char* name, TypeRecord type, int32_t offset, uint16_t fieldAttrs)
+    [[gnu::always_inline]] FieldInfo* AddField(const char* name, detail::TypeRecordFn type, int32_t offset,
+                                               uint16_t fieldAttrs)
     {
-        auto* f = new FieldInfo();
-        f->name = name;
-        f->type = type;
-        f->parent = m_Class;
-        f->offset = offset;
-        f->attrs = fieldAttrs;
-        detail::AddField(m_Class, f);
+        FieldInfo* f = detail::AddFieldFrom(m_Class, name, type, offset, fieldAttrs);
         m_LastAttributes = &f->attributes;
         return f;
     }
-    template <class A> ClassBuilder& AddAttr(std::vector<AttributeEntry>* list, System::Object* (*factory)())
+    [[gnu::always_inline]] ClassBuilder& AddAttr(std::vector<AttributeEntry>* list, ClassInfo* (*attrClass)(),
+                                                 System::Object* (*factory)())
     {
-        if (list == nullptr)
-            detail::RegistrationError("%s: Attr<> before any field, method or property", m_Class->Name());
-        list->push_back(AttributeEntry{ClassOf<A>(), factory});
+        detail::AddAttributeFrom(m_Class, list, attrClass, factory);
         return *this;
     }
-    template <class A> static System::Object* DefaultFactory() { return objrt::New<A>().Raw(); }
-    template <class A, class F> static System::Object* LambdaFactory() { return Ref<A>(F{}()).Raw(); }
 
     ClassInfo* m_Class;
     std::vector<AttributeEntry>* m_LastAttributes = nullptr;
