@@ -279,14 +279,15 @@ TEST_F(GameStateManagerTest, RestoreReplacesTheFileKeepingTheOldOneAndReloads)
     objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
                       objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
+    // No further saves: the upload, which waits for credentials, reads the file later,
+    // and the reloaded record is not written over the restored file either.
+    m_Game->player->isSaveDisable = true;
     std::string local = ReadFile(StatePath());
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
     ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 2; }, 3000)) << Dump();
     std::string cloud = ReadFile(CurrentObject(key));
     ASSERT_EQ(cloud, local);
-    // The local file changes after the upload; the reloaded record is not written
-    // over the restored file meanwhile.
-    m_Game->player->isSaveDisable = true;
+    // The local file changes after the upload.
     std::ofstream(StatePath(), std::ios::binary | std::ios::trunc) << "newer local bytes";
     Events().clear();
     m_Saver->RestoreGameStateFromS3();
