@@ -127,7 +127,9 @@ def main():
             if not GCC_ONLY.match(w):
                 flags.append(w)
             i += 1
-        if src is None:
+        # A precompiled header's own compile (the test programs' GoogleTest header) is
+        # left out with the test programs that read it.
+        if src is None or "c++-header" in flags:
             continue
         folder = e["directory"]
         src = os.path.normpath(os.path.join(folder, src))

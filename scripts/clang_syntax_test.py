@@ -2,7 +2,8 @@
 """Runs the clang syntax pass (scripts/clang-syntax.sh) with the system's clang over a
 small build: sources whose flags need precompiled headers of their own (-fwrapv, no
 optimisation) and sources whose flags share one (another optimisation level, include
-folders, the project's macros) pass, and a source clang refuses fails the pass.
+folders, the project's macros) pass, a precompiled header's own compile is left out, and
+a source clang refuses fails the pass.
 Exits 77 (skipped) where clang is not installed."""
 import json
 import os
@@ -20,15 +21,18 @@ SOURCES = {
     "c.cpp": "#include <map>\nint C() { std::map<int, int> m; return static_cast<int>(m.size()); }\n",
     "d.cpp": "#include <string>\nint D() { return static_cast<int>(std::to_string(1).size()); }\n",
     "e.c": "int E(void) { return 1; }\n",
+    "pch.hxx.cxx": "#error a precompiled header is GCC's\n",
 }
 # (source, flags): a and b share a precompiled header; c (-fwrapv) and d (no
-# optimisation) need one each; the C source reads none.
+# optimisation) need one each; the C source reads none; GCC's precompiled header is
+# left out.
 UNITS = [
     ("a.cpp", "-O2 -g1 -std=c++20"),
     ("b.cpp", "-Og -std=c++20 -DFOO=\\\"ab\\\" -Iinc -Wall"),
     ("c.cpp", "-O2 -fwrapv -std=c++20"),
     ("d.cpp", "-std=c++20"),
     ("e.c", "-O2 -std=c11"),
+    ("pch.hxx.cxx", "-O2 -std=c++20 -x c++-header -include pch.hxx"),
 ]
 
 
