@@ -232,13 +232,13 @@ int StatusTextWidth(const Decoded& image)
 }
 
 // Runs the player on the demo bundle with the default profile (1136 x 640 pixels, the
-// canvas at its reference of 568 x 320 points scaled by 2) for 90 ticks, with screenshots
-// at ticks 30 and 80 and the extra options.
+// canvas at its reference of 568 x 320 points scaled by 2) for 60 ticks, with screenshots
+// at ticks 30 and 50 (ten ticks after the tap of the button script) and the extra options.
 PlayerRun RunDefaultProfile(const std::string& runDir, const std::string& extra)
 {
     const std::string command = std::string("'") + VANTA_PLAYER + "' --bundle '" + VANTA_DEMO_BUNDLE +
                                 "' --run-dir '" + runDir +
-                                "' --frames 90 --screenshot-at 30:before.png --screenshot-at 80:after.png " + extra +
+                                "' --frames 60 --screenshot-at 30:before.png --screenshot-at 50:after.png " + extra +
                                 " -batchmode 2>&1";
     return vanta::test::RunShell(command);
 }

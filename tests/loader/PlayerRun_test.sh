@@ -19,12 +19,11 @@ export LP_NUM_THREADS=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 run() {
-  local log=$1
+  local log=$1 seconds=$2
   local before
   before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
-  # 70 s of clock time: the state is posted to the store after 60. Nothing is drawn
-  # that the test looks at, so the screen is small.
-  "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds 70 \
+  # Nothing is drawn that the test looks at, so the screen is small.
+  "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds "$seconds" \
     --size 80x142 --scale 1 \
     --log "$log" \
     --url-map "$(setting GameServerBaseUrl)=$server" \
@@ -34,7 +33,8 @@ run() {
     | grep -E '^base/(time|player/login|player/session)/$' > "$log.paths" || true
 }
 
-run "$work/first.log"
+# 70 s of clock time: the state is posted to the store after 60.
+run "$work/first.log" 70
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
 [[ "$(tr '\n' ' ' < "$work/first.log.paths")" == "base/time/ base/player/login/ base/player/session/ " ]] \
   || fail "first run asked $(tr '\n' ' ' < "$work/first.log.paths")"
@@ -76,7 +76,9 @@ for fact in '"nm":"morva-Ziride"' \
 done
 ! grep -q "do not follow" "$work/state1.facts" || fail "the saved state's keys are out of order"
 
-run "$work/second.log"
+# The second run saves its state once it has loaded (well within 30 s) and is checked
+# for nothing the store gets later.
+run "$work/second.log" ${SECOND_SECONDS:-30}
 grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$work/second.log"; fail "second run did not load"; }
 [[ "$(tr '\n' ' ' < "$work/second.log.paths")" == "base/time/ base/player/session/ " ]] \
   || fail "second run asked $(tr '\n' ' ' < "$work/second.log.paths")"

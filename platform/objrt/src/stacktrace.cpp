@@ -31,7 +31,9 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -62,6 +64,96 @@ extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, vo
             return f->callback(info, size, f->data);
         },
         &forward);
+}
+
+// The first lookup of an address reads and sorts the functions and lines of its whole
+// compilation unit, and the units of unity batches are large. Two of libbacktrace's
+// parts are replaced here by the forms its own build uses where they fit better
+// (defined in the executable, the archive's copies are not linked): its quicksort
+// (swapping byte by byte, every element equal to the pivot on one side) took about a
+// third of a process's first trace, and its page allocator keeps freed blocks in one
+// list that each free walks (another tenth). Stacks are symbolised on ordinary threads
+// only, never in a signal handler, so the C library's sort and allocator may be used.
+extern "C" {
+struct backtrace_vector
+{
+    void* base;
+    size_t size;
+    size_t alc; // bytes allocated past size
+};
+
+void backtrace_qsort(void* base, size_t count, size_t size, int (*compare)(const void*, const void*))
+{
+    std::qsort(base, count, size, compare);
+}
+
+void* backtrace_alloc(backtrace_state*, size_t size, backtrace_error_callback error, void* data)
+{
+    void* p = std::malloc(size);
+    if (p == nullptr && error != nullptr)
+        error(data, "malloc", errno);
+    return p;
+}
+
+void backtrace_free(backtrace_state*, void* p, size_t, backtrace_error_callback, void*)
+{
+    std::free(p);
+}
+
+void* backtrace_vector_grow(backtrace_state*, size_t size, backtrace_error_callback error, void* data,
+                            backtrace_vector* vec)
+{
+    if (size > vec->alc)
+    {
+        size_t capacity = vec->size == 0 ? 32 * size : 2 * vec->size;
+        if (capacity < vec->size + size)
+            capacity = vec->size + size;
+        void* base = std::realloc(vec->base, capacity);
+        if (base == nullptr)
+        {
+            error(data, "realloc", errno);
+            return nullptr;
+        }
+        vec->base = base;
+        vec->alc = capacity - vec->size;
+    }
+    void* at = static_cast<char*>(vec->base) + vec->size;
+    vec->size += size;
+    vec->alc -= size;
+    return at;
+}
+
+int backtrace_vector_release(backtrace_state*, backtrace_vector* vec, backtrace_error_callback error, void* data)
+{
+    vec->alc = 0;
+    if (vec->size == 0)
+    {
+        std::free(vec->base);
+        vec->base = nullptr;
+        return 1;
+    }
+    void* base = std::realloc(vec->base, vec->size);
+    if (base == nullptr)
+    {
+        error(data, "realloc", errno);
+        return 0;
+    }
+    vec->base = base;
+    return 1;
+}
+
+void* backtrace_vector_finish(backtrace_state* state, backtrace_vector* vec, backtrace_error_callback error,
+                              void* data)
+{
+    // The block is handed over whole; the vector starts again empty.
+    if (!backtrace_vector_release(state, vec, error, data))
+        return nullptr;
+    void* base = vec->base;
+    vec->base = nullptr;
+    vec->size = 0;
+    vec->alc = 0;
+    return base;
+}
 }
 
 namespace objrt::stacktrace
