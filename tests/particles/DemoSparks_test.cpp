@@ -38,7 +38,7 @@ TEST(DemoSparksTest, TenFramesGiveTheBurstAndTheRate)
     AddClassRegistration(&RegisterShaderClasses);
     InstallRenderServices();
     InstallParticleServices();
-    const std::string data = std::string(VANTA_DEMO_BUNDLE) + "/Data";
+    const std::string data = VANTA_DEMO_BUNDLE "/Data";
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data, data));
     PlayerLoadFirstLevel();
 

@@ -64,7 +64,7 @@ TEST_F(PhysicsScriptTest, RaycastAllReturnsEveryBoxOnTheRayOnTheMasksLayers)
 {
     Ref<VE::BoxCollider> a = Box("a", 0, 0, 0);
     Ref<VE::BoxCollider> b = Box("b", 0, 0, 5);
-    Ref<VE::BoxCollider> c = Box("c", 0, 0, 10, 8);
+    Box("c", 0, 0, 10, 8);
     Box("aside", 10, 0, 5);
     auto names = [](const Ref<VE::Physics::Hits>& hits) {
         std::set<std::string> seen;
