@@ -113,14 +113,17 @@ protected:
         objrt::time::SetClock(&PinnedClock);
         ServerClock() = objrt::time::ToUnixSeconds(utc);
     }
-    // Frames until the condition holds or `frames` frames have run. While a download
-    // is under way no frame runs, so the game's clock stands still and a slow
-    // network cannot run into the transfers' idle limit; the network gets real
-    // time instead, a minute at most in all.
+    // Frames until the condition holds or `frames` frames and at least ten seconds have
+    // run (requests the game makes through other paths than the tracked downloads get
+    // that long on a loaded machine). While a download is under way no frame runs, so
+    // the game's clock stands still and a slow network cannot run into the transfers'
+    // idle limit; the network gets real time instead, a minute at most in all.
     template <class P> bool UntilTransfersEnd(P done, int frames)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < frames;)
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(60);
+        const auto least = start + std::chrono::seconds(10);
+        for (int i = 0; i < frames || std::chrono::steady_clock::now() < least;)
         {
             if (done())
                 return true;
