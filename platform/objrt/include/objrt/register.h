@@ -368,7 +368,52 @@ inline void CallMemberInto(C* obj, F fn, void** args, void* result, std::index_s
         StoreResult<R>((obj->*fn)(Arg<A>::Get(args[I], static_cast<int>(I))...), result);
 }
 
-template <class C, class F, class R, class... A> struct MemberThunk
+// The boxed entries (Invoke, InvokeInto) of a member function F called on an Obj that
+// GetSelf finds in, and checks against, the call's target.
+template <class Obj, Obj* (*GetSelf)(const MethodInfo*, System::Object*), class F, class R, class... A>
+struct BoxedMemberEntries
+{
+    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            Obj* obj = GetSelf(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            return CallMember<Obj, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+            return nullptr;
+        }
+    }
+    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
+    {
+        StoreException(exc);
+        try
+        {
+            Obj* obj = GetSelf(m, self);
+            if (sizeof...(A) > 0 && args == nullptr)
+                ThrowMissingArguments(m);
+            F fn;
+            std::memcpy(&fn, m->fn, sizeof fn);
+            CallMemberInto<Obj, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
+        }
+        catch (...)
+        {
+            if (exc != nullptr)
+                *exc = exceptions::FromCurrentException();
+        }
+    }
+};
+template <class C> inline C* SelfOfClass(const MethodInfo*, System::Object* self) { return SelfAs<C>(self); }
+
+template <class C, class F, class R, class... A> struct MemberThunk : BoxedMemberEntries<C, &SelfOfClass<C>, F, R, A...>
 {
     static TypedArg<R> Typed(const MethodInfo* m, System::Object* self, TypedArg<A>... args)
     {
@@ -396,43 +441,6 @@ template <class C, class F, class R, class... A> struct MemberThunk
             RethrowAsManaged();
         }
     }
-    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
-    {
-        StoreException(exc);
-        try
-        {
-            C* obj = SelfAs<C>(self);
-            if (sizeof...(A) > 0 && args == nullptr)
-                ThrowMissingArguments(m);
-            F fn;
-            std::memcpy(&fn, m->fn, sizeof fn);
-            return CallMember<C, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
-        }
-        catch (...)
-        {
-            if (exc != nullptr)
-                *exc = exceptions::FromCurrentException();
-            return nullptr;
-        }
-    }
-    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
-    {
-        StoreException(exc);
-        try
-        {
-            C* obj = SelfAs<C>(self);
-            if (sizeof...(A) > 0 && args == nullptr)
-                ThrowMissingArguments(m);
-            F fn;
-            std::memcpy(&fn, m->fn, sizeof fn);
-            CallMemberInto<C, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
-        }
-        catch (...)
-        {
-            if (exc != nullptr)
-                *exc = exceptions::FromCurrentException();
-        }
-    }
 };
 template <class R, class C, class... A>
 struct Thunk<R (C::*)(A...)> : MemberThunk<C, R (C::*)(A...), R, A...> {};
@@ -456,46 +464,8 @@ inline System::Object* SelfOfMethodClass(const MethodInfo* m, System::Object* se
 // through the member pointer as System::Object's (F), which has the same bytes, since a
 // registered class's object starts at its System::Object (Build checks it), and reaches
 // the same function, virtual or not, as a call through the class's own pointer would.
-template <class F, class R, class... A> struct ObjectMemberThunk
-{
-    static System::Object* Invoke(const MethodInfo* m, System::Object* self, void** args, System::Object** exc)
-    {
-        StoreException(exc);
-        try
-        {
-            System::Object* obj = SelfOfMethodClass(m, self);
-            if (sizeof...(A) > 0 && args == nullptr)
-                ThrowMissingArguments(m);
-            F fn;
-            std::memcpy(&fn, m->fn, sizeof fn);
-            return CallMember<System::Object, F, R, A...>(obj, fn, args, std::index_sequence_for<A...>{});
-        }
-        catch (...)
-        {
-            if (exc != nullptr)
-                *exc = exceptions::FromCurrentException();
-            return nullptr;
-        }
-    }
-    static void InvokeInto(const MethodInfo* m, System::Object* self, void** args, void* result, System::Object** exc)
-    {
-        StoreException(exc);
-        try
-        {
-            System::Object* obj = SelfOfMethodClass(m, self);
-            if (sizeof...(A) > 0 && args == nullptr)
-                ThrowMissingArguments(m);
-            F fn;
-            std::memcpy(&fn, m->fn, sizeof fn);
-            CallMemberInto<System::Object, F, R, A...>(obj, fn, args, result, std::index_sequence_for<A...>{});
-        }
-        catch (...)
-        {
-            if (exc != nullptr)
-                *exc = exceptions::FromCurrentException();
-        }
-    }
-};
+template <class F, class R, class... A>
+struct ObjectMemberThunk : BoxedMemberEntries<System::Object, &SelfOfMethodClass, F, R, A...> {};
 // The boxed entries of F registered by class T: shared where F is a member function of T
 // itself and T a managed class, F's own thunk otherwise.
 template <class T, class F> struct BoxedThunk : Thunk<F> {};
