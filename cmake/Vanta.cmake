@@ -97,6 +97,65 @@ function(vanta_link_new_delete target)
   endif()
 endfunction()
 
+# vanta_discover_suites(<target> [TEST_PREFIX <p>] [TEST_SUFFIX <s>] [TEST_LIST <var>]
+#   [WORKING_DIRECTORY <dir>] [DISCOVERY_TIMEOUT <s>] [DISCOVERY_MODE PRE_TEST]
+#   [EXTRA_ARGS <args...>] [PROPERTIES <props...>] [TEST_FILTER <filter>])
+# Registers one ctest entry per GoogleTest suite of <target> (named by the suite, with the
+# prefix), found when ctest starts by listing the program's tests. The names go into
+# <var> (default <target>_TESTS) for scripts that set further properties on them.
+set(_VANTA_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VantaSuites.cmake")
+function(vanta_discover_suites target)
+  cmake_parse_arguments(A ""
+    "TEST_PREFIX;TEST_SUFFIX;WORKING_DIRECTORY;TEST_LIST;DISCOVERY_TIMEOUT;DISCOVERY_MODE"
+    "EXTRA_ARGS;PROPERTIES;TEST_FILTER" ${ARGN})
+  if(A_DISCOVERY_MODE AND NOT A_DISCOVERY_MODE STREQUAL "PRE_TEST")
+    message(FATAL_ERROR "vanta_discover_suites lists the tests when ctest starts (PRE_TEST) only")
+  endif()
+  if(NOT A_WORKING_DIRECTORY)
+    set(A_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  if(NOT A_TEST_LIST)
+    set(A_TEST_LIST ${target}_TESTS)
+  endif()
+  if(NOT A_DISCOVERY_TIMEOUT)
+    set(A_DISCOVERY_TIMEOUT 5)
+  endif()
+  # One program may be registered several times (plain and under the GC-stress prefix).
+  get_property(counter TARGET ${target} PROPERTY VANTA_SUITES_COUNTER)
+  if(NOT counter)
+    set(counter 0)
+  endif()
+  math(EXPR counter "${counter} + 1")
+  set_property(TARGET ${target} PROPERTY VANTA_SUITES_COUNTER ${counter})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
+  string(CONCAT content
+    "set(exe [==[$<TARGET_FILE:${target}>]==])\n"
+    "set(ctest_file [==[${base}_tests.cmake]==])\n"
+    "if(EXISTS \"\${exe}\")\n"
+    "  if(NOT EXISTS \"\${ctest_file}\" OR NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${exe}\"\n"
+    "     OR NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
+    "     OR NOT \"\${ctest_file}\" IS_NEWER_THAN [==[${_VANTA_SUITES_SCRIPT}]==])\n"
+    "    set(TEST_EXECUTABLE \"\${exe}\")\n"
+    "    set(CTEST_FILE \"\${ctest_file}\")\n"
+    "    set(TEST_WORKING_DIR [==[${A_WORKING_DIRECTORY}]==])\n"
+    "    set(TEST_EXTRA_ARGS [==[${A_EXTRA_ARGS}]==])\n"
+    "    set(TEST_PROPERTIES [==[${A_PROPERTIES}]==])\n"
+    "    set(TEST_PREFIX [==[${A_TEST_PREFIX}]==])\n"
+    "    set(TEST_SUFFIX [==[${A_TEST_SUFFIX}]==])\n"
+    "    set(TEST_FILTER [==[${A_TEST_FILTER}]==])\n"
+    "    set(TEST_LIST [==[${A_TEST_LIST}]==])\n"
+    "    set(TEST_DISCOVERY_TIMEOUT [==[${A_DISCOVERY_TIMEOUT}]==])\n"
+    "    include([==[${_VANTA_SUITES_SCRIPT}]==])\n"
+    "    vanta_discover_suites_impl()\n"
+    "  endif()\n"
+    "  include(\"\${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 # vanta_test_executable(<name> LABEL <label> [EXTRA_LABELS <labels...>] SOURCES <files...> DEPS <targets...>)
 function(vanta_test_executable name)
   cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;EXTRA_LABELS" ${ARGN})
@@ -104,7 +163,7 @@ function(vanta_test_executable name)
   vanta_link_new_delete(${name})
   # Higher libraries first, so that no library has to be listed twice on the link line.
   target_link_libraries(${name} PRIVATE ${A_DEPS} vanta_test_main GTest::gmock GTest::gtest)
-  gtest_discover_tests(${name}
+  vanta_discover_suites(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
   if(A_EXTRA_LABELS)
