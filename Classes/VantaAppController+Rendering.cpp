@@ -225,6 +225,10 @@ void VantaAppController::selectRenderingAPI()
                               "[VantaAppController selectRenderingApi] called twice");
     g_SelectedApi = ChooseRenderingApi(GetRenderingProbes());
     PrintConsole("Rendering API: %s\n", ApiName(g_SelectedApi));
+    // The recording Metal device runs every command but its draws; say so once, so that
+    // nobody takes the frames' plain clears for a rendering fault.
+    if (g_SelectedApi == apiMetal)
+        PrintConsole("Metal: the recording device draws no pixels; frames show only their clears\n");
     renderingAPI(); // every candidate failing ends the launch here
 }
 

@@ -538,7 +538,8 @@ void RenderCommandEncoder::setRenderPipelineState(RenderPipelineState* state)
     m_Pipeline = state;
     Add(StateCommand(std::string("setRenderPipelineState vertex=") +
                      (state ? state->vertexFunctionName() : std::string("none")) +
-                     " fragment=" + (state ? state->fragmentFunctionName() : std::string("none"))));
+                     " fragment=" + (state ? state->fragmentFunctionName() : std::string("none")) +
+                     (state && !state->label.empty() ? " label=" + state->label : std::string())));
 }
 
 void RenderCommandEncoder::setDepthStencilState(DepthStencilState* state)

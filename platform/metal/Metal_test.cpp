@@ -311,6 +311,7 @@ TEST_F(MetalStandInTest, TheTraceListsEachCommandBufferWithItsCommandsAsRun)
     auto pipelineDesc = Ref<RenderPipelineDescriptor>::Adopt(new RenderPipelineDescriptor());
     pipelineDesc->vertexFunction = Ref<Function>::Adopt(library->newFunctionWithName("xlatMtlMain"));
     ASSERT_TRUE(pipelineDesc->vertexFunction);
+    pipelineDesc->label = "UI/Default Font";
     auto pipeline = Ref<RenderPipelineState>::Adopt(device->newRenderPipelineStateWithDescriptor(pipelineDesc.get(), nullptr));
     ASSERT_TRUE(pipeline);
 
@@ -339,6 +340,10 @@ TEST_F(MetalStandInTest, TheTraceListsEachCommandBufferWithItsCommandsAsRun)
     EXPECT_NE(trace.find("load=Clear store=Store clear=1,1,1,1"), std::string::npos) << trace;
     EXPECT_NE(trace.find("drawPrimitives primitive=Triangle vertexStart=0 vertexCount=3 vertexFunction=xlatMtlMain "
                          "fragmentFunction= vs0=9,2,-3,0,0,0,0,0,0,0,0,0,0,0,0,0 fs0=none"),
+              std::string::npos)
+        << trace;
+    // The pipeline's label ends its line, blanks and all.
+    EXPECT_NE(trace.find("\nsetRenderPipelineState vertex=xlatMtlMain fragment= label=UI/Default Font\n"),
               std::string::npos)
         << trace;
     EXPECT_NE(trace.find("\nendEncoding\n"), std::string::npos) << trace;

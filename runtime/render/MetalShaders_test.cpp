@@ -13,34 +13,56 @@
 #include "runtime/shaders/ShaderProgram.h"
 #include "runtime/shaders/lang/ParseTree.h"
 #include "runtime/shaders/lang/ShaderConversion.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
-// The script text of the demo level's "Demo/Unlit Color" shader, unescaped.
+// The shader texts of a content text's `m_Script` lines, unescaped.
+std::vector<std::string> ShaderTexts(const char* path)
+{
+    const std::string level = vanta::test::ReadFile(path);
+    std::vector<std::string> texts;
+    const std::string head = "string m_Script \"Shader ";
+    for (size_t at = level.find(head); at != std::string::npos; at = level.find(head, at + 1))
+    {
+        std::string text;
+        for (size_t i = level.find('"', at) + 1; i < level.size() && level[i] != '"'; ++i)
+        {
+            if (level[i] == '\\' && i + 1 < level.size())
+            {
+                ++i;
+                text += level[i] == 'n' ? '\n' : level[i];
+                continue;
+            }
+            text += level[i];
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+// The script text of the demo level's "Demo/Unlit Color" shader.
 std::string DemoUnlitColorText()
 {
-    const std::string level = vanta::test::ReadFile(VANTA_DEMO_MAIN_DATA_TEXT);
-    const size_t at = level.find("string m_Script \"Shader \\\"Demo/Unlit Color\\\"");
-    if (at == std::string::npos)
-        return {};
-    std::string text;
-    for (size_t i = level.find('"', at) + 1; i < level.size() && level[i] != '"'; ++i)
-    {
-        if (level[i] == '\\' && i + 1 < level.size())
-        {
-            ++i;
-            text += level[i] == 'n' ? '\n' : level[i];
-            continue;
-        }
-        text += level[i];
-    }
-    return text;
+    for (const std::string& text : ShaderTexts(VANTA_DEMO_MAIN_DATA_TEXT))
+        if (text.rfind("Shader \"Demo/Unlit Color\"", 0) == 0)
+            return text;
+    return {};
+}
+
+size_t CountText(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
 }
 
 class MetalShadersTest : public metal_test::MetalDeviceTest
@@ -137,6 +159,65 @@ TEST_F(MetalShadersTest, TheShadersThatDrawHaveMetalProgramsOfBothStages)
             EXPECT_NE(fs->GetFunctionForFogMode(fog), fs->GetFunctionForFogMode(0));
         }
         EXPECT_EQ(vs->GetFailedFogVariants() | fs->GetFailedFogVariants(), 0u);
+    }
+}
+
+// Every shader of the built-in resources and of the demo runs on Metal with programs of
+// its own: no sub-shader is dropped, no warning printed, and every pass with programs
+// has a Metal program of each stage for every keyword set, named after the shader (the
+// pipelines' label), whose constants lie inside their stage's block.
+TEST_F(MetalShadersTest, EveryBuiltinAndDemoShaderHasMetalProgramsOfBothStages)
+{
+    std::vector<std::string> texts = ShaderTexts(VANTA_BUILTIN_RESOURCES_TEXT);
+    const std::vector<std::string> demo = ShaderTexts(VANTA_DEMO_MAIN_DATA_TEXT);
+    texts.insert(texts.end(), demo.begin(), demo.end());
+    ASSERT_GE(texts.size(), 27u);
+    for (const std::string& text : texts)
+    {
+        const std::string name = text.substr(8, text.find('"', 8) - 8);
+        SCOPED_TRACE(name);
+        vanta::test::LogCapture log;
+        ShaderErrors errors;
+        std::unique_ptr<ShaderLangShader> shader = Parse(text, kGfxRendererMetal, errors);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(log.ConsoleText(), "");
+        ASSERT_EQ(shader->GetSubShaders().Size(), CountText(text, "SubShader {"));
+        size_t programPasses = 0;
+        for (const ShaderLang::SubShader* sub : shader->GetSubShaders())
+            for (int p = 0; p < sub->GetPassCount(); ++p)
+            {
+                const ShaderLang::Pass& pass = *sub->GetPass(p);
+                EXPECT_TRUE(pass.GetState().IsSupported());
+                const ShaderLang::Program* vertex = pass.GetState().GetProgram(kShaderVertex);
+                const ShaderLang::Program* fragment = pass.GetState().GetProgram(kShaderFragment);
+                if (!vertex && !fragment)
+                    continue; // fixed function
+                ++programPasses;
+                ASSERT_NE(vertex, nullptr);
+                ASSERT_NE(fragment, nullptr);
+                ASSERT_GT(vertex->GetVariantCount(), 0);
+                EXPECT_EQ(vertex->GetVariantCount(), fragment->GetVariantCount());
+                for (const ShaderLang::Program* program : {vertex, fragment})
+                    for (int v = 0; v < program->GetVariantCount(); ++v)
+                    {
+                        const ShaderLang::CompiledSubProgram* variant = program->GetVariant(v);
+                        const auto* gpu = dynamic_cast<const GpuProgramMetal*>(variant->GetGpuProgram());
+                        ASSERT_NE(gpu, nullptr);
+                        EXPECT_TRUE(gpu->IsSupported());
+                        EXPECT_EQ(gpu->GetStage(), program == vertex ? 1 : 2);
+                        EXPECT_EQ(gpu->GetName(), name);
+                        const auto& buffers = variant->GetParams().GetConstantBuffers();
+                        if (buffers.empty())
+                            continue;
+                        for (const ValueParameter& param : buffers[0].params)
+                        {
+                            const int bytes = param.rows == 4 ? 64 : 4 * param.cols;
+                            EXPECT_LE(param.gpuIndex + bytes, buffers[0].size) << param.gpuIndex;
+                        }
+                    }
+            }
+        EXPECT_EQ(programPasses, CountText(text, "Program \"vp\""));
     }
 }
 

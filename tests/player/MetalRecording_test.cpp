@@ -1,17 +1,22 @@
 // The demo on the recording Metal device (--gfx metal-recording on a profile with
-// Metal): the run ends normally, says it renders with Metal, presents the same frames in
-// two runs, traces every frame's command buffer with the main camera's clear as a load
-// action and the drawable's present, draws the demo's red and green quads through the
-// Metal programs of their shader (the colour first in the fragment stage's constants)
-// but not the blue and yellow ones its camera leaves out, makes every pipeline it asks
-// for, and shows at tick 10 only what clears wrote (the main camera's white; draws leave
-// no pixels).
+// Metal): the run ends normally, says it renders with Metal and, once, that its frames
+// show only their clears, warns of nothing (every shader has Metal programs), presents
+// the same frames in two runs, traces every frame's command buffer with the main
+// camera's clear as a load action and the drawable's present, draws the demo's red and
+// green quads through the Metal programs of their shader (the colour first in the
+// fragment stage's constants) but not the blue and yellow ones its camera leaves out,
+// draws its canvas with the UI shaders (pipelines labelled with their shader) and
+// nothing with the error shader, makes every pipeline it asks for, and shows at tick 10
+// only what clears wrote (the main camera's white; draws leave no pixels). With
+// --gfx auto a profile with Metal chooses it and draws the same way.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +48,66 @@ std::vector<std::string> CommandBuffers(const std::string& trace)
     }
     return buffers;
 }
+
+// The trace's draws counted by the label of the pipeline they ran with ("" unlabelled).
+std::map<std::string, size_t> DrawsByPipelineLabel(const std::string& trace)
+{
+    std::map<std::string, size_t> draws;
+    std::istringstream in(trace);
+    std::string label;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind("setRenderPipelineState ", 0) == 0)
+        {
+            const size_t at = line.find(" label=");
+            label = at == std::string::npos ? std::string() : line.substr(at + 7);
+        }
+        else if (line.rfind("drawPrimitives ", 0) == 0 || line.rfind("drawIndexedPrimitives ", 0) == 0)
+            ++draws[label];
+    }
+    return draws;
+}
+
+// Lines of a console log that warn, in any letter case, or name an unsupported shader.
+std::string WarningLines(const std::string& log)
+{
+    std::string found;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+    {
+        std::string lower = line;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("warning") != std::string::npos || lower.find("unsupported") != std::string::npos)
+            found += line + "\n";
+    }
+    return found;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The checks both Metal runs share: Metal chosen, the note on its pixels said once, no
+// warning, and the canvas drawn with the UI shaders' own Metal programs.
+void ExpectMetalDrawsWithTheShadersOwnPrograms(const std::string& log, const std::string& trace)
+{
+    EXPECT_NE(log.find("Rendering API: Metal\n"), std::string::npos) << log;
+    EXPECT_EQ(Occurrences(log, "Metal: the recording device draws no pixels; frames show only their clears\n"), 1u)
+        << log;
+    EXPECT_EQ(WarningLines(log), "");
+    const std::map<std::string, size_t> draws = DrawsByPipelineLabel(trace);
+    for (const char* shader : {"UI/Default", "UI/Default Font", "Demo/Unlit Color"})
+    {
+        const auto it = draws.find(shader);
+        EXPECT_TRUE(it != draws.end() && it->second > 0) << shader;
+    }
+    EXPECT_EQ(draws.count("Hidden/InternalErrorShader"), 0u);
+}
 } // namespace
 
 TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
@@ -52,7 +117,7 @@ TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
     ASSERT_EQ(RunPlayer(first), 0) << vanta::test::ReadFile(first + ".log");
     ASSERT_EQ(RunPlayer(second), 0) << vanta::test::ReadFile(second + ".log");
     const std::string log = vanta::test::ReadFile(first + ".log");
-    EXPECT_NE(log.find("Rendering API: Metal\n"), std::string::npos) << log;
+    ExpectMetalDrawsWithTheShadersOwnPrograms(log, vanta::test::ReadFile(first + "/out/trace.txt"));
     EXPECT_NE(log.find("Initializing Metal device caps\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Ran 12 frames (stopped by the host), shutting down.\n"), std::string::npos) << log;
 
@@ -103,6 +168,18 @@ TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
         if (shot.rgba[i] != 255 || shot.rgba[i + 1] != 255 || shot.rgba[i + 2] != 255)
             ++notWhite;
     EXPECT_EQ(notWhite, 0u);
+}
+
+TEST(MetalRecordingTest, AutomaticChoiceOnAProfileWithMetalDrawsWithTheShadersOwnPrograms)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "tablet";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", run,
+                                           "--profile", "tablet-ios8", "--gfx", "auto", "--frames", "8",
+                                           "--metal-trace", "trace.txt", "-batchmode"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    ExpectMetalDrawsWithTheShadersOwnPrograms(vanta::test::ReadFile(run + ".log"),
+                                              vanta::test::ReadFile(run + "/out/trace.txt"));
 }
 
 TEST(MetalRecordingTest, ADeviceWithoutMetalCannotHaveIt)

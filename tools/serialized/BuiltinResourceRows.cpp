@@ -464,7 +464,8 @@ void AppendSoftTextureRow(std::ostringstream& out)
 }
 
 // The shader text of text drawn with a font: the font texture's alpha times the colour,
-// blended over what is there.
+// blended over what is there. Its Metal programs are scripts/metal_programs.py's
+// translation of the OpenGL ES 3 one.
 const char kFontShader[] = R"(Shader "GUI/Text Shader" {
     Properties {
         _MainTex ("Font Texture", 2D) = "white" {}
@@ -515,6 +516,62 @@ in mediump vec2 xlv_TEXCOORD0;
 out mediump vec4 _glesFragData;
 void main() { _glesFragData = vec4(_Color.rgb, _Color.a * texture(_MainTex, xlv_TEXCOORD0).a); }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    "metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 xlv_TEXCOORD0;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.xlv_TEXCOORD0 = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Color]
+                    SetTexture 0 [_MainTex] 2D 0
+                    "metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 xlv_TEXCOORD0;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _glesFragData;
+  _glesFragData = float4(_mtl_u._Color.rgb, _mtl_u._Color.a * _MainTex.sample(_mtlsmp__MainTex, (_mtl_i.xlv_TEXCOORD0)).a);
+  _mtl_o._glesFragData_0 = half4(_glesFragData);
+  return _mtl_o;
+}
 "
                 }
             }

@@ -38,7 +38,7 @@ public:
         return fogMode >= 0 && fogMode < kFogModeCount && m_Functions[fogMode];
     }
     const std::string& GetName() const { return m_Name; }
-    void SetName(const std::string& name) { m_Name = name; }
+    void SetName(const std::string& name) override { m_Name = name; }
 
 private:
     GpuProgramMetal() = default;

@@ -25,6 +25,9 @@ public:
     // Points the program's own samplers at the units the list's texture parameters name,
     // once the list is complete (programs whose units are fixed by their text do nothing).
     virtual void BindTextureUnits(const GpuProgramParamList& params) { (void)params; }
+    // The name of the shader the program belongs to, for the device's own labels (Metal
+    // labels its pipelines with the fragment program's); the GL family keeps none.
+    virtual void SetName(const std::string& name) { (void)name; }
 
     int GetProgramType() const { return m_ProgramType; }
 

@@ -237,7 +237,10 @@ CompiledSubProgram* CreateSubProgram(const ParserSubProgram& tree, ShaderErrors&
             {param.name.c_str(), param.unit, param.sampler, static_cast<TextureDimension>(param.dimension)});
     params.DeclareTextureParams(declarations.data(), declarations.size(), &used);
     if (GpuProgram* gpu = variant->GetGpuProgram())
+    {
         gpu->BindTextureUnits(params);
+        gpu->SetName(CurrentShaderName());
+    }
     if (variant->GetGpuProgram() &&
         static_cast<int>(params.GetTextureParams().size()) > GetGraphicsCaps().maxTexImageUnits)
         tooManyTextures = true;
