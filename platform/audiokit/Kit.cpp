@@ -5,6 +5,7 @@
 #include "platform/audiokit/Effects.h"
 
 #include <plat/clock.h>
+#include <plat/files.h>
 #include <plat/media.h>
 #include <plat/notify.h>
 
@@ -301,9 +302,15 @@ struct WavWriter
 
     bool Open(const std::string& path)
     {
-        file = std::fopen(path.c_str(), "wb");
+        // Named by the person: a device or a pipe with a reader may take it (the sizes then
+        // stay open); the open never waits for a FIFO's reader.
+        std::string failure;
+        file = plat::OpenStreamForWriting(path, plat::WriteMode::Truncate, failure, plat::FileKinds::AlsoStreams);
         if (!file)
+        {
+            plat::ReportWriteError(failure);
             return false;
+        }
         WriteHeader();
         return true;
     }
