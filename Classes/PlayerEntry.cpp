@@ -14,6 +14,7 @@
 #include "runtime/core/files/PlayerPrefs.h"
 #include "platform/audiokit/AudioKit.h"
 #include "plat/host.h"
+#include "plat/files.h"
 #include "plat/process.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -244,10 +245,15 @@ int RunPlayerProcess(int argc, char** argv)
     }
     if (!options.logFile.empty())
     {
-        FILE* log = std::fopen(options.logFile.c_str(), "w");
+        // A device or a pipe with a reader may take the log; the open never waits for a
+        // FIFO's reader.
+        std::string failure;
+        FILE* log = plat::OpenStreamForWriting(options.logFile, plat::WriteMode::Truncate, failure,
+                                               plat::FileKinds::AlsoStreams);
         if (!log)
         {
-            std::fprintf(stderr, "vanta-player: cannot write the log file %s\n", options.logFile.c_str());
+            std::fprintf(stderr, "vanta-player: cannot write the log file %s (%s)\n", options.logFile.c_str(),
+                         failure.c_str());
             return plat::kExitUsage;
         }
         SetConsoleOutput(log); // closed by the process's exit

@@ -1,6 +1,8 @@
 // The audio kit's decoders take sound data from outside: the bytes are opened as each
 // suggested type (and by their own first bytes), as a sample and as a stream, and
-// whatever opens is played and mixed for a block. Bad data must answer an error code.
+// whatever opens is played and mixed for a block. Bad data must answer an error code,
+// and a sample decodes whole only within what its size allows (a module of a few bytes
+// that plays for hours decodes as it plays).
 #include "platform/audiokit/AudioKit.h"
 
 #include <plat/clock.h>
@@ -38,13 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (FMOD_SOUND_TYPE type : kTypes)
         for (FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM})
         {
-            // A module accepted as a sample is rendered whole (minutes of music); its
-            // parsing and playing are covered by the stream.
-            bool mayBeModule = type == FMOD_SOUND_TYPE_UNKNOWN || type == FMOD_SOUND_TYPE_XM ||
-                               type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_S3M ||
-                               type == FMOD_SOUND_TYPE_MOD;
-            if (mode == FMOD_CREATESAMPLE && mayBeModule)
-                continue;
             FMOD_CREATESOUNDEXINFO info{};
             info.cbsize = sizeof info;
             info.length = unsigned(size);

@@ -10,6 +10,7 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/defaults.h"
+#include "plat/files.h"
 #include "plat/localnotify.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -306,6 +307,18 @@ void CompressFile(const std::string& source, const std::string& destination)
     // Written beside the archive and renamed over it: a half-written archive never
     // takes its place.
     const std::string temporary = archive.string() + ".tmp";
+    // The archive's writer opens the file itself: it is made a regular file first, so
+    // that its open cannot wait on a FIFO (one in its place is refused and left).
+    std::string failure;
+    const int made = plat::OpenForWriting(temporary, plat::WriteMode::Truncate, failure);
+    if (made >= 0)
+        ::close(made);
+    else
+    {
+        plat::ReportWriteError(failure);
+        PrintConsole("Zip is %s\n", "FAILED");
+        return;
+    }
     zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     bool ok = zip != nullptr;
     for (const auto& [path, name] : files)

@@ -1,4 +1,9 @@
 #include "game/base/AnalyticsFileManager.h"
+#include "plat/files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "api/Attributes.h"
 #include "api/VantaObject.h"
@@ -55,18 +60,11 @@ Ref<String> MessageOf(const objrt::ManagedException& error)
 // Writes the bytes as the whole file: a temporary file, then a rename.
 bool WriteWhole(const fs::path& path, const std::string& bytes)
 {
-    fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec)
-        fs::remove(temp, ec);
-    return !ec;
+    std::string failure;
+    if (plat::ReplaceFile(path.string(), bytes, failure))
+        return true;
+    plat::ReportWriteError(failure);
+    return false;
 }
 
 // The event file's path for today, its folder made; empty without a player key.
@@ -154,9 +152,15 @@ void AnalyticsFileManager::Append(Ref<String> trackingConstant, Ref<String> data
     std::string path = EventPath(trackingConstant);
     if (path.empty())
         return;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << Utf8(data) << kNewLine;
+    std::string failure;
+    FILE* out = plat::OpenStreamForWriting(path, plat::WriteMode::Append, failure);
+    const std::string line = Utf8(data) + kNewLine;
+    bool written = out && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    if (out && std::fclose(out) != 0)
+        written = false;
     if (!out)
+        plat::ReportWriteError(failure);
+    if (!written)
         VantaEngine::Debug::Log(String::NewUtf8("Exception occured while appending"));
 }
 
@@ -194,7 +198,15 @@ void AnalyticsFileManager::Archive()
     fs::path target = archives / (Utf8(getStringForDate()) + ".zip");
     fs::path temp = target.string() + ".tmp";
     std::string error;
-    zipFile zip = zipOpen64(temp.string().c_str(), APPEND_STATUS_CREATE);
+    // The archive's writer opens the file itself: it is made a regular file first, so
+    // that its open cannot wait on a FIFO.
+    std::string failure;
+    const int made = plat::OpenForWriting(temp.string(), plat::WriteMode::Truncate, failure);
+    if (made >= 0)
+        ::close(made);
+    else
+        plat::ReportWriteError(failure);
+    zipFile zip = made >= 0 ? zipOpen64(temp.string().c_str(), APPEND_STATUS_CREATE) : nullptr;
     if (zip == nullptr)
         error = "cannot create " + temp.string();
     for (auto it = fs::recursive_directory_iterator(day, ec); zip != nullptr && error.empty() && !ec &&
@@ -226,7 +238,8 @@ void AnalyticsFileManager::Archive()
     if (!error.empty())
     {
         // The day's files stay for a later archive or upload.
-        fs::remove(temp, ec);
+        if (made >= 0)
+            fs::remove(temp, ec);
         VantaEngine::Debug::Log(String::NewUtf8("Exception occured while saving zip"));
         VantaEngine::Debug::Log(String::NewUtf8(error));
         return;

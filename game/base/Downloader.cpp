@@ -1,4 +1,5 @@
 #include "game/base/Downloader.h"
+#include "plat/files.h"
 
 #include "api/Attributes.h"
 #include "api/services/Debug.h"
@@ -26,22 +27,11 @@ using game_text::IsEmpty;
 // Writes the file whole: a temporary file beside it, then a rename over the old one.
 bool WriteWhole(const std::string& path, std::string_view bytes)
 {
-    std::string temp = path + ".download";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-        {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec)
-        std::filesystem::remove(temp, ec);
-    return !ec;
+    std::string failure;
+    if (plat::ReplaceFile(path, bytes, failure, 0666, false, ".download"))
+        return true;
+    plat::ReportWriteError(failure);
+    return false;
 }
 }
 

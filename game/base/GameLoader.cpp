@@ -1,4 +1,5 @@
 #include "game/base/GameLoader.h"
+#include "plat/files.h"
 
 #include "api/services/Debug.h"
 #include "api/services/Application.h"
@@ -215,20 +216,12 @@ void GameStateManager::PersistData()
         std::string content = EncodeState(player);
         // Written whole: a reader never sees a half-written state file.
         is_writing = true;
-        std::string temp = path + ".tmp";
-        bool written = false;
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(content.data(), static_cast<std::streamsize>(content.size()));
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-        if (written)
-            std::filesystem::rename(temp, path, ec);
+        std::string failure;
+        const bool written = plat::ReplaceFile(path, content, failure);
         is_writing = false;
-        if (!written || ec)
+        if (!written)
         {
-            std::filesystem::remove(temp, ec);
+            plat::ReportWriteError(failure);
             VantaEngine::Debug::Log(String::NewUtf8("Exception occoured while writing " + path));
         }
     }

@@ -1,4 +1,5 @@
 #include "game/base/Wire.h"
+#include "plat/files.h"
 
 #include "api/Screen.h"
 #include "api/services/Application.h"
@@ -232,16 +233,12 @@ void UlviBaseUtilities::SaveUlviAccessInfo(Ref<Dict> ulviAccessInfo)
     std::filesystem::create_directories(folder, ec);
     std::string sealed = objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(Json::Serialize(ulviAccessInfo)));
     std::filesystem::path path = folder / objrt::ToUtf8(UlviBaseConstants::get_TokenFileName());
-    std::filesystem::path temp = path.string() + ".tmp";
+    std::string failure;
+    if (!plat::ReplaceFile(path.string(), sealed, failure))
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(sealed.data(), static_cast<std::streamsize>(sealed.size()));
-        if (!out)
-            objrt::ThrowOf<System::IO::IOException>("Unable to write the access info.");
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec)
+        plat::ReportWriteError(failure);
         objrt::ThrowOf<System::IO::IOException>("Unable to write the access info.");
+    }
 }
 
 Ref<String> UlviBaseUtilities::EscapeQueryStringFromDictionary(Ref<StringTable> values)

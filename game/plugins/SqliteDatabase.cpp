@@ -1,4 +1,5 @@
 #include "game/plugins/SqliteDatabase.h"
+#include "plat/files.h"
 
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
@@ -41,6 +42,15 @@ bool CopyWhole(const std::string& from, const std::string& to)
 {
     const std::string temporary = to + ".tmp-" + std::to_string(::getpid());
     {
+        // The temporary file is made a regular file first: an open of a FIFO there waits.
+        std::string failure;
+        const int made = plat::OpenForWriting(temporary, plat::WriteMode::Truncate, failure);
+        if (made < 0)
+        {
+            plat::ReportWriteError(failure);
+            return false;
+        }
+        ::close(made);
         std::ifstream in(from, std::ios::binary);
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!in || !out)
@@ -197,6 +207,10 @@ void SqliteDatabase::Open(Ref<String> path)
     if (get_IsConnectionOpen())
         SqliteException::Raise("There is already an open connection");
     const std::string file = path ? path->ToUtf8() : std::string();
+    // The database library's open waits on a FIFO: anything but a regular file is refused.
+    struct stat status{};
+    if (!file.empty() && ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        SqliteException::Raise(("Could not open database file: " + file + ": it is not a regular file").c_str());
     sqlite3* connection = nullptr;
     if (sqlite3_open(file.c_str(), &connection) == SQLITE_OK)
     {

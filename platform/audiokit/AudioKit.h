@@ -513,6 +513,11 @@ inline constexpr int kOutputChannels = 2;
 void SetCaptureFile(const std::string& path);
 std::string GetCaptureFile();
 
+// The bytes of decoded samples all sounds of a system may hold together (256 MiB; a
+// sample beyond it decodes as it plays, as one too long for its data does). Answers the
+// previous amount. Tests lower it.
+uint64_t SetSampleMemory(uint64_t bytes);
+
 // Call log for tests: while on, every operation appends one line, its name and
 // arguments ("Channel::setVolume 0.5"), handles shown as "#<id>".
 void SetCallLog(bool on);

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <limits>
 #include <functional>
 #include <thread>
 
@@ -150,6 +153,160 @@ TEST_F(AudioKit, TrackerModulesLoadAndPlay)
     Advance(10);
     Capture capture = Finish();
     EXPECT_GT(Peak(capture, 0, capture.Frames()), 0.01);
+}
+
+// Sample data the kit allocates through the memory callbacks, in bytes, since the last
+// TrackSampleMemory.
+std::atomic<uint64_t> g_SampleBytes{0};
+
+void TrackSampleMemory(bool on)
+{
+    g_SampleBytes = 0;
+    if (!on)
+    {
+        FMOD::Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    FMOD::Memory_Initialize(
+        nullptr, 0,
+        [](unsigned size, FMOD_MEMORY_TYPE type) {
+            if (type & FMOD_MEMORY_SAMPLEDATA)
+                g_SampleBytes += size;
+            return std::malloc(size);
+        },
+        nullptr, [](void* p, FMOD_MEMORY_TYPE) { std::free(p); }, FMOD_MEMORY_ALL);
+}
+
+TEST_F(AudioKit, SoundsTooLongForTheirDataDecodeAsTheyPlayToTheirEnd)
+{
+    // A module of two kilobytes that plays for hours, and 400 seconds of stereo silence
+    // in 40 kilobytes of Ogg: decoded whole, each would take more than 100 MB.
+    std::string silence = EncodeOgg(std::vector<float>(size_t(10 * 44100 * 2), 0.0f), 44100, 2, 0.0f);
+    // A second channel starts late in the sound, past the 380 s that 2^25 floats hold: in
+    // the Ogg half a second before its end (it then ends), in the module at 1000 s (it
+    // seeks by rows, so its end is not placed to the half second).
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        unsigned minimumMs, maximumMs, lateMs;
+        bool ends, audible;
+    } cases[] = {
+        {"module", EncodeLongMod(), 5 * 3600 * 1000, 6 * 3600 * 1000, 1000 * 1000, false, true},
+        {"silent ogg", ChainOgg(silence, 40), 400000, 400000, 399500, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        TrackSampleMemory(true);
+        SetUp();
+        FMOD::Sound* sound = FromMemory(c.bytes, FMOD_2D | FMOD_LOOP_OFF);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_LT(g_SampleBytes.load(), 1u << 20);
+        unsigned ms = 0;
+        ASSERT_EQ(sound->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+        EXPECT_GE(ms, c.minimumMs);
+        EXPECT_LE(ms, c.maximumMs);
+        // Two channels of the sound at once.
+        FMOD::Channel* start = Play(sound);
+        FMOD::Channel* late = Play(sound, true);
+        ASSERT_EQ(late->setPosition(c.lateMs, FMOD_TIMEUNIT_MS), FMOD_OK);
+        late->setPaused(false);
+        Advance(15);
+        bool playing = false;
+        EXPECT_EQ(start->isPlaying(&playing), FMOD_OK);
+        EXPECT_EQ(late->isPlaying(&playing), FMOD_OK);
+        start->stop();
+        Advance(30);
+        if (c.ends)
+            EXPECT_EQ(late->isPlaying(&playing), FMOD_ERR_INVALID_HANDLE) << "played past its end";
+        else
+            EXPECT_EQ(late->isPlaying(&playing), FMOD_OK);
+        Capture capture = Finish();
+        if (c.audible)
+            EXPECT_GT(Peak(capture, 15 * kFramesPerRefresh, capture.Frames()), 0.01);
+        else
+            EXPECT_EQ(Peak(capture, 0, capture.Frames()), 0.0);
+        TrackSampleMemory(false);
+    }
+}
+
+TEST_F(AudioKit, SamplesBeyondTheSystemsSampleMemoryDecodeAsTheyPlay)
+{
+    const uint64_t old = audiokit::SetSampleMemory(1u << 20);
+    TearDown();
+    TrackSampleMemory(true);
+    SetUp();
+    // Four seconds of a mono tone: 705600 bytes decoded, so one fits and a second does not.
+    const std::string tone = EncodeWav16(Sine(440.0, 0.5, 4.0), 44100);
+    FMOD::Sound* first = FromMemory(tone, FMOD_2D | FMOD_LOOP_OFF);
+    EXPECT_EQ(g_SampleBytes.load(), 705600u);
+    FMOD::Sound* second = FromMemory(tone, FMOD_2D | FMOD_LOOP_OFF);
+    EXPECT_EQ(g_SampleBytes.load(), 705600u);
+    unsigned ms = 0;
+    ASSERT_EQ(second->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+    EXPECT_EQ(ms, 4000u);
+    // Released samples give their memory back.
+    ASSERT_EQ(first->release(), FMOD_OK);
+    FMOD::Sound* third = FromMemory(tone, FMOD_2D | FMOD_LOOP_OFF);
+    EXPECT_EQ(g_SampleBytes.load(), 2 * 705600u);
+    (void)third;
+    FMOD::Channel* channel = Play(second, true);
+    ASSERT_EQ(channel->setPosition(3500, FMOD_TIMEUNIT_MS), FMOD_OK);
+    channel->setPaused(false);
+    Advance(40);
+    Capture capture = Finish();
+    const size_t end = size_t(0.5 * 44100);
+    EXPECT_NEAR(MeasureFrequency(capture, 0, end - 10), 440.0, 4.4);
+    EXPECT_GT(Peak(capture, end - 1000, end - 10), 0.3);
+    EXPECT_EQ(Peak(capture, end + 10, capture.Frames()), 0.0);
+    TrackSampleMemory(false);
+    audiokit::SetSampleMemory(old);
+}
+
+TEST_F(AudioKit, FloatSamplesThatAreNotFiniteAreSilence)
+{
+    // 1000 frames each of 0.5, +Inf, -Inf, NaN and 0.25.
+    const float values[] = {0.5f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), 0.25f};
+    std::vector<float> samples;
+    for (float v : values)
+        samples.insert(samples.end(), 1000, v);
+    std::string wav = "RIFF";
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += char(v >> (8 * i));
+    };
+    put(uint32_t(36 + samples.size() * 4), 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(3, 2); // float samples
+    put(1, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(32, 2);
+    wav += "data";
+    put(uint32_t(samples.size() * 4), 4);
+    wav.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 4);
+    for (FMOD_MODE mode : {FMOD_DEFAULT, FMOD_CREATESTREAM, FMOD_OPENRAW})
+    {
+        SCOPED_TRACE(mode);
+        TearDown();
+        SetUp();
+        FMOD::Sound* sound = mode == FMOD_OPENRAW ? Raw(samples, FMOD_2D | FMOD_LOOP_OFF)
+                                                  : FromMemory(wav, FMOD_2D | FMOD_LOOP_OFF | mode);
+        ASSERT_NE(sound, nullptr);
+        Play(sound);
+        Advance(8);
+        Capture capture = Finish();
+        const double centre = std::cos(3.14159265358979 / 4.0); // a mono sound's gain at the centre
+        EXPECT_NEAR(capture.Left(500), 0.5 * centre, 0.001);
+        EXPECT_EQ(Peak(capture, 1001, 3999), 0.0);
+        EXPECT_EQ(Peak(capture, 1001, 3999, true), 0.0);
+        EXPECT_NEAR(capture.Right(4500), 0.25 * centre, 0.001);
+    }
 }
 
 TEST_F(AudioKit, CaptureFileIsA16BitStereoWavWhoseSizesAreCompletedAtClose)

@@ -54,6 +54,23 @@ private:
     uint64_t m_Position = 0;
 };
 
+class SharedMemorySource final : public ByteSource
+{
+public:
+    explicit SharedMemorySource(std::shared_ptr<const std::vector<uint8_t>> bytes)
+        : m_Bytes(std::move(bytes)), m_Reader(m_Bytes->data(), m_Bytes->size(), false)
+    {
+    }
+    FMOD_RESULT Read(void* buffer, size_t bytes, size_t* got) override { return m_Reader.Read(buffer, bytes, got); }
+    FMOD_RESULT Seek(uint64_t position) override { return m_Reader.Seek(position); }
+    uint64_t Tell() const override { return m_Reader.Tell(); }
+    uint64_t Size() const override { return m_Reader.Size(); }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> m_Bytes;
+    MemorySource m_Reader;
+};
+
 class FileSource final : public ByteSource
 {
 public:
@@ -224,7 +241,7 @@ private:
                 float f;
                 uint32_t bits = U32(p);
                 std::memcpy(&f, &bits, 4);
-                return f == f ? std::clamp(f, -4.0f, 4.0f) : 0.0f;
+                return CleanSample(f);
             }
             return float(double(int32_t(U32(p))) / 2147483648.0);
         }
@@ -391,7 +408,7 @@ public:
             for (long i = 0; i < n; ++i)
                 for (int c = 0; c < m_Info.channels; ++c)
                     out[(done + size_t(i)) * size_t(m_Info.channels) + size_t(c)] =
-                        c < channels ? std::clamp(pcm[c][i], -4.0f, 4.0f) : 0.0f;
+                        c < channels ? CleanSample(pcm[c][i]) : 0.0f;
             done += size_t(n);
         }
         return done;
@@ -495,7 +512,7 @@ public:
         }
         size_t count = total / sizeof(float);
         for (size_t i = 0; i < count; ++i)
-            out[i] = out[i] == out[i] ? std::clamp(out[i], -4.0f, 4.0f) : 0.0f;
+            out[i] = CleanSample(out[i]);
         return total / (size_t(m_Info.channels) * sizeof(float));
     }
     bool Seek(uint64_t frame) override { return mpg123_seek(m_Handle, off_t(frame), SEEK_SET) >= 0; }
@@ -552,8 +569,9 @@ public:
         m_Info.bits = 16;
         m_Info.format = FMOD_SOUND_FORMAT_PCM16;
         double seconds = openmpt_module_get_duration_seconds(m_Module);
+        // A module may play for days: the length is kept within what a frame count holds.
         double frames = seconds > 0.0 ? seconds * kOutputRate : 0.0;
-        m_Info.frames = uint64_t(std::min(frames, double(kMaxSampleFloats / 2)));
+        m_Info.frames = uint64_t(std::min(frames, 0x1p52));
         return FMOD_OK;
     }
     size_t Read(float* out, size_t frames) override
@@ -566,6 +584,8 @@ public:
                                                                     out + done * 2);
             if (n == 0)
                 break;
+            for (size_t i = done * 2; i < (done + n) * 2; ++i)
+                out[i] = CleanSample(out[i]);
             done += n;
         }
         return done;
@@ -624,6 +644,11 @@ FMOD_RESULT OpenAs(FMOD_SOUND_TYPE type, std::unique_ptr<ByteSource>& source, co
 std::unique_ptr<ByteSource> MakeMemorySource(const uint8_t* data, size_t length, bool copy)
 {
     return std::make_unique<MemorySource>(data, length, copy);
+}
+
+std::unique_ptr<ByteSource> MakeSharedMemorySource(std::shared_ptr<const std::vector<uint8_t>> bytes)
+{
+    return std::make_unique<SharedMemorySource>(std::move(bytes));
 }
 
 FMOD_RESULT MakeFileSource(const std::string& path, uint64_t offset, uint64_t length, std::unique_ptr<ByteSource>& out)

@@ -3,6 +3,8 @@
 // interleaved float frames of the stream's own channel count.
 #include "platform/audiokit/AudioKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,8 @@ public:
 
 // Bytes in memory: a copy the source owns, or a caller's block it only points at.
 std::unique_ptr<ByteSource> MakeMemorySource(const uint8_t* data, size_t length, bool copy);
+// Bytes in memory that several sources read at once; each keeps them alive.
+std::unique_ptr<ByteSource> MakeSharedMemorySource(std::shared_ptr<const std::vector<uint8_t>> bytes);
 // A file, from offset on, length bytes (0: to the end). FMOD_ERR_FILE_NOTFOUND when it
 // cannot be opened.
 FMOD_RESULT MakeFileSource(const std::string& path, uint64_t offset, uint64_t length,
@@ -62,8 +66,21 @@ protected:
 inline constexpr int kMaxSoundChannels = 8;
 inline constexpr int kMinSoundRate = 1000;
 inline constexpr int kMaxSoundRate = 384000;
-// The most floats one decoded sample holds (longer data is cut there).
-inline constexpr size_t kMaxSampleFloats = size_t(1) << 25;
+// Decoded samples cost memory out of all proportion to their data (a silent Ogg or a
+// tracker module of a few bytes plays for hours), so a sample is decoded whole only when
+// it fits in kSampleBytesPerDataByte bytes of floats per byte of data (more than the
+// lowest bit rates of the lossy codecs give), or in kMinSampleBudget whatever its data,
+// and in what is left of the system's sample memory. Longer sounds decode as they play.
+inline constexpr uint64_t kSampleBytesPerDataByte = 128;
+inline constexpr uint64_t kMinSampleBudget = uint64_t(4) << 20;
+inline constexpr uint64_t kDefaultSampleMemory = uint64_t(256) << 20;
+
+// A decoded sample as the mixer takes it: values that are not finite are silence, the
+// rest are held within 4 times full scale.
+inline float CleanSample(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, -4.0f, 4.0f) : 0.0f;
+}
 
 // Opens a decoder over source: the suggested type's decoder when one is given (raw
 // data needs the record's format, channels and rate), otherwise by the data's first

@@ -191,13 +191,16 @@ public:
                 float sum = buffer[i * 2 + c] * dry;
                 for (int t = 0; t < 3; ++t)
                 {
-                    float d = std::clamp(base + depth * std::sin(m_Phase + float(t) * kPi / 2.0f), 1.0f,
-                                         float(kLineFrames - 2));
-                    float back = float(m_Write) - d;
+                    float d = base + depth * std::sin(m_Phase + float(t) * kPi / 2.0f);
+                    d = std::isfinite(d) ? std::clamp(d, 1.0f, float(kLineFrames - 2)) : 1.0f;
+                    // In double: a read just behind the write position wraps to the line's
+                    // last frame, where a float would round it onto the line's end.
+                    double back = double(m_Write) - double(d);
                     if (back < 0)
-                        back += float(kLineFrames);
+                        back += double(kLineFrames);
                     size_t j = size_t(back);
-                    float f = back - float(j);
+                    float f = float(back - double(j));
+                    j %= kLineFrames;
                     size_t k = (j + 1) % kLineFrames;
                     sum += wet[t] * (m_Line[j * 2 + size_t(c)] * (1.0f - f) + m_Line[k * 2 + size_t(c)] * f);
                 }

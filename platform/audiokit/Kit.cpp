@@ -5,6 +5,7 @@
 #include "platform/audiokit/Effects.h"
 
 #include <plat/clock.h>
+#include <plat/files.h>
 #include <plat/media.h>
 #include <plat/notify.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -219,6 +221,9 @@ struct SoundImpl : Object
     uint64_t frames = 0;
     std::unique_ptr<Decoder> stream; // streams decode while they play
     ChannelImpl* streamChannel = nullptr;
+    // A sample too long to hold decoded: each channel that plays it decodes its own copy
+    // of the data as it plays, from a decoder this opens.
+    std::function<FMOD_RESULT(std::unique_ptr<Decoder>&)> openDecoder;
 };
 
 struct DspImpl : Object
@@ -270,6 +275,8 @@ struct ChannelImpl : Object
     // Worked out by System::update for 3D channels.
     float attenuation = 1.0f, pan3D = 0.0f, doppler = 1.0f;
     bool audible = true;
+    // The channel's own decoder of a sample that decodes as it plays.
+    std::unique_ptr<Decoder> decoder;
     // A stream's decoded frames (stereo) from pendingStart on.
     std::vector<float> pending;
     uint64_t pendingStart = 0;
@@ -295,9 +302,15 @@ struct WavWriter
 
     bool Open(const std::string& path)
     {
-        file = std::fopen(path.c_str(), "wb");
+        // Named by the person: a device or a pipe with a reader may take it (the sizes then
+        // stay open); the open never waits for a FIFO's reader.
+        std::string failure;
+        file = plat::OpenStreamForWriting(path, plat::WriteMode::Truncate, failure, plat::FileKinds::AlsoStreams);
         if (!file)
+        {
+            plat::ReportWriteError(failure);
             return false;
+        }
         WriteHeader();
         return true;
     }
@@ -432,6 +445,15 @@ std::string g_CaptureFile;
 template <class T> void EraseFrom(std::vector<T*>& list, T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+std::atomic<uint64_t> g_SampleMemory{kDefaultSampleMemory};
+
+// What a channel decodes from as it plays: its own decoder, its stream's, or none (the
+// sound's samples are held decoded).
+Decoder* StreamOf(const ChannelImpl* c)
+{
+    return c->decoder ? c->decoder.get() : c->sound->stream.get();
 }
 
 // Channels -------------------------------------------------------------------------------
@@ -607,7 +629,8 @@ bool Fetch(ChannelImpl* c, int64_t first, size_t n, float* out)
 {
     SoundImpl* sound = c->sound;
     bool loop = (c->mode & FMOD_LOOP_NORMAL) != 0;
-    if (!sound->stream)
+    Decoder* stream = StreamOf(c);
+    if (!stream)
     {
         int64_t length = int64_t(sound->frames);
         const float* data = sound->data.Data();
@@ -628,7 +651,7 @@ bool Fetch(ChannelImpl* c, int64_t first, size_t n, float* out)
         return first < length || (loop && length > 0);
     }
     // Stream: decode on until [first, first + n) is held.
-    Decoder& decoder = *sound->stream;
+    Decoder& decoder = *stream;
     int channels = decoder.Info().channels;
     if (first > int64_t(c->pendingStart))
     {
@@ -746,7 +769,8 @@ bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool 
     }
 
     SoundImpl* sound = c->sound;
-    bool mono = sound->stream ? sound->stream->Info().channels == 1 : sound->dataChannels == 1;
+    Decoder* stream = StreamOf(c);
+    bool mono = stream ? stream->Info().channels == 1 : sound->dataChannels == 1;
     float gl, gr;
     Gains(c, mono, &gl, &gr);
     double step = std::max(0.0, double(c->frequency) * c->doppler / kOutputRate);
@@ -755,7 +779,7 @@ bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool 
     int64_t length = int64_t(sound->frames);
     int64_t start = int64_t(std::floor(p));
 
-    bool fast = !sound->stream && step == 1.0 && p == double(start) && start >= 0 && start + count <= length;
+    bool fast = !stream && step == 1.0 && p == double(start) && start >= 0 && start + count <= length;
     if (fast)
     {
         if (target)
@@ -820,7 +844,7 @@ bool MixChannel(SystemImpl* s, ChannelImpl* c, uint64_t clock, int frames, bool 
         }
         p += double(count) * step;
     }
-    if (!sound->stream)
+    if (!stream)
     {
         if (loop && length > 0)
             p = std::fmod(p, double(length));
@@ -1091,21 +1115,33 @@ std::string Utf16ToUtf8(const char* bytes)
     return out;
 }
 
-// Decodes a whole sound into its sample data.
-FMOD_RESULT DecodeAll(Decoder& decoder, SoundImpl& sound)
+// Decodes the whole sound into its sample data when it takes at most maxFloats floats;
+// fits is false (and nothing is kept) when the sound is longer.
+FMOD_RESULT DecodeAll(Decoder& decoder, SoundImpl& sound, uint64_t maxFloats, bool& fits)
 {
     const StreamInfo& info = decoder.Info();
     int channels = info.channels;
     sound.dataChannels = channels == 1 ? 1 : 2;
+    const uint64_t cap = maxFloats / uint64_t(sound.dataChannels);
+    fits = info.frames <= cap;
+    if (!fits)
+        return FMOD_OK; // the decoder's own count says so: nothing is decoded
     std::vector<float> all;
+    all.reserve(size_t(info.frames) * size_t(sound.dataChannels));
     std::vector<float> block(size_t(4096) * size_t(channels));
-    size_t cap = kMaxSampleFloats / size_t(sound.dataChannels);
-    size_t framesDone = 0;
-    while (framesDone < cap)
+    uint64_t framesDone = 0;
+    for (;;)
     {
-        size_t got = decoder.Read(block.data(), std::min<size_t>(4096, cap - framesDone));
+        // One frame past the cap tells a sound that ends there from a longer one.
+        size_t want = size_t(std::min<uint64_t>(4096, cap - framesDone + 1));
+        size_t got = decoder.Read(block.data(), want);
         if (got == 0)
             break;
+        if (framesDone + got > cap)
+        {
+            fits = false;
+            return FMOD_OK;
+        }
         for (size_t i = 0; i < got; ++i)
         {
             const float* f = block.data() + i * size_t(channels);
@@ -1129,7 +1165,27 @@ FMOD_RESULT DecodeAll(Decoder& decoder, SoundImpl& sound)
     sound.frames = framesDone;
     return FMOD_OK;
 }
+
+// The floats a new sample of dataBytes bytes of data may decode into (see
+// kSampleBytesPerDataByte), within what the system's other samples leave.
+uint64_t SampleBudget(const SystemImpl* s, uint64_t dataBytes)
+{
+    uint64_t own = dataBytes == UINT64_MAX || dataBytes > (uint64_t(1) << 40)
+                       ? kMinSampleBudget
+                       : std::max(kMinSampleBudget, dataBytes * kSampleBytesPerDataByte);
+    uint64_t used = 0;
+    for (const SoundImpl* sound : s->sounds)
+        used += uint64_t(sound->data.Size()) * sizeof(float);
+    uint64_t total = g_SampleMemory.load();
+    uint64_t left = total > used ? total - used : 0;
+    return std::min(own, left) / sizeof(float);
+}
 } // namespace
+
+uint64_t SetSampleMemory(uint64_t bytes)
+{
+    return g_SampleMemory.exchange(bytes);
+}
 
 void SetCaptureFile(const std::string& path)
 {
@@ -1563,45 +1619,88 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     if (exinfo && exinfo->cbsize != int(sizeof(FMOD_CREATESOUNDEXINFO)))
         return FMOD_ERR_INVALID_PARAM;
 
-    std::unique_ptr<ByteSource> source;
+    // How to open the sound's bytes: once to find what they hold, and again for each
+    // channel of a sample that decodes as it plays.
+    std::function<FMOD_RESULT(std::unique_ptr<ByteSource>&)> openSource;
     if (exinfo && exinfo->useropen)
     {
-        if (FMOD_RESULT result = MakeUserSource(name_or_data, (mode & FMOD_UNICODE) != 0, *exinfo, source);
-            result != FMOD_OK)
-            return result;
+        // The name may be an object of the caller's (a download): it is passed on as it is.
+        const FMOD_CREATESOUNDEXINFO record = *exinfo;
+        bool unicode = (mode & FMOD_UNICODE) != 0;
+        openSource = [name_or_data, unicode, record](std::unique_ptr<ByteSource>& out) {
+            return MakeUserSource(name_or_data, unicode, record, out);
+        };
     }
     else if (memory)
     {
         if (!exinfo || exinfo->length == 0)
             return FMOD_ERR_INVALID_PARAM;
         const auto* bytes = reinterpret_cast<const uint8_t*>(name_or_data) + exinfo->fileoffset;
-        source = MakeMemorySource(bytes, exinfo->length, (mode & FMOD_OPENMEMORY_POINT) == 0);
+        size_t length = exinfo->length;
+        if (mode & FMOD_OPENMEMORY_POINT)
+            openSource = [bytes, length](std::unique_ptr<ByteSource>& out) {
+                out = MakeMemorySource(bytes, length, false);
+                return FMOD_OK;
+            };
+        else
+        {
+            // The kit's own copy, shared by the sound's decoders.
+            auto copy = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length);
+            openSource = [copy](std::unique_ptr<ByteSource>& out) {
+                out = MakeSharedMemorySource(copy);
+                return FMOD_OK;
+            };
+        }
     }
     else
     {
         std::string path = (mode & FMOD_UNICODE) ? Utf16ToUtf8(name_or_data) : std::string(name_or_data);
-        if (FMOD_RESULT result =
-                MakeFileSource(path, exinfo ? exinfo->fileoffset : 0, exinfo ? exinfo->length : 0, source);
-            result != FMOD_OK)
+        uint64_t offset = exinfo ? exinfo->fileoffset : 0, length = exinfo ? exinfo->length : 0;
+        openSource = [path, offset, length](std::unique_ptr<ByteSource>& out) {
+            return MakeFileSource(path, offset, length, out);
+        };
+    }
+    FMOD_SOUND_TYPE suggested = exinfo ? exinfo->suggestedsoundtype : FMOD_SOUND_TYPE_UNKNOWN;
+    std::shared_ptr<const FMOD_CREATESOUNDEXINFO> record =
+        exinfo ? std::make_shared<const FMOD_CREATESOUNDEXINFO>(*exinfo) : nullptr;
+    auto openDecoder = [openSource, suggested, mode, record](std::unique_ptr<Decoder>& out) {
+        std::unique_ptr<ByteSource> source;
+        if (FMOD_RESULT result = openSource(source); result != FMOD_OK)
+            return result;
+        return OpenDecoder(std::move(source), suggested, mode, record.get(), out);
+    };
+    std::unique_ptr<Decoder> decoder;
+    uint64_t dataBytes = UINT64_MAX;
+    {
+        std::unique_ptr<ByteSource> source;
+        if (FMOD_RESULT result = openSource(source); result != FMOD_OK)
+            return result;
+        dataBytes = source->Size();
+        if (FMOD_RESULT result = OpenDecoder(std::move(source), suggested, mode, exinfo, decoder); result != FMOD_OK)
             return result;
     }
-    std::unique_ptr<Decoder> decoder;
-    FMOD_SOUND_TYPE suggested = exinfo ? exinfo->suggestedsoundtype : FMOD_SOUND_TYPE_UNKNOWN;
-    if (FMOD_RESULT result = OpenDecoder(std::move(source), suggested, mode, exinfo, decoder); result != FMOD_OK)
-        return result;
 
     auto impl = std::make_unique<SoundImpl>();
     impl->system = s;
     impl->info = decoder->Info();
     impl->mode = mode;
-    if (mode & FMOD_CREATESTREAM)
+    bool whole = false;
+    if (!(mode & FMOD_CREATESTREAM))
     {
+        if (FMOD_RESULT result = DecodeAll(*decoder, *impl, SampleBudget(s, dataBytes), whole); result != FMOD_OK)
+            return result;
+    }
+    if (!whole)
+    {
+        // A stream, or a sample too long to hold decoded: it decodes as it plays, a stream
+        // through its one decoder, such a sample through one per channel.
         impl->frames = impl->info.frames;
         impl->dataChannels = std::min(impl->info.channels, 2);
-        impl->stream = std::move(decoder);
+        if (mode & FMOD_CREATESTREAM)
+            impl->stream = std::move(decoder);
+        else
+            impl->openDecoder = openDecoder;
     }
-    else if (FMOD_RESULT result = DecodeAll(*decoder, *impl); result != FMOD_OK)
-        return result;
     SoundImpl* created = impl.release();
     Register(created, kSoundKind);
     s->sounds.push_back(created);
@@ -1697,8 +1796,13 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX channelid, Sound* sound, bool pa
             FreeChannel(snd->streamChannel);
         snd->stream->Seek(0);
     }
+    std::unique_ptr<Decoder> decoder;
+    if (snd->openDecoder)
+        if (FMOD_RESULT result = snd->openDecoder(decoder); result != FMOD_OK)
+            return result;
     ChannelImpl* c = NewChannel(s);
     c->sound = snd;
+    c->decoder = std::move(decoder);
     c->mode = snd->mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_2D | FMOD_3D | FMOD_3D_CUSTOMROLLOFF);
     c->frequency = float(snd->info.rate);
     c->paused = paused;
@@ -2029,9 +2133,9 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT postype)
         return FMOD_ERR_INVALID_PARAM;
     if (c->sound->frames && frame >= c->sound->frames)
         return FMOD_ERR_INVALID_PARAM;
-    if (c->sound->stream)
+    if (Decoder* stream = StreamOf(c))
     {
-        if (!c->sound->stream->Seek(frame))
+        if (!stream->Seek(frame))
             return FMOD_ERR_FILE_COULDNOTSEEK;
         c->pending.clear();
         c->pendingStart = frame;

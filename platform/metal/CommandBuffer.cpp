@@ -3,6 +3,7 @@
 #include "platform/metal/Metal.h"
 
 #include "plat/compositor.h"
+#include "plat/files.h"
 #include "plat/view.h"
 
 #include <algorithm>
@@ -935,7 +936,10 @@ bool SetTraceFile(const std::string& path)
     g_Trace = nullptr;
     if (path.empty())
         return true;
-    g_Trace = std::fopen(path.c_str(), "w");
+    // Named by the person: a device or a pipe with a reader may take it; the open never
+    // waits for a FIFO's reader.
+    std::string failure;
+    g_Trace = plat::OpenStreamForWriting(path, plat::WriteMode::Truncate, failure, plat::FileKinds::AlsoStreams);
     return g_Trace != nullptr;
 }
 

@@ -589,6 +589,55 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
         fields.Align();
         return true;
     }
+    if (type == "longmod")
+    {
+        // A generated tracker module as a stored byte array: four channels, one pattern
+        // played <orders> times (1..128), every row starting a looped square-wave note,
+        // at the slowest speed and tempo (2.42 s a row): orders x 155 s of sound in 2172
+        // bytes.
+        uint32_t orders;
+        if (!ParseNumber(in, orders) || orders < 1 || orders > 128)
+            return false;
+        std::string mod(20, '\0');
+        mod.replace(0, 4, "long");
+        auto be16 = [&mod](uint16_t v) {
+            mod += static_cast<char>(v >> 8);
+            mod += static_cast<char>(v & 0xff);
+        };
+        const uint16_t sampleWords = 32;
+        for (int i = 0; i < 31; ++i)
+        {
+            mod += std::string(22, '\0');
+            be16(i == 0 ? sampleWords : 0);
+            mod += '\0';                              // finetune
+            mod += static_cast<char>(i == 0 ? 64 : 0); // volume
+            be16(0);                                   // repeat start
+            be16(i == 0 ? sampleWords : 1);            // repeat length: the whole sample loops
+        }
+        mod += static_cast<char>(orders);
+        mod += static_cast<char>(127);
+        mod += std::string(128, '\0'); // every order plays pattern 0
+        mod += "M.K.";
+        std::string pattern(64 * 4 * 4, '\0');
+        const uint16_t period = 428;
+        for (int row = 0; row < 64; ++row)
+        {
+            pattern[row * 16 + 0] = static_cast<char>(period >> 8); // sample 1, high nibble 0
+            pattern[row * 16 + 1] = static_cast<char>(period & 0xff);
+            pattern[row * 16 + 2] = static_cast<char>(1 << 4);
+        }
+        pattern[4 + 2] = 0x0f; // speed 31
+        pattern[4 + 3] = 0x1f;
+        pattern[8 + 2] = 0x0f; // tempo 32
+        pattern[8 + 3] = 0x20;
+        mod += pattern;
+        for (int i = 0; i < sampleWords * 2; ++i)
+            mod += static_cast<char>(i < sampleWords ? 100 : -100);
+        fields.UInt32(static_cast<uint32_t>(mod.size()));
+        fields.Raw(mod.data(), mod.size());
+        fields.Align();
+        return true;
+    }
     if (type == "bytes")
     {
         std::string hex;

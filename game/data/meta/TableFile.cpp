@@ -1,4 +1,5 @@
 #include "game/data/meta/TableFile.h"
+#include "plat/files.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Encryption.h"
@@ -91,23 +92,10 @@ Ref<String> GetDataFromFile(Ref<String> filePath, Ref<String> fileName)
 
 bool WriteWhole(const std::string& path, std::string_view text)
 {
-    std::string temporary = path + ".tmp";
+    std::string failure;
+    if (!plat::ReplaceFile(path, text, failure))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
+        plat::ReportWriteError(failure);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "game/plugins/cloud/AmazonS3.h"
+#include "plat/files.h"
 
 #include "api/services/Time.h"
 #include "api/services/WWW.h"
@@ -416,20 +417,11 @@ Ref<VantaEngine::WWW> StartDownload(const Ref<GetObjectRequest>& request, const 
 void GetObjectResponse::WriteResponseStreamToFile(Ref<String> filePath)
 {
     std::string path = Utf8(filePath);
-    std::string temp = path + ".part";
     std::string bytes = StringOf(ResponseStream);
-    bool written = false;
+    std::string failure;
+    if (!plat::ReplaceFile(path, bytes, failure, 0666, false, ".part"))
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        written = static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (written)
-        std::filesystem::rename(temp, path, ec);
-    if (!written || ec)
-    {
-        std::filesystem::remove(temp, ec);
+        plat::ReportWriteError(failure);
         objrt::ThrowOf<System::IO::IOException>(("Unable to write " + path).c_str());
     }
 }

@@ -53,10 +53,15 @@ std::string EncodeWav16(const std::vector<float>& samples, int rate, int channel
 
 std::string EncodeOgg(const std::vector<float>& samples, int rate)
 {
+    return EncodeOgg(samples, rate, 1, 0.5f);
+}
+
+std::string EncodeOgg(const std::vector<float>& samples, int rate, int channels, float quality)
+{
     std::string out;
     vorbis_info info;
     vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, rate, 0.5f);
+    vorbis_encode_init_vbr(&info, channels, rate, quality);
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -80,13 +85,16 @@ std::string EncodeOgg(const std::vector<float>& samples, int rate)
     };
     emit(true);
     size_t done = 0;
+    const size_t frames = samples.size() / size_t(channels);
     for (;;)
     {
-        size_t n = std::min<size_t>(1024, samples.size() - done);
+        size_t n = std::min<size_t>(1024, frames - done);
         if (n > 0)
         {
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            std::memcpy(buffer[0], samples.data() + done, n * sizeof(float));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = samples[(done + i) * size_t(channels) + size_t(c)];
         }
         vorbis_analysis_wrote(&dsp, int(n));
         done += n;
@@ -110,6 +118,49 @@ std::string EncodeOgg(const std::vector<float>& samples, int rate)
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+namespace
+{
+uint32_t OggCrc(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= uint32_t(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+} // namespace
+
+std::string ChainOgg(const std::string& link, int count)
+{
+    std::string out;
+    for (int n = 0; n < count; ++n)
+    {
+        std::string copy = link;
+        for (size_t at = 0; at + 27 <= copy.size();)
+        {
+            auto* page = reinterpret_cast<uint8_t*>(copy.data() + at);
+            size_t segments = page[26], size = 27 + segments;
+            for (size_t i = 0; i < segments && at + 27 + i < copy.size(); ++i)
+                size += page[27 + i];
+            if (std::memcmp(page, "OggS", 4) != 0 || at + size > copy.size())
+                return {};
+            const uint32_t serial = uint32_t(n) + 1000;
+            const uint8_t zero[4] = {0, 0, 0, 0};
+            std::memcpy(page + 14, &serial, 4); // little endian, as the machine is
+            std::memcpy(page + 22, zero, 4);
+            const uint32_t crc = OggCrc(page, size);
+            for (int i = 0; i < 4; ++i)
+                page[22 + i] = uint8_t(crc >> (8 * i));
+            at += size;
+        }
+        out += copy;
+    }
     return out;
 }
 
@@ -163,6 +214,25 @@ std::string EncodeMod()
     s += pattern;
     for (int i = 0; i < sampleWords * 2; ++i)
         s += char(i < sampleWords ? 100 : -100);
+    return s;
+}
+
+std::string EncodeLongMod()
+{
+    std::string s = EncodeMod();
+    // Every order plays pattern 0; the pattern has no break and its first row sets the
+    // slowest speed (31 ticks a row) and tempo (32 beats a minute): 155 s a pattern.
+    const size_t orders = 20 + 31 * 30;
+    s[orders] = char(128);
+    const size_t pattern = orders + 2 + 128 + 4;
+    s[pattern + 16 * 16 + 2] = 0;
+    // The note starts again on every row, so the sound goes on from wherever play starts.
+    for (size_t row = 1; row < 64; ++row)
+        s.replace(pattern + row * 16, 3, s.substr(pattern, 3));
+    s[pattern + 4 + 2] = 0x0f;
+    s[pattern + 4 + 3] = 0x1f;
+    s[pattern + 8 + 2] = 0x0f;
+    s[pattern + 8 + 3] = 0x20;
     return s;
 }
 

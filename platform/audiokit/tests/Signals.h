@@ -13,9 +13,17 @@ std::vector<float> Sine(double frequency, double amplitude, double seconds, int 
 // Encodings of mono float samples.
 std::string EncodeWav16(const std::vector<float>& samples, int rate, int channels = 1);
 std::string EncodeOgg(const std::vector<float>& samples, int rate);
+// Interleaved samples of the channels, at a quality of -0.1..1.
+std::string EncodeOgg(const std::vector<float>& samples, int rate, int channels, float quality);
+// count copies of a whole Ogg stream, one after the other, each with its own serial
+// number: a chained stream count times as long.
+std::string ChainOgg(const std::string& link, int count);
 std::string EncodeMp3(const std::vector<float>& samples, int rate);
 // A four-channel tracker module playing one looped square-wave note for a few rows.
 std::string EncodeMod();
+// A module of the same size that plays its one pattern 128 times at the slowest speed:
+// more than five hours.
+std::string EncodeLongMod();
 
 // The 16-bit stereo samples of a captured WAV file and its format facts.
 struct Capture

@@ -1,5 +1,6 @@
 #include "plat/alert.h"
 
+#include "plat/files.h"
 #include "plat/sandbox.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -88,10 +89,13 @@ void SdkEventSink::Record(const std::string& event, const std::vector<Field>& fi
     std::lock_guard<std::mutex> guard(SinkLock());
     std::error_code error;
     std::filesystem::create_directories(GetLibraryDirectory() + "/Logs", error);
-    if (FILE* file = std::fopen(Path().c_str(), "ab"))
+    std::string failure;
+    if (FILE* file = OpenStreamForWriting(Path(), WriteMode::Append, failure))
     {
         std::fprintf(file, "%s\n", buffer.GetString());
         std::fclose(file);
     }
+    else
+        ReportWriteError(failure);
 }
 } // namespace plat

@@ -502,13 +502,9 @@ void GameServiceFake::SaveStateLocked()
     std::filesystem::create_directories(m_Config.stateFolder, fsError);
     // The whole file at once: a run stopped halfway leaves the previous state.
     const std::string path = m_Config.stateFolder + "/state.json";
-    {
-        std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
-        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-        if (!out)
-            return;
-    }
-    std::filesystem::rename(path + ".tmp", path, fsError);
+    std::string failure;
+    if (!ReplaceFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), failure))
+        ReportWriteError(failure);
 }
 
 void GameServiceFake::SetAuthenticated(bool authenticated)

@@ -88,15 +88,9 @@ void WriteList(const std::string& path, const std::vector<LocalNotification>& li
     for (const LocalNotification& notification : list)
         WriteObject(writer, notification);
     writer.EndArray();
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-        if (!out)
-            return;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    std::string failure;
+    if (!ReplaceFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), failure))
+        ReportWriteError(failure);
 }
 } // namespace
 

@@ -379,13 +379,9 @@ void StoreFake::Save()
     std::error_code error;
     std::filesystem::create_directories(Folder(), error);
     const std::string path = Folder() + "/queue.json";
-    {
-        std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
-        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-        if (!out)
-            return;
-    }
-    std::rename((path + ".tmp").c_str(), path.c_str());
+    std::string failure;
+    if (!ReplaceFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), failure))
+        ReportWriteError(failure);
 }
 
 std::vector<StoreTransaction> StoreFake::UnfinishedTransactions()

@@ -406,14 +406,11 @@ int32_t Keychain::Write(const std::vector<Item>& items)
         return kIOError;
 
     const std::string path = m_Folder + "/keychain.db";
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ok = fd >= 0 && ::write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size()) && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0)
+    std::string failure;
+    if (!ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), failure, 0600,
+                     true))
     {
-        std::remove(temporary.c_str());
+        LogError("Keychain: " + failure);
         return kIOError;
     }
     return kSuccess;

@@ -483,20 +483,11 @@ bool WriteCookieFile(const std::string& path, const std::string& text)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file)
-        return false;
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 error);
-    bool written = std::fputs(text.c_str(), file) >= 0;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string failure;
+    if (ReplaceFile(path, text, failure, 0600))
+        return true;
+    ReportWriteError(failure);
+    return false;
 }
 
 const char* DescriptionOf(CURLcode code)

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -44,6 +47,54 @@ TEST(SpecialFiles, TheLimitedReaderRefusesAFifoAndReadsOnlyNamedStreams)
     EXPECT_EQ(text, "");
     EXPECT_EQ(plat::ReadFileLimited("/dev/null", 100, text), plat::ReadResult::NotAFile);
     EXPECT_EQ(plat::ReadFileLimited(dir.Path(), 100, text), plat::ReadResult::NotAFile);
+}
+
+TEST(SpecialFiles, WritersRefuseWhatIsNotARegularFileWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    const std::string target = dir / "state.json";
+    ASSERT_TRUE(MakeFifo(fifo));
+    ASSERT_TRUE(MakeFifo(target + ".tmp"));
+    std::string errors[6];
+    int lonely = 0, withReader = 0, named = 0, device = 0, folder = 0;
+    bool replaced = true;
+    ASSERT_TRUE(RunGuarded({fifo, target + ".tmp"}, [&] {
+        lonely = plat::OpenForWriting(fifo, plat::WriteMode::Append, errors[0]);
+        // A FIFO that has a reader is refused as well, unless the person named it.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        withReader = plat::OpenForWriting(fifo, plat::WriteMode::Truncate, errors[1]);
+        named = plat::OpenForWriting(fifo, plat::WriteMode::Truncate, errors[2], plat::FileKinds::AlsoStreams);
+        if (named >= 0)
+            ::close(named);
+        ::close(reader);
+        device = plat::OpenForWriting("/dev/null", plat::WriteMode::Truncate, errors[3]);
+        folder = plat::OpenForWriting(dir.Path(), plat::WriteMode::Truncate, errors[4]);
+        replaced = plat::ReplaceFile(target, "{}", errors[5]);
+    })) << "a writer waited on a FIFO";
+    EXPECT_EQ(lonely, -1);
+    EXPECT_EQ(errors[0], "cannot write " + fifo + ": it is not a regular file");
+    EXPECT_EQ(withReader, -1);
+    EXPECT_EQ(errors[1], "cannot write " + fifo + ": it is not a regular file");
+    EXPECT_GE(named, 0) << errors[2];
+    EXPECT_EQ(device, -1);
+    EXPECT_EQ(folder, -1);
+    EXPECT_EQ(errors[4], "cannot write " + dir.Path() + ": it is not a regular file");
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(errors[5], "cannot write " + target + ".tmp: it is not a regular file");
+    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_TRUE(IsFifo(target + ".tmp"));
+    // A FIFO in the target's own place is refused and stays too; a regular file is replaced.
+    std::string error;
+    EXPECT_FALSE(plat::ReplaceFile(fifo, "{}", error));
+    EXPECT_TRUE(IsFifo(fifo));
+    const std::string regular = dir / "regular.json";
+    ASSERT_TRUE(plat::ReplaceFile(regular, "old", error)) << error;
+    ASSERT_TRUE(plat::ReplaceFile(regular, "new", error, 0600, true)) << error;
+    std::string text;
+    EXPECT_EQ(plat::ReadFileLimited(regular, 100, text), plat::ReadResult::Ok);
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(std::filesystem::exists(regular + ".tmp"));
 }
 
 namespace

@@ -1,4 +1,5 @@
 #include "plat/compositor.h"
+#include "plat/files.h"
 
 #include "plat/view.h"
 
@@ -260,14 +261,10 @@ bool Compositor::SetFrameHashFile(const std::string& path, std::string& error)
     m_HashPath = resolved;
     // The hash list is written line by line, so a device or a pipe with a reader may take
     // it; the open does not wait for a FIFO's reader (one without is refused).
-    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
-    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        m_HashFile = ::fdopen(fd, "w");
+    std::string failure;
+    m_HashFile = OpenStreamForWriting(resolved, WriteMode::Truncate, failure, FileKinds::AlsoStreams);
     if (!m_HashFile)
     {
-        if (fd >= 0)
-            ::close(fd);
         error = "cannot write the frame-hash file " + resolved;
         return false;
     }

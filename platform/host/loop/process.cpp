@@ -1,6 +1,7 @@
 #include "plat/process.h"
 
 #include "plat/compositor.h"
+#include "plat/files.h"
 #include "plat/host.h"
 #include "plat/sandbox.h"
 
@@ -49,7 +50,8 @@ void SystemLog(const char* format, ...)
     std::string folder = GetLibraryDirectory() + "/Logs";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (FILE* file = std::fopen((folder + "/system.log").c_str(), "a"))
+    std::string failure;
+    if (FILE* file = OpenStreamForWriting(folder + "/system.log", WriteMode::Append, failure))
     {
         std::fputs(text, file);
         size_t length = std::char_traits<char>::length(text);
@@ -57,5 +59,7 @@ void SystemLog(const char* format, ...)
             std::fputc('\n', file);
         std::fclose(file);
     }
+    else
+        ReportWriteError(failure);
 }
 } // namespace plat

@@ -4,6 +4,8 @@
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/core/threads/Thread.h"
 
+#include "plat/files.h"
+
 #include <cstring>
 #include <set>
 #include <utility>
@@ -155,9 +157,34 @@ FILE* OpenFileStream(const std::string& path, FileOpenMode mode)
     const char* streamMode = StreamModeFor(mode);
     if (!streamMode)
         return nullptr;
+    const std::string resolved = PathToAbsolutePath(path);
     if (mode == FileOpenMode::Read)
-        return OpenStreamForReading(PathToAbsolutePath(path), false);
-    return std::fopen(PathToAbsolutePath(path).c_str(), streamMode);
+        return OpenStreamForReading(resolved, false);
+    // Writing never waits on the open either: anything but a regular file (a FIFO, a
+    // device, a folder) is refused, and the reason is reported once.
+    std::string failure;
+    FILE* stream = nullptr;
+    if (mode == FileOpenMode::ReadWrite)
+    {
+        const int fd = open(resolved.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat status;
+        const int flags = fd >= 0 ? fcntl(fd, F_GETFL) : -1;
+        if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+                        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        {
+            close(fd);
+            failure = "cannot write " + resolved + ": it is not a regular file";
+            errno = EINVAL;
+        }
+        else if (fd >= 0 && !(stream = fdopen(fd, streamMode)))
+            close(fd);
+    }
+    else
+        stream = plat::OpenStreamForWriting(
+            resolved, mode == FileOpenMode::Append ? plat::WriteMode::Append : plat::WriteMode::Truncate, failure);
+    if (!stream && errno == EINVAL && !failure.empty())
+        plat::ReportWriteError(failure);
+    return stream;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,12 +166,40 @@ TEST(File, PositionFollowsReadsWritesAndSeeks)
     EXPECT_EQ(static_cast<unsigned char>(bytes[11]), 0xBB);
 }
 
+// Files may not grow past two bytes while it lives: the system refuses their writes as
+// it would on a full disk (a device such as /dev/full is not a regular file and cannot
+// be opened for writing).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        m_Handler = std::signal(SIGXFSZ, SIG_IGN);
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_Handler);
+    }
+    bool Set() const { return m_Set; }
+
+private:
+    rlimit m_Old{};
+    void (*m_Handler)(int) = nullptr;
+    bool m_Set = false;
+};
+
 TEST(File, FailedWritesAreReportedAndLeaveThePositionUnknown)
 {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
     File file;
-    ASSERT_TRUE(file.Open("/dev/full", FileOpenMode::Write));
+    ASSERT_TRUE(file.Open(dir / "full", FileOpenMode::Write));
+    FileSizeLimit limit(2);
+    ASSERT_TRUE(limit.Set());
     std::vector<char> big(1 << 20, 'x'); // larger than the stream buffer: written at once
     EXPECT_FALSE(file.Write(big.data(), big.size()));
     EXPECT_EQ(file.GetPosition(), -1);
@@ -177,7 +207,7 @@ TEST(File, FailedWritesAreReportedAndLeaveThePositionUnknown)
 
     // Buffered bytes that the system refuses at the final flush are a failure too.
     ConsoleCapture console;
-    EXPECT_FALSE(WriteWholeFile("abc", 3, "/dev/full"));
+    EXPECT_FALSE(WriteWholeFile("abc", 3, dir / "full-at-flush"));
 }
 
 TEST(File, DestroyingAnOpenFileClosesIt)
@@ -282,6 +312,32 @@ TEST(File, ReadersDoNotWaitOnAFifo)
     EXPECT_TRUE(opened) << "a stream may be opened";
     EXPECT_EQ(read, 0u) << "and reads as empty without a writer";
     EXPECT_EQ(FileSizeAtPath(dir.Path()), 0) << "a folder has no size either";
+}
+
+// Nor do writers: a FIFO (or a device) in a written file's place is refused in every
+// writing mode, and stays.
+TEST(File, WritersRefuseAFifoWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_TRUE(vanta::test::MakeFifo(fifo));
+    bool whole = true, opened[3] = {true, true, true};
+    ASSERT_TRUE(vanta::test::RunGuarded({fifo}, [&] {
+        whole = WriteWholeFile("x", 1, fifo);
+        const FileOpenMode modes[] = {FileOpenMode::Write, FileOpenMode::Append, FileOpenMode::ReadWrite};
+        for (int i = 0; i < 3; ++i)
+        {
+            File file;
+            opened[i] = file.Open(fifo, modes[i], FileOpenFlags::Silent);
+        }
+    })) << "a writer waited on the FIFO";
+    EXPECT_FALSE(whole);
+    for (bool open : opened)
+        EXPECT_FALSE(open);
+    EXPECT_TRUE(vanta::test::IsFifo(fifo));
+    File file;
+    EXPECT_FALSE(file.Open("/dev/null", FileOpenMode::Write, FileOpenFlags::Silent));
+    EXPECT_TRUE(file.Open(dir / "plain", FileOpenMode::Write, FileOpenFlags::Silent));
 }
 
 TEST(File, ListingSkipsHiddenTemporaryAndVersionControlEntries)

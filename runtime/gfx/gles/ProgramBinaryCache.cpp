@@ -107,7 +107,9 @@ void StoreProgramBinary(GLuint program, const std::string& cacheFile)
     // Written whole under a temporary name, then renamed, so a crash never leaves a
     // half-written binary under the real name.
     const std::string temporary = cacheFile + ".tmp";
-    if (!WriteWholeFile(bytes.data(), static_cast<size_t>(written) + 4, temporary) ||
-        !RenamePath(temporary, cacheFile))
+    // A temporary name taken by something that is not a regular file is refused and left.
+    if ((!WriteWholeFile(bytes.data(), static_cast<size_t>(written) + 4, temporary) ||
+         !RenamePath(temporary, cacheFile)) &&
+        FileExists(temporary))
         std::remove(temporary.c_str());
 }

@@ -3,6 +3,7 @@
 // huge file cannot exhaust memory) and a nesting cap for JSON texts (the reader
 // and every walk over a parsed tree then stay within a small stack).
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,35 @@ ReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string
 
 // A short reason for a result other than Ok ("is a folder", "is larger than N bytes", ...).
 std::string DescribeReadResult(ReadResult result, size_t maxBytes);
+
+enum class WriteMode
+{
+    Truncate, // created or emptied
+    Append,   // created or added to
+};
+
+// Opens the file for writing without waiting on the open (a FIFO's open waits for a
+// reader), creating it with the permissions (less the umask) when it is missing.
+// Anything but a regular file is refused: a FIFO with or without a reader, a device, a
+// folder. With AlsoStreams (an output the person named) a device or a FIFO that has a
+// reader is taken, and only a FIFO without one is refused. Answers the descriptor,
+// which blocks again, or -1 with the reason in `error` ("cannot write <path>: ...").
+int OpenForWriting(const std::string& path, WriteMode mode, std::string& error,
+                   FileKinds kinds = FileKinds::RegularOnly, unsigned permissions = 0666);
+// The same as a C stream ("wb" or "ab"); null with the reason in `error`.
+std::FILE* OpenStreamForWriting(const std::string& path, WriteMode mode, std::string& error,
+                                FileKinds kinds = FileKinds::RegularOnly, unsigned permissions = 0666);
+
+// Replaces the file whole, so that a run stopped halfway leaves the old one: the bytes
+// go to `path` + the suffix (opened as above), synced to the disk when durable, and that
+// file is renamed over the path. A path or temporary file that exists and is not a
+// regular file is refused and left as it is. False with the reason in `error`.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error, unsigned permissions = 0666,
+                 bool durable = false, std::string_view temporarySuffix = ".tmp");
+
+// Reports a failed write on standard error ("vanta-player: <error>"), once for each text:
+// a log written line by line whose file is refused says so once.
+void ReportWriteError(const std::string& error);
 
 // The deepest nesting of arrays and objects that the platform's JSON files may have.
 constexpr unsigned kMaxJsonNesting = 128;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "objrt/exceptions.h"
+#include "plat/files.h"
 #include "objrt/io.h"
 
 namespace objrt::io
@@ -282,9 +283,15 @@ void AppendAllText(const StringRef& path, const StringRef& text)
 {
     std::string p = PathOf(path);
     std::string utf8 = ToUtf8(text);
-    int fd = OpenRetry(p.c_str(), O_WRONLY | O_CREAT | O_APPEND);
+    // A FIFO or a device in the file's place is refused rather than waited on.
+    std::string failure;
+    int fd = plat::OpenForWriting(p, plat::WriteMode::Append, failure, plat::FileKinds::RegularOnly, 0644);
     if (fd < 0)
-        Raise(errno, p, true);
+    {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EPERM || errno == EROFS)
+            Raise(errno, p, true);
+        ThrowOf<System::IO::IOException>(failure.c_str());
+    }
     const bool ok = WriteAll(fd, reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
     int e = errno;
     ::close(fd);
