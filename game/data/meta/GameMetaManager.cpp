@@ -276,7 +276,9 @@ void GameMetaManager::FromDict(Ref<DictionaryExtended> info)
         Ref<System::Object> value = nullptr;
         if (!pushed || !pushed->TryGetValue(name, value))
             continue;
-        PopulateTable(name, value.As<Dict>());
+        // A pushed table that does not read names itself and the record.
+        UlviBase::Naming(objrt::text::Concat(String::NewUtf8("table "), name),
+                         [&] { PopulateTable(name, value.As<Dict>()); });
     }
 }
 
