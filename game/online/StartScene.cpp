@@ -97,8 +97,8 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
 {
     UlviBase::StatusCode code = error ? error->status_no : UlviBase::StatusCode::UNKNOWN;
     Line("LoadingFailed " + Name(status) + " " + std::to_string(static_cast<int>(code)));
-    VantaEngine::Debug::LogError(
-        String::NewUtf8("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString())));
+    // A plain line: the demo runs without a server, where the loader's first step fails.
+    Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
     if (code == UlviBase::StatusCode::INVALID_PLAYER_KEY)
     {
         // The server no longer knows the account the saved game belongs to: the
