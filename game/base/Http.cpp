@@ -19,6 +19,7 @@
 #include "System/Collections/Generic/List.h"
 #include "game/base/ManagedText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -57,6 +58,59 @@ Ref<String> Header(const Ref<WWW>& www, const char* name)
 }
 
 using game_text::IsEmpty;
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
+// values past U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        uint32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
+        {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// What a log line may show of an answer that did not read: its text once
+// inflated (or as received), at most a few kilobytes, or its size when it is
+// not printable UTF-8, so binary bytes never reach the log.
+std::string AnswerForLog(std::string_view raw)
+{
+    constexpr size_t kShown = 2048;
+    std::optional<std::string> inflated = wire::Inflate(raw);
+    std::string_view text = inflated ? std::string_view(*inflated) : raw;
+    size_t shown = std::min(text.size(), kShown);
+    // Keep whole UTF-8 sequences at the cut.
+    while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80)
+        --shown;
+    std::string_view head = text.substr(0, shown);
+    bool printable = IsUtf8(head) &&
+                     std::none_of(head.begin(), head.end(), [](char c) {
+                         unsigned char u = static_cast<unsigned char>(c);
+                         return u == 0x7F || (u < 0x20 && c != '\n' && c != '\r' && c != '\t');
+                     });
+    if (!printable)
+        return "<" + std::to_string(raw.size()) + " bytes that are not text>";
+    std::string out(head);
+    if (shown < text.size())
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 }
 
 // ---- the task
@@ -220,6 +274,8 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
         // not an answer, an unreadable version or blocks that do not decode all end
         // as an unreadable answer.
         bool readable = false;
+        std::string reason = "not a game-server answer";
+        std::string bundleVersion, liveVersion;
         try
         {
             Ref<GameAnswer> answer = ReadGameAnswer(wire::View(raw), objrt::ClassOf<GameAnswer>()).As<GameAnswer>();
@@ -232,9 +288,12 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
                 if (config && !IsEmpty(config->live_version))
                 {
                     Ref<String> bundle = game::UtilityBinding::getBundleVersion();
-                    order = CompareVersions(bundle ? objrt::ToUtf8(bundle) : std::string(),
-                                            objrt::ToUtf8(config->live_version));
+                    bundleVersion = bundle ? objrt::ToUtf8(bundle) : std::string();
+                    liveVersion = objrt::ToUtf8(config->live_version);
+                    order = CompareVersions(bundleVersion, liveVersion);
                     readable = order.has_value();
+                    if (!readable)
+                        reason = "the versions " + bundleVersion + " and " + liveVersion + " do not compare";
                 }
             }
             if (readable)
@@ -243,6 +302,9 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
                 if (order && *order < 0)
                 {
                     // A newer client is required: the task never ends, so the queue stops here.
+                    VantaEngine::Debug::LogWarning(String::NewUtf8(
+                        "The game server requires version " + liveVersion + " of the game; this is version " +
+                        bundleVersion + ". No further request is sent until the game is updated."));
                     www->Dispose();
                     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnForceUpdateRequired, NoArgs());
                     co_return;
@@ -251,16 +313,22 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
                 answer->CheckSyncData();
             }
         }
-        catch (...)
+        catch (const objrt::ManagedException& error)
         {
-            // Any failure of the reading or of applying the blocks.
+            // A failure of the reading or of applying the blocks: its message
+            // names the table, record or key.
             readable = false;
+            System::Exception* exception = error.Object();
+            Ref<String> message = exception ? exception->get_Message() : nullptr;
+            reason = exception ? exception->klass()->FullName() : std::string("error");
+            if (message)
+                reason += ": " + objrt::ToUtf8(message);
         }
         if (!readable)
         {
-            std::string body(wire::View(raw));
-            VantaEngine::Debug::Log(
-                String::NewUtf8("Error deserializing " + objrt::ToUtf8(url) + " response: " + body));
+            VantaEngine::Debug::Log(String::NewUtf8("Error deserializing " + objrt::ToUtf8(url) +
+                                                    " response: " + AnswerForLog(wire::View(raw)) + " (" + reason +
+                                                    ")"));
             m_responseObj = objrt::New<HttpResponse>(StatusCode::UNKNOWN, Text(kNotAvailable));
             waitForMeta = false;
         }

@@ -111,6 +111,31 @@ int64_t ToInt64(const Ref<System::Object>& value)
     return static_cast<int64_t>(n);
 }
 
+uint32_t ToUInt32(const Ref<System::Object>& value, const char* key)
+{
+    return Naming(key, [&] { return ToUInt32(value); });
+}
+
+int64_t ToInt64(const Ref<System::Object>& value, const char* key)
+{
+    return Naming(key, [&] { return ToInt64(value); });
+}
+
+void RaiseNaming(const objrt::ManagedException& error, const std::string& where)
+{
+    System::Exception* exception = error.Object();
+    if (!exception)
+        throw;
+    Ref<String> message = exception->get_Message();
+    std::string text = where + ": " + (message ? objrt::ToUtf8(message) : std::string());
+    objrt::ThrowByClass(exception->klass(), text.c_str());
+}
+
+void RaiseNaming(const objrt::ManagedException& error, const Ref<String>& where)
+{
+    RaiseNaming(error, where ? objrt::ToUtf8(where) : std::string());
+}
+
 // ---- MBaseObject
 
 void MBaseObject::ctor(Ref<Dict> dictionary)
@@ -136,20 +161,26 @@ Ref<Dict> MBaseObject::ToDict()
 
 void MBaseObject::FromDict(Ref<DictionaryExtended> info)
 {
-    _id = ToUInt32(info->Get<Ref<System::Object>>("_id"));
+    _id = ToUInt32(info->Get<Ref<System::Object>>("_id"), "_id");
     Ref<Dict> assets = info->Get<Ref<Dict>>("_assets");
     if (!assets)
         return;
     _assets = objrt::New<AssetTable>();
     for (auto entry : *assets)
     {
-        // Members that are not objects are skipped.
-        Ref<Dict> inner = entry.value.As<Dict>();
-        if (!inner)
+        // An absent member is skipped; any other member must be an object of
+        // named values, none of them absent.
+        if (!entry.value)
             continue;
+        std::string where = "_assets." + objrt::ToUtf8(entry.key);
+        Ref<Dict> inner = StrictCast<Ref<Dict>>(String::NewUtf8(where), entry.value);
         Ref<StringTable> table = objrt::New<StringTable>();
         for (auto member : *inner)
-            table->set_Item(member.key, member.value->ToString()); // a null member fails here
+        {
+            if (!member.value)
+                objrt::ThrowNullReference((where + "." + objrt::ToUtf8(member.key) + ": the value is absent").c_str());
+            table->set_Item(member.key, member.value->ToString());
+        }
         _assets->Add(entry.key, table);
     }
 }
@@ -249,7 +280,7 @@ Ref<Dict> StateObject::ToDict()
 
 void StateObject::FromDict(Ref<DictionaryExtended> info)
 {
-    _id = ToUInt32(info->Get<Ref<System::Object>>("_id"));
+    _id = ToUInt32(info->Get<Ref<System::Object>>("_id"), "_id");
 }
 
 // ---- Player
@@ -316,21 +347,21 @@ void Player::FromDict(Ref<DictionaryExtended> d)
     premium_currency = d->Get<int32_t>("pc");
     social_currency = d->Get<int32_t>("sc");
     increase_max_inventory = d->Get<int32_t>("imi");
-    max_id = ToUInt32(d->Get<Obj>("mi"));
+    max_id = ToUInt32(d->Get<Obj>("mi"), "mi");
     unit_inventory_capacity_cap = d->Get<int32_t>("uicc");
     unit_inventory_capacity_purchased = d->Get<int32_t>("uicp");
     item_inventory_capacity_purchased = d->Get<int32_t>("iicp");
     set_friend_capacity_cap(d->Get<int32_t>("fcc"));
     friend_capacity_purchased = d->Get<int32_t>("fcp");
     team_capacity_cap = d->Get<int32_t>("tcc");
-    last_online_time = ToInt64(d->Get<Obj>("llt"));
-    previous_online_time = ToInt64(d->Get<Obj>("plt"));
+    last_online_time = ToInt64(d->Get<Obj>("llt"), "llt");
+    previous_online_time = ToInt64(d->Get<Obj>("plt"), "plt");
     consecutive_login_days = d->Get<int32_t>("cld");
     if (Ref<Dict> stored = d->Get<Ref<Dict>>("res"))
     {
         Ref<ResourceTable> table = objrt::New<ResourceTable>();
         for (auto entry : *stored)
-            table->set_Item(entry.key, ToUInt32(entry.value));
+            table->set_Item(entry.key, Naming(std::string("res.") + objrt::ToUtf8(entry.key), [&] { return ToUInt32(entry.value); }));
         resources = table;
     }
     gacha_seq = d->Get<int32_t>("gs");
@@ -340,7 +371,7 @@ void Player::FromDict(Ref<DictionaryExtended> d)
     social_type = static_cast<TYPE_SOCIAL>(static_cast<uint8_t>(d->Get<int32_t>("social_type")));
     social_id = d->Get<Ref<String>>("social_id");
     server_identifier = d->Get<Ref<String>>("server_id");
-    seq_spending_transaction = ToUInt32(d->Get<Obj>("seq_spending_transaction"));
+    seq_spending_transaction = ToUInt32(d->Get<Obj>("seq_spending_transaction"), "seq_spending_transaction");
     vip_rank = d->Get<int32_t>("vip_rank");
 }
 

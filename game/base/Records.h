@@ -5,12 +5,14 @@
 // base player record (Player) and the currency sync blocks of server answers.
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "objrt/exceptions.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 
 namespace UlviBase
@@ -37,6 +39,30 @@ using MetaObjectList = System::Collections::Generic::List<objrt::Ref<MBaseObject
 // to even from floating point; OverflowException out of range; text parsed).
 uint32_t ToUInt32(const objrt::Ref<System::Object>& value);
 int64_t ToInt64(const objrt::Ref<System::Object>& value);
+// The same conversions of the value stored under `key`: a failure names the key.
+uint32_t ToUInt32(const objrt::Ref<System::Object>& value, const char* key);
+int64_t ToInt64(const objrt::Ref<System::Object>& value, const char* key);
+
+// Raises the managed exception carried by `error` again as a new exception of the
+// same class whose message starts with `where` (what was being read), so a
+// failure deep in a record names the table, record or key it happened in.
+[[noreturn]] void RaiseNaming(const objrt::ManagedException& error, const std::string& where);
+
+[[noreturn]] void RaiseNaming(const objrt::ManagedException& error, const objrt::Ref<System::String>& where);
+
+// Runs `read`; a managed exception it raises is raised again naming `where` (text
+// or a managed string, turned into a message only when the read fails).
+template <class W, class F> decltype(auto) Naming(const W& where, F&& read)
+{
+    try
+    {
+        return read();
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        RaiseNaming(error, where);
+    }
+}
 
 // A strict cast of a stored value: a reference must be of the class or derived;
 // a value must be boxed as exactly that type. Null yields the default.

@@ -1,6 +1,7 @@
 // Typed reads of dictionaries, the master-data record base and the base player
 // record.
 #include "game/base/Records.h"
+#include "game/base/Json.h"
 #include "game/tests/GameTestSupport.h"
 
 #include "objrt/box.h"
@@ -189,6 +190,47 @@ TEST_F(RecordTest, PlayerFromDictConvertsOnlyWhereItReadsObjects)
     EXPECT_FALSE(fresh->AddResource(S("wood"), 1, true));
     EXPECT_FALSE(fresh->DeductResource(S("wood"), 1));
     EXPECT_EQ(fresh->GetResource(S("wood")), 0u);
+}
+
+TEST_F(RecordTest, ConversionsThatFailNameTheKeyAndKeepTheExceptionClass)
+{
+    struct Case
+    {
+        const char* json;
+        const char* klass;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"mi": -1})", "System.OverflowException", "mi: Value was either too large or too small for a UInt32."},
+        {R"({"llt": "soon"})", "System.FormatException", "llt: Input string was not in a correct format."},
+        {R"({"seq_spending_transaction": [1]})", "System.InvalidCastException",
+         "seq_spending_transaction: Specified cast is not valid."},
+        {R"({"res": {"wood": 3, "stone": 5000000000}})", "System.OverflowException",
+         "res.stone: Value was either too large or too small for a UInt32."},
+        {R"({"_id": 1e30})", "System.OverflowException", "_id: Value was either too large or too small for the type."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.json);
+        Ref<Dict> dict = UlviBase::Json::Deserialize(std::string_view(c.json)).As<Dict>();
+        ASSERT_TRUE(dict);
+        std::string klass, message;
+        try
+        {
+            // "_id" is the master records' key; the others are the player's.
+            if (dict->ContainsKey(S("_id")))
+                objrt::New<TestRecord>()->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+            else
+                objrt::New<UlviBase::Player>()->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+        }
+        catch (const objrt::ManagedException& e)
+        {
+            klass = e.Object()->klass()->FullName();
+            message = objrt::ToUtf8(e.Object()->get_Message());
+        }
+        EXPECT_EQ(klass, c.klass);
+        EXPECT_EQ(message, c.message);
+    }
 }
 
 TEST_F(RecordTest, UniqueIdsCustomDataAndServerAnswers)

@@ -95,7 +95,19 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
 
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
 {
-    Line("LoadingFailed " + Name(status) + " " + std::to_string(error ? static_cast<int>(error->status_no) : -1));
+    UlviBase::StatusCode code = error ? error->status_no : UlviBase::StatusCode::UNKNOWN;
+    Line("LoadingFailed " + Name(status) + " " + std::to_string(static_cast<int>(code)));
+    // A plain line: the demo runs without a server, where the loader's first step fails.
+    Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
+    if (code == UlviBase::StatusCode::INVALID_PLAYER_KEY)
+    {
+        // The server no longer knows the account the saved game belongs to: the
+        // loader does not log in again by itself, so say how to start over.
+        VantaEngine::Debug::LogWarning(String::NewUtf8(
+            "The game server does not know this player's account (its data may have been reset). The saved game "
+            "is kept; to play as a new player, remove the saved game " +
+            objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + " and start the game again."));
+    }
 }
 
 void StartScene::ShowPopup(UlviBase::StatusCode code)

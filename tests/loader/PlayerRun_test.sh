@@ -4,10 +4,12 @@
 # its state file encrypted and puts it, its day's backup and the install file in
 # the object store, and saves the master-data tables the server pushed, which
 # decode to whole records (MASTERDATA_CHECK); a second run on that home skips the
-# login and loads again.
-#   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK MASTERDATA_CHECK
+# login and loads again; a third run on that home against a server that has lost
+# the account (a fresh server of its own) stops at the session with
+# INVALID_PLAYER_KEY, logs in no new player and says how to start over.
+#   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK MASTERDATA_CHECK DEVSERVER SEEDS
 set -euo pipefail
-player=$1 bundle=$2 ready=$3 state=$4 work=$5 check=$6
+player=$1 bundle=$2 ready=$3 state=$4 work=$5 check=$6 devserver=$7 seeds=$8
 settings=$bundle/Data/deployment-settings.txt
 port=$(head -n 1 "$ready")
 server=http://127.0.0.1:$port/
@@ -19,7 +21,7 @@ export LP_NUM_THREADS=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 run() {
-  local log=$1 seconds=$2
+  local log=$1 seconds=$2 server=${3:-$server} state=${4:-$state}
   local before
   before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
   # Nothing is drawn that the test looks at, so the screen is small.
@@ -86,4 +88,21 @@ grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$w
 state_facts "$work/state2.json" > "$work/state2.facts"
 cmp -s "$work/state1.facts" "$work/state2.facts" \
   || { diff "$work/state1.facts" "$work/state2.facts"; fail "the second run changed the player's key, squads, zone or energy ids"; }
+
+# The server loses the account: a fresh server knows no player key.
+fresh=$work/fresh-server
+"$devserver" --port 0 --state "$fresh/state" --settings "$settings" --seed "$seeds" --ready-file "$fresh/ready" \
+  --detach > "$work/fresh-server.out" 2>&1 || { cat "$work/fresh-server.out"; fail "the second server did not start"; }
+trap '"$devserver" --stop "$fresh/ready" > /dev/null 2>&1 || true' EXIT
+run "$work/third.log" 10 "http://127.0.0.1:$(head -n 1 "$fresh/ready")/" "$fresh/state"
+"$devserver" --stop "$fresh/ready" > /dev/null 2>&1 || true
+trap - EXIT
+grep -q "LoadingFailed Connect 108" "$work/third.log" || { tail -30 "$work/third.log"; fail "no INVALID_PLAYER_KEY at the session"; }
+grep -q "Loading Failed Error code = INVALID_PLAYER_KEY" "$work/third.log" || fail "the failure is not logged by name"
+grep -q "does not know this player's account.*remove the saved game .*Documents/State/gameState" "$work/third.log" \
+  || fail "no hint on how to start over"
+[[ "$(tr '\n' ' ' < "$work/third.log.paths")" == "base/time/ base/player/session/ " ]] \
+  || fail "third run asked $(tr '\n' ' ' < "$work/third.log.paths")"
+"$check" "$settings" --state "$file" > "$work/state3.json" || fail "the third run damaged the state file"
+grep -qF "$(grep -o '"gui":"[^"]*"' "$work/state2.json")" "$work/state3.json" || fail "the third run changed the saved player"
 echo "player run: passed"

@@ -1,5 +1,6 @@
 // The request format and the HTTP task and service against the development server.
 #include "tests/online/OnlineTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "api/services/Time.h"
 #include "game/base/Json.h"
@@ -249,6 +250,7 @@ TEST_F(OnlineTest, UnreadableAnswersEndSucceededWithoutPopup)
 TEST_F(OnlineTest, ANewerLiveVersionStopsTheQueueForGood)
 {
     Ref<game::PopupService> popups = Popups();
+    vanta::test::LogCapture log;
     ASSERT_TRUE(Fault("base/player/connect/", R"({"config_data": {"live_version": "1.2"}})"));
     PostGame("base/player/connect/?", "{}", 1);
     PostGame("base/shop/main/?", "{}", 2);
@@ -256,6 +258,17 @@ TEST_F(OnlineTest, ANewerLiveVersionStopsTheQueueForGood)
     EXPECT_TRUE(Callbacks().empty());
     EXPECT_TRUE(popups->m_forceUpdateShown);
     ASSERT_EQ(Records().size(), 1u) << "the next request is never sent";
+    // The stop is said once, as a warning naming both versions.
+    int warnings = 0;
+    std::string bundle = objrt::ToUtf8(game::UtilityBinding::getBundleVersion());
+    for (const vanta::test::LoggedMessage& message : log.Messages())
+        if (message.text.find("requires version 1.2 of the game; this is version " + bundle + ".") !=
+            std::string::npos)
+        {
+            ++warnings;
+            EXPECT_TRUE(message.mode & kLogScriptingWarning) << message.mode;
+        }
+    EXPECT_EQ(warnings, 1);
 
     // Versions compare component by component, a missing one below any present one.
     EXPECT_EQ(UlviBase::CompareVersions("1.1.9", "1.2"), -1);

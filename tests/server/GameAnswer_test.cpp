@@ -2,6 +2,7 @@
 // sync block applied to the player, the data block decoded, and the HTTP task's
 // use of them (waiting for the master-data update, failing bad blocks quietly).
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/base/Json.h"
 #include "game/base/server/GameAnswer.h"
@@ -238,6 +239,33 @@ TEST_F(GameAnswerTest, ABadBlockFailsTheRequestQuietly)
     EXPECT_EQ(m_GamePlayer->get_premium_currency(), 0);
     // Pushed tables that do not fit are never handed over.
     EXPECT_EQ(m_Meta->pushes, 0);
+}
+}
+
+namespace game_test
+{
+TEST_F(GameAnswerTest, APushedRecordThatDoesNotReadIsLoggedWithItsTableRecordAndKeyAndNoBinaryBytes)
+{
+    vanta::test::LogCapture log;
+    ASSERT_TRUE(m_Server->SetFault("base/shop/main/",
+                                   R"({"files_data": {"class_type": {"data": {"7": {"_id": [1]}}, "key": "4"}}, "times": 1})"));
+    ASSERT_TRUE(Post("base/shop/main/?", true));
+    ASSERT_TRUE(StepUntil([&] { return Callbacks().size() >= 1; }, 400, 1));
+    EXPECT_EQ(Callbacks().back().status, -1);
+    EXPECT_EQ(m_Meta->pushes, 0);
+    std::string line;
+    for (const vanta::test::LoggedMessage& message : log.Messages())
+        if (message.text.rfind("Error deserializing ", 0) == 0)
+            line = message.text;
+    ASSERT_NE(line, "");
+    EXPECT_NE(line.find("base/shop/main/"), std::string::npos) << line;
+    EXPECT_NE(line.find("System.InvalidCastException: table class_type: record 7: _id: Specified cast is not valid."),
+              std::string::npos)
+        << line;
+    // The answer is shown as the text it inflates to, never as its compressed bytes.
+    EXPECT_NE(line.find(R"("files_data")"), std::string::npos) << line;
+    for (char c : line)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t') << line;
 }
 }
 

@@ -276,7 +276,9 @@ void GameMetaManager::FromDict(Ref<DictionaryExtended> info)
         Ref<System::Object> value = nullptr;
         if (!pushed || !pushed->TryGetValue(name, value))
             continue;
-        PopulateTable(name, value.As<Dict>());
+        // A pushed table that does not read names itself and the record.
+        UlviBase::Naming(objrt::text::Concat(String::NewUtf8("table "), name),
+                         [&] { PopulateTable(name, value.As<Dict>()); });
     }
 }
 
@@ -293,6 +295,8 @@ objrt::Coro GameMetaManager::SaveMetaTables(Ref<GameMetaManager> mgr)
     savingMeta = true;
     Ref<String> dataPath = UlviBase::LocalPath::get_DataPath();
     Ref<Names> names = NamesOf(mgr->tables);
+    int32_t frameChars = 0;
+    bool sinceFrame = true; // saves (or the run's start) not yet followed by a frame
     for (Ref<String> name : *names)
     {
         Ref<MTable> table = mgr->tables->get_Item(name);
@@ -300,14 +304,33 @@ objrt::Coro GameMetaManager::SaveMetaTables(Ref<GameMetaManager> mgr)
             continue;
         tables->set_Item(name, table);
         Ref<String> json = UlviBase::Json::Serialize(table->ToDict());
+        frameChars += json->Length();
+        if (frameChars < kSaveCharsPerFrame)
+        {
+            WriteMetaTable(dataPath, name, json);
+            sinceFrame = true;
+            continue;
+        }
+        // The table that fills this frame's share is saved by the one-frame step.
         Ref<UlviBase::Task> save = UlviBase::Task::Create(SaveMetaTable(dataPath, name, json));
         co_yield save->get_UntilDone();
+        frameChars = 0;
+        sinceFrame = false;
     }
+    // The tables saved since the last frame (or none) take this frame.
+    if (sinceFrame)
+        co_yield nullptr;
     savingMeta = false;
     UlviBase::MetaManager::InformMetaUpdated();
 }
 
 objrt::Coro GameMetaManager::SaveMetaTable(Ref<String> filePath, Ref<String> fileName, Ref<String> data)
+{
+    WriteMetaTable(filePath, fileName, data);
+    co_yield nullptr;
+}
+
+void GameMetaManager::WriteMetaTable(Ref<String> filePath, Ref<String> fileName, Ref<String> data)
 {
     try
     {
@@ -318,7 +341,6 @@ objrt::Coro GameMetaManager::SaveMetaTable(Ref<String> filePath, Ref<String> fil
         VantaEngine::Debug::LogError(
             objrt::fmt::Format("Unable to save the table {0}: {1}", fileName, MessageOf(error)));
     }
-    co_yield nullptr;
 }
 
 Ref<UlviBase::StringTable> GameMetaManager::GetLocalMetaHash()

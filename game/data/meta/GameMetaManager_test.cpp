@@ -315,6 +315,52 @@ TEST_F(GameMetaManagerTest, PushedTablesAreSwappedInAndSavedInRegistrationOrder)
     EXPECT_EQ(objrt::ToUtf8(VantaEngine::PlayerPrefs::GetString(String::NewUtf8("CurrentVersion"))), "1.1");
 }
 
+TEST_F(GameMetaManagerTest, SmallPushesAreSavedInOneFrameAndLargeOnesSpreadOverFrames)
+{
+    int updated = 0;
+    UlviBase::MetaManager::S().OnMetaUpdated =
+        objrt::NewDelegate<UlviBase::MetaUpdated>([counter = &updated] { ++*counter; });
+    const std::vector<std::string> names = {"unit_master_skills", "class_type", "player_xp", "unit_stats"};
+    // Each table one record carrying an asset name of `chars` characters.
+    auto push = [&](size_t chars) {
+        std::string json = "{";
+        for (size_t i = 0; i < names.size(); ++i)
+            json += (i ? "," : "") + ("\"" + names[i] + R"(": {"data": {"1": {"_id": 1, "_assets": {"du": {"k": ")" +
+                                      std::string(chars, 'a') + R"("}}}}, "key": "v2"})");
+        return Pushed(json + "}");
+    };
+    auto saved = [&] {
+        int count = 0;
+        for (const std::string& name : names)
+            count += std::filesystem::exists(m_DataPath + name) ? 1 : 0;
+        return count;
+    };
+
+    // Four small tables: saved together; the end is signalled a frame later, never
+    // inside UpdateData (the HTTP task subscribes after handing the push over).
+    Ref<GameMetaManager> live = objrt::New<GameMetaManager>();
+    EXPECT_TRUE(live->UpdateData(push(3)));
+    EXPECT_EQ(saved(), 4);
+    EXPECT_EQ(updated, 0);
+    Frames(1);
+    EXPECT_EQ(updated, 1);
+    EXPECT_FALSE(live->savingMeta);
+
+    // Tables each larger than a frame's share: one a frame, in registration order.
+    for (const std::string& name : names)
+        std::filesystem::remove(m_DataPath + name);
+    EXPECT_TRUE(live->UpdateData(push(GameMetaManager::kSaveCharsPerFrame)));
+    std::vector<int> perFrame = {saved()};
+    for (int frame = 0; frame < 20 && live->savingMeta; ++frame)
+    {
+        Frames(1);
+        perFrame.push_back(saved());
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{1, 2, 3, 4, 4}));
+    EXPECT_EQ(updated, 2);
+    UlviBase::MetaManager::S().OnMetaUpdated = nullptr;
+}
+
 TEST_F(GameMetaManagerTest, AnEmptyPushSavesNothingButStillSignalsTheEnd)
 {
     Ref<GameMetaManager> live = objrt::New<GameMetaManager>();
@@ -322,6 +368,7 @@ TEST_F(GameMetaManagerTest, AnEmptyPushSavesNothingButStillSignalsTheEnd)
     UlviBase::MetaManager::S().OnMetaUpdated =
         objrt::NewDelegate<UlviBase::MetaUpdated>([counter = &updated] { ++*counter; });
     EXPECT_TRUE(live->UpdateData(Pushed("{}")));
+    EXPECT_EQ(updated, 0);
     Frames(3);
     EXPECT_EQ(updated, 1);
     EXPECT_FALSE(std::filesystem::exists(m_DataPath + "unit_stats"));

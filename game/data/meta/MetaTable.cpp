@@ -1,5 +1,7 @@
 #include "game/data/meta/MetaTable.h"
 
+#include "objrt/text.h"
+
 namespace UlviBase
 {
 objrt::Ref<MBaseObject> MetaTableRecord(objrt::Ref<MetaRecordMap> records, int64_t objId)
@@ -25,7 +27,7 @@ void MetaTableFill(MTable* table, objrt::Ref<DictionaryExtended> info, objrt::Re
         {
             objrt::Ref<MBaseObject> record = newRecord();
             objrt::Ref<Dict> fields = entry.value.As<Dict>();
-            record->FromDict(objrt::New<DictionaryExtended>(fields));
+            Naming(objrt::text::Concat(System::String::NewUtf8("record "), entry.key), [&] { record->FromDict(objrt::New<DictionaryExtended>(fields)); });
             records->Add(entry.key, record);
         }
     }

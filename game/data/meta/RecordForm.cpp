@@ -80,17 +80,17 @@ int32_t ReadInt(const Ref<DictionaryExtended>& info, const char* key)
 
 int32_t ReadConvertedInt(const Ref<DictionaryExtended>& info, const char* key)
 {
-    return ToInt32(info->Get<Ref<System::Object>>(key));
+    return Naming(key, [&] { return ToInt32(info->Get<Ref<System::Object>>(key)); });
 }
 
 uint32_t ReadUInt(const Ref<DictionaryExtended>& info, const char* key)
 {
-    return ToUInt32(info->Get<Ref<System::Object>>(key));
+    return ToUInt32(info->Get<Ref<System::Object>>(key), key);
 }
 
 float ReadFloat(const Ref<DictionaryExtended>& info, const char* key)
 {
-    return ToSingle(info->Get<Ref<System::Object>>(key));
+    return Naming(key, [&] { return ToSingle(info->Get<Ref<System::Object>>(key)); });
 }
 
 Ref<String> ReadText(const Ref<DictionaryExtended>& info, const char* key)

@@ -74,11 +74,11 @@ inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::R
 inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
                       uint32_t& field)
 {
-    field = ToUInt32(info->Get<objrt::Ref<System::Object>>(key));
+    field = Naming(key, [&] { return ToUInt32(info->Get<objrt::Ref<System::Object>>(key)); });
 }
 inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key, float& field)
 {
-    field = ToSingle(info->Get<objrt::Ref<System::Object>>(key));
+    field = Naming(key, [&] { return ToSingle(info->Get<objrt::Ref<System::Object>>(key)); });
 }
 inline void ReadField(const objrt::Ref<DictionaryExtended>& info, const objrt::Ref<System::String>& key,
                       objrt::Ref<System::String>& field)

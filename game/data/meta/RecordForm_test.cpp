@@ -191,14 +191,19 @@ TEST_F(RecordFormTest, AFailingKeyKeepsTheFieldsReadBeforeIt)
     EXPECT_NE(Raised([&] { record->FromDict(nullptr); }), "");
 }
 
-TEST_F(RecordFormTest, AssetMembersThatAreNoObjectsAreSkipped)
+TEST_F(RecordFormTest, AbsentAssetMembersAreSkippedAndMembersThatAreNoObjectsFailTheRead)
 {
-    Ref<Sample> record = Filled(R"({"_assets": {"du": {"k": "hero", "i": 3}, "bad": 5, "g": {"k": "glow"}}})");
+    Ref<Sample> record = Filled(R"({"_assets": {"du": {"k": "hero", "i": 3}, "none": null, "g": {"k": "glow"}}})");
     ASSERT_TRUE(record->_assets);
     EXPECT_EQ(record->_assets->get_Count(), 2);
     EXPECT_EQ(objrt::ToUtf8(record->GetAssetNameForKey(String::NewUtf8("du"), String::NewUtf8("k"))), "hero");
     EXPECT_EQ(record->GetAssetVersionForKey(String::NewUtf8("du"), String::NewUtf8("i")), 3);
-    EXPECT_FALSE(record->GetDictionaryForKey(String::NewUtf8("bad")));
+    EXPECT_FALSE(record->GetDictionaryForKey(String::NewUtf8("none")));
+    // A member that is no object, or an inner value that is absent, fails the read
+    // and names where it is.
+    EXPECT_NE(Raised([&] { Filled(R"({"_assets": {"du": {"k": "hero"}, "bad": 5}})"); }).find("_assets.bad"),
+              std::string::npos);
+    EXPECT_NE(Raised([&] { Filled(R"({"_assets": {"du": {"k": null}}})"); }).find("_assets.du.k"), std::string::npos);
 
     // Absent "_assets", maps and lists keep what the record holds.
     Ref<form::RecordMap<Element>> map = nullptr;

@@ -35,7 +35,7 @@ Ref<String> IdText(uint32_t id) { return objrt::fmt::ToString(id); }
 // kind than text the cast error.
 uint32_t ReadIdText(const Ref<DictionaryExtended>& info, const char* key)
 {
-    return UlviBase::ToUInt32(info->Get<Ref<String>>(key));
+    return UlviBase::ToUInt32(info->Get<Ref<String>>(key), key);
 }
 }
 

@@ -114,7 +114,7 @@ Ref<Dict> Unit::ToDict()
 void Unit::FromDict(Ref<DictionaryExtended> info)
 {
     StateObject::FromDict(info);
-    unit_id = UlviBase::ToUInt32(info->Get<Ref<String>>("unit_id"));
+    unit_id = UlviBase::ToUInt32(info->Get<Ref<String>>("unit_id"), "unit_id");
     exp = info->Get<int32_t>("exp");
     recovery_gained = ReadDouble(info, "recovery_gained");
     hp_gained = ReadDouble(info, "hp_gained");
@@ -129,7 +129,7 @@ void Unit::FromDict(Ref<DictionaryExtended> info)
     rarity = info->Get<int32_t>("rarity");
     rank = info->Get<int32_t>("rank");
     UlviBase::form::ReadRecordMap<Equipment>(info, "equipments", equipments);
-    combo_cooldown_Time = UlviBase::ToInt64(info->Get<Ref<System::Object>>("combo_cooldown_Time"));
+    combo_cooldown_Time = UlviBase::ToInt64(info->Get<Ref<System::Object>>("combo_cooldown_Time"), "combo_cooldown_Time");
     leaderSkillLvl = info->Get<int32_t>("leaderSkillLvl");
     m_passiveBuffLevel = info->Get<int32_t>("passive_buff_level");
     m_triggeredSkillLevel = info->Get<int32_t>("triggered_skill_level");

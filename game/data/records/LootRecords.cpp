@@ -126,7 +126,7 @@ Ref<Dict> RewardItem::ToDict()
 void RewardItem::FromDict(Ref<UlviBase::DictionaryExtended> info)
 {
     rt = static_cast<ItemType>(info->Get<int32_t>("rt"));
-    rw = UlviBase::ToUInt32(info->Get<Ref<System::Object>>("rw"));
+    rw = UlviBase::ToUInt32(info->Get<Ref<System::Object>>("rw"), "rw");
     q = info->Get<int32_t>("q");
 }
 
