@@ -78,11 +78,23 @@ struct CullPlanes
     }
 };
 
+// Box i of the list, or box ids[i] when the list is indexed.
+template <bool kIndexed> inline int BoxAt(const int* ids, int i)
+{
+    if constexpr (kIndexed)
+        return ids[i];
+    else
+        return i;
+}
+
 #if defined(__SSE2__)
 // Four boxes at a time: their components gathered one to a lane, each plane's
 // coefficients in all lanes. The sums run in the scalar test's order, so both give the
-// same answer.
-int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, int count, int* out, int& size)
+// same answer. `out` may be `ids` itself: each group's indices are read before any of
+// them is overwritten.
+template <bool kIndexed>
+int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, const int* ids, int count, int* out,
+                           int& size)
 {
     __m128 splat[SceneCullingQuery::kMaxPlanes][7];
     for (int p = 0; p < planes.count; ++p)
@@ -96,13 +108,18 @@ int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, int cou
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const AABB* b = bounds + i;
-        const __m128 cx = _mm_setr_ps(b[0].m_Center.x, b[1].m_Center.x, b[2].m_Center.x, b[3].m_Center.x);
-        const __m128 cy = _mm_setr_ps(b[0].m_Center.y, b[1].m_Center.y, b[2].m_Center.y, b[3].m_Center.y);
-        const __m128 cz = _mm_setr_ps(b[0].m_Center.z, b[1].m_Center.z, b[2].m_Center.z, b[3].m_Center.z);
-        const __m128 ex = _mm_setr_ps(b[0].m_Extent.x, b[1].m_Extent.x, b[2].m_Extent.x, b[3].m_Extent.x);
-        const __m128 ey = _mm_setr_ps(b[0].m_Extent.y, b[1].m_Extent.y, b[2].m_Extent.y, b[3].m_Extent.y);
-        const __m128 ez = _mm_setr_ps(b[0].m_Extent.z, b[1].m_Extent.z, b[2].m_Extent.z, b[3].m_Extent.z);
+        const int index[4] = {BoxAt<kIndexed>(ids, i), BoxAt<kIndexed>(ids, i + 1), BoxAt<kIndexed>(ids, i + 2),
+                              BoxAt<kIndexed>(ids, i + 3)};
+        const AABB& b0 = bounds[index[0]];
+        const AABB& b1 = bounds[index[1]];
+        const AABB& b2 = bounds[index[2]];
+        const AABB& b3 = bounds[index[3]];
+        const __m128 cx = _mm_setr_ps(b0.m_Center.x, b1.m_Center.x, b2.m_Center.x, b3.m_Center.x);
+        const __m128 cy = _mm_setr_ps(b0.m_Center.y, b1.m_Center.y, b2.m_Center.y, b3.m_Center.y);
+        const __m128 cz = _mm_setr_ps(b0.m_Center.z, b1.m_Center.z, b2.m_Center.z, b3.m_Center.z);
+        const __m128 ex = _mm_setr_ps(b0.m_Extent.x, b1.m_Extent.x, b2.m_Extent.x, b3.m_Extent.x);
+        const __m128 ey = _mm_setr_ps(b0.m_Extent.y, b1.m_Extent.y, b2.m_Extent.y, b3.m_Extent.y);
+        const __m128 ez = _mm_setr_ps(b0.m_Extent.z, b1.m_Extent.z, b2.m_Extent.z, b3.m_Extent.z);
         __m128 outside = _mm_setzero_ps();
         for (int p = 0; p < planes.count; ++p)
         {
@@ -116,7 +133,7 @@ int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, int cou
         const int mask = _mm_movemask_ps(outside);
         for (int k = 0; k < 4; ++k)
         {
-            out[size] = i + k;
+            out[size] = index[k];
             size += ((mask >> k) & 1) ^ 1;
         }
     }
@@ -124,18 +141,36 @@ int BoxesInsideFourAtATime(const CullPlanes& planes, const AABB* bounds, int cou
 }
 #endif
 
-// The indices of the boxes inside all planes, in order; returns their count.
-int BoxesInside(const CullPlanes& planes, const AABB* bounds, int count, int* out)
+// The boxes inside all planes, in order: of the whole list, or of the boxes `ids`
+// names when indexed; their indices go to `out` (which may be `ids`), and their count
+// is returned.
+template <bool kIndexed> int BoxesInside(const CullPlanes& planes, const AABB* bounds, const int* ids, int count, int* out)
 {
     int size = 0;
     int i = 0;
 #if defined(__SSE2__)
-    i = BoxesInsideFourAtATime(planes, bounds, count, out, size);
+    i = BoxesInsideFourAtATime<kIndexed>(planes, bounds, ids, count, out, size);
 #endif
     for (; i < count; ++i)
     {
+        const int index = BoxAt<kIndexed>(ids, i);
+        out[size] = index;
+        size += planes.Inside(bounds[index]) ? 1 : 0;
+    }
+    return size;
+}
+
+// The nodes on the mask's layers, in order; their indices go to `out`, their count is
+// returned. Most cameras draw a few of the layers, and a layer is far cheaper to test
+// than a box.
+int NodesOnLayers(const CullNode* nodes, int count, uint32_t mask, int* out)
+{
+    int size = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t layer = static_cast<uint32_t>(nodes[i].layer);
         out[size] = i;
-        size += planes.Inside(bounds[i]) ? 1 : 0;
+        size += layer < 32 && ((mask >> layer) & 1u) ? 1 : 0;
     }
     return size;
 }
@@ -153,7 +188,11 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
         if (nodes.count <= 0 || !visible.indices)
             continue;
         int* out = visible.indices;
-        const int size = BoxesInside(planes, nodes.bounds, nodes.count, out);
+        // With every layer drawn the layer test rejects nothing: the boxes go first.
+        const int size = query.cullingMask == 0xFFFFFFFFu
+                             ? BoxesInside<false>(planes, nodes.bounds, nullptr, nodes.count, out)
+                             : BoxesInside<true>(planes, nodes.bounds, out,
+                                                 NodesOnLayers(nodes.nodes, nodes.count, query.cullingMask, out), out);
         int kept = 0;
         for (int k = 0; k < size; ++k)
         {

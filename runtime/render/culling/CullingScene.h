@@ -113,8 +113,8 @@ struct CullingOutput
 
 // The layer, removal, LOD and layer-distance tests of one node.
 bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query);
-// Each list's nodes whose boxes are inside all planes, then those of them that pass
-// IsNodeVisible, in node order.
+// Each list's nodes on the query's layers whose boxes are inside all planes, then those
+// of them that pass IsNodeVisible, in node order.
 void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output);
 
 class CullingScene

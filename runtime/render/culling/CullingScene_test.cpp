@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -350,6 +351,45 @@ TEST(CullingSceneTest, NodesAreCulledByPlanesLayersRemovalLODAndDistance)
             EXPECT_EQ(output.visible[list].size, c.visible ? 1 : 0) << "list " << list;
         EXPECT_EQ(IsNodeVisible(node, box, query), c.visible || c.name == std::string("left of the frustum") ||
                                                        c.name == std::string("beyond the far plane"));
+    }
+}
+
+TEST(CullingSceneTest, ACullTestingLayersFirstFindsWhatEveryNodeTestedByItselfFinds)
+{
+    // Nodes of mixed layers (some out of range) in and out of the frustum, a count that
+    // is no multiple of four; each mask's result against every node tested alone.
+    BoxRenderer renderer(0);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-30.0f, 120.0f);
+    const int count = 103;
+    std::vector<CullNode> nodes(count);
+    std::vector<AABB> boxes;
+    for (int i = 0; i < count; ++i)
+    {
+        nodes[static_cast<size_t>(i)].renderer = &renderer;
+        nodes[static_cast<size_t>(i)].layer = i % 13 == 0 ? 32 + i : static_cast<int>(random() % 32);
+        boxes.emplace_back(Vector3f(coordinate(random) * 0.3f, coordinate(random) * 0.2f, coordinate(random)),
+                           Vector3f(1, 1, 1));
+    }
+    for (uint32_t mask : {~0u, 0u, 1u << 5, 0x0000FFFFu, 0xAAAAAAAAu, 1u << 31})
+    {
+        SCOPED_TRACE(mask);
+        SceneCullingQuery query = FrustumAlongZ();
+        query.cullingMask = mask;
+        std::vector<int> storage(count, -1);
+        CullingOutput output;
+        query.lists[kCullListDynamic] = {boxes.data(), nodes.data(), count};
+        output.visible[kCullListDynamic].indices = storage.data();
+        CullNodeLists(query, output);
+        std::vector<int> expected;
+        for (int i = 0; i < count; ++i)
+            if (IntersectAABBFrustum(boxes[static_cast<size_t>(i)], query.planes) &&
+                IsNodeVisible(nodes[static_cast<size_t>(i)], boxes[static_cast<size_t>(i)], query))
+                expected.push_back(i);
+        storage.resize(static_cast<size_t>(output.visible[kCullListDynamic].size));
+        EXPECT_EQ(storage, expected);
+        if (mask == ~0u)
+            EXPECT_GT(expected.size(), 10u) << "the scene should have visible nodes";
     }
 }
 
