@@ -1,9 +1,11 @@
 // The lookups every pass set-up makes: the program variant for the keywords in effect
-// (warm: answered by the choice cache) and a vector property answered by the global
-// sheet, each beside the plain container look-ups it replaces.
+// (warm: answered by the choice cache), a vector property answered by the global
+// sheet and a property name's id from its text, each beside the plain container
+// look-ups it replaces.
 #include "bench/support/RatioReporter.h"
 
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/ShaderKeywords.h"
 #include "runtime/shaders/ShaderProgram.h"
@@ -11,6 +13,7 @@
 #include <array>
 #include <map>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -130,20 +133,72 @@ void BM_GetVectorLocation_Global(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLookups);
     sheet->Release();
 }
+// Names as materials and programs use them: short ones, long ones past the small-string
+// size, and built-in ones, all registered before the look-ups.
+std::vector<std::string> PropertyNames()
+{
+    std::vector<std::string> names = {"_MainTex", "_Color", "_BumpMap", "_Cutoff", "_TintColor",
+                                      "_MainTex_ST", "_Emission", "glstate_matrix_mvp", "_ProjectionParams",
+                                      "vanta_LightColor0", "_WorldSpaceCameraPos", "vanta_FogColor"};
+    for (int i = 0; names.size() < 256; ++i)
+        names.push_back((i % 3 ? "_BenchProperty" : "_BenchPropertyWithALongerName") + std::to_string(i));
+    return names;
+}
+
+std::vector<int> NameOrder(size_t count)
+{
+    std::mt19937 random(13);
+    std::vector<int> order;
+    for (int i = 0; i < kLookups; ++i)
+        order.push_back(static_cast<int>(random() % count));
+    return order;
+}
+
+void BM_Baseline_NameMapFind(benchmark::State& state)
+{
+    // The ordered map of texts a registry without a look-up index searches.
+    const std::vector<std::string> names = PropertyNames();
+    std::map<std::string, int32_t> map;
+    for (size_t i = 0; i < names.size(); ++i)
+        map.emplace(names[i], static_cast<int32_t>(i));
+    const std::vector<int> order = NameOrder(names.size());
+    for (auto _ : state)
+        for (int i : order)
+            benchmark::DoNotOptimize(map.find(names[static_cast<size_t>(i)].c_str())->second);
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void BM_PropertyNameLookup(benchmark::State& state)
+{
+    const std::vector<std::string> names = PropertyNames();
+    for (const std::string& name : names)
+        GetPropertyNameID(name.c_str());
+    const std::vector<int> order = NameOrder(names.size());
+    for (auto _ : state)
+        for (int i : order)
+        {
+            FastPropertyName name;
+            benchmark::DoNotOptimize(name.SetFromName(names[static_cast<size_t>(i)].c_str()));
+        }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
 } // namespace
 
 BENCHMARK(BM_Baseline_UnorderedMapFind);
 BENCHMARK(BM_GetMatchingSubProgram_Warm);
 BENCHMARK(BM_Baseline_TwoMapFinds);
 BENCHMARK(BM_GetVectorLocation_Global);
+BENCHMARK(BM_Baseline_NameMapFind);
+BENCHMARK(BM_PropertyNameLookup);
 
 int main(int argc, char** argv)
 {
     return vanta::bench::RunWithBaselines(argc, argv,
                                           "Pass set-up look-ups relative to plain containers in the same run (higher "
-                                          "is faster; targets 0.8x and 0.7x):",
+                                          "is faster; targets 0.8x, 0.7x and 1x):",
                                           {
                                               {"BM_GetMatchingSubProgram_Warm", "BM_Baseline_UnorderedMapFind"},
                                               {"BM_GetVectorLocation_Global", "BM_Baseline_TwoMapFinds"},
+                                              {"BM_PropertyNameLookup", "BM_Baseline_NameMapFind"},
                                           });
 }

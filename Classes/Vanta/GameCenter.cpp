@@ -3,6 +3,7 @@
 #include "api/CommonClasses.h"
 #include "plat/gamekit.h"
 #include "plat/profile.h"
+#include "plat/queue.h"
 #include "plat/version.h"
 #include "runtime/core/math/Color.h"
 #include "runtime/core/threads/Mutex.h"
@@ -148,6 +149,14 @@ bool SystemVersionAtLeast5()
 
 // ---------------------------------------------------------------------------
 // Delivery
+
+void RunOnMainThread(std::function<void()> task)
+{
+    if (Thread::IsMainThread())
+        task();
+    else
+        plat::MainQueue::Get().Post(std::move(task));
+}
 
 ScriptThreadAttachScope::ScriptThreadAttachScope()
 {
@@ -295,14 +304,13 @@ void GameCenter_Authenticate()
             QueueSocialCallback("AuthenticateCallbackWrapper", 1);
             return;
         }
-        // The answer follows the local player's photo.
+        // The answer follows the local player's photo, made a texture on the main thread.
         service->LoadPhoto(service->LocalPlayerID(), [](std::optional<plat::GameImage> photo, bool error) {
-            {
-                ScriptThreadAttachScope attach;
+            RunOnMainThread([photo = std::move(photo), error] {
                 ScriptingObject* image = TextureFromPlayerPhoto(photo, error);
                 GetSystemVersionCheck().localUserImage = objrt::Handle<System::Object>(objrt::Ref<System::Object>(image));
-            }
-            QueueSocialCallback("AuthenticateCallbackWrapper", 1);
+                QueueSocialCallback("AuthenticateCallbackWrapper", 1);
+            });
         });
     });
 }
@@ -468,35 +476,41 @@ void PlayerWrapper::processUsers(const std::vector<plat::GamePlayer>& players, b
     auto load = std::make_shared<PhotoLoad>();
     load->expected = count;
     load->friends = friends;
+    auto deliver = [friends](const plat::GamePlayer& player, int i, bool placeholder) {
+        ScriptThreadAttachScope attach;
+        auto record = objrt::New<records::GcUserProfileData>();
+        record->userName = objrt::Ref<System::String>(NewScriptStringOrNull(player.alias));
+        record->userID = objrt::Ref<System::String>(NewScriptStringOrNull(player.playerID));
+        record->isFriend = player.isFriend ? 1 : 0;
+        if (placeholder)
+            record->image = objrt::Ref<System::Object>(CreatePlaceholderUserImage());
+        InvokeSocialCallback(friends ? "SetFriends" : "SetUser", record.Raw(), i);
+    };
     for (int i = 0; i < count; ++i)
     {
         const plat::GamePlayer& player = players[static_cast<size_t>(i)];
-        {
-            ScriptThreadAttachScope attach;
-            auto record = objrt::New<records::GcUserProfileData>();
-            record->userName = objrt::Ref<System::String>(NewScriptStringOrNull(player.alias));
-            record->userID = objrt::Ref<System::String>(NewScriptStringOrNull(player.playerID));
-            record->isFriend = player.isFriend ? 1 : 0;
-            // Below 5.0 no photos follow: the record carries a placeholder.
-            if (!photos)
-                record->image = objrt::Ref<System::Object>(CreatePlaceholderUserImage());
-            InvokeSocialCallback(friends ? "SetFriends" : "SetUser", record.Raw(), i);
-        }
+        // Below 5.0 no photos follow: the record carries a placeholder, a texture made
+        // on the main thread, so the record goes from there.
+        if (!photos)
+            RunOnMainThread([deliver, player, i] { deliver(player, i, true); });
+        else
+            deliver(player, i, false);
         if (photos && kit)
         {
             kit->LoadPhoto(player.playerID, [load, i](std::optional<plat::GameImage> photo, bool error) {
-                {
-                    ScriptThreadAttachScope attach;
+                RunOnMainThread([load, i, photo = std::move(photo), error] {
                     InvokeSocialCallback(load->friends ? "SetFriendImage" : "SetUserImage",
                                          TextureFromPlayerPhoto(photo, error), i);
-                }
-                if (load->arrived.fetch_add(1) + 1 == load->expected)
-                    triggerCallback(load->friends);
+                    if (load->arrived.fetch_add(1) + 1 == load->expected)
+                        triggerCallback(load->friends);
+                });
             });
         }
     }
-    if (count == 0 || !photos || !kit)
+    if (count == 0 || (photos && !kit))
         triggerCallback(friends);
+    else if (!photos)
+        RunOnMainThread([friends] { triggerCallback(friends); }); // behind the records
 }
 
 void PlayerWrapper::triggerCallback(bool friends)

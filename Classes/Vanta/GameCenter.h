@@ -8,6 +8,7 @@
 #include "runtime/scripting/ScriptingTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ void QueueSocialCallbackNoArg(const char* name);
 void DrainSocialCallbackQueue();
 size_t PendingSocialCallbackCount();
 
+// Engine objects (the pictures' textures) are made on the main thread only, whose
+// look-ups of objects take no lock: the task runs now on the main thread, and from any
+// other thread when the host loop next drains the main queue, in the order posted.
+void RunOnMainThread(std::function<void()> task);
+
 // Attaches the current thread to the script runtime for the scope when it is not the
 // main thread.
 class ScriptThreadAttachScope
@@ -75,7 +81,7 @@ private:
     bool m_Attached = false;
 };
 
-// Pictures as engine textures, handed over as their script wrappers. A picture
+// Pictures as engine textures, handed over as their script wrappers (main thread). A picture
 // becomes a readable ARGB32 texture of its pixel size (a picture that cannot be read
 // leaves the texture at its point size, pixels unset); the placeholder is 76 x 76
 // ARGB32 with its pixels unset; a photo that failed without a picture gives the

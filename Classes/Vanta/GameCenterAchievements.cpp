@@ -259,15 +259,15 @@ void GameCenter_LoadAchievementDescriptions()
                 continue;
             service->LoadDescriptionImage(d.identifier, [arrived, count, i](std::optional<plat::GameImage> image,
                                                                              bool imageFailed) {
-                // A picture that fails is skipped but still counted.
-                if (!imageFailed)
-                {
-                    ScriptThreadAttachScope attach;
-                    InvokeSocialCallback("SetAchievementDescriptionImage", TextureFromUIImage(image ? &*image : nullptr),
-                                         i);
-                }
-                if (arrived->fetch_add(1) + 1 == count)
-                    QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+                // The picture becomes a texture on the main thread; one that fails is
+                // skipped but still counted.
+                RunOnMainThread([arrived, count, i, image = std::move(image), imageFailed] {
+                    if (!imageFailed)
+                        InvokeSocialCallback("SetAchievementDescriptionImage",
+                                             TextureFromUIImage(image ? &*image : nullptr), i);
+                    if (arrived->fetch_add(1) + 1 == count)
+                        QueueSocialCallbackNoArg("TriggerAchievementDescriptionCallback");
+                });
             });
         }
     });

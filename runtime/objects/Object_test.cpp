@@ -220,6 +220,14 @@ void ProbeCallbackB(void* userData, Object*, int eventCode)
 }
 }
 
+// Destroy callbacks run under the registry's lock, and probe A asks the persistent
+// manager: its lock is taken first, in the order loading takes the two.
+static void DestroyTellingProbeA(Object* object)
+{
+    AutoLock<PersistentManager> persistent(GetPersistentManager());
+    DestroyObjectNow(object);
+}
+
 TEST_F(ObjectRegistryTest, DestroyTellsCallbacksWhileTheObjectIsStillFoundByID)
 {
     // A stored object: its file mapping is dropped before the callbacks run.
@@ -236,7 +244,7 @@ TEST_F(ObjectRegistryTest, DestroyTellsCallbacksWhileTheObjectIsStillFoundByID)
     object->AddEventCallback(&ProbeCallbackB, &probe);
     EXPECT_TRUE(object->HasEventCallback(&ProbeCallbackA, &probe));
 
-    DestroyObjectNow(object);
+    DestroyTellingProbeA(object);
     EXPECT_EQ(probe.calls, (std::vector<std::string>{"B2", "A2"})); // newest first, event code 2
     EXPECT_TRUE(probe.foundDuringCallback);
     EXPECT_FALSE(probe.persistentDuringCallback);
@@ -267,7 +275,7 @@ TEST_F(ObjectRegistryTest, RemovedCallbacksAreNotTold)
     object->RemoveEventCallback(&ProbeCallbackB, &probe);
     EXPECT_FALSE(object->HasEventCallback(&ProbeCallbackB, &probe));
     object->NotifyEventCallbacks(0);
-    DestroyObjectNow(object);
+    DestroyTellingProbeA(object);
     EXPECT_EQ(probe.calls, (std::vector<std::string>{"A0", "A2"}));
 }
 

@@ -167,20 +167,26 @@ void DestroyAllObjects()
 {
     DestroyGameObjects(false);
     DestroyGameObjects(true);
-    ObjectRegistryLock lock;
-    RunStep(s_EngineSteps.flushTextGenerators);
-    RunStep(s_EngineSteps.releaseTemporaryTextures);
-    DeleteObjectsButManagers(false);
-    DeleteObjectsButManagers(true);
+    {
+        ObjectRegistryLock lock;
+        RunStep(s_EngineSteps.flushTextGenerators);
+        RunStep(s_EngineSteps.releaseTemporaryTextures);
+        DeleteObjectsButManagers(false);
+        DeleteObjectsButManagers(true);
+    }
     for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
     {
         Object* manager = GetManagerInSlot(slot);
         if (!manager)
             continue;
+        // Without the registry lock: the persistent manager's lock comes before it, as
+        // when objects load.
         GetPersistentManager().MakeObjectNonPersistent(manager->GetInstanceID(), 0);
         SetManagerInSlot(slot, nullptr);
+        ObjectRegistryLock lock;
         Object::DeleteInternal(manager);
     }
+    ObjectRegistryLock lock;
     for (InstanceID id : LiveObjectIDs(kClassObject))
         if (Object* object = Object::FindByInstanceIDLocked(id))
             Object::DeleteInternal(object); // a manager's destructor empties its slot

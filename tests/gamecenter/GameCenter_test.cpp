@@ -261,11 +261,13 @@ protected:
         plat::GameServiceFake::Install(config);
         ResetGameCenterForTests();
     }
-    // Lets the service's worker answer everything asked so far.
+    // Lets the service's worker answer everything asked so far, and the main thread make
+    // the pictures it answered into textures (the host loop's drain of the main queue).
     static void Settle()
     {
         if (plat::GameServiceFake* kit = plat::GameServiceFake::Loaded())
             kit->WaitIdle();
+        plat::MainQueue::Get().Drain();
     }
     static Calls TakeCalls()
     {
@@ -434,6 +436,39 @@ TEST_F(GameCenterTest, PlayersArriveAtOnceWithTheirPhotosAndFinishOnALaterFrame)
     Settle();
     EXPECT_EQ(TakeCalls(), (Calls{"ClearFriends(1)", "SetFriends(Bo G:2 1, 0)", "SetFriendImage(76x76, 0)"}));
     EXPECT_EQ(Frame(), Calls{"TriggerFriendsCallbackWrapper(1)"});
+}
+
+// The main thread looks objects up without a lock while the service's worker answers:
+// the worker hands the records over at once and leaves the pictures' textures to the
+// main thread, which makes them and hands them over when it runs its queue.
+TEST_F(GameCenterTest, PicturesBecomeTexturesOnTheMainThread)
+{
+    Install(R"({"players": [{"id": "G:2", "alias": "Bo"}, {"id": "G:3", "alias": "Cy"}, {"id": "G:4", "alias": "Di"}]})");
+    const InstanceID next = GetRuntimeInstanceIDCounter() - 2;
+    Platform::Internal_LoadUsers(Ids({"G:2", "G:3", "G:4"}));
+    // Meanwhile the player loop finds objects, those the next run-time ids name among them.
+    for (int round = 0; round < 2000; ++round)
+        for (InstanceID id = next; id > next - 16; id -= 2)
+            EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    plat::GameServiceFake::Loaded()->WaitIdle();
+    EXPECT_EQ(TakeCalls(), (Calls{"ClearUsers(3)", "SetUser(Bo G:2 0, 0)", "SetUser(Cy G:3 0, 1)", "SetUser(Di G:4 0, 2)"}));
+    EXPECT_EQ(Object::FindByInstanceID(next), nullptr);
+    plat::MainQueue::Get().Drain();
+    EXPECT_EQ(TakeCalls(), (Calls{"SetUserImage(76x76, 0)", "SetUserImage(76x76, 1)", "SetUserImage(76x76, 2)"}));
+    EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
+
+    // Below 5.0 the records carry placeholders: they come from the main thread, the
+    // end of the load after them.
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    profile.systemVersion = "4.3";
+    plat::SetCurrentProfile(profile);
+    Platform::Internal_LoadUsers(Ids({"G:2"}));
+    plat::GameServiceFake::Loaded()->WaitIdle();
+    EXPECT_EQ(TakeCalls(), Calls{"ClearUsers(1)"});
+    EXPECT_EQ(Frame(), Calls{});
+    plat::MainQueue::Get().Drain();
+    EXPECT_EQ(TakeCalls(), Calls{"SetUser(Bo G:2 0, 0)"});
+    EXPECT_EQ(Frame(), Calls{"TriggerUsersCallbackWrapper()"});
 }
 
 TEST_F(GameCenterTest, BelowFiveNoPhotosFollowAndTheLoadFinishesAtOnce)

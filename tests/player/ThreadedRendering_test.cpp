@@ -18,7 +18,8 @@ namespace
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-int RunPlayer(const std::string& runDir, bool threaded)
+// gfx: the --gfx value, empty for the default choice (OpenGL ES 3 on this profile).
+int RunPlayer(const std::string& runDir, bool threaded, const std::string& gfx)
 {
     std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
                                      // Portrait turned to landscape, as the demo's shots are taken.
@@ -27,6 +28,8 @@ int RunPlayer(const std::string& runDir, bool threaded)
                                      "hashes.txt", "--screenshot-at", "10:at10.png", "-batchmode"};
     if (threaded)
         args.push_back("--threaded-rendering");
+    if (!gfx.empty())
+        args.insert(args.end(), {"--gfx", gfx});
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
@@ -43,16 +46,17 @@ std::map<std::string, std::string> HashLines(const std::string& path)
 bool IsRed(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
 bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] < 60; }
 bool IsWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
-} // namespace
 
-TEST(ThreadedRenderingTest, TheDemoDrawsTheSameFramesAsADirectRun)
+void ExpectTheSameFramesAsADirectRun(const std::string& gfx, const std::string& deviceLine)
 {
     vanta::test::TempDir temp;
     const std::string direct = temp / "direct", threaded = temp / "threaded";
-    ASSERT_EQ(RunPlayer(direct, false), 0) << vanta::test::ReadFile(direct + ".log");
-    ASSERT_EQ(RunPlayer(threaded, true), 0) << vanta::test::ReadFile(threaded + ".log");
+    ASSERT_EQ(RunPlayer(direct, false, gfx), 0) << vanta::test::ReadFile(direct + ".log");
+    ASSERT_EQ(RunPlayer(threaded, true, gfx), 0) << vanta::test::ReadFile(threaded + ".log");
     const std::string log = vanta::test::ReadFile(threaded + ".log");
     EXPECT_NE(log.find("GfxDevice: creating device client; threaded=1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(deviceLine), std::string::npos) << log;
+    EXPECT_EQ(log.find("OpenGLES error"), std::string::npos) << log;
     EXPECT_EQ(vanta::test::ReadFile(direct + ".log").find("creating device client"), std::string::npos);
 
     const std::map<std::string, std::string> expected = HashLines(direct + "/out/hashes.txt");
@@ -82,6 +86,19 @@ TEST(ThreadedRenderingTest, TheDemoDrawsTheSameFramesAsADirectRun)
     EXPECT_LT(redRight, greenLeft);
     EXPECT_TRUE(IsWhite(rgba.data()));
     EXPECT_TRUE(IsWhite(rgba.data() + 4 * (kWidth - 1)));
+}
+} // namespace
+
+TEST(ThreadedRenderingTest, TheDemoDrawsTheSameFramesAsADirectRun)
+{
+    ExpectTheSameFramesAsADirectRun("", "Rendering API: OpenGL ES 3\n");
+}
+
+// The OpenGL ES 2 device draws into the shell's own screen buffers, which reach the
+// render thread through the recording device as themselves.
+TEST(ThreadedRenderingTest, OnOpenGLES2TheDemoDrawsTheSameFramesAsADirectRun)
+{
+    ExpectTheSameFramesAsADirectRun("gles2", "Rendering API: OpenGL ES 2\n");
 }
 
 TEST(ThreadedRenderingTest, WithTheMetalDeviceItIsAUsageError)

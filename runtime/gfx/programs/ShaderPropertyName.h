@@ -2,7 +2,9 @@
 // Shader property names as 32-bit ids. Built-in parameter names get ids that encode
 // their place in the built-in tables (top bits 01 vectors, 10 matrices, 11 textures);
 // every other name gets the next value of a process-wide counter the first time it
-// is seen. Main thread and the loading path only, never at the same time.
+// is seen. Any thread: the main thread and the render thread both register names
+// (programs made on the render thread register their parameters' names); looking up a
+// registered name takes no lock. The clean-up runs when no other thread uses names.
 #include <cstdint>
 
 struct FastPropertyName

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(BuiltinShaderParamsTest, BuiltinNamesGetTheirTableIds)
 {
@@ -120,4 +124,54 @@ TEST(ShaderPropertyNameTest, NameHash)
     const int32_t id = GetPropertyNameID("_HashedProperty");
     EXPECT_EQ(FindPropertyIdByHash(PropertyNameHash("_HashedProperty")), id);
     EXPECT_EQ(FindPropertyIdByHash(PropertyNameHash("_NeverRegisteredPropertyName")), -1);
+}
+
+// The main thread and the render thread register names at once (programs made on the
+// render thread register their parameters): each name gets one id whichever thread asks
+// first, and names registered while the other thread looks its own up are all found.
+TEST(ShaderPropertyNameTest, TwoThreadsRegisteringAtOnceAgreeOnEveryId)
+{
+    constexpr int kShared = 1500, kOwn = 1500;
+    auto shared = [](int i) { return "_ThreadedShared" + std::to_string(i); };
+    auto own = [](int thread, int i) { return "_ThreadedOwn" + std::to_string(thread) + "_" + std::to_string(i); };
+    std::vector<int32_t> sharedIds[2], ownIds[2];
+    std::atomic<int> ready{0};
+    auto work = [&](int thread) {
+        ready.fetch_add(1);
+        while (ready.load() < 2)
+        {
+        }
+        for (int i = 0; i < kShared; ++i)
+        {
+            // The two threads walk the shared names from opposite ends.
+            const int n = thread == 0 ? i : kShared - 1 - i;
+            sharedIds[thread].push_back(GetPropertyNameID(shared(n).c_str()));
+            if (i < kOwn)
+                ownIds[thread].push_back(GetPropertyNameID(own(thread, i).c_str()));
+            if (i % 7 == 0 && i > 0)
+            {
+                EXPECT_EQ(GetPropertyNameID(own(thread, i / 2).c_str()), ownIds[thread][size_t(i / 2)]);
+            }
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+
+    std::set<int32_t> distinct;
+    for (int i = 0; i < kShared; ++i)
+    {
+        const int32_t id = sharedIds[0][size_t(i)];
+        EXPECT_EQ(sharedIds[1][size_t(kShared - 1 - i)], id) << shared(i);
+        EXPECT_EQ(GetPropertyNameID(shared(i).c_str()), id);
+        distinct.insert(id);
+    }
+    for (int thread = 0; thread < 2; ++thread)
+        for (int i = 0; i < kOwn; ++i)
+        {
+            EXPECT_EQ(GetPropertyNameID(own(thread, i).c_str()), ownIds[thread][size_t(i)]);
+            distinct.insert(ownIds[thread][size_t(i)]);
+        }
+    EXPECT_EQ(distinct.size(), size_t(kShared + 2 * kOwn));
+    EXPECT_STREQ(FastPropertyName::FromIndex(sharedIds[0][7]).NameOf(), shared(7).c_str());
 }

@@ -35,6 +35,10 @@ struct RenderSurfaceBase
     int height = 0;
     int samples = 1;
     int flags = 0;
+    // A recording device's stand-in for a surface of the real device behind it
+    // (ClientDeviceRenderSurface), which names its real surface; false for every
+    // surface a real device or the shell makes.
+    bool recordingProxy = false;
     // The OpenGL ES record.
     bool colorSurface = true;
     bool backBuffer = false; // belongs to the shell, never destroyed by the device

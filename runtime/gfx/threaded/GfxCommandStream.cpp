@@ -673,16 +673,16 @@ void GfxCommandWriter::CreateRenderDepthSurface(ClientDeviceRenderSurface* proxy
     WriteWord(createFlags);
 }
 
-void GfxCommandWriter::DestroyRenderSurface(ClientDeviceRenderSurface* proxy)
+void GfxCommandWriter::DestroyRenderSurface(RenderSurfaceHandle surface)
 {
     Id(kGfxCmd_DestroyRenderSurface);
-    WritePointer(proxy);
+    WritePointer(surface);
 }
 
-void GfxCommandWriter::DiscardContents(ClientDeviceRenderSurface* proxy)
+void GfxCommandWriter::DiscardContents(RenderSurfaceHandle surface)
 {
     Id(kGfxCmd_DiscardContents);
-    WritePointer(proxy);
+    WritePointer(surface);
 }
 
 void GfxCommandWriter::SetRenderTargets(const RenderTargetSetup& targets)
@@ -700,31 +700,31 @@ void GfxCommandWriter::SetRenderTargetsWithFlags(const RenderTargetSetup& target
     Publish();
 }
 
-void GfxCommandWriter::ResolveColorSurface(ClientDeviceRenderSurface* source, ClientDeviceRenderSurface* destination)
+void GfxCommandWriter::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
     Id(kGfxCmd_ResolveColorSurface);
     WritePointer(source);
     WritePointer(destination);
 }
 
-void GfxCommandWriter::ResolveDepthIntoTexture(ClientDeviceRenderSurface* colorDestination,
-                                               ClientDeviceRenderSurface* depthDestination)
+void GfxCommandWriter::ResolveDepthIntoTexture(RenderSurfaceHandle colorDestination,
+                                               RenderSurfaceHandle depthDestination)
 {
     Id(kGfxCmd_ResolveDepthIntoTexture);
     WritePointer(colorDestination);
     WritePointer(depthDestination);
 }
 
-void GfxCommandWriter::SetSurfaceHint(ClientDeviceRenderSurface* proxy, int a, int b)
+void GfxCommandWriter::SetSurfaceHint(RenderSurfaceHandle surface, int a, int b)
 {
     Id(kGfxCmd_SetSurfaceHint);
-    WritePointer(proxy);
+    WritePointer(surface);
     WriteInt(a);
     WriteInt(b);
 }
 
-void GfxCommandWriter::GrabIntoRenderTexture(ClientDeviceRenderSurface* color, ClientDeviceRenderSurface* depth,
-                                             int x, int y, int width, int height)
+void GfxCommandWriter::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                             int width, int height)
 {
     Id(kGfxCmd_GrabIntoRenderTexture);
     WritePointer(color);

@@ -212,9 +212,27 @@ using ClientDeviceRasterState = ClientDeviceState<RasterStateDesc, DeviceRasterS
 // (null: the real device's current back buffer of its kind), then the depth format.
 struct ClientDeviceRenderSurface : RenderSurfaceBase
 {
+    ClientDeviceRenderSurface() { recordingProxy = true; }
     RenderSurfaceHandle realSurface = nullptr;
     int32_t depthFormat = 0;
 };
+
+// Surface handles that reach the recording device and its commands are its own
+// stand-ins or surfaces of the real device itself (the shell's screen buffers, which
+// it attaches as the back buffer): the record says which.
+// The stand-in behind a handle; null for a null handle and for a real surface.
+inline ClientDeviceRenderSurface* AsClientSurface(RenderSurfaceHandle handle)
+{
+    return handle && handle->recordingProxy ? static_cast<ClientDeviceRenderSurface*>(handle) : nullptr;
+}
+// The real surface a handle names: a stand-in's real surface (null for the back buffer
+// of its kind), a real surface itself.
+inline RenderSurfaceHandle RealSurfaceOf(RenderSurfaceHandle handle)
+{
+    if (ClientDeviceRenderSurface* proxy = AsClientSurface(handle))
+        return proxy->realSurface;
+    return handle;
+}
 
 // A texture combiner set: the real handle, the copied stages and their count.
 struct ClientDeviceTextureCombiners
@@ -260,11 +278,11 @@ struct ConstantBufferCell
     uint32_t size = 0;
 };
 
-// The targets of 10061 (the first item of 10062): pointer-sized proxies, then three words.
+// The targets of 10061 (the first item of 10062): pointer-sized handles, then three words.
 struct RenderTargetSetup
 {
-    ClientDeviceRenderSurface* colors[4] = {};
-    ClientDeviceRenderSurface* depth = nullptr;
+    RenderSurfaceHandle colors[4] = {};
+    RenderSurfaceHandle depth = nullptr;
     int32_t count = 0;
     int32_t mipLevel = 0;
     int32_t face = 0;
@@ -414,16 +432,15 @@ public:
                                   uint32_t createFlags);
     void CreateRenderDepthSurface(ClientDeviceRenderSurface* proxy, TextureID texture, int width, int height,
                                   int samples, TextureDimension dim, DepthBufferFormat format, uint32_t createFlags);
-    void DestroyRenderSurface(ClientDeviceRenderSurface* proxy);
-    void DiscardContents(ClientDeviceRenderSurface* proxy);
+    void DestroyRenderSurface(RenderSurfaceHandle surface);
+    void DiscardContents(RenderSurfaceHandle surface);
     void SetRenderTargets(const RenderTargetSetup& targets);
     void SetRenderTargetsWithFlags(const RenderTargetSetup& targets, uint32_t flags);
-    void ResolveColorSurface(ClientDeviceRenderSurface* source, ClientDeviceRenderSurface* destination);
-    void ResolveDepthIntoTexture(ClientDeviceRenderSurface* colorDestination,
-                                 ClientDeviceRenderSurface* depthDestination);
-    void SetSurfaceHint(ClientDeviceRenderSurface* proxy, int a, int b);
-    void GrabIntoRenderTexture(ClientDeviceRenderSurface* color, ClientDeviceRenderSurface* depth, int x, int y,
-                               int width, int height);
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination);
+    void ResolveDepthIntoTexture(RenderSurfaceHandle colorDestination, RenderSurfaceHandle depthDestination);
+    void SetSurfaceHint(RenderSurfaceHandle surface, int a, int b);
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height);
 
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
                          int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,

@@ -599,6 +599,61 @@ TEST(GfxCommandStream, HandleCellsAndVertexBufferCommandsReachTheRealObjects)
     EXPECT_TRUE(d.createdBuffers.size() == 1u);
 }
 
+TEST(GfxCommandStream, SurfacesOfTheRealDeviceReachItAsThemselves)
+{
+    // The shell's screen buffers are plain surfaces of the real device. Each is followed
+    // here by a word where a stand-in keeps its real surface, so one read as a stand-in
+    // would name that word's surface instead.
+    struct ShellSurface
+    {
+        RenderSurfaceBase surface;
+        RenderSurfaceHandle after;
+    };
+    StreamFixture f;
+    ArgumentLogDevice& d = *f.device;
+    GfxCommandWriter& w = f.writer;
+    RenderSurfaceBase wrong;
+    ShellSurface color{{}, &wrong}, depth{{}, &wrong};
+    depth.surface.colorSurface = false;
+    ClientDeviceRenderSurface proxy;
+    proxy.realSurface = &d.surfaceAnswer;
+    const auto offset = [](const void* base, const void* field) {
+        return static_cast<const char*>(field) - static_cast<const char*>(base);
+    };
+    ASSERT_EQ(offset(&color, &color.after), offset(static_cast<RenderSurfaceBase*>(&proxy), &proxy.realSurface));
+
+    struct Case
+    {
+        std::function<void()> write;
+        std::string expected;
+    };
+    RenderTargetSetup targets;
+    targets.colors[0] = &color.surface;
+    targets.colors[1] = &proxy;
+    targets.depth = &depth.surface;
+    targets.count = 2;
+    const std::string c = Arg(&color.surface), z = Arg(&depth.surface), p = Arg(&d.surfaceAnswer);
+    const Case cases[] = {
+        {[&] { w.SetRenderTargets(targets); }, "SetRenderTargets 2 " + c + " " + p + " " + z + " 0 0"},
+        {[&] { w.SetRenderTargetsWithFlags(targets, 4); },
+         "SetRenderTargetsWithFlags 2 " + c + " " + z + " 0 0 4"},
+        {[&] { w.ResolveColorSurface(&color.surface, &proxy); }, "ResolveColorSurface " + c + " " + p},
+        {[&] { w.DiscardContents(&depth.surface); }, "DiscardContents " + z},
+        {[&] { w.SetSurfaceHint(&color.surface, 1, 2); }, "SetSurfaceHint " + c + " 1 2"},
+        {[&] { w.GrabIntoRenderTexture(&color.surface, &depth.surface, 1, 2, 3, 4); },
+         "GrabIntoRenderTexture " + c + " " + z + " 1 2 3 4"},
+        // The worker frees stand-ins only: the shell's surface stays the shell's.
+        {[&] { w.DestroyRenderSurface(&color.surface); }, "DestroyRenderSurface " + c},
+    };
+    for (const Case& one : cases)
+    {
+        SCOPED_TRACE(one.expected);
+        one.write();
+        f.Drain();
+        EXPECT_EQ(d.Last(), one.expected);
+    }
+}
+
 TEST(GfxCommandStream, ItemLayoutFollowsTheFormat)
 {
     StreamFixture f;

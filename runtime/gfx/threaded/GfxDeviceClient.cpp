@@ -23,12 +23,6 @@ constexpr int kDisplayListDepth = 4;
 constexpr int kRendererGLES20 = 8;
 constexpr int kRendererGLES30 = 11;
 
-template<class T>
-T* Proxy(RenderSurfaceHandle handle)
-{
-    return static_cast<T*>(handle);
-}
-
 void ClearTexGenBits(uint32_t& mask, int from)
 {
     if (from <= 31)
@@ -1172,20 +1166,43 @@ void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, 
 
 // ---- surfaces and targets ----
 
-RenderSurfaceHandle GfxDeviceClient::RealColor(RenderSurfaceHandle proxy) const
+RenderSurfaceHandle GfxDeviceClient::RealColor(RenderSurfaceHandle surface) const
 {
-    Surface* surface = Proxy<Surface>(proxy);
-    if (surface && surface->realSurface)
-        return surface->realSurface;
+    if (RenderSurfaceHandle real = RealSurfaceOf(surface))
+        return real;
     return m_RealDevice->GetBackBufferColorSurface();
 }
 
-RenderSurfaceHandle GfxDeviceClient::RealDepth(RenderSurfaceHandle proxy) const
+RenderSurfaceHandle GfxDeviceClient::RealDepth(RenderSurfaceHandle surface) const
 {
-    Surface* surface = Proxy<Surface>(proxy);
-    if (surface && surface->realSurface)
-        return surface->realSurface;
+    if (RenderSurfaceHandle real = RealSurfaceOf(surface))
+        return real;
     return m_RealDevice->GetBackBufferDepthSurface();
+}
+
+void GfxDeviceClient::SetBackBufferColorSurface(RenderSurfaceHandle surface)
+{
+    GfxDevice::SetBackBufferColorSurface(surface);
+    // A surface of the real device (the shell's screen buffer) is its back buffer too:
+    // stand-ins of the back buffer resolve to it, and the real device's own target
+    // logic compares with it.
+    if (m_RealDevice && !AsClientSurface(surface))
+    {
+        AcquireThreadOwnership();
+        m_RealDevice->SetBackBufferColorSurface(surface);
+        ReleaseThreadOwnership();
+    }
+}
+
+void GfxDeviceClient::SetBackBufferDepthSurface(RenderSurfaceHandle surface)
+{
+    GfxDevice::SetBackBufferDepthSurface(surface);
+    if (m_RealDevice && !AsClientSurface(surface))
+    {
+        AcquireThreadOwnership();
+        m_RealDevice->SetBackBufferDepthSurface(surface);
+        ReleaseThreadOwnership();
+    }
 }
 
 RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
@@ -1226,8 +1243,7 @@ RenderSurfaceHandle GfxDeviceClient::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
-    Surface* proxy = Proxy<Surface>(surface);
-    if (!proxy)
+    if (!surface)
         return;
     for (RenderSurfaceHandle& target : m_ColorTargets)
         if (target == surface)
@@ -1235,24 +1251,24 @@ void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceHandle& surface)
     if (m_DepthTarget == surface)
         m_DepthTarget = nullptr;
     if (Streaming())
-        m_Writer.DestroyRenderSurface(proxy); // the worker frees the proxy
+        m_Writer.DestroyRenderSurface(surface); // the worker frees a stand-in
     else
     {
-        m_RealDevice->DestroyRenderSurface(proxy->realSurface);
-        delete proxy;
+        RenderSurfaceHandle real = RealSurfaceOf(surface);
+        m_RealDevice->DestroyRenderSurface(real);
+        delete AsClientSurface(surface);
     }
     surface = nullptr;
 }
 
 void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
 {
-    Surface* proxy = Proxy<Surface>(surface);
-    if (!proxy)
+    if (!surface)
         return;
     if (Streaming())
-        m_Writer.DiscardContents(proxy);
-    else if (proxy->realSurface)
-        m_RealDevice->DiscardContents(proxy->realSurface);
+        m_Writer.DiscardContents(surface);
+    else if (RenderSurfaceHandle real = RealSurfaceOf(surface))
+        m_RealDevice->DiscardContents(real);
 }
 
 void GfxDeviceClient::StoreTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth)
@@ -1260,10 +1276,8 @@ void GfxDeviceClient::StoreTargets(int count, RenderSurfaceHandle* colors, Rende
     for (int i = 0; i < 4; ++i)
         m_ColorTargets[i] = i < count && colors ? colors[i] : nullptr;
     m_DepthTarget = depth;
-    Surface* color = Proxy<Surface>(m_ColorTargets[0]);
-    Surface* depthProxy = Proxy<Surface>(depth);
-    if (color && !color->backBuffer && depthProxy &&
-        (color->width != depthProxy->width || color->height != depthProxy->height))
+    const RenderSurfaceBase* color = m_ColorTargets[0];
+    if (color && !color->backBuffer && depth && (color->width != depth->width || color->height != depth->height))
         ErrorString("Dimensions of color surface does not match dimensions of depth surface");
 }
 
@@ -1273,8 +1287,8 @@ RenderTargetSetup GfxDeviceClient::MakeTargetSetup(int count, RenderSurfaceHandl
     RenderTargetSetup setup;
     const int n = std::clamp(count, 0, 4);
     for (int i = 0; i < n; ++i)
-        setup.colors[i] = colors ? Proxy<Surface>(colors[i]) : nullptr;
-    setup.depth = Proxy<Surface>(depth);
+        setup.colors[i] = colors ? colors[i] : nullptr;
+    setup.depth = depth;
     setup.count = n;
     setup.mipLevel = mipLevel;
     setup.face = face;
@@ -1316,18 +1330,17 @@ void GfxDeviceClient::SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* 
 void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst)
 {
     if (Streaming())
-        m_Writer.ResolveColorSurface(Proxy<Surface>(src), Proxy<Surface>(dst));
+        m_Writer.ResolveColorSurface(src, dst);
     else if (src && dst)
-        m_RealDevice->ResolveColorSurface(Proxy<Surface>(src)->realSurface, Proxy<Surface>(dst)->realSurface);
+        m_RealDevice->ResolveColorSurface(RealSurfaceOf(src), RealSurfaceOf(dst));
 }
 
 void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, RenderSurfaceHandle depthDst)
 {
     if (Streaming())
-        m_Writer.ResolveDepthIntoTexture(Proxy<Surface>(colorDst), Proxy<Surface>(depthDst));
+        m_Writer.ResolveDepthIntoTexture(colorDst, depthDst);
     else if (colorDst && depthDst)
-        m_RealDevice->ResolveDepthIntoTexture(Proxy<Surface>(colorDst)->realSurface,
-                                              Proxy<Surface>(depthDst)->realSurface);
+        m_RealDevice->ResolveDepthIntoTexture(RealSurfaceOf(colorDst), RealSurfaceOf(depthDst));
 }
 
 RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index)
@@ -1344,9 +1357,9 @@ bool GfxDeviceClient::IsRenderTargetSizeSupported(int width, int height, RenderT
 void GfxDeviceClient::SetSurfaceHint(RenderSurfaceHandle surface, int a, int b)
 {
     if (Streaming())
-        m_Writer.SetSurfaceHint(Proxy<Surface>(surface), a, b);
+        m_Writer.SetSurfaceHint(surface, a, b);
     else if (surface)
-        m_RealDevice->SetSurfaceHint(Proxy<Surface>(surface)->realSurface, a, b);
+        m_RealDevice->SetSurfaceHint(RealSurfaceOf(surface), a, b);
 }
 
 // ---- textures ----
@@ -1670,10 +1683,9 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
                                             int width, int height)
 {
     if (Streaming())
-        m_Writer.GrabIntoRenderTexture(Proxy<Surface>(color), Proxy<Surface>(depth), x, y, width, height);
+        m_Writer.GrabIntoRenderTexture(color, depth, x, y, width, height);
     else if (color && depth)
-        m_RealDevice->GrabIntoRenderTexture(Proxy<Surface>(color)->realSurface, Proxy<Surface>(depth)->realSurface, x,
-                                            y, width, height);
+        m_RealDevice->GrabIntoRenderTexture(RealSurfaceOf(color), RealSurfaceOf(depth), x, y, width, height);
 }
 
 bool GfxDeviceClient::UnitTexGenUsesPosition(int unit) const
@@ -1781,7 +1793,7 @@ RenderTextureFormat GfxDeviceClient::GetDefaultRenderTextureFormat()
         return static_cast<RenderTextureFormat>(0);
     // The format of colour target 0 as this thread knows it (never asked of the GL
     // context, which the render thread holds); the back buffer's record otherwise.
-    const Surface* color = Proxy<Surface>(m_ColorTargets[0]);
+    const RenderSurfaceBase* color = m_ColorTargets[0];
     int format = 0;
     if (color && !color->backBuffer)
         format = color->format;

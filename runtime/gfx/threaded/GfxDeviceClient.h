@@ -224,6 +224,10 @@ public:
     void ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, RenderSurfaceHandle depthDst) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_DepthTarget; }
+    // A real surface handed over (the shell's screen buffers) also becomes the real
+    // device's back buffer, set while this thread holds the real device.
+    void SetBackBufferColorSurface(RenderSurfaceHandle surface) override;
+    void SetBackBufferDepthSurface(RenderSurfaceHandle surface) override;
     bool IsRenderTargetSizeSupported(int width, int height, RenderTextureFormat format) const override;
     void SetSurfaceHint(RenderSurfaceHandle surface, int a, int b) override;
     void* CreateTextureRecordFromNative(void* nativeTexture) override;
@@ -323,9 +327,9 @@ private:
 
     bool Streaming() const { return m_RecordToStream; }
     void SetCurrentContext(int index);
-    // The real surface a proxy stands for (the back buffer of its kind for a null one).
-    RenderSurfaceHandle RealColor(RenderSurfaceHandle proxy) const;
-    RenderSurfaceHandle RealDepth(RenderSurfaceHandle proxy) const;
+    // The real surface a handle names (the back buffer of its kind for a null one).
+    RenderSurfaceHandle RealColor(RenderSurfaceHandle surface) const;
+    RenderSurfaceHandle RealDepth(RenderSurfaceHandle surface) const;
     void StoreTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth);
     RenderTargetSetup MakeTargetSetup(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                                       int mipLevel, CubemapFace face) const;

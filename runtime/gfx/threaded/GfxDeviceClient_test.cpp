@@ -464,6 +464,33 @@ TEST_F(GfxDeviceClientTest, TargetsOfDifferentSizesAreReportedAndStillSet)
     EXPECT_EQ(Count(Real().Calls(), "DestroyRenderSurface"), 2);
 }
 
+TEST_F(GfxDeviceClientTest, TheShellsScreenBuffersBecomeTheRealDevicesBackBufferAndReachItAsThemselves)
+{
+    // Threaded and direct: the shell attaches its own surfaces (plain surfaces of the
+    // real device) as the back buffer through the current device.
+    for (uint32_t flags : {uint32_t(kGfxCreateThreaded), 0u})
+    {
+        SCOPED_TRACE(flags);
+        GfxDeviceClient& client = Create(flags);
+        RenderSurfaceBase color, depth;
+        depth.colorSurface = false;
+        client.SetBackBufferColorSurface(&color);
+        client.SetBackBufferDepthSurface(&depth);
+        Drain();
+        EXPECT_EQ(Real().GetBackBufferColorSurface(), &color);
+        EXPECT_EQ(Real().GetBackBufferDepthSurface(), &depth);
+        RenderSurfaceHandle targets[2] = {client.GetBackBufferColorSurface(), nullptr};
+        client.SetRenderTargets(2, targets, client.GetBackBufferDepthSurface(), 0, CubemapFace(-1));
+        Drain();
+        const std::vector<std::string> calls = Real().Calls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], "SetRenderTargets 2 " + gfx_stream_test::Arg(&color) + " " +
+                                               gfx_stream_test::Arg(&color) + " " + gfx_stream_test::Arg(&depth) +
+                                               " 0 -1");
+        Destroy();
+    }
+}
+
 // ---- display lists ----
 
 TEST_F(GfxDeviceClientTest, ACallOfAListWithoutPatchesCarriesOnlyTheList)

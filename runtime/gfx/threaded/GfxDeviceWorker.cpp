@@ -31,11 +31,6 @@ GfxThreadableDevice& Threadable(GfxDevice& device)
     return static_cast<GfxThreadableDevice&>(device);
 }
 
-RenderSurfaceHandle RealSurface(const ClientDeviceRenderSurface* proxy)
-{
-    return proxy ? proxy->realSurface : nullptr;
-}
-
 VBO* RealVBO(RealVBOCell* cell)
 {
     return cell ? cell->real : nullptr;
@@ -720,16 +715,16 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         }
         case kGfxCmd_DestroyRenderSurface:
         {
-            auto* proxy = Read<ClientDeviceRenderSurface*>(reader);
-            RenderSurfaceHandle handle = RealSurface(proxy);
+            RenderSurfaceHandle surface = Read<RenderSurfaceHandle>(reader);
+            RenderSurfaceHandle handle = RealSurfaceOf(surface);
             device.DestroyRenderSurface(handle);
-            delete proxy;
+            delete AsClientSurface(surface);
             release();
             break;
         }
         case kGfxCmd_DiscardContents:
         {
-            RenderSurfaceHandle handle = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
+            RenderSurfaceHandle handle = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
             device.DiscardContents(handle);
             release();
             break;
@@ -743,11 +738,11 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
             RenderSurfaceHandle colors[4] = {};
             for (int i = 0; i < count; ++i)
             {
-                colors[i] = RealSurface(targets.colors[i]);
+                colors[i] = RealSurfaceOf(targets.colors[i]);
                 if (!colors[i])
                     colors[i] = device.GetBackBufferColorSurface();
             }
-            RenderSurfaceHandle depth = RealSurface(targets.depth);
+            RenderSurfaceHandle depth = RealSurfaceOf(targets.depth);
             if (!depth)
                 depth = device.GetBackBufferDepthSurface();
             if (id == kGfxCmd_SetRenderTargetsWithFlags)
@@ -761,8 +756,8 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         case kGfxCmd_ResolveColorSurface:
         case kGfxCmd_ResolveDepthIntoTexture:
         {
-            RenderSurfaceHandle a = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
-            RenderSurfaceHandle b = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
+            RenderSurfaceHandle a = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
+            RenderSurfaceHandle b = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
             if (id == kGfxCmd_ResolveColorSurface)
                 device.ResolveColorSurface(a, b);
             else
@@ -772,7 +767,7 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         }
         case kGfxCmd_SetSurfaceHint:
         {
-            RenderSurfaceHandle handle = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
+            RenderSurfaceHandle handle = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
             int32_t a, b;
             words(a, b);
             device.SetSurfaceHint(handle, a, b);
@@ -781,8 +776,8 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         }
         case kGfxCmd_GrabIntoRenderTexture:
         {
-            RenderSurfaceHandle color = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
-            RenderSurfaceHandle depth = RealSurface(Read<ClientDeviceRenderSurface*>(reader));
+            RenderSurfaceHandle color = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
+            RenderSurfaceHandle depth = RealSurfaceOf(Read<RenderSurfaceHandle>(reader));
             int32_t x, y, w, h;
             words(x, y, w, h);
             device.GrabIntoRenderTexture(color, depth, x, y, w, h);
